@@ -1,0 +1,20 @@
+# The two commands of the README:
+#   make run  [DOC=path/to/document.talx]   build and start the program
+#   make test                               build the test build and run every test
+JOBS ?= $(shell nproc)
+LAUNCHER := $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+
+.PHONY: run test deps
+
+deps:
+	@bash tools/install-deps.sh
+
+run: deps
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER)
+	cmake --build build -j $(JOBS) --target comptabilite
+	./build/comptabilite $(DOC)
+
+test: deps
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTAL_SANITIZE=ON -DTAL_TESTS=ON $(LAUNCHER)
+	cmake --build build-test -j $(JOBS)
+	cd build-test && ctest --output-on-failure -j $(JOBS)
