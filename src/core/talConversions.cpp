@@ -1,0 +1,257 @@
+#include "core/talConversions.h"
+
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <locale.h>
+#include <string>
+
+#include <wx/log.h>
+#include <wx/xml/xml.h>
+
+#include "core/talAmountFormat.h"
+#include "core/talGlobals.h"
+#include "core/talTranslate.h"
+
+namespace {
+
+// Every blank a typed or pasted amount may hold: space, no-break space, and the
+// narrow no-break space glibc's French locale groups thousands with, then the
+// punctuation, thin and hair spaces.
+const wchar_t kBlanks[] = {L'\u0020', L'\u00A0', L'\u202F', L'\u2008', L'\u2009', L'\u200A'};
+
+// Blanks out, and the locale's thousands separator out, unless that separator is
+// "." or ",": those are the decimal marks of the two notations every reader accepts,
+// and dropping one would turn a stored "1234.5" into 12345.
+wxString stripBlanksAndGrouping(const wxString& text)
+{
+    wxString copy = text;
+    for (wchar_t blank : kBlanks)
+        copy.Replace(wxString(blank), wxString());
+    const wxString grouping = talLocaleThousandsSeparator();
+    if (!grouping.empty() && grouping != "." && grouping != ",")
+        copy.Replace(grouping, wxString());
+    return copy;
+}
+
+enum class Parse { Whole, Leading, Nothing };
+
+// The amount parse: C and French notation alike, whatever the locale.
+Parse parseAmount(const wxString& text, double& value)
+{
+    wxString copy = stripBlanksAndGrouping(text);
+    const wxString decimal = talLocaleDecimalSeparator();
+    if (decimal != "." && decimal != ",")
+        copy.Replace(decimal, ".", false);
+    copy.Replace(",", ".", false);
+
+    const std::string bytes = copy.utf8_string();
+    const char* first = bytes.c_str();
+    const char* last = first + bytes.size();
+    // Digits, an optional minus sign, fraction and exponent: no "inf" nor "nan".
+    const char* digit = (first != last && *first == '-') ? first + 1 : first;
+    if (digit == last || !(std::isdigit(static_cast<unsigned char>(*digit)) || *digit == '.'))
+        return Parse::Nothing;
+    double parsed = 0;
+    const auto result = std::from_chars(first, last, parsed, std::chars_format::general);
+    if (result.ec != std::errc())
+        return Parse::Nothing;
+    value = parsed;
+    return result.ptr == last ? Parse::Whole : Parse::Leading;
+}
+
+// printf under the C locale, so a document's numbers never take the machine's decimal mark.
+wxString formatC(const wxString& format, double value)
+{
+    static locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    const locale_t previous = uselocale(cLocale);
+    char buffer[64];
+    const std::string fmt = format.utf8_string();
+    const int n = std::snprintf(buffer, sizeof buffer, fmt.c_str(), value);
+    std::string out;
+    if (n >= 0 && static_cast<size_t>(n) < sizeof buffer) {
+        out.assign(buffer, static_cast<size_t>(n));
+    } else if (n >= 0) {
+        out.resize(static_cast<size_t>(n) + 1);
+        std::snprintf(&out[0], out.size(), fmt.c_str(), value);
+        out.resize(static_cast<size_t>(n));
+    }
+    uselocale(previous);
+    return wxString::FromUTF8(out.c_str());
+}
+
+}  // namespace
+
+wxString talDoubleToString(double value)
+{
+    return formatC(talDoubleFormat, value);
+}
+
+wxString talLongToString(long value)
+{
+    return wxString::Format("%ld", value);
+}
+
+double talDoubleFromCurrentLocale(const wxString& text)
+{
+    double value = 0;
+    if (parseAmount(text, value) != Parse::Whole && !text.empty())
+        wxLogError("%s", "E27I Cannot convert this amount: " + text);
+    return value;
+}
+
+double talDoubleFromCLocale(const wxString& text)
+{
+    return talDoubleFromCurrentLocale(text);
+}
+
+double talDoubleFromCOrFrLocale(const wxString& text)
+{
+    return talDoubleFromCurrentLocale(text);
+}
+
+double talStringToDouble(const wxString& text)
+{
+    return talDoubleFromCLocale(text);
+}
+
+bool talIsCurrentLocalDouble(const wxString& text, double& value)
+{
+    if (text.empty())
+        return true;
+    return parseAmount(text, value) == Parse::Whole;
+}
+
+bool talIsCurrentLocalDouble(const wxString& text)
+{
+    double ignored = 0;
+    return talIsCurrentLocalDouble(text, ignored);
+}
+
+wxString talCurrentToCLocale(const wxString& text)
+{
+    wxString copy = stripBlanksAndGrouping(text);
+    copy.Replace(",", ".");
+    return copy;
+}
+
+wxString talCToCurrentLocale(const wxString& text)
+{
+    const wxString c = talCurrentToCLocale(text);
+    double value = 0;
+    const bool ok = talIsCurrentLocalDouble(c, value);
+    if (!c.empty() && !ok)
+        wxLogInfo("%s", c + " " + talXTranslate("is not a valid amount."));
+    return talPrintDouble(value, -1, 'g', false);
+}
+
+void talRemoveWhite(wxString& /*text*/)
+{
+    // Integers are read as written: blanks are not removed.
+}
+
+long talStringToLong(const wxString& text)
+{
+    wxString copy = text;
+    talRemoveWhite(copy);
+    const std::string bytes = copy.utf8_string();
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(bytes.c_str(), &end, 10);
+    const bool whole = !bytes.empty() && end == bytes.c_str() + bytes.size();
+    if (!whole || errno == ERANGE)
+        wxLogError("%s", "E727b Impossible de convertir en long " + copy);
+    return value;
+}
+
+wxString talBoolToString(bool value)
+{
+    return value ? "true" : "false";
+}
+
+bool talStringToBool(const wxString& text)
+{
+    const wxString lower = text.Lower();
+    if (lower == "true")
+        return true;
+    if (lower == "false")
+        return false;
+    wxLogError("%s", wxString(L"E282 Impossible de convertir en booléen: ") + text);
+    return false;
+}
+
+wxString talDateToString(const wxDateTime& date)
+{
+    // The toolkit asserts on formatting an invalid date; a line without due date has one.
+    if (!date.IsValid())
+        return wxString();
+    return date.Format(talDateFormat);
+}
+
+wxDateTime talStringToDate(const wxString& text)
+{
+    wxDateTime date;
+    wxString::const_iterator end;
+    if (!date.ParseFormat(text, talDateFormat, &end)) {
+        wxLogError("%s", "E272 Impossible de convertir une date: \"" + text + "\" avec le format "
+                             + talDateFormat);
+        return wxDateTime();
+    }
+    return date;
+}
+
+void escapeXml(wxString& text)
+{
+    // The ampersand first, so the entities inserted below are not escaped again.
+    text.Replace("&", "&amp;");
+    text.Replace("\"", "&quot;");
+    text.Replace("'", "&apos;");
+    text.Replace("<", "&lt;");
+    text.Replace(">", "&gt;");
+}
+
+void talFastGetString(const wxXmlNode* node, const wxString& name, wxString& value, const wxString& context)
+{
+    wxString read;
+    if (node != nullptr && node->GetAttribute(name, &read))
+        value = read;
+    else
+        wxLogError("%s", context + " E257c L'attribut " + name + " est introuvable");
+}
+
+void talFastGetBool(const wxXmlNode* node, const wxString& name, bool& value, const wxString& context)
+{
+    wxString read;
+    if (node == nullptr || !node->GetAttribute(name, &read)) {
+        wxLogError("%s", context + " E257a L'attribut " + name + " est introuvable");
+        return;
+    }
+    const wxString lower = read.Lower();
+    if (lower == "true")
+        value = true;
+    else if (lower == "false")
+        value = false;
+    else
+        wxLogError("%s", context + "E256a L'attribut " + name + " ayant pour valeur " + read
+                             + L" n'est pas un booléen");
+}
+
+void talFastGetFreeDate(const wxXmlNode* node, const wxString& name, wxDateTime& value, const wxString& context)
+{
+    wxString read;
+    if (node == nullptr || !node->GetAttribute(name, &read)) {
+        wxLogError("%s", context + " E257c L'attribut " + name + " est introuvable");
+        return;
+    }
+    // The free-form parser reads the leading date; the time our own format adds is left over.
+    wxDateTime parsed;
+    wxString::const_iterator end;
+    if (parsed.ParseDate(read, &end))
+        value = parsed;
+    else
+        wxLogError("%s", context + "E256c L'attribut " + name + " ayant pour valeur " + read
+                             + " n'est pas une date");
+}

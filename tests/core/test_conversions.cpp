@@ -1,0 +1,348 @@
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <wx/xml/xml.h>
+
+#include "core/talConversions.h"
+#include "core/talGlobals.h"
+#include "talTestEnv.h"
+
+namespace {
+
+// Every conversion is checked under the C locale and under the French one the
+// program runs with: the results must not depend on it.
+class talConversionsTest : public talTestFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        talTestFixture::SetUp();
+        m_locale = std::make_unique<talScopedLocale>(GetParam());
+        ASSERT_TRUE(m_locale->ok()) << "locale " << GetParam() << " is not installed";
+    }
+    void TearDown() override
+    {
+        m_locale.reset();
+        talTestFixture::TearDown();
+    }
+    bool french() const { return std::string(GetParam()) != "C"; }
+
+private:
+    std::unique_ptr<talScopedLocale> m_locale;
+};
+
+const wxString kNarrowNbsp(L"\u202F");
+
+struct AmountCase {
+    const wchar_t* text;
+    double value;
+    bool whole;   // read entirely: no message, talIsCurrentLocalDouble true
+};
+
+// Blank kinds: space, no-break, narrow no-break, punctuation, thin, hair.
+const AmountCase kAmounts[] = {
+    {L"1234.56", 1234.56, true},
+    {L"1234,56", 1234.56, true},
+    {L"1 234,56", 1234.56, true},
+    {L"1\u00A0234,56", 1234.56, true},
+    {L"1\u202F234,56", 1234.56, true},
+    {L"1\u2008234.56", 1234.56, true},
+    {L"1\u2009234,56", 1234.56, true},
+    {L"1\u200A234.56", 1234.56, true},
+    {L" 1\u202F234\u00A0567,5 ", 1234567.5, true},
+    {L"-12.5", -12.5, true},
+    {L"-0,25", -0.25, true},
+    {L"1e3", 1000, true},
+    {L".5", 0.5, true},
+    {L"12abc", 12, false},
+    {L"1,2,3", 1.2, false},
+    {L"abc", 0, false},
+    {L"inf", 0, false},
+    {L"nan", 0, false},
+    {L"-", 0, false},
+};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Locales, talConversionsTest, ::testing::Values("C", "fr_FR.UTF-8"));
+
+TEST_P(talConversionsTest, AmountReadersAcceptCAndFrenchNotationWithEveryBlankKind)
+{
+    for (const AmountCase& c : kAmounts) {
+        const wxString text(c.text);
+        SCOPED_TRACE(text.utf8_string());
+        log().clear();
+        EXPECT_DOUBLE_EQ(talDoubleFromCLocale(text), c.value);
+        if (c.whole)
+            EXPECT_TRUE(log().empty());
+        else
+            EXPECT_EQ(log().texts(wxLOG_Error), std::vector<wxString>{"E27I Cannot convert this amount: " + text});
+
+        // The aliases are the same reader.
+        EXPECT_DOUBLE_EQ(talDoubleFromCurrentLocale(text), c.value);
+        EXPECT_DOUBLE_EQ(talDoubleFromCOrFrLocale(text), c.value);
+        EXPECT_DOUBLE_EQ(talStringToDouble(text), c.value);
+
+        log().clear();
+        double out = -99;
+        EXPECT_EQ(talIsCurrentLocalDouble(text, out), c.whole);
+        EXPECT_EQ(talIsCurrentLocalDouble(text), c.whole);
+        // Something parsed (a leading part included) is written out; nothing leaves it.
+        EXPECT_DOUBLE_EQ(out, (c.whole || c.value != 0) ? c.value : -99);
+        EXPECT_TRUE(log().empty());
+    }
+}
+
+TEST_P(talConversionsTest, EmptyAndBlankTexts)
+{
+    EXPECT_EQ(talDoubleFromCLocale(""), 0);
+    EXPECT_TRUE(log().empty());
+
+    double out = 7;
+    EXPECT_TRUE(talIsCurrentLocalDouble("", out));
+    EXPECT_EQ(out, 7);
+    EXPECT_FALSE(talIsCurrentLocalDouble(" ", out));
+    EXPECT_EQ(out, 7);
+    EXPECT_TRUE(log().empty());
+
+    // A blank alone is not empty: it is reported as it was passed.
+    EXPECT_EQ(talDoubleFromCLocale(" "), 0);
+    EXPECT_TRUE(log().has("E27I Cannot convert this amount:  ", wxLOG_Error));
+}
+
+TEST_P(talConversionsTest, DocumentNumbersAreWrittenInCNotation)
+{
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {1234.5, "1234.5"}, {0.1 + 0.2, "0.3"}, {-0.25, "-0.25"}, {1e20, "1e+20"},
+        {123456789012.345, "123456789012.345"}, {0, "0"}, {1.0 / 3, "0.333333333333333"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(talDoubleToString(c.value), c.text);
+        // Read back in either locale to the 15 significant digits written.
+        EXPECT_NEAR(talDoubleFromCLocale(talDoubleToString(c.value)), c.value, std::fabs(c.value) * 1e-14);
+    }
+    EXPECT_EQ(talLongToString(1234567), "1234567");
+    EXPECT_EQ(talLongToString(-3), "-3");
+    EXPECT_TRUE(log().empty());
+}
+
+TEST_P(talConversionsTest, TypedAmountBecomesCText)
+{
+    const struct {
+        const wchar_t* typed;
+        const wchar_t* stored;
+    } cases[] = {
+        {L"1 234,5", L"1234.5"},
+        {L"1\u00A0234\u202F567,25", L"1234567.25"},
+        {L"1\u2008234\u2009567\u200A8,5", L"12345678.5"},
+        {L"1,2,3", L"1.2.3"},
+        {L"-12.5", L"-12.5"},
+        {L"", L""},
+        {L"abc", L"abc"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(talCurrentToCLocale(c.typed), wxString(c.stored)) << wxString(c.typed).utf8_string();
+    EXPECT_TRUE(log().empty());
+}
+
+TEST_P(talConversionsTest, StoredAmountShownInTheLocale)
+{
+    const wxString big = french() ? L"1\u202F234\u202F567,5" : L"1234567.5";
+    EXPECT_EQ(talCToCurrentLocale("1234567.5"), big);
+    EXPECT_EQ(talCToCurrentLocale(L"1\u202F234\u202F567,5"), big);
+    EXPECT_EQ(talCToCurrentLocale("-0.1"), french() ? "-0,1" : "-0.1");
+    EXPECT_EQ(talCToCurrentLocale(""), "0");
+    EXPECT_TRUE(log().empty());
+
+    EXPECT_EQ(talCToCurrentLocale("12abc"), "12");
+    EXPECT_TRUE(log().has("12abc is not a valid amount.", wxLOG_Info));
+    EXPECT_EQ(log().records().size(), 1u);
+
+    talTranslationMap["is not a valid amount."] = "n'est pas un montant valide.";
+    log().clear();
+    EXPECT_EQ(talCToCurrentLocale("x, y"), "0");
+    EXPECT_TRUE(log().has("x.y n'est pas un montant valide.", wxLOG_Info));
+}
+
+TEST_P(talConversionsTest, DatesRoundTripToTheMillisecond)
+{
+    const wxDateTime dates[] = {
+        wxDateTime(31, wxDateTime::Jan, 2024, 13, 5, 7, 123),
+        wxDateTime(1, wxDateTime::Jan, 2000, 0, 0, 0, 0),
+        wxDateTime(29, wxDateTime::Feb, 2024, 23, 59, 59, 999),
+        wxDateTime(15, wxDateTime::Jun, 2024, 8, 30, 0, 7),
+    };
+    EXPECT_EQ(talDateToString(dates[0]), "2024-01-31 13:05:07:123");
+    EXPECT_EQ(talDateToString(dates[3]), "2024-06-15 08:30:00:007");
+    for (const wxDateTime& d : dates) {
+        const wxDateTime back = talStringToDate(talDateToString(d));
+        ASSERT_TRUE(back.IsValid()) << talDateToString(d).utf8_string();
+        EXPECT_EQ(back.GetValue(), d.GetValue()) << talDateToString(d).utf8_string();
+    }
+    // Text after the full format is ignored.
+    EXPECT_EQ(talStringToDate("2024-01-31 13:05:07:123 trailing").GetValue(), dates[0].GetValue());
+    EXPECT_TRUE(log().empty());
+}
+
+TEST_P(talConversionsTest, DateThatDoesNotMatchTheFormatIsInvalidAndReported)
+{
+    for (const char* text : {"2024-01-31", "31/01/2024 10:00:00:000", ""}) {
+        log().clear();
+        EXPECT_FALSE(talStringToDate(text).IsValid()) << text;
+        EXPECT_EQ(log().texts(wxLOG_Error),
+                  std::vector<wxString>{wxString("E272 Impossible de convertir une date: \"") + text
+                                        + "\" avec le format %Y-%m-%d %H:%M:%S:%l"});
+    }
+    EXPECT_EQ(talDateToString(wxDateTime()), "");
+}
+
+TEST_P(talConversionsTest, BooleansAndIntegers)
+{
+    EXPECT_EQ(talBoolToString(true), "true");
+    EXPECT_EQ(talBoolToString(false), "false");
+    const struct {
+        const char* text;
+        bool value;
+        bool reported;
+    } bools[] = {{"true", true, false}, {"TRUE", true, false}, {"False", false, false},
+                 {"false", false, false}, {"1", false, true}, {"yes", false, true}, {"", false, true}};
+    for (const auto& c : bools) {
+        log().clear();
+        EXPECT_EQ(talStringToBool(c.text), c.value) << c.text;
+        EXPECT_EQ(log().has(wxString(L"E282 Impossible de convertir en booléen: ") + c.text, wxLOG_Error),
+                  c.reported)
+            << c.text;
+    }
+
+    const struct {
+        const char* text;
+        long value;
+        bool reported;
+    } longs[] = {{"12", 12, false}, {"-7", -7, false}, {"12 ", 12, true}, {"1 000", 1, true},
+                 {"abc", 0, true}, {"", 0, true}, {"99999999999999999999", LONG_MAX, true}};
+    for (const auto& c : longs) {
+        log().clear();
+        EXPECT_EQ(talStringToLong(c.text), c.value) << c.text;
+        EXPECT_EQ(log().has(wxString("E727b Impossible de convertir en long ") + c.text, wxLOG_Error), c.reported)
+            << c.text;
+        EXPECT_EQ(log().records().size(), c.reported ? 1u : 0u) << c.text;
+    }
+}
+
+TEST(talEscapeXmlTest, AmpersandFirstThenQuotesAndBrackets)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"a<b & c", "a&lt;b &amp; c"},
+        {"&amp;", "&amp;amp;"},
+        {"\"l'x\" > y", "&quot;l&apos;x&quot; &gt; y"},
+        {"plain", "plain"},
+    };
+    for (const auto& c : cases) {
+        wxString text = c.in;
+        escapeXml(text);
+        EXPECT_EQ(text, c.out);
+    }
+}
+
+// Attribute readers: the variable keeps the caller's default unless the attribute reads.
+class talAttributeReadersTest : public talTestFixture {
+protected:
+    void SetUp() override
+    {
+        talTestFixture::SetUp();
+        m_node = std::make_unique<wxXmlNode>(wxXML_ELEMENT_NODE, "article");
+        m_node->AddAttribute("validated", "TRUE");
+        m_node->AddAttribute("deleted", "yes");
+        m_node->AddAttribute("label", "");
+        m_node->AddAttribute("ref", "F-12%s");
+        m_node->AddAttribute("date", "2024-01-31 10:11:12:013");
+        m_node->AddAttribute("day", "2023-12-01");
+        m_node->AddAttribute("bad", "pas une date");
+    }
+    wxXmlNode* node() { return m_node.get(); }
+
+private:
+    std::unique_ptr<wxXmlNode> m_node;
+};
+
+TEST_F(talAttributeReadersTest, StringReader)
+{
+    const struct {
+        const char* name;
+        const char* context;
+        const char* expected;
+        const char* message;   // null: nothing logged
+    } cases[] = {
+        {"ref", "", "F-12%s", nullptr},
+        {"label", "", "", nullptr},
+        {"missing", "", "default", " E257c L'attribut missing est introuvable"},
+        {"missing", "ctx", "default", "ctx E257c L'attribut missing est introuvable"},
+        {"Ref", "", "default", " E257c L'attribut Ref est introuvable"},
+    };
+    for (const auto& c : cases) {
+        log().clear();
+        wxString value = "default";
+        talFastGetString(node(), c.name, value, c.context);
+        EXPECT_EQ(value, c.expected) << c.name;
+        if (c.message)
+            EXPECT_EQ(log().texts(wxLOG_Error), std::vector<wxString>{c.message});
+        else
+            EXPECT_TRUE(log().empty()) << c.name;
+    }
+}
+
+TEST_F(talAttributeReadersTest, BoolReader)
+{
+    const struct {
+        const char* name;
+        bool initial;
+        bool expected;
+        const wchar_t* message;
+    } cases[] = {
+        {"validated", false, true, nullptr},
+        {"deleted", true, true, L"E256a L'attribut deleted ayant pour valeur yes n'est pas un booléen"},
+        {"deleted", false, false, L"E256a L'attribut deleted ayant pour valeur yes n'est pas un booléen"},
+        {"label", true, true, L"E256a L'attribut label ayant pour valeur  n'est pas un booléen"},
+        {"expanded", true, true, L" E257a L'attribut expanded est introuvable"},
+    };
+    for (const auto& c : cases) {
+        log().clear();
+        bool value = c.initial;
+        talFastGetBool(node(), c.name, value, "");
+        EXPECT_EQ(value, c.expected) << c.name;
+        if (c.message)
+            EXPECT_EQ(log().texts(wxLOG_Error), std::vector<wxString>{c.message});
+        else
+            EXPECT_TRUE(log().empty()) << c.name;
+    }
+}
+
+TEST_F(talAttributeReadersTest, FreeDateReader)
+{
+    const wxDateTime preset(1, wxDateTime::Mar, 2020);
+    wxDateTime value = preset;
+    talFastGetFreeDate(node(), "date", value, "");
+    EXPECT_TRUE(value.IsSameDate(wxDateTime(31, wxDateTime::Jan, 2024)));
+    value = preset;
+    talFastGetFreeDate(node(), "day", value, "");
+    EXPECT_TRUE(value.IsSameDate(wxDateTime(1, wxDateTime::Dec, 2023)));
+    EXPECT_TRUE(log().empty());
+
+    value = preset;
+    talFastGetFreeDate(node(), "bad", value, "");
+    EXPECT_EQ(value, preset);
+    EXPECT_EQ(log().texts(wxLOG_Error),
+              std::vector<wxString>{"E256c L'attribut bad ayant pour valeur pas une date n'est pas une date"});
+
+    log().clear();
+    talFastGetFreeDate(node(), "absent", value, "");
+    EXPECT_EQ(value, preset);
+    EXPECT_EQ(log().texts(wxLOG_Error), std::vector<wxString>{" E257c L'attribut absent est introuvable"});
+}
