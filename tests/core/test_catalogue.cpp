@@ -188,3 +188,37 @@ TEST_F(talCatalogueTest, ElementConstructorsWithoutElement)
     EXPECT_TRUE(r.getCode().empty() && r.getPlans().empty() && !r.isAvalaible());
     EXPECT_TRUE(m.getCode().empty() && !m.isAvalaible() && !m.shouldDisplayReporting());
 }
+
+// The shipped catalogue offers the four systems of the new-document choice and the
+// older one old documents fall back to, each with its resource folder in place.
+TEST_F(talCatalogueTest, ShippedCatalogueResolvesEverySystemToItsFolder)
+{
+    initReferentiels();   // the repository's share/
+    updatePlanLegaux();
+    EXPECT_TRUE(log().empty());
+    const struct {
+        const char* plan;
+        const char* model;
+    } systems[] = {
+        {"SYSCOHADA2017_CG", "SYSCOHADA2017_SN"}, {"SYSCOHADA2017_CG", "SYSCOHADA2017_SMT"},
+        {"SYCEBNL_CG", "SYCEBNL_AOP"},           {"SYCEBNL_CG", "SYCEBNL_PDA"},
+        {"SYSCOHADA_CG", "SYSCOHADA_SN"},
+    };
+    const wxString sep = wxFileName::GetPathSeparator();
+    for (const auto& s : systems) {
+        const talSystem sys(s.plan, s.model);
+        SCOPED_TRACE(s.model);
+        EXPECT_FALSE(sys.getPlanName().empty());
+        EXPECT_FALSE(sys.getModelName().empty());
+        EXPECT_TRUE(sys.shouldDisplayReporting());
+        EXPECT_FALSE(sys.getReportingSheetList().empty());
+        ASSERT_TRUE(sys.getTemplateDir().EndsWith(sep));
+        const wxString folder = talResourceDir() + sep + "davove-res" + sep + sys.getTemplateDir();
+        EXPECT_TRUE(wxFileName::FileExists(folder + "conf.xml")) << folder.utf8_string();
+        EXPECT_TRUE(wxFileName::FileExists(folder + "template.xml")) << folder.utf8_string();
+    }
+    EXPECT_EQ(talPlanList.size(), 3u);
+    // Start-up's UI description shares the document: main stays reachable.
+    ASSERT_TRUE(talConfigDoc.IsOk());
+    EXPECT_EQ(talConfigDoc.GetRoot()->GetChildren()->GetName(), "main");
+}
