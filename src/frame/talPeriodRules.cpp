@@ -1,0 +1,83 @@
+#include "frame/talPeriodRules.h"
+
+#include <wx/log.h>
+#include <wx/translation.h>
+
+#include "core/talConversions.h"
+#include "core/talGlobals.h"
+#include "core/talTranslate.h"
+#include "frame/talPageBase.h"
+#include "frame/talPeriodHost.h"
+
+namespace {
+
+// A refused change must not leave the fields showing a period that is not in force.
+void restoreFields(talPeriodHost& host)
+{
+    host.showPeriod(talUserStartDate, talUserLimitDate);
+}
+
+}   // namespace
+
+bool talPeriodRules::applyLimitDate(talPeriodHost& host)
+{
+    const wxDateTime end = host.getDate();
+    if (!end.IsValid()) {
+        wxLogError("%s", _("Date invalide"));
+        restoreFields(host);
+        return false;
+    }
+    if (!host.hasAccounting()) {
+        wxLogMessage("%s", talXTranslate("No accounting module is selected."));
+        restoreFields(host);
+        host.updateTitle(wxString());
+        return false;
+    }
+    const wxDateTime balance = host.getBalanceDate();
+    if (balance.IsValid() && end.IsEarlierThan(balance)) {
+        wxLogWarning("%s", talXTranslate("The date, you've entered (") + talDateToString(end) +
+                               talXTranslate(")is earlier than the first balance's one (") +
+                               talDateToString(balance) + talXTranslate("). Please select a recent date."));
+        restoreFields(host);
+        host.updateTitle(wxString());
+        return false;
+    }
+    talUserStartDate = host.getStartDate();
+    talUserLimitDate = end;
+    host.computeFiscalYears(talUserLimitDate, balance);
+    host.setShouldUpdate();
+    if (talPageBase* page = host.currentPageBase())
+        page->onDateChanged();
+    host.updateTitle(wxString());
+    return true;
+}
+
+bool talPeriodRules::applyStartDate(talPeriodHost& host)
+{
+    if (!host.hasAccounting()) {
+        wxLogMessage("%s", talXTranslate("No accounting module is selected."));
+        restoreFields(host);
+        return false;
+    }
+    const wxDateTime start = host.getStartDate();
+    if (!start.IsValid()) {
+        wxLogError("%s", _("StartDate invalide"));
+        restoreFields(host);
+        return false;
+    }
+    const wxDateTime balance = host.getBalanceDate();
+    if (balance.IsValid() && start.IsEarlierThan(balance)) {
+        wxLogWarning("%s", "La date que vous avez choisi (" + talDateToString(start) +
+                               L") est antérieur à celle de la balance initiale (" + talDateToString(balance) +
+                               L"). Veuillez en choisir une plus récente.");
+        restoreFields(host);
+        host.updateTitle(wxString());
+        return false;
+    }
+    talUserStartDate = start;
+    talUserLimitDate = host.getDate();
+    if (talPageBase* page = host.currentPageBase())
+        page->onStartDateChanged();
+    host.updateTitle(wxString());
+    return true;
+}

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include "core/talConversions.h"
+#include "core/talGlobals.h"
+#include "frame/talPageBase.h"
+#include "frame/talPeriodHost.h"
+#include "frame/talPeriodRules.h"
+#include "frame/talWindowTitle.h"
+#include "talTestEnv.h"
+
+namespace {
+
+wxDateTime day(int d, wxDateTime::Month m, int y)
+{
+    return wxDateTime(d, m, y);
+}
+
+class talFakePeriodPage : public talPageBase {
+public:
+    void onDateChanged() override { ++dateChanged; }
+    void onStartDateChanged() override { ++startChanged; }
+    int dateChanged = 0;
+    int startChanged = 0;
+};
+
+// The window as the rules see it: two fields, a controller, a page and a title.
+class talFakePeriodWindow : public talPeriodHost {
+public:
+    wxDateTime getDate() override { return endField; }
+    wxDateTime getStartDate() override { return startField; }
+    void showPeriod(const wxDateTime& start, const wxDateTime& limit) override
+    {
+        startField = start;
+        endField = limit;
+    }
+    bool hasAccounting() override { return accounting; }
+    wxDateTime getBalanceDate() override { return balance; }
+    void setShouldUpdate() override { ++postingMarks; }
+    void computeFiscalYears(const wxDateTime& limit, const wxDateTime& balanceDate) override
+    {
+        fiscalYears.push_back(talDateToString(limit) + " / " + talDateToString(balanceDate));
+    }
+    talPageBase* currentPageBase() override { return page; }
+    void updateTitle(const wxString& label) override { titles.push_back(label); }
+
+    wxDateTime startField;
+    wxDateTime endField;
+    bool accounting = true;
+    wxDateTime balance = day(1, wxDateTime::Jan, 2023);
+    int postingMarks = 0;
+    std::vector<wxString> fiscalYears;
+    talPageBase* page = nullptr;
+    std::vector<wxString> titles;
+};
+
+class talPeriodRulesTest : public talTestFixture {
+protected:
+    void SetUp() override
+    {
+        talTestFixture::SetUp();
+        reset();
+    }
+
+    // The period in force: 1 January to 15 June 2024, first balance on 1 January 2023.
+    void reset()
+    {
+        talUserStartDate = day(1, wxDateTime::Jan, 2024);
+        talUserLimitDate = day(15, wxDateTime::Jun, 2024);
+        window = talFakePeriodWindow();
+        window.showPeriod(talUserStartDate, talUserLimitDate);
+        page = talFakePeriodPage();
+        window.page = &page;
+        log().clear();
+    }
+
+    // The program-wide period and both fields are still the period in force before.
+    void expectUnchanged()
+    {
+        EXPECT_TRUE(talUserStartDate.IsSameDate(day(1, wxDateTime::Jan, 2024)));
+        EXPECT_TRUE(talUserLimitDate.IsSameDate(day(15, wxDateTime::Jun, 2024)));
+        EXPECT_TRUE(window.startField.IsSameDate(talUserStartDate));
+        EXPECT_TRUE(window.endField.IsSameDate(talUserLimitDate));
+        EXPECT_EQ(window.postingMarks, 0);
+        EXPECT_TRUE(window.fiscalYears.empty());
+        EXPECT_EQ(page.dateChanged + page.startChanged, 0);
+    }
+
+    talFakePeriodWindow window;
+    talFakePeriodPage page;
+};
+
+}   // namespace
+
+TEST_F(talPeriodRulesTest, AcceptedEndDateTakesTheStartOverAndRecomputes)
+{
+    window.startField = day(1, wxDateTime::Mar, 2024);
+    window.endField = day(31, wxDateTime::Dec, 2025);
+    EXPECT_TRUE(talPeriodRules::applyLimitDate(window));
+    EXPECT_TRUE(talUserStartDate.IsSameDate(day(1, wxDateTime::Mar, 2024)));
+    EXPECT_TRUE(talUserLimitDate.IsSameDate(day(31, wxDateTime::Dec, 2025)));
+    EXPECT_EQ(window.fiscalYears,
+              std::vector<wxString>{talDateToString(talUserLimitDate) + " / " + talDateToString(window.balance)});
+    EXPECT_EQ(window.postingMarks, 1);
+    EXPECT_EQ(page.dateChanged, 1);
+    EXPECT_EQ(page.startChanged, 0);
+    EXPECT_EQ(window.titles, std::vector<wxString>{""});
+    EXPECT_TRUE(log().empty());
+}
+
+TEST_F(talPeriodRulesTest, EndDateAtTheVeryInstantOfTheFirstBalanceIsAccepted)
+{
+    window.endField = window.balance;
+    EXPECT_TRUE(talPeriodRules::applyLimitDate(window));
+    EXPECT_EQ(talUserLimitDate, window.balance);
+}
+
+TEST_F(talPeriodRulesTest, StartLaterThanEndIsAccepted)
+{
+    window.startField = day(1, wxDateTime::Dec, 2024);
+    EXPECT_TRUE(talPeriodRules::applyStartDate(window));
+    EXPECT_TRUE(talUserStartDate.IsSameDate(day(1, wxDateTime::Dec, 2024)));
+    // Only the page is told: no fiscal years, no posting mark.
+    EXPECT_EQ(page.startChanged, 1);
+    EXPECT_EQ(page.dateChanged, 0);
+    EXPECT_TRUE(window.fiscalYears.empty());
+    EXPECT_EQ(window.postingMarks, 0);
+    EXPECT_EQ(window.titles, std::vector<wxString>{""});
+}
+
+TEST_F(talPeriodRulesTest, RefusalsLeaveThePeriodAndBothFieldsAsTheyWere)
+{
+    struct Case {
+        const char* name;
+        bool endField;   // which field the user edited
+        wxDateTime edited;
+        bool accounting;
+        wxLogLevel level;
+        wxString message;
+        bool titleRefreshed;
+    };
+    const wxDateTime early = day(31, wxDateTime::Dec, 2022);
+    const wxString balance = talDateToString(day(1, wxDateTime::Jan, 2023));
+    const Case cases[] = {
+        {"end before first balance", true, early, true, wxLOG_Warning,
+         "The date, you've entered (" + talDateToString(early) + ")is earlier than the first balance's one (" +
+             balance + "). Please select a recent date.",
+         true},
+        {"start before first balance", false, early, true, wxLOG_Warning,
+         "La date que vous avez choisi (" + talDateToString(early) +
+             L") est antérieur à celle de la balance initiale (" + balance +
+             L"). Veuillez en choisir une plus récente.",
+         true},
+        {"end without controller", true, day(1, wxDateTime::Jul, 2024), false, wxLOG_Message,
+         "No accounting module is selected.", true},
+        {"start without controller", false, day(1, wxDateTime::Feb, 2024), false, wxLOG_Message,
+         "No accounting module is selected.", false},
+        {"invalid end", true, wxDateTime(), true, wxLOG_Error, "Date invalide", false},
+        {"invalid start", false, wxDateTime(), true, wxLOG_Error, "StartDate invalide", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        window.accounting = c.accounting;
+        (c.endField ? window.endField : window.startField) = c.edited;
+        const bool applied = c.endField ? talPeriodRules::applyLimitDate(window) : talPeriodRules::applyStartDate(window);
+        EXPECT_FALSE(applied);
+        expectUnchanged();
+        EXPECT_TRUE(log().has(c.message, c.level));
+        EXPECT_EQ(window.titles.size(), c.titleRefreshed ? 1u : 0u);
+    }
+}
+
+TEST_F(talPeriodRulesTest, ARefusedStartIsNotTakenOverByTheNextEndDate)
+{
+    window.startField = day(1, wxDateTime::Jun, 2022);
+    EXPECT_FALSE(talPeriodRules::applyStartDate(window));
+    window.endField = day(30, wxDateTime::Sep, 2024);
+    EXPECT_TRUE(talPeriodRules::applyLimitDate(window));
+    EXPECT_TRUE(talUserStartDate.IsSameDate(day(1, wxDateTime::Jan, 2024)));
+    EXPECT_TRUE(talUserLimitDate.IsSameDate(day(30, wxDateTime::Sep, 2024)));
+}
+
+TEST_F(talPeriodRulesTest, WithoutPageOnlyTheStateAndTitleChange)
+{
+    window.page = nullptr;
+    window.endField = day(1, wxDateTime::Jul, 2024);
+    EXPECT_TRUE(talPeriodRules::applyLimitDate(window));
+    EXPECT_EQ(window.titles.size(), 1u);
+}
+
+TEST(talWindowTitleTest, FileFiscalYearPeriodAndLabel)
+{
+    talScopedLocale c("C");
+    talExoYears.clear();
+    talUserStartDate = day(1, wxDateTime::Jan, 2024);
+    talUserLimitDate = day(15, wxDateTime::Jun, 2024);
+    const wxString period = "(Du: " + talUserStartDate.Format("%x") + " au: " + talUserLimitDate.Format("%x") + ")";
+    EXPECT_EQ(talFormatWindowTitle("", ""), period);
+    talExoYears.Add("2024");
+    EXPECT_EQ(talFormatWindowTitle("", ""), "Exercice 2024 " + period);
+    EXPECT_EQ(talFormatWindowTitle("livres.talx", "Grand livre"), "livres.talx | Exercice 2024 " + period + " | Grand livre");
+    talExoYears.clear();
+}
