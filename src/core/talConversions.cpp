@@ -144,7 +144,8 @@ wxString talCToCurrentLocale(const wxString& text)
     double value = 0;
     const bool ok = talIsCurrentLocalDouble(c, value);
     if (!c.empty() && !ok)
-        wxLogInfo("%s", c + " " + talXTranslate("is not a valid amount."));
+        // An informational notice: message level (wxLogInfo would be verbose-only).
+        wxLogMessage("%s", c + " " + talXTranslate("is not a valid amount."));
     return talPrintDouble(value, -1, 'g', false);
 }
 

@@ -159,13 +159,13 @@ TEST_P(talConversionsTest, StoredAmountShownInTheLocale)
     EXPECT_TRUE(log().empty());
 
     EXPECT_EQ(talCToCurrentLocale("12abc"), "12");
-    EXPECT_TRUE(log().has("12abc is not a valid amount.", wxLOG_Info));
+    EXPECT_TRUE(log().has("12abc is not a valid amount.", wxLOG_Message));
     EXPECT_EQ(log().records().size(), 1u);
 
     talTranslationMap["is not a valid amount."] = "n'est pas un montant valide.";
     log().clear();
     EXPECT_EQ(talCToCurrentLocale("x, y"), "0");
-    EXPECT_TRUE(log().has("x.y n'est pas un montant valide.", wxLOG_Info));
+    EXPECT_TRUE(log().has("x.y n'est pas un montant valide.", wxLOG_Message));
 }
 
 TEST_P(talConversionsTest, DatesRoundTripToTheMillisecond)
