@@ -1,0 +1,363 @@
+#include "document/talAccount.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <wx/log.h>
+
+#include "core/talConversions.h"
+#include "core/talGlobals.h"
+#include "document/talModelRules.h"
+
+namespace {
+
+// D(i), the first day of fiscal year i; false (logged) when there is no such year.
+bool yearStart(int i, wxDateTime& first)
+{
+    if (i < 0 || static_cast<std::size_t>(i) >= talExoFirstDays.size()) {
+        wxLogError(wxString::FromUTF8("E3830 Exercice inexistant: indice %d sur %d exercice(s)"), i,
+                   static_cast<int>(talExoFirstDays.size()));
+        return false;
+    }
+    first = talExoFirstDays[static_cast<std::size_t>(i)];
+    return true;
+}
+
+wxString absText(double value)
+{
+    return talDoubleToString(std::fabs(value));
+}
+
+}  // namespace
+
+talSoldeType talSoldeTypeOf(double amount)
+{
+    if (talIsBalancedSum(amount))
+        return TAL_SOLDE_ZERO;
+    return amount > 0 ? TAL_SOLDE_DEBIT : (amount < 0 ? TAL_SOLDE_CREDIT : TAL_SOLDE_ZERO);
+}
+
+talAccount::talAccount(const wxString& number, const wxString& name, const wxString& openingAmount,
+                       talSoldeType openingSide, const wxString& openingDate)
+    : m_number(number), m_name(name), m_openingAmount(openingAmount), m_openingSide(openingSide),
+      m_openingDate(openingDate)
+{
+}
+
+talAccount::talAccount(const talAccount& other)
+    : m_number(other.m_number),
+      m_name(other.m_name),
+      m_openingAmount(other.m_openingAmount),
+      m_openingSide(other.m_openingSide),
+      m_openingDate(other.m_openingDate),
+      m_operations(other.m_operations)
+{
+    // The copy's sorted view is rebuilt by its next getOperationsList.
+}
+
+talAccount& talAccount::operator=(const talAccount& other)
+{
+    if (this != &other) {
+        m_number = other.m_number;
+        m_name = other.m_name;
+        m_openingAmount = other.m_openingAmount;
+        m_openingSide = other.m_openingSide;
+        m_openingDate = other.m_openingDate;
+        m_operations = other.m_operations;
+        m_sortedView.clear();
+    }
+    return *this;
+}
+
+talOperationArray talAccount::getOperationsList()
+{
+    m_sortedView.clear();
+    m_sortedView.reserve(m_operations.size());
+    for (talOperation& operation : m_operations)
+        m_sortedView.push_back(&operation);
+    std::sort(m_sortedView.begin(), m_sortedView.end(),
+              [](talOperation* a, talOperation* b) { return sortOperations(&a, &b) < 0; });
+    return m_sortedView;
+}
+
+double talAccount::signedOpening() const
+{
+    const double amount = talReadAmount(m_openingAmount);
+    return m_openingSide == TAL_SOLDE_DEBIT ? amount : -amount;
+}
+
+double talAccount::filteredOpening(const talFilter& filter) const
+{
+    if (m_openingDate.empty()) {
+        if (!m_openingAmount.empty())
+            wxLogError("%s", wxString::FromUTF8("E323 Incohérence interne. Le solde initial doit avoir une date"));
+        return 0.0;
+    }
+    if (filter.kind() == "flux") {
+        if (filter.hasMin() || filter.hasMax()) {
+            const wxDateTime date = talStringToDate(m_openingDate);
+            if ((filter.hasMin() && talCompareDates(date, filter.minDate()) < 0)
+                || (filter.hasMax() && talCompareDates(date, filter.maxDate()) > 0))
+                return 0.0;
+        }
+    } else if (filter.kind() == "stock") {
+        if (filter.hasMax() && talCompareDates(talStringToDate(m_openingDate), filter.maxDate()) > 0)
+            return 0.0;
+    }
+    return signedOpening();
+}
+
+double talAccount::signedSumBefore(const wxDateTime& bound, const talFilter& filter) const
+{
+    double sum = 0.0;
+    for (const talOperation& operation : m_operations) {
+        if (talCompareDates(operation.getDate(), bound) < 0 && operation.matches(filter)) {
+            const double v = operation.amount();
+            sum += operation.getMouvementType() == TAL_MVT_DEBIT ? v : -v;
+        }
+    }
+    return sum;
+}
+
+double talAccount::signedSumFrom(const wxDateTime& bound, const talFilter& filter) const
+{
+    double sum = 0.0;
+    for (const talOperation& operation : m_operations) {
+        if (talCompareDates(operation.getDate(), bound) >= 0 && operation.matches(filter)) {
+            const double v = operation.amount();
+            sum += operation.getMouvementType() == TAL_MVT_DEBIT ? v : -v;
+        }
+    }
+    return sum;
+}
+
+void talAccount::sidesFrom(const wxDateTime& bound, const talFilter& filter, double& debit, double& credit) const
+{
+    for (const talOperation& operation : m_operations) {
+        if (talCompareDates(operation.getDate(), bound) < 0 || !operation.matches(filter))
+            continue;
+        if (operation.getMouvementType() == TAL_MVT_DEBIT)
+            debit += operation.amount();
+        else if (operation.getMouvementType() == TAL_MVT_CREDIT)
+            credit += operation.amount();
+    }
+}
+
+double talAccount::getSoldeANouveauAsDouble(int i, const wxArrayString& filters) const
+{
+    wxDateTime first;
+    if (!yearStart(i, first))
+        return 0.0;
+    const talFilter filter(filters);
+    return filteredOpening(filter) + signedSumBefore(first, filter);
+}
+
+double talAccount::getSoldeDebutPeriodeAsDouble(const wxArrayString& filters) const
+{
+    const talFilter filter(filters);
+    return filteredOpening(filter) + signedSumBefore(talUserStartDate, filter);
+}
+
+wxString talAccount::getSoldeDebutPeriode(const wxArrayString& filters) const
+{
+    const talFilter filter(filters);
+    return absText(signedOpening() + signedSumBefore(talUserStartDate, filter));
+}
+
+talSoldeType talAccount::getTypeSoldeANouveau(int i, const wxArrayString& filters) const
+{
+    wxDateTime first;
+    if (!yearStart(i, first))
+        return TAL_SOLDE_ZERO;
+    const talFilter filter(filters);
+    return talSoldeTypeOf(signedOpening() + signedSumBefore(first, filter));
+}
+
+talSoldeType talAccount::getTypeSoldeDebutPeriode(const wxArrayString& filters) const
+{
+    const talFilter filter(filters);
+    return talSoldeTypeOf(signedOpening() + signedSumBefore(talUserStartDate, filter));
+}
+
+double talAccount::getSoldeAsDouble(int i, const wxArrayString& filters) const
+{
+    wxDateTime first;
+    if (!yearStart(i, first))
+        return 0.0;
+    const talFilter filter(filters);
+    return filteredOpening(filter) + signedSumBefore(first, filter) + signedSumFrom(first, filter);
+}
+
+wxString talAccount::getSolde(int i, const wxArrayString& filters) const
+{
+    wxDateTime first;
+    if (!yearStart(i, first))
+        return wxString();
+    return absText(getSoldeAsDouble(i, filters));
+}
+
+talSoldeType talAccount::getSoldeType(int i, const wxArrayString& filters) const
+{
+    wxDateTime first;
+    if (!yearStart(i, first))
+        return TAL_SOLDE_ZERO;
+    return talSoldeTypeOf(getSoldeAsDouble(i, filters));
+}
+
+double talAccount::getMouvementNetAsDouble(int i, const wxArrayString& filters) const
+{
+    wxDateTime first;
+    if (!yearStart(i, first))
+        return 0.0;
+    return signedSumFrom(first, talFilter(filters));
+}
+
+double talAccount::getDebit(int i, const wxArrayString& filters) const
+{
+    double debit = 0.0;
+    double credit = 0.0;
+    wxDateTime first;
+    if (yearStart(i, first))
+        sidesFrom(first, talFilter(filters), debit, credit);
+    return debit;
+}
+
+double talAccount::getCredit(int i, const wxArrayString& filters) const
+{
+    double debit = 0.0;
+    double credit = 0.0;
+    wxDateTime first;
+    if (yearStart(i, first))
+        sidesFrom(first, talFilter(filters), debit, credit);
+    return -credit;
+}
+
+wxString talAccount::getTotalDebit(int i, const wxArrayString& filters) const
+{
+    wxDateTime first;
+    if (!yearStart(i, first))
+        return wxString();
+    return talDoubleToString(getDebit(i, filters));
+}
+
+wxString talAccount::getTotalCredit(int i, const wxArrayString& filters) const
+{
+    wxDateTime first;
+    if (!yearStart(i, first))
+        return wxString();
+    return talDoubleToString(-getCredit(i, filters));
+}
+
+void talAccount::getTotalDebitCredit(int i, const wxArrayString& filters, double* debit, double* credit) const
+{
+    double d = 0.0;
+    double c = 0.0;
+    wxDateTime first;
+    if (yearStart(i, first))
+        sidesFrom(first, talFilter(filters), d, c);
+    if (debit)
+        *debit = d;
+    if (credit)
+        *credit = c;
+}
+
+wxString talAccount::getTotal(int i, const wxArrayString& filters) const
+{
+    wxDateTime first;
+    if (!yearStart(i, first))
+        return wxString();
+    const talFilter filter(filters);
+    const double a = filteredOpening(filter) + signedSumBefore(first, filter);
+    const talSoldeType t = talSoldeTypeOf(signedOpening() + signedSumBefore(first, filter));
+    double debitSide = t == TAL_SOLDE_DEBIT ? a : 0.0;
+    double creditSide = t == TAL_SOLDE_CREDIT ? -a : 0.0;
+    for (const talOperation& operation : m_operations) {
+        if (talCompareDates(operation.getDate(), first) < 0 || !operation.matches(filter))
+            continue;
+        if (operation.getMouvementType() == TAL_MVT_DEBIT)
+            debitSide += operation.amount();
+        else
+            creditSide += operation.amount();
+    }
+    return talDoubleToString(debitSide > creditSide ? debitSide : creditSide);
+}
+
+void talAccount::getBalance(const wxArrayString& filters, double* initial, double* final, double* debit,
+                            double* credit) const
+{
+    double init = signedOpening();
+    double d = 0.0;
+    double c = 0.0;
+    const talFilter filter(filters);
+    // Calendar days: from the first instant of the start day to the last instant of the limit day.
+    const wxDateTime periodStart = talUserStartDate.IsValid() ? talUserStartDate.GetDateOnly() : wxDateTime();
+    wxDateTime afterStartDay = periodStart;
+    if (afterStartDay.IsValid())
+        afterStartDay.Add(wxDateSpan::Day());
+    wxDateTime afterLimitDay = talUserLimitDate.IsValid() ? talUserLimitDate.GetDateOnly() : wxDateTime();
+    if (afterLimitDay.IsValid())
+        afterLimitDay.Add(wxDateSpan::Day());
+    for (const talOperation& operation : m_operations) {
+        if (!operation.matches(filter))
+            continue;
+        const wxDateTime& date = operation.getDate();
+        const double v = operation.amount();
+        const bool inPeriod = talCompareDates(date, periodStart) >= 0 && talCompareDates(date, afterLimitDay) < 0;
+        if (inPeriod) {
+            if (operation.getMouvementType() == TAL_MVT_DEBIT)
+                d += v;
+            else if (operation.getMouvementType() == TAL_MVT_CREDIT)
+                c += v;
+        } else if (talCompareDates(date, afterStartDay) < 0) {
+            init += operation.getMouvementType() == TAL_MVT_DEBIT ? v : -v;
+        }
+    }
+    if (initial)
+        *initial = init;
+    if (debit)
+        *debit = d;
+    if (credit)
+        *credit = c;
+    if (final)
+        *final = init + d - c;
+}
+
+talAccount& talAccountObjContainer::add(const talAccount& account)
+{
+    talAccount& stored = m_accounts.add(account);
+    m_byNumber[stored.getNumber()] = m_accounts.size() - 1;
+    return stored;
+}
+
+talAccount* talAccountObjContainer::find(const wxString& number)
+{
+    const auto it = m_byNumber.find(number);
+    return it == m_byNumber.end() ? nullptr : &m_accounts[it->second];
+}
+
+bool talAccountObjContainer::removeAt(std::size_t i)
+{
+    if (!m_accounts.removeAt(i))
+        return false;
+    m_byNumber.clear();
+    for (std::size_t k = 0; k < m_accounts.size(); ++k)
+        m_byNumber[m_accounts[k].getNumber()] = k;
+    return true;
+}
+
+void talAccountObjContainer::clear()
+{
+    m_accounts.clear();
+    m_byNumber.clear();
+}
+
+int sortAccounts(talAccount** a, talAccount** b)
+{
+    const int c = (*a)->getNumber().compare((*b)->getNumber());
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+void talSortAccounts(talAccountArray& accounts)
+{
+    std::sort(accounts.begin(), accounts.end(), [](talAccount* a, talAccount* b) { return sortAccounts(&a, &b) < 0; });
+}

@@ -1,0 +1,115 @@
+// A ledger account: its opening balance and the operations posted to it, with the
+// balance queries every report reads.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include <wx/arrstr.h>
+#include <wx/hashmap.h>
+#include <wx/string.h>
+
+#include "document/talObjContainer.h"
+#include "document/talOperation.h"
+
+// Side of a balance.
+enum talSoldeType : std::int32_t {
+    TAL_SOLDE_DEBIT = 0,
+    TAL_SOLDE_CREDIT = 1,
+    TAL_SOLDE_ZERO = 2
+};
+
+// Queries take a fiscal-year index i: 0 the current year, 1 the year before... Its
+// first day D(i) is talExoFirstDays[i]. An index out of range is logged and the
+// query answers 0 (or the empty text).
+class talAccount {
+public:
+    talAccount(const wxString& number, const wxString& name, const wxString& openingAmount,
+               talSoldeType openingSide, const wxString& openingDate);
+    talAccount(const talAccount& other);
+    talAccount& operator=(const talAccount& other);
+
+    const wxString& getNumber() const { return m_number; }
+    const wxString& getName() const { return m_name; }
+    const wxString& getOpeningAmount() const { return m_openingAmount; }
+    talSoldeType getOpeningSide() const { return m_openingSide; }
+    const wxString& getOpeningDate() const { return m_openingDate; }
+    const std::vector<talOperation>& getOperations() const { return m_operations; }
+
+    // Appends a copy of the operation.
+    void add(const talOperation& operation) { m_operations.push_back(operation); }
+    void add(talOperation&& operation) { m_operations.push_back(std::move(operation)); }
+    // Every operation, sorted by date then record date; valid while the account is unchanged.
+    talOperationArray getOperationsList();
+
+    double getSoldeANouveauAsDouble(int i, const wxArrayString& filters) const;
+    double getSoldeDebutPeriodeAsDouble(const wxArrayString& filters) const;
+    wxString getSoldeDebutPeriode(const wxArrayString& filters) const;
+    talSoldeType getTypeSoldeANouveau(int i, const wxArrayString& filters) const;
+    talSoldeType getTypeSoldeDebutPeriode(const wxArrayString& filters) const;
+    double getSoldeAsDouble(int i, const wxArrayString& filters) const;
+    wxString getSolde(int i, const wxArrayString& filters) const;
+    talSoldeType getSoldeType(int i, const wxArrayString& filters) const;
+    double getMouvementNetAsDouble(int i, const wxArrayString& filters) const;
+    double getDebit(int i, const wxArrayString& filters) const;
+    double getCredit(int i, const wxArrayString& filters) const;
+    wxString getTotalDebit(int i, const wxArrayString& filters) const;
+    wxString getTotalCredit(int i, const wxArrayString& filters) const;
+    void getTotalDebitCredit(int i, const wxArrayString& filters, double* debit, double* credit) const;
+    wxString getTotal(int i, const wxArrayString& filters) const;
+    void getBalance(const wxArrayString& filters, double* initial, double* final, double* debit,
+                    double* credit) const;
+
+private:
+    double signedOpening() const;
+    // The opening when it passes the filter's date rule (E323 when it has no date).
+    double filteredOpening(const talFilter& filter) const;
+    // Signed sum of the operations passing the filter, dated before / on or after the bound.
+    double signedSumBefore(const wxDateTime& bound, const talFilter& filter) const;
+    double signedSumFrom(const wxDateTime& bound, const talFilter& filter) const;
+    void sidesFrom(const wxDateTime& bound, const talFilter& filter, double& debit, double& credit) const;
+
+    wxString m_number;
+    wxString m_name;
+    wxString m_openingAmount;
+    talSoldeType m_openingSide;
+    wxString m_openingDate;
+    std::vector<talOperation> m_operations;
+    talOperationArray m_sortedView;
+};
+
+// Owning array of accounts with a look-up by number (the last account of a number wins).
+class talAccountObjContainer {
+public:
+    std::size_t size() const { return m_accounts.size(); }
+    std::size_t GetCount() const { return m_accounts.size(); }
+    bool empty() const { return m_accounts.empty(); }
+    talAccount& operator[](std::size_t i) { return m_accounts[i]; }
+    const talAccount& operator[](std::size_t i) const { return m_accounts[i]; }
+    auto begin() { return m_accounts.begin(); }
+    auto end() { return m_accounts.end(); }
+    auto begin() const { return m_accounts.begin(); }
+    auto end() const { return m_accounts.end(); }
+
+    talAccount& add(const talAccount& account);
+    // The last account of that number, or null.
+    talAccount* find(const wxString& number);
+    bool removeAt(std::size_t i);
+    void clear();
+
+private:
+    talObjContainer<talAccount> m_accounts;
+    std::unordered_map<wxString, std::size_t, wxStringHash, wxStringEqual> m_byNumber;
+};
+
+// Non-owning, sorted with sortAccounts.
+using talAccountArray = std::vector<talAccount*>;
+
+// By account number compared as text, character by character (10 < 101 < 2).
+int sortAccounts(talAccount** a, talAccount** b);
+void talSortAccounts(talAccountArray& accounts);
+
+// The class of a signed amount: debit when positive, credit when negative, zero
+// when it rounds to zero at the document's precision.
+talSoldeType talSoldeTypeOf(double amount);

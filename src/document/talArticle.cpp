@@ -1,0 +1,260 @@
+#include "document/talArticle.h"
+
+#include <algorithm>
+
+#include <wx/log.h>
+#include <wx/xml/xml.h>
+
+#include "core/talConversions.h"
+#include "core/talGlobals.h"
+#include "core/talTranslate.h"
+#include "document/talModelRules.h"
+
+talArticle talCopiedArticle;
+
+namespace {
+
+// The later of the period's end and three calendar months before the closing date.
+wxDateTime defaultValueDate()
+{
+    wxDateTime threeMonthsBefore = talDateCloture;
+    if (threeMonthsBefore.IsValid())
+        threeMonthsBefore.Subtract(wxDateSpan::Months(3));
+    if (talUserLimitDate.IsValid() && threeMonthsBefore.IsValid() && talUserLimitDate.IsEarlierThan(threeMonthsBefore))
+        return threeMonthsBefore;
+    return talUserLimitDate;
+}
+
+}  // namespace
+
+talArticle::talArticle(long id, const wxDateTime& valueDate, const wxDateTime& recordDate,
+                       const wxString& description, const wxString& reference, const wxString& lettrage,
+                       const wxString& costDriver, talMouvementType costDriverUserType,
+                       const talMouvementObjContainer& mouvements, bool /*firstFlag*/, bool validated, bool deleted,
+                       bool /*fourthFlag*/, bool autoCosting, bool expanded)
+    : m_validated(validated),
+      m_deleted(deleted),
+      m_expanded(expanded),
+      m_autoCosting(autoCosting),
+      m_costDriverUserType(costDriverUserType),
+      m_recordDate(recordDate),
+      m_valueDate(valueDate),
+      m_reference(reference),
+      m_description(description),
+      m_mouvements(mouvements),
+      m_costDriver(costDriver),
+      m_id(id),
+      m_lettrage(lettrage)
+{
+}
+
+talArticle::talArticle(long /*id*/, const wxString& targetJournal, const wxString& /*description*/,
+                       const wxString& dateText)
+    : m_targetJournal(targetJournal), m_dateText(dateText)
+{
+    startAsNewEntry();
+}
+
+talArticle::talArticle(const wxString& sid, const wxString& targetJournal, const wxString& description,
+                       const wxString& dateText)
+    : m_description(description), m_sid(sid), m_targetJournal(targetJournal), m_dateText(dateText)
+{
+    startAsNewEntry();
+}
+
+talArticle::talArticle() : m_recordDate(wxDateTime::Today()), m_valueDate(wxDateTime::Today())
+{
+    // Built before main: only the toolkit's clock is safe to read here. At start the
+    // period's end and the closing date are both today, so this is the new-entry default.
+}
+
+talArticle::~talArticle()
+{
+    talForgetSelection(*this);
+}
+
+void talForgetSelection(const talArticle& article)
+{
+    if (talCurrentArticle == &article)
+        talCurrentArticle = nullptr;
+}
+
+void talResetCopiedArticle()
+{
+    talCopiedArticle = talArticle(-1, wxString(), wxString(), wxString());
+}
+
+void talArticle::startAsNewEntry()
+{
+    m_id = -1;
+    m_expanded = true;
+    m_recordDate = talToday();
+    m_valueDate = defaultValueDate();
+}
+
+wxString talArticle::getReference() const
+{
+    return talXTranslate(m_reference);
+}
+
+bool talArticle::removeMouvement(talMouvement& line)
+{
+    const long index = m_mouvements.indexOf(&line);
+    if (index < 0) {
+        wxLogError("%s", "E3823 Impossible de supprime un mouvement.");
+        return false;
+    }
+    return m_mouvements.removeAt(static_cast<std::size_t>(index));
+}
+
+void talArticle::addMvtAttribute(const wxString& tag)
+{
+    for (auto& line : m_mouvements)
+        if (line->getType() != m_costDriverUserType)
+            line->addAttribute(tag);
+}
+
+double talArticle::getSolde() const
+{
+    double sum = 0.0;
+    for (const auto& line : m_mouvements) {
+        const double amount = talReadAmount(line->value());
+        sum += line->getType() == TAL_MVT_CREDIT ? -amount : amount;
+    }
+    return sum;
+}
+
+void talArticle::getAutoBalance()
+{
+    const double s = getSolde();
+    // A rounding residue is no imbalance: it never gets a balancing line.
+    if (!talIsBalancedSum(s)) {
+        add(talMouvement(-1, s > 0 ? TAL_MVT_CREDIT : TAL_MVT_DEBIT, m_counterpartAccount,
+                         talDoubleToString(s < 0 ? -s : s), wxString(), wxString(), wxString(), wxArrayString(),
+                         wxDateTime()));
+    }
+    simplify();
+}
+
+void talArticle::simplify()
+{
+    std::size_t i = 0;
+    while (i < m_mouvements.size()) {
+        const talMouvement& line = m_mouvements[i];
+        const double amount = talReadAmount(line.value());
+        bool removed = false;
+        for (std::size_t j = 0; j < m_mouvements.size(); ++j) {
+            if (j == i)
+                continue;
+            const talMouvement& other = m_mouvements[j];
+            if (other.getType() != line.getType() && other.number() == line.number()
+                && talReadAmount(other.value()) == amount) {
+                m_mouvements.removeAt(i);
+                m_mouvements.removeAt(j > i ? j - 1 : j);
+                removed = true;
+                break;
+            }
+        }
+        if (!removed)
+            ++i;
+    }
+}
+
+bool talArticle::search(const wxString& text) const
+{
+    for (const auto& line : m_mouvements) {
+        if (line->number().Contains(text) || line->value().Contains(text) || line->label().Contains(text))
+            return true;
+    }
+    return false;
+}
+
+void talArticle::contrePasser()
+{
+    for (auto& line : m_mouvements)
+        line->contrePasser();
+    m_description = "Annulation : " + m_reference;
+}
+
+void talArticle::reset()
+{
+    m_validated = false;
+    m_deleted = false;
+    m_recordDate = talToday();
+    m_valueDate = talUserLimitDate;
+}
+
+void talArticle::setAttribute(const wxString& name, const wxString& value)
+{
+    if (name == "valueDate") {
+        setDateFromString(value);
+    } else if (name == "reference") {
+        m_reference = value;
+    } else if (name == "label") {
+        m_description = value;
+    } else if (name == "lettrage") {
+        m_lettrage = value;
+    } else if (name == "costDriver") {
+        m_costDriver = value;
+    } else if (name == "autoCosting") {
+        m_autoCosting = talStringToBool(value);
+    } else if (name == "costDriverUserType") {
+        if (value == "debit")
+            m_costDriverUserType = TAL_MVT_DEBIT;
+        else if (value == "credit")
+            m_costDriverUserType = TAL_MVT_CREDIT;
+        else
+            wxLogError("%s", "E383 Attribut costDriverUserType invalide: " + value);
+    } else {
+        wxLogError("%s", "E3527 Attribut inconnu: " + name);
+    }
+}
+
+bool talArticle::setDateFromString(const wxString& text)
+{
+    wxDateTime date;
+    wxString::const_iterator end;
+    if (date.ParseDateTime(text, &end) || date.ParseISOCombined(text, 'T') || date.ParseDate(text, &end)) {
+        m_valueDate = date;
+        return true;
+    }
+    // The entry keeps its date: silently moving it to today would book it on the wrong day.
+    wxLogWarning("%s", wxString::FromUTF8("Impossible d'interprêter cette date: ") + text
+                           + wxString::FromUTF8(". Veuillez configurer votre système d'information pour "
+                                                "l'utilisation dun format de date standard ou demandez-nous "
+                                                "conseil."));
+    return false;
+}
+
+wxXmlNode* talArticle::getXmlNode() const
+{
+    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "article");
+    node->AddAttribute("code", m_reference);
+    node->AddAttribute("libelle", m_description);
+    node->AddAttribute("lettrage", m_lettrage);
+    node->AddAttribute("deleted", talBoolToString(m_deleted));
+    node->AddAttribute("recordDate", talDateToString(m_recordDate));
+    node->AddAttribute("valueDate", talDateToString(m_valueDate));
+    node->AddAttribute("validated", talBoolToString(m_validated));
+    node->AddAttribute("expanded", talBoolToString(m_expanded));
+    wxXmlNode* last = nullptr;
+    for (const auto& line : m_mouvements) {
+        wxXmlNode* child = line->getXmlNode();
+        node->InsertChildAfter(child, last);
+        last = child;
+    }
+    return node;
+}
+
+int sortArticles(talArticle** a, talArticle** b)
+{
+    const int byValue = talCompareDates((*a)->getValueDate(), (*b)->getValueDate());
+    if (byValue != 0)
+        return byValue;
+    return talCompareDates((*a)->getRecordDate(), (*b)->getRecordDate());
+}
+
+void talSortArticles(talArticleArray& entries)
+{
+    std::sort(entries.begin(), entries.end(), [](talArticle* a, talArticle* b) { return sortArticles(&a, &b) < 0; });
+}

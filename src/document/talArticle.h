@@ -1,0 +1,140 @@
+// One journal entry: the lines booked together on one value date.
+#pragma once
+
+#include <vector>
+
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+#include "document/talMouvement.h"
+#include "document/talObjContainer.h"
+
+class wxXmlNode;
+
+class talArticle {
+public:
+    // Loading constructor: the journal page (id -1, no cost driver, debit side, no
+    // lines yet) and the opening-balance import. The first and fourth flags do nothing.
+    talArticle(long id, const wxDateTime& valueDate, const wxDateTime& recordDate, const wxString& description,
+               const wxString& reference, const wxString& lettrage, const wxString& costDriver,
+               talMouvementType costDriverUserType, const talMouvementObjContainer& mouvements, bool firstFlag,
+               bool validated, bool deleted, bool fourthFlag, bool autoCosting, bool expanded);
+    // New entry (journal editor, SIG writer): description and reference start empty.
+    talArticle(long id, const wxString& targetJournal, const wxString& description, const wxString& dateText);
+    // Import row: keeps its SID, target journal, description and date text.
+    talArticle(const wxString& sid, const wxString& targetJournal, const wxString& description,
+               const wxString& dateText);
+    // The journal editor's empty copy buffer at process start (no program state read yet).
+    talArticle();
+    talArticle(const talArticle&) = default;
+    talArticle& operator=(const talArticle&) = default;
+    ~talArticle();
+
+    const wxDateTime& getValueDate() const { return m_valueDate; }
+    const wxDateTime& getRecordDate() const { return m_recordDate; }
+    const wxString& getDescription() const { return m_description; }
+    const wxString& getTargetJournal() const { return m_targetJournal; }
+    const wxString& getLettrage() const { return m_lettrage; }
+    const wxString& getSID() const { return m_sid; }
+    // The reference through the translation table; storedReference() is the text itself.
+    wxString getReference() const;
+    const wxString& storedReference() const { return m_reference; }
+    wxString getCostDriver() const { return m_costDriver; }
+    talMouvementType getCostDriverUserType() const { return m_costDriverUserType; }
+    wxString getTotalDebit() const { return m_totalDebit; }
+    wxString getTotalCredit() const { return m_totalCredit; }
+    const wxString& getCounterpartAccount() const { return m_counterpartAccount; }
+    bool getIsExpanded() const { return m_expanded; }
+    bool isValidated() const { return m_validated; }
+    bool isDeleted() const { return m_deleted; }
+    bool getIsSIGArticle() const { return m_isSIGArticle; }
+    bool getAutoCosting() const { return m_autoCosting; }
+    bool getAutoBalance() const { return m_autoBalance; }
+    long getId() const { return m_id; }
+    talMouvementObjContainer& getMouvements() { return m_mouvements; }
+    const talMouvementObjContainer& getMouvements() const { return m_mouvements; }
+
+    void setValueDate(const wxDateTime& date) { m_valueDate = date; }
+    void setRecordDate(const wxDateTime& date) { m_recordDate = date; }
+    void setReference(const wxString& reference) { m_reference = reference; }
+    void setDescription(const wxString& description) { m_description = description; }
+    void setTotalDebit(const wxString& total) { m_totalDebit = total; }
+    void setTotalCredit(const wxString& total) { m_totalCredit = total; }
+    void setValidated(bool validated) { m_validated = validated; }
+    void setDeleted(bool deleted) { m_deleted = deleted; }
+    void setExpanded(bool expanded) { m_expanded = expanded; }
+    void setSIG(bool sig) { m_isSIGArticle = sig; }
+    void setAutoBalance(bool autoBalance) { m_autoBalance = autoBalance; }
+    void setCounterpartAccount(const wxString& account) { m_counterpartAccount = account; }
+
+    // Appends a copy of the line (or takes it).
+    talMouvement& add(const talMouvement& line) { return m_mouvements.add(line); }
+    talMouvement& add(talMouvement&& line) { return m_mouvements.add(std::move(line)); }
+    bool hasMouvement() const { return !m_mouvements.empty(); }
+    void removeAllMvts() { m_mouvements.clear(); }
+    // Removes and deletes this very line object; false (logged) when the entry does not hold it.
+    bool removeMouvement(talMouvement& line);
+    // Tags the lines of the side opposite to the cost driver's.
+    void addMvtAttribute(const wxString& tag);
+
+    // Signed sum of the lines, debit positive.
+    double getSolde() const;
+    // Closes the entry on its counterpart account unless it balances, then simplify().
+    void getAutoBalance();
+    // Removes the lines that cancel each other, in pairs.
+    void simplify();
+    bool search(const wxString& text) const;
+    void contrePasser();
+    // Prepares a copy for pasting: not validated, not deleted, dated today / the period's end.
+    void reset();
+    void setAttribute(const wxString& name, const wxString& value);
+    // Sets the value date from free text; on failure keeps it, warns and returns false.
+    bool setDateFromString(const wxString& text);
+    // A new "article" element with one "mouvement" child per line, owned by the caller.
+    wxXmlNode* getXmlNode() const;
+
+private:
+    void startAsNewEntry();
+
+    bool m_validated = false;
+    bool m_deleted = false;
+    bool m_expanded = true;
+    bool m_autoCosting = false;
+    bool m_autoBalance = false;
+    bool m_isSIGArticle = false;
+    bool m_fromDataBase = false;
+    talMouvementType m_costDriverUserType = TAL_MVT_DEBIT;
+    wxDateTime m_recordDate;
+    wxDateTime m_valueDate;
+    wxString m_counterpartAccount;
+    wxString m_reference;
+    wxString m_description;
+    talMouvementObjContainer m_mouvements;
+    wxString m_costDriver;
+    long m_id = -1;
+    wxString m_sid;
+    wxString m_lettrage;
+    wxString m_totalDebit;
+    wxString m_totalCredit;
+    wxString m_targetJournal;
+    wxString m_dateText;
+};
+
+using talArticleObjContainer = talObjContainer<talArticle>;
+// Non-owning: every entry gathered for posting, for instance.
+using talArticleArray = std::vector<talArticle*>;
+
+// Value date, then record date, earlier first (an unset date before every set one).
+int sortArticles(talArticle** a, talArticle** b);
+// Sorts an array with sortArticles.
+void talSortArticles(talArticleArray& entries);
+
+// The one path by which a deleted entry leaves the journal editor's selection:
+// clears talCurrentArticle when it points at the entry (its lines clear
+// talCurrentMvt as they are deleted with it).
+void talForgetSelection(const talArticle& article);
+
+// The journal editor's own copy buffer (not the system clipboard).
+extern talArticle talCopiedArticle;
+// Puts talCopiedArticle back to an empty new entry (tests, after talResetProgramState).
+void talResetCopiedArticle();

@@ -1,0 +1,22 @@
+// Writes a document as UTF-8 XML text: the DOM serialised exactly as
+// wxXmlDocument::Save does with an indentation of 2, and each journal's entries
+// written straight into its "journal_auxiliaire" element, after the element's own
+// children, as talArticle::getXmlNode would have put them there. The text is thus
+// the one a DOM holding every entry would give, without building that DOM.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+class talJrnData;
+class wxXmlDocument;
+class wxXmlNode;
+
+class talDocumentWriter {
+public:
+    // Entries to write inside a journal element, by element.
+    using Journals = std::unordered_map<const wxXmlNode*, const talJrnData*>;
+
+    // Entries that are deleted or have no line are not written (a reader drops them).
+    static void write(const wxXmlDocument& document, const Journals& journals, std::string& out);
+};

@@ -1,0 +1,124 @@
+#include "document/talFileFormat.h"
+
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include "core/talGlobals.h"
+#include "document/talContainers.h"
+#include "document/talDocumentReader.h"
+#include "document/talDocumentWriter.h"
+
+bool talFileFormat::setXmlDoc(const wxString& text)
+{
+    const std::string bytes = text.utf8_string();
+    return setXmlBytes(bytes.data(), bytes.size());
+}
+
+bool talFileFormat::setXmlBytes(const char* data, std::size_t size)
+{
+    return talDocumentReader::parse(data, size, m_xmlDoc, m_journals, m_entriesRepaired);
+}
+
+bool talFileFormat::loadConfig()
+{
+    const wxString sep = wxFileName::GetPathSeparator();
+    const wxString path = talResourceDir() + sep + "davove-res" + sep + talCurrentSystem.getTemplateDir() + "conf.xml";
+    bool ok = false;
+    if (wxFileName::FileExists(path)) {
+        wxLogNull quiet;   // the message below says it all
+        ok = m_func.Load(path);
+    }
+    if (!ok) {
+        m_func = wxXmlDocument();
+        wxLogMessage("%s", wxString::FromUTF8("Erreur n°767d Fichier de configuration: ") + path);
+    }
+    return ok;
+}
+
+bool talFileFormat::openFile(const wxString& path)
+{
+    std::string bytes;
+    switch (talContainerKindOf(path)) {
+    case talContainerKind::Talx:
+        if (!talReadTalxBytes(path, bytes))
+            return false;
+        m_fileName = path;
+        break;
+    case talContainerKind::Tal:
+        m_fileName = path;
+        if (!talReadTalBytes(path, bytes))
+            return false;
+        break;
+    case talContainerKind::None:
+        wxLogError(wxString::FromUTF8("E3746 Le fichier \"%s\" n'a pas été lu : son nom doit se terminer par tal "
+                                      "ou talx."),
+                   path);
+        return false;
+    }
+    const bool ok = setXmlBytes(bytes.data(), bytes.size());
+    return ok;
+}
+
+void talFileFormat::getXmlBytes(std::string& out) const
+{
+    talDocumentWriter::Journals journals;
+    for (const auto& journal : m_journals)
+        if (journal->getNode() != nullptr)
+            journals[journal->getNode()] = journal.get();
+    talDocumentWriter::write(m_xmlDoc, journals, out);
+}
+
+wxString talFileFormat::getXmlText() const
+{
+    std::string bytes;
+    getXmlBytes(bytes);
+    return wxString::FromUTF8(bytes.data(), bytes.size());
+}
+
+bool talFileFormat::saveFile(const wxString& path) const
+{
+    const talContainerKind kind = talContainerKindOf(path);
+    if (kind == talContainerKind::None) {
+        wxLogError(wxString::FromUTF8("E3745 Le document \"%s\" n'a pas été écrit : son nom doit se terminer par "
+                                      "tal ou talx."),
+                   path);
+        return false;
+    }
+    if (!m_xmlDoc.IsOk()) {
+        wxLogError("%s", "Cannot save " + path);
+        return false;
+    }
+    std::string bytes;
+    getXmlBytes(bytes);
+    return kind == talContainerKind::Talx ? talWriteTalxBytes(bytes, path) : talWriteTalBytes(bytes, path);
+}
+
+talJrnData* talFileFormat::getJournalData(const wxXmlNode* journalNode) const
+{
+    if (journalNode == nullptr)
+        return nullptr;
+    for (const auto& journal : m_journals)
+        if (journal->getNode() == journalNode)
+            return journal.get();
+    return nullptr;
+}
+
+talJrnData& talFileFormat::retrieveJournalData(wxXmlNode* journalNode)
+{
+    if (talJrnData* found = getJournalData(journalNode))
+        return *found;
+    m_journals.push_back(std::make_unique<talJrnData>(
+        journalNode, journalNode != nullptr ? journalNode->GetAttribute("nom") : wxString()));
+    return *m_journals.back();
+}
+
+bool talFileFormat::removeJournalData(const talJrnData* journal)
+{
+    for (auto it = m_journals.begin(); it != m_journals.end(); ++it) {
+        if (it->get() == journal) {
+            m_journals.erase(it);
+            return true;
+        }
+    }
+    return false;
+}

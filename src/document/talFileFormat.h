@@ -1,0 +1,68 @@
+// The open document's data: its XML tree (the DOM every part edits), the entries
+// of its journals (kept beside the tree, see talJrnData), the accounting system's
+// configuration document and the file name. Display-free; talDocument owns one.
+//
+// Opening parses the container's text once (talDocumentReader): entries go
+// straight into the journals' talJrnData, the rest becomes the DOM. Saving writes
+// the DOM with each journal's entries in place (talDocumentWriter) into the
+// container the path names, atomically (talContainers).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/string.h>
+#include <wx/xml/xml.h>
+
+#include "document/talJrnData.h"
+
+class talFileFormat {
+public:
+    using Journals = std::vector<std::unique_ptr<talJrnData>>;
+
+    talFileFormat() = default;
+    talFileFormat(const talFileFormat&) = delete;
+    talFileFormat& operator=(const talFileFormat&) = delete;
+
+    wxXmlDocument& getXmlDoc() { return m_xmlDoc; }
+    const wxXmlDocument& getXmlDoc() const { return m_xmlDoc; }
+    // The configuration document (conf.xml) of the current accounting system.
+    wxXmlDocument& getFunc() { return m_func; }
+    // Parses the XML text into the tree and the journals; false (logged) when it is not XML.
+    bool setXmlDoc(const wxString& text);
+    bool setXmlBytes(const char* data, std::size_t size);
+    void setFileName(const wxString& name) { m_fileName = name; }
+    const wxString& getFileName() const { return m_fileName; }
+    // Loads davove-res/<system folder>/conf.xml of the resource folder into getFunc().
+    bool loadConfig();
+
+    // Reads the container the path names ("talx", else "tal") and parses its text;
+    // the file name becomes the path when the container gave a text. False when no
+    // document came out (a path of neither kind is reported).
+    bool openFile(const wxString& path);
+    // Writes the document into the container the path names; false (logged) on any failure.
+    bool saveFile(const wxString& path) const;
+    // The document's XML text as UTF-8 bytes, exactly as saving writes it.
+    void getXmlBytes(std::string& out) const;
+    wxString getXmlText() const;
+
+    // The journals' entries, one talJrnData per "journal_auxiliaire" element read.
+    const Journals& getJournals() const { return m_journals; }
+    // The entries of a journal element, or null.
+    talJrnData* getJournalData(const wxXmlNode* journalNode) const;
+    // The same, made (empty) when the element has none yet: a journal added to the tree.
+    talJrnData& retrieveJournalData(wxXmlNode* journalNode);
+    // Forgets a journal's entries (a journal the user deleted); false when unknown.
+    bool removeJournalData(const talJrnData* journal);
+    // True when older versioned entries were brought to the current form while
+    // reading: the document then differs from its file and counts as modified.
+    bool entriesWereRepaired() const { return m_entriesRepaired; }
+
+private:
+    wxXmlDocument m_xmlDoc;
+    wxXmlDocument m_func;
+    wxString m_fileName;
+    Journals m_journals;
+    bool m_entriesRepaired = false;
+};

@@ -1,0 +1,112 @@
+#include "document/talModelRules.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "core/talConversions.h"
+#include "core/talGlobals.h"
+
+namespace {
+
+// True for -?digits[.digits][(e|E)[+-]digits] with at least one digit before the
+// exponent: the texts the general reader reads the same way under every locale.
+template <typename Char>
+bool isPlainCNumber(const Char* p, std::size_t n)
+{
+    std::size_t i = 0;
+    if (i < n && p[i] == '-')
+        ++i;
+    std::size_t digits = 0;
+    while (i < n && p[i] >= '0' && p[i] <= '9') {
+        ++i;
+        ++digits;
+    }
+    if (i < n && p[i] == '.') {
+        ++i;
+        while (i < n && p[i] >= '0' && p[i] <= '9') {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (i < n && (p[i] == 'e' || p[i] == 'E')) {
+        ++i;
+        if (i < n && (p[i] == '+' || p[i] == '-'))
+            ++i;
+        std::size_t expDigits = 0;
+        while (i < n && p[i] >= '0' && p[i] <= '9') {
+            ++i;
+            ++expDigits;
+        }
+        if (expDigits == 0)
+            return false;
+    }
+    return i == n;
+}
+
+bool fastParse(const char* p, std::size_t n, double& value)
+{
+    if (n == 0 || n > 64 || !isPlainCNumber(p, n))
+        return false;
+    const auto result = std::from_chars(p, p + n, value, std::chars_format::general);
+    return result.ec == std::errc() && result.ptr == p + n;
+}
+
+}  // namespace
+
+bool talReadPlainAmount(const wxString& text, double& value)
+{
+    const std::size_t n = text.length();
+    if (n == 0) {
+        value = 0.0;
+        return true;
+    }
+    if (n > 64)
+        return false;
+    char buffer[64];
+    const wxStringCharType* wide = text.wx_str();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (static_cast<unsigned long>(wide[i]) > 0x7F)
+            return false;
+        buffer[i] = static_cast<char>(wide[i]);
+    }
+    return fastParse(buffer, n, value);
+}
+
+double talReadAmount(const wxString& text)
+{
+    double value = 0.0;
+    if (talReadPlainAmount(text, value))
+        return value;
+    return talDoubleFromCLocale(text);
+}
+
+double talReadAmount(const char* text, std::size_t length)
+{
+    if (length == 0)
+        return 0.0;
+    double value = 0.0;
+    if (fastParse(text, length, value))
+        return value;
+    return talDoubleFromCLocale(wxString::FromUTF8(text, length));
+}
+
+bool talIsBalancedSum(double sum)
+{
+    if (std::isnan(sum))
+        return false;
+    const int decimals = talPrecisionDecimale < 0 ? 0 : talPrecisionDecimale;
+    return std::fabs(sum) < 0.5 * std::pow(10.0, -decimals);
+}
+
+int talCompareDates(const wxDateTime& a, const wxDateTime& b)
+{
+    if (!a.IsValid() || !b.IsValid())
+        return a.IsValid() == b.IsValid() ? 0 : (a.IsValid() ? 1 : -1);
+    if (a.IsEarlierThan(b))
+        return -1;
+    if (b.IsEarlierThan(a))
+        return 1;
+    return 0;
+}

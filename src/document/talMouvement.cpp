@@ -1,0 +1,114 @@
+#include "document/talMouvement.h"
+
+#include <wx/log.h>
+#include <wx/xml/xml.h>
+
+#include "core/talConversions.h"
+#include "core/talGlobals.h"
+#include "core/talTranslate.h"
+#include "document/talModelRules.h"
+
+talMouvement::talMouvement(long id, talMouvementType type, const wxString& number, const wxString& value,
+                           const wxString& label, const wxString& reference, const wxString& lettrage,
+                           const wxArrayString& attributes, const wxDateTime& echeance)
+    : m_type(type),
+      m_number(number),
+      m_value(value),
+      m_label(label),
+      m_reference(reference),
+      m_lettrage(lettrage),
+      m_echeance(echeance),
+      m_attributes(attributes),
+      m_id(id)
+{
+}
+
+talMouvement::~talMouvement()
+{
+    talForgetSelection(*this);
+}
+
+void talForgetSelection(const talMouvement& line)
+{
+    if (talCurrentMvt == &line)
+        talCurrentMvt = nullptr;
+}
+
+wxString talMouvement::getReference() const
+{
+    return talXTranslate(m_reference);
+}
+
+double talMouvement::getValueAsDouble() const
+{
+    switch (m_type) {
+    case TAL_MVT_DEBIT:
+        return talReadAmount(m_value);
+    case TAL_MVT_CREDIT:
+        return -talReadAmount(m_value);
+    }
+    wxLogError("%s", wxString::FromUTF8(
+                         "Erreur de conversion n°4677a: Impossible de convertir un montant, son type est inconnu"));
+    return 0.0;
+}
+
+void talMouvement::contrePasser()
+{
+    m_value = talDoubleToString(-talReadAmount(m_value));
+}
+
+void talMouvement::setAttribute(const wxString& name, const wxString& value)
+{
+    if (name == "number") {
+        m_number = value;
+    } else if (name == "value") {
+        m_value = value;
+    } else if (name == "label") {
+        m_label = value;
+    } else if (name == "reference") {
+        m_reference = value;
+    } else if (name == "lettrage") {
+        m_lettrage = value;
+    } else if (name == "echeance") {
+        wxDateTime date;
+        wxString::const_iterator end;
+        if (date.ParseFormat(value, talDateFormat, &end))
+            m_echeance = date;
+        else
+            wxLogError("%s", "E456 Impossible de convertir une date: " + value);
+    } else if (name == "type") {
+        if (value == "debit")
+            m_type = TAL_MVT_DEBIT;
+        else if (value == "credit")
+            m_type = TAL_MVT_CREDIT;
+        else
+            wxLogError("%s", "Type de mouvement inconnu " + value);
+    } else {
+        wxLogError("%s", wxString::FromUTF8("E426 Attribut non prévu: ") + name);
+    }
+}
+
+wxXmlNode* talMouvement::getXmlNode() const
+{
+    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "mouvement");
+    node->AddAttribute("label", m_label);
+    node->AddAttribute("reference", m_reference);
+    node->AddAttribute("lettrage", m_lettrage);
+    node->AddAttribute("echeance", m_echeance.IsValid() ? talDateToString(m_echeance) : wxString());
+    node->AddAttribute("type", m_type == TAL_MVT_DEBIT ? "debit" : "credit");
+    node->AddAttribute("number", m_number);
+    node->AddAttribute("deleted", "false");
+    node->AddAttribute("value", m_value);
+    // Tags are written so that a save loses none of them.
+    if (!m_attributes.empty()) {
+        auto* tags = new wxXmlNode(node, wxXML_ELEMENT_NODE, "attributs");
+        wxXmlNode* last = nullptr;
+        for (const wxString& tag : m_attributes) {
+            auto* item = new wxXmlNode(wxXML_ELEMENT_NODE, "attribut");
+            item->AddAttribute("value", tag);
+            tags->InsertChildAfter(item, last);
+            last = item;
+        }
+    }
+    return node;
+}

@@ -1,0 +1,79 @@
+// One line of an entry: one amount on one side of one account.
+#pragma once
+
+#include <cstdint>
+
+#include <wx/arrstr.h>
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+#include "document/talObjContainer.h"
+
+class wxXmlNode;
+
+// Side of a line, of an entry's cost driver and of a posted operation.
+enum talMouvementType : std::int32_t {
+    TAL_MVT_DEBIT = 0,
+    TAL_MVT_CREDIT = 1
+};
+
+class talMouvement {
+public:
+    talMouvement(long id, talMouvementType type, const wxString& number, const wxString& value,
+                 const wxString& label, const wxString& reference, const wxString& lettrage,
+                 const wxArrayString& attributes, const wxDateTime& echeance);
+    talMouvement(const talMouvement&) = default;
+    talMouvement& operator=(const talMouvement&) = default;
+    talMouvement(talMouvement&&) noexcept = default;
+    talMouvement& operator=(talMouvement&&) noexcept = default;
+    ~talMouvement();
+
+    talMouvementType getType() const { return m_type; }
+    wxString getNumber() const { return m_number; }
+    wxString getValue() const { return m_value; }
+    wxString getLabel() const { return m_label; }
+    // The reference through the translation table; the stored text stays untouched.
+    wxString getReference() const;
+    const wxString& getLettrage() const { return m_lettrage; }
+    wxDateTime getEcheance() const { return m_echeance; }
+    wxArrayString getAttributes() const { return m_attributes; }
+    long getId() const { return m_id; }
+
+    // Read-only views for the hot paths (posting, saving) that need no copy.
+    const wxString& number() const { return m_number; }
+    const wxString& value() const { return m_value; }
+    const wxString& label() const { return m_label; }
+    const wxString& storedReference() const { return m_reference; }
+    const wxDateTime& echeance() const { return m_echeance; }
+    const wxArrayString& attributes() const { return m_attributes; }
+
+    void setNumber(const wxString& number) { m_number = number; }
+    void setValue(const wxString& value) { m_value = value; }
+    void addAttribute(const wxString& tag) { m_attributes.Add(tag); }
+
+    // The amount, positive on a debit line and negated on a credit line.
+    double getValueAsDouble() const;
+    // The amount becomes its negation ("%.15g"); the side stays.
+    void contrePasser();
+    // Sets one field by its document attribute name.
+    void setAttribute(const wxString& name, const wxString& value);
+    // A new "mouvement" element owned by the caller; tags go under "attributs".
+    wxXmlNode* getXmlNode() const;
+
+private:
+    talMouvementType m_type;
+    wxString m_number;
+    wxString m_value;
+    wxString m_label;
+    wxString m_reference;
+    wxString m_lettrage;
+    wxDateTime m_echeance;
+    wxArrayString m_attributes;
+    long m_id;
+};
+
+using talMouvementObjContainer = talObjContainer<talMouvement>;
+
+// The one path by which a deleted line leaves the journal editor's selection:
+// clears talCurrentMvt when it points at the line.
+void talForgetSelection(const talMouvement& line);

@@ -1,0 +1,13 @@
+// The fiscal years of the open document, computed from the working period's end
+// and the balance date (the date of the book's opening balance).
+#pragma once
+
+#include <wx/datetime.h>
+
+// Fills talExoYears (the years as "%d", newest first) and talExoFirstDays (1
+// January of each, except that the first day of the balance date's own year is
+// the balance date itself), from the year of limitDate back to the year of
+// balanceDate; at least one year. Sets talTheExerciceLength: the whole weeks from
+// the current year's first day to 31 December, divided by 4.333333333333333.
+// An unset balance date counts as lying in the limit's year.
+void talComputeExoYears(const wxDateTime& limitDate, const wxDateTime& balanceDate);

@@ -1,0 +1,230 @@
+#include "reports/talGrandLivreData.h"
+
+#include <memory>
+
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/xml/xml.h>
+
+#include "core/talAmountFormat.h"
+#include "core/talConversions.h"
+#include "core/talGlobals.h"
+#include "document/talModelRules.h"
+#include "reports/talAccountTitle.h"
+
+namespace {
+
+bool isBefore(const wxDateTime& date, const wxDateTime& bound)
+{
+    return talCompareDates(date, bound) < 0;
+}
+
+}  // namespace
+
+talGrandLivreData::talGrandLivreData(bool budgetGL) : m_budgetGL(budgetGL), m_balanceDate(talToday())
+{
+    resetComptes();
+}
+
+void talGrandLivreData::setNodes(wxXmlNode* planNode, wxXmlNode* balancesNode)
+{
+    m_planNode = planNode;
+    m_balancesNode = balancesNode;
+}
+
+void talGrandLivreData::resetComptes()
+{
+    m_accounts.assign(talExoYears.size(), talAccountArray());
+    m_resultAccounts.assign(talExoYears.size(), talAccountArray());
+    m_content.reset();
+    m_titles.clear();
+}
+
+void talGrandLivreData::reset()
+{
+    resetComptes();
+    if (m_balancesNode == nullptr) {
+        wxLogError("%s", "E373b, noeud XML invalide");
+        return;
+    }
+    load(m_balancesNode->GetChildren());
+}
+
+const wxString& talGrandLivreData::titleOf(const wxString& number)
+{
+    auto found = m_titles.find(number);
+    if (found == m_titles.end())
+        found = m_titles.emplace(number, talAccountTitle(m_planNode, number)).first;
+    return found->second;
+}
+
+void talGrandLivreData::load(wxXmlNode* first)
+{
+    bool found = false;
+    if (first == nullptr)
+        wxLogError("%s", wxGetTranslation("Erreur n 404a: Noeud XML invalide"));
+    for (wxXmlNode* balance = first; balance; balance = balance->GetNext()) {
+        if (balance->GetType() != wxXML_ELEMENT_NODE || balance->GetName() != "balance")
+            continue;
+        wxString dateText;
+        if (!balance->GetAttribute("date", &dateText))
+            wxLogError("%s", wxString::FromUTF8("E363a Atttribut date non trouvé"));
+        wxString realisation;
+        if (!balance->GetAttribute("realisation", &realisation)) {
+            wxLogError("%s", wxString::FromUTF8("E363b Atttribut realisation non trouvé"));
+            break;
+        }
+        const bool budget = realisation == "false";
+        if (budget != m_budgetGL)
+            continue;
+
+        // An unreadable date is reported by the reader and leaves the balance date
+        // as it was: the posting window and the year arrays need a real date.
+        wxDateTime date;
+        talFastGetFreeDate(balance, "date", date, wxString());
+        if (date.IsValid())
+            m_balanceDate = date.ResetTime();
+        found = true;
+        m_debitSoldesInitiaux.clear();
+        m_creditSoldesInitiaux.clear();
+
+        const wxDateTime& b = m_balanceDate;
+        std::vector<talAccountObjContainer>& accounts = m_content.getMyAccounts();
+        std::vector<talAccountObjContainer>& results = m_content.getMyResultAccounts();
+        for (wxXmlNode* child = balance->GetChildren(); child; child = child->GetNext()) {
+            if (child->GetType() != wxXML_ELEMENT_NODE)
+                continue;
+            const bool debit = child->GetName() == "debit";
+            if (!debit && child->GetName() != "credit")
+                continue;
+            const wxString num = child->GetAttribute("num");
+            const wxString solde = child->GetAttribute("solde");
+            (debit ? m_debitSoldesInitiaux : m_creditSoldesInitiaux)[num] = talCToCurrentLocale(solde);
+            const talAccount account(num, titleOf(num), solde, debit ? TAL_SOLDE_DEBIT : TAL_SOLDE_CREDIT, dateText);
+            if (!accounts.empty())
+                accounts[0].add(account);
+            if (!results.empty() && !talExoFirstDays.empty() && !isBefore(b, talExoFirstDays[0]))
+                results[0].add(account);
+            for (std::size_t j = 1; j < talExoFirstDays.size(); ++j) {
+                if (!isBefore(b, talExoFirstDays[j - 1]))
+                    continue;
+                if (j < accounts.size())
+                    accounts[j].add(account);
+                if (j < results.size() && !isBefore(b, talExoFirstDays[j]))
+                    results[j].add(account);
+            }
+        }
+    }
+    if (!found)
+        wxLogError("%s", wxString::FromUTF8("E3423 Balance Date non trouvée"));
+}
+
+void talGrandLivreData::post(talAccountObjContainer& container, const talOperation& operation,
+                             const wxString& number)
+{
+    talAccount* account = container.find(number);
+    if (account == nullptr)
+        account = &container.add(talAccount(number, titleOf(number), wxString(), TAL_SOLDE_ZERO, wxString()));
+    account->add(operation);
+}
+
+void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& described)
+{
+    const wxDateTime& v = entry.getValueDate();
+    if (isBefore(v, m_balanceDate))
+        return;
+    if (!m_limit.IsValid() || !talUserLimitDate.IsValid() || !m_limit.IsEqualTo(talUserLimitDate)) {
+        m_limit = talUserLimitDate;
+        m_afterLimitDay = m_limit.IsValid() ? m_limit.GetDateOnly().Add(wxDateSpan::Day()) : wxDateTime();
+    }
+    // Any time of the limit day is inside the period.
+    if (!isBefore(v, m_afterLimitDay))
+        return;
+
+    double debitSum = 0.0;
+    double creditSum = 0.0;
+    bool debitAmount = false;
+    bool creditAmount = false;
+    bool debitCapital = false;
+    bool creditCapital = false;
+    bool debitAsset = false;
+    bool creditAsset = false;
+    const talMouvementObjContainer& lines = entry.getMouvements();
+    for (const auto& line : lines) {
+        const talMouvementType side = line->getType();
+        if (side != TAL_MVT_DEBIT && side != TAL_MVT_CREDIT) {
+            wxLogError("%s", "Erreur 3825: Type de mouvement inconnu");
+            continue;
+        }
+        const bool debit = side == TAL_MVT_DEBIT;
+        (debit ? debitSum : creditSum) += line->getValueAsDouble();
+        if (!line->value().empty())
+            (debit ? debitAmount : creditAmount) = true;
+        if (line->number().StartsWith(talCapitalPrefix))
+            (debit ? debitCapital : creditCapital) = true;
+        else if (line->number().StartsWith(talImmoPrefix))
+            (debit ? debitAsset : creditAsset) = true;
+    }
+
+    // A two-line entry between fixed-asset accounts is a transfer; between a fixed
+    // asset and capital, a revaluation. Both its operations carry the tag.
+    wxString tag;
+    if (lines.size() == 2) {
+        if (debitAsset && creditAsset)
+            tag = "virement";
+        else if ((debitAsset && creditCapital) || (debitCapital && creditAsset))
+            tag = "reevaluation";
+    }
+
+    std::vector<talAccountObjContainer>& accounts = m_content.getMyAccounts();
+    std::vector<talAccountObjContainer>& results = m_content.getMyResultAccounts();
+    const bool sig = entry.getIsSIGArticle();
+    const std::size_t years = talExoFirstDays.size();
+    const bool inResult0 = years > 0 && !isBefore(v, talExoFirstDays[0]);
+    const auto label = std::make_shared<const wxString>(entry.getDescription());
+    for (const auto& line : lines) {
+        wxArrayString tags = line->attributes();
+        if (!tag.empty())
+            tags.Add(tag);
+        const talOperation operation(line->getType(), v, label, line->value(), entry.getRecordDate(), tags);
+        const wxString& number = line->number();
+        if (!accounts.empty())
+            post(accounts[0], operation, number);
+        if (!sig && inResult0 && !results.empty())
+            post(results[0], operation, number);
+        for (std::size_t j = 1; j < years; ++j) {
+            if (!isBefore(v, talExoFirstDays[j - 1]))
+                continue;
+            if (j < accounts.size())
+                post(accounts[j], operation, number);
+            if (!sig && j < results.size() && !isBefore(v, talExoFirstDays[j]))
+                post(results[j], operation, number);
+        }
+    }
+
+    entry.setTotalDebit(debitAmount ? talPrintDouble(debitSum) : wxString());
+    entry.setTotalCredit(creditAmount ? talPrintDouble(-creditSum) : wxString());
+    if (!talIsBalancedSum(debitSum + creditSum)) {
+        wxLogMessage("%s", wxString::FromUTF8("Déséquilibre au ") + (v.IsValid() ? v.FormatDate() : wxString()) + " - "
+                               + entry.getDescription());
+        balanced = false;
+    }
+    if (entry.getDescription().empty())
+        described = false;
+}
+
+void talGrandLivreData::endProcessing(const wxString& /*filter*/)
+{
+    std::vector<talAccountObjContainer>& accounts = m_content.getMyAccounts();
+    std::vector<talAccountObjContainer>& results = m_content.getMyResultAccounts();
+    for (std::size_t i = 0; i < accounts.size() && i < m_accounts.size(); ++i) {
+        for (auto& account : accounts[i])
+            m_accounts[i].push_back(account.get());
+        talSortAccounts(m_accounts[i]);
+    }
+    for (std::size_t i = 0; i < results.size() && i < m_resultAccounts.size(); ++i) {
+        for (auto& account : results[i])
+            m_resultAccounts[i].push_back(account.get());
+        talSortAccounts(m_resultAccounts[i]);
+    }
+}

@@ -1,0 +1,299 @@
+// Entries and lines: the rules other parts rely on when they build, balance,
+// reverse, search and order entries.
+#include <cmath>
+#include <memory>
+
+#include <gtest/gtest.h>
+#include <wx/xml/xml.h>
+
+#include "core/talGlobals.h"
+#include "document/talArticle.h"
+#include "document/talJrnData.h"
+#include "document/talModelRules.h"
+#include "talTestEnv.h"
+
+namespace {
+
+class talEntryTest : public talTestFixture {
+protected:
+    void SetUp() override
+    {
+        talTestFixture::SetUp();
+        talResetCopiedArticle();
+    }
+};
+
+talMouvement line(talMouvementType side, const char* account, const char* amount, const char* label = "")
+{
+    return talMouvement(-1, side, account, amount, label, "", "", wxArrayString(), wxDateTime());
+}
+
+struct Line {
+    talMouvementType side;
+    const char* account;
+    const char* amount;
+};
+
+talArticle entryOf(std::initializer_list<Line> lines)
+{
+    talArticle entry(-1, "", "", "");
+    for (const Line& l : lines)
+        entry.add(line(l.side, l.account, l.amount));
+    return entry;
+}
+
+std::vector<std::string> describe(const talArticle& entry)
+{
+    std::vector<std::string> out;
+    for (const auto& l : entry.getMouvements())
+        out.push_back(std::string(l->getType() == TAL_MVT_DEBIT ? "D " : "C ") + l->number().utf8_string() + " "
+                      + l->value().utf8_string());
+    return out;
+}
+
+constexpr talMouvementType D = TAL_MVT_DEBIT;
+constexpr talMouvementType C = TAL_MVT_CREDIT;
+
+}  // namespace
+
+TEST_F(talEntryTest, SimplifyRemovesCancellingPairsOnly)
+{
+    struct Case {
+        const char* name;
+        std::initializer_list<Line> lines;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {"one pair of three", {{D, "401", "100"}, {C, "401", "100"}, {C, "401", "100"}}, {"C 401 100"}},
+        {"pair after an other line",
+         {{D, "512", "30"}, {D, "401", "100"}, {C, "401", "100"}, {C, "401", "100"}},
+         {"D 512 30", "C 401 100"}},
+        {"same side never cancels", {{D, "401", "100"}, {D, "401", "100"}}, {"D 401 100", "D 401 100"}},
+        {"100 and 100.0 are equal amounts", {{D, "401", "100"}, {C, "401", "100.0"}}, {}},
+        {"401 and 4010 are different accounts", {{D, "401", "100"}, {C, "4010", "100"}}, {"D 401 100", "C 4010 100"}},
+        {"two pairs", {{D, "6", "1"}, {C, "6", "1"}, {D, "7", "2"}, {C, "7", "2"}}, {}},
+    };
+    for (const Case& c : cases) {
+        talArticle entry = entryOf(c.lines);
+        entry.simplify();
+        EXPECT_EQ(describe(entry), c.kept) << c.name;
+    }
+}
+
+TEST_F(talEntryTest, AutoBalanceClosesOnCounterpartButNeverOnARoundingResidue)
+{
+    struct Case {
+        const char* name;
+        std::initializer_list<Line> lines;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {"debit gets a credit", {{D, "601", "250"}}, {"D 601 250", "C 401 250"}},
+        {"credit gets a debit", {{C, "601", "250"}}, {"C 601 250", "D 401 250"}},
+        {"balanced: no line", {{D, "601", "100"}, {C, "512", "100"}}, {"D 601 100", "C 512 100"}},
+        {"0.1 + 0.2 against 0.3 is balanced",
+         {{D, "601", "0.1"}, {D, "602", "0.2"}, {C, "401", "0.3"}},
+         {"D 601 0.1", "D 602 0.2", "C 401 0.3"}},
+        {"a counterpart line of another amount stays",
+         {{D, "601", "50"}, {D, "401", "20"}},
+         {"D 601 50", "D 401 20", "C 401 70"}},
+        {"simplify runs afterwards", {{D, "401", "10"}, {C, "401", "10"}}, {}},
+    };
+    for (const Case& c : cases) {
+        talArticle entry = entryOf(c.lines);
+        entry.setCounterpartAccount("401");
+        entry.setAutoBalance(true);
+        entry.getAutoBalance();
+        EXPECT_EQ(describe(entry), c.after) << c.name;
+    }
+}
+
+TEST_F(talEntryTest, BalancedMeansRoundsToZeroAtTheDocumentPrecision)
+{
+    talPrecisionDecimale = 2;
+    EXPECT_TRUE(talIsBalancedSum(0.1 + 0.2 - 0.3));
+    EXPECT_TRUE(talIsBalancedSum(0.004));
+    EXPECT_FALSE(talIsBalancedSum(0.006));
+    EXPECT_FALSE(talIsBalancedSum(std::nan("")));
+    talPrecisionDecimale = 6;
+    EXPECT_FALSE(talIsBalancedSum(0.004));
+    EXPECT_TRUE(talIsBalancedSum(4e-7));
+}
+
+TEST_F(talEntryTest, ReversalNegatesAmountsAndNamesTheReference)
+{
+    talArticle entry = entryOf({{D, "613", "1500"}, {C, "521", "1500"}});
+    entry.setReference("P12");
+    entry.setDescription("Loyer");
+    entry.contrePasser();
+    EXPECT_EQ(entry.getDescription(), "Annulation : P12");
+    EXPECT_EQ(describe(entry), (std::vector<std::string>{"D 613 -1500", "C 521 -1500"}));
+    EXPECT_TRUE(talIsBalancedSum(entry.getSolde()));
+}
+
+TEST_F(talEntryTest, DefaultValueDateIsTheLaterOfThePeriodEndAndThreeMonthsBeforeClosing)
+{
+    struct Case {
+        wxDateTime limit;
+        wxDateTime closing;
+        wxDateTime expected;
+    };
+    const Case cases[] = {
+        {wxDateTime(31, wxDateTime::Mar, 2024), wxDateTime(31, wxDateTime::Dec, 2024),
+         wxDateTime(30, wxDateTime::Sep, 2024)},
+        {wxDateTime(15, wxDateTime::Nov, 2024), wxDateTime(31, wxDateTime::Dec, 2024),
+         wxDateTime(15, wxDateTime::Nov, 2024)},
+        {wxDateTime(30, wxDateTime::Sep, 2024), wxDateTime(31, wxDateTime::Dec, 2024),
+         wxDateTime(30, wxDateTime::Sep, 2024)},
+    };
+    for (const Case& c : cases) {
+        talUserLimitDate = c.limit;
+        talDateCloture = c.closing;
+        const talArticle created(-1, "Banque", "ignored", "");
+        const talArticle imported(wxString("S1"), "Banque", "Import", "");
+        EXPECT_TRUE(created.getValueDate().IsSameDate(c.expected)) << created.getValueDate().FormatISODate();
+        EXPECT_TRUE(imported.getValueDate().IsSameDate(c.expected));
+        EXPECT_TRUE(created.getRecordDate().IsSameDate(talToday()));
+        EXPECT_TRUE(created.getDescription().empty());
+        EXPECT_EQ(imported.getDescription(), "Import");
+        EXPECT_EQ(imported.getSID(), "S1");
+        EXPECT_EQ(created.getId(), -1);
+        EXPECT_EQ(imported.getId(), -1);
+        EXPECT_TRUE(created.getIsExpanded());
+    }
+}
+
+TEST_F(talEntryTest, SearchLooksAtAccountAmountAndLabel)
+{
+    talArticle entry(-1, "", "", "");
+    EXPECT_FALSE(entry.search(""));
+    entry.add(line(D, "401", "1400", "Facture 40"));
+    EXPECT_TRUE(entry.search(""));
+    EXPECT_TRUE(entry.search("40"));
+    EXPECT_TRUE(entry.search("1400"));
+    EXPECT_TRUE(entry.search("Facture"));
+    EXPECT_FALSE(entry.search("facture"));
+}
+
+TEST_F(talEntryTest, SettersByNameAreExactAndReportUnknownValues)
+{
+    talMouvement l = line(D, "401", "10");
+    l.setAttribute("type", "Debit");
+    EXPECT_TRUE(log().has("Type de mouvement inconnu Debit", wxLOG_Error));
+    EXPECT_EQ(l.getType(), D);
+    l.setAttribute("type", "credit");
+    EXPECT_EQ(l.getType(), C);
+    l.setAttribute("echeance", "demain");
+    EXPECT_TRUE(log().has("E456 Impossible de convertir une date: demain", wxLOG_Error));
+    EXPECT_FALSE(l.getEcheance().IsValid());
+    l.setAttribute("montant", "1");
+    EXPECT_TRUE(log().has(wxString::FromUTF8("E426 Attribut non prévu: montant"), wxLOG_Error));
+
+    talArticle entry(-1, "", "", "");
+    entry.setAttribute("costDriverUserType", "both");
+    EXPECT_TRUE(log().has("E383 Attribut costDriverUserType invalide: both", wxLOG_Error));
+    entry.setAttribute("couleur", "x");
+    EXPECT_TRUE(log().has("E3527 Attribut inconnu: couleur", wxLOG_Error));
+    entry.setAttribute("label", "Loyer");
+    EXPECT_EQ(entry.getDescription(), "Loyer");
+}
+
+TEST_F(talEntryTest, FailedFreeTextDateKeepsThePreviousDate)
+{
+    talArticle entry(-1, "", "", "");
+    EXPECT_TRUE(entry.setDateFromString("2024-12-31T10:00:00"));
+    EXPECT_EQ(entry.getValueDate().FormatISOCombined(' '), "2024-12-31 10:00:00");
+    EXPECT_FALSE(entry.setDateFromString("abc"));
+    EXPECT_EQ(entry.getValueDate().FormatISOCombined(' '), "2024-12-31 10:00:00");
+    EXPECT_TRUE(log().contains(wxString::FromUTF8("Impossible d'interprêter cette date: abc")));
+}
+
+TEST_F(talEntryTest, EntriesSortByValueDateThenRecordDateWithUnsetDatesFirst)
+{
+    talArticle a(-1, "", "", "");
+    talArticle b(-1, "", "", "");
+    talArticle c(-1, "", "", "");
+    talArticle unset(-1, "", "", "");
+    a.setValueDate(wxDateTime(2, wxDateTime::Mar, 2024));
+    a.setRecordDate(wxDateTime(5, wxDateTime::Mar, 2024));
+    b.setValueDate(wxDateTime(2, wxDateTime::Mar, 2024));
+    b.setRecordDate(wxDateTime(1, wxDateTime::Mar, 2024));
+    c.setValueDate(wxDateTime(1, wxDateTime::Mar, 2024));
+    unset.setValueDate(wxDateTime());
+    talArticleArray entries{&a, &b, &c, &unset};
+    talSortArticles(entries);
+    EXPECT_EQ(entries, (talArticleArray{&unset, &c, &b, &a}));
+    talArticle* pa = &a;
+    talArticle* pb = &b;
+    EXPECT_EQ(sortArticles(&pa, &pb), 1);
+    EXPECT_EQ(sortArticles(&pa, &pa), 0);
+}
+
+TEST_F(talEntryTest, WrittenElementsCarryAttributesInOrderAndTags)
+{
+    talArticle entry(-1, "", "", "");
+    entry.setReference("P1");
+    entry.setDescription("Achat");
+    entry.setValueDate(wxDateTime(15, wxDateTime::Mar, 2024));
+    entry.setRecordDate(wxDateTime(16, wxDateTime::Mar, 2024));
+    wxArrayString tags;
+    tags.Add("virement");
+    entry.add(talMouvement(-1, C, "231", "12.5", "l", "r", "x", tags, wxDateTime()));
+    std::unique_ptr<wxXmlNode> node(entry.getXmlNode());
+    std::vector<wxString> names;
+    for (wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext())
+        names.push_back(a->GetName());
+    EXPECT_EQ(names, (std::vector<wxString>{"code", "libelle", "lettrage", "deleted", "recordDate", "valueDate",
+                                            "validated", "expanded"}));
+    EXPECT_EQ(node->GetAttribute("valueDate"), "2024-03-15 00:00:00:000");
+    const wxXmlNode* mvt = node->GetChildren();
+    names.clear();
+    for (wxXmlAttribute* a = mvt->GetAttributes(); a; a = a->GetNext())
+        names.push_back(a->GetName() + "=" + a->GetValue());
+    EXPECT_EQ(names, (std::vector<wxString>{"label=l", "reference=r", "lettrage=x", "echeance=", "type=credit",
+                                            "number=231", "deleted=false", "value=12.5"}));
+    ASSERT_NE(mvt->GetChildren(), nullptr);
+    EXPECT_EQ(mvt->GetChildren()->GetName(), "attributs");
+    EXPECT_EQ(mvt->GetChildren()->GetChildren()->GetAttribute("value"), "virement");
+}
+
+TEST_F(talEntryTest, DeletingAnEntryOrLineClearsTheEditorsSelection)
+{
+    talJrnData journal(nullptr, "Banque");
+    talArticle& kept = journal.getArticles().add(entryOf({{D, "601", "10"}, {C, "401", "10"}}));
+    talArticle& deleted = journal.getArticles().add(entryOf({{D, "601", "5"}, {C, "401", "5"}}));
+    journal.getArticles().add(talArticle(-1, "", "", ""));   // no line: purged too
+    deleted.setDeleted(true);
+
+    talCurrentArticle = &deleted;
+    talCurrentMvt = &deleted.getMouvements()[1];
+    EXPECT_EQ(journal.purge(), 2u);
+    EXPECT_EQ(talCurrentArticle, nullptr);
+    EXPECT_EQ(talCurrentMvt, nullptr);
+    ASSERT_EQ(journal.getArticles().size(), 1u);
+
+    talCurrentArticle = &kept;
+    talCurrentMvt = &kept.getMouvements()[0];
+    EXPECT_TRUE(kept.removeMouvement(kept.getMouvements()[0]));
+    EXPECT_EQ(talCurrentMvt, nullptr);
+    EXPECT_EQ(talCurrentArticle, &kept);
+
+    talMouvement stranger = line(D, "1", "1");
+    EXPECT_FALSE(kept.removeMouvement(stranger));
+    EXPECT_TRUE(log().has("E3823 Impossible de supprime un mouvement.", wxLOG_Error));
+
+    talCurrentMvt = &kept.getMouvements()[0];
+    kept.removeAllMvts();
+    EXPECT_EQ(talCurrentMvt, nullptr);
+    journal.clear();
+    EXPECT_EQ(talCurrentArticle, nullptr);
+}
+
+TEST_F(talEntryTest, TaggingFollowsTheCostDriverSide)
+{
+    talArticle entry = entryOf({{D, "601", "10"}, {C, "401", "10"}});
+    entry.addMvtAttribute("x");
+    entry.addMvtAttribute("x");
+    EXPECT_TRUE(entry.getMouvements()[0].getAttributes().empty());
+    EXPECT_EQ(entry.getMouvements()[1].getAttributes().size(), 2u);
+}
