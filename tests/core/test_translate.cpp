@@ -68,15 +68,16 @@ TEST_F(talTranslateTest, LineRules)
 TEST_F(talTranslateTest, FilesAreReadInSortedPathOrderSubFoldersAndHiddenOnesIncluded)
 {
     const wxString dir = langDir();
-    // Written in reverse order so the file system's own order cannot pass for sorted.
-    write(dir + "/zz/deep.lang", "Deep = profond\nShared = zz/deep\n");
+    // The directory walk gives a folder's sub-folders before its files; sorted,
+    // "b.lang" comes before "z/deep.lang", so "z/deep.lang" has the last word.
     write(dir + "/b.lang", "Shared = b\nOnlyB = seulement b\n");
+    write(dir + "/z/deep.lang", "Deep = profond\nShared = z/deep\n");
     write(dir + "/.hidden/h.lang", "Hidden = caché\n");
-    write(dir + "/a.lang", "Shared = a\n");
+    write(dir + "/0.lang", "Shared = 0\n");
     write(dir + "/notes.txt", "Txt = jamais\n");
     updateTranslations();
 
-    EXPECT_EQ(talXTranslate("Shared"), "zz/deep");
+    EXPECT_EQ(talXTranslate("Shared"), "z/deep");
     EXPECT_EQ(talXTranslate("OnlyB"), "seulement b");
     EXPECT_EQ(talXTranslate("Deep"), "profond");
     EXPECT_EQ(talXTranslate("Hidden"), wxString(L"caché"));
