@@ -11,10 +11,7 @@ bool talSplitterWindow::Create(wxWindow* parent, wxWindowID id, const wxPoint& p
 {
     if (!wxWindow::Create(parent, id, pos, size, style, name))
         return false;
-    if (size.x >= 0)
-        m_lastSize.x = size.x;
-    if (size.y >= 0)
-        m_lastSize.y = size.y;
+    m_lastSize = GetClientSize();
     m_permitUnsplitAlways = (style & wxSP_PERMIT_UNSPLIT) != 0;
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     return true;

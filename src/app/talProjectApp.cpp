@@ -1,0 +1,147 @@
+#include "app/talProjectApp.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include <wx/cmdline.h>
+#include <wx/config.h>
+#include <wx/docview.h>
+#include <wx/filename.h>
+#include <wx/filesys.h>
+#include <wx/fs_arc.h>
+#include <wx/fs_mem.h>
+#include <wx/html/htmprint.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/stdpaths.h>
+#include <wx/xml/xml.h>
+#include <wx/xrc/xmlres.h>
+
+#include "core/talDesktopEntry.h"
+#include "core/talGlobals.h"
+#include "core/talReferentiel.h"
+#include "core/talTranslate.h"
+#include "startup/talCommandLine.h"
+#include "startup/talStartup.h"
+#include "startup/ui/talStartupSteps.h"
+
+wxIMPLEMENT_APP(talProjectApp);
+
+talProjectApp::~talProjectApp()
+{
+    delete m_htmlPrinter;
+}
+
+void talProjectApp::OnInitCmdLine(wxCmdLineParser& parser)
+{
+    wxApp::OnInitCmdLine(parser);
+    talAddCommandLineOptions(parser);
+}
+
+bool talProjectApp::OnCmdLineParsed(wxCmdLineParser& parser)
+{
+    talApplyCommandLine(parser);
+    return wxApp::OnCmdLineParsed(parser);
+}
+
+bool talProjectApp::OnInit()
+{
+    if (!wxApp::OnInit())   // the command line; fails on a bad switch or after the usage
+        return false;
+    const bool started = startUp();
+    if (!started)
+        wxLog::FlushActive();   // what went wrong is shown before the process ends
+    return started;
+}
+
+bool talProjectApp::startUp()
+{
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    wxInitAllImageHandlers();
+    SetUseBestVisual(true, false);
+
+    if (talExecutablePath.empty())
+        talExecutablePath = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
+    wxStandardPaths& paths = wxStandardPaths::Get();
+    paths.SetInstallPrefix(talExecutablePath);
+    paths.UseAppInfo(wxStandardPaths::AppInfo_None);
+
+    wxXmlDocument description;
+    if (!talLoadAppDescription(talAppDescriptionPath(), description))
+        return false;
+
+    wxFileSystem::AddHandler(new wxArchiveFSHandler);
+    wxFileSystem::AddHandler(new wxMemoryFSHandler);
+    updateTranslations();
+    talReadAppDescription(description.GetRoot());
+
+    SetVendorName(talAppOrgName);
+    SetAppName(talAppName);
+    delete wxConfigBase::Set(new wxConfig(talAppName, talAppOrgName));
+
+    talUserStartDate.ResetTime();
+    talAutoRegisterDesktopEntry();
+    // Remote files are fetched only through the program's own HTTP client
+    // (time-outs, TLS verification), so no internet file-system handler.
+    wxXmlResource::Get()->InitAllHandlers();
+
+    initReferentiels();
+    updatePlanLegaux();
+    talSetupLocale(m_locale);
+
+    if (talShouldAskStartChoice() && !talAskStartChoice(m_prompter))
+        return false;
+    return talOffLine ? startDocumentMode() : startOnlineMode();
+}
+
+bool talProjectApp::startDocumentMode()
+{
+    talSkin = wxConfigBase::Get()->Read("Skin", "default_skin");
+
+    if (talRequestNewFile) {
+        if (!talAskNewDocument(m_prompter))
+            return false;
+    } else if (talRequestOpenFile) {
+        if (!talAskDocumentToOpen(m_prompter))
+            return false;
+    }
+    if (!openStartDocument(talUserDocument))
+        return false;
+
+    m_htmlPrinter = new wxHtmlEasyPrinting(GetAppName(), GetTopWindow());
+    return true;
+}
+
+bool talProjectApp::openStartDocument(const wxString& path)
+{
+    // The one place start-up opens its document: the document manager (one
+    // document at a time, template "Document Davoveble") is created here and
+    // opening the file creates the main window.
+    // TODO(startup): the document framework plugs in here.
+    wxLogError(L"Impossible d'ouvrir le document \"%s\".", path);
+    return false;
+}
+
+bool talProjectApp::startOnlineMode()
+{
+    switch (talFetchClientDescriptionAtStart()) {
+    case talOnlineStart::Failed:
+    case talOnlineStart::NotXml:
+        return false;
+    case talOnlineStart::Loaded:
+    case talOnlineStart::NoDescription:
+        break;
+    }
+    talOpenServerWindow();
+    return true;
+}
+
+int talProjectApp::OnExit()
+{
+    if (wxConfigBase* config = wxConfigBase::Get(false))
+        config->Write("currentLanguage", talCurrentLanguage);
+    delete wxDocManager::GetDocumentManager();
+    m_docManager = nullptr;
+    m_docTemplate = nullptr;
+    return wxApp::OnExit();
+}

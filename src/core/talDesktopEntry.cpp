@@ -1,0 +1,123 @@
+#include "core/talDesktopEntry.h"
+
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/stdpaths.h>
+#include <wx/textfile.h>
+#include <wx/utils.h>
+
+#include "core/talGlobals.h"
+
+namespace {
+
+// Escapes of a string value of a desktop entry, which readers undo before anything else.
+wxString escapeDesktopString(const wxString& text)
+{
+    wxString out;
+    out.reserve(text.length());
+    for (const wxUniChar c : text) {
+        switch (c.GetValue()) {
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+void startMenuRefresh()
+{
+    if (wxGetEnv("TALLIRO_NO_DESKTOP_REFRESH", nullptr))
+        return;
+    // Not waited for: its outcome does not matter to the program.
+    const char* argv[] = {"xdg-desktop-menu", "forceupdate", nullptr};
+    wxExecute(argv, wxEXEC_ASYNC);
+}
+
+} // namespace
+
+wxString talDesktopExecArgument(const wxString& path)
+{
+    // Inside double quotes the quote, backquote, dollar and backslash take a
+    // backslash; a literal "%" is written "%%" anywhere in Exec.
+    wxString quoted = "\"";
+    for (const wxUniChar c : path) {
+        switch (c.GetValue()) {
+        case '"':
+        case '`':
+        case '$':
+        case '\\': quoted += '\\'; quoted += c; break;
+        case '%': quoted += "%%"; break;
+        default: quoted += c; break;
+        }
+    }
+    quoted += "\"";
+    return escapeDesktopString(quoted);
+}
+
+void AppendDesktopActions(wxTextFile& file, const wxString& commandPath)
+{
+    file.AddLine("Actions=new;open;cloud");
+    file.AddLine("");
+    file.AddLine("[Desktop Action new]");
+    file.AddLine("Name=Nouveau Document");
+    file.AddLine("Exec=" + commandPath + " new");
+    file.AddLine("");
+    file.AddLine("[Desktop Action open]");
+    file.AddLine("Name=Ouvrir un document");
+    file.AddLine("Exec=" + commandPath + " open");
+    file.AddLine("");
+    file.AddLine("[Desktop Action cloud]");
+    file.AddLine("Name=Travailler en ligne");
+    file.AddLine("Exec=" + commandPath + " cloud");
+}
+
+bool talWriteDesktopEntry(const wxString& executablePath)
+{
+    const wxString sep = wxFileName::GetPathSeparator();
+    const wxString commandPath = talDesktopExecArgument(executablePath);
+    const wxString iconPath = talResourceDir() + sep + "img" + sep + talAppCode + ".png";
+    const wxString folder = wxGetHomeDir() + "/.local/share/applications";
+    const wxString entryPath = folder + sep + talAppCode + ".desktop";
+
+    if (!wxFileName::DirExists(folder))
+        wxFileName::Mkdir(folder, 0755, wxPATH_MKDIR_FULL);
+
+    wxTextFile file;
+    bool ready;
+    if (wxFileName::FileExists(entryPath)) {
+        ready = file.Open(entryPath);
+        file.Clear();
+    } else {
+        ready = file.Create(entryPath);   // created empty; the toolkit does not count it as opened
+    }
+    if (!ready)
+        return false;
+
+    file.AddLine("[Desktop Entry]");
+    file.AddLine("Version=1.0");
+    file.AddLine("Type=Application");
+    file.AddLine("Name=" + escapeDesktopString(talAppName));
+    file.AddLine("Exec=" + commandPath);
+    file.AddLine("TryExec=" + escapeDesktopString(executablePath));
+    file.AddLine("Icon=" + escapeDesktopString(iconPath));
+    file.AddLine(L"Categories=ERP;Davovebilité;");
+    file.AddLine("Terminal=false");
+    file.AddLine("StartupNotify=true");
+    AppendDesktopActions(file, commandPath);
+    const bool written = file.Write(wxTextFileType_Unix, wxConvUTF8);
+    if (file.IsOpened())
+        file.Close();
+    if (!written)
+        return false;
+    wxFileName(entryPath).SetPermissions(0755);
+    return true;
+}
+
+void talAutoRegisterDesktopEntry()
+{
+    if (talWriteDesktopEntry(wxStandardPaths::Get().GetExecutablePath()))
+        startMenuRefresh();
+}

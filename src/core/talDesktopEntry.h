@@ -1,0 +1,22 @@
+// The program's entry in the desktop's applications menu, with the actions
+// new, open and cloud that start it again with those command-line words.
+#pragma once
+
+#include <wx/string.h>
+
+class wxTextFile;
+
+// Writes ~/.local/share/applications/<talAppCode>.desktop for the running
+// executable and asks the desktop to refresh its menus (skipped when the
+// environment variable TALLIRO_NO_DESKTOP_REFRESH is set).
+void talAutoRegisterDesktopEntry();
+
+// The same for a given executable path; false when the file could not be written.
+bool talWriteDesktopEntry(const wxString& executablePath);
+
+// The path as one quoted argument of an Exec key: a blank, "%", quote,
+// backquote, dollar or backslash in it cannot change the command.
+wxString talDesktopExecArgument(const wxString& path);
+
+// Lines 11 to 20 of the entry: the action list and the three actions.
+void AppendDesktopActions(wxTextFile& file, const wxString& commandPath);

@@ -1,0 +1,76 @@
+#include "startup/ui/talStartupSteps.h"
+
+#include <wx/app.h>
+#include <wx/config.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
+#include <wx/webview.h>
+
+#include "core/talGlobals.h"
+#include "online/talServer.h"
+#include "startup/talStartup.h"
+#include "startup/ui/talStartupPrompter.h"
+
+bool talAskStartChoice(talStartupPrompter& prompter)
+{
+    wxConfigBase* config = wxConfigBase::Get();
+    const int preselected = talStartChoiceFromStored(config ? config->Read("lastSelection", 0L) : 0L);
+    const int choice = prompter.chooseOne(talAppName, "Que voulez vous faire?", talStartChoices(), preselected);
+    if (choice < 0)
+        return false;
+    talApplyStartChoice(choice);
+    if (config) {
+        config->Write("lastSelection", wxString::Format("%d", choice));
+        config->Flush();
+    }
+    return true;
+}
+
+bool talAskNewDocument(talStartupPrompter& prompter)
+{
+    wxArrayString labels;
+    for (const talNewDocumentSystem& system : talNewDocumentSystems())
+        labels.Add(system.label);
+    const int choice = prompter.chooseOne(talAppName, L"Veuillez choisir le référentiel comptable.", labels, 0);
+    if (choice < 0 || choice >= static_cast<int>(labels.size()))
+        return false;
+    const talNewDocumentSystem& system = talNewDocumentSystems()[choice];
+    talCurrentSystem = talSystem(system.planCode, system.modelCode);
+
+    const wxString chosen = prompter.chooseNewFile(L"Créer un document comptable", talDocumentWildcard());
+    if (chosen.empty())
+        return false;
+    talUserDocument = talNewDocumentPath(chosen);
+    // The dialog asked about the name as typed; an existing file under the
+    // completed name is another document and is not replaced without asking.
+    if (talUserDocument != chosen && wxFileName::FileExists(talUserDocument)
+        && !prompter.confirm(talAppName, wxString::Format(L"Le fichier \"%s\" existe déjà. Voulez-vous le remplacer?",
+                                                          talUserDocument)))
+        return false;
+    return talWriteNewDocument(talNewDocumentTemplatePath(talCurrentSystem), talUserDocument);
+}
+
+bool talAskDocumentToOpen(talStartupPrompter& prompter)
+{
+    const wxString chosen = prompter.chooseExistingFile("Select a file", talDocumentWildcard());
+    if (chosen.empty())
+        return false;
+    talUserDocument = chosen;
+    return true;
+}
+
+wxFrame* talOpenServerWindow()
+{
+    // Until the web shell exists: a plain window on the server's application.
+    auto* frame = new wxFrame(nullptr, wxID_ANY, talAppName, wxDefaultPosition, wxSize(1024, 768));
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    wxWebView* view = wxWebView::New(frame, wxID_ANY, talGetFullServerAdress(wxString()));
+    sizer->Add(view, 1, wxEXPAND);
+    frame->SetSizer(sizer);
+    wxTheApp->SetTopWindow(frame);
+    frame->Raise();
+    frame->Show();
+    return frame;
+}

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <thread>
+
+#include "core/talDesktopEntry.h"
+#include "core/talGlobals.h"
+#include "talTestEnv.h"
+
+namespace {
+
+std::string readBytes(const wxString& path)
+{
+    wxFFile file(path, "rb");
+    std::string bytes;
+    if (!file.IsOpened())
+        return bytes;
+    char buffer[4096];
+    size_t n;
+    while ((n = file.Read(buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, n);
+    return bytes;
+}
+
+// Every test writes under a home folder of its own and never refreshes the real menu.
+class talDesktopEntryTest : public talTestFixture {
+protected:
+    void SetUp() override
+    {
+        talTestFixture::SetUp();
+        m_hadHome = wxGetEnv("HOME", &m_home);
+        m_hadNoRefresh = wxGetEnv("TALLIRO_NO_DESKTOP_REFRESH", &m_noRefresh);
+        wxSetEnv("HOME", tempDir());
+        wxSetEnv("TALLIRO_NO_DESKTOP_REFRESH", "1");
+        talAppName = "TALLIRO";
+        talExecutablePath = "/opt/Mes Logiciels/talliro";
+    }
+    void TearDown() override
+    {
+        if (m_hadHome)
+            wxSetEnv("HOME", m_home);
+        else
+            wxUnsetEnv("HOME");
+        if (m_hadNoRefresh)
+            wxSetEnv("TALLIRO_NO_DESKTOP_REFRESH", m_noRefresh);
+        else
+            wxUnsetEnv("TALLIRO_NO_DESKTOP_REFRESH");
+        talTestFixture::TearDown();
+    }
+    wxString entryPath() { return tempDir() + "/.local/share/applications/davove.desktop"; }
+
+private:
+    bool m_hadHome = false;
+    bool m_hadNoRefresh = false;
+    wxString m_home;
+    wxString m_noRefresh;
+};
+
+} // namespace
+
+TEST_F(talDesktopEntryTest, WritesTheGoldenEntryForAPathWithBlanks)
+{
+    ASSERT_TRUE(talWriteDesktopEntry("/opt/Mes Logiciels/talliro/comptabilite")) << log().texts().size();
+    EXPECT_EQ(readBytes(entryPath()), readBytes(talTestDataPath("startup/davove.desktop")));
+
+    struct stat info {};
+    ASSERT_EQ(::stat(entryPath().fn_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0755u);
+    EXPECT_TRUE(log().empty());
+}
+
+TEST_F(talDesktopEntryTest, ReplacesAnExistingEntryWhole)
+{
+    wxFileName::Mkdir(tempDir() + "/.local/share/applications", 0755, wxPATH_MKDIR_FULL);
+    wxFFile(entryPath(), "w").Write(wxString(L"[Desktop Entry]\nName=Ancien\nExec=/ailleurs/vieux %f\n")
+                                    + wxString('x', 5000) + "\n");
+    ASSERT_TRUE(talWriteDesktopEntry("/opt/Mes Logiciels/talliro/comptabilite"));
+    EXPECT_EQ(readBytes(entryPath()), readBytes(talTestDataPath("startup/davove.desktop")));
+}
+
+TEST_F(talDesktopEntryTest, EmptyApplicationNameGivesAnEmptyName)
+{
+    talAppName.clear();
+    ASSERT_TRUE(talWriteDesktopEntry("/usr/bin/comptabilite"));
+    const std::string text = readBytes(entryPath());
+    EXPECT_EQ(text.rfind("[Desktop Entry]\nVersion=1.0\nType=Application\nName=\nExec=\"/usr/bin/comptabilite\"\n", 0), 0u)
+        << text;
+}
+
+TEST_F(talDesktopEntryTest, UnwritableFolderWritesNothing)
+{
+    wxFFile(tempDir() + "/.local", "w").Write("a file where the folder should be");
+    EXPECT_FALSE(talWriteDesktopEntry("/usr/bin/comptabilite"));
+}
+
+struct talExecCase {
+    const char* path;
+    const char* exec;
+};
+
+class talDesktopExecTest : public ::testing::TestWithParam<talExecCase> {};
+
+// What a desktop reads back is the path itself: string escapes first, then the
+// quoting rules, then "%%" for a literal "%".
+TEST_P(talDesktopExecTest, QuotesThePathSoNothingInItChangesTheCommand)
+{
+    EXPECT_EQ(talDesktopExecArgument(wxString::FromUTF8(GetParam().path)), wxString::FromUTF8(GetParam().exec));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, talDesktopExecTest,
+    ::testing::Values(talExecCase{"/usr/bin/comptabilite", "\"/usr/bin/comptabilite\""},
+                      talExecCase{"/opt/Mes Logiciels/comptabilite", "\"/opt/Mes Logiciels/comptabilite\""},
+                      talExecCase{"/opt/100%/comptabilite", "\"/opt/100%%/comptabilite\""},
+                      talExecCase{"/opt/%f/comptabilite", "\"/opt/%%f/comptabilite\""},
+                      talExecCase{"/opt/a\"b/comptabilite", "\"/opt/a\\\\\"b/comptabilite\""},
+                      talExecCase{"/opt/$HOME/comptabilite", "\"/opt/\\\\$HOME/comptabilite\""},
+                      talExecCase{"/opt/`id`/comptabilite", "\"/opt/\\\\`id\\\\`/comptabilite\""},
+                      talExecCase{"/opt/a\\b/comptabilite", "\"/opt/a\\\\\\\\b/comptabilite\""},
+                      talExecCase{"/opt/a'b;c&d/comptabilite", "\"/opt/a'b;c&d/comptabilite\""},
+                      talExecCase{"/opt/ligne\nsuite/comptabilite", "\"/opt/ligne\\nsuite/comptabilite\""},
+                      talExecCase{"/opt/Comptabilit\xc3\xa9/comptabilite", "\"/opt/Comptabilit\xc3\xa9/comptabilite\""}));
+
+TEST_F(talDesktopEntryTest, NoMenuRefreshWhenAskedNotTo)
+{
+    // A stand-in refresh command that leaves a mark when it runs.
+    const wxString bin = tempDir() + "/bin";
+    wxFileName::Mkdir(bin, 0755);
+    const wxString mark = tempDir() + "/refreshed";
+    wxFFile(bin + "/xdg-desktop-menu", "w").Write("#!/bin/sh\ntouch '" + mark + "'\n");
+    ::chmod((bin + "/xdg-desktop-menu").fn_str(), 0755);
+    wxString path;
+    wxGetEnv("PATH", &path);
+    wxSetEnv("PATH", bin + ":" + path);
+
+    talExecutablePath = talTestSourceDir();
+    talAutoRegisterDesktopEntry();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    wxSetEnv("PATH", path);
+
+    EXPECT_TRUE(wxFileName::FileExists(entryPath()));
+    EXPECT_FALSE(wxFileName::FileExists(mark));
+}

@@ -1,0 +1,94 @@
+// The program itself, started as a child process on the virtual display.
+#include <gtest/gtest.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
+
+#include <unistd.h>
+
+#include "talTestEnv.h"
+
+namespace {
+
+struct talRun {
+    long exitCode = -1;
+    wxString out;   // standard output and error together
+};
+
+// The program beside this test binary's folder (build/tests/.. → build/comptabilite).
+wxString programPath()
+{
+    wxFileName self(wxStandardPaths::Get().GetExecutablePath());
+    return self.GetPath() + "/../comptabilite";
+}
+
+talRun runProgram(const wxString& program, const wxArrayString& args, const wxString& home)
+{
+    wxExecuteEnv env;
+    wxGetEnvMap(&env.env);
+    env.env["HOME"] = home;
+    env.env["TALLIRO_NO_DESKTOP_REFRESH"] = "1";
+    env.env["ASAN_OPTIONS"] = "detect_leaks=0";   // the toolkit's own allocations kept until exit
+    wxString command = "\"" + program + "\"";
+    for (const wxString& a : args)
+        command += " \"" + a + "\"";
+    wxArrayString output, errors;
+    talRun run;
+    run.exitCode = wxExecute(command, output, errors, wxEXEC_SYNC | wxEXEC_NODISABLE, &env);
+    for (const wxString& line : output)
+        run.out += line + "\n";
+    for (const wxString& line : errors)
+        run.out += line + "\n";
+    return run;
+}
+
+} // namespace
+
+using talProgramTest = talTestFixture;
+
+TEST_F(talProgramTest, HelpPrintsTheUsage)
+{
+    ASSERT_TRUE(wxFileName::FileExists(programPath())) << "build the comptabilite target first";
+    const talRun run = runProgram(programPath(), wxArrayString(1, wxString("--help")), tempDir());
+    EXPECT_NE(run.exitCode, 0);   // the usage ends start-up
+    EXPECT_TRUE(run.out.Contains(L"Fichier à ouvrir")) << run.out;
+    for (const char* text : {"-n, --new", "-o, --open", "-c, --cloud"})
+        EXPECT_TRUE(run.out.Contains(text)) << text << "\n" << run.out;
+    // Nothing was started: no desktop entry written.
+    EXPECT_FALSE(wxFileName::DirExists(tempDir() + "/.local"));
+}
+
+TEST_F(talProgramTest, AnUnknownSwitchEndsStartUp)
+{
+    ASSERT_TRUE(wxFileName::FileExists(programPath())) << "build the comptabilite target first";
+    const talRun run = runProgram(programPath(), wxArrayString(1, wxString("--imprimer")), tempDir());
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.out.Contains("imprimer")) << run.out;
+    EXPECT_FALSE(wxFileName::DirExists(tempDir() + "/.local"));
+}
+
+TEST_F(talProgramTest, AnInvalidApplicationDescriptionEndsStartUpNamingTheFile)
+{
+    ASSERT_TRUE(wxFileName::FileExists(programPath())) << "build the comptabilite target first";
+    // A copy of the program beside a resource folder of its own (a link where the
+    // file system allows it, since the program finds its resources from its real path).
+    const wxString folder = wxFileName(programPath()).GetPath() + "/startup-invalid-description";
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    ASSERT_TRUE(wxFileName::Mkdir(folder + "/share", 0700, wxPATH_MKDIR_FULL));
+    const wxString copy = folder + "/comptabilite";
+    if (::link(programPath().fn_str(), copy.fn_str()) != 0) {
+        ASSERT_TRUE(wxCopyFile(programPath(), copy));
+    }
+    ::chmod(copy.fn_str(), 0755);
+    const wxString description = folder + "/share/davove.xml";
+    wxFFile(description, "w").Write("<application name=\"TALLIRO\"/>");
+
+    const talRun run = runProgram(copy, wxArrayString(), tempDir());
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    EXPECT_NE(run.exitCode, 0);
+    wxFileName normalized(description);
+    normalized.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    EXPECT_TRUE(run.out.Contains(normalized.GetFullPath())) << run.out;
+    EXPECT_FALSE(wxFileName::DirExists(tempDir() + "/.local"));
+}

@@ -1,0 +1,50 @@
+// A small HTTP server on 127.0.0.1 that serves canned answers, so tests of the
+// online start-up never leave the machine. One thread accepts and answers.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <wx/string.h>
+
+class talStandInServer {
+public:
+    struct Answer {
+        int status = 200;
+        std::string contentType = "text/xml";
+        std::string body;
+        bool silent = false;   // accept the request and never answer (time-out tests)
+    };
+
+    talStandInServer();   // listening on an ephemeral port of 127.0.0.1
+    ~talStandInServer();
+    talStandInServer(const talStandInServer&) = delete;
+    talStandInServer& operator=(const talStandInServer&) = delete;
+
+    // The answer for a path ("/default/fr/client-c.xml"); other paths get 404.
+    void answer(const std::string& path, const Answer& answer);
+    int port() const { return m_port; }
+    // "http://127.0.0.1:<port>"
+    wxString address() const;
+    std::vector<std::string> requestedPaths() const;
+
+    // A port of 127.0.0.1 where nothing listens.
+    static int closedPort();
+
+private:
+    void run();
+    void serve(int client);
+
+    int m_listen = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    mutable std::mutex m_mutex;
+    std::map<std::string, Answer> m_answers;
+    std::vector<std::string> m_paths;
+    std::vector<int> m_held;   // connections of silent answers, closed at the end
+    std::thread m_thread;
+};
