@@ -1,0 +1,422 @@
+// The document: reading entries past the DOM, writing them back, the two
+// containers and their atomic writes.
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+#include <wx/base64.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/mstream.h>
+#include <wx/sstream.h>
+#include <wx/wfstream.h>
+#include <wx/xml/xml.h>
+#include <wx/zipstrm.h>
+
+#include "core/talGlobals.h"
+#include "document/talContainers.h"
+#include "document/talFileFormat.h"
+#include "talTestEnv.h"
+
+namespace {
+
+std::string readBytes(const wxString& path)
+{
+    std::ifstream in(path.utf8_string(), std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void writeBytes(const wxString& path, const std::string& bytes)
+{
+    std::ofstream out(path.utf8_string(), std::ios::binary);
+    out << bytes;
+}
+
+std::string book()
+{
+    return readBytes(talTestDataPath("document/book.xml"));
+}
+
+std::string saved(const wxXmlDocument& doc)
+{
+    wxMemoryOutputStream out;
+    doc.Save(out, 2);
+    std::string s(out.GetLength(), '\0');
+    out.CopyTo(&s[0], s.size());
+    return s;
+}
+
+std::string describe(const talArticle& a)
+{
+    std::ostringstream out;
+    out << a.storedReference().utf8_string() << "|" << a.getDescription().utf8_string() << "|"
+        << a.getLettrage().utf8_string() << "|" << a.getValueDate().FormatISOCombined(' ').utf8_string() << "|"
+        << a.getRecordDate().FormatISOCombined(' ').utf8_string() << "|v" << a.isValidated() << "|e"
+        << a.getIsExpanded();
+    for (const auto& l : a.getMouvements()) {
+        out << "\n  " << (l->getType() == TAL_MVT_DEBIT ? "D " : "C ") << l->number().utf8_string() << " "
+            << l->value().utf8_string() << " [" << l->label().utf8_string() << "|"
+            << l->storedReference().utf8_string() << "|" << l->getLettrage().utf8_string() << "|"
+            << (l->echeance().IsValid() ? l->echeance().FormatISODate().utf8_string() : std::string()) << "]";
+        for (const wxString& tag : l->attributes())
+            out << " #" << tag.utf8_string();
+    }
+    return out.str();
+}
+
+std::vector<std::string> describe(const talFileFormat& fso)
+{
+    std::vector<std::string> out;
+    for (const auto& journal : fso.getJournals()) {
+        out.push_back("journal " + journal->getName().utf8_string());
+        for (const auto& entry : journal->getArticles())
+            out.push_back(describe(*entry));
+    }
+    return out;
+}
+
+bool isJournal(const wxXmlNode* node)
+{
+    return node->GetType() == wxXML_ELEMENT_NODE && node->GetName() == "journal_auxiliaire";
+}
+
+// Applies f to each pair of nodes standing at the same place in two equal trees.
+void walkTogether(wxXmlNode* a, wxXmlNode* b, const std::function<void(wxXmlNode*, wxXmlNode*)>& f)
+{
+    for (; a && b; a = a->GetNext(), b = b->GetNext()) {
+        f(a, b);
+        walkTogether(a->GetChildren(), b->GetChildren(), f);
+    }
+}
+
+class talDocumentTest : public talTestFixture {
+protected:
+    void SetUp() override
+    {
+        talTestFixture::SetUp();
+        talResetCopiedArticle();
+    }
+    void open(talFileFormat& fso, const std::string& bytes)
+    {
+        ASSERT_TRUE(fso.setXmlBytes(bytes.data(), bytes.size()));
+    }
+};
+
+}  // namespace
+
+TEST_F(talDocumentTest, EntriesAreReadByTheJournalPageRules)
+{
+    talFileFormat fso;
+    open(fso, book());
+    const std::vector<std::string> expected = {
+        "journal Banque",
+        "B1|Achat <marchandises> \"X\"||2024-01-10 00:00:00|2024-01-10 00:00:00|v1|e0"
+        "\n  D 601 1200.5 [Achat|F1||2024-02-10]"
+        "\n  C 401 1200.5 [Achat|F1|A|] #fournisseur #été",
+        "B3|Ligne supprimée||2024-02-01 00:00:00|2024-02-01 00:00:00|v1|e1"
+        "\n  D 601 300 [|||]\n  C 521 300 [|||]",
+        "OLD1|Ancienne description||2024-03-02 00:00:00|2024-03-01 00:00:00|v1|e0"
+        "\n  D 231 800 [|||]\n  C 232 800 [|||]",
+        "B5|Déséquilibrée||2024-05-02 00:00:00|2024-05-02 00:00:00|v0|e0"
+        "\n  D 601 0.1 [|||]\n  D 601 0.2 [|||]\n  C 521 0.31 [|||]",
+        "V3|Version trois||2024-04-03 00:00:00|2024-04-03 00:00:00|v1|e0\n  D 601 3 [|||]\n  C 521 3 [|||]",
+        "journal Prévisions",
+        "P1|Budget||2024-01-01 00:00:00|2024-01-01 00:00:00|v1|e0\n  D 601 10000 [|||]\n  C 521 10000 [|||]",
+        "journal Ancien journal",
+        "X1|Gardée||2023-01-01 00:00:00|2023-01-01 00:00:00|v1|e0\n  D 601 7 [|||]\n  C 521 7 [|||]",
+        "journal Journal des Soldes Significatifs de Gestion",
+    };
+    EXPECT_EQ(describe(fso), expected);
+    EXPECT_TRUE(fso.entriesWereRepaired());
+    EXPECT_TRUE(log().empty()) << log().texts().front();
+    // Each journal's data is reached from its element in the tree.
+    for (const auto& journal : fso.getJournals())
+        EXPECT_EQ(fso.getJournalData(journal->getNode()), journal.get());
+}
+
+TEST_F(talDocumentTest, TreeIsTheToolkitsOwnWithoutTheEntries)
+{
+    talFileFormat fso;
+    const std::string text = book();
+    open(fso, text);
+    wxMemoryInputStream in(text.data(), text.size());
+    wxXmlDocument reference;
+    ASSERT_TRUE(reference.Load(in));
+    std::function<void(wxXmlNode*)> dropEntries = [&](wxXmlNode* node) {
+        for (wxXmlNode* child = node->GetChildren(); child;) {
+            wxXmlNode* next = child->GetNext();
+            if (isJournal(node) && child->GetName() == "article") {
+                node->RemoveChild(child);
+                delete child;
+            } else {
+                dropEntries(child);
+            }
+            child = next;
+        }
+    };
+    dropEntries(reference.GetDocumentNode());
+    EXPECT_EQ(saved(fso.getXmlDoc()), saved(reference));
+}
+
+TEST_F(talDocumentTest, SavedTextIsTheSerialisationOfTheWholeTree)
+{
+    talFileFormat fso;
+    open(fso, book());
+    // Change the entries the way the editor does: one deleted, one tagged, one added.
+    talJrnData* bank = fso.getJournals()[0].get();
+    bank->getArticles()[1].setDeleted(true);
+    bank->getArticles()[0].getMouvements()[0].addAttribute("a<b & \"c\"");
+    talArticle added(-1, "Banque", "", "");
+    added.setDescription("Nouvelle\tligne\navec retour");
+    added.add(talMouvement(-1, TAL_MVT_DEBIT, "521", "1,5", "é", "", "", wxArrayString(),
+                           wxDateTime(1, wxDateTime::Jul, 2024, 10, 30)));
+    bank->getArticles().add(added);
+    bank->getArticles().add(talArticle(-1, "Banque", "", ""));   // no line: not written
+
+    wxXmlDocument full(fso.getXmlDoc());
+    walkTogether(fso.getXmlDoc().GetDocumentNode(), full.GetDocumentNode(), [&](wxXmlNode* mine, wxXmlNode* copy) {
+        if (const talJrnData* journal = fso.getJournalData(mine))
+            for (const auto& entry : journal->getArticles())
+                if (talJrnData::isWritten(*entry))
+                    copy->AddChild(entry->getXmlNode());
+    });
+    std::string bytes;
+    fso.getXmlBytes(bytes);
+    EXPECT_EQ(bytes, saved(full));
+    EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", 0), 0u);
+}
+
+TEST_F(talDocumentTest, RoundTripThroughBothContainersKeepsEverything)
+{
+    talFileFormat first;
+    open(first, book());
+    std::string original;
+    first.getXmlBytes(original);
+
+    for (const char* name : {"livre.talx", "livre.tal"}) {
+        const wxString path = tempDir() + "/" + name;
+        ASSERT_TRUE(first.saveFile(path)) << name;
+        talFileFormat again;
+        ASSERT_TRUE(again.openFile(path)) << name;
+        EXPECT_EQ(again.getFileName(), path);
+        EXPECT_EQ(describe(again), describe(first)) << name;
+        EXPECT_FALSE(again.entriesWereRepaired());
+        std::string reread;
+        again.getXmlBytes(reread);
+        EXPECT_EQ(reread, original) << name;
+    }
+    // The forecast journal, the journal marked deleted and the line tags are all in the file.
+    EXPECT_NE(original.find("nom=\"Prévisions\""), std::string::npos);
+    EXPECT_NE(original.find("nom=\"Ancien journal\""), std::string::npos);
+    EXPECT_NE(original.find("<attribut value=\"été\"/>"), std::string::npos);
+    EXPECT_EQ(original.find("Supprimée"), std::string::npos);
+    EXPECT_EQ(original.find("999"), std::string::npos);
+}
+
+TEST_F(talDocumentTest, ContainersHoldOneZipMemberOrOneLineOfStrictBase64)
+{
+    talFileFormat fso;
+    open(fso, book());
+    std::string xml;
+    fso.getXmlBytes(xml);
+    const wxString talx = tempDir() + "/a.talx";
+    const wxString tal = tempDir() + "/a.tal";
+    ASSERT_TRUE(fso.saveFile(talx));
+    ASSERT_TRUE(fso.saveFile(tal));
+
+    wxFFileInputStream file(talx);
+    wxZipInputStream zip(file);
+    std::vector<wxString> members;
+    std::string member;
+    while (std::unique_ptr<wxZipEntry> entry{zip.GetNextEntry()}) {
+        members.push_back(entry->GetName(wxPATH_UNIX));
+        char buffer[4096];
+        while (zip.Read(buffer, sizeof buffer).LastRead() > 0)
+            member.append(buffer, zip.LastRead());
+    }
+    EXPECT_EQ(members, std::vector<wxString>{"mirel.xml"});
+    EXPECT_EQ(member, xml);
+
+    const std::string base64 = readBytes(tal);
+    EXPECT_EQ(base64.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+              std::string::npos);
+    wxMemoryBuffer decoded = wxBase64Decode(base64.data(), base64.size(), wxBase64DecodeMode_Strict);
+    EXPECT_EQ(std::string(static_cast<const char*>(decoded.GetData()), decoded.GetDataLen()), xml);
+    EXPECT_EQ(talToXml(tal), wxString::FromUTF8(xml.data(), xml.size()));
+}
+
+TEST_F(talDocumentTest, Base64ContainerIsReadStrictly)
+{
+    const wxString xml = "<?xml version=\"1.0\"?>\n<talliro/>\n";
+    const std::string good = xmlToTal(xml).utf8_string();
+    struct Case {
+        const char* name;
+        std::string content;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"one line", good, true},
+        {"trailing newline", good + "\n", false},
+        {"wrapped", good.substr(0, 8) + "\n" + good.substr(8), false},
+        {"foreign character", good.substr(0, 4) + "*" + good.substr(5), false},
+        {"empty", "", false},
+    };
+    for (const Case& c : cases) {
+        const wxString path = tempDir() + "/c.tal";
+        writeBytes(path, c.content);
+        EXPECT_EQ(talToXml(path).empty(), !c.opens) << c.name;
+        talFileFormat fso;
+        EXPECT_EQ(fso.openFile(path), c.opens) << c.name;
+    }
+}
+
+TEST_F(talDocumentTest, ZipMemberIsFoundByItsNameInAnyCase)
+{
+    struct Case {
+        const char* member;
+        bool opens;
+    };
+    for (const Case& c : {Case{"MIREL.XML", true}, Case{"docs/mirel.xml", false}, Case{"autre.xml", false}}) {
+        const wxString path = tempDir() + "/z.talx";
+        {
+            wxFFileOutputStream file(path);
+            wxZipOutputStream zip(file);
+            zip.PutNextEntry(c.member);
+            const std::string text = "<talliro><exercice/></talliro>";
+            zip.Write(text.data(), text.size());
+            zip.Close();
+        }
+        talFileFormat fso;
+        EXPECT_EQ(fso.openFile(path), c.opens) << c.member;
+    }
+    talFileFormat fso;
+    EXPECT_FALSE(fso.openFile(talTestDataPath("document/book.xml")));
+    EXPECT_FALSE(fso.openFile(tempDir() + "/absent.talx"));
+}
+
+TEST_F(talDocumentTest, ThePathEndingChoosesTheContainerCaseSensitively)
+{
+    struct Case {
+        const char* name;
+        talContainerKind kind;
+    };
+    const Case cases[] = {{"a.talx", talContainerKind::Talx}, {"a.tal", talContainerKind::Tal},
+                          {"axtal", talContainerKind::Tal},   {"a.TALX", talContainerKind::None},
+                          {"a.Tal", talContainerKind::None},  {"a.xml", talContainerKind::None}};
+    talFileFormat fso;
+    open(fso, book());
+    for (const Case& c : cases) {
+        EXPECT_EQ(talContainerKindOf(c.name), c.kind) << c.name;
+        log().clear();
+        const wxString path = tempDir() + "/" + c.name;
+        EXPECT_EQ(fso.saveFile(path), c.kind != talContainerKind::None) << c.name;
+        EXPECT_EQ(wxFileName::FileExists(path), c.kind != talContainerKind::None) << c.name;
+        if (c.kind == talContainerKind::None) {
+            EXPECT_TRUE(log().contains(path)) << c.name;
+            EXPECT_FALSE(createDocFromXml(talTestDataPath("document/book.xml"), path));
+        }
+    }
+}
+
+TEST_F(talDocumentTest, FailedSaveReportsThePathAndLeavesTheOldFileWhole)
+{
+    talFileFormat fso;
+    open(fso, book());
+
+    // A folder where the document should be: the rename over it fails.
+    const wxString folder = tempDir() + "/occupe.talx";
+    ASSERT_TRUE(wxFileName::Mkdir(folder));
+    writeBytes(folder + "/inside", "ancien contenu");
+    EXPECT_FALSE(fso.saveFile(folder));
+    EXPECT_TRUE(log().has(wxString::FromUTF8("Impossible d'écrire dans le fichier \"") + folder + "\".", wxLOG_Error));
+    EXPECT_EQ(readBytes(folder + "/inside"), "ancien contenu");
+
+    // A parent that is a file: nothing can be created there.
+    const wxString blocker = tempDir() + "/fichier";
+    writeBytes(blocker, "x");
+    log().clear();
+    EXPECT_FALSE(fso.saveFile(blocker + "/doc.tal"));
+    EXPECT_TRUE(log().contains(blocker + "/doc.tal"));
+
+    // No temporary file is left behind, and an existing document survives a failed write.
+    wxArrayString files;
+    wxDir::GetAllFiles(tempDir(), &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+    EXPECT_EQ(files, wxArrayString(1, &blocker));
+
+    const wxString target = tempDir() + "/doc.talx";
+    ASSERT_TRUE(fso.saveFile(target));
+    const std::string before = readBytes(target);
+    chmod(target.utf8_str(), 0640);
+    ASSERT_TRUE(fso.saveFile(target));
+    struct stat info;
+    ASSERT_EQ(stat(target.utf8_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+TEST_F(talDocumentTest, LastVersionIsTheGreatestPositiveNumber)
+{
+    const std::string text =
+        "<article><version number=\"1\" code=\"a\"/><version code=\"nonum\"/><version number=\"x\"/>"
+        "<version number=\"3\" code=\"c\"/><version number=\"3\" code=\"c2\"/><version number=\"2\"/></article>";
+    wxMemoryInputStream in(text.data(), text.size());
+    wxXmlDocument doc;
+    ASSERT_TRUE(doc.Load(in));
+    wxXmlNode* kept = getLastVersionNode(doc.GetRoot());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetAttribute("code"), "c");
+    EXPECT_TRUE(log().has("E354b Attribut number manquant sur une version", wxLOG_Message));
+    EXPECT_TRUE(log().has(wxString::FromUTF8("E353 Impossible de lire le numéro de version x"), wxLOG_Message));
+    EXPECT_EQ(getLastVersionNode(nullptr), nullptr);
+    EXPECT_EQ(getLastVersionNode(kept), nullptr);
+}
+
+TEST_F(talDocumentTest, DamagedEntriesAreReportedAndReadAsThePageWould)
+{
+    const std::string text =
+        "<talliro><exercice><livre_journal><journal_auxiliaire nom=\"J\">"
+        "<article code=\"\" libelle=\"a\" lettrage=\"\" deleted=\"yes\" recordDate=\"2024-01-01\" validated=\"TRUE\" "
+        "expanded=\"true\">"
+        "<mouvement type=\"Debit\" number=\"601\" value=\"10\"/>"
+        "<mouvement label=\"\" reference=\"\" lettrage=\"\" echeance=\"bientot\" type=\"credit\" number=\"401\" "
+        "deleted=\"TRUE\" value=\"10\"><attributs><attribut/></attributs></mouvement>"
+        "<mouvement label=\"\" reference=\"\" lettrage=\"\" echeance=\"\" deleted=\"false\"/>"
+        "</article></journal_auxiliaire></livre_journal></exercice></talliro>";
+    talFileFormat fso;
+    open(fso, text);
+    ASSERT_EQ(fso.getJournals().size(), 1u);
+    ASSERT_EQ(fso.getJournals()[0]->getArticles().size(), 1u);
+    const talArticle& entry = fso.getJournals()[0]->getArticles()[0];
+    EXPECT_FALSE(entry.getValueDate().IsValid());
+    EXPECT_FALSE(entry.isValidated());   // the sum is 10 - 10 on known sides only: -10
+    EXPECT_EQ(entry.getMouvements().size(), 3u);
+    const char* const expected[] = {
+        "E256a L'attribut deleted ayant pour valeur yes n'est pas un bool\u00e9en",
+        "Erreur n\u00b024d: Donn\u00e9es corrompues",
+        "Erreur n\u00b024l: Donn\u00e9es corrompues",
+        "Donn\u00e9es corrompues: attribut label non trouv\u00e9 sur un mouvement",
+        "Erreur n\u00b024m: Donn\u00e9es corrompues",
+        "Erreur n\u00b024h4: Donn\u00e9es corrompues",
+        "E456A Impossible de convertir une date: bientot",
+        "E637 Attribut value manquant pour un attribut",
+        "Erreur n\u00b024p: Attribut type manquant sur une balise mouvement",
+    };
+    for (const char* message : expected)
+        EXPECT_TRUE(log().has(wxString::FromUTF8(message), wxLOG_Error)) << message;
+}
+
+TEST_F(talDocumentTest, TextThatIsNotXmlGivesNoDocument)
+{
+    talFileFormat fso;
+    EXPECT_FALSE(fso.setXmlDoc("<talliro><exercice></talliro>"));
+    EXPECT_FALSE(fso.getXmlDoc().IsOk());
+    EXPECT_TRUE(fso.getJournals().empty());
+    EXPECT_TRUE(log().contains("XML"));
+    EXPECT_FALSE(fso.saveFile(tempDir() + "/vide.talx"));
+}
