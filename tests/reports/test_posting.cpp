@@ -1,0 +1,283 @@
+// Ledger posting of a small book checked by hand, and the fiscal years it posts into.
+#include <map>
+
+#include <gtest/gtest.h>
+#include <wx/sstream.h>
+#include <wx/xml/xml.h>
+
+#include "core/talGlobals.h"
+#include "frame/talWorkingPeriod.h"
+#include "reports/talAccountTitle.h"
+#include "reports/talGrandLivreData.h"
+#include "talTestEnv.h"
+
+namespace {
+
+const char* const kChart =
+    "<plan_comptable>"
+    "<compt num=\"1\" nom=\"Ressources\"><compt num=\"10\" nom=\"Capital\"><compt num=\"101\" nom=\"Capital social\"/>"
+    "<compt num=\"106\" nom=\"Ecarts\"/></compt><compt num=\"13\" nom=\"Resultat\"><compt num=\"131\" nom=\"\"/></compt></compt>"
+    "<compt num=\"2\" nom=\"Immobilisations\"><compt num=\"23\" nom=\"Batiments\"><compt num=\"231\" nom=\"Industriels\"/>"
+    "<compt num=\"232\" nom=\"Administratifs\"/></compt><compt num=\"24\" nom=\"Materiel\"><compt num=\"241\" nom=\"Outillage\"/>"
+    "<compt num=\"24511\" nom=\"Camions\"/></compt></compt>"
+    "<compt num=\"5\" nom=\"Tresorerie\"><compt num=\"52\" nom=\"Banques\"><compt num=\"521\" nom=\"Banques locales\"/></compt></compt>"
+    "<compt num=\"6\" nom=\"Charges\"><compt num=\"60\" nom=\"Achats\"><compt num=\"601\" nom=\"Marchandises\"/></compt></compt>"
+    "</plan_comptable>";
+
+std::unique_ptr<wxXmlDocument> parse(const wxString& text)
+{
+    auto doc = std::make_unique<wxXmlDocument>();
+    wxStringInputStream in(text);
+    doc->Load(in);
+    return doc;
+}
+
+wxDateTime day(int d, wxDateTime::Month m, int y, int hour = 0)
+{
+    return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(d), m, y, static_cast<wxDateTime::wxDateTime_t>(hour));
+}
+
+struct Line {
+    talMouvementType side;
+    const char* account;
+    const char* amount;
+};
+
+std::unique_ptr<talArticle> entry(const wxDateTime& date, const char* description, std::initializer_list<Line> lines)
+{
+    auto e = std::make_unique<talArticle>(-1, "J", "", "");
+    e->setValueDate(date);
+    e->setRecordDate(date);
+    e->setDescription(wxString::FromUTF8(description));
+    for (const Line& l : lines)
+        e->add(talMouvement(-1, l.side, l.account, l.amount, "", "", "", wxArrayString(), wxDateTime()));
+    return e;
+}
+
+constexpr talMouvementType D = TAL_MVT_DEBIT;
+constexpr talMouvementType C = TAL_MVT_CREDIT;
+
+std::map<wxString, double> balances(std::vector<talAccountArray>& years, std::size_t i, const wxArrayString& filters = {})
+{
+    std::map<wxString, double> out;
+    for (talAccount* account : years[i])
+        out[account->getNumber()] = account->getSoldeAsDouble(static_cast<int>(i), filters);
+    return out;
+}
+
+class talPostingTest : public talTestFixture {
+protected:
+    void SetUp() override
+    {
+        talTestFixture::SetUp();
+        talResetCopiedArticle();
+        chart = parse(kChart);
+        opening = parse("<balances><balance date=\"2023-01-01 00:00:00:000\" realisation=\"false\"/>"
+                        "<balance date=\"2023-01-01 00:00:00:000\" realisation=\"true\">"
+                        "<debit num=\"521\" solde=\"5000\"/><credit num=\"101\" solde=\"5000\"/></balance></balances>");
+    }
+
+    // The main window's order: a first reset reads the balance date, the fiscal
+    // years follow from it and the limit date, then the run posts every entry.
+    void post(talGrandLivreData& ledger, std::vector<std::unique_ptr<talArticle>>& entries, bool& balanced,
+              bool& described)
+    {
+        ledger.setNodes(chart->GetRoot(), opening->GetRoot());
+        ledger.reset();
+        talUserLimitDate = day(31, wxDateTime::Dec, 2024);
+        talComputeExoYears(talUserLimitDate, ledger.getBalanceDate());
+        talArticleArray sorted;
+        for (auto& e : entries)
+            sorted.push_back(e.get());
+        talSortArticles(sorted);
+        ledger.reset();
+        balanced = described = true;
+        for (talArticle* e : sorted)
+            ledger.proceed(*e, balanced, described);
+        ledger.endProcessing(wxString());
+    }
+
+    std::unique_ptr<wxXmlDocument> chart;
+    std::unique_ptr<wxXmlDocument> opening;
+};
+
+}  // namespace
+
+TEST_F(talPostingTest, HandCheckedBookGivesPerYearBalancesTagsAndTotals)
+{
+    std::vector<std::unique_ptr<talArticle>> entries;
+    entries.push_back(entry(day(10, wxDateTime::Mar, 2023), "Achat 2023", {{D, "601", "1000"}, {C, "521", "1000"}}));
+    entries.push_back(entry(day(15, wxDateTime::Feb, 2024), "Transfert", {{D, "231", "400"}, {C, "232", "400"}}));
+    entries.push_back(entry(day(1, wxDateTime::Mar, 2024), "Reevaluation", {{D, "241", "250"}, {C, "106", "250"}}));
+    entries.push_back(entry(day(1, wxDateTime::Apr, 2024), "Arrondi", {{D, "601", "0.1"}, {D, "602", "0.2"}, {C, "521", "0.3"}}));
+    entries.push_back(entry(day(1, wxDateTime::May, 2024), "Bancale", {{D, "601", "100"}, {C, "521", "90"}}));
+    entries.push_back(entry(day(31, wxDateTime::Dec, 2022), "Avant la balance", {{D, "601", "7"}, {C, "521", "7"}}));
+    entries.push_back(entry(day(1, wxDateTime::Jan, 2025), "Apres la periode", {{D, "601", "9"}, {C, "521", "9"}}));
+    entries.push_back(entry(day(31, wxDateTime::Dec, 2024, 23), "Fin d'annee", {{D, "601", "20"}, {C, "521", "20"}}));
+    entries.push_back(entry(day(30, wxDateTime::Jun, 2024), "SIG", {{D, "131", "50"}, {C, "601", "50"}}));
+    entries.back()->setSIG(true);
+    entries.push_back(entry(day(2, wxDateTime::Jul, 2024), "", {{D, "24511", "1"}, {C, "101", "1"}}));
+
+    talGrandLivreData ledger;
+    bool balanced = false;
+    bool described = false;
+    post(ledger, entries, balanced, described);
+
+    EXPECT_TRUE(ledger.getBalanceDate().IsSameDate(day(1, wxDateTime::Jan, 2023)));
+    ASSERT_EQ(talExoYears.size(), 2u);
+    EXPECT_EQ(talExoYears[0], "2024");
+    EXPECT_EQ(talExoYears[1], "2023");
+    EXPECT_FALSE(balanced);
+    EXPECT_FALSE(described);
+    EXPECT_TRUE(log().has(wxString::FromUTF8("Déséquilibre au ") + day(1, wxDateTime::May, 2024).FormatDate() + " - Bancale",
+                          wxLOG_Message));
+    EXPECT_FALSE(log().contains("Arrondi"));
+
+    const std::map<wxString, double> year0 = {{"101", -5001}, {"106", -250}, {"131", 50},     {"231", 400},
+                                              {"232", -400},  {"241", 250},  {"24511", 1},    {"521", 3889.7},
+                                              {"601", 1070.1}, {"602", 0.2}};
+    const std::map<wxString, double> year1 = {{"101", -5000}, {"521", 4000}, {"601", 1000}};
+    const std::map<wxString, double> result0 = {{"101", -1},  {"106", -250},   {"231", 400},  {"232", -400},
+                                                {"241", 250}, {"24511", 1},    {"521", -110.3}, {"601", 120.1},
+                                                {"602", 0.2}};
+    const std::map<wxString, double> result1 = {{"101", -5000}, {"521", 4000}, {"601", 1000}};
+    for (auto [expected, got] : {std::pair{year0, balances(ledger.getAccounts(), 0)},
+                                 std::pair{year1, balances(ledger.getAccounts(), 1)},
+                                 std::pair{result0, balances(ledger.getResultAccounts(), 0)},
+                                 std::pair{result1, balances(ledger.getResultAccounts(), 1)}}) {
+        ASSERT_EQ(expected.size(), got.size());
+        for (const auto& [number, amount] : expected)
+            EXPECT_NEAR(got[number], amount, 1e-9) << number;
+    }
+
+    // Transfers and revaluations are tagged on both operations; the entries are not.
+    EXPECT_DOUBLE_EQ(balances(ledger.getAccounts(), 0, wxArrayString(1, "!virement"))["231"], 0);
+    EXPECT_DOUBLE_EQ(balances(ledger.getAccounts(), 0, wxArrayString(1, "virement"))["232"], -400);
+    EXPECT_DOUBLE_EQ(balances(ledger.getAccounts(), 0, wxArrayString(1, "reevaluation"))["106"], -250);
+    EXPECT_DOUBLE_EQ(balances(ledger.getAccounts(), 0, wxArrayString(1, "reevaluation"))["241"], 250);
+    EXPECT_TRUE(entries[1]->getMouvements()[0].getAttributes().empty());
+
+    // Totals of posted entries only, as the user reads them.
+    EXPECT_EQ(entries[0]->getTotalDebit(), "1000");
+    EXPECT_EQ(entries[3]->getTotalDebit(), "0.3");
+    EXPECT_EQ(entries[3]->getTotalCredit(), "0.3");
+    EXPECT_EQ(entries[4]->getTotalCredit(), "90");
+    EXPECT_EQ(entries[5]->getTotalDebit(), "");
+    EXPECT_EQ(entries[6]->getTotalDebit(), "");
+    EXPECT_EQ(entries[7]->getTotalDebit(), "20");
+
+    // Arrays are sorted by number as text and accounts named from the chart.
+    std::vector<wxString> numbers;
+    for (talAccount* account : ledger.getAccounts()[0])
+        numbers.push_back(account->getNumber());
+    EXPECT_EQ(numbers, (std::vector<wxString>{"101", "106", "131", "231", "232", "241", "24511", "521", "601", "602"}));
+    EXPECT_EQ(ledger.getAccounts()[0][0]->getName(), "Capital social");
+    EXPECT_EQ(ledger.getAccounts()[0][9]->getName(), "Achats");   // 602: its nearest account
+    EXPECT_EQ(ledger.getAccounts()[0][2]->getName(), "Resultat");  // 131 has an empty title
+    EXPECT_EQ(ledger.getDebitSoldesInitiaux()["521"], "5000");
+    EXPECT_EQ(ledger.getCreditSoldesInitiaux()["101"], "5000");
+}
+
+TEST_F(talPostingTest, OnlyTwoLineEntriesAreTagged)
+{
+    struct Case {
+        std::initializer_list<Line> lines;
+        const char* tag;
+    };
+    const Case cases[] = {
+        {{{D, "231", "1"}, {C, "232", "1"}}, "virement"},
+        {{{D, "241", "1"}, {C, "106", "1"}}, "reevaluation"},
+        {{{D, "101", "1"}, {C, "245", "1"}}, "reevaluation"},
+        {{{D, "231", "1"}, {C, "401", "1"}}, ""},
+        {{{D, "231", "1"}, {C, "232", "0.5"}, {C, "232", "0.5"}}, ""},
+        {{{D, "231", "1"}, {D, "232", "1"}}, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::unique_ptr<talArticle>> entries;
+        entries.push_back(entry(day(5, wxDateTime::Mar, 2024), "x", c.lines));
+        talGrandLivreData ledger;
+        bool balanced = true;
+        bool described = true;
+        post(ledger, entries, balanced, described);
+        for (talAccount* account : ledger.getAccounts()[0])
+            for (const talOperation& operation : account->getOperations()) {
+                const wxArrayString& tags = operation.getAttributes();
+                EXPECT_EQ(tags.empty() ? wxString() : tags.Last(), c.tag) << account->getNumber();
+            }
+    }
+}
+
+TEST_F(talPostingTest, OpeningBalancesFollowTheBalanceElements)
+{
+    talGrandLivreData ledger;
+    ledger.setNodes(chart->GetRoot(), nullptr);
+    ledger.reset();
+    EXPECT_TRUE(log().has("E373b, noeud XML invalide", wxLOG_Error));
+    EXPECT_TRUE(ledger.getBalanceDate().IsSameDate(talToday()));
+
+    // No fitting element: the balance date stays.
+    log().clear();
+    auto onlyBudget = parse("<balances><balance date=\"2020-01-01 00:00:00:000\" realisation=\"false\"/></balances>");
+    ledger.setNodes(chart->GetRoot(), onlyBudget->GetRoot());
+    ledger.reset();
+    EXPECT_TRUE(log().has(wxString::FromUTF8("E3423 Balance Date non trouvée"), wxLOG_Error));
+    EXPECT_TRUE(ledger.getBalanceDate().IsSameDate(talToday()));
+
+    // An element without realisation ends the walk before the fitting one.
+    log().clear();
+    auto broken = parse("<balances><balance date=\"2020-01-01 00:00:00:000\"/>"
+                        "<balance date=\"2021-01-01 00:00:00:000\" realisation=\"true\"/></balances>");
+    ledger.setNodes(chart->GetRoot(), broken->GetRoot());
+    ledger.reset();
+    EXPECT_TRUE(log().has(wxString::FromUTF8("E363b Atttribut realisation non trouvé"), wxLOG_Error));
+    EXPECT_TRUE(ledger.getBalanceDate().IsSameDate(talToday()));
+
+    // An account listed on both sides is two accounts; lines go to the later one.
+    talExoYears.Add("2024");
+    talExoFirstDays = {day(1, wxDateTime::Jan, 2024)};
+    auto twice = parse("<balances><balance date=\"2024-01-01 00:00:00:000\" realisation=\"true\">"
+                       "<debit num=\"401\" solde=\"10\"/><credit num=\"401\" solde=\"30\"/></balance></balances>");
+    ledger.setNodes(chart->GetRoot(), twice->GetRoot());
+    ledger.reset();
+    EXPECT_TRUE(ledger.getAccounts()[0].empty());   // reset alone: maps filled, arrays empty
+    EXPECT_EQ(ledger.getDebitSoldesInitiaux()["401"], "10");
+    auto e = entry(day(2, wxDateTime::Jan, 2024), "x", {{D, "401", "5"}, {C, "521", "5"}});
+    talUserLimitDate = day(31, wxDateTime::Dec, 2024);
+    bool balanced = true;
+    bool described = true;
+    ledger.proceed(*e, balanced, described);
+    ledger.endProcessing(wxString());
+    talAccountObjContainer& year0 = ledger.getContent().getMyAccounts()[0];
+    ASSERT_EQ(year0.size(), 3u);
+    EXPECT_TRUE(year0[0].getOperations().empty());
+    EXPECT_EQ(year0[1].getOperations().size(), 1u);
+    EXPECT_DOUBLE_EQ(year0[1].getSoldeAsDouble(0, wxArrayString()), -25);
+}
+
+TEST_F(talPostingTest, FiscalYearsRunFromTheBalanceYearToTheLimitYear)
+{
+    talComputeExoYears(day(30, wxDateTime::Jun, 2023), day(1, wxDateTime::Jul, 2023));
+    ASSERT_EQ(talExoYears.size(), 1u);
+    EXPECT_EQ(talExoYears[0], "2023");
+    EXPECT_TRUE(talExoFirstDays[0].IsSameDate(day(1, wxDateTime::Jul, 2023)));
+    EXPECT_DOUBLE_EQ(talTheExerciceLength, 26 / 4.333333333333333);
+
+    talComputeExoYears(day(15, wxDateTime::Mar, 2026), day(1, wxDateTime::Jul, 2023));
+    ASSERT_EQ(talExoYears.size(), 4u);
+    EXPECT_EQ(talExoYears[0], "2026");
+    EXPECT_EQ(talExoYears[3], "2023");
+    EXPECT_TRUE(talExoFirstDays[0].IsSameDate(day(1, wxDateTime::Jan, 2026)));
+    EXPECT_TRUE(talExoFirstDays[3].IsSameDate(day(1, wxDateTime::Jan, 2023)));
+    EXPECT_DOUBLE_EQ(talTheExerciceLength, 12.0);
+}
+
+TEST_F(talPostingTest, AccountTitleComesFromTheNearestAccount)
+{
+    const wxXmlNode* root = chart->GetRoot();
+    EXPECT_EQ(talAccountTitle(root, "601"), "Marchandises");
+    EXPECT_EQ(talAccountTitle(root, "6019"), "Marchandises");
+    EXPECT_EQ(talAccountTitle(root, "24511"), "Camions");
+    EXPECT_EQ(talAccountTitle(root, "9999"), "");
+    EXPECT_EQ(talAccountTitle(root, ""), "");
+    EXPECT_EQ(talAccountTitle(nullptr, "601"), "");
+}
