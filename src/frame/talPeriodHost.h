@@ -24,9 +24,6 @@ public:
     virtual wxDateTime getBalanceDate() = 0;
     // Marks the controller's ledger for posting again before its next use.
     virtual void setShouldUpdate() = 0;
-    // Computes talExoYears, talExoFirstDays and talTheExerciceLength for the
-    // applied end date and the first balance date.
-    virtual void computeFiscalYears(const wxDateTime& limit, const wxDateTime& balanceDate) = 0;
 
     virtual talPageBase* currentPageBase() = 0;
     virtual void updateTitle(const wxString& label) = 0;

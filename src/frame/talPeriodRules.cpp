@@ -8,6 +8,7 @@
 #include "core/talTranslate.h"
 #include "frame/talPageBase.h"
 #include "frame/talPeriodHost.h"
+#include "frame/talWorkingPeriod.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ bool talPeriodRules::applyLimitDate(talPeriodHost& host)
     }
     talUserStartDate = host.getStartDate();
     talUserLimitDate = end;
-    host.computeFiscalYears(talUserLimitDate, balance);
+    talComputeExoYears(talUserLimitDate, balance);
     host.setShouldUpdate();
     if (talPageBase* page = host.currentPageBase())
         page->onDateChanged();

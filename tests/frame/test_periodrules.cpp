@@ -36,10 +36,6 @@ public:
     bool hasAccounting() override { return accounting; }
     wxDateTime getBalanceDate() override { return balance; }
     void setShouldUpdate() override { ++postingMarks; }
-    void computeFiscalYears(const wxDateTime& limit, const wxDateTime& balanceDate) override
-    {
-        fiscalYears.push_back(talDateToString(limit) + " / " + talDateToString(balanceDate));
-    }
     talPageBase* currentPageBase() override { return page; }
     void updateTitle(const wxString& label) override { titles.push_back(label); }
 
@@ -48,7 +44,6 @@ public:
     bool accounting = true;
     wxDateTime balance = day(1, wxDateTime::Jan, 2023);
     int postingMarks = 0;
-    std::vector<wxString> fiscalYears;
     talPageBase* page = nullptr;
     std::vector<wxString> titles;
 };
@@ -66,6 +61,8 @@ protected:
     {
         talUserStartDate = day(1, wxDateTime::Jan, 2024);
         talUserLimitDate = day(15, wxDateTime::Jun, 2024);
+        talExoYears.clear();
+        talExoYears.Add("2024");
         window = talFakePeriodWindow();
         window.showPeriod(talUserStartDate, talUserLimitDate);
         page = talFakePeriodPage();
@@ -81,7 +78,7 @@ protected:
         EXPECT_TRUE(window.startField.IsSameDate(talUserStartDate));
         EXPECT_TRUE(window.endField.IsSameDate(talUserLimitDate));
         EXPECT_EQ(window.postingMarks, 0);
-        EXPECT_TRUE(window.fiscalYears.empty());
+        EXPECT_EQ(talExoYears, wxArrayString(1, "2024"));
         EXPECT_EQ(page.dateChanged + page.startChanged, 0);
     }
 
@@ -98,8 +95,13 @@ TEST_F(talPeriodRulesTest, AcceptedEndDateTakesTheStartOverAndRecomputes)
     EXPECT_TRUE(talPeriodRules::applyLimitDate(window));
     EXPECT_TRUE(talUserStartDate.IsSameDate(day(1, wxDateTime::Mar, 2024)));
     EXPECT_TRUE(talUserLimitDate.IsSameDate(day(31, wxDateTime::Dec, 2025)));
-    EXPECT_EQ(window.fiscalYears,
-              std::vector<wxString>{talDateToString(talUserLimitDate) + " / " + talDateToString(window.balance)});
+    // Fiscal years from the new end back to the first balance's year.
+    wxArrayString years;
+    for (const char* y : {"2025", "2024", "2023"})
+        years.Add(y);
+    EXPECT_EQ(talExoYears, years);
+    ASSERT_EQ(talExoFirstDays.size(), 3u);
+    EXPECT_EQ(talExoFirstDays[2], window.balance);
     EXPECT_EQ(window.postingMarks, 1);
     EXPECT_EQ(page.dateChanged, 1);
     EXPECT_EQ(page.startChanged, 0);
@@ -122,7 +124,7 @@ TEST_F(talPeriodRulesTest, StartLaterThanEndIsAccepted)
     // Only the page is told: no fiscal years, no posting mark.
     EXPECT_EQ(page.startChanged, 1);
     EXPECT_EQ(page.dateChanged, 0);
-    EXPECT_TRUE(window.fiscalYears.empty());
+    EXPECT_EQ(talExoYears, wxArrayString(1, "2024"));
     EXPECT_EQ(window.postingMarks, 0);
     EXPECT_EQ(window.titles, std::vector<wxString>{""});
 }
