@@ -1,0 +1,450 @@
+// tal_bench: how fast a large book opens, posts and balances.
+//
+//   tal_bench generate N SEED OUT.talx   writes a valid book of N balanced entries
+//   tal_bench balances FILE.talx         prints "number;closing balance" per account
+//   tal_bench verify FILE.talx OUT.txt   checks printed balances against an
+//                                        independent reading (toolkit DOM, cents)
+//   tal_bench save FILE.talx OUT.talx    opens and saves again
+//
+// Stage times and the peak memory go to standard error.
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/wfstream.h>
+#include <wx/xml/xml.h>
+#include <wx/zipstrm.h>
+
+#include "core/talConversions.h"
+#include "core/talGlobals.h"
+#include "document/talContainers.h"
+#include "document/talFileFormat.h"
+#include "frame/talWorkingPeriod.h"
+#include "reports/talGrandLivreData.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class Stages {
+public:
+    void done(const char* stage)
+    {
+        const auto now = Clock::now();
+        std::fprintf(stderr, "%-14s %8.3f s\n", stage, std::chrono::duration<double>(now - m_last).count());
+        m_last = now;
+    }
+    void total(const char* label)
+    {
+        std::fprintf(stderr, "%-14s %8.3f s\n", label, std::chrono::duration<double>(Clock::now() - m_start).count());
+    }
+
+private:
+    Clock::time_point m_start = Clock::now();
+    Clock::time_point m_last = m_start;
+};
+
+void printPeakMemory(std::size_t xmlBytes)
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double peak = usage.ru_maxrss / 1024.0;
+    std::fprintf(stderr, "peak memory    %8.1f MB", peak);
+    if (xmlBytes > 0)
+        std::fprintf(stderr, " (%.1f x the XML text of %.1f MB)", peak * 1024 * 1024 / xmlBytes,
+                     xmlBytes / 1024.0 / 1024.0);
+    std::fprintf(stderr, "\n");
+}
+
+// Reproducible from the seed on every machine (no library distribution involved).
+class Random {
+public:
+    explicit Random(unsigned long long seed) : m_state(seed) {}
+    unsigned long long next()
+    {
+        unsigned long long z = (m_state += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    int below(int n) { return static_cast<int>(next() % static_cast<unsigned long long>(n)); }
+
+private:
+    unsigned long long m_state;
+};
+
+struct Heading {
+    const char* num;
+    const char* name;
+};
+
+// The classes and main accounts of the revised SYSCOHADA chart.
+const Heading kClasses[] = {{"1", "Comptes de ressources durables"}, {"2", "Comptes d'actif immobilisé"},
+                            {"3", "Comptes de stocks"},              {"4", "Comptes de tiers"},
+                            {"5", "Comptes de trésorerie"},          {"6", "Comptes de charges des activités ordinaires"},
+                            {"7", "Comptes de produits des activités ordinaires"},
+                            {"8", "Comptes des autres charges et des autres produits"}};
+const Heading kMain[] = {
+    {"10", "Capital"}, {"11", "Réserves"}, {"12", "Report à nouveau"}, {"13", "Résultat net de l'exercice"},
+    {"16", "Emprunts et dettes assimilées"}, {"17", "Dettes de location-acquisition"},
+    {"19", "Provisions pour risques et charges"}, {"21", "Immobilisations incorporelles"}, {"22", "Terrains"},
+    {"23", "Bâtiments, installations techniques et agencements"}, {"24", "Matériel, mobilier et actifs biologiques"},
+    {"27", "Autres immobilisations financières"}, {"28", "Amortissements"}, {"31", "Marchandises"},
+    {"32", "Matières premières et fournitures liées"}, {"33", "Autres approvisionnements"}, {"36", "Produits finis"},
+    {"40", "Fournisseurs et comptes rattachés"}, {"41", "Clients et comptes rattachés"}, {"42", "Personnel"},
+    {"43", "Organismes sociaux"}, {"44", "État et collectivités publiques"}, {"47", "Débiteurs et créditeurs divers"},
+    {"52", "Banques"}, {"53", "Établissements financiers et assimilés"}, {"57", "Caisse"},
+    {"58", "Régies d'avances, accréditifs et virements internes"}, {"60", "Achats et variations de stocks"},
+    {"61", "Transports"}, {"62", "Services extérieurs"}, {"63", "Autres services extérieurs"},
+    {"64", "Impôts et taxes"}, {"65", "Autres charges"}, {"66", "Charges de personnel"}, {"67", "Frais financiers"},
+    {"68", "Dotations aux amortissements"}, {"70", "Ventes"}, {"71", "Subventions d'exploitation"},
+    {"72", "Production immobilisée"}, {"75", "Autres produits"}, {"77", "Revenus financiers"},
+    {"81", "Valeurs comptables des cessions d'immobilisations"}, {"82", "Produits des cessions d'immobilisations"}};
+const char* const kParties[] = {"Diallo et Fils", "Société Générale d'Équipement", "Ndiaye Transports",
+                                "Kouamé Distribution", "Établissements Traoré", "Sow Import-Export",
+                                "Cabinet Mbaye", "Boutique Fatou", "Hôtel Téranga", "Garage Koné"};
+const char* const kJournals[] = {"Achats", "Ventes", "Banque", "Caisse", "Opérations diverses", "Paie"};
+
+wxXmlNode* element(wxXmlNode* parent, const char* name)
+{
+    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, name);
+    if (parent != nullptr)
+        parent->AddChild(node);
+    return node;
+}
+
+wxXmlNode* account(wxXmlNode* parent, const wxString& num, const wxString& name)
+{
+    wxXmlNode* node = element(parent, "compt");
+    node->AddAttribute("num", num);
+    node->AddAttribute("nom", name);
+    return node;
+}
+
+wxString amountText(long long cents)
+{
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, cents / 100.0).ptr;
+    return wxString(buffer, end - buffer);
+}
+
+int generate(long count, unsigned long long seed, const wxString& path)
+{
+    Stages stages;
+    Random random(seed);
+    const int year = 2024;
+
+    talFileFormat fso;
+    wxXmlDocument& doc = fso.getXmlDoc();
+    wxXmlNode* root = element(nullptr, "talliro");
+    doc.SetRoot(root);
+    wxXmlNode* exercice = element(root, "exercice");
+    for (const auto& [name, value] :
+         std::vector<std::pair<const char*, wxString>>{{"plan", "SYSCOHADA2017_CG"},
+                                                       {"model", "SYSCOHADA2017_SN"},
+                                                       {"designation_entreprise", wxString::FromUTF8("Société d'essai")},
+                                                       {"addresse", "Dakar"},
+                                                       {"numero_identification", "SN-0001"},
+                                                       {"precision_decimale", "2"},
+                                                       {"date_cloture", wxString::Format("%d-12-31 00:00:00:000", year)}})
+        exercice->AddAttribute(name, value);
+
+    // Chart: classes, main accounts, six sub-accounts each, auxiliary suppliers and customers.
+    wxXmlNode* chart = element(exercice, "plan_comptable");
+    std::vector<wxString> leaves;
+    std::vector<wxString> suppliers;
+    std::vector<wxString> customers;
+    for (const Heading& c : kClasses) {
+        wxXmlNode* classNode = account(chart, c.num, wxString::FromUTF8(c.name));
+        for (const Heading& m : kMain) {
+            if (m.num[0] != c.num[0])
+                continue;
+            wxXmlNode* main = account(classNode, m.num, wxString::FromUTF8(m.name));
+            for (int k = 1; k <= 6; ++k) {
+                const wxString num = wxString(m.num) << k;
+                wxXmlNode* sub = account(main, num, wxString::FromUTF8(m.name) << " " << k);
+                if (num == "401" || num == "411") {
+                    for (int p = 1; p <= 20; ++p) {
+                        const wxString aux = wxString::Format("%s%03d", num, p);
+                        account(sub, aux, wxString::FromUTF8(kParties[(p - 1) % 10]) << " " << p);
+                        (num == "401" ? suppliers : customers).push_back(aux);
+                    }
+                } else if (c.num[0] >= '2' && c.num[0] <= '7') {
+                    leaves.push_back(num);
+                }
+            }
+        }
+    }
+
+    // Journals, then the two SIG journals the program adds to every book.
+    wxXmlNode* book = element(exercice, "livre_journal");
+    const int journalCount = 3 + random.below(4);
+    std::vector<talJrnData*> journals;
+    for (int j = 0; j < journalCount + 2; ++j) {
+        wxXmlNode* node = element(book, "journal_auxiliaire");
+        const bool sig = j >= journalCount;
+        node->AddAttribute("budget", sig && j == journalCount + 1 ? "true" : "false");
+        node->AddAttribute("id", "");
+        node->AddAttribute("deleted", "false");
+        node->AddAttribute("nom", sig ? wxString("Journal des Soldes Significatifs de Gestion")
+                                      : wxString::FromUTF8(kJournals[j]));
+        node->AddAttribute("special_type", sig ? "sig" : "");
+        journals.push_back(&fso.retrieveJournalData(node));
+    }
+    const wxDateTime first(1, wxDateTime::Jan, year - 1);
+    for (long e = 0; e < count; ++e) {
+        const int j = random.below(journalCount);
+        const wxDateTime date = wxDateTime(first).Add(wxDateSpan::Days(random.below(731)));
+        const char* party = kParties[random.below(10)];
+        const wxString description = wxString::FromUTF8(kJournals[j]) + wxString::FromUTF8(" n° ")
+                                     << (e + 1) << " - " << wxString::FromUTF8(party);
+        talArticle entry(-1, date, date, description, wxString::Format("PC%06ld", e + 1), wxString(), wxString(),
+                         TAL_MVT_DEBIT, talMouvementObjContainer(), false, true, false, true, false, false);
+        const int lines = 2 + random.below(4);
+        const wxString& counterpart = j == 0 ? suppliers[random.below(20)]
+                                      : j == 1 ? customers[random.below(20)]
+                                      : j == 2 ? wxString("521")
+                                      : j == 3 ? wxString("571")
+                                               : leaves[random.below(static_cast<int>(leaves.size()))];
+        const bool counterpartOnDebit = j == 1 || random.below(4) == 0;
+        long long total = 0;
+        for (int l = 0; l + 1 < lines; ++l) {
+            const long long cents = 100 + static_cast<long long>(random.next() % 5000000ULL);
+            total += cents;
+            entry.add(talMouvement(-1, counterpartOnDebit ? TAL_MVT_CREDIT : TAL_MVT_DEBIT,
+                                   leaves[random.below(static_cast<int>(leaves.size()))], amountText(cents),
+                                   wxString::FromUTF8(party), wxString(), wxString(), wxArrayString(), wxDateTime()));
+        }
+        entry.add(talMouvement(-1, counterpartOnDebit ? TAL_MVT_DEBIT : TAL_MVT_CREDIT, counterpart, amountText(total),
+                               wxString::FromUTF8(party), wxString::Format("F%ld", e + 1), wxString(), wxArrayString(),
+                               wxDateTime()));
+        journals[static_cast<std::size_t>(j)]->getArticles().add(std::move(entry));
+    }
+
+    // Opening balance on the first day of the older year, balanced.
+    wxXmlNode* balances = element(exercice, "balances");
+    wxXmlNode* actual = element(balances, "balance");
+    actual->AddAttribute("date", wxString::Format("%d-01-01 00:00:00:000", year - 1));
+    actual->AddAttribute("realisation", "true");
+    const std::vector<std::pair<const char*, long long>> debits = {{"521", 2500000000LL}, {"571", 15000000LL},
+                                                                   {"231", 7000000000LL}, {"241", 1200000000LL}};
+    const std::vector<std::pair<const char*, long long>> credits = {{"101", 8000000000LL}, {"161", 2715000000LL}};
+    for (const auto& [num, cents] : debits) {
+        wxXmlNode* d = element(actual, "debit");
+        d->AddAttribute("num", num);
+        d->AddAttribute("solde", amountText(cents));
+    }
+    for (const auto& [num, cents] : credits) {
+        wxXmlNode* c = element(actual, "credit");
+        c->AddAttribute("num", num);
+        c->AddAttribute("solde", amountText(cents));
+    }
+    wxXmlNode* forecast = element(balances, "balance");
+    forecast->AddAttribute("date", wxString::Format("%d-01-01 00:00:00:000", year - 1));
+    forecast->AddAttribute("realisation", "false");
+    wxXmlNode* infos = element(exercice, "infos");
+    infos->AddAttribute("num_bic", "0");
+    infos->AddAttribute("den_bic", "100");
+    wxXmlNode* instances = element(exercice, "instances");
+    element(instances, "prevision");
+    element(instances, "realisation");
+    stages.done("build");
+
+    std::string xml;
+    fso.getXmlBytes(xml);
+    stages.done("serialise");
+    if (!talWriteTalxBytes(xml, path))
+        return 1;
+    stages.done("zip+write");
+    stages.total("save total");
+    std::fprintf(stderr, "%ld entries, %d journals, %zu bytes of XML\n", count, journalCount, xml.size());
+    printPeakMemory(xml.size());
+    return 0;
+}
+
+wxXmlNode* child(wxXmlNode* node, const char* name)
+{
+    for (wxXmlNode* c = node ? node->GetChildren() : nullptr; c; c = c->GetNext())
+        if (c->GetType() == wxXML_ELEMENT_NODE && c->GetName() == name)
+            return c;
+    return nullptr;
+}
+
+int balances(const wxString& path)
+{
+    Stages stages;
+    std::string xml;
+    if (!talReadTalxBytes(path, xml)) {
+        std::fprintf(stderr, "cannot read %s\n", static_cast<const char*>(path.utf8_str()));
+        return 1;
+    }
+    const std::size_t xmlSize = xml.size();
+    stages.done("unzip");
+
+    talFileFormat fso;
+    if (!fso.setXmlBytes(xml.data(), xml.size()))
+        return 1;
+    std::string().swap(xml);
+    stages.done("parse");
+
+    // The journal list's gathering: actual journals not marked deleted, SIG flag by name.
+    talArticleArray entries;
+    for (const auto& journal : fso.getJournals()) {
+        const wxXmlNode* node = journal->getNode();
+        if (node->GetAttribute("budget") == "true" || node->GetAttribute("deleted") == "true")
+            continue;
+        const wxString& name = journal->getName();
+        journal->purge();
+        journal->collect(entries, name == "SIG" || name == "Journal des Soldes Significatifs de Gestion");
+    }
+    talSortArticles(entries);
+    stages.done("load entries");
+
+    wxXmlNode* exercice = fso.getXmlDoc().GetRoot() ? fso.getXmlDoc().GetRoot()->GetChildren() : nullptr;
+    talGrandLivreData ledger;
+    ledger.setNodes(child(exercice, "plan_comptable"), child(exercice, "balances"));
+    ledger.reset();
+    // The period covers every entry: to the end of the last entry's year.
+    wxDateTime limit = ledger.getBalanceDate();
+    for (const talArticle* entry : entries)
+        if (entry->getValueDate().IsValid() && entry->getValueDate().IsLaterThan(limit))
+            limit = entry->getValueDate();
+    talUserLimitDate = wxDateTime(31, wxDateTime::Dec, limit.GetYear());
+    talUserStartDate = ledger.getBalanceDate();
+    talComputeExoYears(talUserLimitDate, ledger.getBalanceDate());
+    ledger.reset();
+    bool balanced = true;
+    bool described = true;
+    for (talArticle* entry : entries)
+        ledger.proceed(*entry, balanced, described);
+    ledger.endProcessing(wxString());
+    stages.done("post");
+
+    std::string out;
+    const wxArrayString none;
+    for (talAccount* account : ledger.getAccounts().empty() ? talAccountArray() : ledger.getAccounts()[0]) {
+        out += account->getNumber().utf8_string();
+        out += ';';
+        out += talDoubleToString(account->getSoldeAsDouble(0, none)).utf8_string();
+        out += '\n';
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+    stages.done("balances");
+    stages.total("total");
+    std::fprintf(stderr, "%zu entries posted, %zu accounts, %s\n", entries.size(),
+                 ledger.getAccounts().empty() ? 0 : ledger.getAccounts()[0].size(),
+                 balanced ? "all balanced" : "unbalanced entries");
+    printPeakMemory(xmlSize);
+    return 0;
+}
+
+int save(const wxString& in, const wxString& out)
+{
+    Stages stages;
+    talFileFormat fso;
+    if (!fso.openFile(in))
+        return 1;
+    stages.done("open");
+    std::string xml;
+    fso.getXmlBytes(xml);
+    stages.done("serialise");
+    if (!(out.EndsWith("talx") ? talWriteTalxBytes(xml, out) : talWriteTalBytes(xml, out)))
+        return 1;
+    stages.done("zip+write");
+    printPeakMemory(xml.size());
+    return 0;
+}
+
+long long cents(const wxString& text)
+{
+    return std::llround(talDoubleFromCLocale(text) * 100.0);
+}
+
+// An independent reading: the toolkit's zip stream and DOM, sums in integer cents.
+int verify(const wxString& path, const wxString& printed)
+{
+    wxFFileInputStream file(path);
+    wxZipInputStream zip(file);
+    std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry());
+    wxXmlDocument doc;
+    if (!entry || !doc.Load(zip)) {
+        std::fprintf(stderr, "verify: cannot read %s\n", static_cast<const char*>(path.utf8_str()));
+        return 1;
+    }
+    std::map<wxString, long long> expected;
+    wxXmlNode* exercice = doc.GetRoot()->GetChildren();
+    for (wxXmlNode* balance = child(exercice, "balances")->GetChildren(); balance; balance = balance->GetNext()) {
+        if (balance->GetAttribute("realisation") != "true")
+            continue;
+        for (wxXmlNode* line = balance->GetChildren(); line; line = line->GetNext())
+            expected[line->GetAttribute("num")] +=
+                (line->GetName() == "debit" ? 1 : -1) * cents(line->GetAttribute("solde"));
+    }
+    for (wxXmlNode* journal = child(exercice, "livre_journal")->GetChildren(); journal; journal = journal->GetNext()) {
+        if (journal->GetAttribute("budget") == "true" || journal->GetAttribute("deleted") == "true")
+            continue;
+        for (wxXmlNode* article = journal->GetChildren(); article; article = article->GetNext()) {
+            if (article->GetAttribute("deleted") == "true")
+                continue;
+            for (wxXmlNode* line = article->GetChildren(); line; line = line->GetNext())
+                if (line->GetAttribute("deleted") != "true")
+                    expected[line->GetAttribute("number")] +=
+                        (line->GetAttribute("type") == "debit" ? 1 : -1) * cents(line->GetAttribute("value"));
+        }
+    }
+    std::map<wxString, long long> got;
+    std::ifstream in(printed.utf8_string());
+    std::string row;
+    while (std::getline(in, row)) {
+        const auto semi = row.find(';');
+        got[wxString::FromUTF8(row.substr(0, semi))] = cents(wxString::FromUTF8(row.substr(semi + 1)));
+    }
+    if (got != expected || expected.empty()) {
+        std::fprintf(stderr, "verify: %zu accounts printed, %zu expected; differences:\n", got.size(), expected.size());
+        for (const auto& [num, amount] : expected)
+            if (got[num] != amount)
+                std::fprintf(stderr, "  %s: printed %lld cents, expected %lld\n", static_cast<const char*>(num.utf8_str()),
+                             got[num], amount);
+        return 1;
+    }
+    std::fprintf(stderr, "verify: %zu balances equal the independent sums\n", got.size());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    wxInitializer init(argc, argv);
+    if (!init.IsOk())
+        return 2;
+    wxLog::DisableTimestamp();
+    wxLog::SetActiveTarget(new wxLogStderr);
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "generate" && argc == 5)
+        return generate(std::atol(argv[2]), std::strtoull(argv[3], nullptr, 10), wxString::FromUTF8(argv[4]));
+    if (command == "balances" && argc == 3)
+        return balances(wxString::FromUTF8(argv[2]));
+    if (command == "verify" && argc == 4)
+        return verify(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argv[3]));
+    if (command == "save" && argc == 4)
+        return save(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argv[3]));
+    std::fprintf(stderr,
+                 "usage: tal_bench generate N SEED OUT.talx | balances FILE.talx | verify FILE.talx BALANCES.txt | "
+                 "save FILE.talx OUT.talx\n");
+    return 2;
+}
