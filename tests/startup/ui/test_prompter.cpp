@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "core/talGlobals.h"
+#include "startup/ui/talInstanceDialogChooser.h"
 #include "startup/ui/talStartupPrompter.h"
 #include "startup/ui/talStartupSteps.h"
 #include "talTestEnv.h"
@@ -173,4 +174,23 @@ TEST_F(talPrompterFileTest, SaveAndOpenDialogsAskAsSpecified)
     EXPECT_EQ(answers.shown[1].wildcard, wildcard);
     EXPECT_TRUE(answers.shown[1].style & wxFD_OPEN);
     EXPECT_TRUE(answers.shown[1].style & wxFD_FILE_MUST_EXIST);
+}
+
+using talInstanceDialogTest = talTestFixture;
+
+TEST_F(talInstanceDialogTest, OffersTheStoredYearsAndGivesTheChosenOne)
+{
+    wxArrayString years;
+    years.Add("2023");
+    years.Add("2024");
+    talInstanceDialogChooser chooser(nullptr);
+    {
+        talDialogAnswers answers(pick(1));
+        EXPECT_EQ(chooser.chooseYear("Initialisation des notes de l'exercice 2025", "Choisir", years), 1);
+        ASSERT_EQ(answers.shown.size(), 1u);
+        EXPECT_EQ(answers.shown[0].title, "Initialisation des notes de l'exercice 2025");
+        EXPECT_EQ(answers.shown[0].items, years);
+    }
+    talDialogAnswers cancel(pick(-1));
+    EXPECT_EQ(chooser.chooseYear("c", "m", years), -1);
 }

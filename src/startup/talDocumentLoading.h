@@ -1,0 +1,38 @@
+// Opening a document: its "exercice" settings into the program-wide state and
+// older forms brought to the current one. The main window's loading forwards here.
+#pragma once
+
+class talFileFormat;
+class talInstanceChooser;
+class wxXmlDocument;
+class wxXmlNode;
+
+// What loading keeps for the document (talDocument::setPlanNode, setBalanceNode).
+struct talLoadedDocument {
+    wxXmlNode* plan = nullptr;       // the chart element, after its repair
+    wxXmlNode* balances = nullptr;   // the opening-balance element
+    bool modified = false;           // something was added or converted
+};
+
+// The document's "exercice" element (the root "talliro"'s first child), or null:
+// "E343 Document invalide" (message) when the tree is not loaded, the
+// unsupported-format warning when the root is another element.
+wxXmlNode* talGetExerciceNode(wxXmlDocument& tree);
+
+// Reads the document's settings into talCurrentSystem, the enterprise values,
+// talPrecisionDecimale, talDateCloture, talNumBIC and talDenBIC, loads the
+// system's configuration and repairs the chart, the journals, the opening
+// balances and the notes. False only when the tree is not loaded.
+bool talLoadDocumentData(talFileFormat& fso, talInstanceChooser& chooser, talLoadedDocument& loaded);
+
+// A chart kept in dated "version" children becomes its latest version, appended
+// at the end of its parent and given back in kept; true when it was replaced.
+bool talRegularisePlan(wxXmlNode* plan, wxXmlNode*& kept);
+
+// Completes the journals' attributes and adds the actual and forecast SIG
+// journals a "livre_journal" lacks; true when anything changed.
+bool talRegulariseJournal(wxXmlNode* livreJournal);
+
+// Completes "balances": every "balance" gets "realisation", and an actual and a
+// forecast opening balance exist; true when anything was added.
+bool talUpdateBalances(wxXmlNode* balances);

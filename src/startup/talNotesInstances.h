@@ -1,0 +1,35 @@
+// The notes to the financial statements of each fiscal year, stored under the
+// document's "exercice" element as instances > prevision|realisation > instance.
+// The main window's notes operations forward here.
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+class talFileFormat;
+class wxXmlNode;
+
+// Asks from which stored year a new year's notes are copied.
+class talInstanceChooser {
+public:
+    virtual ~talInstanceChooser() = default;
+    // The index of the chosen year, or -1 (cancelled: blank notes).
+    virtual int chooseYear(const wxString& caption, const wxString& message, const wxArrayString& years) = 0;
+};
+
+// The stored instance of that kind ("prevision", "realisation") and year, or null.
+wxXmlNode* talGetInstance(wxXmlNode* exercice, const wxString& kind, const wxString& year);
+// A detached copy of it (owned by the caller), or null.
+wxXmlNode* talGetInstanceCopy(wxXmlNode* exercice, const wxString& kind, const wxString& year);
+// The years of the stored instances of the kind, in document order, duplicates kept.
+wxArrayString talGetRegisteredInstances(wxXmlNode* exercice, const wxString& kind);
+// A detached copy of the system's blank instance for the model code, or null (logged).
+wxXmlNode* talGetInstanceTemplate(talFileFormat& fso, const wxString& modelCode);
+// A new instance for the year (owned by the caller): a copy of a stored year's
+// notes when the user picks one, else the blank template; its dates set for the year.
+wxXmlNode* talCreateInstance(talFileFormat& fso, wxXmlNode* exercice, const wxString& kind,
+                             const wxString& modelCode, const wxString& year, const wxString& previousYear,
+                             talInstanceChooser& chooser);
+// Appends to the parent an "instances" element with the forecast and actual
+// notes of the current calendar year.
+void talAddInstanceNode(talFileFormat& fso, wxXmlNode* parent, talInstanceChooser& chooser);

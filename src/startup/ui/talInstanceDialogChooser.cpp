@@ -1,0 +1,11 @@
+#include "startup/ui/talInstanceDialogChooser.h"
+
+#include <wx/choicdlg.h>
+
+int talInstanceDialogChooser::chooseYear(const wxString& caption, const wxString& message, const wxArrayString& years)
+{
+    wxSingleChoiceDialog dialog(m_parent, message, caption, years);
+    if (dialog.ShowModal() != wxID_OK)
+        return -1;
+    return dialog.GetSelection();
+}

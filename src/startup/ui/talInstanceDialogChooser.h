@@ -1,0 +1,16 @@
+// The notes question as the main window asks it: a single-choice dialog of the
+// stored years on that window.
+#pragma once
+
+#include "startup/talNotesInstances.h"
+
+class wxWindow;
+
+class talInstanceDialogChooser : public talInstanceChooser {
+public:
+    explicit talInstanceDialogChooser(wxWindow* parent) : m_parent(parent) {}
+    int chooseYear(const wxString& caption, const wxString& message, const wxArrayString& years) override;
+
+private:
+    wxWindow* m_parent;
+};
