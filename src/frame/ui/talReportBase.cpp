@@ -90,7 +90,8 @@ void talReportBase::saveReport()
     talReportHost* h = host();
     const wxString filter = h ? h->getSearchText() : wxString();
     talFillReportPlaceholders(m_content, talReportDataText(generate(filter)));
-    talAddMemoryText(m_templateName, m_content, "text/html");
+    // The page is stored as UTF-8 bytes; without the charset WebKit reads them as Latin-1.
+    talAddMemoryText(m_templateName, m_content, "text/html; charset=utf-8");
 }
 
 wxString talReportBase::getContent()

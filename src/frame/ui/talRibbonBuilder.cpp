@@ -117,7 +117,7 @@ void talRibbonBuilder::placeToolBar(wxRibbonBar* ribbon, wxAuiToolBar* toolBar)
         }
         ++i;
     }
-    while (index < items.size() && wxDynamicCast(m_sizer->GetItem(index)->GetWindow(), wxAuiToolBar))
+    while (index < items.size() && dynamic_cast<wxAuiToolBar*>(m_sizer->GetItem(index)->GetWindow()))
         ++index;
     m_sizer->Insert(index, toolBar, 0, wxEXPAND);
 }

@@ -156,7 +156,7 @@ void wxRibbonMetroArtProvider::DrawTabCtrlBackground(wxDC& dc, wxWindow* wnd, co
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(m_tab_ctrl_background_brush);
     dc.DrawRectangle(rect);
-    if (auto* bar = wxDynamicCast(wnd, wxRibbonBar)) {
+    if (auto* bar = dynamic_cast<wxRibbonBar*>(wnd)) {
         if (bar->HasFlag(wxRIBBON_BAR_SHOW_HELP_BUTTON))
             RenderHelpIcon(dc, GetRibbonHelpButtonArea(rect), bar);
         if (bar->HasFlag(wxRIBBON_BAR_SHOW_TOGGLE_BUTTON))
