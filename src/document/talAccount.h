@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -35,7 +36,7 @@ public:
     const wxString& getOpeningAmount() const { return m_openingAmount; }
     talSoldeType getOpeningSide() const { return m_openingSide; }
     const wxString& getOpeningDate() const { return m_openingDate; }
-    const std::vector<talOperation>& getOperations() const { return m_operations; }
+    const std::deque<talOperation>& getOperations() const { return m_operations; }
 
     // Appends a copy of the operation.
     void add(const talOperation& operation) { m_operations.push_back(operation); }
@@ -75,7 +76,8 @@ private:
     wxString m_openingAmount;
     talSoldeType m_openingSide;
     wxString m_openingDate;
-    std::vector<talOperation> m_operations;
+    // A deque: posting appends hundreds of thousands of operations without moving any.
+    std::deque<talOperation> m_operations;
     talOperationArray m_sortedView;
 };
 

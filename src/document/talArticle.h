@@ -67,6 +67,13 @@ public:
     void setAutoBalance(bool autoBalance) { m_autoBalance = autoBalance; }
     void setCounterpartAccount(const wxString& account) { m_counterpartAccount = account; }
 
+    // Takes the texts by swapping them in (see talMouvement::takeTexts).
+    void takeTexts(wxString& description, wxString& reference, wxString& lettrage)
+    {
+        m_description.swap(description);
+        m_reference.swap(reference);
+        m_lettrage.swap(lettrage);
+    }
     // Appends a copy of the line (or takes it).
     talMouvement& add(const talMouvement& line) { return m_mouvements.add(line); }
     talMouvement& add(talMouvement&& line) { return m_mouvements.add(std::move(line)); }

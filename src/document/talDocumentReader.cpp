@@ -498,9 +498,9 @@ std::unique_ptr<talArticle> Reader::buildEntry(RawAttributes<A_COUNT>& attribute
         return value;
     };
 
-    const wxString reference = text(A_CODE);
-    const wxString description = text(A_LIBELLE);
-    const wxString lettrage = text(A_LETTRAGE);
+    wxString reference = text(A_CODE);
+    wxString description = text(A_LIBELLE);
+    wxString lettrage = text(A_LETTRAGE);
     if (flag(A_DELETED))
         return nullptr;
 
@@ -515,9 +515,11 @@ std::unique_ptr<talArticle> Reader::buildEntry(RawAttributes<A_COUNT>& attribute
     if (recordDate.IsValid() && !reference.empty() && validatedByAge(recordDate))
         validated = true;
 
-    auto entry = std::make_unique<talArticle>(-1, valueDate, recordDate, description, reference, lettrage,
-                                              wxString(), TAL_MVT_DEBIT, talMouvementObjContainer(), false,
-                                              validated, false, true, false, expanded);
+    const talMouvementObjContainer noLines;
+    auto entry = std::make_unique<talArticle>(-1, valueDate, recordDate, wxString(), wxString(), wxString(),
+                                              wxString(), TAL_MVT_DEBIT, noLines, false, validated, false, true,
+                                              false, expanded);
+    entry->takeTexts(description, reference, lettrage);
     double runningSum = 0.0;
     for (std::size_t l = 0; l < lines.count; ++l)
         readLine(lines.lines[l], *entry, runningSum);
@@ -545,9 +547,9 @@ bool Reader::readLine(RawLine& raw, talArticle& entry, double& runningSum)
                              + wxString::FromUTF8(" non trouvé sur un mouvement"));
         return wxString();
     };
-    const wxString label = text(L_LABEL);
-    const wxString reference = text(L_REFERENCE);
-    const wxString lettrage = text(L_LETTRAGE);
+    wxString label = text(L_LABEL);
+    wxString reference = text(L_REFERENCE);
+    wxString lettrage = text(L_LETTRAGE);
     const wxString echeanceText = text(L_ECHEANCE);
     wxDateTime echeance;
     if (!echeanceText.empty())
@@ -592,7 +594,10 @@ bool Reader::readLine(RawLine& raw, talArticle& entry, double& runningSum)
         else
             wxLogError("%s", wxGetTranslation("E637 Attribut value manquant pour un attribut"));
     }
-    entry.add(talMouvement(-1, side, number, value, label, reference, lettrage, tags, echeance));
+    auto line = std::make_unique<talMouvement>(-1, side, wxString(), wxString(), wxString(), wxString(), wxString(),
+                                               tags, echeance);
+    line->takeTexts(number, value, label, reference, lettrage);
+    entry.getMouvements().adopt(std::move(line));
     return true;
 }
 

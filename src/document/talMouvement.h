@@ -50,6 +50,16 @@ public:
     void setNumber(const wxString& number) { m_number = number; }
     void setValue(const wxString& value) { m_value = value; }
     void addAttribute(const wxString& tag) { m_attributes.Add(tag); }
+    // Takes the texts by swapping them in: this toolkit's strings cannot be moved,
+    // and a document reader builds hundreds of thousands of lines.
+    void takeTexts(wxString& number, wxString& value, wxString& label, wxString& reference, wxString& lettrage)
+    {
+        m_number.swap(number);
+        m_value.swap(value);
+        m_label.swap(label);
+        m_reference.swap(reference);
+        m_lettrage.swap(lettrage);
+    }
 
     // The amount, positive on a debit line and negated on a credit line.
     double getValueAsDouble() const;

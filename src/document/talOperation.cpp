@@ -96,23 +96,30 @@ bool talFilter::matchesTags(const wxArrayString& tags) const
 
 talOperation::talOperation(talMouvementType mouvementType, const wxDateTime& date, const wxString& label,
                            const wxString& value, const wxDateTime& recordDate, const wxArrayString& attributes)
-    : talOperation(mouvementType, date, std::make_shared<const wxString>(label), value, recordDate, attributes)
+    : talOperation(mouvementType, date, std::make_shared<const wxString>(label), std::make_shared<const wxString>(value),
+                   recordDate, attributes.empty() ? nullptr : std::make_shared<const wxArrayString>(attributes))
 {
 }
 
 talOperation::talOperation(talMouvementType mouvementType, const wxDateTime& date,
-                           std::shared_ptr<const wxString> label, const wxString& value,
-                           const wxDateTime& recordDate, const wxArrayString& attributes)
+                           std::shared_ptr<const wxString> label, std::shared_ptr<const wxString> value,
+                           const wxDateTime& recordDate, std::shared_ptr<const wxArrayString> attributes)
     : m_mouvementType(mouvementType),
       m_date(date),
       m_recordDate(recordDate),
       m_label(std::move(label)),
-      m_value(value),
-      m_attributes(attributes)
+      m_value(value ? std::move(value) : std::make_shared<const wxString>()),
+      m_attributes(std::move(attributes))
 {
     // Plain C amounts are read once here; any other text goes through the general
     // reader at each query, which reports it there as it always did.
-    m_amountKnown = talReadPlainAmount(m_value, m_amount);
+    m_amountKnown = talReadPlainAmount(*m_value, m_amount);
+}
+
+const wxArrayString& talOperation::getAttributes() const
+{
+    static const wxArrayString none;
+    return m_attributes ? *m_attributes : none;
 }
 
 wxString talOperation::getLabel() const
@@ -127,12 +134,12 @@ bool talOperation::matcheAttributes(const wxArrayString& filters) const
 
 wxString talOperation::getValue(const wxArrayString& filters) const
 {
-    return matcheAttributes(filters) ? m_value : wxString();
+    return matcheAttributes(filters) ? *m_value : wxString();
 }
 
 double talOperation::amount() const
 {
-    return m_amountKnown ? m_amount : talReadAmount(m_value);
+    return m_amountKnown ? m_amount : talReadAmount(*m_value);
 }
 
 int sortOperations(talOperation** a, talOperation** b)

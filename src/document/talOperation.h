@@ -43,16 +43,19 @@ class talOperation {
 public:
     talOperation(talMouvementType mouvementType, const wxDateTime& date, const wxString& label,
                  const wxString& value, const wxDateTime& recordDate, const wxArrayString& attributes);
-    // Posting shares one label among the operations of an entry.
+    // Posting shares the texts of one line among the operations it posts into
+    // several year containers, and the label among the lines of an entry: an
+    // operation is then copied without copying a text. Null tags mean none.
     talOperation(talMouvementType mouvementType, const wxDateTime& date, std::shared_ptr<const wxString> label,
-                 const wxString& value, const wxDateTime& recordDate, const wxArrayString& attributes);
+                 std::shared_ptr<const wxString> value, const wxDateTime& recordDate,
+                 std::shared_ptr<const wxArrayString> attributes);
 
     talMouvementType getMouvementType() const { return m_mouvementType; }
     const wxDateTime& getDate() const { return m_date; }
     const wxDateTime& getRecordDate() const { return m_recordDate; }
     // The label through the translation table.
     wxString getLabel() const;
-    const wxArrayString& getAttributes() const { return m_attributes; }
+    const wxArrayString& getAttributes() const;
     // The amount text when the operation passes the filter list, else the empty text.
     wxString getValue(const wxArrayString& filters) const;
     bool matcheAttributes(const wxArrayString& filters) const;
@@ -60,20 +63,20 @@ public:
     // For the balance queries: the test with a parsed list, and the amount as a number.
     bool matches(const talFilter& filter) const
     {
-        return filter.isEmpty() || (filter.matchesDate(m_date) && filter.matchesTags(m_attributes));
+        return filter.isEmpty() || (filter.matchesDate(m_date) && filter.matchesTags(getAttributes()));
     }
     double amount() const;
-    const wxString& value() const { return m_value; }
+    const wxString& value() const { return *m_value; }
 
 private:
     talMouvementType m_mouvementType;
     bool m_amountKnown = false;
     wxDateTime m_date;
     wxDateTime m_recordDate;
-    std::shared_ptr<const wxString> m_label;
-    wxString m_value;
     double m_amount = 0.0;
-    wxArrayString m_attributes;
+    std::shared_ptr<const wxString> m_label;
+    std::shared_ptr<const wxString> m_value;
+    std::shared_ptr<const wxArrayString> m_attributes;
 };
 
 // Non-owning pointers into an account's operations.

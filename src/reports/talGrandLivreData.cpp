@@ -183,10 +183,15 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
     const bool inResult0 = years > 0 && !isBefore(v, talExoFirstDays[0]);
     const auto label = std::make_shared<const wxString>(entry.getDescription());
     for (const auto& line : lines) {
-        wxArrayString tags = line->attributes();
-        if (!tag.empty())
-            tags.Add(tag);
-        const talOperation operation(line->getType(), v, label, line->value(), entry.getRecordDate(), tags);
+        std::shared_ptr<const wxArrayString> tags;
+        if (!line->attributes().empty() || !tag.empty()) {
+            auto list = std::make_shared<wxArrayString>(line->attributes());
+            if (!tag.empty())
+                list->Add(tag);
+            tags = std::move(list);
+        }
+        const talOperation operation(line->getType(), v, label, std::make_shared<const wxString>(line->value()),
+                                     entry.getRecordDate(), std::move(tags));
         const wxString& number = line->number();
         if (!accounts.empty())
             post(accounts[0], operation, number);
