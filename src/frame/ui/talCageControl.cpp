@@ -18,7 +18,8 @@ talCageControl::talCageControl(wxWindow* parent, talDocument* document)
     m_startDateCtrl = new talDatePickerCtrl(this, talIdStartDate, talUserStartDate);
     auto* to = new wxStaticText(this, wxID_ANY, talXTranslate("to:") + " ");
     m_dateCtrl = new talDatePickerCtrl(this, talIdEndDate, talUserLimitDate);
-    m_searchCtrl = new wxSearchCtrl(this, talIdSearch, wxString());
+    // Wide enough to read what is typed: the toolkit's default shows only the icon here.
+    m_searchCtrl = new wxSearchCtrl(this, talIdSearch, wxString(), wxDefaultPosition, wxSize(200, -1));
     m_searchCtrl->ShowSearchButton(true);
     m_searchCtrl->ShowCancelButton(true);
     const wxSize searchSize = m_searchCtrl->GetSize();

@@ -157,9 +157,9 @@ void wxRibbonMetroArtProvider::DrawTabCtrlBackground(wxDC& dc, wxWindow* wnd, co
     dc.SetBrush(m_tab_ctrl_background_brush);
     dc.DrawRectangle(rect);
     if (auto* bar = dynamic_cast<wxRibbonBar*>(wnd)) {
-        if (bar->HasFlag(wxRIBBON_BAR_SHOW_HELP_BUTTON))
+        if ((bar->GetWindowStyleFlag() & wxRIBBON_BAR_SHOW_HELP_BUTTON))
             RenderHelpIcon(dc, GetRibbonHelpButtonArea(rect), bar);
-        if (bar->HasFlag(wxRIBBON_BAR_SHOW_TOGGLE_BUTTON))
+        if ((bar->GetWindowStyleFlag() & wxRIBBON_BAR_SHOW_TOGGLE_BUTTON))
             RenderToggleIcon(dc, GetBarToggleButtonArea(rect), bar, bar->GetDisplayMode());
     }
     dc.SetPen(m_page_border_pen);

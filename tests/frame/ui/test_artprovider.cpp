@@ -130,6 +130,15 @@ TEST(wxRibbonMetroArtProviderTest, ARibbonGetsItAndKeepsTheTabRowHeight)
     EXPECT_EQ(ribbon->GetArtProvider(), art);
     // The bar hands its style to the provider's flags.
     EXPECT_EQ(art->GetFlags() & wxRIBBON_BAR_SHOW_PAGE_LABELS, wxRIBBON_BAR_SHOW_PAGE_LABELS);
+    // The help and toggle buttons of the bar's style are drawn at the right of the tab row.
+    wxBitmap row(800, 24, 24);
+    {
+        wxMemoryDC dc(row);
+        art->DrawTabCtrlBackground(dc, ribbon, wxRect(0, 0, 800, 24));
+    }
+    const wxRect toggle = art->GetBarToggleButtonArea(wxRect(0, 0, 800, 24));
+    ASSERT_FALSE(toggle.IsEmpty());
+    EXPECT_EQ(pixel(row, toggle.x + 1, toggle.y + toggle.height / 2), wxColour(127, 127, 127));
     std::unique_ptr<wxRibbonArtProvider> copy(art->Clone());
     EXPECT_NE(dynamic_cast<wxRibbonMetroArtProvider*>(copy.get()), nullptr);
     EXPECT_EQ(copy->GetColour(wxRIBBON_ART_PAGE_BACKGROUND_COLOUR), art->GetColour(wxRIBBON_ART_PAGE_BACKGROUND_COLOUR));
