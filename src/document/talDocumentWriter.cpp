@@ -75,42 +75,54 @@ void Writer::append(const wxString& text, Escape mode)
 {
     const wchar_t* p = text.wc_str();
     const std::size_t n = text.length();
+    // Plain ASCII runs go in whole; the rest character by character.
+    std::size_t run = 0;
+    auto flush = [&](std::size_t end) {
+        if (end > run) {
+            const std::size_t start = m_out.size();
+            m_out.resize(start + (end - run));
+            for (std::size_t k = run; k < end; ++k)
+                m_out[start + (k - run)] = static_cast<char>(p[k]);
+        }
+    };
     for (std::size_t i = 0; i < n; ++i) {
         const unsigned long c = static_cast<unsigned long>(p[i]);
-        if (mode != Escape::None) {
-            switch (c) {
-            case '<':
-                m_out += "&lt;";
-                continue;
-            case '>':
-                m_out += "&gt;";
-                continue;
-            case '&':
-                m_out += "&amp;";
-                continue;
-            case '\r':
-                m_out += "&#xD;";
-                continue;
-            default:
-                break;
-            }
-            if (mode == Escape::Attribute) {
-                if (c == '"') {
-                    m_out += "&quot;";
-                    continue;
-                }
-                if (c == '\t') {
-                    m_out += "&#x9;";
-                    continue;
-                }
-                if (c == '\n') {
-                    m_out += "&#xA;";
-                    continue;
-                }
-            }
+        const bool special = c >= 0x80 || (mode != Escape::None && (c == '<' || c == '>' || c == '&' || c == '\r'))
+                             || (mode == Escape::Attribute && (c == '"' || c == '\t' || c == '\n'));
+        if (!special)
+            continue;
+        flush(i);
+        run = i + 1;
+        if (c >= 0x80 || mode == Escape::None) {
+            appendCodePoint(c);
+            continue;
         }
-        appendCodePoint(c);
+        // The escapes of the toolkit's XML writer, so both give the same bytes.
+        switch (c) {
+        case '<':
+            m_out += "&lt;";
+            break;
+        case '>':
+            m_out += "&gt;";
+            break;
+        case '&':
+            m_out += "&amp;";
+            break;
+        case '\r':
+            m_out += "&#xD;";
+            break;
+        case '"':
+            m_out += "&quot;";
+            break;
+        case '\t':
+            m_out += "&#x9;";
+            break;
+        default:
+            m_out += "&#xA;";
+            break;
+        }
     }
+    flush(n);
 }
 
 const std::string& Writer::date(const wxDateTime& date)

@@ -55,8 +55,8 @@ bool talFileFormat::openFile(const wxString& path)
                    path);
         return false;
     }
-    const bool ok = setXmlBytes(bytes.data(), bytes.size());
-    return ok;
+    m_lastTextSize = bytes.size();
+    return setXmlBytes(bytes.data(), bytes.size());
 }
 
 void talFileFormat::getXmlBytes(std::string& out) const
@@ -65,7 +65,9 @@ void talFileFormat::getXmlBytes(std::string& out) const
     for (const auto& journal : m_journals)
         if (journal->getNode() != nullptr)
             journals[journal->getNode()] = journal.get();
+    out.reserve(m_lastTextSize + m_lastTextSize / 8);
     talDocumentWriter::write(m_xmlDoc, journals, out);
+    m_lastTextSize = out.size();
 }
 
 wxString talFileFormat::getXmlText() const

@@ -65,4 +65,6 @@ private:
     wxString m_fileName;
     Journals m_journals;
     bool m_entriesRepaired = false;
+    // Size of the last text read or written: the next one is about as long.
+    mutable std::size_t m_lastTextSize = 0;
 };
