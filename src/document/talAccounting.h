@@ -1,0 +1,99 @@
+// The accounting controller of the open document: one per main window, created
+// by talFrame::initialize right after the document is read. It holds the
+// journal list, the posted ledger and the SIG writer, and carries out the
+// accounting commands the window's handlers pass on.
+//
+// The main window implements talAccountingHost (document/talAccountingHost.h):
+//   controller = new talAccounting(false, doc->getFso(), this);   // this: talFrame
+//   controller->resetGL(); ... controller->display(); ... controller->setup();
+// and before a save talDocument::updateXml calls controller->getJournal()->updateXml().
+// Display-free: dialogs and pages come through the host.
+#pragma once
+
+#include <memory>
+
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+#include "document/talAccountingHost.h"
+#include "document/talJournal.h"
+
+class talFileFormat;
+class talGrandLivreData;
+class talJournalPage;
+class talSIG;
+
+class talAccounting {
+public:
+    // forecast: a forecast ("budget") controller; the main window passes false.
+    talAccounting(bool forecast, talFileFormat* fso, talAccountingHost* host);
+    talAccounting(const talAccounting&) = delete;
+    talAccounting& operator=(const talAccounting&) = delete;
+    virtual ~talAccounting();
+
+    // Loads the journal pages and prepares the SIG writer, when this kind of accounts is shown.
+    void display();
+    void setup() {}
+
+    talJournal* getJournal() { return m_journal.get(); }
+    talGrandLivreData* getGrandLivre() { return m_ledger.get(); }
+    // Empties the ledger and loads the opening balances (the document's chart and "balances").
+    void resetGL();
+    talSIG* getSIG() { return m_sig.get(); }
+    talAccountingHost* getHost() { return m_host; }
+    talFileFormat* getFso() { return m_fso; }
+    bool isForecast() const { return m_forecast; }
+    const wxString& getTitle() const { return m_title; }
+
+    // The opening balance's date (today until the ledger reads one).
+    const wxDateTime& getBalanceDate() const;
+    void setBalanceDate(const wxDateTime& date);
+
+    // The SIG journal page; null without one.
+    talJournalPage* getSigJrn();
+    // The posting pass (forced or when pending), empty filter.
+    void initJournal(bool force);
+    void initializeJournal();
+    void setShouldCallInitJournal();
+    void requireCallInitJournal();
+    // The journals will be posted again before the ledger is next used.
+    void setShouldUpdate();
+    talJournalPage* retreiveOrAddJrn(const wxString& name);
+    void getShouldCallUpdateInstanceFile() { m_updateInstance = true; }
+    // Sum of the current year's balances (debit positive) of the accounts starting with prefix.
+    double getSolde(const wxString& prefix, const wxArrayString& filters);
+    // Posts every journal, then the statements engine's balance-sheet check.
+    bool integriteBilan();
+
+    // Commands (the window checks the accounting mode first).
+    // True only when a journal was really added.
+    bool newJournal();
+    void renameJournal();
+    void deleteJournal();
+    void editFirstBalance();
+    void listeSaisies();
+    void saisirPiece();
+    void openGL(const wxString& title, bool askPeriod);
+    void openBal(const wxString& title, bool askPeriod);
+    void openBalAge(const wxString& title, bool askPeriod);
+    void openLiasse(const wxString& title, bool askOptions, bool unused);
+    void initNotes();
+    void writeSIG();
+    void clearSIG();
+    void openJrn(const wxString& /*name*/, bool /*flag*/) {}
+    // Entry import and the CSV, FEC and statements exports (not built yet: logged).
+    void importEcritures(const wxString& source);
+    void exportEcritures();
+    void exportFEC();
+    void exportLiasse(int outputMode);
+
+private:
+    bool m_forecast;
+    talFileFormat* m_fso;
+    talAccountingHost* m_host;
+    std::unique_ptr<talJournal> m_journal;
+    std::unique_ptr<talGrandLivreData> m_ledger;
+    wxString m_title;
+    std::unique_ptr<talSIG> m_sig;
+    bool m_updateInstance = false;
+};

@@ -1,0 +1,90 @@
+// What the accounting controller and its journal list need of the main window.
+// talFrame implements talAccountingHost; display-free tests give a fake. The
+// dialogs behind the questions are in document/ui/talAccountingDialogs.h.
+#pragma once
+
+#include <memory>
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+class talJournalPage;
+class talJrnData;
+class wxXmlNode;
+
+// A progress window (title, message, range; no parent, not modal, auto-hide).
+class talProgress {
+public:
+    virtual ~talProgress() = default;
+    virtual void update(int value, const wxString& message) = 0;
+};
+
+// The journal list's needs.
+class talJournalHost {
+public:
+    virtual ~talJournalHost() = default;
+
+    // A journal page (talJrn, a child of the page area) over the journal's entries.
+    // The list points to it and never deletes it; talJournalPage::dispose lets it go.
+    virtual talJournalPage* createJournalPage(talJrnData& data, bool budget) = 0;
+    // talFrame::theDocumentIsModified.
+    virtual void theDocumentIsModified() = 0;
+    // The document's "plan_comptable" and "balances" elements (null when missing).
+    virtual wxXmlNode* getAccountPlan() = 0;
+    virtual wxXmlNode* getBalancesNode() = 0;
+    // A Yes/No/Cancel message box over the main window; gives wxYES, wxNO or wxCANCEL.
+    virtual int askYesNoCancel(const wxString& caption, const wxString& message) = 0;
+    // A progress window, or null to show none.
+    virtual std::unique_ptr<talProgress> startProgress(const wxString& title, const wxString& message,
+                                                       int range) = 0;
+    // The indicators of unbalanced entries and of entries without description.
+    virtual void displayNonEqInfo() = 0;
+    virtual void resetEqInfo() = 0;
+    virtual void displayNoCommentInfo() = 0;
+    virtual void resetCommentInfo() = 0;
+};
+
+enum class talReportPageKind { grandLivre, balance, balanceAge };
+
+// The controller's needs: the journal list's, the journal dialogs, the period
+// toolbar's search text, and the pages and dialogs of the other areas (ledger,
+// balances, statements, opening balance, entry dialogs, notes), which the window
+// shows when they exist. The defaults of the latter log "Fonction non disponible".
+class talAccountingHost : public talJournalHost {
+public:
+    // A text-entry dialog (message, caption, empty value, OK/Cancel, centred); false when cancelled.
+    virtual bool askText(const wxString& message, const wxString& caption, wxString& answer) = 0;
+    // The rename dialog over the names, preset with current; false when cancelled.
+    virtual bool askJournalRename(const wxArrayString& names, const wxString& current, wxString& oldName,
+                                  wxString& newName) = 0;
+    // The delete dialog over the names, preset with current; false when cancelled.
+    virtual bool askJournalToDelete(const wxArrayString& names, const wxString& current, wxString& name) = 0;
+    // The period toolbar's search text.
+    virtual wxString getSearchText() = 0;
+
+    // The opening-balance dialog, modal; save() on OK.
+    virtual void editFirstBalance(bool forecast);
+    // The find-entries dialog, modal; afficher() on OK.
+    virtual void listeSaisies(bool forecast);
+    // The voucher form, modal.
+    virtual void saisirPiece(bool forecast);
+    // A ledger or balance page: with askPeriod the period dialog first (cancel: nothing);
+    // then the page's template reloaded and its web view selected under the title.
+    virtual void openReportPage(talReportPageKind kind, const wxString& title, bool askPeriod, bool forecast);
+    // Statements: true when the system's statements dialog may be offered and was
+    // accepted (or was not offered); the statements page's output mode; showing it.
+    virtual bool runStatementsDialog();
+    virtual void setShouldCallDisplayReporting();
+    virtual int getStatementsOutputMode();
+    virtual void exportLiasse(int outputMode);
+    virtual void showStatementsPage(const wxString& title);
+    // talFrame::doDateChanged.
+    virtual void doDateChanged();
+    // Notes: talFrame::resetInstance(kind) (the fresh instance as XML text);
+    // whether the current page is a web view; running a script in it.
+    virtual wxString resetInstance(const wxString& kind);
+    virtual bool currentPageIsWebView();
+    virtual void runScriptInCurrentPage(const wxString& script);
+    // The document's name (talDocument::getDocumentName).
+    virtual wxString getDocumentName();
+};

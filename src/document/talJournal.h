@@ -1,0 +1,108 @@
+// The journal list: the ordered journal pages of the open document. It loads
+// one page per journal when the document opens, adds, renames and deletes
+// journals, gathers every entry and posts them to the general ledger (the
+// posting pass, behind the re-post-pending flag), and puts the journals back
+// into the document's tree before a save. Display-free: pages, questions,
+// progress and the main window come through talJournalHost.
+#pragma once
+
+#include <vector>
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include "document/talArticle.h"
+
+class talFileFormat;
+class talGrandLivreData;
+class talJournalHost;
+class talJournalPage;
+class talProgress;
+class wxXmlNode;
+
+class talJournal final {
+public:
+    using Pages = std::vector<talJournalPage*>;
+
+    // budget: a list of forecast journals (the one controller passes false).
+    talJournal(talJournalHost& host, talFileFormat& fso, bool budget);
+    talJournal(const talJournal&) = delete;
+    talJournal& operator=(const talJournal&) = delete;
+
+    // The ledger the posting pass fills (not owned); null: passes log "Erreur n°105d".
+    void setLedger(talGrandLivreData* ledger) { m_ledger = ledger; }
+    talGrandLivreData* getLedger() const { return m_ledger; }
+
+    // Loads the pages when this kind of accounts is shown, then sets re-post pending.
+    void initialize();
+    // Rebuilds the page list from the document.
+    void displayList();
+
+    // One "journal_auxiliaire" element per page, in list order, attributes only,
+    // owned by the caller (the entries stay in each page's talJrnData).
+    std::vector<wxXmlNode*> getXmlNodes() const;
+    // Before a save (talDocument::updateXml calls it): replaces the first
+    // "livre_journal" of "exercice" by a new one, appended last, holding
+    // getXmlNodes() with each page's data rebound to its new element, then the
+    // journals no page loaded (forecast ones) moved unchanged; journals marked
+    // deleted are dropped with their entries. Does nothing when the tree is not a
+    // "talliro" document with "exercice" first.
+    void updateXml();
+
+    // The new page, or null (duplicate name: message, nothing added).
+    talJournalPage* addJrn(const wxString& name);
+    bool rename(const wxString& oldName, const wxString& newName);
+    // Asks for confirmation; on Yes the journal leaves the list and the document.
+    bool deleteJournal(const wxString& name);
+    talJournalPage* retreiveOrAddJrn(const wxString& name);
+    // Display names in list order; all false leaves out the special (SIG) journal.
+    wxArrayString getJrnNameList(bool all) const;
+    talJournalPage* getSigJrn() const { return m_sigPage; }
+    const Pages& getPages() const { return m_pages; }
+    // The document's chart of accounts.
+    wxXmlNode* getComptsNode() const;
+    bool isBudgetJournal() const { return m_budget; }
+    // The instances element found or created by the last load (null before).
+    wxXmlNode* getInstancesNode() const { return m_instancesNode; }
+
+    void setShouldCallInit() { m_repostPending = true; }
+    bool isRepostPending() const { return m_repostPending; }
+    // The posting pass: runs when force, a non-empty filter or re-post pending.
+    void init(bool force, wxString filter);
+    // Removes the SIG entries from the posted entries.
+    void clearSigArticles();
+    // Posts the gathered entries again with the SIG journal read anew.
+    void updateSIG();
+    const talArticleArray& getPostedArticles() const { return m_posted; }
+
+    // The CSV and FEC exports of every page, concatenated (formats: the journal page's).
+    wxString exportEcritures();
+    wxString exportFEC(unsigned long& lineCounter, char separator);
+
+    virtual bool go(bool flag) { return flag; }
+    virtual void onDateChanged() {}
+    virtual void onStartDateChanged() {}
+
+    void displayNonEqInfo();
+    void resetEqInfo();
+    void displayNoCommentInfo();
+    void resetCommentInfo();
+
+private:
+    // The ledger reset with the document's chart and opening balances; false without one.
+    bool resetLedger();
+    // Posts the entries in order, flags included, then finishes the ledger and sets the indicators.
+    void post(talProgress* progress, const wxString& filter);
+    void showIndicators(bool balanced, bool described);
+
+    talJournalHost& m_host;
+    talFileFormat& m_fso;
+    Pages m_pages;
+    talJournalPage* m_sigPage = nullptr;
+    const wxString m_elementName = "livre_journal";
+    bool m_budget;
+    wxXmlNode* m_instancesNode = nullptr;
+    talArticleArray m_posted;
+    bool m_repostPending = false;
+    talGrandLivreData* m_ledger = nullptr;
+};

@@ -1,0 +1,52 @@
+#include "document/talJournalPage.h"
+
+#include <wx/log.h>
+#include <wx/xml/xml.h>
+
+#include "core/talTranslate.h"
+#include "document/talJrnData.h"
+
+wxString talJournalPage::getStoredName() const { return getData().getName(); }
+
+void talJournalPage::setName(const wxString& name) { getData().setName(name); }
+
+wxString talJournalPage::getName() const { return talXTranslate(getStoredName()); }
+
+bool talJournalPage::isSIGName(const wxString& storedName)
+{
+    return storedName == "SIG" || storedName == "Journal des Soldes Significatifs de Gestion";
+}
+
+bool talJournalPage::isSpecial() const { return isSIGName(getStoredName()); }
+
+void talJournalPage::regularize(talArticleArray& entries, const wxString& /*filter*/)
+{
+    talJrnData& data = getData();
+    data.purge();
+    data.collect(entries, isSpecial());
+}
+
+bool talJournalPage::insertArticle(const talArticle& article, bool rebuild, const wxString& searchText)
+{
+    if (article.hasMouvement())
+        getData().getArticles().add(article);
+    if (rebuild)
+        init(searchText);
+    return true;
+}
+
+bool talJournalPage::clear()
+{
+    getData().clear();
+    return true;
+}
+
+wxXmlNode* talJournalPage::getXmlNode() const
+{
+    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "journal_auxiliaire");
+    node->AddAttribute("budget", isBudget() ? "true" : "false");
+    node->AddAttribute("id", wxString());
+    node->AddAttribute("deleted", "false");
+    node->AddAttribute("nom", getStoredName());
+    return node;
+}

@@ -1,0 +1,50 @@
+// What the journal list needs of a journal page. The page window (talJrn) is
+// one; tests give a plain fake. The page shows one journal's entries, which
+// live in a talJrnData owned by the document's talFileFormat.
+#pragma once
+
+#include <wx/string.h>
+
+#include "document/talArticle.h"
+
+class talJrnData;
+class wxXmlNode;
+
+class talJournalPage {
+public:
+    virtual ~talJournalPage() = default;
+
+    // The journal's entries and element.
+    virtual talJrnData& getData() = 0;
+    const talJrnData& getData() const { return const_cast<talJournalPage*>(this)->getData(); }
+    // The page's forecast flag (the element's "budget").
+    virtual bool isBudget() const = 0;
+    // Rebuilds the shown entry table, keeping the entries that match the search text.
+    virtual void init(const wxString& searchText) = 0;
+    // The journal list lets go of the page (its journal was deleted): the window is
+    // destroyed or hidden, and it must not touch its data afterwards, which goes next.
+    virtual void dispose() = 0;
+
+    // The stored name (the data's name by default); setName changes it.
+    virtual wxString getStoredName() const;
+    virtual void setName(const wxString& name);
+    // The display name: the stored name through the translation table.
+    wxString getName() const;
+    // The SIG journal: stored name "SIG" or "Journal des Soldes Significatifs de Gestion".
+    bool isSpecial() const;
+    bool isSIGJrn() const { return isSpecial(); }
+    static bool isSIGName(const wxString& storedName);
+
+    // Drops the entries without lines or marked deleted, sets the kept entries' SIG
+    // flag to isSpecial() and appends them to the array. The filter is not used.
+    virtual void regularize(talArticleArray& entries, const wxString& filter);
+    // Adds a copy of an entry that has lines (one without lines is not added);
+    // rebuild: then init() with searchText. False ("E456 Cannot create article") only
+    // when no entry could be made.
+    virtual bool insertArticle(const talArticle& article, bool rebuild, const wxString& searchText = wxString());
+    // Removes every entry; true.
+    virtual bool clear();
+    // A new "journal_auxiliaire" element (budget, id, deleted, nom), owned by the
+    // caller; the entries stay in the data and are written by the document writer.
+    wxXmlNode* getXmlNode() const;
+};
