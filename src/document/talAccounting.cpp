@@ -1,5 +1,11 @@
 #include "document/talAccounting.h"
 
+#include <wx/log.h>
+
+#include "core/talGlobals.h"
+#include "core/talScriptText.h"
+#include "core/talTranslate.h"
+#include "document/talJournalPage.h"
 #include "document/talSIG.h"
 #include "reports/talGrandLivreData.h"
 
@@ -8,40 +14,191 @@ talAccounting::talAccounting(bool forecast, talFileFormat* fso, talAccountingHos
 {
     m_journal = std::make_unique<talJournal>(*host, *fso, forecast);
     m_ledger = std::make_unique<talGrandLivreData>(forecast);
+    m_ledger->setBalanceDate(talToday());
     m_journal->setLedger(m_ledger.get());
+    m_title = talXTranslate(forecast ? "Budget Accounting" : "Financial Accounting");
     m_sig = std::make_unique<talSIG>(*this);
+    m_updateInstance = true;
     setShouldUpdate();
 }
 
 talAccounting::~talAccounting() = default;
 
-void talAccounting::display() {}
-void talAccounting::resetGL() {}
+void talAccounting::display()
+{
+    if (m_host == nullptr) {
+        wxLogError("%s", "E262b Fenetre invalide");
+        return;
+    }
+    if ((talDisplayDavoveGene && !m_forecast) || (talDisplayDavovePrev && m_forecast)) {
+        m_journal->initialize();
+        m_sig->initialize();
+    }
+}
+
+void talAccounting::resetGL()
+{
+    m_ledger->setNodes(m_host->getAccountPlan(), m_host->getBalancesNode());
+    m_ledger->reset();
+}
+
 const wxDateTime& talAccounting::getBalanceDate() const { return m_ledger->getBalanceDate(); }
 void talAccounting::setBalanceDate(const wxDateTime& date) { m_ledger->setBalanceDate(date); }
-talJournalPage* talAccounting::getSigJrn() { return m_journal->getSigJrn(); }
+
+talJournalPage* talAccounting::getSigJrn()
+{
+    if (!m_journal) {
+        wxLogError("%s", "E373 Livre journal invalide");
+        return nullptr;
+    }
+    return m_journal->getSigJrn();
+}
+
 void talAccounting::initJournal(bool force) { m_journal->init(force, wxString()); }
 void talAccounting::initializeJournal() { m_journal->initialize(); }
 void talAccounting::setShouldCallInitJournal() { m_journal->setShouldCallInit(); }
 void talAccounting::requireCallInitJournal() { m_journal->setShouldCallInit(); }
 void talAccounting::setShouldUpdate() { m_journal->setShouldCallInit(); }
 talJournalPage* talAccounting::retreiveOrAddJrn(const wxString& name) { return m_journal->retreiveOrAddJrn(name); }
-double talAccounting::getSolde(const wxString&, const wxArrayString&) { return 0; }
-bool talAccounting::integriteBilan() { return false; }
-bool talAccounting::newJournal() { return false; }
-void talAccounting::renameJournal() {}
-void talAccounting::deleteJournal() {}
-void talAccounting::editFirstBalance() {}
-void talAccounting::listeSaisies() {}
-void talAccounting::saisirPiece() {}
-void talAccounting::openGL(const wxString&, bool) {}
-void talAccounting::openBal(const wxString&, bool) {}
-void talAccounting::openBalAge(const wxString&, bool) {}
-void talAccounting::openLiasse(const wxString&, bool, bool) {}
-void talAccounting::initNotes() {}
-void talAccounting::writeSIG() {}
-void talAccounting::clearSIG() {}
-void talAccounting::importEcritures(const wxString&) {}
-void talAccounting::exportEcritures() {}
-void talAccounting::exportFEC() {}
-void talAccounting::exportLiasse(int) {}
+
+double talAccounting::getSolde(const wxString& prefix, const wxArrayString& filters)
+{
+    if (m_ledger->getAccounts().empty())
+        return 0.0;
+    double sum = 0.0;
+    for (const talAccount* account : m_ledger->getAccounts()[0])
+        if (account->getNumber().StartsWith(prefix))
+            sum += account->getSoldeAsDouble(0, filters);
+    return sum;
+}
+
+bool talAccounting::integriteBilan()
+{
+    initJournal(true);
+    return m_host->integriteBilan();
+}
+
+bool talAccounting::newJournal()
+{
+    wxString name;
+    if (!m_host->askText(talXTranslate("Journal's name"), talXTranslate("Add journal"), name) || name.empty())
+        return false;
+    // A refused name (already used) adds nothing: that is no success.
+    return m_journal->addJrn(name) != nullptr;
+}
+
+void talAccounting::renameJournal()
+{
+    wxString oldName;
+    wxString newName;
+    if (m_host->askJournalRename(m_journal->getJrnNameList(true), talUserLastJrn, oldName, newName)
+        && !newName.empty())
+        m_journal->rename(oldName, newName);
+}
+
+void talAccounting::deleteJournal()
+{
+    wxString name;
+    if (m_host->askJournalToDelete(m_journal->getJrnNameList(false), talUserLastJrn, name) && !name.empty())
+        m_journal->deleteJournal(name);
+}
+
+void talAccounting::editFirstBalance() { m_host->editFirstBalance(m_forecast); }
+void talAccounting::listeSaisies() { m_host->listeSaisies(m_forecast); }
+
+void talAccounting::saisirPiece()
+{
+    if (m_journal->getJrnNameList(false).empty() && !newJournal())
+        return;
+    m_host->saisirPiece(m_forecast);
+}
+
+void talAccounting::openGL(const wxString& title, bool askPeriod)
+{
+    m_host->openReportPage(talReportPageKind::grandLivre, title, askPeriod, m_forecast);
+}
+
+void talAccounting::openBal(const wxString& title, bool askPeriod)
+{
+    m_host->openReportPage(talReportPageKind::balance, title, askPeriod, m_forecast);
+}
+
+void talAccounting::openBalAge(const wxString& title, bool askPeriod)
+{
+    m_host->openReportPage(talReportPageKind::balanceAge, title, askPeriod, m_forecast);
+}
+
+void talAccounting::openLiasse(const wxString& title, bool askOptions, bool /*unused*/)
+{
+    const bool hasSheets = !talCurrentSystem.getReportingSheets().empty();
+    if (hasSheets && askOptions && !m_host->runStatementsDialog())
+        return;
+    if (hasSheets)
+        m_host->setShouldCallDisplayReporting();
+    const int mode = m_host->getStatementsOutputMode();
+    if (mode >= 1) {
+        initJournal(true);
+        exportLiasse(mode);
+    } else {
+        m_host->showStatementsPage(title);
+        m_host->doDateChanged();
+    }
+}
+
+wxString talAccounting::getInstanceTextEncoded(const wxString& text)
+{
+    wxString encoded = text;
+    encoded.Replace("'", "&apos;");
+    encoded.Replace("\r", wxString());
+    encoded.Replace("\n", wxString());
+    return encoded;
+}
+
+wxString talAccounting::notesScript(const wxString& documentName, const wxString& year, const wxString& kind,
+                                    const wxString& instanceText)
+{
+    // Both go in as string literals: a file name or a note cannot run script in the page.
+    return "localStorage.setItem(" + talJsStringLiteral(documentName + "-" + year + "-" + kind) + ", "
+           + talJsStringLiteral(getInstanceTextEncoded(instanceText)) + ");";
+}
+
+void talAccounting::initNotes()
+{
+    const wxString kind = m_forecast ? "prevision" : "realisation";
+    const wxString year = talExoYears.IsEmpty() ? wxString() : talExoYears[0];
+    const wxString script = notesScript(m_host->getDocumentName(), year, kind, m_host->resetInstance(kind));
+    if (!m_host->currentPageIsWebView())
+        openLiasse("Etats financiers", false, false);
+    if (m_host->currentPageIsWebView())
+        m_host->runScriptInCurrentPage(script);
+    openLiasse("Etats financiers", false, true);
+    m_host->theDocumentIsModified();
+}
+
+void talAccounting::writeSIG()
+{
+    if (!m_sig) {
+        wxLogWarning("%s", wxString::FromUTF8("E3627a Incohérence interne"));
+        return;
+    }
+    m_sig->write();
+}
+
+void talAccounting::clearSIG()
+{
+    if (!m_sig) {
+        wxLogWarning("%s", wxString::FromUTF8("E3627b Incohérence interne"));
+        return;
+    }
+    m_sig->writeAndIgnoreLast();
+}
+
+// Entry import and the CSV and FEC exports come with their own formats.
+void talAccounting::importEcritures(const wxString& source)
+{
+    wxLogMessage("%s", "Fonction non disponible: importEcritures " + source);
+}
+
+void talAccounting::exportEcritures() { wxLogMessage("%s", "Fonction non disponible: exportEcritures"); }
+void talAccounting::exportFEC() { wxLogMessage("%s", "Fonction non disponible: exportFEC"); }
+void talAccounting::exportLiasse(int outputMode) { m_host->exportLiasse(outputMode); }

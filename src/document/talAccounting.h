@@ -81,11 +81,17 @@ public:
     void writeSIG();
     void clearSIG();
     void openJrn(const wxString& /*name*/, bool /*flag*/) {}
-    // Entry import and the CSV, FEC and statements exports (not built yet: logged).
+    // Entry import and the CSV and FEC exports (not built yet: logged); the statements workbook.
     void importEcritures(const wxString& source);
     void exportEcritures();
     void exportFEC();
     void exportLiasse(int outputMode);
+
+    // The notes text as stored in the page: each "'" as "&apos;", line breaks removed.
+    static wxString getInstanceTextEncoded(const wxString& text);
+    // The script initNotes runs: the instance stored under "<document>-<year>-<kind>".
+    static wxString notesScript(const wxString& documentName, const wxString& year, const wxString& kind,
+                                const wxString& instanceText);
 
 private:
     bool m_forecast;

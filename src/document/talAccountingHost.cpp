@@ -18,6 +18,7 @@ void talAccountingHost::setShouldCallDisplayReporting() {}
 int talAccountingHost::getStatementsOutputMode() { return 0; }
 void talAccountingHost::exportLiasse(int) { notAvailable("exportLiasse"); }
 void talAccountingHost::showStatementsPage(const wxString&) { notAvailable("showStatementsPage"); }
+bool talAccountingHost::integriteBilan() { notAvailable("integriteBilan"); return false; }
 void talAccountingHost::doDateChanged() {}
 wxString talAccountingHost::resetInstance(const wxString&) { notAvailable("resetInstance"); return wxString(); }
 bool talAccountingHost::currentPageIsWebView() { return false; }

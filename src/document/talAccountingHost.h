@@ -78,6 +78,8 @@ public:
     virtual int getStatementsOutputMode();
     virtual void exportLiasse(int outputMode);
     virtual void showStatementsPage(const wxString& title);
+    // The statements engine's balance-sheet integrity check.
+    virtual bool integriteBilan();
     // talFrame::doDateChanged.
     virtual void doDateChanged();
     // Notes: talFrame::resetInstance(kind) (the fresh instance as XML text);

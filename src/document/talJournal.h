@@ -6,10 +6,12 @@
 // progress and the main window come through talJournalHost.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
+#include <wx/xml/xml.h>
 
 #include "document/talArticle.h"
 
@@ -18,7 +20,6 @@ class talGrandLivreData;
 class talJournalHost;
 class talJournalPage;
 class talProgress;
-class wxXmlNode;
 
 class talJournal final {
 public:
@@ -75,10 +76,6 @@ public:
     void updateSIG();
     const talArticleArray& getPostedArticles() const { return m_posted; }
 
-    // The CSV and FEC exports of every page, concatenated (formats: the journal page's).
-    wxString exportEcritures();
-    wxString exportFEC(unsigned long& lineCounter, char separator);
-
     virtual bool go(bool flag) { return flag; }
     virtual void onDateChanged() {}
     virtual void onStartDateChanged() {}
@@ -91,9 +88,12 @@ public:
 private:
     // The ledger reset with the document's chart and opening balances; false without one.
     bool resetLedger();
-    // Posts the entries in order, flags included, then finishes the ledger and sets the indicators.
-    void post(talProgress* progress, const wxString& filter);
-    void showIndicators(bool balanced, bool described);
+    // Posts the posted entries in order, then finishes the ledger and sets the indicators.
+    void post(talProgress* progress, bool haveLedger, const wxString& filter);
+    // The first "livre_journal" of "exercice", or null.
+    wxXmlNode* livreJournalNode() const;
+    // Takes an element out of the tree; kept, since a page may still hold its address.
+    void retire(wxXmlNode* node);
 
     talJournalHost& m_host;
     talFileFormat& m_fso;
@@ -105,4 +105,5 @@ private:
     talArticleArray m_posted;
     bool m_repostPending = false;
     talGrandLivreData* m_ledger = nullptr;
+    std::vector<std::unique_ptr<wxXmlNode>> m_retired;
 };

@@ -2,11 +2,11 @@
 // with closing entries, one per definition article of the accounting system's
 // "sig" section (conf.xml) and per closing date, each posted at once so the next
 // article reads balances that include it.
+//
+// The definition, in the configuration document:
+//   <root> <MODEL_CODE> <sig> <article num="13" ref="..."> <solde num="6"/> ...
+// (the last "sig" of the last section named after the current system's model code).
 #pragma once
-
-#include <wx/string.h>
-
-#include "document/talAccount.h"
 
 class talAccounting;
 class talJournalPage;
@@ -18,21 +18,29 @@ public:
     talSIG(const talSIG&) = delete;
     talSIG& operator=(const talSIG&) = delete;
 
-    // Finds the definition and takes the SIG journal page; false when the configuration is not valid.
+    // Finds the definition and takes the SIG journal page; false (nothing changed)
+    // when the configuration document is not valid.
     bool initialize();
-    // Closing entries for every year from the balance date's to the limit date, the last at the limit date.
+    // Closing entries for every year from the balance date's to the limit date, the
+    // last one at the limit date. The limit date is the same afterwards.
     void write();
     // The same for the years whose 31 December is not after the limit date.
     void writeAndIgnoreLast();
     // Empties the SIG journal and posts the journals again.
     void clear();
 
-    talJournalPage* getPage() const { return m_page; }
+    // The SIG journal page (the journal list's, read when used), or null.
+    talJournalPage* getPage() const;
     wxXmlNode* getDefinition() const { return m_definition; }
 
 private:
-    talJournalPage* m_page = nullptr;
-    wxXmlNode* m_definition = nullptr;
+    struct Messages;
+    void run(bool ignoreLast, const Messages& messages);
+    void writeArticles(talJournalPage& page, const Messages& messages);
+
     talAccounting& m_accounting;
-    talAccountArray m_accounts;
+    // Set by initialize; the page itself is asked of the journal list each time, as
+    // the list may let it go (a renamed SIG journal can be deleted).
+    bool m_hasPage = false;
+    wxXmlNode* m_definition = nullptr;
 };
