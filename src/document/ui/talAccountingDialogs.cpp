@@ -1,0 +1,114 @@
+#include "document/ui/talAccountingDialogs.h"
+
+#include <algorithm>
+
+#include <wx/bannerwindow.h>
+#include <wx/msgdlg.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/textdlg.h>
+
+#include "core/talTranslate.h"
+
+namespace {
+
+wxBannerWindow* makeBanner(wxWindow* parent, const wxString& title, const wxString& text)
+{
+    auto* banner = new wxBannerWindow(parent, wxTOP);
+    banner->SetText(title, text);
+    const wxColour plain = wxSystemSettings::GetAppearance().IsDark() ? *wxBLACK : *wxWHITE;
+    banner->SetGradient(plain, plain);
+    return banner;
+}
+
+wxComboBox* makeNames(wxWindow* parent, const wxArrayString& names, const wxString& current)
+{
+    auto* combo = new wxComboBox(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, names, wxCB_READONLY);
+    // A read-only combo takes only one of its names.
+    if (names.Index(current) != wxNOT_FOUND)
+        combo->SetValue(current);
+    return combo;
+}
+
+}  // namespace
+
+bool talAskJournalName(wxWindow* parent, const wxString& message, const wxString& caption, wxString& answer)
+{
+    wxTextEntryDialog dialog(parent, message, caption, wxString(), wxOK | wxCANCEL | wxCENTRE);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    answer = dialog.GetValue();
+    return true;
+}
+
+talJournalRenameDialog::talJournalRenameDialog(wxWindow* parent, const wxArrayString& names, const wxString& current)
+    : wxDialog(parent, wxID_ANY, talXTranslate("Rename journal"))
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(makeBanner(this, talXTranslate("Rename journal"), talXTranslate("Please select a journal to rename it.")),
+               1, wxEXPAND);
+    m_names = makeNames(this, names, current);
+    sizer->Add(m_names, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
+    m_newName = new wxTextCtrl(this, wxID_ANY, wxString());
+    m_newName->SetHint(talXTranslate("Type here the right name"));
+    sizer->Add(m_newName, 0, wxEXPAND | wxALL, 5);
+    sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALIGN_RIGHT);
+    SetSizerAndFit(sizer);
+    Centre();
+}
+
+talJournalDeleteDialog::talJournalDeleteDialog(wxWindow* parent, const wxArrayString& names, const wxString& current)
+    : wxDialog(parent, wxID_ANY, talXTranslate("Delete journal"))
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(makeBanner(this, talXTranslate("Delete journal"),
+                          talXTranslate("Please select a journal to delete it. Special journals cannot be deleted.")),
+               0, wxEXPAND);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    m_names = makeNames(this, names, current);
+    column->Add(m_names, 0, wxEXPAND | wxTOP | wxBOTTOM, 15);
+    column->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALIGN_RIGHT | wxBOTTOM, 5);
+    sizer->Add(column, 1, wxEXPAND | wxLEFT | wxRIGHT, 15);
+    SetSizerAndFit(sizer);
+    SetMaxSize(wxSize(-1, GetSize().GetHeight()));
+    Centre();
+}
+
+bool talAskJournalRename(wxWindow* parent, const wxArrayString& names, const wxString& current, wxString& oldName,
+                         wxString& newName)
+{
+    talJournalRenameDialog dialog(parent, names, current);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    oldName = dialog.getOldName();
+    newName = dialog.getNewName();
+    return true;
+}
+
+bool talAskJournalToDelete(wxWindow* parent, const wxArrayString& names, const wxString& current, wxString& name)
+{
+    talJournalDeleteDialog dialog(parent, names, current);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    name = dialog.getName();
+    return true;
+}
+
+int talAskYesNoCancel(wxWindow* parent, const wxString& caption, const wxString& message)
+{
+    return wxMessageBox(message, caption, wxYES_NO | wxCANCEL, parent);
+}
+
+talProgressDialog::talProgressDialog(const wxString& title, const wxString& message, int range)
+    : m_range(std::max(range, 1)), m_step(std::max(m_range / 100, 1))
+{
+    m_dialog = std::make_unique<wxProgressDialog>(title, message, m_range, nullptr, wxPD_AUTO_HIDE);
+}
+
+void talProgressDialog::update(int value, const wxString& message)
+{
+    if (value < m_next && value < m_range)
+        return;
+    m_next = value + m_step;
+    m_dialog->Update(std::min(value, m_range), message);
+}
