@@ -65,6 +65,7 @@ wxDateTime talUserStartDate = wxDateTime::Today();
 wxDateTime talUserLimitDate = wxDateTime::Today();
 wxDateTime talUserLastDate = wxDateTime::Today();
 wxString talUserLastJrn;
+bool talForceDateChanged = true;
 wxDateTime talCurrentSIGDate = wxDateTime::Today();
 int talTheUserAccountControlMode = 0;
 wxString talCagePrefix = "9";
@@ -130,6 +131,7 @@ void talResetProgramState()
     talUserLimitDate = today;
     talUserLastDate = today;
     talUserLastJrn.clear();
+    talForceDateChanged = true;
     talCurrentSIGDate = today;
     talTheUserAccountControlMode = 0;
     talCagePrefix = "9";

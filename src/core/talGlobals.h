@@ -64,6 +64,8 @@ extern wxDateTime talUserStartDate;
 extern wxDateTime talUserLimitDate;
 extern wxDateTime talUserLastDate;
 extern wxString talUserLastJrn;
+// True until the period dialog has applied a period.
+extern bool talForceDateChanged;
 extern wxDateTime talCurrentSIGDate;
 extern int talTheUserAccountControlMode;
 extern wxString talCagePrefix;
