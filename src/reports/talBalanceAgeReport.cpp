@@ -1,0 +1,130 @@
+#include "reports/talBalanceAgeReport.h"
+
+#include <cmath>
+
+#include <wx/xml/xml.h>
+
+#include "core/talConversions.h"
+#include "core/talGlobals.h"
+#include "document/talModelRules.h"
+#include "reports/talGrandLivreData.h"
+#include "reports/talReportRows.h"
+
+namespace {
+
+wxDateTime endOfDay(wxDateTime day)
+{
+    return day.SetHour(23).SetMinute(59).SetSecond(59).SetMillisecond(999);
+}
+
+// The last instant of the month of day, or of limit's day when that is earlier.
+wxDateTime periodEnd(const wxDateTime& day, const wxDateTime& limit)
+{
+    wxDateTime last = wxDateTime(day).SetToLastMonthDay(day.GetMonth(), day.GetYear());
+    if (talCompareDates(limit.GetDateOnly(), last.GetDateOnly()) < 0)
+        last = limit;
+    return endOfDay(last);
+}
+
+}  // namespace
+
+wxDateTime talBalanceAgeReport::referenceDate() const
+{
+    return talExoFirstDays.empty() ? m_ledger.getBalanceDate() : talExoFirstDays[0];
+}
+
+void talBalanceAgeReport::generatePeriodes(std::vector<talBalPeriod>& periods) const
+{
+    const wxDateTime limit = talUserLimitDate;
+    wxDateTime start = talUserStartDate;
+    if (!start.IsValid() || !limit.IsValid())
+        return;
+    const wxDateTime reference = referenceDate();
+    if (reference.IsValid() && talCompareDates(start, reference) < 0)
+        start = reference;
+    wxDateTime end = periodEnd(start, limit);
+    for (;;) {
+        periods.emplace_back(start, end);
+        if (talCompareDates(limit, end) <= 0)
+            break;
+        const wxDateTime next = wxDateTime(end).Add(wxDateSpan::Day());
+        start = next.GetDateOnly();
+        end = periodEnd(next, limit);
+    }
+}
+
+wxXmlNode* talBalanceAgeReport::generate(const wxString& filter)
+{
+    m_accounts.clear();
+    std::vector<talAccountArray>& years = m_ledger.getAccounts();
+    if (!years.empty())
+        m_accounts = years[0];
+    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "balance_age");
+    m_exportText.clear();
+    std::vector<talBalPeriod> periods;
+    generatePeriodes(periods);
+
+    // Each period's filter list, made once.
+    std::vector<wxArrayString> periodFilters;
+    for (const talBalPeriod& period : periods) {
+        wxArrayString filters;
+        filters.Add("min-date:" + period.getMinDate());
+        filters.Add("max-date:" + period.getMaxDate());
+        filters.Add("flux:true");
+        periodFilters.push_back(filters);
+    }
+    // Movements by period are counted within fiscal year 0; without one there are none.
+    const bool haveYear = !talExoFirstDays.empty();
+
+    double openDebit = 0.0;
+    double openCredit = 0.0;
+    double finalDebit = 0.0;
+    double finalCredit = 0.0;
+    const talAccountFilter shown(filter);
+    const wxDateTime reference = referenceDate();
+    talChildAppender rows(root);
+    for (talAccount* account : m_accounts) {
+        const talAccountFigures figures = talFiguresOf(*account);
+        talAddToSides(figures.initial, openDebit, openCredit);
+        talAddToSides(figures.final, finalDebit, finalCredit);
+
+        if (!talHasOperationFromDay(*account, reference) && talIsZeroAmount(figures.initial))
+            continue;
+        if (!shown.shows(*account))
+            continue;
+        wxXmlNode* compte = talNewAccountElement(*account, figures);
+        talChildAppender months(compte);
+        for (std::size_t p = 0; p < periods.size(); ++p) {
+            auto* periode = new wxXmlNode(wxXML_ELEMENT_NODE, "periode");
+            periode->AddAttribute("name", periods[p].getName());
+            double debit = 0.0;
+            double credit = 0.0;
+            if (haveYear)
+                account->getTotalDebitCredit(0, periodFilters[p], &debit, &credit);
+            talAddAmountAttribute(periode, "totalDebit", debit);
+            talAddAmountAttribute(periode, "totalCredit", credit);
+            if (!talIsZeroAmount(debit))
+                periods[p].addDebit(debit);
+            if (!talIsZeroAmount(credit))
+                periods[p].addCredit(credit);
+            months.append(periode);
+        }
+        talAddAmountAttribute(compte, "totalDebit", figures.debit);
+        talAddAmountAttribute(compte, "totalCredit", figures.credit);
+        talAddFinalBalance(compte, figures);
+        rows.append(compte);
+    }
+
+    talAddAmountAttribute(root, "totalSoldeInitialDebit", openDebit);
+    talAddAmountAttribute(root, "totalSoldeInitialCredit", openCredit);
+    for (const talBalPeriod& period : periods) {
+        auto* periode = new wxXmlNode(wxXML_ELEMENT_NODE, "periode");
+        periode->AddAttribute("name", period.getName());
+        talAddAmountAttribute(periode, "totalMouvementDebit", period.getTotalDebitAsDouble());
+        talAddAmountAttribute(periode, "totalMouvementCredit", period.getTotalCreditAsDouble());
+        rows.append(periode);
+    }
+    talAddAmountAttribute(root, "totalSoldeFinalDebit", finalDebit);
+    talAddAmountAttribute(root, "totalSoldeFinalCredit", finalCredit);
+    return root;
+}

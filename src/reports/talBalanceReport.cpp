@@ -1,0 +1,170 @@
+#include "reports/talBalanceReport.h"
+
+#include <cmath>
+
+#include <wx/log.h>
+#include <wx/xml/xml.h>
+
+#include "core/talConversions.h"
+#include "core/talGlobals.h"
+#include "reports/talGrandLivreData.h"
+#include "reports/talStoppableProgress.h"
+
+namespace {
+
+enum { OPEN_DEBIT, OPEN_CREDIT, MOVE_DEBIT, MOVE_CREDIT, FINAL_DEBIT, FINAL_CREDIT };
+
+// A C-locale amount, empty for zero.
+wxString csvAmount(double amount)
+{
+    return talIsZeroAmount(amount) ? wxString() : talDoubleToString(std::fabs(amount));
+}
+
+// The balance's side: its amount in the debit field or in the credit field.
+void addSides(wxString& text, double balance, double& debitTotal, double& creditTotal)
+{
+    const talSoldeType side = talSoldeTypeOf(balance);
+    const wxString amount = talDoubleToString(std::fabs(balance));
+    text << (side == TAL_SOLDE_DEBIT ? amount : wxString()) << ';' << (side == TAL_SOLDE_CREDIT ? amount : wxString());
+    if (side == TAL_SOLDE_DEBIT)
+        debitTotal += balance;
+    else if (side == TAL_SOLDE_CREDIT)
+        creditTotal -= balance;
+}
+
+}  // namespace
+
+void talBalanceReport::takeCurrentAccounts()
+{
+    m_currentAccounts.clear();
+    std::vector<talAccountArray>& years = m_ledger.getAccounts();
+    if (!years.empty())
+        m_currentAccounts = years[0];
+}
+
+wxXmlNode* talBalanceReport::generate(const wxString& filter)
+{
+    takeCurrentAccounts();
+    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "balance");
+    m_exportText.clear();
+    for (double& total : m_totals)
+        total = 0.0;
+    addPageHead();
+
+    double sums[6] = {};
+    const talAccountFilter shown(filter);
+    const wxDateTime startDay = talWorkingStartDay();
+    talChildAppender rows(root);
+    for (talAccount* account : m_currentAccounts) {
+        const talAccountFigures figures = talFiguresOf(*account);
+        // The root's totals count every account, shown or not.
+        talAddToSides(figures.initial, sums[OPEN_DEBIT], sums[OPEN_CREDIT]);
+        sums[MOVE_DEBIT] += figures.debit;
+        sums[MOVE_CREDIT] += figures.credit;
+        talAddToSides(figures.final, sums[FINAL_DEBIT], sums[FINAL_CREDIT]);
+
+        if (!talHasOperationFromDay(*account, startDay) && talIsZeroAmount(figures.initial))
+            continue;
+        if (!shown.shows(*account))
+            continue;
+        wxXmlNode* compte = talNewAccountElement(*account, figures);
+        talAddAmountAttribute(compte, "totalDebit", figures.debit);
+        talAddAmountAttribute(compte, "totalCredit", figures.credit);
+        talAddFinalBalance(compte, figures);
+        rows.append(compte);
+        addAccount(*account, figures);
+    }
+
+    addPageFoot();
+    talAddAmountAttribute(root, "totalSoldeInitialDebit", sums[OPEN_DEBIT]);
+    talAddAmountAttribute(root, "totalSoldeInitialCredit", sums[OPEN_CREDIT]);
+    talAddAmountAttribute(root, "totalMouvementDebit", sums[MOVE_DEBIT]);
+    talAddAmountAttribute(root, "totalMouvementCredit", sums[MOVE_CREDIT]);
+    talAddAmountAttribute(root, "totalSoldeFinalDebit", sums[FINAL_DEBIT]);
+    talAddAmountAttribute(root, "totalSoldeFinalCredit", sums[FINAL_CREDIT]);
+    return root;
+}
+
+void talBalanceReport::addAccount(const talAccount& account, const talAccountFigures& figures)
+{
+    m_exportText << account.getNumber() << ';' << account.getName() << ';';
+    addSides(m_exportText, figures.initial, m_totals[OPEN_DEBIT], m_totals[OPEN_CREDIT]);
+    m_exportText << ';' << csvAmount(figures.debit) << ';' << csvAmount(figures.credit) << ';';
+    m_totals[MOVE_DEBIT] += figures.debit;
+    m_totals[MOVE_CREDIT] += figures.credit;
+    addSides(m_exportText, figures.final, m_totals[FINAL_DEBIT], m_totals[FINAL_CREDIT]);
+    m_exportText << '\n';
+}
+
+void talBalanceReport::addPageFoot()
+{
+    m_exportText << ";Total;";
+    for (int i = 0; i < 6; ++i) {
+        if (i > 0)
+            m_exportText << ';';
+        m_exportText << csvAmount(m_totals[i]);
+    }
+}
+
+bool talBalanceReport::exportFEC(std::size_t& counter, wxChar separator, talStoppableProgress* progress,
+                                 wxString& rows)
+{
+    takeCurrentAccounts();
+    rows.clear();
+    m_exportText.clear();
+    for (double& total : m_totals)
+        total = 0.0;
+
+    const std::size_t firstCounter = counter;
+    const wxString day = talExoFirstDays.empty() ? wxString() : talExoFirstDays[0].Format("%Y%m%d");
+    const wxDateTime startDay = talWorkingStartDay();
+    if (progress)
+        progress->start(wxString::FromUTF8("Génération de la balance"), "Ceci peut durer plusieurs minutes",
+                        static_cast<int>(m_currentAccounts.size()));
+    bool stopped = false;
+    for (std::size_t i = 0; i < m_currentAccounts.size(); ++i) {
+        const talAccount& account = *m_currentAccounts[i];
+        if (progress && !progress->update(static_cast<int>(i + 1), account.getNumber() + " - " + account.getName())) {
+            stopped = true;
+            break;
+        }
+        const talAccountFigures figures = talFiguresOf(account);
+        if (!talHasOperationFromDay(account, startDay) && talIsZeroAmount(figures.initial))
+            continue;
+        ++counter;
+        const wxString fields[18] = {"REPORT",
+                                     "REPORT",
+                                     wxString::Format("%zu", counter),
+                                     day,
+                                     account.getNumber(),
+                                     account.getName(),
+                                     wxString(),
+                                     wxString(),
+                                     "REPORT",
+                                     day,
+                                     "REPORT",
+                                     talDoubleToString(std::fabs(figures.initial)),
+                                     talSoldeTypeOf(figures.initial) == TAL_SOLDE_CREDIT ? "C" : "D",
+                                     wxString(),
+                                     wxString(),
+                                     day,
+                                     wxString(),
+                                     wxString()};
+        // 18 fields like the header: a separator between fields, none after the last.
+        for (int f = 0; f < 18; ++f) {
+            if (f > 0)
+                rows << separator;
+            rows << fields[f];
+        }
+        rows << '\n';
+    }
+    if (progress)
+        progress->finish();
+    if (stopped) {
+        counter = firstCounter;
+        rows.clear();
+        wxLogMessage("%s", wxString::FromUTF8("Génération de la balance interrompue : l'export FEC est abandonné."));
+        return false;
+    }
+    return true;
+}

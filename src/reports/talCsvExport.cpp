@@ -1,0 +1,20 @@
+#include "reports/talCsvExport.h"
+
+#include <wx/ffile.h>
+#include <wx/log.h>
+
+bool talWriteCsvText(const wxString& path, const wxString& text)
+{
+    const wxScopedCharBuffer bytes = text.utf8_str();
+    bool written = false;
+    {
+        // The toolkit's own message for the failed open would come first: ours is the one the user reads.
+        wxLogNull quiet;
+        wxFFile file;
+        if (file.Open(path, "wb"))
+            written = file.Write(bytes.data(), bytes.length()) == bytes.length() && file.Close();
+    }
+    if (!written)
+        wxLogError("%s", wxString::FromUTF8("Imposible d'exporter les données."));
+    return written;
+}

@@ -1,0 +1,120 @@
+#include "reports/talGrandLivreReport.h"
+
+#include <cmath>
+
+#include <wx/intl.h>
+#include <wx/xml/xml.h>
+
+#include "core/talGlobals.h"
+#include "core/talTranslate.h"
+#include "document/talModelRules.h"
+#include "reports/talGrandLivreData.h"
+#include "reports/talReportRows.h"
+
+namespace {
+
+// The side of an opening balance that is not zero, else 0.
+double positivePart(double amount)
+{
+    return !talIsZeroAmount(amount) && amount > 0 ? amount : 0.0;
+}
+
+}  // namespace
+
+const wxString& talGrandLivreReport::formatDate(const wxDateTime& date)
+{
+    if (!date.IsValid())
+        m_lastDateText.clear();
+    else if (!m_lastDate.IsValid() || !m_lastDate.IsEqualTo(date))
+        m_lastDateText = date.Format("%x");
+    m_lastDate = date;
+    return m_lastDateText;
+}
+
+wxXmlNode* talGrandLivreReport::generate(const wxString& filter)
+{
+    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "gl");
+    m_exportText.clear();
+    m_lastDate = wxDateTime();
+    std::vector<talAccountArray>& years = m_ledger.getAccounts();
+    if (years.empty())
+        return root;
+
+    const talAccountFilter shown(filter);
+    const wxDateTime startDay = talWorkingStartDay();
+    const wxString openingDate = talUserStartDate.IsValid() ? talUserStartDate.Format("%x") : wxString();
+    talChildAppender accounts(root);
+    for (talAccount* account : years[0]) {
+        const talAccountFigures figures = talFiguresOf(*account);
+        // Operations on the start day count as activity, as on the trial balance:
+        // otherwise an account moved only that day would be missing from the ledger.
+        if (!talHasOperationFromDay(*account, startDay) && talIsZeroAmount(figures.initial))
+            continue;
+        if (!shown.shows(*account))
+            continue;
+
+        wxXmlNode* compte = talNewAccountElement(*account, figures);
+        compte->AddAttribute("dateSoldeANouveau", openingDate);
+        addSoldeANouveau(*account);
+
+        talChildAppender operations(compte);
+        for (talOperation* operation : account->getOperationsList()) {
+            if (talCompareDates(operation->getDate(), startDay) < 0)
+                continue;
+            addOperation(*operation);
+            auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "operation");
+            node->AddAttribute("date", formatDate(operation->getDate()));
+            node->AddAttribute("label", operation->getLabel());
+            if (operation->getMouvementType() == TAL_MVT_DEBIT)
+                node->AddAttribute("mouvementType", "DEBIT");
+            else if (operation->getMouvementType() == TAL_MVT_CREDIT)
+                node->AddAttribute("mouvementType", "CREDIT");
+            node->AddAttribute("value", talDisplayAmount(operation->amount()));
+            operations.append(node);
+        }
+
+        talAddFinalBalance(compte, figures);
+        // The column total: what each column adds up to once the final balance
+        // is written on the other side.
+        const double debitSide = positivePart(figures.initial) + figures.debit;
+        const double creditSide = positivePart(-figures.initial) + figures.credit;
+        const double total = debitSide > creditSide ? debitSide : creditSide;
+        compte->AddAttribute("total", talIsZeroAmount(total) ? wxString() : talDisplayAmount(total));
+        accounts.append(compte);
+    }
+    return root;
+}
+
+void talGrandLivreReport::addSoldeANouveau(const talAccount& account)
+{
+    const wxArrayString none;
+    const talSoldeType side = account.getTypeSoldeDebutPeriode(none);
+    const wxString amount = account.getSoldeDebutPeriode(none);
+    wxString label;
+    wxString debit;
+    wxString credit;
+    switch (side) {
+    case TAL_SOLDE_DEBIT:
+        label = talXTranslate("Initial debit balance");
+        debit = amount;
+        break;
+    case TAL_SOLDE_CREDIT:
+        label = wxGetTranslation("Initial credit balance");
+        credit = amount;
+        break;
+    case TAL_SOLDE_ZERO:
+        label = wxGetTranslation("Initially closed");
+        break;
+    }
+    const wxString date = talExoFirstDays.empty() ? wxString() : talExoFirstDays[0].Format("%x");
+    m_exportText << date << ';' << label << ';' << debit << ';' << credit << '\n';
+}
+
+void talGrandLivreReport::addOperation(const talOperation& operation)
+{
+    const wxString& value = operation.value();
+    const bool debit = operation.getMouvementType() == TAL_MVT_DEBIT;
+    const bool credit = operation.getMouvementType() == TAL_MVT_CREDIT;
+    m_exportText << formatDate(operation.getDate()) << ';' << operation.getLabel() << ';'
+                 << (debit ? value : wxString()) << ';' << (credit ? value : wxString()) << '\n';
+}

@@ -1,0 +1,48 @@
+// The general-ledger page's data, without the page: for the working period,
+// every account of the current fiscal year with an opening balance or
+// activity, its operations and its final balance, as the "gl" element the
+// template "gl.xml" shows, and the same as ";"-separated text for the CSV
+// export of the view.
+//
+//   <gl>
+//     <compte number name typeSoldeANouveau soldeANouveau dateSoldeANouveau
+//             typeSoldeFinal soldeFinal total>
+//       <operation date label mouvementType value/> ...
+//     </compte> ...
+//   </gl>
+//
+// Text lines: "date;label;debit;credit\n", an opening line per account (dated
+// the fiscal year's first day, C-locale amount) then one per operation (the
+// amount text as stored).
+#pragma once
+
+#include <wx/string.h>
+
+#include "document/talAccount.h"
+
+class talGrandLivreData;
+class wxXmlNode;
+
+class talGrandLivreReport {
+public:
+    explicit talGrandLivreReport(talGrandLivreData& ledger) : m_ledger(ledger) {}
+
+    // The data for the search filter (empty: every account); a new element the
+    // caller owns. Rebuilds the export text. Reads the ledger as last posted.
+    wxXmlNode* generate(const wxString& filter);
+    // The ";" text of the last generation.
+    const wxString& exporter() const { return m_exportText; }
+
+    // Appends an account's opening line, or an operation's line, to the text.
+    void addSoldeANouveau(const talAccount& account);
+    void addOperation(const talOperation& operation);
+
+private:
+    const wxString& formatDate(const wxDateTime& date);
+
+    talGrandLivreData& m_ledger;
+    wxString m_exportText;
+    // Operations come by date: the last date formatted is usually the next one.
+    wxDateTime m_lastDate;
+    wxString m_lastDateText;
+};

@@ -1,0 +1,487 @@
+// The data of the general ledger, trial balance and aged balance pages on a
+// small book checked by hand (tests/data/reports/book.xml), their ";" texts and
+// the FEC opening rows.
+//
+// The book, for the working period 2024-01-01 to 2024-12-31 (opening balance
+// dated 2024-01-01):
+//   account  opening      debit      credit     final
+//   101      C 12500                             C 12500
+//   231      D 2000                              D 2000
+//   401                   3000       3000        0
+//   411                   4500.5     2000        D 2500.5
+//   461                              100         C 100      (moved on the start day only)
+//   521      D 10000      2100       3025.25     D 9074.75
+//   571      D 500        1200                   D 1700
+//   601                   3000                   D 3000     (an entry of 2025 is not posted)
+//   631                   25.25                  D 25.25    (on the limit day)
+//   701                              5700.5      C 5700.5
+//   totals   12500/12500  13825.75/13825.75      18300.5/18300.5
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/xml/xml.h>
+
+#include "core/talGlobals.h"
+#include "reports/talBalanceAgeReport.h"
+#include "reports/talBalanceReport.h"
+#include "reports/talGrandLivreReport.h"
+#include "reports/talStoppableProgress.h"
+#include "talReportBook.h"
+#include "talTestEnv.h"
+
+namespace {
+
+using Attributes = std::map<wxString, wxString>;
+
+Attributes attributesOf(const wxXmlNode* node)
+{
+    Attributes out;
+    for (const wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext())
+        out[a->GetName()] = a->GetValue();
+    return out;
+}
+
+std::vector<const wxXmlNode*> children(const wxXmlNode* node, const wxString& name)
+{
+    std::vector<const wxXmlNode*> out;
+    for (const wxXmlNode* c = node->GetChildren(); c; c = c->GetNext())
+        if (c->GetName() == name)
+            out.push_back(c);
+    return out;
+}
+
+std::vector<wxString> numbers(const wxXmlNode* root)
+{
+    std::vector<wxString> out;
+    for (const wxXmlNode* c : children(root, "compte"))
+        out.push_back(c->GetAttribute("number"));
+    return out;
+}
+
+const wxXmlNode* account(const wxXmlNode* root, const wxString& number)
+{
+    for (const wxXmlNode* c : children(root, "compte"))
+        if (c->GetAttribute("number") == number)
+            return c;
+    return nullptr;
+}
+
+// French amounts group thousands with U+202F.
+wxString fr(const char* utf8)
+{
+    return wxString::FromUTF8(utf8);
+}
+
+wxDateTime day(int d, wxDateTime::Month m, int y)
+{
+    return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(d), m, y);
+}
+
+class talReportDataTest : public talTestFixture {
+protected:
+    void SetUp() override
+    {
+        talTestFixture::SetUp();
+        talResetCopiedArticle();
+        ASSERT_TRUE(locale.ok());
+        ASSERT_TRUE(book.open(talTestDataPath("reports/book.xml")));
+    }
+    void postYear() { book.post(day(1, wxDateTime::Jan, 2024), day(31, wxDateTime::Dec, 2024)); }
+
+    talScopedLocale locale{"fr_FR.UTF-8"};
+    talReportBook book;
+};
+
+// A progress that stops at a given step and remembers what it showed.
+class talScriptedProgress : public talStoppableProgress {
+public:
+    explicit talScriptedProgress(int stopAt = -1) : m_stopAt(stopAt) {}
+    void start(const wxString& title, const wxString& message, int range) override
+    {
+        this->title = title;
+        this->message = message;
+        this->range = range;
+    }
+    bool update(int value, const wxString& text) override
+    {
+        texts.push_back(text);
+        return value != m_stopAt;
+    }
+    void finish() override { finished = true; }
+
+    wxString title;
+    wxString message;
+    int range = -1;
+    std::vector<wxString> texts;
+    bool finished = false;
+
+private:
+    int m_stopAt;
+};
+
+}  // namespace
+
+TEST_F(talReportDataTest, TrialBalanceMatchesTheHandComputation)
+{
+    postYear();
+    talBalanceReport report(book.ledger());
+    std::unique_ptr<wxXmlNode> root(report.generate(wxString()));
+    ASSERT_EQ(root->GetName(), "balance");
+    EXPECT_EQ(numbers(root.get()),
+              (std::vector<wxString>{"101", "231", "401", "411", "461", "521", "571", "601", "631", "701"}));
+
+    // number, opening side and amount, period debit and credit (absent: ""), final side and amount
+    struct Row {
+        const char* number;
+        const char* openingType;
+        const char* opening;
+        const char* debit;
+        const char* credit;
+        const char* finalType;
+        const char* final;
+    };
+    const Row rows[] = {
+        {"101", "SOLDE_CREDITEUR", "12\u202f500", "", "", "SOLDE_CREDITEUR", "12\u202f500"},
+        {"231", "SOLDE_DEBITEUR", "2\u202f000", "", "", "SOLDE_DEBITEUR", "2\u202f000"},
+        {"401", "SOLDE_NUL", "0", "3\u202f000", "3\u202f000", "SOLDE_NUL", "0"},
+        {"411", "SOLDE_NUL", "0", "4\u202f500,5", "2\u202f000", "SOLDE_DEBITEUR", "2\u202f500,5"},
+        {"461", "SOLDE_NUL", "0", "", "100", "SOLDE_CREDITEUR", "100"},
+        {"521", "SOLDE_DEBITEUR", "10\u202f000", "2\u202f100", "3\u202f025,25", "SOLDE_DEBITEUR", "9\u202f074,75"},
+        {"571", "SOLDE_DEBITEUR", "500", "1\u202f200", "", "SOLDE_DEBITEUR", "1\u202f700"},
+        {"601", "SOLDE_NUL", "0", "3\u202f000", "", "SOLDE_DEBITEUR", "3\u202f000"},
+        {"631", "SOLDE_NUL", "0", "25,25", "", "SOLDE_DEBITEUR", "25,25"},
+        {"701", "SOLDE_NUL", "0", "", "5\u202f700,5", "SOLDE_CREDITEUR", "5\u202f700,5"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.number);
+        const wxXmlNode* node = account(root.get(), row.number);
+        ASSERT_NE(node, nullptr);
+        Attributes a = attributesOf(node);
+        EXPECT_EQ(a["typeSoldeANouveau"], row.openingType);
+        EXPECT_EQ(a["soldeANouveau"], fr(row.opening));
+        EXPECT_EQ(a["totalDebit"], fr(row.debit));
+        EXPECT_EQ(a["totalCredit"], fr(row.credit));
+        EXPECT_EQ(a["typeSoldeFinal"], row.finalType);
+        EXPECT_EQ(a["soldeFinal"], fr(row.final));
+        // A zero movement is left out rather than written "0".
+        EXPECT_EQ(node->HasAttribute("totalDebit"), row.debit[0] != '\0');
+    }
+    EXPECT_EQ(account(root.get(), "521")->GetAttribute("name"), "Banque <b>BICIS</b>");
+
+    // Opening, movements and final balances each balance.
+    const Attributes totals = attributesOf(root.get());
+    EXPECT_EQ(totals,
+              (Attributes{{"totalSoldeInitialDebit", fr("12\u202f500")},
+                          {"totalSoldeInitialCredit", fr("12\u202f500")},
+                          {"totalMouvementDebit", fr("13\u202f825,75")},
+                          {"totalMouvementCredit", fr("13\u202f825,75")},
+                          {"totalSoldeFinalDebit", fr("18\u202f300,5")},
+                          {"totalSoldeFinalCredit", fr("18\u202f300,5")}}));
+}
+
+TEST_F(talReportDataTest, TrialBalanceFilterHidesRowsNotTotals)
+{
+    postYear();
+    talBalanceReport report(book.ledger());
+    struct Case {
+        const char* filter;
+        std::vector<wxString> shown;
+    };
+    const Case cases[] = {
+        {"4", {"401", "411", "461"}},
+        {"60", {"601"}},
+        // Names are matched without case, anywhere in the name.
+        {"BANQUE", {"521"}},
+        {"siège", {"571"}},
+        {"9", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        std::unique_ptr<wxXmlNode> root(report.generate(fr(c.filter)));
+        EXPECT_EQ(numbers(root.get()), c.shown);
+        EXPECT_EQ(root->GetAttribute("totalMouvementDebit"), fr("13\u202f825,75"));
+        EXPECT_EQ(root->GetAttribute("totalSoldeFinalCredit"), fr("18\u202f300,5"));
+    }
+}
+
+TEST_F(talReportDataTest, TrialBalanceTextHasEveryShownAccountAndTheirTotals)
+{
+    postYear();
+    talBalanceReport report(book.ledger());
+    delete report.generate(wxString());
+    EXPECT_EQ(report.exporter(), fr("101;Capital social;;12500;;;;12500\n"
+                                    "231;Bâtiments industriels;2000;;;;2000;\n"
+                                    "401;Fournisseurs;;;3000;3000;;\n"
+                                    "411;Clients;;;4500.5;2000;2500.5;\n"
+                                    "461;Associés, comptes courants;;;;100;;100\n"
+                                    "521;Banque <b>BICIS</b>;10000;;2100;3025.25;9074.75;\n"
+                                    "571;Caisse siège;500;;1200;;1700;\n"
+                                    "601;Achats de marchandises;;;3000;;3000;\n"
+                                    "631;Frais bancaires;;;25.25;;25.25;\n"
+                                    "701;Ventes de marchandises;;;;5700.5;;5700.5\n"
+                                    ";Total;12500;12500;13825.75;13825.75;18300.5;18300.5"));
+
+    // The text is the view's: a filter keeps the shown accounts and totals them.
+    delete report.generate("57");
+    EXPECT_EQ(report.exporter(), fr("571;Caisse siège;500;;1200;;1700;\n;Total;500;;1200;;1700;"));
+    delete report.generate("9");
+    EXPECT_EQ(report.exporter(), ";Total;;;;;;");
+}
+
+TEST_F(talReportDataTest, FecOpeningRowsFollowTheJournalRows)
+{
+    postYear();
+    talBalanceReport report(book.ledger());
+    delete report.generate(wxString());
+    std::size_t counter = 9;
+    talScriptedProgress progress;
+    wxString rows;
+    ASSERT_TRUE(report.exportFEC(counter, ';', &progress, rows));
+    EXPECT_EQ(counter, 19u);
+    const wxArrayString lines = wxSplit(rows, '\n', '\0');
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines[0], "REPORT;REPORT;10;20240101;101;Capital social;;;REPORT;20240101;REPORT;12500;C;;;20240101;;");
+    EXPECT_EQ(lines[2], "REPORT;REPORT;12;20240101;401;Fournisseurs;;;REPORT;20240101;REPORT;0;D;;;20240101;;");
+    EXPECT_EQ(lines[5], fr("REPORT;REPORT;15;20240101;521;Banque <b>BICIS</b>;;;REPORT;20240101;REPORT;10000;D;;;20240101;;"));
+    EXPECT_TRUE(lines[10].empty());
+    // Every row has the header's 18 fields.
+    for (std::size_t i = 0; i < 10; ++i)
+        EXPECT_EQ(wxSplit(lines[i], ';', '\0').size(), 18u) << lines[i];
+
+    EXPECT_EQ(progress.title, fr("Génération de la balance"));
+    EXPECT_EQ(progress.message, "Ceci peut durer plusieurs minutes");
+    EXPECT_EQ(progress.range, 10);
+    EXPECT_EQ(progress.texts[0], "101 - Capital social");
+    EXPECT_TRUE(progress.finished);
+    // The page's text waits for the next generation.
+    EXPECT_TRUE(report.exporter().empty());
+
+    // A tab separator, and no progress at all.
+    counter = 0;
+    ASSERT_TRUE(report.exportFEC(counter, '\t', nullptr, rows));
+    EXPECT_TRUE(rows.StartsWith("REPORT\tREPORT\t1\t20240101\t101\tCapital social\t\t\tREPORT\t")) << rows;
+}
+
+TEST_F(talReportDataTest, StoppingTheFecOpeningRowsAbandonsTheExport)
+{
+    postYear();
+    talBalanceReport report(book.ledger());
+    for (int stopAt : {1, 4, 10}) {
+        SCOPED_TRACE(stopAt);
+        log().clear();
+        std::size_t counter = 9;
+        talScriptedProgress progress(stopAt);
+        wxString rows = "left over";
+        EXPECT_FALSE(report.exportFEC(counter, ';', &progress, rows));
+        EXPECT_EQ(counter, 9u);
+        EXPECT_TRUE(rows.empty());
+        EXPECT_EQ(progress.texts.size(), static_cast<std::size_t>(stopAt));
+        EXPECT_TRUE(progress.finished);
+        EXPECT_TRUE(log().has(fr("Génération de la balance interrompue : l'export FEC est abandonné."), wxLOG_Message));
+    }
+}
+
+TEST_F(talReportDataTest, GeneralLedgerListsEachAccountsOperationsAndBalances)
+{
+    postYear();
+    talGrandLivreReport report(book.ledger());
+    std::unique_ptr<wxXmlNode> root(report.generate(wxString()));
+    ASSERT_EQ(root->GetName(), "gl");
+    EXPECT_FALSE(root->GetAttributes());
+    // 461 moved on the start day only: listed, as on the trial balance.
+    EXPECT_EQ(numbers(root.get()),
+              (std::vector<wxString>{"101", "231", "401", "411", "461", "521", "571", "601", "631", "701"}));
+
+    const Attributes capital = attributesOf(account(root.get(), "101"));
+    EXPECT_EQ(capital, (Attributes{{"number", "101"},
+                                   {"name", "Capital social"},
+                                   {"typeSoldeANouveau", "SOLDE_CREDITEUR"},
+                                   {"soldeANouveau", fr("12\u202f500")},
+                                   {"dateSoldeANouveau", "01/01/2024"},
+                                   {"typeSoldeFinal", "SOLDE_CREDITEUR"},
+                                   {"soldeFinal", fr("12\u202f500")},
+                                   {"total", fr("12\u202f500")}}));
+    EXPECT_TRUE(children(account(root.get(), "101"), "operation").empty());
+
+    // 521: opening 10000, the start-day entry first, then by date.
+    const wxXmlNode* bank = account(root.get(), "521");
+    std::vector<Attributes> operations;
+    for (const wxXmlNode* op : children(bank, "operation"))
+        operations.push_back(attributesOf(op));
+    const std::vector<Attributes> expected = {
+        {{"date", "01/01/2024"}, {"label", "Apport en compte courant"}, {"mouvementType", "DEBIT"}, {"value", "100"}},
+        {{"date", "05/03/2024"}, {"label", fr("Règlement fournisseur")}, {"mouvementType", "CREDIT"}, {"value", fr("3\u202f000")}},
+        {{"date", "31/05/2024"}, {"label", "Encaissement client"}, {"mouvementType", "DEBIT"}, {"value", fr("2\u202f000")}},
+        {{"date", "31/12/2024"}, {"label", "Frais bancaires"}, {"mouvementType", "CREDIT"}, {"value", "25,25"}},
+    };
+    EXPECT_EQ(operations, expected);
+    EXPECT_EQ(bank->GetAttribute("soldeFinal"), fr("9\u202f074,75"));
+    EXPECT_EQ(bank->GetAttribute("typeSoldeFinal"), "SOLDE_DEBITEUR");
+    // Debit side 10000 + 2100 against credit side 3025.25.
+    EXPECT_EQ(bank->GetAttribute("total"), fr("12\u202f100"));
+
+    // A settled account: both sides 3000, its final balance nil.
+    EXPECT_EQ(account(root.get(), "401")->GetAttribute("typeSoldeFinal"), "SOLDE_NUL");
+    EXPECT_EQ(account(root.get(), "401")->GetAttribute("total"), fr("3\u202f000"));
+    // Labels come back as written, markup characters included.
+    EXPECT_EQ(children(account(root.get(), "571"), "operation")[0]->GetAttribute("label"),
+              "Vente <comptant> & \"remise\"");
+}
+
+TEST_F(talReportDataTest, GeneralLedgerFromAStartAfterTheYearsFirstDay)
+{
+    book.post(day(1, wxDateTime::Mar, 2024), day(31, wxDateTime::Dec, 2024));
+    talGrandLivreReport report(book.ledger());
+    std::unique_ptr<wxXmlNode> root(report.generate(wxString()));
+    // Every account has an opening balance or activity from March on.
+    EXPECT_EQ(numbers(root.get()).size(), 10u);
+
+    // Operations before the start are not listed but make the opening balance.
+    const wxXmlNode* suppliers = account(root.get(), "401");
+    EXPECT_EQ(suppliers->GetAttribute("typeSoldeANouveau"), "SOLDE_CREDITEUR");
+    EXPECT_EQ(suppliers->GetAttribute("soldeANouveau"), fr("3\u202f000"));
+    EXPECT_EQ(suppliers->GetAttribute("dateSoldeANouveau"), "01/03/2024");
+    ASSERT_EQ(children(suppliers, "operation").size(), 1u);
+    EXPECT_EQ(suppliers->GetAttribute("total"), fr("3\u202f000"));
+    // Moved before the start only: shown with its balance, no operation.
+    const wxXmlNode* cash = account(root.get(), "571");
+    EXPECT_TRUE(children(cash, "operation").empty());
+    EXPECT_EQ(cash->GetAttribute("soldeANouveau"), fr("1\u202f700"));
+    EXPECT_EQ(cash->GetAttribute("soldeFinal"), fr("1\u202f700"));
+    EXPECT_EQ(cash->GetAttribute("total"), fr("1\u202f700"));
+
+    // The text: opening lines dated the year's first day, C-locale amounts.
+    delete report.generate("40");
+    EXPECT_EQ(report.exporter(), fr("01/01/2024;Initial credit balance;;3000\n"
+                                    "05/03/2024;Règlement fournisseur;3000;\n"));
+    delete report.generate("CAISSE");
+    EXPECT_EQ(report.exporter(), "01/01/2024;Initial debit balance;1700;\n");
+    delete report.generate("63");
+    EXPECT_EQ(report.exporter(), "01/01/2024;Initially closed;;\n31/12/2024;Frais bancaires;25.25;\n");
+}
+
+TEST_F(talReportDataTest, ReportsOfALedgerWithoutFiscalYear)
+{
+    postYear();
+    talExoYears.clear();
+    talExoFirstDays.clear();
+    book.ledger().resetComptes();
+    talGrandLivreReport gl(book.ledger());
+    std::unique_ptr<wxXmlNode> root(gl.generate(wxString()));
+    EXPECT_EQ(root->GetName(), "gl");
+    EXPECT_FALSE(root->GetChildren());
+    EXPECT_TRUE(gl.exporter().empty());
+    talBalanceReport balance(book.ledger());
+    std::unique_ptr<wxXmlNode> b(balance.generate(wxString()));
+    EXPECT_FALSE(b->GetChildren());
+    EXPECT_FALSE(b->GetAttributes());
+    EXPECT_EQ(balance.exporter(), ";Total;;;;;;");
+    EXPECT_TRUE(log().empty());
+}
+
+TEST_F(talReportDataTest, AgedBalancePeriodsAreCalendarMonths)
+{
+    postYear();
+    talBalanceAgeReport report(book.ledger());
+    struct Case {
+        wxDateTime start;
+        wxDateTime limit;
+        std::vector<const char*> names;
+    };
+    const Case cases[] = {
+        {day(15, wxDateTime::Mar, 2024), day(10, wxDateTime::May, 2024), {"mars ( 15 - 31 )", "avril", "mai ( 1 - 10 )"}},
+        // A start before the fiscal year's first day moves up to it.
+        {day(1, wxDateTime::Nov, 2023), day(29, wxDateTime::Feb, 2024), {"janvier", "février"}},
+        {day(3, wxDateTime::Feb, 2024), day(20, wxDateTime::Feb, 2024), {"février ( 3 - 20 )"}},
+        {day(1, wxDateTime::Feb, 2024), day(29, wxDateTime::Feb, 2024), {"février"}},
+        {day(20, wxDateTime::Dec, 2024), day(31, wxDateTime::Dec, 2024), {"décembre ( 20 - 31 )"}},
+        // A limit before the start: one period that ends before it begins.
+        {day(10, wxDateTime::Mar, 2024), day(5, wxDateTime::Mar, 2024), {"mars ( 10 - 5 )"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start.FormatISODate() + " " + c.limit.FormatISODate());
+        talUserStartDate = c.start;
+        talUserLimitDate = c.limit;
+        std::vector<talBalPeriod> periods;
+        report.generatePeriodes(periods);
+        std::vector<wxString> names;
+        for (const talBalPeriod& p : periods)
+            names.push_back(p.getName());
+        std::vector<wxString> expected;
+        for (const char* n : c.names)
+            expected.push_back(fr(n));
+        EXPECT_EQ(names, expected);
+    }
+
+    // Bounds: the first instant of the start, the last instant of each month.
+    talUserStartDate = day(15, wxDateTime::Mar, 2024);
+    talUserLimitDate = day(10, wxDateTime::May, 2024);
+    std::vector<talBalPeriod> periods;
+    report.generatePeriodes(periods);
+    ASSERT_EQ(periods.size(), 3u);
+    EXPECT_EQ(periods[0].getMinDate(), "2024-03-15 00:00:00:000");
+    EXPECT_EQ(periods[0].getMaxDate(), "2024-03-31 23:59:59:999");
+    EXPECT_EQ(periods[1].getMinDate(), "2024-04-01 00:00:00:000");
+    EXPECT_EQ(periods[2].getMaxDate(), "2024-05-10 23:59:59:999");
+}
+
+TEST_F(talReportDataTest, AgedBalanceSplitsEachAccountsMovementsByMonth)
+{
+    postYear();
+    talBalanceAgeReport report(book.ledger());
+    std::unique_ptr<wxXmlNode> root(report.generate(wxString()));
+    ASSERT_EQ(root->GetName(), "balance_age");
+    EXPECT_EQ(numbers(root.get()).size(), 10u);
+
+    const wxXmlNode* customers = account(root.get(), "411");
+    const std::vector<const wxXmlNode*> months = children(customers, "periode");
+    ASSERT_EQ(months.size(), 12u);
+    EXPECT_EQ(months[0]->GetAttribute("name"), "janvier");
+    EXPECT_EQ(attributesOf(months[2]), (Attributes{{"name", "mars"}, {"totalDebit", fr("4\u202f500,5")}}));
+    EXPECT_EQ(attributesOf(months[4]), (Attributes{{"name", "mai"}, {"totalCredit", fr("2\u202f000")}}));
+    EXPECT_EQ(attributesOf(months[3]), (Attributes{{"name", "avril"}}));
+    EXPECT_EQ(customers->GetAttribute("totalDebit"), fr("4\u202f500,5"));
+    EXPECT_EQ(customers->GetAttribute("soldeFinal"), fr("2\u202f500,5"));
+
+    // The months' totals, after the accounts.
+    const std::vector<const wxXmlNode*> totals = children(root.get(), "periode");
+    ASSERT_EQ(totals.size(), 12u);
+    EXPECT_EQ(attributesOf(totals[0]), (Attributes{{"name", "janvier"},
+                                                   {"totalMouvementDebit", fr("3\u202f100")},
+                                                   {"totalMouvementCredit", fr("3\u202f100")}}));
+    EXPECT_EQ(attributesOf(totals[2]), (Attributes{{"name", "mars"},
+                                                   {"totalMouvementDebit", fr("7\u202f500,5")},
+                                                   {"totalMouvementCredit", fr("7\u202f500,5")}}));
+    EXPECT_EQ(attributesOf(totals[3]), (Attributes{{"name", "avril"}}));
+    EXPECT_EQ(attributesOf(totals[11]), (Attributes{{"name", wxString::FromUTF8("décembre")},
+                                                    {"totalMouvementDebit", "25,25"},
+                                                    {"totalMouvementCredit", "25,25"}}));
+    EXPECT_EQ(attributesOf(root.get()), (Attributes{{"totalSoldeInitialDebit", fr("12\u202f500")},
+                                                    {"totalSoldeInitialCredit", fr("12\u202f500")},
+                                                    {"totalSoldeFinalDebit", fr("18\u202f300,5")},
+                                                    {"totalSoldeFinalCredit", fr("18\u202f300,5")}}));
+    EXPECT_TRUE(report.exporter().empty());
+
+    // A filter: the months' totals cover the shown accounts only, the balances every one.
+    root.reset(report.generate("4"));
+    EXPECT_EQ(numbers(root.get()), (std::vector<wxString>{"401", "411", "461"}));
+    EXPECT_EQ(attributesOf(children(root.get(), "periode")[2]),
+              (Attributes{{"name", "mars"}, {"totalMouvementDebit", fr("7\u202f500,5")}}));
+    EXPECT_EQ(root->GetAttribute("totalSoldeInitialDebit"), fr("12\u202f500"));
+}
+
+TEST_F(talReportDataTest, AmountsFollowTheLocale)
+{
+    postYear();
+    talBalanceReport report(book.ledger());
+    {
+        talScopedLocale c("C");
+        std::unique_ptr<wxXmlNode> root(report.generate("411"));
+        EXPECT_EQ(account(root.get(), "411")->GetAttribute("totalDebit"), "4500.5");
+        EXPECT_EQ(root->GetAttribute("totalMouvementDebit"), "13825.75");
+    }
+    std::unique_ptr<wxXmlNode> root(report.generate("411"));
+    EXPECT_EQ(account(root.get(), "411")->GetAttribute("totalDebit"), fr("4\u202f500,5"));
+}
