@@ -8,6 +8,7 @@
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
+#include "document/talEntryWatcher.h"
 #include "document/talModelRules.h"
 
 talArticle talCopiedArticle;
@@ -77,6 +78,7 @@ void talForgetSelection(const talArticle& article)
 {
     if (talCurrentArticle == &article)
         talCurrentArticle = nullptr;
+    talNotifyEntryDeleted(article);
 }
 
 void talResetCopiedArticle()

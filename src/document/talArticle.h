@@ -136,9 +136,9 @@ int sortArticles(talArticle** a, talArticle** b);
 // Sorts an array with sortArticles.
 void talSortArticles(talArticleArray& entries);
 
-// The one path by which a deleted entry leaves the journal editor's selection:
-// clears talCurrentArticle when it points at the entry (its lines clear
-// talCurrentMvt as they are deleted with it).
+// The one path by which a deleted entry leaves the journal editor: clears
+// talCurrentArticle when it points at the entry (its lines clear talCurrentMvt
+// as they are deleted with it) and tells the entry watchers (talEntryWatcher.h).
 void talForgetSelection(const talArticle& article);
 
 // The journal editor's own copy buffer (not the system clipboard).

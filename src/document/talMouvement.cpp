@@ -6,6 +6,7 @@
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
+#include "document/talEntryWatcher.h"
 #include "document/talModelRules.h"
 
 talMouvement::talMouvement(long id, talMouvementType type, const wxString& number, const wxString& value,
@@ -32,6 +33,7 @@ void talForgetSelection(const talMouvement& line)
 {
     if (talCurrentMvt == &line)
         talCurrentMvt = nullptr;
+    talNotifyLineDeleted(line);
 }
 
 wxString talMouvement::getReference() const

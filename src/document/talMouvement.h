@@ -84,6 +84,6 @@ private:
 
 using talMouvementObjContainer = talObjContainer<talMouvement>;
 
-// The one path by which a deleted line leaves the journal editor's selection:
-// clears talCurrentMvt when it points at the line.
+// The one path by which a deleted line leaves the journal editor: clears
+// talCurrentMvt when it points at the line and tells the entry watchers.
 void talForgetSelection(const talMouvement& line);

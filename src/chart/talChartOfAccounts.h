@@ -1,0 +1,49 @@
+// The chart of accounts as the document stores it ("plan_comptable" > nested
+// "compt" elements with "num" and "nom"), and the lookups every part reads it
+// through. Numbers are compared as exact text; only childless nodes (leaves)
+// take entries.
+//
+// The main window owns one talChartOfAccounts (the lists of accounts that may be
+// debited and credited, refreshed when an account tree is filled) and forwards
+// its own lookups (talFrame::retrieveName2, parcourtPrefixe, canDebit, ...) here.
+#pragma once
+
+#include <unordered_set>
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+class wxXmlNode;
+
+class talChartOfAccounts {
+public:
+    // Sets both lists to the numbers of every leaf under the chart element. Without
+    // a document ("Erreur 33: Document invalide") the lists stay as they are.
+    void resertPossibilities(const wxXmlNode* chart, bool hasDocument = true);
+    // Exact text equality against the lists of the last refresh (empty before).
+    bool canDebit(const wxString& number) const { return m_debit.count(number) > 0; }
+    bool canCredit(const wxString& number) const { return m_credit.count(number) > 0; }
+    const wxArrayString& getDebitList() const { return m_debitList; }
+
+    // Appends num and nom of every leaf under the node, in document order (the
+    // lists are not emptied first; a childless start node lists itself).
+    static void parcourtPrefixe(const wxXmlNode* node, wxArrayString& numbers, wxArrayString& titles);
+    // The "compt" with that number, one character of prefix per level from n (the
+    // chart import passes the chart element and 1); null when absent.
+    static wxXmlNode* retrieveNode(wxXmlNode* node, const wxString& number, unsigned long n);
+    // The same found by comparing the whole number at every node first, trying the
+    // next sibling when a descent finds nothing (callers pass the chart and 0).
+    static wxXmlNode* retrieveNode2(wxXmlNode* node, const wxString& number, unsigned long n);
+    // The title of the account with that number, or of its longest existing prefix
+    // account; empty when not even the class exists (callers pass the chart and 0).
+    static wxString retrieveName2(const wxXmlNode* node, const wxString& number, unsigned long n);
+    // The older title lookup (exact prefix per level).
+    static wxString retrieveName(const wxXmlNode* node, const wxString& number, unsigned long n);
+    // Appends the printout rows of every leaf under the node to the text.
+    static void addAccount(const wxXmlNode* node, long level, wxString& printText);
+
+private:
+    wxArrayString m_debitList;
+    std::unordered_set<wxString> m_debit;
+    std::unordered_set<wxString> m_credit;
+};

@@ -1,0 +1,34 @@
+// What a journal page needs of the main window: the chart's lookups and the
+// lists of accounts that may be debited or credited, the document's modified
+// flag, the period toolbar's search text, the controller's balance date, the end
+// of the working period and the status-bar indicators. talFrame implements it
+// (several of these have the same signatures as in talAccountingHost, so one
+// method serves both); tests give a fake. A page without host behaves as the
+// specified page does when it finds no main window.
+#pragma once
+
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+class wxXmlNode;
+
+class talJrnHost {
+public:
+    virtual ~talJrnHost() = default;
+
+    virtual bool canDebit(const wxString& number) = 0;
+    virtual bool canCredit(const wxString& number) = 0;
+    // The document's "plan_comptable" element (null when missing).
+    virtual wxXmlNode* getAccountPlan() = 0;
+    // talFrame::theDocumentIsModified: the document is marked modified.
+    virtual void theDocumentIsModified() = 0;
+    virtual wxString getSearchText() = 0;
+    // The accounting controller's balance date; false when there is no controller.
+    virtual bool getBalanceDate(wxDateTime& date) = 0;
+    // Moves the end of the working period (the end-date field and talUserLimitDate).
+    virtual void setUserLimitDate(const wxDateTime& date) = 0;
+    virtual void displayNonEqInfo() = 0;
+    virtual void resetEqInfo() = 0;
+    virtual void displayNoCommentInfo() = 0;
+    virtual void resetCommentInfo() = 0;
+};

@@ -1,0 +1,162 @@
+// A journal page without its window: the journal's entries (a talJrnData of the
+// document), the rebuild of the shown entries for the working period and a
+// search text, the selection (talCurrentArticle, talCurrentMvt), the cell and
+// chart-tree editing, and the entry commands. The window talJrn (journal/ui)
+// derives from it and supplies the hooks at the end (questions, the table's
+// selection and expansion, the attribute grid); tests derive a fake.
+//
+// Whatever deletes entries or lines goes through one path: the entry and line
+// destructors (talForgetSelection) clear talCurrentArticle and talCurrentMvt and
+// tell the entry watchers; the page is one, and drops the rows (and its
+// selection) that point at what goes. Its own deletions remove the rows first.
+#pragma once
+
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+#include "document/talEntryWatcher.h"
+#include "document/talJournalPage.h"
+#include "journal/talArticleRows.h"
+
+class talJrnData;
+class talJrnHost;
+
+class talJrnPage : public talJournalPage, public talEntryWatcher, public talAccountNamer {
+public:
+    talJrnPage(talJrnData& data, bool budget, talJrnHost* host);
+    talJrnPage(const talJrnPage&) = delete;
+    talJrnPage& operator=(const talJrnPage&) = delete;
+    ~talJrnPage() override;
+
+    // talJournalPage
+    using talJournalPage::getData;
+    talJrnData& getData() override { return *m_data; }
+    bool isBudget() const override { return m_budget; }
+    void init(const wxString& filter) override;
+    void dispose() override;
+    void regularize(talArticleArray& entries, const wxString& filter) override;
+    bool insertArticle(const talArticle& article, bool rebuild, const wxString& searchText = wxString()) override;
+    bool clear() override;
+
+    talJrnHost* getHost() const { return m_host; }
+    void setHost(talJrnHost* host) { m_host = host; }
+    long getId() const { return m_id; }
+    // Binds the page to a journal's entries (read by the document reader), dropping
+    // the rows and selection that pointed into the previous ones.
+    void load(talJrnData& data);
+    bool isUnread() const { return m_unread; }
+    bool allBalanced() const { return m_allBalanced; }
+    bool allCommented() const { return m_allCommented; }
+    talArticleRows& getModel() { return m_rows; }
+    // The shown entries, in table order.
+    talArticleArray getShownArticles() const;
+
+    // Rows of the table.
+    bool removeFromModel(talArticle& entry);
+    bool removeMvtFromModel(talArticle& entry, talMouvement& line);
+
+    // Selection.
+    talArticleModelBase* getSelectedRow() const { return m_selected; }
+    void onSelectionChanged(talArticleModelBase* row);
+    void saveSelection();
+    void restoreSelection();
+    void updateCurrentArticle();
+    void select(talArticleModelBase* row);
+    bool updatePossibilities() { return true; }
+
+    // Editing from the chart tree and the cells.
+    void onActivateAccount(const wxString& number);
+    void onDebitOrCredit(const wxString& number);
+    void onDebit(const wxString& number);
+    void onCredit(const wxString& number);
+    void onSetMvtAttribute(const wxString& name, const wxString& value);
+    // A cell edit of a line row: changes that row's line, whatever the selection.
+    void onSetRowMvtAttribute(talMouvementID& row, const wxString& name, const wxString& value);
+    bool setMvtAttribute(const wxString& name, const wxString& value, talMouvement* line);
+    bool setArticleAttribute(const wxString& name, const wxString& value, talArticle* entry);
+    bool setDescription(talArticle* entry, const wxString& text);
+    // The start of a cell edit on a row (the edited row; the selection when null) and
+    // model column: true vetoes the editor. The label of an expanded date row
+    // opens the value-date question instead of an editor.
+    bool onModifyingValue(talArticleModelBase* row, unsigned column, const wxString& value);
+    void onEndEditing() { m_accountEditing = false; }
+    bool isAccountEditing() const { return m_accountEditing; }
+    wxString getOldEditingValue() const { return m_oldEditingValue; }
+    void changeValueDate(talArticle& entry);
+    void onExpanding(talArticleModelBase* row);
+    void onCollapsing(talArticleModelBase* row);
+
+    // Entry commands.
+    void newArticle();
+    void copyArticle();
+    void cutArticle();
+    void pasteArticle();
+    bool createArticle(talArticle& entry);
+    void removeLastArticle();
+    void onDelete();
+    void onContrePasser();
+
+    // The model column the column moves go to next: 0..5, never 2.
+    static int nextEditColumn(int column, bool right);
+
+    // talAccountNamer: the chart title (talFrame::retrieveName2 on the chart, 0).
+    wxString accountName(const wxString& number) const override;
+    wxString retrieveName(const wxString& number) const { return accountName(number); }
+
+    // talEntryWatcher
+    void entryDeleted(const talArticle& article) override;
+    void lineDeleted(const talMouvement& line) override;
+
+protected:
+    // The window's side; the defaults serve a page without window.
+    // True when this page is the one the main window shows.
+    virtual bool isShownPage() const { return true; }
+    // A Yes/No/Cancel question (wxYES, wxNO or wxCANCEL); the default answers Cancel.
+    virtual int askYesNoCancel(const wxString& caption, const wxString& text);
+    // The single-side amount prompt; false when cancelled.
+    virtual bool askAmount(const wxString& caption, const wxString& message, wxString& answer);
+    // The amount dialog (talDebitOrCreditDialog); false unless confirmed.
+    virtual bool askDebitOrCredit(const wxString& account, const wxString& debitPrefill,
+                                  const wxString& creditPrefill, wxString& debit, wxString& credit);
+    // The value-date dialog; false unless confirmed.
+    virtual bool askValueDate(const wxDateTime& initial, wxDateTime& entered);
+    // The table: select a row (null: none), expand one, scroll one into view (null: the end).
+    virtual void viewSelect(talArticleModelBase* /*row*/) {}
+    virtual void viewExpand(talArticleModelBase* /*row*/) {}
+    virtual void viewEnsureVisible(talArticleModelBase* /*row*/) {}
+    // The attribute grid.
+    virtual void viewShowArticle(talArticle* /*entry*/) {}
+    virtual void viewShowMouvement(talMouvement* /*line*/, talArticle* /*entry*/) {}
+    // The window lets go (the journal was deleted).
+    virtual void viewDispose() {}
+
+    void markModified();
+    wxString searchText() const;
+
+private:
+    // Deletes a line of an entry through the rows first.
+    void deleteLine(talArticle& entry, talMouvement& line);
+    void addLine(talArticle& entry, talMouvementType side, const wxString& number, const wxString& amount);
+    // Drops every row and the selection, without touching the entries.
+    void dropRows();
+    // Deletes the entries that have no line or are marked deleted (rows first).
+    void purgeEntries();
+    // Appends the kept entries with their SIG flag; clears the two flags as they say.
+    void gatherEntries(talArticleArray& entries);
+    void onSingleSide(const wxString& number, talMouvementType side);
+
+    talJrnData* m_data;
+    bool m_budget;
+    talJrnHost* m_host;
+    long m_id = -1;
+    bool m_unread = false;
+    bool m_disposed = false;
+    bool m_allBalanced = true;
+    bool m_allCommented = true;
+    bool m_accountEditing = false;
+    wxString m_oldEditingValue;
+    talArticleRows m_rows;
+    talArticleModelBase* m_selected = nullptr;
+    // Set while the page deletes entries or lines itself (rows already dropped).
+    int m_ownDeletion = 0;
+};
