@@ -26,10 +26,6 @@ talAccounting::~talAccounting() = default;
 
 void talAccounting::display()
 {
-    if (m_host == nullptr) {
-        wxLogError("%s", "E262b Fenetre invalide");
-        return;
-    }
     if ((talDisplayDavoveGene && !m_forecast) || (talDisplayDavovePrev && m_forecast)) {
         m_journal->initialize();
         m_sig->initialize();

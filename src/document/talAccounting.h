@@ -26,6 +26,7 @@ class talSIG;
 class talAccounting {
 public:
     // forecast: a forecast ("budget") controller; the main window passes false.
+    // fso and host must outlive the controller.
     talAccounting(bool forecast, talFileFormat* fso, talAccountingHost* host);
     talAccounting(const talAccounting&) = delete;
     talAccounting& operator=(const talAccounting&) = delete;

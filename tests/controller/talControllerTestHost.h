@@ -85,6 +85,12 @@ public:
     }
     wxString getSearchText() override { return searchText; }
     void saisirPiece(bool) override { ++voucherForms; }
+    void editFirstBalance(bool) override { calls.push_back("editFirstBalance"); }
+    void listeSaisies(bool) override { calls.push_back("listeSaisies"); }
+    void openReportPage(talReportPageKind kind, const wxString& title, bool askPeriod, bool forecast) override
+    {
+        calls.push_back(wxString::Format("report %d %s %d %d", static_cast<int>(kind), title, askPeriod, forecast));
+    }
     bool runStatementsDialog() override
     {
         ++statementsDialogs;
@@ -110,6 +116,7 @@ public:
 
     talFakePage* page(std::size_t i) { return pages.at(i).get(); }
 
+    std::vector<wxString> calls;
     std::vector<std::unique_ptr<talFakePage>> pages;
     int modified = 0;
     wxXmlNode* plan = nullptr;
