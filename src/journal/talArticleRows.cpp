@@ -69,7 +69,7 @@ talArticleID* talArticleRows::appendItem(talArticle& entry, bool& allBalanced, b
 {
     auto* date = static_cast<talArticleID*>(
         m_top.Append(std::make_unique<talArticleID>(&m_top, &entry, TAL_CONTENT_DATE)));
-    m_dateRows[&entry] = date;
+    m_dateRows.insert(&entry, date);
     tellAdded(&m_top, date);
 
     double debitSum = 0.0;
@@ -137,7 +137,7 @@ void talArticleRows::buildChildren(talArticleID* date)
                 continue;
             auto* row = static_cast<talMouvementID*>(
                 date->Append(std::make_unique<talMouvementID>(date, &line, entry, m_page, balanced)));
-            m_lineRows[&line] = row;
+            m_lineRows.insert(&line, row);
         }
     }
     auto* description = static_cast<talArticleID*>(
@@ -164,14 +164,12 @@ void talArticleRows::forgetIndex(talArticleModelBase* row)
 {
     if (talArticleID* entryRow = asEntryRow(row)) {
         if (entryRow->isDateLine()) {
-            const auto it = m_dateRows.find(entryRow->getArticle());
-            if (it != m_dateRows.end() && it->second == entryRow)
-                m_dateRows.erase(it);
+            if (m_dateRows.find(entryRow->getArticle()) == entryRow)
+                m_dateRows.erase(entryRow->getArticle());
         }
     } else if (talMouvementID* lineRow = asLineRow(row)) {
-        const auto it = m_lineRows.find(lineRow->getMouvement());
-        if (it != m_lineRows.end() && it->second == lineRow)
-            m_lineRows.erase(it);
+        if (m_lineRows.find(lineRow->getMouvement()) == lineRow)
+            m_lineRows.erase(lineRow->getMouvement());
     }
     for (const auto& child : row->getChildren())
         forgetIndex(child.get());
@@ -250,14 +248,12 @@ void talArticleRows::rowChanged(talArticleModelBase* row)
 
 talArticleID* talArticleRows::dateRowOf(const talArticle* entry) const
 {
-    const auto it = m_dateRows.find(entry);
-    return it == m_dateRows.end() ? nullptr : it->second;
+    return m_dateRows.find(entry);
 }
 
 talMouvementID* talArticleRows::lineRowOf(const talMouvement* line) const
 {
-    const auto it = m_lineRows.find(line);
-    return it == m_lineRows.end() ? nullptr : it->second;
+    return m_lineRows.find(line);
 }
 
 wxString talArticleRows::getValue(talArticleModelBase* row, unsigned column)

@@ -10,7 +10,6 @@
 // entry until it is looked at.
 #pragma once
 
-#include <unordered_map>
 #include <vector>
 
 #include <wx/arrstr.h>
@@ -18,6 +17,7 @@
 
 #include "journal/talArticleID.h"
 #include "journal/talMouvementID.h"
+#include "journal/talRowIndex.h"
 
 class talArticle;
 class talMouvement;
@@ -102,6 +102,6 @@ private:
     talArticleRowsListener* m_listener = nullptr;
     talArticleModelBase m_top;
     bool m_batch = false;
-    std::unordered_map<const talArticle*, talArticleID*> m_dateRows;
-    std::unordered_map<const talMouvement*, talMouvementID*> m_lineRows;
+    talRowIndex<talArticle, talArticleID> m_dateRows;
+    talRowIndex<talMouvement, talMouvementID> m_lineRows;
 };

@@ -1,8 +1,10 @@
 #include "journal/talEntryFilter.h"
 
+#include <algorithm>
+#include <climits>
+#include <vector>
+
 #include "core/talGlobals.h"
-#include "document/talArticle.h"
-#include "document/talModelRules.h"
 
 talEntrySearch::talEntrySearch(const wxString& filter) : m_filter(filter), m_lower(filter.Lower()) {}
 
@@ -23,17 +25,46 @@ talEntryWindow talEntryWindow::current(const wxDateTime& balanceDate)
     return window;
 }
 
-bool talEntryWindow::contains(const wxDateTime& valueDate) const
+talEntryWindow::Bounds::Bounds(const talEntryWindow& window)
 {
-    for (const wxDateTime* lower : {&balanceDate, &firstDay, &start}) {
-        if (lower->IsValid() && talCompareDates(valueDate, *lower) < 0)
-            return false;
+    for (const wxDateTime* lower : {&window.balanceDate, &window.firstDay, &window.start}) {
+        if (!lower->IsValid())
+            continue;
+        if (!m_hasLower || lower->GetValue() > m_lower)
+            m_lower = lower->GetValue();
+        m_hasLower = true;
     }
-    if (limit.IsValid()) {
-        if (!valueDate.IsValid())
-            return false;
-        if (valueDate.IsLaterThan(limit) && !valueDate.IsSameDate(limit))
-            return false;
+    if (window.limit.IsValid()) {
+        m_hasUpper = true;
+        m_upperExclusive = (window.limit.GetDateOnly() + wxDateSpan::Day()).GetValue();
     }
-    return true;
+}
+
+bool talEntryWindow::Bounds::contains(const wxDateTime& valueDate) const
+{
+    if (!valueDate.IsValid())
+        return !m_hasLower && !m_hasUpper;
+    const wxLongLong when = valueDate.GetValue();
+    if (m_hasLower && when < m_lower)
+        return false;
+    return !m_hasUpper || when < m_upperExclusive;
+}
+
+void talSortByDates(talArticleArray& entries)
+{
+    struct Keyed {
+        long long value;
+        long long record;
+        talArticle* entry;
+    };
+    auto key = [](const wxDateTime& date) { return date.IsValid() ? date.GetValue().GetValue() : LLONG_MIN; };
+    std::vector<Keyed> keyed;
+    keyed.reserve(entries.size());
+    for (talArticle* entry : entries)
+        keyed.push_back({key(entry->getValueDate()), key(entry->getRecordDate()), entry});
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.value != b.value ? a.value < b.value : a.record < b.record;
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        entries[i] = keyed[i].entry;
 }

@@ -1,13 +1,14 @@
-// Which entries a journal page shows: those that match its search text and whose
-// value date lies in the working period (not before the opening balance's date,
-// the current fiscal year's first day or the period's start; not after the
-// period's end, whatever the time of day).
+// Which entries a journal page shows, and in which order: those that match its
+// search text and whose value date lies in the working period (not before the
+// opening balance's date, the current fiscal year's first day or the period's
+// start; not after the period's end, whatever the time of day), by value date
+// then record date.
 #pragma once
 
 #include <wx/datetime.h>
 #include <wx/string.h>
 
-class talArticle;
+#include "document/talArticle.h"
 
 // The search text, lower-cased once for a whole rebuild.
 class talEntrySearch {
@@ -31,6 +32,23 @@ struct talEntryWindow {
     // The window of the program's working period, with the controller's balance
     // date when there is one.
     static talEntryWindow current(const wxDateTime& balanceDate);
-    // An entry without value date is outside every window that has a bound.
-    bool contains(const wxDateTime& valueDate) const;
+
+    // The bounds as instants, worked out once for a whole rebuild.
+    class Bounds {
+    public:
+        explicit Bounds(const talEntryWindow& window);
+        // An entry without value date is outside every window that has a bound.
+        bool contains(const wxDateTime& valueDate) const;
+
+    private:
+        bool m_hasLower = false;
+        bool m_hasUpper = false;
+        wxLongLong m_lower;
+        wxLongLong m_upperExclusive;   // the start of the day after the period's end
+    };
+    bool contains(const wxDateTime& valueDate) const { return Bounds(*this).contains(valueDate); }
 };
+
+// Sorts as sortArticles orders (value date, then record date, unset dates first),
+// comparing instants worked out once per entry.
+void talSortByDates(talArticleArray& entries);

@@ -131,18 +131,23 @@ void talJrnPage::init(const wxString& filter)
 
     talArticleArray sorted;
     sorted.reserve(m_data->getArticles().size());
-    gatherEntries(sorted);
-    talSortArticles(sorted);
+    // The balance of the shown entries is tested as their rows are made, the others' below.
+    gatherEntries(sorted, false);
+    talSortByDates(sorted);
 
     wxDateTime balanceDate;
     if (!m_host || !m_host->getBalanceDate(balanceDate))
         balanceDate = wxDateTime();
-    const talEntryWindow window = talEntryWindow::current(balanceDate);
+    const talEntryWindow::Bounds window(talEntryWindow::current(balanceDate));
     const talEntrySearch search(filter);
     std::vector<talArticleID*> expanded;
     for (talArticle* article : sorted) {
-        if (!search.matches(*article) || !window.contains(article->getValueDate()))
+        if (!search.matches(*article) || !window.contains(article->getValueDate())) {
+            // Every entry of the journal counts, shown or not.
+            if (m_allBalanced && !talIsBalancedSum(article->getSolde()))
+                m_allBalanced = false;
             continue;
+        }
         if (article->isDeleted()) {
             wxLogMessage("%s", "E45 Should not happen");
             continue;
@@ -182,10 +187,10 @@ void talJrnPage::regularize(talArticleArray& entries, const wxString& /*filter*/
     purgeEntries();
     m_allBalanced = true;
     m_allCommented = true;
-    gatherEntries(entries);
+    gatherEntries(entries, true);
 }
 
-void talJrnPage::gatherEntries(talArticleArray& entries)
+void talJrnPage::gatherEntries(talArticleArray& entries, bool testBalance)
 {
     const bool sig = isSpecial();
     for (const auto& article : m_data->getArticles()) {
@@ -193,8 +198,7 @@ void talJrnPage::gatherEntries(talArticleArray& entries)
         entries.push_back(article.get());
         if (article->getDescription().empty())
             m_allCommented = false;
-        // Every entry of the journal counts, shown or not.
-        if (!talIsBalancedSum(article->getSolde()))
+        if (testBalance && m_allBalanced && !talIsBalancedSum(article->getSolde()))
             m_allBalanced = false;
     }
 }

@@ -141,8 +141,9 @@ private:
     void dropRows();
     // Deletes the entries that have no line or are marked deleted (rows first).
     void purgeEntries();
-    // Appends the kept entries with their SIG flag; clears the two flags as they say.
-    void gatherEntries(talArticleArray& entries);
+    // Appends the kept entries with their SIG flag; clears the description flag,
+    // and the balance flag when asked to test it.
+    void gatherEntries(talArticleArray& entries, bool testBalance);
     void onSingleSide(const wxString& number, talMouvementType side);
 
     talJrnData* m_data;
