@@ -286,8 +286,8 @@ wxXmlNode* child(wxXmlNode* node, const char* name)
 int balances(const wxString& path)
 {
     Stages stages;
-    std::string xml;
-    if (!talReadTalxBytes(path, xml)) {
+    talTextBuffer xml;
+    if (!talReadTalxText(path, xml)) {
         std::fprintf(stderr, "cannot read %s\n", static_cast<const char*>(path.utf8_str()));
         return 1;
     }
@@ -295,9 +295,9 @@ int balances(const wxString& path)
     stages.done("unzip");
 
     talFileFormat fso;
-    if (!fso.setXmlBytes(xml.data(), xml.size()))
+    if (!fso.setXmlText(xml, [&path](talTextBuffer& again) { return talReadTalxText(path, again); }))
         return 1;
-    std::string().swap(xml);
+    xml.clear();
     stages.done("parse");
 
     // The journal list's gathering: actual journals not marked deleted, SIG flag by name.

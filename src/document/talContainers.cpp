@@ -1,7 +1,9 @@
 #include "document/talContainers.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include <fcntl.h>
@@ -15,6 +17,7 @@
 #include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
+#include <zlib.h>
 
 #include "core/talFileReaders.h"
 #include "core/talTranslate.h"
@@ -33,6 +36,38 @@ void logNeitherContainer(const wxString& path)
     wxLogError(wxString::FromUTF8("E3745 Le document \"%s\" n'a pas été écrit : son nom doit se terminer par "
                                   "tal ou talx."),
                path);
+}
+
+bool readWholeFile(const wxString& path, talTextBuffer& bytes)
+{
+    bytes.clear();
+    const int fd = ::open(static_cast<const char*>(path.fn_str()), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (ok) {
+        bytes = talTextBuffer(static_cast<std::size_t>(info.st_size));
+        ok = bytes.isOk();
+    }
+    std::size_t done = 0;
+    while (ok && done < bytes.capacity()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.capacity() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (!ok) {
+        bytes.clear();
+        return false;
+    }
+    bytes.setSize(done);
+    return true;
 }
 
 bool readWholeFile(const wxString& path, std::string& bytes)
@@ -76,16 +111,167 @@ bool syncFolder(const std::string& folder)
 }
 
 // Strict Base64 of the bytes; false when a single character is out of place.
-bool decodeStrictBase64(const char* text, std::size_t length, std::string& bytes)
+bool decodeStrictBase64(const char* text, std::size_t length, talTextBuffer& bytes)
 {
-    bytes.assign(wxBase64DecodedSize(length), '\0');
-    const std::size_t n = wxBase64Decode(&bytes[0], bytes.size(), text, length, wxBase64DecodeMode_Strict);
+    bytes = talTextBuffer(wxBase64DecodedSize(length));
+    if (!bytes.isOk())
+        return false;
+    const std::size_t n = wxBase64Decode(bytes.data(), bytes.capacity(), text, length, wxBase64DecodeMode_Strict);
     if (n == wxCONV_FAILED) {
         bytes.clear();
         return false;
     }
-    bytes.resize(n);
+    bytes.setSize(n);
     return true;
+}
+
+std::uint32_t le16(const char* p)
+{
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    return std::uint32_t(u[0]) | std::uint32_t(u[1]) << 8;
+}
+
+std::uint32_t le32(const char* p)
+{
+    return le16(p) | le16(p + 2) << 16;
+}
+
+bool isMemberName(const char* name, std::size_t length)
+{
+    if (length != sizeof kMember - 1)
+        return false;
+    for (std::size_t i = 0; i < length; ++i) {
+        char c = name[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != kMember[i])
+            return false;
+    }
+    return true;
+}
+
+// The member of a plain archive (one disk, no zip64, not encrypted, stored or
+// deflated, ASCII names) inflated straight into one buffer of its size. False for
+// anything else, which the toolkit's reader then reads (and reports, if damaged).
+bool readMemberDirectly(const talTextBuffer& zip, talTextBuffer& xml)
+{
+    const char* data = zip.data();
+    const std::size_t size = zip.size();
+    if (size < 22)
+        return false;
+    // The end record, searched backwards over its longest comment.
+    std::size_t end = size - 22;
+    const std::size_t lowest = end > 0xFFFF ? end - 0xFFFF : 0;
+    while (le32(data + end) != 0x06054b50) {
+        if (end == lowest)
+            return false;
+        --end;
+    }
+    const char* record = data + end;
+    const std::uint32_t count = le16(record + 10);
+    const std::size_t directorySize = le32(record + 12);
+    const std::size_t directory = le32(record + 16);
+    if (le16(record + 4) != 0 || le16(record + 6) != 0 || count == 0xFFFF || directorySize == 0xFFFFFFFF
+        || directory == 0xFFFFFFFF || directory + directorySize > end)
+        return false;
+
+    std::size_t at = directory;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (at + 46 > end || le32(data + at) != 0x02014b50)
+            return false;
+        const char* header = data + at;
+        const std::size_t nameLength = le16(header + 28);
+        const std::size_t next = at + 46 + nameLength + le16(header + 30) + le16(header + 32);
+        if (next > end)
+            return false;
+        const char* name = header + 46;
+        for (std::size_t k = 0; k < nameLength; ++k)
+            if (static_cast<unsigned char>(name[k]) >= 0x80 || name[k] == '\\')
+                return false;
+        if (!isMemberName(name, nameLength)) {
+            at = next;
+            continue;
+        }
+        const std::uint32_t flags = le16(header + 8);
+        const std::uint32_t method = le16(header + 10);
+        const std::uint32_t crc = le32(header + 16);
+        const std::size_t packed = le32(header + 20);
+        const std::size_t length = le32(header + 24);
+        const std::size_t local = le32(header + 42);
+        if ((flags & 1) != 0 || (method != 0 && method != 8) || packed == 0xFFFFFFFF || length == 0xFFFFFFFF
+            || local + 30 > size || le32(data + local) != 0x04034b50)
+            return false;
+        const std::size_t start = local + 30 + le16(data + local + 26) + le16(data + local + 28);
+        if (start > size || packed > size - start)
+            return false;
+        xml = talTextBuffer(length);
+        if (!xml.isOk())
+            return false;
+        bool ok = false;
+        if (method == 0) {
+            ok = packed == length;
+            if (ok)
+                std::memcpy(xml.data(), data + start, length);
+        } else {
+            z_stream stream{};
+            if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+                return false;
+            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data + start));
+            stream.avail_in = static_cast<uInt>(packed);
+            stream.next_out = reinterpret_cast<Bytef*>(xml.data());
+            // One byte more than announced: a longer member shows as not ending.
+            stream.avail_out = static_cast<uInt>(length + 1);
+            ok = inflate(&stream, Z_FINISH) == Z_STREAM_END && stream.total_out == length;
+            inflateEnd(&stream);
+        }
+        ok = ok && crc32_z(0, reinterpret_cast<const Bytef*>(xml.data()), length) == crc;
+        if (!ok) {
+            xml.clear();
+            return false;
+        }
+        xml.setSize(length);
+        return true;
+    }
+    return false;
+}
+
+// Every zip form the toolkit reads; it reports damaged archives itself.
+bool readMemberWithToolkit(const wxString& path, std::string& xml)
+{
+    xml.clear();
+    wxFFileInputStream file(path);
+    if (!file.IsOk())
+        return false;
+    wxZipInputStream zip(file, wxConvUTF8);
+    std::unique_ptr<wxZipEntry> entry;
+    while (entry.reset(zip.GetNextEntry()), entry) {
+        if (entry->GetName().Lower() != kMember)
+            continue;
+        if (entry->GetSize() > 0)
+            xml.reserve(static_cast<std::size_t>(entry->GetSize()));
+        std::unique_ptr<char[]> buffer(new char[1 << 20]);
+        while (zip.CanRead()) {
+            zip.Read(buffer.get(), 1 << 20);
+            xml.append(buffer.get(), zip.LastRead());
+            if (zip.LastRead() == 0)
+                break;
+        }
+        if (zip.GetLastError() != wxSTREAM_NO_ERROR && zip.GetLastError() != wxSTREAM_EOF) {
+            xml.clear();
+            return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+void copyInto(const std::string& bytes, talTextBuffer& buffer)
+{
+    buffer = talTextBuffer(bytes.size());
+    if (buffer.isOk()) {
+        std::memcpy(buffer.data(), bytes.data(), bytes.size());
+        buffer.setSize(bytes.size());
+    }
 }
 
 }  // namespace
@@ -141,50 +327,57 @@ bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t 
     return true;
 }
 
-bool talReadTalBytes(const wxString& path, std::string& xml)
+bool talReadTalText(const wxString& path, talTextBuffer& xml)
 {
     xml.clear();
-    std::string text;
+    talTextBuffer text;
     if (!readWholeFile(path, text))
         return false;
-    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        text.erase(0, 3);
-    } else if (text.size() >= 2 && (static_cast<unsigned char>(text[0]) == 0xFF || static_cast<unsigned char>(text[0]) == 0xFE)) {
+    const char* start = text.data();
+    std::size_t length = text.size();
+    std::string converted;
+    if (length >= 3 && std::memcmp(start, "\xEF\xBB\xBF", 3) == 0) {
+        start += 3;
+        length -= 3;
+    } else if (length >= 2 && (static_cast<unsigned char>(start[0]) == 0xFF || static_cast<unsigned char>(start[0]) == 0xFE)) {
         // A wide-character file: let the general reader find its encoding.
-        text = getFileContent2(path).utf8_string();
+        converted = getFileContent2(path).utf8_string();
+        start = converted.data();
+        length = converted.size();
     }
-    if (!decodeStrictBase64(text.data(), text.size(), xml))
+    if (!decodeStrictBase64(start, length, xml))
         return false;
-    return !xml.empty();
+    return xml.size() > 0;
+}
+
+bool talReadTalxText(const wxString& path, talTextBuffer& xml)
+{
+    xml.clear();
+    talTextBuffer zip;
+    if (readWholeFile(path, zip) && readMemberDirectly(zip, xml))
+        return true;
+    zip.clear();
+    std::string bytes;
+    if (!readMemberWithToolkit(path, bytes))
+        return false;
+    copyInto(bytes, xml);
+    return xml.isOk();
+}
+
+bool talReadTalBytes(const wxString& path, std::string& xml)
+{
+    talTextBuffer text;
+    const bool ok = talReadTalText(path, text);
+    xml.assign(text.data() ? text.data() : "", text.size());
+    return ok;
 }
 
 bool talReadTalxBytes(const wxString& path, std::string& xml)
 {
-    xml.clear();
-    wxFFileInputStream file(path);
-    if (!file.IsOk())
-        return false;
-    wxZipInputStream zip(file, wxConvUTF8);
-    std::unique_ptr<wxZipEntry> entry;
-    while (entry.reset(zip.GetNextEntry()), entry) {
-        if (entry->GetName().Lower() != kMember)
-            continue;
-        if (entry->GetSize() > 0)
-            xml.reserve(static_cast<std::size_t>(entry->GetSize()));
-        std::unique_ptr<char[]> buffer(new char[1 << 20]);
-        while (zip.CanRead()) {
-            zip.Read(buffer.get(), 1 << 20);
-            xml.append(buffer.get(), zip.LastRead());
-            if (zip.LastRead() == 0)
-                break;
-        }
-        if (zip.GetLastError() != wxSTREAM_NO_ERROR && zip.GetLastError() != wxSTREAM_EOF) {
-            xml.clear();
-            return false;
-        }
-        return true;
-    }
-    return false;
+    talTextBuffer text;
+    const bool ok = talReadTalxText(path, text);
+    xml.assign(text.data() ? text.data() : "", text.size());
+    return ok;
 }
 
 bool talWriteTalBytes(const std::string& xml, const wxString& path)

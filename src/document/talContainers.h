@@ -12,6 +12,8 @@
 
 #include <wx/string.h>
 
+#include "document/talTextBuffer.h"
+
 class wxXmlNode;
 
 enum class talContainerKind { None, Tal, Talx };
@@ -34,6 +36,10 @@ wxXmlNode* getLastVersionNode(wxXmlNode* article);
 // book never becomes a wide-character string.
 bool talReadTalBytes(const wxString& path, std::string& xml);
 bool talReadTalxBytes(const wxString& path, std::string& xml);
+// The same into a buffer of the text's size (what opening a document uses): a
+// plain archive is inflated straight into it, other forms go through the toolkit.
+bool talReadTalText(const wxString& path, talTextBuffer& xml);
+bool talReadTalxText(const wxString& path, talTextBuffer& xml);
 bool talWriteTalBytes(const std::string& xml, const wxString& path);
 bool talWriteTalxBytes(const std::string& xml, const wxString& path);
 // Writes the bytes as the whole content of the file at the path, atomically.

@@ -2,14 +2,19 @@
 
 #include <array>
 #include <climits>
+#include <cstdint>
 #include <cstring>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include <expat.h>
+#include <pugixml.hpp>
 
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/thread.h>
 #include <wx/xml/xml.h>
 
 #include "core/talConversions.h"
@@ -19,62 +24,90 @@
 
 namespace {
 
+// One attribute as either parser gives it.
+struct Attribute {
+    const char* name;
+    std::size_t nameLength;
+    const char* value;
+    std::size_t valueLength;
+};
+
 // Attributes of an "article" (or of one of its older "version" children) that reading uses.
 enum ArticleSlot { A_CODE, A_LIBELLE, A_LETTRAGE, A_DELETED, A_RECORD, A_VALUE, A_VALIDATED, A_EXPANDED,
                    A_REFERENCE, A_LABEL, A_NUMBER, A_MODIFIED, A_COUNT };
-const char* const kArticleNames[A_COUNT] = {"code", "libelle", "lettrage", "deleted", "recordDate", "valueDate",
-                                            "validated", "expanded", "reference", "label", "number", "modified"};
+constexpr std::string_view kArticleNames[A_COUNT] = {"code",       "libelle",   "lettrage",  "deleted",
+                                                     "recordDate", "valueDate", "validated", "expanded",
+                                                     "reference",  "label",     "number",    "modified"};
 
 enum LineSlot { L_LABEL, L_REFERENCE, L_LETTRAGE, L_ECHEANCE, L_TYPE, L_NUMBER, L_DELETED, L_VALUE, L_COUNT };
-const char* const kLineNames[L_COUNT] = {"label", "reference", "lettrage", "echeance", "type", "number", "deleted",
-                                         "value"};
+constexpr std::string_view kLineNames[L_COUNT] = {"label", "reference", "lettrage", "echeance",
+                                                  "type",  "number",    "deleted",  "value"};
 
+bool isNamed(const Attribute& a, std::string_view name)
+{
+    return a.nameLength == name.size() && std::memcmp(a.name, name.data(), name.size()) == 0;
+}
+
+// The values are views: into the text itself when it outlives the entry (the fast
+// route), else into the owned copies (expat's strings last one callback).
 template <std::size_t N>
 struct RawAttributes {
     std::array<bool, N> has{};
-    std::array<std::string, N> value;
+    std::array<std::string_view, N> value;
+    std::array<std::string, N> owned;
 
     void reset()
     {
         has.fill(false);
     }
-    template <typename Names>
-    void read(const char** atts, const Names& names)
+    void read(const Attribute* attributes, std::size_t count, const std::string_view (&names)[N], bool stable)
     {
         reset();
-        for (const char** a = atts; *a; a += 2) {
-            for (std::size_t i = 0; i < N; ++i) {
-                if (std::strcmp(a[0], names[i]) == 0) {
-                    has[i] = true;
-                    value[i].assign(a[1]);
-                    break;
+        // Attributes come in the order the program writes them: try the next name first.
+        std::size_t hint = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            const Attribute& a = attributes[k];
+            for (std::size_t step = 0; step < N; ++step) {
+                const std::size_t i = (hint + step) % N;
+                if (!isNamed(a, names[i]))
+                    continue;
+                has[i] = true;
+                if (stable) {
+                    value[i] = std::string_view(a.value, a.valueLength);
+                } else {
+                    owned[i].assign(a.value, a.valueLength);
+                    value[i] = owned[i];
                 }
+                hint = i + 1;
+                break;
             }
         }
     }
-    void set(std::size_t i, const char* text)
+    void set(std::size_t i, std::string_view text)
     {
         if (!has[i]) {
             has[i] = true;
-            value[i].assign(text);
+            value[i] = text;
         }
     }
 };
 
 struct RawTag {
     bool hasValue = false;
-    std::string value;
+    std::string_view value;
+    std::string owned;
 };
 
+// Deques, not vectors: growing must not move the owned copies the views point into.
 struct RawLine {
     RawAttributes<L_COUNT> attributes;
-    std::vector<RawTag> tags;
+    std::deque<RawTag> tags;
     std::size_t tagCount = 0;
 };
 
 // Reused from entry to entry, so reading allocates only what the entries keep.
 struct RawLines {
-    std::vector<RawLine> lines;
+    std::deque<RawLine> lines;
     std::size_t count = 0;
 
     RawLine& next()
@@ -95,33 +128,47 @@ struct RawVersion {
 
 enum class Role { Article, Line, Version, Attributs, Attribut, Ignored };
 
+// Both routes give valid UTF-8 (expat checks it, the fast route checks the whole
+// text first), so short texts are decoded here without the toolkit's checks.
 wxString toText(const char* p, std::size_t n)
 {
     if (n == 0)
         return wxString();
-    if (n <= 256) {
-        wchar_t wide[256];
-        std::size_t i = 0;
-        for (; i < n; ++i) {
-            const unsigned char c = static_cast<unsigned char>(p[i]);
-            if (c >= 0x80)
-                break;
-            wide[i] = static_cast<wchar_t>(c);
+    if (n > 256)
+        return wxString::FromUTF8(p, n);
+    wchar_t wide[256];
+    std::size_t out = 0;
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    for (std::size_t i = 0; i < n;) {
+        const unsigned c = u[i];
+        if (c < 0x80) {
+            wide[out++] = static_cast<wchar_t>(c);
+            ++i;
+        } else if (c >= 0xC2 && c < 0xE0 && i + 1 < n) {
+            wide[out++] = static_cast<wchar_t>((c & 0x1F) << 6 | (u[i + 1] & 0x3F));
+            i += 2;
+        } else if (c >= 0xE0 && c < 0xF0 && i + 2 < n) {
+            wide[out++] = static_cast<wchar_t>((c & 0x0F) << 12 | (u[i + 1] & 0x3F) << 6 | (u[i + 2] & 0x3F));
+            i += 3;
+        } else if (c >= 0xF0 && c < 0xF5 && i + 3 < n) {
+            wide[out++] = static_cast<wchar_t>((c & 0x07) << 18 | (u[i + 1] & 0x3F) << 12 | (u[i + 2] & 0x3F) << 6
+                                               | (u[i + 3] & 0x3F));
+            i += 4;
+        } else {
+            return wxString::FromUTF8(p, n);
         }
-        if (i == n)
-            return wxString(wide, n);
     }
-    return wxString::FromUTF8(p, n);
+    return wxString(wide, out);
 }
 
-wxString toText(const std::string& s)
+wxString toText(std::string_view s)
 {
     return toText(s.data(), s.size());
 }
 
-bool isWhiteOnly(const char* s, int len)
+bool isWhiteOnly(const char* s, std::size_t len)
 {
-    for (int i = 0; i < len; ++i)
+    for (std::size_t i = 0; i < len; ++i)
         if (s[i] != ' ' && s[i] != '\t' && s[i] != '\n' && s[i] != '\r')
             return false;
     return true;
@@ -142,13 +189,15 @@ public:
     bool repaired() const { return m_repaired; }
     wxString version;
 
-    void startElement(const char* name, const char** atts);
+    // stable: the attribute values stay valid until the whole text is read.
+    void startElement(const char* name, std::size_t nameLength, const Attribute* attributes, std::size_t count,
+                      bool stable);
     void endElement();
-    void characters(const char* s, int len);
+    void characters(const char* s, std::size_t len);
     void startCdata();
     void endCdata();
-    void comment(const char* data);
-    void processingInstruction(const char* target, const char* data);
+    void comment(const char* data, std::size_t len);
+    void processingInstruction(const char* target, std::size_t targetLength, const char* data, std::size_t len);
     void flushText();
 
 private:
@@ -158,13 +207,14 @@ private:
         m_lastChild = child;
     }
     bool isJournalElement(const wxXmlNode* node) const;
-    void startEntryElement(const char* name, const char** atts);
+    void startEntryElement(const char* name, std::size_t nameLength, const Attribute* attributes, std::size_t count,
+                           bool stable);
     void finishArticle();
     std::unique_ptr<talArticle> buildEntry(RawAttributes<A_COUNT>& attributes, RawLines& lines);
     bool readLine(RawLine& raw, talArticle& entry, double& runningSum);
     wxDateTime isoDay(const RawAttributes<A_COUNT>& attributes, std::size_t slot);
     bool validatedByAge(const wxDateTime& recordDate);
-    wxDateTime dueDate(const std::string& text);
+    wxDateTime dueDate(std::string_view text);
 
     // The DOM being built, as wxXmlDocument::Load keeps it.
     wxXmlNode* m_documentNode;
@@ -180,7 +230,7 @@ private:
     std::vector<Role> m_roles;
     RawAttributes<A_COUNT> m_article;
     RawLines m_lines;
-    std::vector<RawVersion> m_versions;
+    std::deque<RawVersion> m_versions;
     std::size_t m_versionCount = 0;
     RawLine* m_line = nullptr;
     bool m_repaired = false;
@@ -213,25 +263,29 @@ void Reader::flushText()
     }
 }
 
-void Reader::startElement(const char* name, const char** atts)
+void Reader::startElement(const char* name, std::size_t nameLength, const Attribute* attributes,
+                          std::size_t count, bool stable)
 {
     if (!m_roles.empty()) {
-        startEntryElement(name, atts);
+        startEntryElement(name, nameLength, attributes, count, stable);
         return;
     }
     flushText();
-    if (std::strcmp(name, "article") == 0 && m_journal != nullptr && m_node == m_journal->getNode()) {
+    const std::string_view tag(name, nameLength);
+    if (tag == "article" && m_journal != nullptr && m_node == m_journal->getNode()) {
         m_roles.push_back(Role::Article);
-        m_article.read(atts, kArticleNames);
+        m_article.read(attributes, count, kArticleNames, stable);
         m_lines.count = 0;
         m_versionCount = 0;
         m_line = nullptr;
         m_lastAsText = nullptr;
         return;
     }
-    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, toText(name, std::strlen(name)));
-    for (const char** a = atts; *a; a += 2)
-        node->AddAttribute(toText(a[0], std::strlen(a[0])), toText(a[1], std::strlen(a[1])));
+    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, toText(name, nameLength));
+    for (std::size_t k = 0; k < count; ++k) {
+        const Attribute& a = attributes[k];
+        node->AddAttribute(toText(a.name, a.nameLength), toText(a.value, a.valueLength));
+    }
     insert(node);
     m_lastAsText = nullptr;
     m_lastChild = nullptr;
@@ -242,37 +296,44 @@ void Reader::startElement(const char* name, const char** atts)
     }
 }
 
-void Reader::startEntryElement(const char* name, const char** atts)
+void Reader::startEntryElement(const char* name, std::size_t nameLength, const Attribute* attributes,
+                               std::size_t count, bool stable)
 {
+    const std::string_view tag(name, nameLength);
     const Role parent = m_roles.back();
     Role role = Role::Ignored;
-    if (parent == Role::Article && std::strcmp(name, "mouvement") == 0) {
+    if (parent == Role::Article && tag == "mouvement") {
         role = Role::Line;
         m_line = &m_lines.next();
-        m_line->attributes.read(atts, kLineNames);
-    } else if (parent == Role::Article && std::strcmp(name, "version") == 0) {
+        m_line->attributes.read(attributes, count, kLineNames, stable);
+    } else if (parent == Role::Article && tag == "version") {
         role = Role::Version;
         if (m_versionCount == m_versions.size())
             m_versions.emplace_back();
         RawVersion& version = m_versions[m_versionCount++];
-        version.attributes.read(atts, kArticleNames);
+        version.attributes.read(attributes, count, kArticleNames, stable);
         version.lines.count = 0;
-    } else if (parent == Role::Version && std::strcmp(name, "mouvement") == 0) {
+    } else if (parent == Role::Version && tag == "mouvement") {
         role = Role::Line;
         m_line = &m_versions[m_versionCount - 1].lines.next();
-        m_line->attributes.read(atts, kLineNames);
-    } else if (parent == Role::Line && std::strcmp(name, "attributs") == 0) {
+        m_line->attributes.read(attributes, count, kLineNames, stable);
+    } else if (parent == Role::Line && tag == "attributs") {
         role = Role::Attributs;
-    } else if (parent == Role::Attributs && std::strcmp(name, "attribut") == 0 && m_line != nullptr) {
+    } else if (parent == Role::Attributs && tag == "attribut" && m_line != nullptr) {
         role = Role::Attribut;
         if (m_line->tagCount == m_line->tags.size())
             m_line->tags.emplace_back();
-        RawTag& tag = m_line->tags[m_line->tagCount++];
-        tag.hasValue = false;
-        for (const char** a = atts; *a; a += 2) {
-            if (std::strcmp(a[0], "value") == 0) {
-                tag.hasValue = true;
-                tag.value.assign(a[1]);
+        RawTag& rawTag = m_line->tags[m_line->tagCount++];
+        rawTag.hasValue = false;
+        for (std::size_t k = 0; k < count; ++k) {
+            if (!isNamed(attributes[k], "value"))
+                continue;
+            rawTag.hasValue = true;
+            if (stable) {
+                rawTag.value = std::string_view(attributes[k].value, attributes[k].valueLength);
+            } else {
+                rawTag.owned.assign(attributes[k].value, attributes[k].valueLength);
+                rawTag.value = rawTag.owned;
             }
         }
     }
@@ -303,14 +364,14 @@ void Reader::endElement()
     m_lastAsText = nullptr;
 }
 
-void Reader::characters(const char* s, int len)
+void Reader::characters(const char* s, std::size_t len)
 {
     if (!m_roles.empty())
         return;
     if (m_lastAsText != nullptr) {
-        m_pendingText += toText(s, static_cast<std::size_t>(len));
+        m_pendingText += toText(s, len);
     } else if (!isWhiteOnly(s, len)) {
-        auto* text = new wxXmlNode(wxXML_TEXT_NODE, "text", toText(s, static_cast<std::size_t>(len)));
+        auto* text = new wxXmlNode(wxXML_TEXT_NODE, "text", toText(s, len));
         insert(text);
         m_lastAsText = text;
     }
@@ -334,21 +395,22 @@ void Reader::endCdata()
     m_lastAsText = nullptr;
 }
 
-void Reader::comment(const char* data)
+void Reader::comment(const char* data, std::size_t len)
 {
     if (!m_roles.empty())
         return;
     flushText();
-    insert(new wxXmlNode(wxXML_COMMENT_NODE, "comment", toText(data, std::strlen(data))));
+    insert(new wxXmlNode(wxXML_COMMENT_NODE, "comment", toText(data, len)));
     m_lastAsText = nullptr;
 }
 
-void Reader::processingInstruction(const char* target, const char* data)
+void Reader::processingInstruction(const char* target, std::size_t targetLength, const char* data,
+                                   std::size_t len)
 {
     if (!m_roles.empty())
         return;
     flushText();
-    insert(new wxXmlNode(wxXML_PI_NODE, toText(target, std::strlen(target)), toText(data, std::strlen(data))));
+    insert(new wxXmlNode(wxXML_PI_NODE, toText(target, targetLength), toText(data, len)));
     m_lastAsText = nullptr;
 }
 
@@ -393,7 +455,7 @@ void Reader::finishArticle()
 // The first ten characters as an ISO day, at midnight; unset when they are not one.
 wxDateTime Reader::isoDay(const RawAttributes<A_COUNT>& attributes, std::size_t slot)
 {
-    const std::string& text = attributes.value[slot];
+    const std::string_view text = attributes.value[slot];
     if (text.size() < 10)
         return wxDateTime();
     const char* p = text.data();
@@ -442,8 +504,9 @@ bool Reader::validatedByAge(const wxDateTime& recordDate)
     return old;
 }
 
-wxDateTime Reader::dueDate(const std::string& text)
+wxDateTime Reader::dueDate(std::string_view view)
 {
+    const std::string text(view);
     const auto found = m_dueDates.find(text);
     if (found != m_dueDates.end())
         return found->second;
@@ -464,12 +527,12 @@ std::unique_ptr<talArticle> Reader::buildEntry(RawAttributes<A_COUNT>& attribute
     // Older attribute names: the description was in "reference", the reference in "label".
     if (attributes.has[A_REFERENCE]) {
         attributes.has[A_LIBELLE] = true;
-        attributes.value[A_LIBELLE].swap(attributes.value[A_REFERENCE]);
+        attributes.value[A_LIBELLE] = attributes.value[A_REFERENCE];
         attributes.has[A_REFERENCE] = false;
     }
     if (attributes.has[A_LABEL]) {
         attributes.has[A_CODE] = true;
-        attributes.value[A_CODE].swap(attributes.value[A_LABEL]);
+        attributes.value[A_CODE] = attributes.value[A_LABEL];
         attributes.has[A_LABEL] = false;
     }
 
@@ -480,21 +543,21 @@ std::unique_ptr<talArticle> Reader::buildEntry(RawAttributes<A_COUNT>& attribute
         if (attributes.has[slot])
             value = toText(attributes.value[slot]);
         else
-            talFastGetString(&missing, kArticleNames[slot], value, wxString());
+            talFastGetString(&missing, kArticleNames[slot].data(), value, wxString());
         return value;
     };
     auto flag = [&](std::size_t slot) {
         bool value = false;
         if (!attributes.has[slot]) {
-            talFastGetBool(&missing, kArticleNames[slot], value, wxString());
+            talFastGetBool(&missing, kArticleNames[slot].data(), value, wxString());
             return value;
         }
-        const std::string& raw = attributes.value[slot];
+        const std::string_view raw = attributes.value[slot];
         if (raw == "true" || raw == "false")
             return raw == "true";
         wxXmlNode holder(wxXML_ELEMENT_NODE, "article");
-        holder.AddAttribute(kArticleNames[slot], toText(raw));
-        talFastGetBool(&holder, kArticleNames[slot], value, wxString());
+        holder.AddAttribute(kArticleNames[slot].data(), toText(raw));
+        talFastGetBool(&holder, kArticleNames[slot].data(), value, wxString());
         return value;
     };
 
@@ -543,7 +606,7 @@ bool Reader::readLine(RawLine& raw, talArticle& entry, double& runningSum)
     auto text = [&](std::size_t slot) {
         if (a.has[slot])
             return toText(a.value[slot]);
-        wxLogError("%s", wxString::FromUTF8("Données corrompues: attribut ") + kLineNames[slot]
+        wxLogError("%s", wxString::FromUTF8("Données corrompues: attribut ") + kLineNames[slot].data()
                              + wxString::FromUTF8(" non trouvé sur un mouvement"));
         return wxString();
     };
@@ -563,7 +626,7 @@ bool Reader::readLine(RawLine& raw, talArticle& entry, double& runningSum)
     if (!a.has[L_TYPE]) {
         wxLogError("%s", wxGetTranslation(wxString::FromUTF8("Erreur n°24p: Attribut type manquant sur une balise mouvement")));
     } else {
-        const std::string& type = a.value[L_TYPE];
+        const std::string_view type = a.value[L_TYPE];
         if (type == "debit" || type == "credit") {
             side = type == "debit" ? TAL_MVT_DEBIT : TAL_MVT_CREDIT;
             knownSide = true;
@@ -601,54 +664,71 @@ bool Reader::readLine(RawLine& raw, talArticle& entry, double& runningSum)
     return true;
 }
 
+void finishDocument(wxXmlNode* documentNode, const Reader& reader, wxXmlDocument& document, bool& entriesRepaired)
+{
+    document = wxXmlDocument();
+    document.SetDocumentNode(documentNode);
+    document.SetVersion(reader.version.empty() ? wxString("1.0") : reader.version);
+    // Documents are always written back as UTF-8, whatever they were read from.
+    document.SetFileEncoding("UTF-8");
+    entriesRepaired = reader.repaired();
+}
+
+// ---------------------------------------------------------------------------
+// The streaming route: expat.
+
+struct ExpatContext {
+    Reader* reader;
+    std::vector<Attribute> attributes;
+};
+
 extern "C" {
 static void onStart(void* user, const XML_Char* name, const XML_Char** atts)
 {
-    static_cast<Reader*>(user)->startElement(name, atts);
+    auto* context = static_cast<ExpatContext*>(user);
+    context->attributes.clear();
+    for (const char** a = atts; *a; a += 2)
+        context->attributes.push_back({a[0], std::strlen(a[0]), a[1], std::strlen(a[1])});
+    context->reader->startElement(name, std::strlen(name), context->attributes.data(), context->attributes.size(),
+                                  false);
 }
 static void onEnd(void* user, const XML_Char*)
 {
-    static_cast<Reader*>(user)->endElement();
+    static_cast<ExpatContext*>(user)->reader->endElement();
 }
 static void onText(void* user, const XML_Char* s, int len)
 {
-    static_cast<Reader*>(user)->characters(s, len);
+    static_cast<ExpatContext*>(user)->reader->characters(s, static_cast<std::size_t>(len));
 }
 static void onStartCdata(void* user)
 {
-    static_cast<Reader*>(user)->startCdata();
+    static_cast<ExpatContext*>(user)->reader->startCdata();
 }
 static void onEndCdata(void* user)
 {
-    static_cast<Reader*>(user)->endCdata();
+    static_cast<ExpatContext*>(user)->reader->endCdata();
 }
 static void onComment(void* user, const XML_Char* data)
 {
-    static_cast<Reader*>(user)->comment(data);
+    static_cast<ExpatContext*>(user)->reader->comment(data, std::strlen(data));
 }
 static void onPI(void* user, const XML_Char* target, const XML_Char* data)
 {
-    static_cast<Reader*>(user)->processingInstruction(target, data);
+    static_cast<ExpatContext*>(user)->reader->processingInstruction(target, std::strlen(target), data,
+                                                                    std::strlen(data));
 }
 static void onDeclaration(void* user, const XML_Char* version, const XML_Char*, int)
 {
     if (version != nullptr)
-        static_cast<Reader*>(user)->version = wxString::FromUTF8(version);
+        static_cast<ExpatContext*>(user)->reader->version = wxString::FromUTF8(version);
 }
 }
 
-}  // namespace
-
-bool talDocumentReader::parse(const char* data, std::size_t size, wxXmlDocument& document, Journals& journals,
-                              bool& entriesRepaired)
+bool parseWithExpat(const char* data, std::size_t size, Reader& reader)
 {
-    journals.clear();
-    entriesRepaired = false;
-    auto* documentNode = new wxXmlNode(wxXML_DOCUMENT_NODE, wxString());
-    Reader reader(documentNode, journals);
-
+    ExpatContext context{&reader, {}};
     XML_Parser parser = XML_ParserCreate(nullptr);
-    XML_SetUserData(parser, &reader);
+    XML_SetUserData(parser, &context);
     XML_SetElementHandler(parser, onStart, onEnd);
     XML_SetCharacterDataHandler(parser, onText);
     XML_SetCdataSectionHandler(parser, onStartCdata, onEndCdata);
@@ -672,18 +752,726 @@ bool talDocumentReader::parse(const char* data, std::size_t size, wxXmlDocument&
     } while (offset < size);
     XML_ParserFree(parser);
     reader.flushText();
+    return ok;
+}
 
+// ---------------------------------------------------------------------------
+// The fast route: pugixml on the text in place, with the checks expat makes and
+// pugixml does not. Whenever one fails, the streaming route reads the text again
+// and words the error.
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// UTF-8 made of XML characters only: no control character but tab and line ends,
+// no surrogate, no U+FFFE or U+FFFF, no overlong or truncated sequence.
+bool isXmlUtf8(const char* data, std::size_t size)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    const auto* end = p + size;
+    while (p < end) {
+        if (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            const std::uint64_t high = word & 0x8080808080808080ULL;
+            const std::uint64_t control = (word - 0x2020202020202020ULL) & ~word & 0x8080808080808080ULL;
+            if ((high | control) == 0) {
+                p += 8;
+                continue;
+            }
+        }
+        const unsigned c = *p;
+        if (c < 0x80) {
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                return false;
+            ++p;
+            continue;
+        }
+        std::size_t n = 0;
+        std::uint32_t code = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            n = 2;
+            code = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            n = 3;
+            code = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            n = 4;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (static_cast<std::size_t>(end - p) < n)
+            return false;
+        for (std::size_t k = 1; k < n; ++k) {
+            if ((p[k] & 0xC0) != 0x80)
+                return false;
+            code = code << 6 | (p[k] & 0x3F);
+        }
+        if ((n == 3 && code < 0x800) || (n == 4 && (code < 0x10000 || code > 0x10FFFF))
+            || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF)
+            return false;
+        p += n;
+    }
+    return true;
+}
+
+bool startsWith(const char* p, const char* end, std::string_view prefix)
+{
+    return static_cast<std::size_t>(end - p) >= prefix.size() && std::memcmp(p, prefix.data(), prefix.size()) == 0;
+}
+
+const char* find(const char* p, const char* end, std::string_view what)
+{
+    const std::string_view text(p, static_cast<std::size_t>(end - p));
+    const std::size_t at = text.find(what);
+    return at == std::string_view::npos ? nullptr : p + at;
+}
+
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i];
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (x != b[i])
+            return false;
+    }
+    return true;
+}
+
+// Before the root element: an optional declaration that names no encoding but
+// UTF-8, then comments, processing instructions and white space; after it,
+// comments, processing instructions and white space. A document type or stray
+// text goes to expat.
+bool hasPlainProlog(const char* p, const char* end)
+{
+    if (startsWith(p, end, "<?xml") && end - p > 5 && isSpace(p[5])) {
+        const char* close = find(p, end, "?>");
+        if (close == nullptr)
+            return false;
+        const std::string_view declaration(p, static_cast<std::size_t>(close - p));
+        const std::size_t at = declaration.find("encoding");
+        if (at != std::string_view::npos) {
+            std::size_t i = at + 8;
+            while (i < declaration.size() && isSpace(declaration[i]))
+                ++i;
+            if (i >= declaration.size() || declaration[i] != '=')
+                return false;
+            ++i;
+            while (i < declaration.size() && isSpace(declaration[i]))
+                ++i;
+            if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\''))
+                return false;
+            const std::size_t closing = declaration.find(declaration[i], i + 1);
+            if (closing == std::string_view::npos
+                || !equalsIgnoringAsciiCase(declaration.substr(i + 1, closing - i - 1), "utf-8"))
+                return false;
+        }
+        p = close + 2;
+    }
+    for (;;) {
+        while (p < end && isSpace(*p))
+            ++p;
+        if (startsWith(p, end, "<!--")) {
+            const char* close = find(p + 4, end, "-->");
+            if (close == nullptr)
+                return false;
+            p = close + 3;
+        } else if (startsWith(p, end, "<?")) {
+            // A declaration anywhere but at the very start is an error expat words.
+            if (startsWith(p, end, "<?xml") && end - p > 5 && (isSpace(p[5]) || p[5] == '?'))
+                return false;
+            const char* close = find(p + 2, end, "?>");
+            if (close == nullptr)
+                return false;
+            p = close + 2;
+        } else {
+            return end - p > 1 && p[0] == '<' && p[1] != '!' && p[1] != '/' && p[1] != '?' && !isSpace(p[1]);
+        }
+    }
+}
+
+bool hasPlainEpilog(const char* begin, const char* end)
+{
+    for (;;) {
+        while (end > begin && isSpace(end[-1]))
+            --end;
+        const std::string_view text(begin, static_cast<std::size_t>(end - begin));
+        std::size_t open = std::string_view::npos;
+        if (text.size() >= 3 && text.substr(text.size() - 3) == "-->")
+            open = text.rfind("<!--", text.size() - 3);
+        else if (text.size() >= 2 && text.substr(text.size() - 2) == "?>")
+            open = text.rfind("<?", text.size() - 2);
+        else
+            return !text.empty() && text.back() == '>';
+        if (open == std::string_view::npos)
+            return false;
+        end = begin + open;
+    }
+}
+
+bool isXmlChar(std::uint32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+           || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+std::size_t encodeUtf8(std::uint32_t c, char* out)
+{
+    if (c < 0x80) {
+        out[0] = static_cast<char>(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (c >> 6));
+        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (c >> 12));
+        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (c >> 18));
+    out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (c & 0x3F));
+    return 4;
+}
+
+// The reference at p ("&...;", one of the five predefined entities or a character
+// reference to an XML character): its UTF-8 bytes go to out (at most 4, never more
+// than the reference's own length) and p moves past it. 0 when it is not one.
+std::size_t decodeReference(const char*& p, char* out)
+{
+    const char* q = p + 1;
+    const char* semicolon = q;
+    while (*semicolon != '\0' && *semicolon != ';' && semicolon - q < 12)
+        ++semicolon;
+    if (*semicolon != ';')
+        return 0;
+    const std::string_view name(q, static_cast<std::size_t>(semicolon - q));
+    char c = 0;
+    if (name == "lt")
+        c = '<';
+    else if (name == "gt")
+        c = '>';
+    else if (name == "amp")
+        c = '&';
+    else if (name == "apos")
+        c = '\'';
+    else if (name == "quot")
+        c = '"';
+    if (c != 0) {
+        out[0] = c;
+        p = semicolon + 1;
+        return 1;
+    }
+    if (name.size() < 2 || name[0] != '#')
+        return 0;
+    const bool hex = name[1] == 'x';
+    std::size_t i = hex ? 2 : 1;
+    if (i >= name.size())
+        return 0;
+    std::uint32_t code = 0;
+    for (; i < name.size(); ++i) {
+        const char d = name[i];
+        std::uint32_t digit = 0;
+        if (d >= '0' && d <= '9')
+            digit = static_cast<std::uint32_t>(d - '0');
+        else if (hex && d >= 'a' && d <= 'f')
+            digit = static_cast<std::uint32_t>(d - 'a' + 10);
+        else if (hex && d >= 'A' && d <= 'F')
+            digit = static_cast<std::uint32_t>(d - 'A' + 10);
+        else
+            return 0;
+        code = code * (hex ? 16 : 10) + digit;
+        if (code > 0x10FFFF)
+            return 0;
+    }
+    if (!isXmlChar(code))
+        return 0;
+    p = semicolon + 1;
+    return encodeUtf8(code, out);
+}
+
+// An attribute value as expat gives it, decoded in place: references replaced,
+// tabs and line ends read as spaces. False when expat would refuse it.
+bool decodeAttribute(char* value, std::size_t& length)
+{
+    char* p = value;
+    while (*p != '\0' && *p != '&' && *p != '<' && *p != '\t' && *p != '\n' && *p != '\r')
+        ++p;
+    if (*p == '\0') {
+        length = static_cast<std::size_t>(p - value);
+        return true;
+    }
+    char* out = p;
+    const char* in = p;
+    while (*in != '\0') {
+        const char c = *in;
+        if (c == '<') {
+            return false;
+        } else if (c == '&') {
+            char bytes[4];
+            const std::size_t n = decodeReference(in, bytes);
+            if (n == 0)
+                return false;
+            std::memcpy(out, bytes, n);
+            out += n;
+        } else if (c == '\t' || c == '\n' || c == '\r') {
+            *out++ = ' ';
+            in += (c == '\r' && in[1] == '\n') ? 2 : 1;
+        } else {
+            *out++ = *in++;
+        }
+    }
+    *out = '\0';
+    length = static_cast<std::size_t>(out - value);
+    return true;
+}
+
+// Line ends as expat reports them in comments and instructions.
+std::size_t normaliseLineEnds(char* text)
+{
+    // Untouched when there is nothing to change (an empty value may be read-only).
+    const char* first = std::strchr(text, '\r');
+    if (first == nullptr)
+        return std::strlen(text);
+    char* out = text + (first - text);
+    for (const char* in = first; *in != '\0';) {
+        if (*in == '\r') {
+            *out++ = '\n';
+            in += in[1] == '\n' ? 2 : 1;
+        } else {
+            *out++ = *in++;
+        }
+    }
+    *out = '\0';
+    return static_cast<std::size_t>(out - text);
+}
+
+// pugixml's memory comes from huge-page chunks of the parse's own (a document's
+// tree is hundreds of MB of small nodes), freed all at once after the parse.
+class PugiArena {
+public:
+    explicit PugiArena(std::size_t chunk) : m_chunk(chunk) {}
+
+    void* allocate(std::size_t size)
+    {
+        size = (size + 15) / 16 * 16;
+        if (size > m_left) {
+            const std::size_t capacity = std::max(size, m_chunk);
+            talTextBuffer block(capacity);
+            if (!block.isOk())
+                return nullptr;
+            m_next = block.data();
+            m_left = capacity;
+            m_blocks.push_back(std::move(block));
+        }
+        void* p = m_next;
+        m_next += size;
+        m_left -= size;
+        return p;
+    }
+    bool owns(const void* p) const
+    {
+        for (const talTextBuffer& block : m_blocks)
+            if (p >= block.data() && p < block.data() + block.capacity())
+                return true;
+        return false;
+    }
+
+private:
+    std::size_t m_chunk;
+    std::vector<talTextBuffer> m_blocks;
+    char* m_next = nullptr;
+    std::size_t m_left = 0;
+};
+
+thread_local PugiArena* t_arena = nullptr;
+
+void* pugiAllocate(std::size_t size)
+{
+    return t_arena != nullptr ? t_arena->allocate(size) : std::malloc(size);
+}
+
+void pugiDeallocate(void* p)
+{
+    if (t_arena != nullptr && t_arena->owns(p))
+        return;
+    std::free(p);
+}
+
+// While alive, pugixml on this thread allocates from the arena.
+class ArenaScope {
+public:
+    explicit ArenaScope(PugiArena& arena)
+    {
+        static const bool installed = (pugi::set_memory_management_functions(pugiAllocate, pugiDeallocate), true);
+        (void)installed;
+        m_previous = t_arena;
+        t_arena = &arena;
+    }
+    ~ArenaScope() { t_arena = m_previous; }
+    ArenaScope(const ArenaScope&) = delete;
+    ArenaScope& operator=(const ArenaScope&) = delete;
+
+private:
+    PugiArena* m_previous;
+};
+
+class FastRoute {
+public:
+    explicit FastRoute(Reader& reader) : m_reader(reader) {}
+
+    bool document(const pugi::xml_document& document);
+
+private:
+    bool element(const pugi::xml_node& node);
+    bool children(const pugi::xml_node& node);
+    bool text(char* raw);
+    bool declaration(const pugi::xml_node& node);
+    bool comment(const pugi::xml_node& node);
+    bool instruction(const pugi::xml_node& node);
+
+    Reader& m_reader;
+    std::vector<Attribute> m_attributes;
+};
+
+bool FastRoute::document(const pugi::xml_document& document)
+{
+    int elements = 0;
+    bool first = true;
+    for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
+        bool ok = false;
+        switch (node.type()) {
+        case pugi::node_declaration:
+            ok = first && declaration(node);
+            break;
+        case pugi::node_element:
+            ok = ++elements == 1 && element(node);
+            break;
+        case pugi::node_comment:
+            ok = comment(node);
+            break;
+        case pugi::node_pi:
+            ok = instruction(node);
+            break;
+        default:   // text or a document type outside the root: expat's business
+            break;
+        }
+        if (!ok)
+            return false;
+        first = false;
+    }
+    return elements == 1;
+}
+
+bool FastRoute::declaration(const pugi::xml_node& node)
+{
+    // version="1.n" [encoding="..."] [standalone="yes|no"], in that order.
+    pugi::xml_attribute a = node.first_attribute();
+    if (!a || std::strcmp(a.name(), "version") != 0)
+        return false;
+    const std::string_view version(a.value());
+    if (version.size() < 3 || version.substr(0, 2) != "1."
+        || version.find_first_not_of("0123456789", 2) != std::string_view::npos)
+        return false;
+    m_reader.version = toText(version);
+    a = a.next_attribute();
+    if (a && std::strcmp(a.name(), "encoding") == 0)
+        a = a.next_attribute();
+    if (a && std::strcmp(a.name(), "standalone") == 0) {
+        const std::string_view standalone(a.value());
+        if (standalone != "yes" && standalone != "no")
+            return false;
+        a = a.next_attribute();
+    }
+    return !a;
+}
+
+bool FastRoute::comment(const pugi::xml_node& node)
+{
+    char* data = const_cast<char*>(node.value());
+    const std::size_t length = normaliseLineEnds(data);
+    const std::string_view text(data, length);
+    if (text.find("--") != std::string_view::npos || (!text.empty() && text.back() == '-'))
+        return false;
+    m_reader.comment(data, length);
+    return true;
+}
+
+bool FastRoute::instruction(const pugi::xml_node& node)
+{
+    const std::string_view target(node.name());
+    if (equalsIgnoringAsciiCase(target, "xml"))
+        return false;
+    char* data = const_cast<char*>(node.value());
+    const std::size_t length = normaliseLineEnds(data);
+    m_reader.processingInstruction(target.data(), target.size(), data, length);
+    return true;
+}
+
+// Character data in the pieces expat reports it in (a run of characters, each line
+// end, each reference), since the reader drops leading white-space pieces as the
+// toolkit's loader does.
+bool FastRoute::text(char* raw)
+{
+    const char* p = raw;
+    while (*p != '\0') {
+        if (*p == '\n') {
+            m_reader.characters("\n", 1);
+            ++p;
+        } else if (*p == '&') {
+            char bytes[4];
+            const std::size_t n = decodeReference(p, bytes);
+            if (n == 0)
+                return false;
+            m_reader.characters(bytes, n);
+        } else {
+            const char* run = p;
+            while (*p != '\0' && *p != '\n' && *p != '&') {
+                if (p[0] == ']' && p[1] == ']' && p[2] == '>')
+                    return false;
+                ++p;
+            }
+            m_reader.characters(run, static_cast<std::size_t>(p - run));
+        }
+    }
+    return true;
+}
+
+bool FastRoute::element(const pugi::xml_node& node)
+{
+    m_attributes.clear();
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+        char* value = const_cast<char*>(a.value());
+        std::size_t length = 0;
+        if (!decodeAttribute(value, length))
+            return false;
+        const char* name = a.name();
+        m_attributes.push_back({name, std::strlen(name), value, length});
+    }
+    // A name given twice: cheap keys first, the bytes on a match.
+    const std::size_t count = m_attributes.size();
+    for (std::size_t i = 1; i < count; ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (m_attributes[i].nameLength == m_attributes[j].nameLength
+                && m_attributes[i].name[0] == m_attributes[j].name[0]
+                && std::memcmp(m_attributes[i].name, m_attributes[j].name, m_attributes[i].nameLength) == 0)
+                return false;
+    const char* name = node.name();
+    m_reader.startElement(name, std::strlen(name), m_attributes.data(), count, true);
+    if (!children(node))
+        return false;
+    m_reader.endElement();
+    return true;
+}
+
+bool FastRoute::children(const pugi::xml_node& node)
+{
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        bool ok = false;
+        switch (child.type()) {
+        case pugi::node_element:
+            ok = element(child);
+            break;
+        case pugi::node_pcdata:
+            ok = text(const_cast<char*>(child.value()));
+            break;
+        case pugi::node_cdata: {
+            char* data = const_cast<char*>(child.value());
+            const std::size_t length = normaliseLineEnds(data);
+            m_reader.startCdata();
+            if (length > 0)
+                m_reader.characters(data, length);
+            m_reader.endCdata();
+            ok = true;
+            break;
+        }
+        case pugi::node_comment:
+            ok = comment(child);
+            break;
+        case pugi::node_pi:
+            ok = instruction(child);
+            break;
+        default:   // a declaration or a document type inside an element
+            break;
+        }
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// Holds back what is logged while the fast route reads: its messages (damaged
+// entries) are told when it succeeds, and dropped when the streaming route reads
+// the text again and tells them itself.
+class HeldLog : public wxLog {
+public:
+    HeldLog() : m_main(wxThread::IsMain())
+    {
+        m_previous = m_main ? wxLog::SetActiveTarget(this) : wxLog::SetThreadActiveTarget(this);
+    }
+    ~HeldLog() override { restore(); }
+    HeldLog(const HeldLog&) = delete;
+    HeldLog& operator=(const HeldLog&) = delete;
+
+    void release()
+    {
+        restore();
+        for (const Record& record : m_records)
+            wxLog::OnLog(record.level, record.text, record.info);
+        m_records.clear();
+    }
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info) override
+    {
+        m_records.push_back({level, msg, info});
+    }
+
+private:
+    struct Record {
+        wxLogLevel level;
+        wxString text;
+        wxLogRecordInfo info;
+    };
+    void restore()
+    {
+        if (m_restored)
+            return;
+        m_restored = true;
+        if (m_main)
+            wxLog::SetActiveTarget(m_previous);
+        else
+            wxLog::SetThreadActiveTarget(m_previous);
+    }
+
+    bool m_main;
+    bool m_restored = false;
+    wxLog* m_previous = nullptr;
+    std::vector<Record> m_records;
+};
+
+// The route through pugixml: false (nothing kept, nothing told) when the text must go through expat.
+bool parseFastRoute(talTextBuffer& text, wxXmlDocument& document, talDocumentReader::Journals& journals,
+                    bool& entriesRepaired)
+{
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (startsWith(begin, end, "\xEF\xBB\xBF"))
+        begin += 3;
+    if (!isXmlUtf8(begin, static_cast<std::size_t>(end - begin)) || !hasPlainProlog(begin, end)
+        || !hasPlainEpilog(begin, end))
+        return false;
+
+    auto* documentNode = new wxXmlNode(wxXML_DOCUMENT_NODE, wxString());
+    bool ok = false;
+    HeldLog held;
+    {
+        // The tree of a large document is about two and a half times its text.
+        PugiArena arena(std::max<std::size_t>(std::size_t(1) << 20, text.size() / 2 * 5 + (std::size_t(1) << 20)));
+        ArenaScope scope(arena);
+        pugi::xml_document tree;
+        const unsigned options = pugi::parse_pi | pugi::parse_comments | pugi::parse_cdata | pugi::parse_declaration
+                                 | pugi::parse_doctype | pugi::parse_eol;
+        char* start = text.data() + (begin - text.data());
+        if (tree.load_buffer_inplace(start, static_cast<std::size_t>(end - begin), options, pugi::encoding_utf8)) {
+            Reader reader(documentNode, journals);
+            FastRoute route(reader);
+            ok = route.document(tree);
+            if (ok) {
+                reader.flushText();
+                finishDocument(documentNode, reader, document, entriesRepaired);
+            }
+        }
+    }
+    if (!ok) {
+        journals.clear();
+        delete documentNode;
+        return false;
+    }
+    held.release();
+    return true;
+}
+
+bool parseStreamingInto(const char* data, std::size_t size, wxXmlDocument& document,
+                        talDocumentReader::Journals& journals, bool& entriesRepaired)
+{
+    auto* documentNode = new wxXmlNode(wxXML_DOCUMENT_NODE, wxString());
+    Reader reader(documentNode, journals);
+    const bool ok = parseWithExpat(data, size, reader);
     if (!ok || documentNode->GetChildren() == nullptr) {
         delete documentNode;
         journals.clear();
         document = wxXmlDocument();
         return false;
     }
-    document = wxXmlDocument();
-    document.SetDocumentNode(documentNode);
-    document.SetVersion(reader.version.empty() ? wxString("1.0") : reader.version);
-    // Documents are always written back as UTF-8, whatever they were read from.
-    document.SetFileEncoding("UTF-8");
-    entriesRepaired = reader.repaired();
+    finishDocument(documentNode, reader, document, entriesRepaired);
     return true;
+}
+
+// Room for the entries and their posting, about five times the text.
+void prepareHeap(std::size_t textSize)
+{
+    talReserveHeap(textSize * 6);
+}
+
+}  // namespace
+
+bool talDocumentReader::parseStreaming(const char* data, std::size_t size, wxXmlDocument& document,
+                                       Journals& journals, bool& entriesRepaired)
+{
+    journals.clear();
+    entriesRepaired = false;
+    return parseStreamingInto(data, size, document, journals, entriesRepaired);
+}
+
+bool talDocumentReader::parseFast(talTextBuffer& text, wxXmlDocument& document, Journals& journals,
+                                  bool& entriesRepaired)
+{
+    journals.clear();
+    entriesRepaired = false;
+    return parseFastRoute(text, document, journals, entriesRepaired);
+}
+
+bool talDocumentReader::parseText(talTextBuffer& text, const Reread& reread, wxXmlDocument& document,
+                                  Journals& journals, bool& entriesRepaired)
+{
+    journals.clear();
+    entriesRepaired = false;
+    prepareHeap(text.size());
+    if (parseFastRoute(text, document, journals, entriesRepaired))
+        return true;
+    // The fast route may have written into the text: expat reads it as it was.
+    if (!reread || !reread(text)) {
+        wxLogError(_("XML parsing error: '%s' at line %d"), "not well-formed (invalid token)", 1);
+        document = wxXmlDocument();
+        return false;
+    }
+    return parseStreamingInto(text.data(), text.size(), document, journals, entriesRepaired);
+}
+
+bool talDocumentReader::parse(const char* data, std::size_t size, wxXmlDocument& document, Journals& journals,
+                              bool& entriesRepaired)
+{
+    talTextBuffer text(size);
+    if (!text.isOk())
+        return parseStreaming(data, size, document, journals, entriesRepaired);
+    auto copy = [data, size](talTextBuffer& buffer) {
+        if (size > 0)
+            std::memcpy(buffer.data(), data, size);
+        buffer.setSize(size);
+        return true;
+    };
+    copy(text);
+    return parseText(text, copy, document, journals, entriesRepaired);
 }

@@ -1,4 +1,4 @@
-// Opens a document's XML text in one streaming pass (expat).
+// Opens a document's XML text in one pass.
 //
 // The "article" elements of every journal (talliro > exercice > livre_journal >
 // journal_auxiliaire > article) become talArticle objects in that journal's
@@ -6,19 +6,29 @@
 // way, with the same messages). Everything else becomes the wx DOM, node for node
 // as wxXmlDocument::Load would build it (white-space-only text dropped), so the
 // rest of the program edits the tree it expects.
+//
+// Two routes give the same result. The fast one parses the UTF-8 text in place
+// with pugixml and checks what that parser lets through (character references,
+// duplicate attributes, "--" in comments, text around the root, the encoding...);
+// the streaming one (expat) reads every form of XML and words every error. The
+// fast route hands over to the streaming one whenever it cannot be sure.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "document/talJrnData.h"
+#include "document/talTextBuffer.h"
 
 class wxXmlDocument;
 
 class talDocumentReader {
 public:
     using Journals = std::vector<std::unique_ptr<talJrnData>>;
+    // Puts the text in the buffer again (the fast route parses in place).
+    using Reread = std::function<bool(talTextBuffer&)>;
 
     // Parses the bytes (UTF-8 unless the declaration names another encoding). On
     // success the tree replaces the document's and the journals are filled; on an
@@ -26,4 +36,14 @@ public:
     // unloaded (not OK) with no journal.
     static bool parse(const char* data, std::size_t size, wxXmlDocument& document, Journals& journals,
                       bool& entriesRepaired);
+    // The same on a text the reader may overwrite; reread gives it back unchanged
+    // when the streaming route has to read it after all.
+    static bool parseText(talTextBuffer& text, const Reread& reread, wxXmlDocument& document, Journals& journals,
+                          bool& entriesRepaired);
+    // The fast route alone: false, with nothing kept and nothing logged, when the
+    // text has to go through the streaming route (the text may then be overwritten).
+    static bool parseFast(talTextBuffer& text, wxXmlDocument& document, Journals& journals, bool& entriesRepaired);
+    // The streaming route alone (the reference the fast route is checked against).
+    static bool parseStreaming(const char* data, std::size_t size, wxXmlDocument& document, Journals& journals,
+                               bool& entriesRepaired);
 };

@@ -19,6 +19,11 @@ bool talFileFormat::setXmlBytes(const char* data, std::size_t size)
     return talDocumentReader::parse(data, size, m_xmlDoc, m_journals, m_entriesRepaired);
 }
 
+bool talFileFormat::setXmlText(talTextBuffer& text, const talDocumentReader::Reread& reread)
+{
+    return talDocumentReader::parseText(text, reread, m_xmlDoc, m_journals, m_entriesRepaired);
+}
+
 bool talFileFormat::loadConfig()
 {
     const wxString sep = wxFileName::GetPathSeparator();
@@ -37,17 +42,20 @@ bool talFileFormat::loadConfig()
 
 bool talFileFormat::openFile(const wxString& path)
 {
-    std::string bytes;
+    talTextBuffer text;
+    talDocumentReader::Reread reread;
     switch (talContainerKindOf(path)) {
     case talContainerKind::Talx:
-        if (!talReadTalxBytes(path, bytes))
+        if (!talReadTalxText(path, text))
             return false;
         m_fileName = path;
+        reread = [path](talTextBuffer& again) { return talReadTalxText(path, again); };
         break;
     case talContainerKind::Tal:
         m_fileName = path;
-        if (!talReadTalBytes(path, bytes))
+        if (!talReadTalText(path, text))
             return false;
+        reread = [path](talTextBuffer& again) { return talReadTalText(path, again); };
         break;
     case talContainerKind::None:
         wxLogError(wxString::FromUTF8("E3746 Le fichier \"%s\" n'a pas été lu : son nom doit se terminer par tal "
@@ -55,8 +63,8 @@ bool talFileFormat::openFile(const wxString& path)
                    path);
         return false;
     }
-    m_lastTextSize = bytes.size();
-    return setXmlBytes(bytes.data(), bytes.size());
+    m_lastTextSize = text.size();
+    return setXmlText(text, reread);
 }
 
 void talFileFormat::getXmlBytes(std::string& out) const

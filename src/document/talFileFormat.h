@@ -15,6 +15,7 @@
 #include <wx/string.h>
 #include <wx/xml/xml.h>
 
+#include "document/talDocumentReader.h"
 #include "document/talJrnData.h"
 
 class talFileFormat {
@@ -32,6 +33,9 @@ public:
     // Parses the XML text into the tree and the journals; false (logged) when it is not XML.
     bool setXmlDoc(const wxString& text);
     bool setXmlBytes(const char* data, std::size_t size);
+    // The same on a text the reader may overwrite (parsed in place); reread puts
+    // it back as it was, should the careful route have to read it again.
+    bool setXmlText(talTextBuffer& text, const talDocumentReader::Reread& reread);
     void setFileName(const wxString& name) { m_fileName = name; }
     const wxString& getFileName() const { return m_fileName; }
     // Loads davove-res/<system folder>/conf.xml of the resource folder into getFunc().

@@ -1,0 +1,45 @@
+// Memory for a large document's text and for what is built from it.
+//
+// A book of 100 000 entries is about 70 MB of XML and several hundred MB of
+// entry objects. Touching that much memory page by page (4 KiB) costs more than
+// parsing it on virtual machines, where every first touch of a page traps; huge
+// pages (2 MiB, the kernel's transparent huge pages on request) cost a trap each.
+#pragma once
+
+#include <cstddef>
+
+// A byte buffer of fixed capacity; large ones are mapped on huge pages. Move-only.
+class talTextBuffer {
+public:
+    talTextBuffer() = default;
+    // Room for capacity bytes (plus a terminating zero byte); size() starts at 0.
+    explicit talTextBuffer(std::size_t capacity);
+    talTextBuffer(talTextBuffer&& other) noexcept;
+    talTextBuffer& operator=(talTextBuffer&& other) noexcept;
+    talTextBuffer(const talTextBuffer&) = delete;
+    talTextBuffer& operator=(const talTextBuffer&) = delete;
+    ~talTextBuffer();
+
+    // False when the memory could not be had.
+    bool isOk() const { return m_data != nullptr; }
+    char* data() { return m_data; }
+    const char* data() const { return m_data; }
+    std::size_t size() const { return m_size; }
+    std::size_t capacity() const { return m_capacity; }
+    // Sets the size (at most the capacity) and writes a zero byte after it.
+    void setSize(std::size_t size);
+    // Releases the memory.
+    void clear();
+
+private:
+    char* m_data = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+    std::size_t m_mapped = 0;   // length of the mapping, 0 when allocated with malloc
+};
+
+// Gets the allocator's heap ready for about `bytes` of small objects (entries,
+// lines, their texts, posted operations): the room is taken at the top of the heap
+// once, on huge pages, and kept for the process (one process edits one document).
+// Does nothing for small amounts, under the sanitizers or outside the GNU C library.
+void talReserveHeap(std::size_t bytes);

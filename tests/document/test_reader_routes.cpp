@@ -1,0 +1,204 @@
+// The two routes of the document reader give the same tree, entries and messages:
+// the fast one (pugixml in place, with expat's checks added) and the streaming one
+// (expat). What the fast route is not sure of must go to the streaming one.
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/mstream.h>
+#include <wx/xml/xml.h>
+
+#include "document/talDocumentReader.h"
+#include "document/talDocumentWriter.h"
+#include "talTestEnv.h"
+
+namespace {
+
+struct Outcome {
+    bool ok = false;
+    std::string text;   // the whole document as saving writes it, entries included
+    wxString version;
+    bool repaired = false;
+    std::vector<wxString> messages;
+};
+
+std::string serialise(const wxXmlDocument& document, const talDocumentReader::Journals& journals)
+{
+    talDocumentWriter::Journals byNode;
+    for (const auto& journal : journals)
+        byNode[journal->getNode()] = journal.get();
+    std::string out;
+    talDocumentWriter::write(document, byNode, out);
+    return out;
+}
+
+talTextBuffer bufferOf(const std::string& text)
+{
+    talTextBuffer buffer(text.size());
+    if (!text.empty())
+        std::copy(text.begin(), text.end(), buffer.data());
+    buffer.setSize(text.size());
+    return buffer;
+}
+
+class talReaderRoutesTest : public talTestFixture {
+protected:
+    Outcome streaming(const std::string& text)
+    {
+        return run([&](wxXmlDocument& document, talDocumentReader::Journals& journals, bool& repaired) {
+            return talDocumentReader::parseStreaming(text.data(), text.size(), document, journals, repaired);
+        });
+    }
+    // The reader as opening uses it: the fast route, the streaming one when needed.
+    Outcome full(const std::string& text)
+    {
+        return run([&](wxXmlDocument& document, talDocumentReader::Journals& journals, bool& repaired) {
+            return talDocumentReader::parse(text.data(), text.size(), document, journals, repaired);
+        });
+    }
+    bool takenByFastRoute(const std::string& text)
+    {
+        log().clear();
+        talTextBuffer buffer = bufferOf(text);
+        wxXmlDocument document;
+        talDocumentReader::Journals journals;
+        bool repaired = false;
+        const bool ok = talDocumentReader::parseFast(buffer, document, journals, repaired);
+        if (!ok) {
+            EXPECT_TRUE(log().empty()) << "a declined text tells nothing";
+        }
+        return ok;
+    }
+    void expectSame(const Outcome& a, const Outcome& b, const std::string& name)
+    {
+        EXPECT_EQ(a.ok, b.ok) << name;
+        EXPECT_EQ(a.text, b.text) << name;
+        EXPECT_EQ(a.version, b.version) << name;
+        EXPECT_EQ(a.repaired, b.repaired) << name;
+        EXPECT_EQ(a.messages, b.messages) << name;
+    }
+
+private:
+    Outcome run(const std::function<bool(wxXmlDocument&, talDocumentReader::Journals&, bool&)>& parse)
+    {
+        log().clear();
+        Outcome o;
+        wxXmlDocument document;
+        talDocumentReader::Journals journals;
+        o.ok = parse(document, journals, o.repaired);
+        if (o.ok) {
+            o.text = serialise(document, journals);
+            o.version = document.GetVersion();
+        }
+        o.messages = log().texts();
+        return o;
+    }
+};
+
+std::string book()
+{
+    std::ifstream in(talTestDataPath("document/book.xml").utf8_string(), std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+const std::string kJournalOpen =
+    "<talliro><exercice><livre_journal><journal_auxiliaire nom=\"J\">";
+const std::string kJournalClose = "</journal_auxiliaire></livre_journal></exercice></talliro>";
+
+}  // namespace
+
+TEST_F(talReaderRoutesTest, WellFormedTextsTakeTheFastRouteAndReadAsExpatReadsThem)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"the test book", book()},
+        {"text after a line end keeps its indentation", "<r><a>\n   hello &amp; bye\n</a></r>"},
+        {"white space given by a reference is dropped at the start", "<r><a>&#32;x &#32; y</a></r>"},
+        {"spaces before a reference are a piece of their own", "<r><a>  &amp;x</a>\t<b>  \n</b></r>"},
+        {"mixed content", "<r>a<b/>  c<!--k-->\n d<?pi  data ?>e&lt;&gt;&apos;&quot;&#x41;&#66;</r>"},
+        {"character data section", "<r><![CDATA[ <x> \r\n y ]]>tail<![CDATA[]]></r>"},
+        {"carriage returns", "<?xml version=\"1.0\"?>\r\n<r a=\"x\r\ny\">\r\n text\r\r\n</r>\r\n"},
+        {"attribute white space and references", "<r a=\"&#9;t&#10;n\t\n.&#13;\" b='it&apos;s \"q\"' c=\"&lt;&amp;\"/>"},
+        {"comments and instructions around the root", "<!--a--><?pi x?>\n<r/><!--b-->\n<?q?>\n"},
+        {"byte order mark and full declaration",
+         "\xEF\xBB\xBF<?xml version=\"1.1\" encoding=\"utf-8\" standalone=\"yes\"?><r/>"},
+        {"characters beyond ASCII", "<r a=\"\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E\">\xC3\x80" "B&#x1D11E;&#233;</r>"},
+        {"comment line ends", "<r><!-- a\r\nb\rc --><?p a\r\nb?></r>"},
+        {"entries with references and white space",
+         kJournalOpen
+             + "<article code=\"&lt;1&gt;\" libelle=\"a&#10;b\tc\" lettrage=\"\" deleted=\"false\" "
+               "recordDate=\"2024-01-10 00:00:00:000\" valueDate=\"2024-01-10 00:00:00:000\" validated=\"true\" "
+               "expanded=\"false\">\n  text inside <!-- c -->"
+               "<mouvement label=\"&amp;\" reference=\"\" lettrage=\"\" echeance=\"\" type=\"debit\" number=\"601\" "
+               "deleted=\"false\" value=\"5\"><attributs><attribut value=\"&#233;t&#xE9;\"/></attributs></mouvement>"
+               "<mouvement label=\"\" reference=\"\" lettrage=\"\" echeance=\"\" type=\"credit\" number=\"521\" "
+               "deleted=\"false\" value=\"5\"/></article>\n  after <b/>"
+             + kJournalClose},
+        {"damaged entries tell the same messages",
+         kJournalOpen
+             + "<article code=\"\" libelle=\"a\" deleted=\"yes\" recordDate=\"2024-01-01\" validated=\"TRUE\">"
+               "<mouvement type=\"Debit\" number=\"601\" value=\"10\"/>"
+               "<mouvement echeance=\"bientot\" type=\"credit\" number=\"401\" deleted=\"TRUE\" value=\"x\">"
+               "<attributs><attribut/></attributs></mouvement></article>"
+             + kJournalClose},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(takenByFastRoute(c.text)) << c.name;
+        const Outcome reference = streaming(c.text);
+        ASSERT_TRUE(reference.ok) << c.name;
+        expectSame(full(c.text), reference, c.name);
+    }
+}
+
+TEST_F(talReaderRoutesTest, WhatTheFastRouteCannotVouchForGoesToExpat)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"unclosed element", "<r><a></r>"},
+        {"attribute given twice", "<r a=\"1\" b=\"2\" a=\"3\"/>"},
+        {"entry attribute given twice",
+         kJournalOpen + "<article code=\"a\" code=\"b\"/>" + kJournalClose},
+        {"undefined entity", "<r>&nbsp;</r>"},
+        {"undefined entity in an attribute", "<r a=\"&e;\"/>"},
+        {"reference to a non-character", "<r>&#0;</r>"},
+        {"reference to a surrogate", "<r a=\"&#xD800;\"/>"},
+        {"upper-case hexadecimal mark", "<r>&#X41;</r>"},
+        {"ampersand alone", "<r>a & b</r>"},
+        {"less-than in an attribute", "<r a=\"<\"/>"},
+        {"end of a data section in text", "<r>a]]>b</r>"},
+        {"double hyphen in a comment", "<r><!-- a -- b --></r>"},
+        {"comment ending in a hyphen", "<r><!-- a ---></r>"},
+        {"text after the root", "<r/>junk"},
+        {"text after the root before a comment", "<r/>junk<!--c-->"},
+        {"text before the root", "junk<r/>"},
+        {"two roots", "<r/><r/>"},
+        {"no root", "<!-- only -->"},
+        {"empty text", ""},
+        {"another encoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r a=\"\xE9\">\xE9</r>"},
+        {"document type with an entity", "<!DOCTYPE r [<!ENTITY e \"v\">]><r>&e;</r>"},
+        {"truncated UTF-8", "<r>\xC3</r>"},
+        {"overlong UTF-8", "<r>\xC0\xAF</r>"},
+        {"control character", "<r>a\x01</r>"},
+        {"attributes not separated", "<r b=\"1\"c=\"2\"/>"},
+        {"declaration inside the root", "<r><?xml version=\"1.0\"?></r>"},
+        {"declaration not at the start", "  <?xml version=\"1.0\"?><r/>"},
+        {"declaration without version", "<?xml encoding=\"UTF-8\"?><r/>"},
+        {"reserved instruction name", "<r><?XmL a?></r>"},
+        {"damaged entry then a fault", kJournalOpen + "<article deleted=\"yes\"/><x>&bad;</x>" + kJournalClose},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(takenByFastRoute(c.text)) << c.name;
+        expectSame(full(c.text), streaming(c.text), c.name);
+    }
+}
