@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/talGlobals.h"
+#include "core/talTranslate.h"
 #include "document/talArticle.h"
 #include "journal/talVoucher.h"
 #include "journal/talVoucherAccounts.h"
@@ -382,4 +383,22 @@ TEST_F(talVoucherTest, RemovalQuestionAndUsableAccounts)
     numbers.Add("2");
     const talVoucherAccounts untitled(numbers, wxArrayString());
     EXPECT_EQ(untitled.listItem(1), "2 - ");
+}
+
+TEST_F(talVoucherTest, ShippedFrenchTexts)
+{
+    talScopedLocale french("fr_FR.UTF-8");
+    ASSERT_TRUE(french.ok());
+    updateTranslations();
+    // The no-break spaces around the colon survive the file's trimming.
+    EXPECT_EQ(talVoucher::totalLabel("Total debit:", 1000), L"Total débit\u00A0:\u00A01\u202F000");
+    EXPECT_EQ(talVoucher::totalLabel("Total credit:", 0), L"Total crédit\u00A0:\u00A00");
+    EXPECT_EQ(talVoucher::removalQuestion("601", "300", true),
+              L"Voulez-vous vraiment retirer le compte 601 de montant 300 de la liste des comptes débités ?");
+    EXPECT_EQ(talVoucher::removalCaption(false), L"Annuler le mouvement créditeur");
+    // The double-entry reasons are written in French and stay as they are.
+    wxString reasons;
+    EXPECT_FALSE(talVoucher({row("999", "1", ""), row("", "", "")}).isEquilibre(chartLeaves(), reasons));
+    EXPECT_EQ(reasons, L"Le compte 999 ne peut être mouvementé. Veuillez vérifiez votre saisie.\n");
+    EXPECT_TRUE(log().empty());
 }
