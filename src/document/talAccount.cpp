@@ -1,6 +1,7 @@
 #include "document/talAccount.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include <wx/log.h>
@@ -322,8 +323,15 @@ void talAccount::getBalance(const wxArrayString& filters, double* initial, doubl
         *final = init + d - c;
 }
 
+std::uint64_t talAccountObjContainer::Version::next()
+{
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
+}
+
 talAccount& talAccountObjContainer::add(const talAccount& account)
 {
+    m_version.renew();
     talAccount& stored = m_accounts.add(account);
     m_byNumber[stored.getNumber()] = m_accounts.size() - 1;
     return stored;
@@ -339,6 +347,7 @@ bool talAccountObjContainer::removeAt(std::size_t i)
 {
     if (!m_accounts.removeAt(i))
         return false;
+    m_version.renew();
     m_byNumber.clear();
     for (std::size_t k = 0; k < m_accounts.size(); ++k)
         m_byNumber[m_accounts[k].getNumber()] = k;
@@ -347,6 +356,7 @@ bool talAccountObjContainer::removeAt(std::size_t i)
 
 void talAccountObjContainer::clear()
 {
+    m_version.renew();
     m_accounts.clear();
     m_byNumber.clear();
 }

@@ -84,6 +84,10 @@ private:
 // Owning array of accounts with a look-up by number (the last account of a number wins).
 class talAccountObjContainer {
 public:
+    // Changes whenever an account is added or removed, and differs between any two
+    // containers (a copy gets its own): who keeps pointers to accounts checks it.
+    std::uint64_t version() const { return m_version.value; }
+
     std::size_t size() const { return m_accounts.size(); }
     std::size_t GetCount() const { return m_accounts.size(); }
     bool empty() const { return m_accounts.empty(); }
@@ -101,8 +105,23 @@ public:
     void clear();
 
 private:
+    // A number taken afresh at construction, copy, move and every change.
+    struct Version {
+        static std::uint64_t next();
+        std::uint64_t value = next();
+        Version() = default;
+        Version(const Version&) : value(next()) {}
+        Version& operator=(const Version&)
+        {
+            value = next();
+            return *this;
+        }
+        void renew() { value = next(); }
+    };
+
     talObjContainer<talAccount> m_accounts;
     std::unordered_map<wxString, std::size_t, wxStringHash, wxStringEqual> m_byNumber;
+    Version m_version;
 };
 
 // Non-owning, sorted with sortAccounts.

@@ -116,6 +116,21 @@ talOperation::talOperation(talMouvementType mouvementType, const wxDateTime& dat
     m_amountKnown = talReadPlainAmount(*m_value, m_amount);
 }
 
+talOperation::talOperation(talMouvementType mouvementType, const wxDateTime& date,
+                           std::shared_ptr<const wxString> label, std::shared_ptr<const wxString> value,
+                           const wxDateTime& recordDate, std::shared_ptr<const wxArrayString> attributes,
+                           double plainAmount)
+    : m_mouvementType(mouvementType),
+      m_amountKnown(true),
+      m_date(date),
+      m_recordDate(recordDate),
+      m_amount(plainAmount),
+      m_label(std::move(label)),
+      m_value(value ? std::move(value) : std::make_shared<const wxString>()),
+      m_attributes(std::move(attributes))
+{
+}
+
 const wxArrayString& talOperation::getAttributes() const
 {
     static const wxArrayString none;

@@ -49,6 +49,11 @@ public:
     talOperation(talMouvementType mouvementType, const wxDateTime& date, std::shared_ptr<const wxString> label,
                  std::shared_ptr<const wxString> value, const wxDateTime& recordDate,
                  std::shared_ptr<const wxArrayString> attributes);
+    // The same when the caller has read the value already: a plain C-notation text
+    // (talReadPlainAmount) and its amount.
+    talOperation(talMouvementType mouvementType, const wxDateTime& date, std::shared_ptr<const wxString> label,
+                 std::shared_ptr<const wxString> value, const wxDateTime& recordDate,
+                 std::shared_ptr<const wxArrayString> attributes, double plainAmount);
 
     talMouvementType getMouvementType() const { return m_mouvementType; }
     const wxDateTime& getDate() const { return m_date; }

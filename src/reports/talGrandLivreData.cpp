@@ -1,5 +1,8 @@
 #include "reports/talGrandLivreData.h"
 
+#include <charconv>
+#include <climits>
+#include <clocale>
 #include <memory>
 
 #include <wx/intl.h>
@@ -21,10 +24,123 @@ bool isBefore(const wxDateTime& date, const wxDateTime& bound)
 
 }  // namespace
 
+// An entry's totals as talPrintDouble writes them (rounded to the document's
+// decimals, trailing zeroes dropped, the locale's marks), with the locale's
+// conventions read once per run: each talPrintDouble call reads them again and
+// builds a dozen texts, which dominated posting.
+class talGrandLivreData::TotalFormat {
+public:
+    TotalFormat()
+        : m_decimals(talPrecisionDecimale < 0 ? 0 : talPrecisionDecimale),
+          m_mark(talLocaleDecimalSeparator()),
+          m_separator(talLocaleThousandsSeparator())
+    {
+        const char* grouping = std::localeconv()->grouping;
+        if (!m_separator.empty() && grouping != nullptr && *grouping != '\0' && *grouping != CHAR_MAX
+            && *grouping > 0)
+            m_grouping = grouping;
+    }
+
+    wxString operator()(double value) const
+    {
+        char buffer[400];
+        if (m_decimals > 60)
+            return talPrintDouble(value);
+        const auto result =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, m_decimals);
+        if (result.ec != std::errc())
+            return talPrintDouble(value);
+        const char* p = buffer;
+        const char* end = result.ptr;
+        bool negative = false;
+        if (p < end && *p == '-') {
+            negative = true;
+            ++p;
+        }
+        const char* point = p;
+        while (point < end && *point >= '0' && *point <= '9')
+            ++point;
+        const char* integerEnd = point;
+        const char* fraction = point < end && *point == '.' ? point + 1 : end;
+        if (point < end && *point != '.')
+            return talPrintDouble(value);   // inf, nan
+        const char* fractionEnd = end;
+        while (fractionEnd > fraction && fractionEnd[-1] == '0')
+            --fractionEnd;
+        for (const char* f = fraction; f < fractionEnd; ++f)
+            if (*f < '0' || *f > '9')
+                return talPrintDouble(value);
+        bool zero = fractionEnd == fraction;
+        for (const char* d = p; zero && d < integerEnd; ++d)
+            zero = *d == '0';
+        // A remainder that rounds away must not print as "-0".
+        if (negative && zero)
+            negative = false;
+
+        wxString out;
+        out.reserve(static_cast<std::size_t>(end - buffer) + 8);
+        if (negative)
+            out += '-';
+        appendGrouped(out, p, integerEnd);
+        if (fractionEnd > fraction) {
+            out += m_mark;
+            for (const char* f = fraction; f < fractionEnd; ++f)
+                out += static_cast<wchar_t>(*f);
+        }
+        return out;
+    }
+
+private:
+    // Groups from the right as the locale's "grouping" says: each byte a group
+    // size, the last one repeated, CHAR_MAX or 0 ending the grouping.
+    void appendGrouped(wxString& out, const char* digits, const char* end) const
+    {
+        const std::size_t count = static_cast<std::size_t>(end - digits);
+        if (m_grouping.empty()) {
+            for (const char* d = digits; d < end; ++d)
+                out += static_cast<wchar_t>(*d);
+            return;
+        }
+        // Group boundaries from the right, as positions from the left.
+        std::size_t cuts[400];
+        std::size_t cutCount = 0;
+        std::size_t left = count;
+        std::size_t g = 0;
+        int size = m_grouping[0];
+        while (left > 0) {
+            if (size == CHAR_MAX || size <= 0)
+                break;
+            const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(size), left);
+            left -= length;
+            if (left > 0)
+                cuts[cutCount++] = left;
+            if (g + 1 < m_grouping.size()) {
+                ++g;
+                size = m_grouping[g];
+            }
+        }
+        std::size_t next = cutCount;   // cuts are in decreasing order
+        for (std::size_t i = 0; i < count; ++i) {
+            if (next > 0 && cuts[next - 1] == i) {
+                out += m_separator;
+                --next;
+            }
+            out += static_cast<wchar_t>(digits[i]);
+        }
+    }
+
+    int m_decimals;
+    wxString m_mark;
+    wxString m_separator;
+    std::string m_grouping;
+};
+
 talGrandLivreData::talGrandLivreData(bool budgetGL) : m_budgetGL(budgetGL), m_balanceDate(talToday())
 {
     resetComptes();
 }
+
+talGrandLivreData::~talGrandLivreData() = default;
 
 void talGrandLivreData::setNodes(wxXmlNode* planNode, wxXmlNode* balancesNode)
 {
@@ -38,6 +154,8 @@ void talGrandLivreData::resetComptes()
     m_resultAccounts.assign(talExoYears.size(), talAccountArray());
     m_content.reset();
     m_titles.clear();
+    m_slots.clear();
+    m_totalFormat.reset();
 }
 
 void talGrandLivreData::reset()
@@ -119,13 +237,29 @@ void talGrandLivreData::load(wxXmlNode* first)
         wxLogError("%s", wxString::FromUTF8("E3423 Balance Date non trouvée"));
 }
 
-void talGrandLivreData::post(talAccountObjContainer& container, const talOperation& operation,
-                             const wxString& number)
+talAccount& talGrandLivreData::accountIn(talAccountObjContainer& container, const wxString& number)
 {
     talAccount* account = container.find(number);
     if (account == nullptr)
         account = &container.add(talAccount(number, titleOf(number), wxString(), TAL_SOLDE_ZERO, wxString()));
-    account->add(operation);
+    return *account;
+}
+
+// The accounts a number posts to, one per year container, looked up once per run.
+// A container changed since (an account added, removed, the container replaced)
+// is looked up afresh: the last account of a number wins.
+talAccount& talGrandLivreData::slot(Slots& slots, std::size_t index, talAccountObjContainer& container,
+                                    const wxString& number)
+{
+    if (slots.accounts.size() <= index) {
+        slots.accounts.resize(index + 1, nullptr);
+        slots.versions.resize(index + 1, 0);
+    }
+    if (slots.accounts[index] == nullptr || slots.versions[index] != container.version()) {
+        slots.accounts[index] = &accountIn(container, number);
+        slots.versions[index] = container.version();
+    }
+    return *slots.accounts[index];
 }
 
 void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& described)
@@ -150,14 +284,26 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
     bool debitAsset = false;
     bool creditAsset = false;
     const talMouvementObjContainer& lines = entry.getMouvements();
+    // Plain amounts are read once here and handed to the operations.
+    m_amounts.assign(lines.size(), 0.0);
+    m_plain.assign(lines.size(), 0);
+    std::size_t index = 0;
     for (const auto& line : lines) {
+        const std::size_t l = index++;
         const talMouvementType side = line->getType();
         if (side != TAL_MVT_DEBIT && side != TAL_MVT_CREDIT) {
             wxLogError("%s", "Erreur 3825: Type de mouvement inconnu");
             continue;
         }
         const bool debit = side == TAL_MVT_DEBIT;
-        (debit ? debitSum : creditSum) += line->getValueAsDouble();
+        double amount = 0.0;
+        if (talReadPlainAmount(line->value(), amount)) {
+            m_amounts[l] = amount;
+            m_plain[l] = 1;
+            (debit ? debitSum : creditSum) += debit ? amount : -amount;
+        } else {
+            (debit ? debitSum : creditSum) += line->getValueAsDouble();
+        }
         if (!line->value().empty())
             (debit ? debitAmount : creditAmount) = true;
         if (line->number().StartsWith(talCapitalPrefix))
@@ -168,7 +314,7 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
 
     // A two-line entry between fixed-asset accounts is a transfer; between a fixed
     // asset and capital, a revaluation. Both its operations carry the tag.
-    wxString tag;
+    const char* tag = nullptr;
     if (lines.size() == 2) {
         if (debitAsset && creditAsset)
             tag = "virement";
@@ -181,34 +327,54 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
     const bool sig = entry.getIsSIGArticle();
     const std::size_t years = talExoFirstDays.size();
     const bool inResult0 = years > 0 && !isBefore(v, talExoFirstDays[0]);
+    // The year containers this date posts to, the same for every line: accounts j
+    // at 2j, results j at 2j + 1.
+    m_targets.clear();
+    if (!accounts.empty())
+        m_targets.push_back(0);
+    if (!sig && inResult0 && !results.empty())
+        m_targets.push_back(1);
+    for (std::size_t j = 1; j < years; ++j) {
+        if (!isBefore(v, talExoFirstDays[j - 1]))
+            continue;
+        if (j < accounts.size())
+            m_targets.push_back(2 * j);
+        if (!sig && j < results.size() && !isBefore(v, talExoFirstDays[j]))
+            m_targets.push_back(2 * j + 1);
+    }
     const auto label = std::make_shared<const wxString>(entry.getDescription());
+    index = 0;
     for (const auto& line : lines) {
+        const std::size_t l = index++;
         std::shared_ptr<const wxArrayString> tags;
-        if (!line->attributes().empty() || !tag.empty()) {
+        if (!line->attributes().empty() || tag != nullptr) {
             auto list = std::make_shared<wxArrayString>(line->attributes());
-            if (!tag.empty())
+            if (tag != nullptr)
                 list->Add(tag);
             tags = std::move(list);
         }
-        const talOperation operation(line->getType(), v, label, std::make_shared<const wxString>(line->value()),
-                                     entry.getRecordDate(), std::move(tags));
+        auto value = std::make_shared<const wxString>(line->value());
+        talOperation operation = m_plain[l] ? talOperation(line->getType(), v, label, std::move(value),
+                                                           entry.getRecordDate(), std::move(tags), m_amounts[l])
+                                            : talOperation(line->getType(), v, label, std::move(value),
+                                                           entry.getRecordDate(), std::move(tags));
         const wxString& number = line->number();
-        if (!accounts.empty())
-            post(accounts[0], operation, number);
-        if (!sig && inResult0 && !results.empty())
-            post(results[0], operation, number);
-        for (std::size_t j = 1; j < years; ++j) {
-            if (!isBefore(v, talExoFirstDays[j - 1]))
-                continue;
-            if (j < accounts.size())
-                post(accounts[j], operation, number);
-            if (!sig && j < results.size() && !isBefore(v, talExoFirstDays[j]))
-                post(results[j], operation, number);
+        Slots& slots = m_slots[number];
+        for (std::size_t t = 0; t < m_targets.size(); ++t) {
+            const std::size_t target = m_targets[t];
+            talAccountObjContainer& container = target % 2 == 0 ? accounts[target / 2] : results[target / 2];
+            talAccount& account = slot(slots, target, container, number);
+            if (t + 1 == m_targets.size())
+                account.add(std::move(operation));
+            else
+                account.add(operation);
         }
     }
 
-    entry.setTotalDebit(debitAmount ? talPrintDouble(debitSum) : wxString());
-    entry.setTotalCredit(creditAmount ? talPrintDouble(-creditSum) : wxString());
+    if (!m_totalFormat)
+        m_totalFormat = std::make_unique<TotalFormat>();
+    entry.setTotalDebit(debitAmount ? (*m_totalFormat)(debitSum) : wxString());
+    entry.setTotalCredit(creditAmount ? (*m_totalFormat)(-creditSum) : wxString());
     if (!talIsBalancedSum(debitSum + creditSum)) {
         wxLogMessage("%s", wxString::FromUTF8("Déséquilibre au ") + (v.IsValid() ? v.FormatDate() : wxString()) + " - "
                                + entry.getDescription());

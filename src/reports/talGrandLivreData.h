@@ -15,6 +15,8 @@
 // entry's value date; lines of SIG entries reach no income-statement array.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -30,6 +32,9 @@ class wxXmlNode;
 class talGrandLivreData {
 public:
     explicit talGrandLivreData(bool budgetGL = false);
+    ~talGrandLivreData();
+    talGrandLivreData(const talGrandLivreData&) = delete;
+    talGrandLivreData& operator=(const talGrandLivreData&) = delete;
 
     // The document's chart and opening balances ("plan_comptable", "balances"), read at reset.
     void setNodes(wxXmlNode* planNode, wxXmlNode* balancesNode);
@@ -59,9 +64,18 @@ public:
     wxStringToStringHashMap getCreditSoldesInitiaux() const { return m_creditSoldesInitiaux; }
 
 private:
+    class TotalFormat;
+    // Accounts of one number in the year containers (index 2j: accounts of year j,
+    // 2j + 1: its results), with each container's version when the account was found.
+    struct Slots {
+        std::vector<talAccount*> accounts;
+        std::vector<std::uint64_t> versions;
+    };
+
     const wxString& titleOf(const wxString& number);
-    // Appends a copy of the operation to the account of that number, made when missing.
-    void post(talAccountObjContainer& container, const talOperation& operation, const wxString& number);
+    // The account of that number in the container, made when missing.
+    talAccount& accountIn(talAccountObjContainer& container, const wxString& number);
+    talAccount& slot(Slots& slots, std::size_t index, talAccountObjContainer& container, const wxString& number);
 
     talGrandLivreContent m_content;
     std::vector<talAccountArray> m_accounts;
@@ -74,6 +88,12 @@ private:
     wxDateTime m_balanceDate;
     // Titles looked up once per run; the chart does not change while posting.
     std::unordered_map<wxString, wxString, wxStringHash, wxStringEqual> m_titles;
+    std::unordered_map<wxString, Slots, wxStringHash, wxStringEqual> m_slots;
+    std::unique_ptr<TotalFormat> m_totalFormat;
+    // Per entry, reused: its lines' plain amounts and the containers its date posts to.
+    std::vector<double> m_amounts;
+    std::vector<char> m_plain;
+    std::vector<std::size_t> m_targets;
     // First instant after the working period's limit day, kept for the limit it was made from.
     wxDateTime m_limit;
     wxDateTime m_afterLimitDay;

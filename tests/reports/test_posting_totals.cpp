@@ -1,0 +1,75 @@
+// Posting writes each entry's totals as the amount formatter does, whatever the
+// locale's marks and grouping and the document's decimals.
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/sstream.h>
+#include <wx/xml/xml.h>
+
+#include "core/talAmountFormat.h"
+#include "core/talConversions.h"
+#include "core/talGlobals.h"
+#include "frame/talWorkingPeriod.h"
+#include "reports/talGrandLivreData.h"
+#include "talTestEnv.h"
+
+namespace {
+
+std::unique_ptr<wxXmlDocument> parse(const char* text)
+{
+    auto doc = std::make_unique<wxXmlDocument>();
+    wxStringInputStream in(text);
+    doc->Load(in);
+    return doc;
+}
+
+class talPostingTotalsTest : public talTestFixture {};
+
+}  // namespace
+
+TEST_F(talPostingTotalsTest, TotalsReadAsTheAmountFormatterWritesThem)
+{
+    const char* const amounts[] = {"0",           "0.004",      "0.005",     "-0.001",       "0.1",
+                                   "12.3456",     "100",        "1000",      "1234567.891",  "-1234567.5",
+                                   "999999.995",  "1e21",       "-0",        "98765432109876543210", "1 234,5",
+                                   "0.30000000000000004"};
+    const auto chart = parse("<plan_comptable/>");
+    const auto opening = parse("<balances><balance date=\"2023-01-01 00:00:00:000\" realisation=\"true\"/></balances>");
+    for (const char* locale : {"C", "fr_FR.UTF-8"}) {
+        talScopedLocale scoped(locale);
+        ASSERT_TRUE(scoped.ok()) << locale;
+        for (int decimals : {0, 2, 3}) {
+            talPrecisionDecimale = decimals;
+            std::vector<std::unique_ptr<talArticle>> entries;
+            for (const char* debit : amounts) {
+                auto e = std::make_unique<talArticle>(-1, "J", "", "");
+                e->setValueDate(wxDateTime(1, wxDateTime::Jun, 2024));
+                e->setRecordDate(e->getValueDate());
+                e->add(talMouvement(-1, TAL_MVT_DEBIT, "601", wxString::FromUTF8(debit), "", "", "", wxArrayString(),
+                                    wxDateTime()));
+                e->add(talMouvement(-1, TAL_MVT_CREDIT, "521", "7.25", "", "", "", wxArrayString(), wxDateTime()));
+                e->add(talMouvement(-1, TAL_MVT_CREDIT, "521", wxString::FromUTF8(debit), "", "", "", wxArrayString(),
+                                    wxDateTime()));
+                entries.push_back(std::move(e));
+            }
+            talGrandLivreData ledger;
+            ledger.setNodes(chart->GetRoot(), opening->GetRoot());
+            ledger.reset();
+            talUserLimitDate = wxDateTime(31, wxDateTime::Dec, 2024);
+            talComputeExoYears(talUserLimitDate, ledger.getBalanceDate());
+            ledger.reset();
+            bool balanced = true;
+            bool described = true;
+            for (auto& e : entries)
+                ledger.proceed(*e, balanced, described);
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                const double amount = talDoubleFromCLocale(wxString::FromUTF8(amounts[i]));
+                EXPECT_EQ(entries[i]->getTotalDebit(), talPrintDouble(amount))
+                    << locale << " " << decimals << " " << amounts[i];
+                EXPECT_EQ(entries[i]->getTotalCredit(), talPrintDouble(7.25 + amount))
+                    << locale << " " << decimals << " " << amounts[i];
+            }
+        }
+    }
+}
