@@ -359,10 +359,12 @@ int save(const wxString& in, const wxString& out)
     if (!fso.openFile(in))
         return 1;
     stages.done("open");
-    std::string xml;
-    fso.getXmlBytes(xml);
+    talTextBuffer xml;
+    if (!fso.getXmlBuffer(xml))
+        return 1;
     stages.done("serialise");
-    if (!(out.EndsWith("talx") ? talWriteTalxBytes(xml, out) : talWriteTalBytes(xml, out)))
+    if (!(out.EndsWith("talx") ? talWriteTalxData(xml.data(), xml.size(), out)
+                               : talWriteTalData(xml.data(), xml.size(), out)))
         return 1;
     stages.done("zip+write");
     printPeakMemory(xml.size());

@@ -1,5 +1,6 @@
 #include "document/talContainers.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -13,7 +14,6 @@
 #include <wx/base64.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
 #include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
@@ -265,6 +265,96 @@ bool readMemberWithToolkit(const wxString& path, std::string& xml)
     return false;
 }
 
+void put16(char*& p, std::uint32_t v)
+{
+    *p++ = static_cast<char>(v & 0xFF);
+    *p++ = static_cast<char>((v >> 8) & 0xFF);
+}
+
+void put32(char*& p, std::uint32_t v)
+{
+    put16(p, v & 0xFFFF);
+    put16(p, v >> 16);
+}
+
+// Deflate at its fastest level: a book of 100 000 entries saves in a fraction of
+// a second, about 40% larger than at the default level; every level reads the same.
+constexpr int kDeflateLevel = 1;
+
+// The archive of one member "mirel.xml" holding the bytes, built in memory.
+bool zipMember(const char* xml, std::size_t size, talTextBuffer& zip)
+{
+    if (size >= 0xFFFFFFFFu)
+        return false;   // would need zip64
+    z_stream stream{};
+    if (deflateInit2(&stream, kDeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return false;
+    const std::size_t nameLength = sizeof kMember - 1;
+    const std::size_t bound = deflateBound(&stream, static_cast<uLong>(size));
+    const std::size_t header = 30 + nameLength;
+    const std::size_t trailer = 46 + nameLength + 22;
+    zip = talTextBuffer(header + bound + trailer);
+    if (!zip.isOk()) {
+        deflateEnd(&stream);
+        return false;
+    }
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(xml));
+    stream.avail_in = static_cast<uInt>(size);
+    stream.next_out = reinterpret_cast<Bytef*>(zip.data() + header);
+    stream.avail_out = static_cast<uInt>(bound);
+    const bool deflated = deflate(&stream, Z_FINISH) == Z_STREAM_END;
+    const std::size_t packed = stream.total_out;
+    deflateEnd(&stream);
+    if (!deflated || packed >= 0xFFFFFFFFu)
+        return false;
+    const std::uint32_t crc =
+        static_cast<std::uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(xml), size));
+
+    const wxDateTime now = wxDateTime::Now();
+    const std::uint32_t time = static_cast<std::uint32_t>(now.GetHour() << 11 | now.GetMinute() << 5 | now.GetSecond() / 2);
+    const std::uint32_t date = static_cast<std::uint32_t>((std::max(now.GetYear(), 1980) - 1980) << 9
+                                                          | (now.GetMonth() + 1) << 5 | now.GetDay());
+    auto common = [&](char*& p) {
+        put16(p, 20);   // version needed: deflate
+        put16(p, 0);    // flags
+        put16(p, 8);    // deflate
+        put16(p, time);
+        put16(p, date);
+        put32(p, crc);
+        put32(p, static_cast<std::uint32_t>(packed));
+        put32(p, static_cast<std::uint32_t>(size));
+        put16(p, static_cast<std::uint32_t>(nameLength));
+        put16(p, 0);    // extra field
+    };
+    char* p = zip.data();
+    put32(p, 0x04034b50);
+    common(p);
+    std::memcpy(p, kMember, nameLength);
+
+    const std::size_t directory = header + packed;
+    p = zip.data() + directory;
+    put32(p, 0x02014b50);
+    put16(p, 3 << 8 | 20);   // made by: Unix
+    common(p);
+    put16(p, 0);               // comment
+    put16(p, 0);               // disk
+    put16(p, 0);               // internal attributes
+    put32(p, 0100644u << 16);  // external attributes: a regular file
+    put32(p, 0);               // offset of the local header
+    std::memcpy(p, kMember, nameLength);
+    p += nameLength;
+    put32(p, 0x06054b50);
+    put16(p, 0);
+    put16(p, 0);
+    put16(p, 1);
+    put16(p, 1);
+    put32(p, static_cast<std::uint32_t>(46 + nameLength));
+    put32(p, static_cast<std::uint32_t>(directory));
+    put16(p, 0);
+    zip.setSize(static_cast<std::size_t>(p - zip.data()));
+    return true;
+}
+
 void copyInto(const std::string& bytes, talTextBuffer& buffer)
 {
     buffer = talTextBuffer(bytes.size());
@@ -382,34 +472,34 @@ bool talReadTalxBytes(const wxString& path, std::string& xml)
 
 bool talWriteTalBytes(const std::string& xml, const wxString& path)
 {
-    std::string base64(wxBase64EncodedSize(xml.size()), '\0');
-    const std::size_t n = wxBase64Encode(&base64[0], base64.size(), xml.data(), xml.size());
-    if (n == wxCONV_FAILED) {
-        logCannotWrite(path);
-        return false;
-    }
-    base64.resize(n);
-    return talWriteFileAtomically(path, base64.data(), base64.size());
+    return talWriteTalData(xml.data(), xml.size(), path);
 }
 
 bool talWriteTalxBytes(const std::string& xml, const wxString& path)
 {
-    wxMemoryOutputStream memory;
-    bool ok = true;
-    {
-        wxZipOutputStream zip(memory, -1, wxConvUTF8);
-        ok = zip.PutNextEntry(new wxZipEntry(kMember, wxDateTime::Now()));
-        if (ok && !xml.empty())
-            ok = zip.Write(xml.data(), xml.size()).IsOk();
-        ok = zip.Close() && ok;
+    return talWriteTalxData(xml.data(), xml.size(), path);
+}
+
+bool talWriteTalData(const char* xml, std::size_t size, const wxString& path)
+{
+    talTextBuffer base64(wxBase64EncodedSize(size));
+    const std::size_t n =
+        base64.isOk() ? wxBase64Encode(base64.data(), base64.capacity(), xml, size) : wxCONV_FAILED;
+    if (n == wxCONV_FAILED) {
+        logCannotWrite(path);
+        return false;
     }
-    if (!ok) {
+    return talWriteFileAtomically(path, base64.data(), n);
+}
+
+bool talWriteTalxData(const char* xml, std::size_t size, const wxString& path)
+{
+    talTextBuffer zip;
+    if (!zipMember(xml, size, zip)) {
         wxLogError("%s", "Cannot save " + talXTranslate(path));
         return false;
     }
-    const wxStreamBuffer* buffer = memory.GetOutputStreamBuffer();
-    return talWriteFileAtomically(path, static_cast<const char*>(buffer->GetBufferStart()),
-                                  static_cast<std::size_t>(memory.GetLength()));
+    return talWriteFileAtomically(path, zip.data(), zip.size());
 }
 
 wxString xmlToTal(const wxString& xml)

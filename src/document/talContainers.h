@@ -42,6 +42,8 @@ bool talReadTalText(const wxString& path, talTextBuffer& xml);
 bool talReadTalxText(const wxString& path, talTextBuffer& xml);
 bool talWriteTalBytes(const std::string& xml, const wxString& path);
 bool talWriteTalxBytes(const std::string& xml, const wxString& path);
+bool talWriteTalData(const char* xml, std::size_t size, const wxString& path);
+bool talWriteTalxData(const char* xml, std::size_t size, const wxString& path);
 // Writes the bytes as the whole content of the file at the path, atomically.
 bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t size);
 

@@ -1,5 +1,8 @@
 #include "document/talDocumentWriter.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 #include <wx/xml/xml.h>
@@ -9,120 +12,160 @@
 
 namespace {
 
+// Characters an escape mode rewrites (ASCII only; the rest is UTF-8 encoded).
+enum class Escape { None, Text, Attribute };
+
+struct EscapeTable {
+    bool text[128] = {};
+    bool attribute[128] = {};
+    constexpr EscapeTable()
+    {
+        for (char c : {'<', '>', '&', '\r'}) {
+            text[static_cast<unsigned char>(c)] = true;
+            attribute[static_cast<unsigned char>(c)] = true;
+        }
+        for (char c : {'"', '\t', '\n'})
+            attribute[static_cast<unsigned char>(c)] = true;
+    }
+};
+constexpr EscapeTable kEscapes;
+
 class Writer {
 public:
-    Writer(const talDocumentWriter::Journals& journals, std::string& out) : m_journals(journals), m_out(out) {}
+    Writer(const talDocumentWriter::Journals& journals, talTextBuffer& out) : m_journals(journals), m_out(out)
+    {
+        m_p = m_out.data() + m_out.size();
+        m_end = m_out.data() + m_out.capacity();
+    }
+    // The text's size is set once writing is over.
+    void finish() { m_out.setSize(static_cast<std::size_t>(m_p - m_out.data())); }
+    bool ok() const { return m_ok; }
 
     void node(const wxXmlNode* node, int indent);
     void raw(const wxString& text) { append(text, Escape::None); }
+    template <std::size_t N>
+    void literal(const char (&text)[N])
+    {
+        bytes(text, N - 1);
+    }
+    void newline()
+    {
+        ensure(1);
+        *m_p++ = '\n';
+    }
 
 private:
-    enum class Escape { None, Text, Attribute };
-
+    // Room for n more bytes; a failed growth stops writing (ok() is false).
+    bool ensure(std::size_t n)
+    {
+        if (static_cast<std::size_t>(m_end - m_p) >= n)
+            return true;
+        const std::size_t used = static_cast<std::size_t>(m_p - m_out.data());
+        m_out.setSize(used);
+        if (!m_ok || !m_out.reserve(std::max(m_out.capacity() * 2, used + n + 4096))) {
+            m_ok = false;
+            m_p = m_end = m_out.data() + used;
+            return false;
+        }
+        m_p = m_out.data() + used;
+        m_end = m_out.data() + m_out.capacity();
+        return true;
+    }
+    void bytes(const char* text, std::size_t n)
+    {
+        if (!ensure(n))
+            return;
+        std::memcpy(m_p, text, n);
+        m_p += n;
+    }
+    void bytes(const std::string& text) { bytes(text.data(), text.size()); }
     void append(const wxString& text, Escape mode);
-    void appendCodePoint(unsigned long c);
     void indentation(int indent)
     {
-        m_out += '\n';
-        m_out.append(static_cast<std::size_t>(indent), ' ');
+        if (!ensure(static_cast<std::size_t>(indent) + 1))
+            return;
+        *m_p++ = '\n';
+        std::memset(m_p, ' ', static_cast<std::size_t>(indent));
+        m_p += indent;
     }
-    void attribute(const char* name, const wxString& value)
+    template <std::size_t N>
+    void attribute(const char (&prefix)[N], const wxString& value)
     {
-        m_out += ' ';
-        m_out += name;
-        m_out += "=\"";
+        bytes(prefix, N - 1);
         append(value, Escape::Attribute);
-        m_out += '"';
-    }
-    void attribute(const char* name, const char* value)
-    {
-        m_out += ' ';
-        m_out += name;
-        m_out += "=\"";
-        m_out += value;
-        m_out += '"';
+        literal("\"");
     }
     const std::string& date(const wxDateTime& date);
     void article(const talArticle& article, int indent);
     void line(const talMouvement& line, int indent);
 
     const talDocumentWriter::Journals& m_journals;
-    std::string& m_out;
+    talTextBuffer& m_out;
+    char* m_p = nullptr;
+    char* m_end = nullptr;
+    bool m_ok = true;
     std::unordered_map<long long, std::string> m_dates;
 };
 
-void Writer::appendCodePoint(unsigned long c)
-{
-    if (c < 0x80) {
-        m_out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        m_out += static_cast<char>(0xC0 | (c >> 6));
-        m_out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        m_out += static_cast<char>(0xE0 | (c >> 12));
-        m_out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        m_out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        m_out += static_cast<char>(0xF0 | (c >> 18));
-        m_out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        m_out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        m_out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// The escapes of the toolkit's XML writer, so both give the same bytes.
+// The toolkit's XML writer's escapes and UTF-8, so both give the same bytes.
 void Writer::append(const wxString& text, Escape mode)
 {
     const wchar_t* p = text.wc_str();
     const std::size_t n = text.length();
-    // Plain ASCII runs go in whole; the rest character by character.
-    std::size_t run = 0;
-    auto flush = [&](std::size_t end) {
-        if (end > run) {
-            const std::size_t start = m_out.size();
-            m_out.resize(start + (end - run));
-            for (std::size_t k = run; k < end; ++k)
-                m_out[start + (k - run)] = static_cast<char>(p[k]);
-        }
-    };
+    // Every character takes at most six bytes ("&quot;", "&#xD;"; four for UTF-8).
+    if (!ensure(6 * n))
+        return;
+    const bool* special = mode == Escape::Attribute ? kEscapes.attribute : mode == Escape::Text ? kEscapes.text : nullptr;
+    char* out = m_p;
     for (std::size_t i = 0; i < n; ++i) {
-        const unsigned long c = static_cast<unsigned long>(p[i]);
-        const bool special = c >= 0x80 || (mode != Escape::None && (c == '<' || c == '>' || c == '&' || c == '\r'))
-                             || (mode == Escape::Attribute && (c == '"' || c == '\t' || c == '\n'));
-        if (!special)
-            continue;
-        flush(i);
-        run = i + 1;
-        if (c >= 0x80 || mode == Escape::None) {
-            appendCodePoint(c);
-            continue;
-        }
-        // The escapes of the toolkit's XML writer, so both give the same bytes.
-        switch (c) {
-        case '<':
-            m_out += "&lt;";
-            break;
-        case '>':
-            m_out += "&gt;";
-            break;
-        case '&':
-            m_out += "&amp;";
-            break;
-        case '\r':
-            m_out += "&#xD;";
-            break;
-        case '"':
-            m_out += "&quot;";
-            break;
-        case '\t':
-            m_out += "&#x9;";
-            break;
-        default:
-            m_out += "&#xA;";
-            break;
+        const auto c = static_cast<std::uint32_t>(p[i]);
+        if (c < 0x80) {
+            if (special == nullptr || !special[c]) {
+                *out++ = static_cast<char>(c);
+                continue;
+            }
+            const char* escape = nullptr;
+            std::size_t length = 0;
+            switch (c) {
+            case '<':
+                escape = "&lt;", length = 4;
+                break;
+            case '>':
+                escape = "&gt;", length = 4;
+                break;
+            case '&':
+                escape = "&amp;", length = 5;
+                break;
+            case '\r':
+                escape = "&#xD;", length = 5;
+                break;
+            case '"':
+                escape = "&quot;", length = 6;
+                break;
+            case '\t':
+                escape = "&#x9;", length = 5;
+                break;
+            default:
+                escape = "&#xA;", length = 5;
+                break;
+            }
+            std::memcpy(out, escape, length);
+            out += length;
+        } else if (c < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (c >> 6));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            *out++ = static_cast<char>(0xE0 | (c >> 12));
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            *out++ = static_cast<char>(0xF0 | (c >> 18));
+            *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    flush(n);
+    m_p = out;
 }
 
 const std::string& Writer::date(const wxDateTime& date)
@@ -139,85 +182,90 @@ const std::string& Writer::date(const wxDateTime& date)
 
 void Writer::line(const talMouvement& line, int indent)
 {
-    m_out += "<mouvement";
-    attribute("label", line.label());
-    attribute("reference", line.storedReference());
-    attribute("lettrage", line.getLettrage());
-    m_out += " echeance=\"";
-    m_out += date(line.echeance());
-    m_out += '"';
-    attribute("type", line.getType() == TAL_MVT_DEBIT ? "debit" : "credit");
-    attribute("number", line.number());
-    attribute("deleted", "false");
-    attribute("value", line.value());
+    attribute("<mouvement label=\"", line.label());
+    attribute(" reference=\"", line.storedReference());
+    attribute(" lettrage=\"", line.getLettrage());
+    literal(" echeance=\"");
+    bytes(date(line.echeance()));
+    if (line.getType() == TAL_MVT_DEBIT)
+        literal("\" type=\"debit\"");
+    else
+        literal("\" type=\"credit\"");
+    attribute(" number=\"", line.number());
+    attribute(" deleted=\"false\" value=\"", line.value());
     const wxArrayString& tags = line.attributes();
     if (tags.empty()) {
-        m_out += "/>";
+        literal("/>");
         return;
     }
-    m_out += '>';
+    literal(">");
     indentation(indent + 2);
-    m_out += "<attributs>";
+    literal("<attributs>");
     for (const wxString& tag : tags) {
         indentation(indent + 4);
-        m_out += "<attribut";
-        attribute("value", tag);
-        m_out += "/>";
+        attribute("<attribut value=\"", tag);
+        literal("/>");
     }
     indentation(indent + 2);
-    m_out += "</attributs>";
+    literal("</attributs>");
     indentation(indent);
-    m_out += "</mouvement>";
+    literal("</mouvement>");
 }
 
 void Writer::article(const talArticle& article, int indent)
 {
-    m_out += "<article";
-    attribute("code", article.storedReference());
-    attribute("libelle", article.getDescription());
-    attribute("lettrage", article.getLettrage());
-    attribute("deleted", article.isDeleted() ? "true" : "false");
-    m_out += " recordDate=\"";
-    m_out += date(article.getRecordDate());
-    m_out += "\" valueDate=\"";
-    m_out += date(article.getValueDate());
-    m_out += '"';
-    attribute("validated", article.isValidated() ? "true" : "false");
-    attribute("expanded", article.getIsExpanded() ? "true" : "false");
+    attribute("<article code=\"", article.storedReference());
+    attribute(" libelle=\"", article.getDescription());
+    attribute(" lettrage=\"", article.getLettrage());
+    if (article.isDeleted())
+        literal(" deleted=\"true\" recordDate=\"");
+    else
+        literal(" deleted=\"false\" recordDate=\"");
+    bytes(date(article.getRecordDate()));
+    literal("\" valueDate=\"");
+    bytes(date(article.getValueDate()));
+    if (article.isValidated())
+        literal("\" validated=\"true\"");
+    else
+        literal("\" validated=\"false\"");
+    if (article.getIsExpanded())
+        literal(" expanded=\"true\"");
+    else
+        literal(" expanded=\"false\"");
     const talMouvementObjContainer& lines = article.getMouvements();
     if (lines.empty()) {
-        m_out += "/>";
+        literal("/>");
         return;
     }
-    m_out += '>';
+    literal(">");
     for (const auto& item : lines) {
         indentation(indent + 2);
         line(*item, indent + 2);
     }
     indentation(indent);
-    m_out += "</article>";
+    literal("</article>");
 }
 
 void Writer::node(const wxXmlNode* node, int indent)
 {
     switch (node->GetType()) {
     case wxXML_CDATA_SECTION_NODE:
-        m_out += "<![CDATA[";
+        literal("<![CDATA[");
         append(node->GetContent(), Escape::None);
-        m_out += "]]>";
+        literal("]]>");
         break;
     case wxXML_TEXT_NODE:
         append(node->GetContent(), Escape::Text);
         break;
     case wxXML_ELEMENT_NODE: {
-        m_out += '<';
+        literal("<");
         append(node->GetName(), Escape::None);
         for (const wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext()) {
-            m_out += ' ';
+            literal(" ");
             append(a->GetName(), Escape::None);
-            m_out += "=\"";
+            literal("=\"");
             append(a->GetValue(), Escape::Attribute);
-            m_out += '"';
+            literal("\"");
         }
         const auto journal = m_journals.find(node);
         bool hasEntries = false;
@@ -228,10 +276,10 @@ void Writer::node(const wxXmlNode* node, int indent)
                     break;
                 }
         if (node->GetChildren() == nullptr && !hasEntries) {
-            m_out += "/>";
+            literal("/>");
             break;
         }
-        m_out += '>';
+        literal(">");
         const wxXmlNode* previous = nullptr;
         for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
             if (child->GetType() != wxXML_TEXT_NODE)
@@ -251,22 +299,22 @@ void Writer::node(const wxXmlNode* node, int indent)
         }
         if (!lastIsText)
             indentation(indent);
-        m_out += "</";
+        literal("</");
         append(node->GetName(), Escape::None);
-        m_out += '>';
+        literal(">");
         break;
     }
     case wxXML_COMMENT_NODE:
-        m_out += "<!--";
+        literal("<!--");
         append(node->GetContent(), Escape::None);
-        m_out += "-->";
+        literal("-->");
         break;
     case wxXML_PI_NODE:
-        m_out += "<?";
+        literal("<?");
         append(node->GetName(), Escape::None);
-        m_out += ' ';
+        literal(" ");
         append(node->GetContent(), Escape::None);
-        m_out += "?>";
+        literal("?>");
         break;
     default:
         break;
@@ -275,23 +323,34 @@ void Writer::node(const wxXmlNode* node, int indent)
 
 }  // namespace
 
-void talDocumentWriter::write(const wxXmlDocument& document, const Journals& journals, std::string& out)
+bool talDocumentWriter::write(const wxXmlDocument& document, const Journals& journals, talTextBuffer& out)
 {
-    out.clear();
+    out.setSize(0);
+    if (!out.reserve(std::max<std::size_t>(out.capacity(), 4096)))
+        return false;
     Writer writer(journals, out);
-    out += "<?xml version=\"";
+    writer.literal("<?xml version=\"");
     writer.raw(document.GetVersion());
-    out += "\" encoding=\"";
+    writer.literal("\" encoding=\"");
     writer.raw(document.GetFileEncoding());
-    out += "\"?>\n";
+    writer.literal("\"?>\n");
     if (document.GetDoctype().IsValid()) {
-        out += "<!DOCTYPE ";
+        writer.literal("<!DOCTYPE ");
         writer.raw(document.GetDoctype().GetFullString());
-        out += ">\n";
+        writer.literal(">\n");
     }
     const wxXmlNode* documentNode = document.GetDocumentNode();
     for (const wxXmlNode* node = documentNode ? documentNode->GetChildren() : nullptr; node; node = node->GetNext()) {
         writer.node(node, 0);
-        out += '\n';
+        writer.newline();
     }
+    writer.finish();
+    return writer.ok();
+}
+
+void talDocumentWriter::write(const wxXmlDocument& document, const Journals& journals, std::string& out)
+{
+    talTextBuffer text(out.capacity());
+    write(document, journals, text);
+    out.assign(text.data() != nullptr ? text.data() : "", text.size());
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "document/talTextBuffer.h"
+
 class talJrnData;
 class wxXmlDocument;
 class wxXmlNode;
@@ -19,4 +21,7 @@ public:
 
     // Entries that are deleted or have no line are not written (a reader drops them).
     static void write(const wxXmlDocument& document, const Journals& journals, std::string& out);
+    // The same into a buffer, which grows from its capacity as needed (so give it
+    // about the text's size); false when memory ran out.
+    static bool write(const wxXmlDocument& document, const Journals& journals, talTextBuffer& out);
 };

@@ -67,15 +67,25 @@ bool talFileFormat::openFile(const wxString& path)
     return setXmlText(text, reread);
 }
 
-void talFileFormat::getXmlBytes(std::string& out) const
+bool talFileFormat::getXmlBuffer(talTextBuffer& out) const
 {
     talDocumentWriter::Journals journals;
     for (const auto& journal : m_journals)
         if (journal->getNode() != nullptr)
             journals[journal->getNode()] = journal.get();
-    out.reserve(m_lastTextSize + m_lastTextSize / 8);
-    talDocumentWriter::write(m_xmlDoc, journals, out);
+    if (out.capacity() < m_lastTextSize + m_lastTextSize / 8)
+        out = talTextBuffer(m_lastTextSize + m_lastTextSize / 8);
+    if (!talDocumentWriter::write(m_xmlDoc, journals, out))
+        return false;
     m_lastTextSize = out.size();
+    return true;
+}
+
+void talFileFormat::getXmlBytes(std::string& out) const
+{
+    talTextBuffer text;
+    getXmlBuffer(text);
+    out.assign(text.data() != nullptr ? text.data() : "", text.size());
 }
 
 wxString talFileFormat::getXmlText() const
@@ -98,9 +108,13 @@ bool talFileFormat::saveFile(const wxString& path) const
         wxLogError("%s", "Cannot save " + path);
         return false;
     }
-    std::string bytes;
-    getXmlBytes(bytes);
-    return kind == talContainerKind::Talx ? talWriteTalxBytes(bytes, path) : talWriteTalBytes(bytes, path);
+    talTextBuffer text;
+    if (!getXmlBuffer(text)) {
+        wxLogError("%s", "Cannot save " + path);
+        return false;
+    }
+    return kind == talContainerKind::Talx ? talWriteTalxData(text.data(), text.size(), path)
+                                          : talWriteTalData(text.data(), text.size(), path);
 }
 
 talJrnData* talFileFormat::getJournalData(const wxXmlNode* journalNode) const

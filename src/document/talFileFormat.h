@@ -49,6 +49,8 @@ public:
     bool saveFile(const wxString& path) const;
     // The document's XML text as UTF-8 bytes, exactly as saving writes it.
     void getXmlBytes(std::string& out) const;
+    // The same into a buffer (what saving uses); false when memory ran out.
+    bool getXmlBuffer(talTextBuffer& out) const;
     wxString getXmlText() const;
 
     // The journals' entries, one talJrnData per "journal_auxiliaire" element read.

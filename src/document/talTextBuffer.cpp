@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include <sys/mman.h>
@@ -103,6 +104,20 @@ void talTextBuffer::setSize(std::size_t size)
         return;
     m_size = size < m_capacity ? size : m_capacity;
     m_data[m_size] = '\0';
+}
+
+bool talTextBuffer::reserve(std::size_t capacity)
+{
+    if (m_data != nullptr && capacity <= m_capacity)
+        return true;
+    talTextBuffer larger(capacity);
+    if (!larger.isOk())
+        return false;
+    if (m_size > 0)
+        std::memcpy(larger.m_data, m_data, m_size);
+    larger.setSize(m_size);
+    *this = std::move(larger);
+    return true;
 }
 
 void talTextBuffer::clear()

@@ -28,6 +28,8 @@ public:
     std::size_t capacity() const { return m_capacity; }
     // Sets the size (at most the capacity) and writes a zero byte after it.
     void setSize(std::size_t size);
+    // Room for at least capacity bytes, the content kept; false when it could not be had.
+    bool reserve(std::size_t capacity);
     // Releases the memory.
     void clear();
 
