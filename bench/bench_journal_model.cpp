@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <wx/init.h>
 
+#include "chart/talChartOfAccounts.h"
 #include "core/talGlobals.h"
 #include "document/talArticle.h"
 #include "document/talJrnData.h"
@@ -21,6 +22,7 @@ public:
     bool canDebit(const wxString&) override { return true; }
     bool canCredit(const wxString&) override { return true; }
     wxXmlNode* getAccountPlan() override { return nullptr; }
+    talChartOfAccounts& getAccountLists() override { return lists; }
     void theDocumentIsModified() override {}
     wxString getSearchText() override { return wxString(); }
     bool getBalanceDate(wxDateTime& date) override
@@ -33,6 +35,8 @@ public:
     void resetEqInfo() override {}
     void displayNoCommentInfo() override {}
     void resetCommentInfo() override {}
+
+    talChartOfAccounts lists;
 };
 
 // Balanced entries over five years, two to four lines each, every one described.

@@ -159,6 +159,7 @@ void talJrnPage::init(const wxString& filter)
         }
     }
     m_rows.endRebuild();
+    viewExpand(m_rows.getRootId());
     for (talArticleID* row : expanded)
         viewExpand(row);
     if (m_selected)

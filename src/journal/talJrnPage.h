@@ -82,6 +82,7 @@ public:
     void onEndEditing() { m_accountEditing = false; }
     bool isAccountEditing() const { return m_accountEditing; }
     wxString getOldEditingValue() const { return m_oldEditingValue; }
+    void setOldEditingValue(const wxString& value) { m_oldEditingValue = value; }
     void changeValueDate(talArticle& entry);
     void onExpanding(talArticleModelBase* row);
     void onCollapsing(talArticleModelBase* row);

@@ -13,6 +13,7 @@
 #include <wx/xml/xml.h>
 
 #include "chart/talChartOfAccounts.h"
+#include "core/talGlobals.h"
 #include "document/talFileFormat.h"
 #include "document/talJrnData.h"
 #include "journal/talJrnHost.h"
@@ -26,6 +27,7 @@ public:
     bool canDebit(const wxString& number) override { return chart.canDebit(number); }
     bool canCredit(const wxString& number) override { return chart.canCredit(number); }
     wxXmlNode* getAccountPlan() override { return plan; }
+    talChartOfAccounts& getAccountLists() override { return chart; }
     void theDocumentIsModified() override { ++modified; }
     wxString getSearchText() override { return search; }
     bool getBalanceDate(wxDateTime& date) override

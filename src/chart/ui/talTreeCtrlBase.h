@@ -1,0 +1,54 @@
+// One interface over the toolkit's two tree widgets, so that the chart code
+// fills, walks and queries an account tree the same way in every window. Every
+// account tree of the program wraps a wxTreeListCtrl. The wrapper does not own
+// the control (a child window of its page or dialog).
+#pragma once
+
+#include <wx/string.h>
+
+#include "chart/ui/talTreeItem.h"
+#include "chart/ui/talTreeItemData.h"
+
+class wxImageList;
+class wxTreeCtrl;
+class wxTreeListCtrl;
+class wxWindow;
+
+class talTreeCtrlBase {
+public:
+    explicit talTreeCtrlBase(wxTreeListCtrl* list) : m_list(list) {}
+    explicit talTreeCtrlBase(wxTreeCtrl* tree) : m_tree(tree) {}
+    talTreeCtrlBase(const talTreeCtrlBase&) = delete;
+    talTreeCtrlBase& operator=(const talTreeCtrlBase&) = delete;
+    virtual ~talTreeCtrlBase() = default;
+
+    // The wrapped control, to place it in a sizer or a book.
+    wxWindow* getControl() const;
+
+    virtual talTreeItem getRootItem();
+    virtual void showRootItem();
+    // The list stays its owner's.
+    virtual void setImageList(wxImageList* images);
+    virtual talTreeItemData getItemData(const talTreeItem& item);
+    virtual talTreeItem getSelection();
+    // The control takes the data; a tree control accepts wxTreeItemData only.
+    virtual talTreeItem appendItem(const talTreeItem& parent, const wxString& text, int image, int openImage,
+                                   talTreeItemData data);
+    virtual void expand(const talTreeItem& item);
+    virtual talTreeItem getItemParent(const talTreeItem& item);
+    virtual void deleteItem(const talTreeItem& item);
+    virtual void select(const talTreeItem& item);
+    virtual void setItemText(const talTreeItem& item, unsigned column, const wxString& text);
+    virtual void setItemText(const talTreeItem& item, const wxString& text);
+    virtual void setItemImage(const talTreeItem& item, int image, int openImage);
+    virtual talTreeItem getFirstItem();
+    virtual wxString getItemText(const talTreeItem& item);
+    // A tree list walks the whole tree depth-first; a tree control moves to the next sibling.
+    virtual talTreeItem getNextItem(const talTreeItem& item);
+    virtual talTreeItem getFirstChild(const talTreeItem& item);
+    virtual void deleteAllItems();
+
+private:
+    wxTreeCtrl* m_tree = nullptr;
+    wxTreeListCtrl* m_list = nullptr;
+};

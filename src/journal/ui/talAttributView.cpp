@@ -1,0 +1,135 @@
+#include "journal/ui/talAttributView.h"
+
+#include <wx/log.h>
+#include <wx/propgrid/advprops.h>
+#include <wx/propgrid/props.h>
+
+#include "document/talArticle.h"
+#include "document/talMouvement.h"
+
+namespace {
+// Property labels are shown as written (untranslated) and serve as names.
+wxString u(const char* utf8)
+{
+    return wxString::FromUTF8(utf8);
+}
+}  // namespace
+
+talAttributView::talAttributView(wxWindow* parent, talJrn* page, int id)
+    // (The toolkit lays its description box out before it has a width and GTK
+    // reports a negative size request once; harmless.)
+    : wxPropertyGridManager(parent, id, wxDefaultPosition, wxDefaultSize,
+                            wxPG_SPLITTER_AUTO_CENTER | wxPG_TOOLTIPS | wxPG_DESCRIPTION, "wxPropertyGridManager"),
+      m_page(page)
+{
+    init();
+    talWatchEntries(this);
+}
+
+talAttributView::~talAttributView()
+{
+    talUnwatchEntries(this);
+}
+
+void talAttributView::init()
+{
+    SetExtraStyle(wxPG_EX_HELP_AS_TOOLTIPS);
+    m_pageAttributs = AddPage("Attributs");
+    m_articleCategory = m_pageAttributs->Append(new wxPropertyCategory("Article"));
+    m_date = m_pageAttributs->Append(new wxDateProperty("Date", wxPG_LABEL, wxDateTime()));
+    m_description = m_pageAttributs->Append(new wxLongStringProperty(u("Libellé Article")));
+    m_reference = m_pageAttributs->Append(new wxLongStringProperty(u("Référence Article")));
+    m_lettrage = m_pageAttributs->Append(new wxLongStringProperty("Code lettrage Article"));
+    m_lineCategory = m_pageAttributs->Append(new wxPropertyCategory(u("Opération")));
+    m_account = m_pageAttributs->Append(new wxLongStringProperty("Compte"));
+    m_amount = m_pageAttributs->Append(new wxStringProperty("Montant"));
+    wxArrayString sides;
+    sides.Add(u("Débit"));
+    sides.Add(u("Crédit"));
+    wxArrayInt values;
+    values.Add(0);
+    values.Add(1);
+    m_side = m_pageAttributs->Append(new wxEnumProperty("Sens", wxPG_LABEL, sides, values, 0));
+    m_dueDate = m_pageAttributs->Append(new wxDateProperty(u("Echéance"), wxPG_LABEL, wxDateTime()));
+    m_label = m_pageAttributs->Append(new wxLongStringProperty(u("Libellé Mouvement")));
+    m_lineReference = m_pageAttributs->Append(new wxLongStringProperty(u("Référence Mouvement")));
+    m_lineLettrage = m_pageAttributs->Append(new wxLongStringProperty("Code lettrage Mouvement"));
+}
+
+void talAttributView::setArticleValues(const talArticle& article)
+{
+    m_date->SetValue(article.getValueDate());
+    m_description->SetValueFromString(article.getDescription());
+    m_reference->SetValueFromString(article.getReference());
+    m_lettrage->SetValueFromString(article.getLettrage());
+}
+
+void talAttributView::setLineValues(const talMouvement& line)
+{
+    m_account->SetValueFromString(line.number());
+    m_amount->SetValueFromString(line.value());
+    m_side->SetValue(static_cast<long>(line.getType() == TAL_MVT_CREDIT ? 1 : 0));
+    m_dueDate->SetValue(line.echeance());
+    m_label->SetValueFromString(line.label());
+    m_lineReference->SetValueFromString(line.getReference());
+    m_lineLettrage->SetValueFromString(line.getLettrage());
+}
+
+void talAttributView::showLineCategory(bool show)
+{
+    m_lineCategory->Hide(!show);
+}
+
+void talAttributView::articleChanged(talArticle* article)
+{
+    if (!article)
+        return;
+    setArticleValues(*article);
+    showLineCategory(false);
+    Refresh();
+    m_article = article;
+}
+
+void talAttributView::mvtChanged(talMouvement* line, talArticle* article)
+{
+    if (!article) {
+        wxLogMessage("%s", wxString::FromUTF8("Erreur n°864: Article invalide"));
+        return;
+    }
+    if (!line) {
+        wxLogMessage("%s", wxString::FromUTF8("Erreur n°865: Mouvement invalide"));
+        return;
+    }
+    setArticleValues(*article);
+    setLineValues(*line);
+    showLineCategory(true);
+    Refresh();
+    m_article = article;
+    m_line = line;
+}
+
+void talAttributView::clearShown()
+{
+    m_article = nullptr;
+    m_line = nullptr;
+    for (wxPGProperty* property : {m_date, m_dueDate})
+        property->SetValue(wxDateTime());
+    for (wxPGProperty* property : {m_description, m_reference, m_lettrage, m_account, m_amount, m_label,
+                                   m_lineReference, m_lineLettrage})
+        property->SetValueFromString(wxString());
+    m_side->SetValue(0L);
+    showLineCategory(false);
+    Refresh();
+}
+
+void talAttributView::entryDeleted(const talArticle& article)
+{
+    if (&article == m_article)
+        clearShown();
+}
+
+void talAttributView::lineDeleted(const talMouvement& line)
+{
+    if (&line == m_line)
+        clearShown();
+}

@@ -1,0 +1,422 @@
+#include "journal/ui/talJrn.h"
+
+#include <wx/dataview.h>
+#include <wx/display.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textdlg.h>
+#include <wx/translation.h>
+#include <wx/treectrl.h>
+#include <wx/treelist.h>
+
+#include "chart/ui/talAccountData.h"
+#include "chart/ui/talAccountTree.h"
+#include "chart/ui/talTreeCtrlBase.h"
+#include "chart/ui/talTreeEvent.h"
+#include "core/talGlobals.h"
+#include "core/talTranslate.h"
+#include "core/ui/talDatePickerCtrl.h"
+#include "core/ui/talSplitterWindow.h"
+#include "frame/ui/talPageArea.h"
+#include "journal/talJrnHost.h"
+#include "journal/ui/talArticleModel.h"
+#include "journal/ui/talDebitOrCreditDialog.h"
+#include "journal/ui/talPAttributView.h"
+
+wxBEGIN_EVENT_TABLE(talJrn, wxChoicebook)
+    EVT_TREE_ITEM_ACTIVATED(talJrn::ID_CHART, talJrn::onActivateTree)
+    EVT_TREELIST_ITEM_ACTIVATED(talJrn::ID_CHART, talJrn::onActivateList)
+    // The vetoable notification: the label of an expanded date row opens a dialog, not an editor.
+    EVT_DATAVIEW_ITEM_START_EDITING(talJrn::ID_TABLE, talJrn::onModifyingValue)
+    EVT_DATAVIEW_ITEM_VALUE_CHANGED(wxID_ANY, talJrn::onValueChanged)
+    EVT_DATAVIEW_ITEM_EDITING_DONE(talJrn::ID_TABLE, talJrn::onEndEditing)
+    EVT_DATAVIEW_SELECTION_CHANGED(talJrn::ID_TABLE, talJrn::onSelectionChanged)
+    EVT_DATAVIEW_COLUMN_HEADER_CLICK(talJrn::ID_TABLE, talJrn::onHeaderClic)
+    EVT_DATAVIEW_ITEM_COLLAPSING(talJrn::ID_TABLE, talJrn::onCollapsing)
+    EVT_DATAVIEW_ITEM_EXPANDING(talJrn::ID_TABLE, talJrn::onExpanding)
+    EVT_DATAVIEW_ITEM_CONTEXT_MENU(talJrn::ID_TABLE, talJrn::onContextMenu)
+    EVT_TEXT(talJrn::ID_TABLE, talJrn::onEditingText)
+wxEND_EVENT_TABLE()
+
+talJrn::talJrn(wxWindow* parent, talJrnData& data, bool budget, talJrnHost* host)
+    : wxChoicebook(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, wxString()),
+      talJrnPage(data, budget, host)
+{
+    initialize();
+}
+
+talJrn::~talJrn()
+{
+    // The table and the grid go with the window, after this page's rows: they must
+    // not reach the rows any more.
+    if (m_model) {
+        m_model->detach();
+        m_model->DecRef();
+        m_model = nullptr;
+    }
+}
+
+void talJrn::initialize()
+{
+    Hide();
+    const int width = wxDisplay(0u).GetGeometry().GetWidth();
+    m_accountWidth = width * 60 / 1000;
+    m_labelWidth = width / 2;
+    m_amountWidth = width * 90 / 1000;
+    m_sidePanelWidth = width * 198 / 1000;
+    talArticleData::setDisplayWidth(width);
+
+    m_splitter = new talSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitterWindow");
+    m_table = new wxDataViewCtrl(m_splitter, ID_TABLE, wxDefaultPosition, wxDefaultSize, wxDV_VERT_RULES | wxBORDER_NONE);
+    m_model = new talArticleModel(&getModel());
+    m_table->AssociateModel(m_model);
+
+    struct Column {
+        wxString title;
+        unsigned model;
+        int width;
+        wxAlignment align;
+        bool resizable;
+        bool minimum;
+    } columns[] = {
+        {talXTranslate("Debit"), 0, m_accountWidth, wxALIGN_NOT, true, true},
+        {talXTranslate("Credit"), 1, m_accountWidth, wxALIGN_NOT, true, true},
+        {wxString(), 3, m_labelWidth, wxALIGN_NOT, true, false},
+        {talXTranslate("Debit"), 4, m_amountWidth, wxALIGN_RIGHT, true, true},
+        {talXTranslate("Credit"), 5, m_amountWidth, wxALIGN_RIGHT, false, true},
+    };
+    for (const Column& c : columns) {
+        wxDataViewColumn* column = m_table->AppendTextColumn(c.title, c.model, wxDATAVIEW_CELL_EDITABLE, c.width,
+                                                             c.align, c.resizable ? wxDATAVIEW_COL_RESIZABLE : 0);
+        if (c.minimum)
+            column->SetMinWidth(c.width);
+        if (c.model == 3)
+            m_table->SetExpanderColumn(column);
+    }
+
+    m_sideBook = new wxChoicebook(m_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
+    m_chartTree = new wxTreeListCtrl(m_sideBook, ID_CHART, wxDefaultPosition, wxSize(-1, 190), wxTL_SINGLE);
+    m_chartTree->AppendColumn("Comptes", wxCOL_WIDTH_AUTOSIZE, wxALIGN_LEFT, wxCOL_RESIZABLE);
+    m_tree = std::make_unique<talTreeCtrlBase>(m_chartTree);
+    m_grid = new talPAttributView(m_sideBook, this, ID_ATTRIBUTES);
+    m_sideBook->AddPage(m_chartTree, talXTranslate("Chart of accounts"), false);
+    m_sideBook->AddPage(m_grid, talXTranslate("Properties"), false);
+
+    // The printable journal's web page is made when the tab is first shown.
+    m_viewPage = new wxPanel(this, wxID_ANY);
+    AddPage(m_splitter, talXTranslate("Edit"), false);
+    AddPage(m_viewPage, talXTranslate("View"), false);
+
+    m_splitter->SplitVertically(m_table, m_sideBook, -m_sidePanelWidth);
+    m_editColumn = 0;
+}
+
+// ---------------------------------------------------------------- page commands
+
+void talJrn::zoom(bool /*in*/)
+{
+    // Zooming changes nothing on a journal page.
+}
+
+void talJrn::onDateChanged()
+{
+    init(searchText());
+}
+
+void talJrn::onStartDateChanged()
+{
+    init(searchText());
+}
+
+void talJrn::onDelete()
+{
+    talJrnPage::onDelete();
+}
+
+wxDataViewColumn* talJrn::columnOfModel(int modelColumn) const
+{
+    for (unsigned i = 0; i < m_table->GetColumnCount(); ++i) {
+        wxDataViewColumn* column = m_table->GetColumn(i);
+        if (column && static_cast<int>(column->GetModelColumn()) == modelColumn)
+            return column;
+    }
+    return nullptr;
+}
+
+void talJrn::moveEditColumn(bool right)
+{
+    wxDataViewColumn* column = columnOfModel(m_editColumn);
+    if (!column) {
+        wxLogError("%s", right ? "E324a Erreur intene" : "E323a Erreur intene");
+        return;
+    }
+    if (column->GetRenderer())
+        column->GetRenderer()->FinishEditing();
+    m_editColumn = nextEditColumn(m_editColumn, right);
+    wxDataViewColumn* next = columnOfModel(m_editColumn);
+    if (!next) {
+        wxLogError("%s", right ? "E324b Erreur intene" : "E323b Erreur intene");
+        return;
+    }
+    const wxDataViewItem selected = m_table->GetSelection();
+    if (selected.IsOk())
+        m_table->EditItem(selected, next);
+}
+
+void talJrn::mooveLeft()
+{
+    moveEditColumn(false);
+}
+
+void talJrn::mooveRight()
+{
+    moveEditColumn(true);
+}
+
+void talJrn::onRightPanel()
+{
+    if (m_splitter->IsSplit())
+        m_splitter->Unsplit(m_sideBook);
+    else
+        m_splitter->SplitVertically(m_table, m_sideBook, -m_sidePanelWidth);
+}
+
+void talJrn::showSidePage(wxWindow* page)
+{
+    if (m_sideBook->GetCurrentPage() == page) {
+        onRightPanel();
+        return;
+    }
+    const int index = m_sideBook->FindPage(page);
+    if (index != wxNOT_FOUND)
+        m_sideBook->SetSelection(static_cast<size_t>(index));
+    if (!m_splitter->IsSplit())
+        m_splitter->SplitVertically(m_table, m_sideBook, -m_sidePanelWidth);
+}
+
+void talJrn::onProperties()
+{
+    showSidePage(m_grid);
+}
+
+void talJrn::onAccounts()
+{
+    showSidePage(m_chartTree);
+}
+
+void talJrn::goingToShow(const wxString& /*label*/)
+{
+    fillChartTree();
+    init(searchText());
+}
+
+void talJrn::fillChartTree()
+{
+    talJrnHost* host = getHost();
+    if (!host) {
+        wxLogError("%s", "E2662 Fenetre invalide");
+        return;
+    }
+    talCreateAccountsTree(m_tree.get(), host->getAccountPlan(), host->getAccountLists(), host->getTreeImages());
+}
+
+// ---------------------------------------------------------------- events
+
+void talJrn::onActivateTree(wxTreeEvent& event)
+{
+    talTreeEvent wrapped(&event);
+    onActivate(wrapped);
+}
+
+void talJrn::onActivateList(wxTreeListEvent& event)
+{
+    talTreeEvent wrapped(&event);
+    onActivate(wrapped);
+}
+
+void talJrn::onActivate(talTreeEvent& event)
+{
+    if (!m_tree) {
+        wxLogError("%s", wxGetTranslation(wxString::FromUTF8("Erreur n°29b: Arborescence invalide")));
+        return;
+    }
+    const talTreeItem item = event.getItem();
+    if (item == m_tree->getFirstItem())
+        return;
+    auto* account = dynamic_cast<talAccountData*>(m_tree->getItemData(item).getPtr());
+    if (!account) {
+        wxLogError("%s", "Problem 4");
+        return;
+    }
+    onActivateAccount(account->getNum());
+    event.skip();
+}
+
+void talJrn::onModifyingValue(wxDataViewEvent& event)
+{
+    talArticleModelBase* row = event.GetItem().IsOk() ? talArticleModel::rowOf(event.GetItem()) : nullptr;
+    const wxDataViewColumn* column = event.GetDataViewColumn();
+    const unsigned modelColumn = column ? column->GetModelColumn() : static_cast<unsigned>(event.GetColumn());
+    // The toolkit's notification carries no value: the rules apply as to an empty cell.
+    if (talJrnPage::onModifyingValue(row, modelColumn, wxString())) {
+        event.Veto();
+        return;
+    }
+    // What the cell holds now: typing it again changes nothing.
+    if (row)
+        setOldEditingValue(getModel().getValue(row, modelColumn));
+}
+
+void talJrn::onValueChanged(wxDataViewEvent& /*event*/) {}
+
+void talJrn::onEndEditing(wxDataViewEvent& /*event*/)
+{
+    talJrnPage::onEndEditing();
+}
+
+void talJrn::onSelectionChanged(wxDataViewEvent& /*event*/)
+{
+    const wxDataViewItem item = m_table->GetSelection();
+    talJrnPage::onSelectionChanged(item.IsOk() ? talArticleModel::rowOf(item) : nullptr);
+}
+
+void talJrn::onHeaderClic(wxDataViewEvent& /*event*/) {}
+
+void talJrn::onCollapsing(wxDataViewEvent& event)
+{
+    if (event.GetItem().IsOk())
+        talJrnPage::onCollapsing(talArticleModel::rowOf(event.GetItem()));
+}
+
+void talJrn::onExpanding(wxDataViewEvent& event)
+{
+    if (event.GetItem().IsOk())
+        talJrnPage::onExpanding(talArticleModel::rowOf(event.GetItem()));
+}
+
+void talJrn::onContextMenu(wxDataViewEvent& /*event*/)
+{
+    init(searchText());
+}
+
+void talJrn::onEditingText(wxCommandEvent& /*event*/)
+{
+    if (!m_tree) {
+        wxLogError("%s", wxString::FromUTF8("Erreur n°3823a: Arbre invalide"));
+        return;
+    }
+    if (!isAccountEditing())
+        return;
+    if (!getHost())
+        wxLogError("%s", wxString::FromUTF8("Erreur 3823b: Impossible d'actualiser la liste des inducteurs de coùt"));
+    // The main window's findItem looks nothing up.
+}
+
+// ---------------------------------------------------------------- the page's window side
+
+bool talJrn::isShownPage() const
+{
+    if (const auto* area = dynamic_cast<const talPageArea*>(GetParent()))
+        return area->getCurrentPage() == this;
+    return IsShown();
+}
+
+int talJrn::askYesNoCancel(const wxString& caption, const wxString& text)
+{
+    return wxMessageBox(text, caption, wxYES_NO | wxCANCEL, this);
+}
+
+bool talJrn::askAmount(const wxString& caption, const wxString& message, wxString& answer)
+{
+    wxTextEntryDialog dialog(this, message, caption, wxString(), wxOK | wxCANCEL | wxCENTRE);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    answer = dialog.GetValue();
+    return true;
+}
+
+bool talJrn::askDebitOrCredit(const wxString& account, const wxString& debitPrefill, const wxString& creditPrefill,
+                              wxString& debit, wxString& credit)
+{
+    talDebitOrCreditDialog dialog(wxGetTopLevelParent(this), account, debitPrefill, creditPrefill);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    debit = dialog.getDebitVal();
+    credit = dialog.getCreditVal();
+    return true;
+}
+
+bool talJrn::askValueDate(const wxDateTime& initial, wxDateTime& entered)
+{
+    talDateModifyDialog dialog(nullptr, initial);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    entered = dialog.getEnteredDate();
+    return true;
+}
+
+void talJrn::viewSelect(talArticleModelBase* row)
+{
+    if (!row) {
+        m_table->UnselectAll();
+        return;
+    }
+    m_table->Select(talArticleModel::itemOf(row));
+}
+
+void talJrn::viewExpand(talArticleModelBase* row)
+{
+    if (row)
+        m_table->Expand(talArticleModel::itemOf(row));
+}
+
+void talJrn::viewEnsureVisible(talArticleModelBase* row)
+{
+    if (!row) {
+        // Nothing selected: the last rows show.
+        const auto& dates = getModel().getDateItems();
+        if (dates.empty())
+            return;
+        row = dates.back().get();
+    }
+    m_table->EnsureVisible(talArticleModel::itemOf(row));
+}
+
+void talJrn::viewShowArticle(talArticle* entry)
+{
+    m_grid->articleChanged(entry);
+}
+
+void talJrn::viewShowMouvement(talMouvement* line, talArticle* entry)
+{
+    m_grid->mvtChanged(line, entry);
+}
+
+void talJrn::viewDispose()
+{
+    Hide();
+}
+
+// ---------------------------------------------------------------- value-date dialog
+
+talJrn::talDateModifyDialog::talDateModifyDialog(wxWindow* parent, const wxDateTime& date)
+    : wxDialog(parent, wxID_ANY, talXTranslate("Changing value date"), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE, "dialog")
+{
+    m_prompt = new wxStaticText(this, wxID_ANY, " " + talXTranslate("Select a new value date for this entry.") + " ");
+    m_date = new talDatePickerCtrl(this, wxID_ANY, date.IsValid() ? date : wxDateTime::Today());
+    m_rowSizer = new wxBoxSizer(wxHORIZONTAL);
+    m_rowSizer->Add(m_prompt, 0, 0, 0);
+    m_rowSizer->Add(m_date, 0, 0, 0);
+    m_mainSizer = new wxBoxSizer(wxVERTICAL);
+    m_mainSizer->Add(m_rowSizer, 0, 0, 0);
+    m_mainSizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, 0, 0);
+    SetSizerAndFit(m_mainSizer);
+}
+
+wxDateTime talJrn::talDateModifyDialog::getEnteredDate() const
+{
+    return m_date->GetValue();
+}

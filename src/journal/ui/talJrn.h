@@ -1,0 +1,142 @@
+// The journal page: one per journal, a child of the main window's page area.
+// Its "Edit" tab is a splitter with the entry table on the left and a side book
+// (the chart of accounts as a tree, the attribute grid) on the right; its "View"
+// tab shows the printable journal (made when first shown).
+//
+// The page's logic is talJrnPage (display-free); this window adds the widgets,
+// turns their events into the page's operations and answers its questions with
+// dialogs. The main window reaches it as a talPageBase (page commands), the
+// journal list as a talJournalPage, and it reaches the main window through
+// talJrnHost.
+#pragma once
+
+#include <memory>
+
+#include <wx/choicebk.h>
+#include <wx/dialog.h>
+
+#include "frame/talPageBase.h"
+#include "journal/talJrnPage.h"
+
+class talArticleModel;
+class talDatePickerCtrl;
+class talPAttributView;
+class talSplitterWindow;
+class talTreeCtrlBase;
+class talTreeEvent;
+class wxBoxSizer;
+class wxDataViewCtrl;
+class wxDataViewColumn;
+class wxDataViewEvent;
+class wxStaticText;
+class wxTreeListCtrl;
+class wxTreeListEvent;
+class wxTreeEvent;
+
+class talJrn : public wxChoicebook, public talPageBase, public talJrnPage {
+public:
+    // Window ids of the entry table, the chart tree and the attribute grid.
+    enum { ID_TABLE = 2174, ID_CHART = 2100, ID_ATTRIBUTES = 2175 };
+
+    talJrn(wxWindow* parent, talJrnData& data, bool budget, talJrnHost* host);
+    ~talJrn() override;
+
+    // talPageBase
+    void mooveLeft() override;
+    void mooveRight() override;
+    void zoom(bool in) override;
+    void onDateChanged() override;
+    void onStartDateChanged() override;
+    void onDelete() override;
+    void onCut() override { cutArticle(); }
+    void onCopy() override { copyArticle(); }
+    void onPaste() override { pasteArticle(); }
+    void onProperties() override;
+    void onRightPanel() override;
+    void onAccounts() override;
+
+    // The page is shown (the find-entries dialog): refills the chart tree and rebuilds.
+    virtual void goingToShow(const wxString& label);
+    // Fills the chart tree from the document's chart (talFrame::createAccountsTree).
+    void fillChartTree();
+
+    // The account tree's account activation (also what a double click does).
+    void onActivate(talTreeEvent& event);
+
+    wxDataViewCtrl* getTable() const { return m_table; }
+    wxTreeListCtrl* getChartTree() const { return m_chartTree; }
+    talTreeCtrlBase* getTreeWrapper() const { return m_tree.get(); }
+    talPAttributView* getAttributeGrid() const { return m_grid; }
+    talSplitterWindow* getSplitter() const { return m_splitter; }
+    wxChoicebook* getSideBook() const { return m_sideBook; }
+    talArticleModel* getArticleModel() const { return m_model; }
+    int getSidePanelWidth() const { return m_sidePanelWidth; }
+    int getAccountColumnWidth() const { return m_accountWidth; }
+    int getLabelColumnWidth() const { return m_labelWidth; }
+    int getAmountColumnWidth() const { return m_amountWidth; }
+    int getEditColumn() const { return m_editColumn; }
+
+    // The value-date dialog of an expanded date row's label.
+    class talDateModifyDialog : public wxDialog {
+    public:
+        talDateModifyDialog(wxWindow* parent, const wxDateTime& date);
+        wxDateTime getEnteredDate() const;
+        talDatePickerCtrl* getDateField() const { return m_date; }
+
+    private:
+        wxStaticText* m_prompt = nullptr;
+        talDatePickerCtrl* m_date = nullptr;
+        wxBoxSizer* m_mainSizer = nullptr;
+        wxBoxSizer* m_rowSizer = nullptr;
+    };
+
+protected:
+    // talJrnPage's window side.
+    bool isShownPage() const override;
+    int askYesNoCancel(const wxString& caption, const wxString& text) override;
+    bool askAmount(const wxString& caption, const wxString& message, wxString& answer) override;
+    bool askDebitOrCredit(const wxString& account, const wxString& debitPrefill, const wxString& creditPrefill,
+                          wxString& debit, wxString& credit) override;
+    bool askValueDate(const wxDateTime& initial, wxDateTime& entered) override;
+    void viewSelect(talArticleModelBase* row) override;
+    void viewExpand(talArticleModelBase* row) override;
+    void viewEnsureVisible(talArticleModelBase* row) override;
+    void viewShowArticle(talArticle* entry) override;
+    void viewShowMouvement(talMouvement* line, talArticle* entry) override;
+    void viewDispose() override;
+
+private:
+    void initialize();
+    wxDataViewColumn* columnOfModel(int modelColumn) const;
+    void moveEditColumn(bool right);
+    // Shows the side book on one of its pages, or hides/shows it when that page is forward.
+    void showSidePage(wxWindow* page);
+
+    void onActivateTree(wxTreeEvent& event);
+    void onActivateList(wxTreeListEvent& event);
+    void onModifyingValue(wxDataViewEvent& event);
+    void onValueChanged(wxDataViewEvent& event);
+    void onEndEditing(wxDataViewEvent& event);
+    void onSelectionChanged(wxDataViewEvent& event);
+    void onHeaderClic(wxDataViewEvent& event);
+    void onCollapsing(wxDataViewEvent& event);
+    void onExpanding(wxDataViewEvent& event);
+    void onContextMenu(wxDataViewEvent& event);
+    void onEditingText(wxCommandEvent& event);
+
+    talSplitterWindow* m_splitter = nullptr;
+    wxDataViewCtrl* m_table = nullptr;
+    talArticleModel* m_model = nullptr;
+    wxChoicebook* m_sideBook = nullptr;
+    wxTreeListCtrl* m_chartTree = nullptr;
+    std::unique_ptr<talTreeCtrlBase> m_tree;
+    talPAttributView* m_grid = nullptr;
+    wxWindow* m_viewPage = nullptr;
+    int m_editColumn = 0;
+    int m_accountWidth = 0;
+    int m_labelWidth = 0;
+    int m_amountWidth = 0;
+    int m_sidePanelWidth = 0;
+
+    wxDECLARE_EVENT_TABLE();
+};

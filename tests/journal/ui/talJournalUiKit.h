@@ -1,0 +1,125 @@
+// Window tests of the journal page: a stand-in main window (page area, status
+// bar, the chart's lists and tree images) over a document read from a fixture,
+// and a hook that answers the page's modal dialogs.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <wx/dataview.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/imaglist.h>
+#include <wx/modalhook.h>
+#include <wx/statusbr.h>
+#include <wx/treelist.h>
+
+#include "../talJournalTestKit.h"
+#include "chart/talChartOfAccounts.h"
+#include "core/talGlobals.h"
+#include "core/talTranslate.h"
+#include "frame/ui/talPageArea.h"
+#include "journal/talJrnHost.h"
+#include "journal/ui/talArticleModel.h"
+#include "journal/ui/talJrn.h"
+#include "../../frame/ui/talUiWait.h"
+
+class talTestJournalFrame : public wxFrame, public talJrnHost {
+public:
+    explicit talTestJournalFrame(talFileFormat& fso)
+        : wxFrame(nullptr, wxID_ANY, "Journal", wxDefaultPosition, wxSize(1920, 1000)), m_fso(fso)
+    {
+        wxInitAllImageHandlers();
+        m_area = new talPageArea(this);
+        CreateStatusBar(4);
+        m_images = std::make_unique<wxImageList>(16, 16, true);
+        for (const char* name : {"node_normal", "node_selected", "node_expanded", "node_selected_expanded",
+                                 "sheet_normal", "sheet_selected"}) {
+            wxImage image(talResourceDir() + "/img/" + name + ".png", wxBITMAP_TYPE_PNG);
+            m_images->Add(wxBitmap(image.IsOk() ? image.Rescale(16, 16) : wxImage(16, 16)));
+        }
+    }
+
+    talPageArea* area() const { return m_area; }
+    talJrn* addPage(const wxString& journal)
+    {
+        return new talJrn(m_area, *talJournalNamed(m_fso, journal), false, this);
+    }
+    void show(talJrn* page)
+    {
+        m_area->selectPage(page, page->getName());
+        page->goingToShow(page->getName());
+    }
+
+    bool canDebit(const wxString& number) override { return m_lists.canDebit(number); }
+    bool canCredit(const wxString& number) override { return m_lists.canCredit(number); }
+    wxXmlNode* getAccountPlan() override { return talChartOf(m_fso); }
+    talChartOfAccounts& getAccountLists() override { return m_lists; }
+    wxImageList* getTreeImages() override { return m_images.get(); }
+    void theDocumentIsModified() override { ++modified; }
+    wxString getSearchText() override { return wxString(); }
+    bool getBalanceDate(wxDateTime& date) override
+    {
+        date = wxDateTime(1, wxDateTime::Jan, 2024);
+        return true;
+    }
+    void setUserLimitDate(const wxDateTime& date) override { talUserLimitDate = date; }
+    void displayNonEqInfo() override { SetStatusText(talXTranslate("Accounts are not balanced"), 0); }
+    void resetEqInfo() override { SetStatusText(wxString(), 0); }
+    void displayNoCommentInfo() override { SetStatusText(talXTranslate("Each operation should have a description"), 1); }
+    void resetCommentInfo() override { SetStatusText(wxString(), 1); }
+
+    int modified = 0;
+
+private:
+    talFileFormat& m_fso;
+    talPageArea* m_area = nullptr;
+    talChartOfAccounts m_lists;
+    std::unique_ptr<wxImageList> m_images;
+};
+
+// Answers every modal dialog with the handler's id (wxID_NONE: cancelled).
+class talDialogAnswers : public wxModalDialogHook {
+public:
+    explicit talDialogAnswers(std::function<int(wxDialog*)> answer) : m_answer(std::move(answer)) { Register(); }
+    ~talDialogAnswers() override { Unregister(); }
+    int asked = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        ++asked;
+        const int id = m_answer ? m_answer(dialog) : wxID_CANCEL;
+        return id == wxID_NONE ? wxID_CANCEL : id;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::function<int(wxDialog*)> m_answer;
+};
+
+// The tree-list item of an account number in a page's chart tree.
+inline wxTreeListItem talFindAccountItem(wxTreeListCtrl* tree, const wxString& number)
+{
+    for (wxTreeListItem item = tree->GetFirstItem(); item.IsOk(); item = tree->GetNextItem(item))
+        if (tree->GetItemText(item, 0).BeforeFirst(' ') == number)
+            return item;
+    return wxTreeListItem();
+}
+
+// What a double click on an item of the chart tree does.
+inline void talActivateAccount(wxTreeListCtrl* tree, const wxTreeListItem& item)
+{
+    auto* view = dynamic_cast<wxDataViewCtrl*>(tree->GetView());
+    wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_ACTIVATED, view, wxDataViewItem(item.GetID()));
+    view->ProcessWindowEvent(event);
+}
+
+// What clicking a row of the entry table does.
+inline void talClickRow(wxDataViewCtrl* table, talArticleModelBase* row)
+{
+    const wxDataViewItem item = talArticleModel::itemOf(row);
+    table->Select(item);
+    wxDataViewEvent event(wxEVT_DATAVIEW_SELECTION_CHANGED, table, item);
+    table->ProcessWindowEvent(event);
+}

@@ -1,0 +1,216 @@
+// The journal page as a window under a virtual display: selection and deletion
+// with the attribute grid, cut and paste between two pages, typing an entry from
+// the chart tree through the amount dialog, and a picture of a page.
+#include <gtest/gtest.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/filename.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/textctrl.h>
+
+#include "core/ui/talDatePickerCtrl.h"
+#include "core/ui/talSplitterWindow.h"
+#include "journal/ui/talDebitOrCreditDialog.h"
+#include "journal/ui/talPAttributView.h"
+#include "talJournalUiKit.h"
+
+namespace {
+
+class talJournalWindowTest : public talJournalFixture {
+protected:
+    void SetUp() override
+    {
+        talJournalFixture::SetUp();
+        frame = new talTestJournalFrame(*fso);
+        frame->Show();
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        talRunFor(50);
+        talJournalFixture::TearDown();
+    }
+
+    talArticle* shown(talJrn& page, const wxString& description)
+    {
+        for (talArticle* a : page.getShownArticles())
+            if (a->getDescription() == description)
+                return a;
+        return nullptr;
+    }
+
+    talTestJournalFrame* frame = nullptr;
+};
+
+TEST_F(talJournalWindowTest, DeletingTheSelectedLineClearsTheGridAndLeavesNothingDangling)
+{
+    talJrn* page = frame->addPage("Banque");
+    frame->show(page);
+    talRunFor(100);
+    talArticle* entry = shown(*page, "Facture client");
+    ASSERT_NE(entry, nullptr);
+    talArticleRows& rows = page->getModel();
+    talArticleID* date = rows.dateRowOf(entry);
+    page->getTable()->Expand(talArticleModel::itemOf(date));
+    rows.getChildren(date);
+    talMouvement* line = &entry->getMouvements()[0];
+    talClickRow(page->getTable(), rows.lineRowOf(line));
+    EXPECT_EQ(talCurrentMvt, line);
+    talPAttributView* grid = page->getAttributeGrid();
+    EXPECT_EQ(grid->getShownMouvement(), line);
+    EXPECT_EQ(grid->GetPropertyByName("Compte")->GetValueAsString(), "411");
+
+    static_cast<talPageBase*>(page)->onDelete();
+    talRunFor(100);
+    EXPECT_EQ(entry->getMouvements().size(), 1u);
+    EXPECT_EQ(grid->getShownMouvement(), nullptr);
+    EXPECT_EQ(grid->getShownArticle(), nullptr);
+    EXPECT_EQ(grid->GetPropertyByName("Montant")->GetValueAsString(), "");
+    EXPECT_EQ(frame->modified, 1);
+
+    // An amount typed into the grid now has nothing to change.
+    grid->GetGrid()->ChangePropertyValue("Montant", "12,5");
+    talRunFor(50);
+    EXPECT_EQ(entry->getMouvements()[0].value(), "1000");
+    EXPECT_TRUE(log().has(wxString::FromUTF8("Erreur interne n° 76654, article invalide"), wxLOG_Error));
+
+    // Selecting the remaining line and editing its amount in the grid writes it back.
+    talClickRow(page->getTable(), rows.lineRowOf(&entry->getMouvements()[0]));
+    grid->GetGrid()->ChangePropertyValue("Montant", "12,5");
+    EXPECT_EQ(entry->getMouvements()[0].value(), "12.5");
+    EXPECT_EQ(frame->modified, 2);
+}
+
+TEST_F(talJournalWindowTest, CutInOnePagePasteInAnother)
+{
+    talJrn* banque = frame->addPage("Banque");
+    talJrn* ventes = frame->addPage("Ventes");
+    frame->show(ventes);
+    frame->show(banque);
+    talArticle* entry = shown(*banque, "Achat");
+    ASSERT_NE(entry, nullptr);
+    talClickRow(banque->getTable(), banque->getModel().dateRowOf(entry));
+    EXPECT_EQ(talCurrentArticle, entry);
+
+    static_cast<talPageBase*>(banque)->onCut();
+    EXPECT_TRUE(entry->isDeleted());
+    EXPECT_EQ(banque->getModel().dateRowOf(entry), nullptr);
+    frame->show(ventes);
+    static_cast<talPageBase*>(ventes)->onPaste();
+    talRunFor(100);
+    talArticle* pasted = shown(*ventes, "Achat");
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->getMouvements().size(), 2u);
+    EXPECT_EQ(frame->modified, 2);
+    // The table shows it: the entry's date row is a child of the top row.
+    wxDataViewItemArray children;
+    ventes->getArticleModel()->GetChildren(ventes->getArticleModel()->getRootItem(), children);
+    EXPECT_EQ(children.size(), ventes->getModel().getDateItems().size());
+    frame->show(banque);
+    EXPECT_EQ(shown(*banque, "Achat"), nullptr);
+}
+
+TEST_F(talJournalWindowTest, ActivatingAccountsAndAnsweringTheAmountDialogMakesABalancedEntry)
+{
+    talJrn* page = frame->addPage("Ventes");
+    frame->show(page);
+    ASSERT_EQ(page->getModel().getDateItems().size(), 1u);   // the empty entry ready for typing
+    talArticle* entry = static_cast<talArticleID*>(page->getModel().getDateItems()[0].get())->getArticle();
+    talClickRow(page->getTable(), page->getModel().dateRowOf(entry));
+
+    wxTreeListCtrl* tree = page->getChartTree();
+    EXPECT_TRUE(tree->GetItemText(tree->GetFirstItem(), 0).StartsWith("Chart of accounts of"));
+    std::vector<std::pair<wxString, wxString>> prefills;
+    talDialogAnswers answers([&](wxDialog* dialog) {
+        auto* amount = dynamic_cast<talDebitOrCreditDialog*>(dialog);
+        if (!amount)
+            return wxID_CANCEL;
+        prefills.emplace_back(amount->getDebitVal(), amount->getCreditVal());
+        if (amount->getCreditVal().empty())
+            amount->getDebitField()->SetValue("1500.5");
+        return wxID_OK;
+    });
+    talActivateAccount(tree, talFindAccountItem(tree, "601"));
+    talArticleModelBase* row = page->getModel().dateRowOf(entry);
+    ASSERT_NE(row, nullptr);
+    talClickRow(page->getTable(), row);
+    talActivateAccount(tree, talFindAccountItem(tree, "521"));
+    talRunFor(100);
+
+    ASSERT_EQ(prefills.size(), 2u);
+    EXPECT_EQ(prefills[1].second, "1500.5");   // the credit that balances the entry
+    ASSERT_EQ(entry->getMouvements().size(), 2u);
+    EXPECT_EQ(entry->getSolde(), 0.0);
+    talArticleID* date = page->getModel().dateRowOf(entry);
+    ASSERT_NE(date, nullptr);
+    EXPECT_FALSE(page->getModel().isRed(date));
+    EXPECT_GE(frame->modified, 2);
+    // The title item does nothing.
+    const int asked = answers.asked;
+    talActivateAccount(tree, tree->GetFirstItem());
+    EXPECT_EQ(answers.asked, asked);
+}
+
+TEST_F(talJournalWindowTest, TheLabelOfAnExpandedDateRowAsksForTheValueDate)
+{
+    talJrn* page = frame->addPage("Banque");
+    frame->show(page);
+    talArticle* entry = shown(*page, "Achat");
+    ASSERT_NE(entry, nullptr);
+    talArticleModelBase* date = page->getModel().dateRowOf(entry);
+    ASSERT_TRUE(date->isExpanded());
+    talClickRow(page->getTable(), date);
+    int dateDialogs = 0;
+    talDialogAnswers answers([&](wxDialog* dialog) {
+        auto* asked = dynamic_cast<talJrn::talDateModifyDialog*>(dialog);
+        if (!asked)
+            return wxID_CANCEL;
+        ++dateDialogs;
+        asked->getDateField()->SetValue(wxDateTime(14, wxDateTime::Feb, 2024));
+        return wxID_OK;
+    });
+    wxDataViewColumn* label = page->getTable()->GetColumn(2);
+    ASSERT_EQ(label->GetModelColumn(), 3u);
+    page->getTable()->EditItem(talArticleModel::itemOf(date), label);
+    talRunFor(200);
+    EXPECT_EQ(dateDialogs, 1);
+    EXPECT_EQ(entry->getValueDate(), wxDateTime(14, wxDateTime::Feb, 2024));
+    EXPECT_EQ(talUserLimitDate, wxDateTime(14, wxDateTime::Feb, 2024));
+    EXPECT_EQ(frame->modified, 1);
+}
+
+TEST_F(talJournalWindowTest, PictureOfAJournalPage)
+{
+    talJrn* page = frame->addPage("Banque");
+    talArticle unbalanced = talEntry(wxDateTime(20, wxDateTime::Mar, 2024), wxString::FromUTF8("Avance non soldée"),
+                                     {talLine(TAL_MVT_DEBIT, "4011", "250"), talLine(TAL_MVT_CREDIT, "521", "200")});
+    page->insertArticle(unbalanced, false);
+    frame->show(page);
+    page->onAccounts();   // the chart tree is the side book's page already: hides it
+    page->onAccounts();   // and shows it again
+    talRunFor(400);
+
+    ASSERT_TRUE(page->IsShownOnScreen());
+    EXPECT_EQ(page->getModel().getDateItems().size(), 3u);
+    EXPECT_EQ(page->getTable()->GetColumnCount(), 5u);
+    EXPECT_TRUE(page->getSplitter()->IsSplit());
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "Accounts are not balanced");
+    talArticle* red = shown(*page, wxString::FromUTF8("Avance non soldée"));
+    ASSERT_NE(red, nullptr);
+    EXPECT_TRUE(page->getModel().isRed(page->getModel().dateRowOf(red)));
+
+    frame->Raise();
+    talRunFor(300);
+    const wxSize size = frame->GetSize();
+    wxBitmap picture(size);
+    {
+        wxScreenDC screen;
+        wxMemoryDC memory(picture);
+        memory.Blit(0, 0, size.x, size.y, &screen, frame->GetScreenPosition().x, frame->GetScreenPosition().y);
+    }
+    const wxString path = wxFileName::GetCwd() + "/journal-page.png";
+    EXPECT_TRUE(picture.SaveFile(path, wxBITMAP_TYPE_PNG));
+}
+
+}  // namespace
