@@ -11,6 +11,9 @@
 
 #include <expat.h>
 #include <pugixml.hpp>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -45,7 +48,8 @@ constexpr std::string_view kLineNames[L_COUNT] = {"label", "reference", "lettrag
 
 bool isNamed(const Attribute& a, std::string_view name)
 {
-    return a.nameLength == name.size() && std::memcmp(a.name, name.data(), name.size()) == 0;
+    return a.nameLength == name.size() && a.name[0] == name[0]
+           && std::memcmp(a.name, name.data(), name.size()) == 0;
 }
 
 // The values are views: into the text itself when it outlives the entry (the fast
@@ -237,7 +241,7 @@ private:
 
     const wxDateTime m_today;
     std::unordered_map<int, wxDateTime> m_days;
-    std::unordered_map<int, bool> m_oldEnough;
+    std::unordered_map<wxLongLong_t, bool> m_oldEnough;
     std::unordered_map<std::string, wxDateTime> m_dueDates;
 };
 
@@ -493,7 +497,7 @@ wxDateTime Reader::isoDay(const RawAttributes<A_COUNT>& attributes, std::size_t 
 // Record date plus one calendar month strictly earlier than today.
 bool Reader::validatedByAge(const wxDateTime& recordDate)
 {
-    const int key = recordDate.GetYear() * 10000 + recordDate.GetMonth() * 100 + recordDate.GetDay();
+    const wxLongLong_t key = recordDate.GetValue().GetValue();
     const auto found = m_oldEnough.find(key);
     if (found != m_oldEnough.end())
         return found->second;
@@ -584,6 +588,7 @@ std::unique_ptr<talArticle> Reader::buildEntry(RawAttributes<A_COUNT>& attribute
                                               false, expanded);
     entry->takeTexts(description, reference, lettrage);
     double runningSum = 0.0;
+    entry->getMouvements().reserve(lines.count);
     for (std::size_t l = 0; l < lines.count; ++l)
         readLine(lines.lines[l], *entry, runningSum);
     if (!talIsBalancedSum(runningSum))
@@ -613,9 +618,10 @@ bool Reader::readLine(RawLine& raw, talArticle& entry, double& runningSum)
     wxString label = text(L_LABEL);
     wxString reference = text(L_REFERENCE);
     wxString lettrage = text(L_LETTRAGE);
-    const wxString echeanceText = text(L_ECHEANCE);
     wxDateTime echeance;
-    if (!echeanceText.empty())
+    if (!a.has[L_ECHEANCE])
+        text(L_ECHEANCE);   // reports it missing
+    else if (!a.value[L_ECHEANCE].empty())
         echeance = dueDate(a.value[L_ECHEANCE]);
 
     // A line of no known side is kept on the debit side; its amount never enters the sum.
@@ -772,16 +778,19 @@ bool isXmlUtf8(const char* data, std::size_t size)
     const auto* p = reinterpret_cast<const unsigned char*>(data);
     const auto* end = p + size;
     while (p < end) {
-        if (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, sizeof word);
-            const std::uint64_t high = word & 0x8080808080808080ULL;
-            const std::uint64_t control = (word - 0x2020202020202020ULL) & ~word & 0x8080808080808080ULL;
-            if ((high | control) == 0) {
-                p += 8;
+#if defined(__SSE2__)
+        // Sixteen bytes at a time: as signed bytes, both the controls and the
+        // bytes of multi-byte characters are below 0x20.
+        if (end - p >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const int marks = _mm_movemask_epi8(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)));
+            if (marks == 0) {
+                p += 16;
                 continue;
             }
+            p += __builtin_ctz(static_cast<unsigned>(marks));
         }
+#endif
         const unsigned c = *p;
         if (c < 0x80) {
             if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
@@ -1001,12 +1010,23 @@ std::size_t decodeReference(const char*& p, char* out)
     return encodeUtf8(code, out);
 }
 
+// The bytes that end a plain run of an attribute value.
+struct AttributeStops {
+    bool stop[256] = {};
+    constexpr AttributeStops()
+    {
+        for (char c : {'\0', '&', '<', '\t', '\n', '\r'})
+            stop[static_cast<unsigned char>(c)] = true;
+    }
+};
+constexpr AttributeStops kAttributeStops;
+
 // An attribute value as expat gives it, decoded in place: references replaced,
 // tabs and line ends read as spaces. False when expat would refuse it.
 bool decodeAttribute(char* value, std::size_t& length)
 {
     char* p = value;
-    while (*p != '\0' && *p != '&' && *p != '<' && *p != '\t' && *p != '\n' && *p != '\r')
+    while (!kAttributeStops.stop[static_cast<unsigned char>(*p)])
         ++p;
     if (*p == '\0') {
         length = static_cast<std::size_t>(p - value);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <clocale>
 #include <memory>
 
@@ -43,6 +44,9 @@ public:
 
     wxString operator()(double value) const
     {
+        wxString out;
+        if (formatScaled(value, out))
+            return out;
         char buffer[400];
         if (m_decimals > 60)
             return talPrintDouble(value);
@@ -77,7 +81,6 @@ public:
         if (negative && zero)
             negative = false;
 
-        wxString out;
         out.reserve(static_cast<std::size_t>(end - buffer) + 8);
         if (negative)
             out += '-';
@@ -91,6 +94,47 @@ public:
     }
 
 private:
+    // Amounts of up to a trillion: the value scaled to whole units of the last
+    // decimal and rounded as fixed notation rounds, unless it lies too near a half
+    // for the scaled double to tell (to_chars decides those).
+    bool formatScaled(double value, wxString& out) const
+    {
+        static const double kScales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+        if (m_decimals > 9 || !std::isfinite(value))
+            return false;
+        const double scaled = std::fabs(value) * kScales[m_decimals];
+        if (!(scaled < 1e12))
+            return false;
+        const double whole = std::floor(scaled);
+        const double fraction = scaled - whole;
+        if (std::fabs(fraction - 0.5) < 1e-3)
+            return false;
+        const auto units = static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1 : 0);
+        const auto scale = static_cast<unsigned long long>(kScales[m_decimals]);
+        char digits[32];
+        const char* digitsEnd = std::to_chars(digits, digits + sizeof digits, units / scale).ptr;
+        char decimals[16];
+        unsigned long long rest = units % scale;
+        int kept = m_decimals;
+        for (int i = m_decimals - 1; i >= 0; --i) {
+            decimals[i] = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        }
+        while (kept > 0 && decimals[kept - 1] == '0')
+            --kept;
+        out.reserve(48);
+        // A remainder that rounds away must not print as "-0".
+        if (value < 0 && units != 0)
+            out += '-';
+        appendGrouped(out, digits, digitsEnd);
+        if (kept > 0) {
+            out += m_mark;
+            for (int i = 0; i < kept; ++i)
+                out += static_cast<wchar_t>(decimals[i]);
+        }
+        return true;
+    }
+
     // Groups from the right as the locale's "grouping" says: each byte a group
     // size, the last one repeated, CHAR_MAX or 0 ending the grouping.
     void appendGrouped(wxString& out, const char* digits, const char* end) const

@@ -1,6 +1,9 @@
 // Posting writes each entry's totals as the amount formatter does, whatever the
 // locale's marks and grouping and the document's decimals.
+#include <cmath>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -34,6 +37,17 @@ TEST_F(talPostingTotalsTest, TotalsReadAsTheAmountFormatterWritesThem)
                                    "12.3456",     "100",        "1000",      "1234567.891",  "-1234567.5",
                                    "999999.995",  "1e21",       "-0",        "98765432109876543210", "1 234,5",
                                    "0.30000000000000004"};
+    // And many more, of every magnitude and number of decimals.
+    std::vector<std::string> many(amounts, amounts + sizeof amounts / sizeof *amounts);
+    unsigned long long state = 12345;
+    for (int i = 0; i < 600; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const long long units = static_cast<long long>((state >> 20) % 100000000000ULL) * ((state >> 5) % 2 ? 1 : -1);
+        const int point = static_cast<int>((state >> 12) % 7);
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*f", point, static_cast<double>(units) / std::pow(10.0, point));
+        many.push_back(text);
+    }
     const auto chart = parse("<plan_comptable/>");
     const auto opening = parse("<balances><balance date=\"2023-01-01 00:00:00:000\" realisation=\"true\"/></balances>");
     for (const char* locale : {"C", "fr_FR.UTF-8"}) {
@@ -42,15 +56,14 @@ TEST_F(talPostingTotalsTest, TotalsReadAsTheAmountFormatterWritesThem)
         for (int decimals : {0, 2, 3}) {
             talPrecisionDecimale = decimals;
             std::vector<std::unique_ptr<talArticle>> entries;
-            for (const char* debit : amounts) {
+            for (const std::string& text : many) {
+                const wxString debit = wxString::FromUTF8(text);
                 auto e = std::make_unique<talArticle>(-1, "J", "", "");
                 e->setValueDate(wxDateTime(1, wxDateTime::Jun, 2024));
                 e->setRecordDate(e->getValueDate());
-                e->add(talMouvement(-1, TAL_MVT_DEBIT, "601", wxString::FromUTF8(debit), "", "", "", wxArrayString(),
-                                    wxDateTime()));
+                e->add(talMouvement(-1, TAL_MVT_DEBIT, "601", debit, "", "", "", wxArrayString(), wxDateTime()));
                 e->add(talMouvement(-1, TAL_MVT_CREDIT, "521", "7.25", "", "", "", wxArrayString(), wxDateTime()));
-                e->add(talMouvement(-1, TAL_MVT_CREDIT, "521", wxString::FromUTF8(debit), "", "", "", wxArrayString(),
-                                    wxDateTime()));
+                e->add(talMouvement(-1, TAL_MVT_CREDIT, "521", debit, "", "", "", wxArrayString(), wxDateTime()));
                 entries.push_back(std::move(e));
             }
             talGrandLivreData ledger;
@@ -64,11 +77,11 @@ TEST_F(talPostingTotalsTest, TotalsReadAsTheAmountFormatterWritesThem)
             for (auto& e : entries)
                 ledger.proceed(*e, balanced, described);
             for (std::size_t i = 0; i < entries.size(); ++i) {
-                const double amount = talDoubleFromCLocale(wxString::FromUTF8(amounts[i]));
+                const double amount = talDoubleFromCLocale(wxString::FromUTF8(many[i]));
                 EXPECT_EQ(entries[i]->getTotalDebit(), talPrintDouble(amount))
-                    << locale << " " << decimals << " " << amounts[i];
+                    << locale << " " << decimals << " " << many[i];
                 EXPECT_EQ(entries[i]->getTotalCredit(), talPrintDouble(7.25 + amount))
-                    << locale << " " << decimals << " " << amounts[i];
+                    << locale << " " << decimals << " " << many[i];
             }
         }
     }
