@@ -21,6 +21,7 @@
 #include "core/talGlobals.h"
 #include "core/talReferentiel.h"
 #include "core/talTranslate.h"
+#include "document/ui/talDocManager.h"
 #include "startup/talCommandLine.h"
 #include "startup/talStartup.h"
 #include "startup/ui/talStartupSteps.h"
@@ -114,12 +115,13 @@ bool talProjectApp::startDocumentMode()
 
 bool talProjectApp::openStartDocument(const wxString& path)
 {
-    // The one place start-up opens its document: the document manager (one
-    // document at a time, template "Document Davoveble") is created here and
-    // opening the file creates the main window.
-    // TODO(startup): the document framework plugs in here.
-    wxLogError(L"Impossible d'ouvrir le document \"%s\".", path);
-    return false;
+    // One document at a time, template "Document Davoveble"; opening the file
+    // creates the main window.
+    auto* manager = new talDocManager(0, true);
+    m_docManager = manager;
+    manager->SetMaxDocsOpen(1);
+    m_docTemplate = manager->addDocumentTemplate();
+    return manager->CreateDocument(path, 0) != nullptr;
 }
 
 bool talProjectApp::startOnlineMode()

@@ -8,6 +8,7 @@
 #include "startup/ui/talStartupPrompter.h"
 
 class wxCmdLineParser;
+class talDocManager;
 class wxDocManager;
 class wxDocTemplate;
 class wxHtmlEasyPrinting;

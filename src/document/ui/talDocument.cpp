@@ -1,0 +1,193 @@
+#include "document/ui/talDocument.h"
+
+#include <wx/app.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+
+#include "document/talAccounting.h"
+#include "document/talJournal.h"
+#include "frame/ui/talFrame.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(talDocument, wxDocument);
+
+talDocument::talDocument() = default;
+
+talDocument::~talDocument()
+{
+    releaseFrame();
+}
+
+void talDocument::releaseFrame()
+{
+    if (talFrame* frame = m_frame.get()) {
+        m_frame = nullptr;
+        frame->documentClosed(this);
+    }
+}
+
+bool talDocument::setup(const wxString& path)
+{
+    if (!DoOpenDocument(path))
+        return false;
+    SetFilename(path, true);
+    SetDocumentSaved(true);
+    return true;
+}
+
+void talDocument::updateXml()
+{
+    talFrame* frame = m_frame.get();
+    talAccounting* accounting = frame ? frame->getRDavove() : nullptr;
+    if (accounting && accounting->getJournal())
+        accounting->getJournal()->updateXml();
+}
+
+void talDocument::refreshXml(bool update)
+{
+    if (update)
+        updateXml();
+}
+
+bool talDocument::Revert()
+{
+    if (!IsModified())
+        return false;
+    talFrame* frame = m_frame.get();
+    return frame && frame->onRevertToSaved();
+}
+
+wxSTD ostream& talDocument::SaveObject(wxSTD ostream& stream)
+{
+    if (dynamic_cast<talFrame*>(wxTheApp ? wxTheApp->GetTopWindow() : nullptr))
+        wxLogError("%s", wxString::FromUTF8("E3743 Cette fonctionnalité n'est plus supportée"));
+    else
+        wxLogError("%s", wxString::FromUTF8("Impossible d'accéder à la fenètre du document"));
+    return stream;
+}
+
+wxSTD istream& talDocument::LoadObject(wxSTD istream& stream)
+{
+    wxDocument::LoadObject(stream);
+    m_fso.setFileName(GetFilename());
+    return stream;
+}
+
+bool talDocument::OnNewDocument()
+{
+    if (!DoOpenDocument(GetFilename()))
+        return false;
+    // The next save asks for a name.
+    m_documentFile.clear();
+    return true;
+}
+
+bool talDocument::OnCloseDocument()
+{
+    m_planNode = nullptr;
+    m_balancesNode = nullptr;
+    const bool closed = wxDocument::OnCloseDocument();
+    releaseFrame();
+    return closed;
+}
+
+bool talDocument::OnSaveModified()
+{
+    if (!IsModified())
+        return true;
+    wxMessageDialog question(GetDocumentWindow(),
+                             wxString::Format(_(wxString::FromUTF8("Voulez-vous enregistrer les modifications "
+                                                                   "apportées à %s?")),
+                                              GetUserReadableName()),
+                             wxTheApp->GetAppDisplayName(), wxYES_NO | wxCANCEL | wxICON_QUESTION | wxCENTRE);
+    question.SetYesNoCancelLabels(_("&Enregistrer"), _("&Annuler les modifications"), _("&Ne pas fermer"));
+    switch (question.ShowModal()) {
+    case wxID_YES:
+        return Save();
+    case wxID_NO:
+        Modify(false);
+        return true;
+    case wxID_CANCEL:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool talDocument::OnSaveBeforeForceClose()
+{
+    if (IsModified()) {
+        wxMessageDialog question(GetDocumentWindow(),
+                                 wxString::Format(_(wxString::FromUTF8("Voulez vous enregistrer les modifications "
+                                                                       "apportées à %s avant de le fermer?")),
+                                                  GetUserReadableName()),
+                                 wxTheApp->GetAppDisplayName(), wxYES_NO | wxICON_QUESTION | wxCENTRE);
+        question.SetExtendedMessage(_(wxString::FromUTF8("Le document doit être fermé.")));
+        question.SetYesNoLabels(_("&Enregister"), _("&Annuler les modifications"));
+        if (question.ShowModal() == wxID_YES) {
+            while (!Save()) {
+                wxMessageDialog retry(GetDocumentWindow(),
+                                      wxString::Format(_(wxString::FromUTF8("L'enregistrement de %s a echoué, "
+                                                                            "voulez-vous réessayer?")),
+                                                       GetUserReadableName()),
+                                      wxTheApp->GetAppDisplayName(), wxYES_NO | wxICON_ERROR | wxCENTRE);
+                retry.SetYesNoLabels(_("Retry"), _("Discard changes"));
+                if (retry.ShowModal() != wxID_YES)
+                    break;
+            }
+        }
+    }
+    Modify(false);
+    return true;
+}
+
+void talDocument::Modify(bool modified)
+{
+    wxDocument::Modify(modified);
+}
+
+bool talDocument::DoSaveDocument(const wxString& path)
+{
+    // Writing an empty or half-made document over the file would lose the books.
+    if (!m_fso.getXmlDoc().IsOk() || !m_fso.getXmlDoc().GetRoot()) {
+        wxLogError(wxString::FromUTF8("Le document \"%s\" n'a pas été enregistré : aucun document n'est chargé."),
+                   path);
+        return false;
+    }
+    talFrame* frame = m_frame.get();
+    if (!frame || !frame->getRDavove() || !frame->getRDavove()->getJournal()) {
+        wxLogError(wxString::FromUTF8("Le document \"%s\" n'a pas été enregistré : la comptabilité n'est pas "
+                                      "chargée."),
+                   path);
+        return false;
+    }
+    updateXml();
+    return m_fso.saveFile(path);
+}
+
+bool talDocument::DoOpenDocument(const wxString& path)
+{
+    // A file that gives no document opens no window.
+    if (!m_fso.openFile(path)) {
+        wxLogError(wxString::FromUTF8("Impossible d'ouvrir le document \"%s\"."), path);
+        return false;
+    }
+    releaseFrame();
+    auto* frame = new talFrame(GetDocumentManager(), nullptr, wxID_ANY, wxString(), wxDefaultPosition,
+                               wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame");
+    m_frame = frame;
+    frame->Centre(wxBOTH);
+    wxTheApp->SetTopWindow(frame);
+    frame->setDoc(this);
+    frame->updateTitle(wxString());
+    if (frame->initialize()) {
+        frame->Show();
+        frame->Maximize();
+        frame->enableButtons(true);
+        frame->setupEditors();
+        // The fiscal years are known now: the title shows them.
+        frame->updateTitle(wxString());
+    } else {
+        frame->Show();
+    }
+    return true;
+}

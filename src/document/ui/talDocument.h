@@ -1,0 +1,63 @@
+// The open accounting document in the toolkit's document/view framework. It owns
+// the document's data (talFileFormat: the tree, the journals' entries, the
+// system's configuration), asks the save questions and creates the main window
+// when a file opens. Reading and writing the containers is talFileFormat's.
+#pragma once
+
+#include <wx/docview.h>
+#include <wx/weakref.h>
+
+#include "document/talFileFormat.h"
+
+class talFrame;
+class wxXmlNode;
+
+class talDocument : public wxDocument {
+public:
+    talDocument();
+    ~talDocument() override;
+
+    talFileFormat* getFso() { return &m_fso; }
+    wxXmlNode* getAccountPlan() const { return m_planNode; }
+    void setPlanNode(wxXmlNode* node) { m_planNode = node; }
+    wxXmlNode* getBalancesNode() const { return m_balancesNode; }
+    void setBalanceNode(wxXmlNode* node) { m_balancesNode = node; }
+    // The main window showing the document, or null.
+    talFrame* getFrame() const { return m_frame.get(); }
+
+    // Opens the file as this document (a dropped file, a revert); on success
+    // the file name becomes the path and the document counts as saved.
+    bool setup(const wxString& path);
+
+    // Puts the journals back into the tree before a save.
+    virtual void updateXml();
+    virtual void refreshXml(bool update);
+
+    bool Revert() override;
+    wxSTD ostream& SaveObject(wxSTD ostream& stream) override;
+    wxSTD istream& LoadObject(wxSTD istream& stream) override;
+    bool OnNewDocument() override;
+    bool OnCloseDocument() override;
+    // The save question when a modified document closes: false keeps it open.
+    bool OnSaveModified() override;
+    // The save question when the document must close whatever the answer; the
+    // modified flag is cleared in every case.
+    virtual bool OnSaveBeforeForceClose();
+    void Modify(bool modified) override;
+
+protected:
+    bool DoSaveDocument(const wxString& path) override;
+    bool DoOpenDocument(const wxString& path) override;
+
+private:
+    // The main window goes with the document it shows.
+    void releaseFrame();
+
+    talFileFormat m_fso;
+    wxXmlNode* m_planNode = nullptr;
+    wxXmlNode* m_balancesNode = nullptr;
+    wxWeakRef<talFrame> m_frame;
+
+    wxDECLARE_DYNAMIC_CLASS(talDocument);
+    wxDECLARE_NO_COPY_CLASS(talDocument);
+};

@@ -1,0 +1,249 @@
+// The main window of the open document. It is wiring around parts that stand
+// alone: the UI description and ribbon builder (ribbon, menus, panel toolbars),
+// the command table (every click ends in clicBtn), the page area, the period
+// toolbar with the working-period rules, document loading, and the accounting
+// controller, which it creates, owns and serves as host.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <wx/arrstr.h>
+#include <wx/bitmap.h>
+#include <wx/cmndata.h>
+#include <wx/docview.h>
+#include <wx/imaglist.h>
+
+#include "document/talAccountingHost.h"
+#include "frame/talCommandTarget.h"
+#include "frame/talPeriodHost.h"
+#include "frame/talReportHost.h"
+#include "frame/talSIdMap.h"
+
+class talAccounting;
+class talCageControl;
+class talDatePickerCtrl;
+class talDocument;
+class talGrandLivreData;
+class talInstanceChooser;
+class talJournal;
+class talPageArea;
+class talPageBase;
+class wxAuiManager;
+class wxAuiPaneInfo;
+class wxAuiToolBar;
+class wxBoxSizer;
+class wxDateEvent;
+class wxGauge;
+class wxMenu;
+class wxMenuBar;
+class wxMenuItem;
+class wxRibbonBar;
+class wxRibbonButtonBarEvent;
+class wxRibbonPanelEvent;
+class wxStatusBar;
+class wxSysColourChangedEvent;
+class wxWebViewEvent;
+class wxXmlNode;
+
+using talMenuMap = std::unordered_map<wxString, wxMenuBar*>;
+
+class talFrame : public wxDocParentFrame,
+                 public talCommandTarget,
+                 public talPeriodHost,
+                 public talReportHost,
+                 public talAccountingHost {
+public:
+    talFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const wxString& title,
+             const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+             long style = wxDEFAULT_FRAME_STYLE, const wxString& name = "frame");
+    ~talFrame() override;
+
+    // Second stage, called once by the document after setDoc: loads the
+    // document, creates the controller, docks the period toolbar and builds the
+    // ribbon and menus. False when the document or the controller is missing.
+    virtual bool initialize();
+
+    void setDoc(talDocument* document) { doc = document; }
+    talDocument* getDoc() const { return doc; }
+    // The document closed: the controller goes, the window follows.
+    void documentClosed(talDocument* document);
+
+    // Loading the document into the program-wide state (with its repairs).
+    bool loadData();
+    // The document's "exercice" element, or null (logged).
+    wxXmlNode* getExerciceNode();
+    bool regularisePlan(wxXmlNode* plan);
+    bool regulariseJournal(wxXmlNode* livreJournal);
+    bool updateBalances(wxXmlNode* balances);
+    // Reads the document again from its file in a new window; false when it did not open.
+    bool onRevertToSaved();
+
+    talAccounting* getRDavove() const { return rDavove.get(); }
+    talJournal* getJournal(bool forecast);
+    talGrandLivreData* getRGrandLivre();
+    talGrandLivreData* getPGrandLivre() { return nullptr; }
+    void initJournal(bool forecast, bool force);
+
+    wxWindow* getMainWindow() const;
+    wxAuiManager* getWindowManager() const;
+    talPageArea* getPageArea() const { return mainWindow; }
+    talCageControl* getCageControl() const { return cageControl; }
+    wxRibbonBar* getRibbon() const { return ribbon; }
+    wxMenuBar* getMenuBar(const wxString& ui) const;
+    const std::vector<wxAuiToolBar*>& getToolBars() const { return toolBars; }
+    const talSIdMap& getCommandMap() const { return commandMap; }
+    const talSIdMap& getLabelMap() const { return labelMap; }
+    wxImageList& getImageList() { return imageList; }
+    wxImageList* getTreeImages() const { return treeImages; }
+    // The document's file name; "Document invalide" and empty without a document.
+    wxString getDocumentName() override;
+
+    void updateTitle(const wxString& label) override;
+    void displayNonEqInfo() override;
+    void resetEqInfo() override;
+    void displayNoCommentInfo() override;
+    void resetCommentInfo() override;
+    bool enableButtons(bool enable) { return enable; }
+    void setupEditors();
+    void showMenuBar(bool show);
+    void showHideMenuBar();
+    void changeSkin();
+    bool setupUINode();
+    void loadUI();
+
+    // Every command id ends here.
+    void clicBtn(int id);
+
+    // Pages.
+    void selectPage(wxWindow* page, const wxString& label, const wxString& second = wxString(),
+                    const wxBitmap& bitmap = wxNullBitmap);
+    wxWindow* getCurrentPage() const;
+    talPageBase* getPageBase(wxWindow* window) const;
+    void registerPageBase(wxWindow* window, talPageBase* page);
+    void updatePageLabel(const wxWindow*, const wxString&) {}
+
+    // Working period.
+    wxDateTime getDate() override;
+    wxDateTime getStartDate() override;
+    void setUserLimitDate(const wxDateTime& date);
+    void setUserStartDate(const wxDateTime& date);
+    void doDateChanged() override;
+    void doStartDateChanged();
+    bool setTheCalendarLowerDate(const wxDateTime& date);
+
+    // talCommandTarget
+    void showPage(const wxString& command, const wxString& label) override;
+    talPageBase* currentPageBase() override;
+    bool hasAccounting() override;
+    void pageAreaCommand(talPageAreaOp op) override;
+    void accountingCommand(talAccountingOp op, const wxString& label, bool flag, const wxString& source) override;
+    void sigCommand(talSigOp op) override;
+    void journalPageCommand(talJournalPageOp op) override;
+    void documentCommand(talDocumentOp op) override;
+    void printCommand(talPrintOp op) override;
+    void chartCommand(talChartOp op) override;
+    void windowCommand(talWindowOp op) override;
+
+    // talPeriodHost
+    void showPeriod(const wxDateTime& start, const wxDateTime& limit) override;
+    wxDateTime getBalanceDate() override;
+    void setShouldUpdate() override;
+
+    // talReportHost
+    wxString getSearchText() override;
+    void postAllJournals() override;
+
+    // talAccountingHost
+    talJournalPage* createJournalPage(talJrnData& data, bool budget) override;
+    void theDocumentIsModified() override;
+    wxXmlNode* getAccountPlan() override;
+    wxXmlNode* getBalancesNode() override;
+    int askYesNoCancel(const wxString& caption, const wxString& message) override;
+    std::unique_ptr<talProgress> startProgress(const wxString& title, const wxString& message, int range) override;
+    bool askText(const wxString& message, const wxString& caption, wxString& answer) override;
+    bool askJournalRename(const wxArrayString& names, const wxString& current, wxString& oldName,
+                          wxString& newName) override;
+    bool askJournalToDelete(const wxArrayString& names, const wxString& current, wxString& name) override;
+
+    // Printing the page shown: flag false prints, true exports (PDF) or previews.
+    void clicPrintBtn(bool flag);
+    void clicSave();
+    void clicSaveAs();
+    void clicNewBtn();
+    void clicOpenBtn();
+
+protected:
+    // The controller of the actual accounts for this window's document.
+    virtual std::unique_ptr<talAccounting> createAccounting();
+    // How loading asks which notes instance to copy.
+    virtual std::unique_ptr<talInstanceChooser> createInstanceChooser();
+
+private:
+    void onColorChange(wxSysColourChangedEvent& event);
+    void onCloseEvent(wxCloseEvent& event);
+    void onClicMenu(wxCommandEvent& event);
+    void xonClicBtn(wxRibbonButtonBarEvent& event);
+    void onClicBtn(wxCommandEvent& event);
+    void xonClicExtBtn(wxRibbonPanelEvent& event);
+    void onDateChanged(wxDateEvent& event);
+    void onStartDateChanged(wxDateEvent& event);
+    void OnMRUFile(wxCommandEvent& event);
+    void onPdfSaved(wxWebViewEvent& event);
+    void initAcceleratorTable();
+    void setStatus(int field, const wxString& text);
+
+    wxString printBuffer;
+    wxRibbonBar* ribbon = nullptr;
+    std::vector<wxAuiToolBar*> toolBars;
+    talMenuMap menuBars;
+    wxMenu* systemsMenu = nullptr;
+    wxStatusBar* statusBar = nullptr;
+    std::unique_ptr<talAccounting> rDavove;
+    talCageControl* cageControl = nullptr;
+    wxImageList* treeImages = nullptr;
+    wxImageList* checkImages = nullptr;
+    wxMenu* newMenu = nullptr;
+    wxMenu* openMenu = nullptr;
+    wxMenu* saveMenu = nullptr;
+    wxMenu* printMenu = nullptr;
+    wxMenuItem* openItem = nullptr;
+    wxMenuItem* saveItem = nullptr;
+    wxMenuItem* saveAsItem = nullptr;
+    wxMenuItem* printItem = nullptr;
+    wxMenuItem* pageSetupItem = nullptr;
+    talDocument* doc = nullptr;
+    std::unique_ptr<wxAuiPaneInfo> centrePane;
+    std::unique_ptr<wxAuiPaneInfo> navigationPane;
+    std::unique_ptr<wxAuiPaneInfo> costingPane;
+    std::unique_ptr<wxAuiPaneInfo> toolBarPane;
+    talPageArea* mainWindow = nullptr;
+    talDatePickerCtrl* dateCtrl = nullptr;
+    talDatePickerCtrl* startDateCtrl = nullptr;
+    wxGauge* gauge = nullptr;
+    wxDocManager* docManager = nullptr;
+    wxXmlNode* accountPlan = nullptr;
+    wxXmlNode* uiNode = nullptr;
+    wxPrintData printData;
+    wxPageSetupDialogData pageSetupData;
+    wxArrayString debitAccounts;
+    wxArrayString creditAccounts;
+    std::unordered_map<wxString, wxBitmap> bitmaps;
+    std::unordered_map<wxString, int> bitmapIds;
+    talSIdMap commandMap;
+    talSIdMap labelMap;
+    wxImageList imageList;
+    wxBoxSizer* mainSizer = nullptr;
+    // The journal list's pages over the journals' entries; it only points to them.
+    std::vector<std::unique_ptr<talJournalPage>> journalPages;
+    // Docks the period toolbar in the bottom strip.
+    std::unique_ptr<wxAuiManager> panelManager;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+// The accounting controller of the main window (the application's top window);
+// "E262 Fenetre invalide" and null when the top window is no main window.
+talAccounting* getDavove();
+talAccounting* getCurrentDavove();

@@ -1,0 +1,341 @@
+// The document framework under the virtual display: opening, saving, the save
+// questions, revert, dropped files and the one-document rule.
+#include <gtest/gtest.h>
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filehistory.h>
+
+#include "document/talContainers.h"
+#include "document/talFileFormat.h"
+#include "document/ui/talFileDropTarget.h"
+#include "talDialogScript.h"
+#include "talDocumentWindows.h"
+
+namespace {
+
+using talDocumentFrameworkTest = talDocumentWindowsTest;
+
+// Entries per journal of a stored document, read back without the window.
+size_t storedEntries(const wxString& path)
+{
+    talFileFormat fso;
+    if (!fso.openFile(path))
+        return 0;
+    size_t count = 0;
+    for (const auto& journal : fso.getJournals())
+        count += journal->getArticles().size();
+    return count;
+}
+
+wxString enterpriseName(talDocument* doc)
+{
+    wxXmlNode* root = doc->getFso()->getXmlDoc().GetRoot();
+    return root->GetChildren()->GetAttribute("designation_entreprise");
+}
+
+void renameEnterprise(talDocument* doc, const wxString& name)
+{
+    wxXmlNode* exercice = doc->getFso()->getXmlDoc().GetRoot()->GetChildren();
+    exercice->DeleteAttribute("designation_entreprise");
+    exercice->AddAttribute("designation_entreprise", name);
+    doc->getFrame()->theDocumentIsModified();
+}
+
+wxString fileText(const wxString& path)
+{
+    wxString text;
+    wxFFile(path, "rb").ReadAll(&text, wxConvISO8859_1);
+    return text;
+}
+
+}   // namespace
+
+TEST_F(talDocumentFrameworkTest, OpensTheDocumentInAWindowTitledWithItsName)
+{
+    const wxString path = copyFixture();
+    talDocument* doc = open(path);
+    ASSERT_NE(doc, nullptr) << logText();
+    ASSERT_EQ(liveFrames().size(), 1u);
+    talFrame* frame = liveFrames()[0];
+    EXPECT_EQ(doc->getFrame(), frame);
+    EXPECT_EQ(frame->getDoc(), doc);
+    EXPECT_EQ(wxTheApp->GetTopWindow(), frame);
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_TRUE(frame->GetTitle().StartsWith(path + " | Exercice 2024 (Du: ")) << frame->GetTitle();
+    EXPECT_FALSE(doc->IsModified()) << "a current, complete document opens unmodified";
+    EXPECT_NE(frame->getRDavove(), nullptr);
+    EXPECT_NE(doc->getAccountPlan(), nullptr);
+    EXPECT_NE(doc->getBalancesNode(), nullptr);
+    ASSERT_EQ(manager->GetHistoryFilesCount(), 1u);
+    EXPECT_EQ(manager->GetHistoryFile(0), path);
+}
+
+TEST_F(talDocumentFrameworkTest, AnOlderDocumentOpensRepairedAndModified)
+{
+    const wxString path = tempDir() + "/ancien.talx";
+    ASSERT_TRUE(createDocFromXml(talTestDataPath("startup/repair/older.xml"), path));
+    talDocument* doc = open(path);
+    ASSERT_NE(doc, nullptr) << logText();
+    EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(talDocumentFrameworkTest, AFileThatGivesNoDocumentOpensNoWindow)
+{
+    const wxString folder = tempDir();
+    wxFFile(folder + "/texte.talx", "w").Write("pas une archive");
+    wxFFile(folder + "/texte.tal", "w").Write("%%% pas du Base64 %%%");
+    wxFFile(folder + "/vide.tal", "w").Write(xmlToTal("pas du XML"));
+    const wxString cases[] = {folder + "/absent.talx", folder + "/texte.talx", folder + "/texte.tal",
+                              folder + "/vide.tal", folder + "/autre.txt"};
+    for (const wxString& path : cases) {
+        log().clear();
+        EXPECT_EQ(manager->CreateDocument(path, 0), nullptr) << path;
+        settle();
+        EXPECT_TRUE(liveFrames().empty()) << path;
+        EXPECT_TRUE(manager->GetDocumentsVector().empty()) << path;
+        EXPECT_TRUE(log().contains(path)) << path << "\n" << logText();
+    }
+    EXPECT_EQ(manager->GetHistoryFilesCount(), 0u);
+    EXPECT_EQ(manager->CreateDocument(wxString(), 0), nullptr);
+}
+
+TEST_F(talDocumentFrameworkTest, OpeningTheOpenFileAgainActivatesIt)
+{
+    const wxString path = copyFixture();
+    talDocument* doc = open(path);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(open(path), doc);
+    settle();
+    EXPECT_EQ(liveFrames().size(), 1u);
+}
+
+TEST_F(talDocumentFrameworkTest, SaveWritesTheDocumentBackAndOnlyWhenNeeded)
+{
+    const wxString path = copyFixture();
+    talDocument* doc = open(path);
+    ASSERT_NE(doc, nullptr);
+
+    // Not modified and opened from its file: nothing to write.
+    ASSERT_TRUE(wxRemoveFile(path));
+    EXPECT_TRUE(doc->Save());
+    EXPECT_FALSE(wxFileExists(path));
+
+    renameEnterprise(doc, "Boulangerie Kossi et Fils");
+    EXPECT_TRUE(doc->IsModified());
+    talDialogScript dialogs;
+    EXPECT_TRUE(doc->Save());
+    EXPECT_TRUE(dialogs.asked.empty()) << "a document with a file name is saved without asking";
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(storedEntries(path), 3u);
+    talFileFormat stored;
+    ASSERT_TRUE(stored.openFile(path));
+    EXPECT_EQ(stored.getXmlDoc().GetRoot()->GetChildren()->GetAttribute("designation_entreprise"),
+              "Boulangerie Kossi et Fils");
+    // The journals are written back as the last child of "exercice".
+    wxXmlNode* last = stored.getXmlDoc().GetRoot()->GetChildren()->GetChildren();
+    while (last->GetNext())
+        last = last->GetNext();
+    EXPECT_EQ(last->GetName(), "livre_journal");
+}
+
+TEST_F(talDocumentFrameworkTest, SaveAsAsksForANameAndATalNameGetsTheBase64Container)
+{
+    const wxString path = copyFixture();
+    talDocument* doc = open(path);
+    ASSERT_NE(doc, nullptr);
+    talDialogScript dialogs;
+    EXPECT_FALSE(doc->SaveAs()) << "cancelled: nothing written";
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].kind, "file");
+    EXPECT_TRUE(dialogs.asked[0].extended.Contains("*.tal;*.talx")) << dialogs.asked[0].extended;
+    EXPECT_EQ(doc->GetFilename(), path);
+
+    // The name chosen in the dialog is saved under as SaveAs does.
+    const wxString copy = tempDir() + "/copie.tal";
+    ASSERT_TRUE(doc->OnSaveDocument(copy)) << logText();
+    EXPECT_EQ(doc->GetFilename(), copy);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_FALSE(talToXml(copy).empty());
+    EXPECT_FALSE(fileText(copy).Contains("<")) << "a .tal file holds Base64 text";
+    EXPECT_EQ(storedEntries(copy), 3u);
+    EXPECT_EQ(storedEntries(path), 3u);
+}
+
+TEST_F(talDocumentFrameworkTest, SavingWithoutATreeOrAControllerRefusesAndKeepsTheFile)
+{
+    const wxString target = copyFixture();
+    const wxString before = fileText(target);
+
+    talDocument empty;
+    EXPECT_FALSE(empty.OnSaveDocument(target));
+    EXPECT_TRUE(log().contains(L"aucun document n'est chargé")) << logText();
+
+    log().clear();
+    talDocument noController;
+    ASSERT_TRUE(noController.getFso()->openFile(target));
+    EXPECT_FALSE(noController.OnSaveDocument(target));
+    EXPECT_TRUE(log().contains(L"la comptabilité n'est pas chargée")) << logText();
+    EXPECT_EQ(fileText(target), before);
+}
+
+TEST_F(talDocumentFrameworkTest, TheCloseQuestionHasRelabelledButtons)
+{
+    struct Case {
+        int answer;
+        bool closed;
+        bool saved;
+    };
+    const Case cases[] = {{wxID_YES, true, true}, {wxID_NO, true, false}, {wxID_CANCEL, false, false}};
+    for (const Case& c : cases) {
+        const wxString path = copyFixture("boulangerie.talx", wxString::Format("doc%d.talx", c.answer));
+        talDocument* doc = open(path);
+        ASSERT_NE(doc, nullptr);
+        talFrame* frame = doc->getFrame();
+        renameEnterprise(doc, "Autre nom");
+        talDialogScript dialogs;
+        dialogs.answers = {c.answer};
+        frame->Close();
+        settle();
+        ASSERT_EQ(dialogs.asked.size(), 1u) << c.answer;
+        const auto& question = dialogs.asked[0];
+        EXPECT_EQ(question.message,
+                  wxString::FromUTF8("Voulez-vous enregistrer les modifications apportées à doc") +
+                      wxString::Format("%d.talx?", c.answer));
+        EXPECT_EQ(question.yes, "&Enregistrer");
+        EXPECT_EQ(question.no, "&Annuler les modifications");
+        EXPECT_EQ(question.cancel, "&Ne pas fermer");
+        EXPECT_EQ(liveFrames().empty(), c.closed) << c.answer;
+        EXPECT_EQ(manager->GetDocumentsVector().empty(), c.closed) << c.answer;
+        talFileFormat stored;
+        ASSERT_TRUE(stored.openFile(path));
+        EXPECT_EQ(stored.getXmlDoc().GetRoot()->GetChildren()->GetAttribute("designation_entreprise") == "Autre nom",
+                  c.saved)
+            << c.answer;
+        if (!c.closed) {
+            EXPECT_NE(frame->getRDavove(), nullptr) << "a refused close keeps the window whole";
+            doc->Modify(false);
+            frame->Close();
+            settle();
+        }
+    }
+}
+
+TEST_F(talDocumentFrameworkTest, AForcedCloseAsksTheForcedQuestionAndCloses)
+{
+    const wxString path = copyFixture();
+    talDocument* doc = open(path);
+    ASSERT_NE(doc, nullptr);
+    renameEnterprise(doc, "Autre nom");
+    talDialogScript dialogs;
+    dialogs.answers = {wxID_NO};
+    doc->getFrame()->Close(true);
+    settle();
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].message,
+              wxString::FromUTF8("Voulez vous enregistrer les modifications apportées à boulangerie.talx avant de "
+                                 "le fermer?"));
+    EXPECT_EQ(dialogs.asked[0].extended, wxString::FromUTF8("Le document doit être fermé."));
+    EXPECT_EQ(dialogs.asked[0].yes, "&Enregister");
+    EXPECT_TRUE(liveFrames().empty());
+    EXPECT_TRUE(manager->GetDocumentsVector().empty());
+    EXPECT_EQ(fileText(path), fileText(talTestDataPath("frame/boulangerie.talx")));
+}
+
+TEST_F(talDocumentFrameworkTest, RevertReadsTheFileAgainInANewWindow)
+{
+    const wxString path = copyFixture();
+    talDocument* doc = open(path);
+    ASSERT_NE(doc, nullptr);
+    talFrame* oldFrame = doc->getFrame();
+    EXPECT_FALSE(doc->Revert()) << "nothing to revert";
+
+    renameEnterprise(doc, "Autre nom");
+    talDialogScript dialogs;
+    dialogs.answers = {wxID_NO};   // "&Annuler les modifications"
+    EXPECT_TRUE(doc->Revert());
+    settle();
+    const auto frames = liveFrames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_NE(frames[0], oldFrame);
+    auto* reverted = dynamic_cast<talDocument*>(manager->GetDocumentsVector().at(0));
+    ASSERT_NE(reverted, nullptr);
+    EXPECT_EQ(reverted->getFrame(), frames[0]);
+    EXPECT_EQ(enterpriseName(reverted), "Boulangerie Kossi");
+    EXPECT_EQ(reverted->GetFilename(), path);
+    EXPECT_FALSE(reverted->IsModified());
+}
+
+TEST_F(talDocumentFrameworkTest, RevertOfADocumentWithoutFileNameIsRefused)
+{
+    talDocument* doc = open(copyFixture());
+    ASSERT_NE(doc, nullptr);
+    doc->SetFilename(wxString());
+    renameEnterprise(doc, "Autre nom");
+    EXPECT_FALSE(doc->Revert());
+    EXPECT_TRUE(log().contains(L"Erreur n°15a1: Erreur interne, document invalide")) << logText();
+    EXPECT_EQ(liveFrames().size(), 1u);
+}
+
+TEST_F(talDocumentFrameworkTest, DroppedFilesOpenOneAfterTheOther)
+{
+    const wxString first = copyFixture("boulangerie.talx", "a.talx");
+    const wxString second = copyFixture("boulangerie.talx", "b.talx");
+    const wxString third = copyFixture("boulangerie.talx", "c.talx");
+    talDocument* doc = open(first);
+    ASSERT_NE(doc, nullptr);
+    renameEnterprise(doc, "Autre nom");
+
+    talDialogScript dialogs;
+    dialogs.answers = {wxID_NO};
+    wxArrayString files;
+    files.Add(second);
+    files.Add(third);
+    talFileDropTarget target;
+    EXPECT_TRUE(target.OnDropFiles(0, 0, files));
+    settle();
+    // The modified document asked once; the second, unmodified, closed silently.
+    EXPECT_EQ(dialogs.asked.size(), 1u);
+    const auto documents = manager->GetDocumentsVector();
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_EQ(documents[0]->GetFilename(), third);
+    ASSERT_EQ(liveFrames().size(), 1u);
+    EXPECT_EQ(liveFrames()[0]->getDoc(), documents[0]);
+}
+
+TEST_F(talDocumentFrameworkTest, ARefusedCloseSkipsTheDroppedFile)
+{
+    talDocument* doc = open(copyFixture("boulangerie.talx", "a.talx"));
+    ASSERT_NE(doc, nullptr);
+    renameEnterprise(doc, "Autre nom");
+    talDialogScript dialogs;
+    dialogs.answers = {wxID_CANCEL};
+    talFileDropTarget target;
+    EXPECT_TRUE(target.OnDropFiles(0, 0, wxArrayString(1, copyFixture("boulangerie.talx", "b.talx"))));
+    settle();
+    ASSERT_EQ(manager->GetDocumentsVector().size(), 1u);
+    EXPECT_EQ(manager->GetDocumentsVector()[0], doc);
+    EXPECT_EQ(liveFrames().size(), 1u);
+}
+
+TEST_F(talDocumentFrameworkTest, ARecentFileOpensOnlyAfterTheOpenDocumentClosed)
+{
+    const wxString first = copyFixture("boulangerie.talx", "a.talx");
+    const wxString second = copyFixture("boulangerie.talx", "b.talx");
+    talDocument* doc = open(first);
+    ASSERT_NE(doc, nullptr);
+    renameEnterprise(doc, "Autre nom");
+
+    talDialogScript dialogs;
+    dialogs.answers = {wxID_CANCEL, wxID_NO};
+    EXPECT_EQ(open(second, wxDOC_SILENT), nullptr) << "\"&Ne pas fermer\" keeps the open document";
+    EXPECT_EQ(manager->GetDocumentsVector().size(), 1u);
+
+    talDocument* next = open(second, wxDOC_SILENT);
+    ASSERT_NE(next, nullptr);
+    settle();
+    EXPECT_EQ(dialogs.asked.size(), 2u);
+    ASSERT_EQ(manager->GetDocumentsVector().size(), 1u);
+    EXPECT_EQ(manager->GetDocumentsVector()[0], next);
+    ASSERT_EQ(liveFrames().size(), 1u);
+    EXPECT_EQ(liveFrames()[0]->getDoc(), next);
+}

@@ -1,0 +1,76 @@
+// The main window of an opened document as the user sees it, captured from the
+// virtual screen (1920 x 1080) into build output: tests/screenshots/main-window.png
+// beside the test program.
+#include <set>
+
+#include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/filename.h>
+#include <wx/ribbon/bar.h>
+#include <wx/stdpaths.h>
+
+#include "frame/ui/talCageControl.h"
+#include "talDocumentWindows.h"
+#include "talUiWait.h"
+
+namespace {
+
+wxString screenshotPath()
+{
+    const wxString folder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/screenshots";
+    wxFileName::Mkdir(folder, 0755, wxPATH_MKDIR_FULL);
+    return folder + "/main-window.png";
+}
+
+wxImage captureScreen()
+{
+    const wxSize size = wxGetDisplaySize();
+    wxBitmap shot(size.x, size.y, 24);
+    {
+        wxMemoryDC memory(shot);
+        wxScreenDC screen;
+        memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+    }
+    return shot.ConvertToImage();
+}
+
+using talScreenshotTest = talDocumentWindowsTest;
+
+}   // namespace
+
+TEST_F(talScreenshotTest, TheOpenedDocumentsWindowAsTheUserSeesIt)
+{
+    const wxString path = copyFixture();
+    talDocument* doc = open(path);
+    ASSERT_NE(doc, nullptr) << logText();
+    talFrame* frame = doc->getFrame();
+    // The virtual screen has no window manager to maximise the window: give it the screen.
+    frame->SetSize(wxRect(wxPoint(0, 0), wxGetDisplaySize()));
+    frame->Layout();
+    talRunFor(1500);
+
+    EXPECT_EQ(frame->GetTitle(), path + " | Exercice 2024 (Du: " + talUserStartDate.Format("%x") +
+                                     " au: " + talUserLimitDate.Format("%x") + ")");
+
+    const wxImage image = captureScreen();
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(image.GetWidth(), 1920);
+    EXPECT_EQ(image.GetHeight(), 1080);
+    const wxString file = screenshotPath();
+    ASSERT_TRUE(image.SaveFile(file, wxBITMAP_TYPE_PNG));
+    EXPECT_GT(wxFileName::GetSize(file), 10000u);
+
+    // Something is drawn where the ribbon and the period toolbar are.
+    const wxPoint ribbon = frame->getRibbon()->GetScreenPosition();
+    const wxPoint cage = frame->getCageControl()->GetScreenPosition();
+    auto distinctColours = [&](const wxPoint& from, int width, int height) {
+        std::set<unsigned long> colours;
+        for (int y = from.y; y < from.y + height && y < image.GetHeight(); y += 2)
+            for (int x = from.x; x < from.x + width && x < image.GetWidth(); x += 2)
+                colours.insert((image.GetRed(x, y) << 16) | (image.GetGreen(x, y) << 8) | image.GetBlue(x, y));
+        return colours.size();
+    };
+    EXPECT_GT(distinctColours(ribbon, 600, 90), 10u);
+    EXPECT_GT(distinctColours(cage, 400, 20), 5u);
+}
