@@ -11,6 +11,7 @@
 #include "document/talModelRules.h"
 #include "journal/talEntryFilter.h"
 #include "journal/talJrnHost.h"
+#include "journal/talJrnPrintable.h"
 
 namespace {
 
@@ -102,6 +103,31 @@ talArticleArray talJrnPage::getShownArticles() const
     return shown;
 }
 
+void talJrnPage::makeTexts()
+{
+    if (m_textsMade)
+        return;
+    m_textsMade = true;
+    m_xhtml = talJournalPageHead(getName());
+    m_exportText.clear();
+    for (talArticle* article : getShownArticles())
+        if (article->hasMouvement())
+            talAppendJournalEntry(*article, *this, m_xhtml, m_exportText);
+    m_xhtml += talJournalPageTail();
+}
+
+wxString talJrnPage::getCode()
+{
+    makeTexts();
+    return m_xhtml;
+}
+
+wxString talJrnPage::exporter()
+{
+    makeTexts();
+    return m_exportText;
+}
+
 void talJrnPage::purgeEntries()
 {
     talArticleObjContainer& articles = m_data->getArticles();
@@ -126,6 +152,7 @@ void talJrnPage::init(const wxString& filter)
     m_allBalanced = true;
     m_allCommented = true;
     m_selected = nullptr;
+    m_textsMade = false;
     m_rows.beginRebuild();
     purgeEntries();
 
@@ -179,6 +206,7 @@ void talJrnPage::init(const wxString& filter)
     if (m_allBalanced && m_allCommented)
         newArticle();
     viewEnsureVisible(m_selected);
+    viewRebuilt();
 }
 
 void talJrnPage::regularize(talArticleArray& entries, const wxString& /*filter*/)

@@ -50,6 +50,10 @@ public:
     talArticleRows& getModel() { return m_rows; }
     // The shown entries, in table order.
     talArticleArray getShownArticles() const;
+    // The printable journal (XHTML) and the ";" text of the shown entries, made
+    // when first asked for after a rebuild (a large journal is rarely printed).
+    wxString getCode();
+    wxString exporter();
 
     // Rows of the table.
     bool removeFromModel(talArticle& entry);
@@ -130,6 +134,8 @@ protected:
     virtual void viewShowMouvement(talMouvement* /*line*/, talArticle* /*entry*/) {}
     // The window lets go (the journal was deleted).
     virtual void viewDispose() {}
+    // A rebuild ended (the window refreshes what shows the printable journal).
+    virtual void viewRebuilt() {}
 
     void markModified();
     wxString searchText() const;
@@ -146,6 +152,7 @@ private:
     // and the balance flag when asked to test it.
     void gatherEntries(talArticleArray& entries, bool testBalance);
     void onSingleSide(const wxString& number, talMouvementType side);
+    void makeTexts();
 
     talJrnData* m_data;
     bool m_budget;
@@ -157,6 +164,9 @@ private:
     bool m_allCommented = true;
     bool m_accountEditing = false;
     wxString m_oldEditingValue;
+    bool m_textsMade = false;
+    wxString m_xhtml;
+    wxString m_exportText;
     talArticleRows m_rows;
     talArticleModelBase* m_selected = nullptr;
     // Set while the page deletes entries or lines itself (rows already dropped).

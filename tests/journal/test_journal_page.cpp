@@ -731,3 +731,45 @@ TEST(talAttributeNames, EveryPropertyOfTheGridWritesItsAttribute)
 }
 
 }  // namespace
+
+namespace {
+
+class talJournalTextsTest : public talJournalFixture {};
+
+TEST_F(talJournalTextsTest, AJournalWithoutShownEntriesIsTheHeadAndTheTail)
+{
+    page->init("");
+    const wxString xhtml = page->getCode();
+    EXPECT_TRUE(xhtml.StartsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE html><html xmlns=\"http://www.w3.org/1999/xhtml\""));
+    EXPECT_TRUE(xhtml.EndsWith("<table  class=\"tableau1 BorderBottom\" cellspacing=\"0\"></table></div></body></html>"));
+    EXPECT_NE(xhtml.Find("<strong><br/>Test</strong>"), wxNOT_FOUND);
+    EXPECT_NE(xhtml.Find("Length (in days): 365"), wxNOT_FOUND);
+    EXPECT_EQ(page->exporter(), "");
+}
+
+TEST_F(talJournalTextsTest, RowsOfAnEntryInBothTexts)
+{
+    talScopedLocale french("fr_FR.UTF-8");
+    ASSERT_TRUE(french.ok());
+    add(talEntry(day(15, wxDateTime::Mar), "Facture X",
+                 {talLine(TAL_MVT_DEBIT, "601", "1500.5"), talLine(TAL_MVT_CREDIT, "4019", "1500.5"),
+                  talLine(TAL_MVT_DEBIT, "412", "0")}));
+    page->init("");
+    const wxString date = day(15, wxDateTime::Mar).Format("%x");
+    const wxString xhtml = page->getCode();
+    const wxString amount = wxString::FromUTF8("1\u202F500,5");
+    EXPECT_NE(xhtml.Find("align=\"center\" NOWRAP=\"NOWRAP\">" + date + "</td>"), wxNOT_FOUND);
+    EXPECT_NE(xhtml.Find("<tr><td class=\"BorderRight\" WIDTH=\"15%\">601</td><td class=\"BorderRight\" WIDTH=\"15%\"></td>"
+                         "<td class=\"BorderRight\" WIDTH=\"40%\">Achats de marchandises</td>"
+                         "<td class=\"BorderRight\" WIDTH=\"15%\" NOWRAP=\"NOWRAP\">" + amount + "</td>"),
+              wxNOT_FOUND);
+    EXPECT_NE(xhtml.Find("<td class=\"BorderRight\" WIDTH=\"40%\">          Fournisseurs, dettes en compte</td>"),
+              wxNOT_FOUND);
+    EXPECT_NE(xhtml.Find("WIDTH=\"40%\">Clients</td><td class=\"BorderRight\" WIDTH=\"15%\" NOWRAP=\"NOWRAP\"></td>"),
+              wxNOT_FOUND);   // an amount of 0 leaves its cell empty
+    EXPECT_NE(xhtml.Find("BorderBottom\" WIDTH=\"40%\">Facture X</td>"), wxNOT_FOUND);
+    EXPECT_EQ(page->exporter(), ";;" + date + "\n601;;Achats de marchandises;1500.5\n;4019;          Fournisseurs, dettes en compte;;1500.5\n"
+                                    "412;;Clients;0\n;;Description: Facture X - Criteria: \n");
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#include "journal/talJrnPrintable.h"
+
+#include <wx/stdpaths.h>
+
+#include "core/talAmountFormat.h"
+#include "core/talConversions.h"
+#include "core/talGlobals.h"
+#include "core/talTranslate.h"
+#include "document/talArticle.h"
+#include "journal/talMouvementID.h"
+
+namespace {
+
+wxString localDate(const wxDateTime& date)
+{
+    return date.IsValid() ? date.Format("%x") : wxString();
+}
+
+// A line's amount in the printable journal: empty for 0 and for no amount.
+wxString printedAmount(const wxString& stored)
+{
+    if (stored.empty())
+        return wxString();
+    const double value = talDoubleFromCLocale(stored);
+    return value == 0.0 ? wxString() : talPrintDouble(value, -1, 'g', false);
+}
+
+const wxString kCell = "<td class=\"BorderRight\" WIDTH=\"15%\">";
+const wxString kEmptyCell = "<td class=\"BorderRight\" WIDTH=\"15%\"></td>";
+
+}  // namespace
+
+wxString talJournalPageHead(const wxString& journalName)
+{
+    const wxString resources = "file:///" + wxStandardPaths::Get().GetUserDataDir() + "/davove-res/";
+    wxString length;
+    if (talUserLimitDate.IsValid() && talUserStartDate.IsValid())
+        length = (talUserLimitDate - talUserStartDate).Format("%D");
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE html><html xmlns=\"http://www.w3.org/1999/xhtml\" "
+           "xml:lang=\"en\"><head><meta http-equiv=\"Content-Type\" content=\"text/html; UTF-8\" /><link "
+           "rel=\"stylesheet\" type=\"text/css\" href=\""
+           + resources + "style.css\" /><link rel=\"stylesheet\" type=\"text/css\" href=\"" + resources
+           + "screen.css\" media=\"screen\" /><link rel=\"stylesheet\" type=\"text/css\" href=\"" + resources
+           + "print.css\" media=\"print\" /></head><body><div class=\"glPage\"><font SIZE=\"6\"><strong>" + talAppName
+           + "<br/>" + journalName + "</strong><br/></font><br/><table WIDTH=\"100%\"><tr><td>"
+           + talXTranslate("Company's name:") + " " + talTheEnterpriseName + "</td><td WIDTH=\"30%\">"
+           + talXTranslate("Address:") + " " + talTheEnterpriseAddress + "</td><td WIDTH=\"30%\">"
+           + talXTranslate("Identification Number:") + " " + talTheEnterpriseID + "</td></tr><tr><td>"
+           + talXTranslate("From:") + " " + localDate(talUserStartDate) + " " + talXTranslate("To:") + " "
+           + localDate(talUserLimitDate) + "</td><td>" + talXTranslate("Length (in days):") + " " + length
+           + "</td><td/></tr></table><br/><table  class=\"tableau1 BorderBottom\" cellspacing=\"0\">";
+}
+
+wxString talJournalPageTail()
+{
+    return "</table></div></body></html>";
+}
+
+void talAppendJournalEntry(const talArticle& entry, const talAccountNamer& names, wxString& xhtml, wxString& text)
+{
+    const wxString date = localDate(entry.getValueDate());
+    xhtml += "<tr>" + kEmptyCell + kEmptyCell + "<td class=\"BorderRight\" WIDTH=\"40%\" align=\"center\" NOWRAP=\"NOWRAP\">"
+             + date + "</td>" + kEmptyCell + "<td WIDTH=\"15%\"></td></tr>";
+    text += ";;" + date + "\n";
+
+    for (const auto& line : entry.getMouvements()) {
+        const wxString name = names.accountName(line->number());
+        const wxString amount = printedAmount(line->value());
+        if (line->getType() == TAL_MVT_DEBIT) {
+            xhtml += "<tr>" + kCell + line->number() + "</td>" + kEmptyCell + "<td class=\"BorderRight\" WIDTH=\"40%\">"
+                     + name + "</td><td class=\"BorderRight\" WIDTH=\"15%\" NOWRAP=\"NOWRAP\">" + amount + "</td>"
+                     + kEmptyCell + "</tr>";
+            text += line->number() + ";;" + name + ";" + line->value() + "\n";
+        } else {
+            xhtml += "<tr>" + kEmptyCell + kCell + line->number() + "</td><td class=\"BorderRight\" WIDTH=\"40%\">"
+                     + wxString(' ', 10) + name + "</td>" + kEmptyCell
+                     + "<td class=\"BorderRight\" WIDTH=\"15%\" NOWRAP=\"NOWRAP\">" + amount + "</td></tr>";
+            text += ";" + line->number() + ";" + wxString(' ', 10) + name + ";;" + line->value() + "\n";
+        }
+    }
+
+    xhtml += "<tr>" + kEmptyCell + kEmptyCell + "<td class=\"BorderRight BorderBottom\" WIDTH=\"40%\">"
+             + entry.getDescription() + "</td>" + kEmptyCell + "<td class=\"BorderRight\"></td></tr>";
+    text += ";;" + talXTranslate("Description:") + " " + entry.getDescription() + " - " + talXTranslate("Criteria:") + " "
+            + entry.getCostDriver() + "\n";
+}
