@@ -10,7 +10,6 @@
 #include <unordered_map>
 
 #include <expat.h>
-#include <pugixml.hpp>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -762,8 +761,8 @@ bool parseWithExpat(const char* data, std::size_t size, Reader& reader)
 }
 
 // ---------------------------------------------------------------------------
-// The fast route: pugixml on the text in place, with the checks expat makes and
-// pugixml does not. Whenever one fails, the streaming route reads the text again
+// The fast route: the text parsed in place, with every check expat makes on the
+// forms it reads. Whenever one fails, the streaming route reads the text again
 // and words the error.
 
 bool isSpace(char c)
@@ -1077,256 +1076,312 @@ std::size_t normaliseLineEnds(char* text)
     return static_cast<std::size_t>(out - text);
 }
 
-// pugixml's memory comes from huge-page chunks of the parse's own (a document's
-// tree is hundreds of MB of small nodes), freed all at once after the parse.
-class PugiArena {
-public:
-    explicit PugiArena(std::size_t chunk) : m_chunk(chunk) {}
+bool isNameStart(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+}
 
-    void* allocate(std::size_t size)
+bool isNameChar(unsigned char c)
+{
+    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+// The fast route's parser: one pass over the text, in place, for the XML the
+// program writes and its usual variants (elements, attributes in either quotes,
+// references, text, comments, instructions, data sections, a declaration at the
+// start). Whatever else it meets, or anything not well-formed, makes it give up
+// (false) and the streaming route read the text instead.
+class Tokenizer {
+public:
+    Tokenizer(char* begin, char* end, Reader& reader) : m_p(begin), m_end(end), m_reader(reader) {}
+
+    bool document();
+
+private:
+    bool at(std::string_view what) const
     {
-        size = (size + 15) / 16 * 16;
-        if (size > m_left) {
-            const std::size_t capacity = std::max(size, m_chunk);
-            talTextBuffer block(capacity);
-            if (!block.isOk())
-                return nullptr;
-            m_next = block.data();
-            m_left = capacity;
-            m_blocks.push_back(std::move(block));
+        return static_cast<std::size_t>(m_end - m_p) >= what.size() && std::memcmp(m_p, what.data(), what.size()) == 0;
+    }
+    void skipSpaces()
+    {
+        while (m_p < m_end && isSpace(*m_p))
+            ++m_p;
+    }
+    // A name at the cursor (empty when there is none).
+    std::string_view name()
+    {
+        const char* start = m_p;
+        if (m_p < m_end && isNameStart(static_cast<unsigned char>(*m_p))) {
+            ++m_p;
+            while (m_p < m_end && isNameChar(static_cast<unsigned char>(*m_p)))
+                ++m_p;
         }
-        void* p = m_next;
-        m_next += size;
-        m_left -= size;
-        return p;
+        return std::string_view(start, static_cast<std::size_t>(m_p - start));
     }
-    bool owns(const void* p) const
-    {
-        for (const talTextBuffer& block : m_blocks)
-            if (p >= block.data() && p < block.data() + block.capacity())
-                return true;
-        return false;
-    }
+    bool declaration();
+    bool content();
+    bool startTag();
+    bool endTag();
+    bool comment();
+    bool instruction();
+    bool dataSection();
+    bool text(char* begin, char* end);
+    // A quoted value at the cursor, zero-terminated in place; false when there is none.
+    bool quoted(char*& value);
+    // "= value" after an attribute's name, white space allowed around the sign.
+    bool assigned(char*& value);
 
-private:
-    std::size_t m_chunk;
-    std::vector<talTextBuffer> m_blocks;
-    char* m_next = nullptr;
-    std::size_t m_left = 0;
-};
-
-thread_local PugiArena* t_arena = nullptr;
-
-void* pugiAllocate(std::size_t size)
-{
-    return t_arena != nullptr ? t_arena->allocate(size) : std::malloc(size);
-}
-
-void pugiDeallocate(void* p)
-{
-    if (t_arena != nullptr && t_arena->owns(p))
-        return;
-    std::free(p);
-}
-
-// While alive, pugixml on this thread allocates from the arena.
-class ArenaScope {
-public:
-    explicit ArenaScope(PugiArena& arena)
-    {
-        static const bool installed = (pugi::set_memory_management_functions(pugiAllocate, pugiDeallocate), true);
-        (void)installed;
-        m_previous = t_arena;
-        t_arena = &arena;
-    }
-    ~ArenaScope() { t_arena = m_previous; }
-    ArenaScope(const ArenaScope&) = delete;
-    ArenaScope& operator=(const ArenaScope&) = delete;
-
-private:
-    PugiArena* m_previous;
-};
-
-class FastRoute {
-public:
-    explicit FastRoute(Reader& reader) : m_reader(reader) {}
-
-    bool document(const pugi::xml_document& document);
-
-private:
-    bool element(const pugi::xml_node& node);
-    bool children(const pugi::xml_node& node);
-    bool text(char* raw);
-    bool declaration(const pugi::xml_node& node);
-    bool comment(const pugi::xml_node& node);
-    bool instruction(const pugi::xml_node& node);
-
+    char* m_p;
+    char* m_end;
     Reader& m_reader;
     std::vector<Attribute> m_attributes;
+    std::vector<std::string_view> m_open;
 };
 
-bool FastRoute::document(const pugi::xml_document& document)
+bool Tokenizer::quoted(char*& value)
 {
-    int elements = 0;
-    bool first = true;
-    for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
-        bool ok = false;
-        switch (node.type()) {
-        case pugi::node_declaration:
-            ok = first && declaration(node);
-            break;
-        case pugi::node_element:
-            ok = ++elements == 1 && element(node);
-            break;
-        case pugi::node_comment:
-            ok = comment(node);
-            break;
-        case pugi::node_pi:
-            ok = instruction(node);
-            break;
-        default:   // text or a document type outside the root: expat's business
-            break;
+    if (m_p >= m_end || (*m_p != '"' && *m_p != '\''))
+        return false;
+    const char quote = *m_p++;
+    value = m_p;
+    char* close = static_cast<char*>(std::memchr(m_p, quote, static_cast<std::size_t>(m_end - m_p)));
+    if (close == nullptr)
+        return false;
+    *close = '\0';
+    m_p = close + 1;
+    return true;
+}
+
+bool Tokenizer::assigned(char*& value)
+{
+    skipSpaces();
+    if (m_p >= m_end || *m_p != '=')
+        return false;
+    ++m_p;
+    skipSpaces();
+    return quoted(value);
+}
+
+bool Tokenizer::document()
+{
+    if (at("<?xml") && m_end - m_p > 5 && isSpace(m_p[5]) && !declaration())
+        return false;
+    bool rootSeen = false;
+    for (;;) {
+        skipSpaces();
+        if (m_p >= m_end)
+            return rootSeen;
+        if (at("<!--")) {
+            if (!comment())
+                return false;
+        } else if (at("<?")) {
+            if (!instruction())
+                return false;
+        } else if (!rootSeen && *m_p == '<') {
+            rootSeen = true;
+            if (!startTag() || !content())
+                return false;
+        } else {
+            return false;   // text, a second root, a document type
         }
+    }
+}
+
+// version="1.n" [encoding="..."] [standalone="yes|no"], in that order.
+bool Tokenizer::declaration()
+{
+    m_p += 5;
+    const std::string_view names[] = {"version", "encoding", "standalone"};
+    std::size_t next = 0;
+    bool hasVersion = false;
+    for (;;) {
+        const bool spaced = m_p < m_end && isSpace(*m_p);
+        skipSpaces();
+        if (at("?>")) {
+            m_p += 2;
+            return hasVersion;
+        }
+        if (!spaced)
+            return false;
+        const std::string_view key = name();
+        while (next < 3 && names[next] != key)
+            ++next;
+        if (next == 3)
+            return false;
+        char* value = nullptr;
+        if (!assigned(value))
+            return false;
+        const std::string_view text(value);
+        if (next == 0) {
+            if (text.size() < 3 || text.substr(0, 2) != "1." || text.find_first_not_of("0123456789", 2) != std::string_view::npos)
+                return false;
+            m_reader.version = toText(text);
+            hasVersion = true;
+        } else if (next == 2 && text != "yes" && text != "no") {
+            return false;
+        }
+        ++next;
+    }
+}
+
+// From after a start tag to the end of the document's root element.
+bool Tokenizer::content()
+{
+    while (!m_open.empty()) {
+        char* run = m_p;
+        char* stop = static_cast<char*>(std::memchr(m_p, '<', static_cast<std::size_t>(m_end - m_p)));
+        if (stop == nullptr)
+            return false;
+        if (stop > run && !text(run, stop))
+            return false;
+        m_p = stop;
+        bool ok = false;
+        if (m_p[1] == '/')
+            ok = endTag();
+        else if (at("<!--"))
+            ok = comment();
+        else if (at("<![CDATA["))
+            ok = dataSection();
+        else if (m_p[1] == '?')
+            ok = instruction();
+        else
+            ok = startTag();
         if (!ok)
             return false;
-        first = false;
     }
-    return elements == 1;
+    return true;
 }
 
-bool FastRoute::declaration(const pugi::xml_node& node)
+bool Tokenizer::startTag()
 {
-    // version="1.n" [encoding="..."] [standalone="yes|no"], in that order.
-    pugi::xml_attribute a = node.first_attribute();
-    if (!a || std::strcmp(a.name(), "version") != 0)
+    ++m_p;
+    const std::string_view tag = name();
+    if (tag.empty())
         return false;
-    const std::string_view version(a.value());
-    if (version.size() < 3 || version.substr(0, 2) != "1."
-        || version.find_first_not_of("0123456789", 2) != std::string_view::npos)
-        return false;
-    m_reader.version = toText(version);
-    a = a.next_attribute();
-    if (a && std::strcmp(a.name(), "encoding") == 0)
-        a = a.next_attribute();
-    if (a && std::strcmp(a.name(), "standalone") == 0) {
-        const std::string_view standalone(a.value());
-        if (standalone != "yes" && standalone != "no")
+    m_attributes.clear();
+    for (;;) {
+        const bool spaced = m_p < m_end && isSpace(*m_p);
+        skipSpaces();
+        if (m_p >= m_end)
             return false;
-        a = a.next_attribute();
+        if (*m_p == '>' || at("/>"))
+            break;
+        if (!spaced)
+            return false;
+        const std::string_view key = name();
+        if (key.empty())
+            return false;
+        char* value = nullptr;
+        std::size_t length = 0;
+        if (!assigned(value) || !decodeAttribute(value, length))
+            return false;
+        for (const Attribute& other : m_attributes)
+            if (other.nameLength == key.size() && std::memcmp(other.name, key.data(), key.size()) == 0)
+                return false;
+        m_attributes.push_back({key.data(), key.size(), value, length});
     }
-    return !a;
+    const bool empty = *m_p == '/';
+    m_p += empty ? 2 : 1;
+    m_reader.startElement(tag.data(), tag.size(), m_attributes.data(), m_attributes.size(), true);
+    if (empty)
+        m_reader.endElement();
+    else
+        m_open.push_back(tag);
+    return true;
 }
 
-bool FastRoute::comment(const pugi::xml_node& node)
+bool Tokenizer::endTag()
 {
-    char* data = const_cast<char*>(node.value());
+    m_p += 2;
+    const std::string_view tag = name();
+    skipSpaces();
+    if (m_open.empty() || tag != m_open.back() || m_p >= m_end || *m_p != '>')
+        return false;
+    ++m_p;
+    m_open.pop_back();
+    m_reader.endElement();
+    return true;
+}
+
+bool Tokenizer::comment()
+{
+    char* data = m_p + 4;
+    const char* dashes = find(data, m_end, "--");
+    if (dashes == nullptr || dashes + 2 >= m_end || dashes[2] != '>')
+        return false;   // "--" inside, or a comment that does not end
+    char* close = data + (dashes - data);
+    *close = '\0';
+    m_p = close + 3;
     const std::size_t length = normaliseLineEnds(data);
-    const std::string_view text(data, length);
-    if (text.find("--") != std::string_view::npos || (!text.empty() && text.back() == '-'))
+    if (length > 0 && data[length - 1] == '-')
         return false;
     m_reader.comment(data, length);
     return true;
 }
 
-bool FastRoute::instruction(const pugi::xml_node& node)
+bool Tokenizer::instruction()
 {
-    const std::string_view target(node.name());
-    if (equalsIgnoringAsciiCase(target, "xml"))
+    m_p += 2;
+    const std::string_view target = name();
+    if (target.empty() || equalsIgnoringAsciiCase(target, "xml"))
         return false;
-    char* data = const_cast<char*>(node.value());
+    if (!at("?>") && (m_p >= m_end || !isSpace(*m_p)))
+        return false;
+    skipSpaces();
+    char* data = m_p;
+    const char* close = find(data, m_end, "?>");
+    if (close == nullptr)
+        return false;
+    char* stop = data + (close - data);
+    *stop = '\0';
+    m_p = stop + 2;
     const std::size_t length = normaliseLineEnds(data);
     m_reader.processingInstruction(target.data(), target.size(), data, length);
+    return true;
+}
+
+bool Tokenizer::dataSection()
+{
+    char* data = m_p + 9;
+    const char* close = find(data, m_end, "]]>");
+    if (close == nullptr)
+        return false;
+    char* stop = data + (close - data);
+    *stop = '\0';
+    m_p = stop + 3;
+    const std::size_t length = normaliseLineEnds(data);
+    m_reader.startCdata();
+    if (length > 0)
+        m_reader.characters(data, length);
+    m_reader.endCdata();
     return true;
 }
 
 // Character data in the pieces expat reports it in (a run of characters, each line
 // end, each reference), since the reader drops leading white-space pieces as the
 // toolkit's loader does.
-bool FastRoute::text(char* raw)
+bool Tokenizer::text(char* begin, char* end)
 {
-    const char* p = raw;
-    while (*p != '\0') {
-        if (*p == '\n') {
+    const char* p = begin;
+    while (p < end) {
+        if (*p == '\n' || *p == '\r') {
             m_reader.characters("\n", 1);
-            ++p;
+            p += (*p == '\r' && p + 1 < end && p[1] == '\n') ? 2 : 1;
         } else if (*p == '&') {
             char bytes[4];
             const std::size_t n = decodeReference(p, bytes);
-            if (n == 0)
+            if (n == 0 || p > end)
                 return false;
             m_reader.characters(bytes, n);
         } else {
             const char* run = p;
-            while (*p != '\0' && *p != '\n' && *p != '&') {
-                if (p[0] == ']' && p[1] == ']' && p[2] == '>')
+            while (p < end && *p != '\n' && *p != '\r' && *p != '&') {
+                if (*p == ']' && end - p >= 3 && p[1] == ']' && p[2] == '>')
                     return false;
                 ++p;
             }
             m_reader.characters(run, static_cast<std::size_t>(p - run));
         }
-    }
-    return true;
-}
-
-bool FastRoute::element(const pugi::xml_node& node)
-{
-    m_attributes.clear();
-    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-        char* value = const_cast<char*>(a.value());
-        std::size_t length = 0;
-        if (!decodeAttribute(value, length))
-            return false;
-        const char* name = a.name();
-        m_attributes.push_back({name, std::strlen(name), value, length});
-    }
-    // A name given twice: cheap keys first, the bytes on a match.
-    const std::size_t count = m_attributes.size();
-    for (std::size_t i = 1; i < count; ++i)
-        for (std::size_t j = 0; j < i; ++j)
-            if (m_attributes[i].nameLength == m_attributes[j].nameLength
-                && m_attributes[i].name[0] == m_attributes[j].name[0]
-                && std::memcmp(m_attributes[i].name, m_attributes[j].name, m_attributes[i].nameLength) == 0)
-                return false;
-    const char* name = node.name();
-    m_reader.startElement(name, std::strlen(name), m_attributes.data(), count, true);
-    if (!children(node))
-        return false;
-    m_reader.endElement();
-    return true;
-}
-
-bool FastRoute::children(const pugi::xml_node& node)
-{
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        bool ok = false;
-        switch (child.type()) {
-        case pugi::node_element:
-            ok = element(child);
-            break;
-        case pugi::node_pcdata:
-            ok = text(const_cast<char*>(child.value()));
-            break;
-        case pugi::node_cdata: {
-            char* data = const_cast<char*>(child.value());
-            const std::size_t length = normaliseLineEnds(data);
-            m_reader.startCdata();
-            if (length > 0)
-                m_reader.characters(data, length);
-            m_reader.endCdata();
-            ok = true;
-            break;
-        }
-        case pugi::node_comment:
-            ok = comment(child);
-            break;
-        case pugi::node_pi:
-            ok = instruction(child);
-            break;
-        default:   // a declaration or a document type inside an element
-            break;
-        }
-        if (!ok)
-            return false;
     }
     return true;
 }
@@ -1381,7 +1436,7 @@ private:
     std::vector<Record> m_records;
 };
 
-// The route through pugixml: false (nothing kept, nothing told) when the text must go through expat.
+// The fast route: false (nothing kept, nothing told) when the text must go through expat.
 bool parseFastRoute(talTextBuffer& text, wxXmlDocument& document, talDocumentReader::Journals& journals,
                     bool& entriesRepaired)
 {
@@ -1397,21 +1452,12 @@ bool parseFastRoute(talTextBuffer& text, wxXmlDocument& document, talDocumentRea
     bool ok = false;
     HeldLog held;
     {
-        // The tree of a large document is about two and a half times its text.
-        PugiArena arena(std::max<std::size_t>(std::size_t(1) << 20, text.size() / 2 * 5 + (std::size_t(1) << 20)));
-        ArenaScope scope(arena);
-        pugi::xml_document tree;
-        const unsigned options = pugi::parse_pi | pugi::parse_comments | pugi::parse_cdata | pugi::parse_declaration
-                                 | pugi::parse_doctype | pugi::parse_eol;
-        char* start = text.data() + (begin - text.data());
-        if (tree.load_buffer_inplace(start, static_cast<std::size_t>(end - begin), options, pugi::encoding_utf8)) {
-            Reader reader(documentNode, journals);
-            FastRoute route(reader);
-            ok = route.document(tree);
-            if (ok) {
-                reader.flushText();
-                finishDocument(documentNode, reader, document, entriesRepaired);
-            }
+        Reader reader(documentNode, journals);
+        Tokenizer tokenizer(text.data() + (begin - text.data()), text.data() + text.size(), reader);
+        ok = tokenizer.document();
+        if (ok) {
+            reader.flushText();
+            finishDocument(documentNode, reader, document, entriesRepaired);
         }
     }
     if (!ok) {

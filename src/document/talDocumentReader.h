@@ -7,11 +7,12 @@
 // as wxXmlDocument::Load would build it (white-space-only text dropped), so the
 // rest of the program edits the tree it expects.
 //
-// Two routes give the same result. The fast one parses the UTF-8 text in place
-// with pugixml and checks what that parser lets through (character references,
-// duplicate attributes, "--" in comments, text around the root, the encoding...);
-// the streaming one (expat) reads every form of XML and words every error. The
-// fast route hands over to the streaming one whenever it cannot be sure.
+// Two routes give the same result. The fast one parses the UTF-8 text in place,
+// in one pass that builds no tree of its own, for the forms of XML documents are
+// written in, with expat's checks (character references, duplicate attributes,
+// "--" in comments, text around the root, the encoding...); the streaming one
+// (expat) reads every form of XML and words every error. The fast route hands
+// over to the streaming one whenever it cannot be sure.
 #pragma once
 
 #include <cstddef>

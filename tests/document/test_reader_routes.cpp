@@ -1,5 +1,5 @@
 // The two routes of the document reader give the same tree, entries and messages:
-// the fast one (pugixml in place, with expat's checks added) and the streaming one
+// the fast one (one pass in place, with expat's checks) and the streaming one
 // (expat). What the fast route is not sure of must go to the streaming one.
 #include <fstream>
 #include <functional>
@@ -132,6 +132,11 @@ TEST_F(talReaderRoutesTest, WellFormedTextsTakeTheFastRouteAndReadAsExpatReadsTh
          "\xEF\xBB\xBF<?xml version=\"1.1\" encoding=\"utf-8\" standalone=\"yes\"?><r/>"},
         {"characters beyond ASCII", "<r a=\"\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E\">\xC3\x80" "B&#x1D11E;&#233;</r>"},
         {"comment line ends", "<r><!-- a\r\nb\rc --><?p a\r\nb?></r>"},
+        {"empty comment, instruction and values", "<r a=\"\" b=''><!----><?p?><x></x ></r\n>"},
+        {"spaces around the equals sign, greater-than in a value", "<r a = \">\" \n b\t=\t'x' />"},
+        {"names with dots, hyphens and digits", "<a-b.c1 x.y=\"1\" _z:w=\"2\"><d1/></a-b.c1>"},
+        {"brackets that end no data section", "<r>a]]b]&gt;<![CDATA[x]]]></r>"},
+        {"references beyond the basic plane", "<r a=\"&#x1F600;\">&#128512;&#xFFFD;</r>"},
         {"entries with references and white space",
          kJournalOpen
              + "<article code=\"&lt;1&gt;\" libelle=\"a&#10;b\tc\" lettrage=\"\" deleted=\"false\" "
@@ -195,6 +200,16 @@ TEST_F(talReaderRoutesTest, WhatTheFastRouteCannotVouchForGoesToExpat)
         {"declaration not at the start", "  <?xml version=\"1.0\"?><r/>"},
         {"declaration without version", "<?xml encoding=\"UTF-8\"?><r/>"},
         {"reserved instruction name", "<r><?XmL a?></r>"},
+        {"elements closed crosswise", "<r><a><b></a></b></r>"},
+        {"element name starting with a digit", "<r><1a/></r>"},
+        {"slash apart from its bracket", "<r/ >"},
+        {"unclosed root", "<r><a/>"},
+        {"unterminated attribute value", "<r a=\"1/>"},
+        {"unterminated comment", "<r><!-- a </r>"},
+        {"unterminated data section", "<r><![CDATA[ a </r>"},
+        {"instruction without a name", "<r><? a?></r>"},
+        {"attribute without a value", "<r a/>"},
+        {"text after the root inside white space", "<r/>\n x \n"},
         {"damaged entry then a fault", kJournalOpen + "<article deleted=\"yes\"/><x>&bad;</x>" + kJournalClose},
     };
     for (const Case& c : cases) {
