@@ -1,75 +1,16 @@
 // The ribbon's journal commands and SAVE on the assembled main window, the
 // questions answered by a dialog hook; the saved document keeps its journals.
-#include <deque>
-#include <functional>
-
 #include <gtest/gtest.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
-#include <wx/textdlg.h>
 
 #include "document/talAccounting.h"
 #include "document/talJournal.h"
 #include "document/talJournalPage.h"
-#include "document/ui/talAccountingDialogs.h"
+#include "talDialogAnswers.h"
 #include "talDocumentWindows.h"
 
 namespace {
 
 const wxString kSIGName = "Journal des Soldes Significatifs de Gestion";
-
-// Answers each modal dialog with the next function of the queue (cancelled when empty).
-class talAnswers : public wxModalDialogHook {
-public:
-    talAnswers() { Register(); }
-    ~talAnswers() override { Unregister(); }
-
-    std::deque<std::function<int(wxDialog*)>> answers;
-    std::vector<wxString> titles;
-
-    void typeName(const wxString& name)
-    {
-        answers.push_back([name](wxDialog* d) {
-            dynamic_cast<wxTextEntryDialog&>(*d).SetValue(name);
-            return wxID_OK;
-        });
-    }
-    void rename(const wxString& from, const wxString& to)
-    {
-        answers.push_back([from, to](wxDialog* d) {
-            auto& dialog = dynamic_cast<talJournalRenameDialog&>(*d);
-            dialog.getNamesCtrl()->SetValue(from);
-            dialog.getNewNameCtrl()->SetValue(to);
-            return wxID_OK;
-        });
-    }
-    void pickForDeletion(const wxString& name)
-    {
-        answers.push_back([name](wxDialog* d) {
-            dynamic_cast<talJournalDeleteDialog&>(*d).getNamesCtrl()->SetValue(name);
-            return wxID_OK;
-        });
-    }
-    void answer(int id)
-    {
-        answers.push_back([id](wxDialog* d) {
-            EXPECT_NE(dynamic_cast<wxMessageDialog*>(d), nullptr);
-            return id;
-        });
-    }
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        titles.push_back(dialog->GetTitle());
-        if (answers.empty())
-            return wxID_CANCEL;
-        auto next = answers.front();
-        answers.pop_front();
-        return next(dialog);
-    }
-    void Exit(wxDialog*) override {}
-};
 
 class talFrameJournalsTest : public talDocumentWindowsTest {
 protected:
@@ -104,7 +45,7 @@ TEST_F(talFrameJournalsTest, RibbonJournalCommandsAndSaveKeepTheJournalsAndTheir
     ASSERT_NE(frame->getRDavove(), nullptr);
     ASSERT_EQ(journalNames(frame), (std::vector<wxString>{"Caisse", "Banque", kSIGName}));
 
-    talAnswers dialogs;
+    talDialogAnswers dialogs;
     dialogs.typeName("Ventes");
     click(frame, "NEW_JOURNAL");
     EXPECT_EQ(journalNames(frame), (std::vector<wxString>{"Caisse", "Banque", kSIGName, "Ventes"}));

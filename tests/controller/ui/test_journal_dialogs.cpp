@@ -1,40 +1,15 @@
 // The journal dialogs of the accounting controller, answered by a dialog hook.
-#include <deque>
-#include <functional>
-
 #include <gtest/gtest.h>
 #include <wx/frame.h>
-#include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 
 #include "core/talGlobals.h"
 #include "document/ui/talAccountingDialogs.h"
+#include "talDialogAnswers.h"
 #include "talTestEnv.h"
 
 namespace {
-
-// Answers each modal dialog with the next function of the queue (cancelled when empty).
-class talDialogAnswers : public wxModalDialogHook {
-public:
-    talDialogAnswers() { Register(); }
-    ~talDialogAnswers() override { Unregister(); }
-
-    std::deque<std::function<int(wxDialog*)>> answers;
-    std::vector<wxString> titles;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        titles.push_back(dialog->GetTitle());
-        if (answers.empty())
-            return wxID_CANCEL;
-        auto answer = answers.front();
-        answers.pop_front();
-        return answer(dialog);
-    }
-    void Exit(wxDialog*) override {}
-};
 
 class talJournalDialogsTest : public talTestFixture {
 protected:
