@@ -1,0 +1,56 @@
+#include "journal/ui/talListeSaisieDlg.h"
+
+#include <wx/choice.h>
+#include <wx/log.h>
+
+#include "core/talGlobals.h"
+#include "core/talTranslate.h"
+#include "core/ui/talDatePickerCtrl.h"
+#include "document/talJournalPage.h"
+#include "journal/ui/talEntryDialogHost.h"
+#include "journal/ui/talEntryDialogParts.h"
+
+talListeSaisieDlg::talListeSaisieDlg(wxWindow* parent, talDocument* document, bool /*flag*/, talEntryDialogHost* host)
+    : wxDialog(parent, wxID_ANY, talXTranslate("My journal entries"), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_host(host)
+{
+    if (!m_host) {
+        m_ownHost = talMakeEntryDialogHost(parent, document);
+        m_host = m_ownHost.get();
+    }
+    // Every journal page, the special ones included; nothing preselected.
+    m_journalChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                   m_host ? m_host->getJrnNameList(true) : wxArrayString());
+    const talPeriodFields fields =
+        talLayoutPeriodDialog(this, talXTranslate("Find journal entries."),
+                              talXTranslate("This form allows you to find easily journal entries."),
+                              talXTranslate("Journal"), m_journalChoice);
+    m_startDateCtrl = fields.start;
+    m_dateCtrl = fields.end;
+    m_journalChoice->SetFocus();
+}
+
+talListeSaisieDlg::~talListeSaisieDlg() = default;
+
+bool talListeSaisieDlg::TransferDataFromWindow()
+{
+    return talStorePeriod(this, m_startDateCtrl, m_dateCtrl);
+}
+
+void talListeSaisieDlg::afficher()
+{
+    const int selected = m_journalChoice->GetSelection();
+    if (selected == wxNOT_FOUND || !m_host)
+        return;
+    const wxString name = m_journalChoice->GetString(selected);
+    talUserLastJrn = name;
+    m_host->setUserStartDate(m_startDateCtrl->GetValue());
+    m_host->setUserLimitDate(m_dateCtrl->GetValue());
+    talJournalPage* page = m_host->retreiveOrAddJrn(name);
+    if (!page) {
+        wxLogError(L"%s", L"E52353b Incohérence interne");
+        return;
+    }
+    m_host->showJournalPage(page, name);
+}
