@@ -20,6 +20,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <wx/init.h>
 #include <wx/log.h>
@@ -39,12 +40,26 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Resident memory now, in MB (0 where /proc is missing).
+double residentMegabytes()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 class Stages {
 public:
     void done(const char* stage)
     {
         const auto now = Clock::now();
-        std::fprintf(stderr, "%-14s %8.3f s\n", stage, std::chrono::duration<double>(now - m_last).count());
+        std::fprintf(stderr, "%-14s %8.3f s   (resident %.0f MB)\n", stage,
+                     std::chrono::duration<double>(now - m_last).count(), residentMegabytes());
         m_last = now;
     }
     void total(const char* label)

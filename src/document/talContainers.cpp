@@ -26,6 +26,9 @@ namespace {
 
 const char kMember[] = "mirel.xml";
 
+// A document's text, its entries and their posting take about six times the text.
+constexpr std::size_t kHeapPerTextByte = 6;
+
 void logCannotWrite(const wxString& path)
 {
     wxLogError(wxString::FromUTF8("Impossible d'écrire dans le fichier \"%s\"."), path);
@@ -113,6 +116,7 @@ bool syncFolder(const std::string& folder)
 // Strict Base64 of the bytes; false when a single character is out of place.
 bool decodeStrictBase64(const char* text, std::size_t length, talTextBuffer& bytes)
 {
+    talReserveHeap(wxBase64DecodedSize(length) * kHeapPerTextByte);
     bytes = talTextBuffer(wxBase64DecodedSize(length));
     if (!bytes.isOk())
         return false;
@@ -204,6 +208,7 @@ bool readMemberDirectly(const talTextBuffer& zip, talTextBuffer& xml)
         const std::size_t start = local + 30 + le16(data + local + 26) + le16(data + local + 28);
         if (start > size || packed > size - start)
             return false;
+        talReserveHeap(length * kHeapPerTextByte);
         xml = talTextBuffer(length);
         if (!xml.isOk())
             return false;

@@ -1485,10 +1485,11 @@ bool parseStreamingInto(const char* data, std::size_t size, wxXmlDocument& docum
     return true;
 }
 
-// Room for the entries and their posting, about five times the text.
+// Room for the entries and their posting, about five times the text (the
+// container readers took room for the text as well).
 void prepareHeap(std::size_t textSize)
 {
-    talReserveHeap(textSize * 6);
+    talReserveHeap(textSize * 5);
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ talOperation::talOperation(talMouvementType mouvementType, const wxDateTime& dat
 }
 
 talOperation::talOperation(talMouvementType mouvementType, const wxDateTime& date,
-                           std::shared_ptr<const wxString> label, std::shared_ptr<const wxString> value,
+                           std::shared_ptr<const wxString> label, const wxString& plainValue,
                            const wxDateTime& recordDate, std::shared_ptr<const wxArrayString> attributes,
                            double plainAmount)
     : m_mouvementType(mouvementType),
@@ -126,9 +126,27 @@ talOperation::talOperation(talMouvementType mouvementType, const wxDateTime& dat
       m_recordDate(recordDate),
       m_amount(plainAmount),
       m_label(std::move(label)),
-      m_value(value ? std::move(value) : std::make_shared<const wxString>()),
       m_attributes(std::move(attributes))
 {
+    const std::size_t n = plainValue.length();
+    bool ascii = n <= kInlineValue;
+    const wxStringCharType* wide = plainValue.wx_str();
+    for (std::size_t i = 0; ascii && i < n; ++i) {
+        ascii = static_cast<unsigned long>(wide[i]) < 0x80;
+        m_inlineValue[i] = static_cast<char>(wide[i]);
+    }
+    if (ascii)
+        m_inlineLength = static_cast<unsigned char>(n);
+    else
+        m_value = std::make_shared<const wxString>(plainValue);
+}
+
+const wxString& talOperation::value() const
+{
+    if (!m_value)
+        m_value = std::make_shared<const wxString>(
+            wxString::FromAscii(m_inlineValue, m_inlineLength == kNoInline ? 0 : m_inlineLength));
+    return *m_value;
 }
 
 const wxArrayString& talOperation::getAttributes() const
@@ -149,12 +167,12 @@ bool talOperation::matcheAttributes(const wxArrayString& filters) const
 
 wxString talOperation::getValue(const wxArrayString& filters) const
 {
-    return matcheAttributes(filters) ? *m_value : wxString();
+    return matcheAttributes(filters) ? value() : wxString();
 }
 
 double talOperation::amount() const
 {
-    return m_amountKnown ? m_amount : talReadAmount(*m_value);
+    return m_amountKnown ? m_amount : talReadAmount(value());
 }
 
 int sortOperations(talOperation** a, talOperation** b)

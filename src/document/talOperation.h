@@ -50,9 +50,11 @@ public:
                  std::shared_ptr<const wxString> value, const wxDateTime& recordDate,
                  std::shared_ptr<const wxArrayString> attributes);
     // The same when the caller has read the value already: a plain C-notation text
-    // (talReadPlainAmount) and its amount.
+    // (talReadPlainAmount) and its amount. A short one is kept in the operation
+    // itself and becomes a string only when asked for (posting makes hundreds of
+    // thousands of operations, few of which are ever shown).
     talOperation(talMouvementType mouvementType, const wxDateTime& date, std::shared_ptr<const wxString> label,
-                 std::shared_ptr<const wxString> value, const wxDateTime& recordDate,
+                 const wxString& plainValue, const wxDateTime& recordDate,
                  std::shared_ptr<const wxArrayString> attributes, double plainAmount);
 
     talMouvementType getMouvementType() const { return m_mouvementType; }
@@ -71,16 +73,23 @@ public:
         return filter.isEmpty() || (filter.matchesDate(m_date) && filter.matchesTags(getAttributes()));
     }
     double amount() const;
-    const wxString& value() const { return *m_value; }
+    const wxString& value() const;
 
 private:
+    static constexpr std::size_t kInlineValue = 22;
+
     talMouvementType m_mouvementType;
     bool m_amountKnown = false;
+    // Length of the value kept inline in m_inlineValue, or kNoInline.
+    static constexpr unsigned char kNoInline = 0xFF;
+    unsigned char m_inlineLength = kNoInline;
+    char m_inlineValue[kInlineValue];
     wxDateTime m_date;
     wxDateTime m_recordDate;
     double m_amount = 0.0;
     std::shared_ptr<const wxString> m_label;
-    std::shared_ptr<const wxString> m_value;
+    // Made from the inline text on first use when there is one.
+    mutable std::shared_ptr<const wxString> m_value;
     std::shared_ptr<const wxArrayString> m_attributes;
 };
 

@@ -57,9 +57,14 @@ char* mapHuge(std::size_t length)
 
 }  // namespace
 
+// Set once the heap has been prepared: large buffers then come from it too, so
+// that the memory of a text read and freed serves the objects built after it
+// (memory the kernel has cleared once).
+static bool g_heapReady = false;
+
 talTextBuffer::talTextBuffer(std::size_t capacity)
 {
-    if (capacity + 1 >= kMappedFrom) {
+    if (capacity + 1 >= kMappedFrom && !g_heapReady) {
         const std::size_t length = roundUp(capacity + 1, kHugePage);
         m_data = mapHuge(length);
         if (m_data != nullptr)
@@ -150,9 +155,9 @@ void talReserveHeap(std::size_t bytes)
     mallopt(M_TRIM_THRESHOLD, room);
     // One block from the heap itself (not a mapping of its own), marked for huge
     // pages, then freed: it becomes the room the next small objects are cut from.
+    // Large blocks (texts) stay in the heap as well, so their room is used again.
     mallopt(M_MMAP_THRESHOLD, room);
     void* block = std::malloc(bytes);
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     if (block == nullptr)
         return;
     const auto start = roundUp(reinterpret_cast<std::uintptr_t>(block), kHugePage);
@@ -160,6 +165,7 @@ void talReserveHeap(std::size_t bytes)
     if (end > start)
         ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
     std::free(block);
+    g_heapReady = true;
 #else
     (void)bytes;
 #endif

@@ -40,8 +40,10 @@ private:
     std::size_t m_mapped = 0;   // length of the mapping, 0 when allocated with malloc
 };
 
-// Gets the allocator's heap ready for about `bytes` of small objects (entries,
-// lines, their texts, posted operations): the room is taken at the top of the heap
-// once, on huge pages, and kept for the process (one process edits one document).
+// Gets the allocator's heap ready for about `bytes` of a document's text and the
+// objects built from it (entries, lines, their texts, posted operations): the
+// room is taken at the top of the heap once, on huge pages, and kept for the
+// process (one process edits one document); large blocks, text buffers included,
+// are then cut from the heap too, so what one stage frees the next one reuses.
 // Does nothing for small amounts, under the sanitizers or outside the GNU C library.
 void talReserveHeap(std::size_t bytes);

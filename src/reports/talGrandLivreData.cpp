@@ -397,11 +397,11 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
                 list->Add(tag);
             tags = std::move(list);
         }
-        auto value = std::make_shared<const wxString>(line->value());
-        talOperation operation = m_plain[l] ? talOperation(line->getType(), v, label, std::move(value),
-                                                           entry.getRecordDate(), std::move(tags), m_amounts[l])
-                                            : talOperation(line->getType(), v, label, std::move(value),
-                                                           entry.getRecordDate(), std::move(tags));
+        talOperation operation =
+            m_plain[l] ? talOperation(line->getType(), v, label, line->value(), entry.getRecordDate(), std::move(tags),
+                                      m_amounts[l])
+                       : talOperation(line->getType(), v, label, std::make_shared<const wxString>(line->value()),
+                                      entry.getRecordDate(), std::move(tags));
         const wxString& number = line->number();
         Slots& slots = m_slots[number];
         for (std::size_t t = 0; t < m_targets.size(); ++t) {
