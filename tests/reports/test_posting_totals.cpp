@@ -29,7 +29,23 @@ std::unique_ptr<wxXmlDocument> parse(const char* text)
     return doc;
 }
 
-class talPostingTotalsTest : public talTestFixture {};
+class talPostingTotalsTest : public talTestFixture {
+protected:
+    // A ledger ready to post: an opening balance on 2023-01-01, the period to the end of 2024.
+    void prepare(talGrandLivreData& ledger)
+    {
+        ledger.setNodes(m_chart->GetRoot(), m_opening->GetRoot());
+        ledger.reset();
+        talUserLimitDate = wxDateTime(31, wxDateTime::Dec, 2024);
+        talComputeExoYears(talUserLimitDate, ledger.getBalanceDate());
+        ledger.reset();
+    }
+
+private:
+    std::unique_ptr<wxXmlDocument> m_chart = parse("<plan_comptable/>");
+    std::unique_ptr<wxXmlDocument> m_opening =
+        parse("<balances><balance date=\"2023-01-01 00:00:00:000\" realisation=\"true\"/></balances>");
+};
 
 }  // namespace
 
@@ -50,8 +66,6 @@ TEST_F(talPostingTotalsTest, TotalsReadAsTheAmountFormatterWritesThem)
         std::snprintf(text, sizeof text, "%.*f", point, static_cast<double>(units) / std::pow(10.0, point));
         many.push_back(text);
     }
-    const auto chart = parse("<plan_comptable/>");
-    const auto opening = parse("<balances><balance date=\"2023-01-01 00:00:00:000\" realisation=\"true\"/></balances>");
     for (const char* locale : {"C", "fr_FR.UTF-8"}) {
         talScopedLocale scoped(locale);
         ASSERT_TRUE(scoped.ok()) << locale;
@@ -69,11 +83,7 @@ TEST_F(talPostingTotalsTest, TotalsReadAsTheAmountFormatterWritesThem)
                 entries.push_back(std::move(e));
             }
             talGrandLivreData ledger;
-            ledger.setNodes(chart->GetRoot(), opening->GetRoot());
-            ledger.reset();
-            talUserLimitDate = wxDateTime(31, wxDateTime::Dec, 2024);
-            talComputeExoYears(talUserLimitDate, ledger.getBalanceDate());
-            ledger.reset();
+            prepare(ledger);
             bool balanced = true;
             bool described = true;
             for (auto& e : entries)
@@ -94,14 +104,8 @@ TEST_F(talPostingTotalsTest, OperationsKeepTheLinesAmountTexts)
     // Short plain texts are kept inline, the rest as strings: all read back the same.
     const char* const texts[] = {"5", "0.10", "-12.5", "1e3", "1234567890123456789012", "12345678901234567890123",
                                  "1 234,5", "\xC2\xA0" "7", ""};
-    const auto chart = parse("<plan_comptable/>");
-    const auto opening = parse("<balances><balance date=\"2023-01-01 00:00:00:000\" realisation=\"true\"/></balances>");
     talGrandLivreData ledger;
-    ledger.setNodes(chart->GetRoot(), opening->GetRoot());
-    ledger.reset();
-    talUserLimitDate = wxDateTime(31, wxDateTime::Dec, 2024);
-    talComputeExoYears(talUserLimitDate, ledger.getBalanceDate());
-    ledger.reset();
+    prepare(ledger);
     std::vector<std::unique_ptr<talArticle>> entries;
     bool balanced = true;
     bool described = true;
