@@ -35,23 +35,41 @@ void onFinished(WebKitPrintOperation* operation, gpointer data)
     g_object_unref(operation);
 }
 
+// The engine does not read the pages' @page size: A4 in the orientation asked.
+void setA4(WebKitPrintOperation* operation, bool landscape)
+{
+    GtkPageSetup* setup = gtk_page_setup_new();
+    GtkPaperSize* a4 = gtk_paper_size_new(GTK_PAPER_NAME_A4);
+    gtk_page_setup_set_paper_size(setup, a4);
+    gtk_page_setup_set_orientation(setup, landscape ? GTK_PAGE_ORIENTATION_LANDSCAPE : GTK_PAGE_ORIENTATION_PORTRAIT);
+    webkit_print_operation_set_page_setup(operation, setup);
+    gtk_paper_size_free(a4);
+    g_object_unref(setup);
+}
+
+WebKitWebView* nativeView(wxWebView* webView)
+{
+    auto* native = webView ? static_cast<WebKitWebView*>(webView->GetNativeBackend()) : nullptr;
+    return native && WEBKIT_IS_WEB_VIEW(native) ? native : nullptr;
+}
+
 }   // namespace
 
-bool talPrintWebViewToPdf(wxWebView* webView, const wxString& path)
+bool talPrintWebViewToPdf(wxWebView* webView, const wxString& path, bool landscape)
 {
-    if (!webView)
-        return false;
-    auto* native = static_cast<WebKitWebView*>(webView->GetNativeBackend());
-    if (!native || !WEBKIT_IS_WEB_VIEW(native))
+    WebKitWebView* native = nativeView(webView);
+    if (!native)
         return false;
     const wxString url = wxFileName::FileNameToURL(wxFileName(path));
     GtkPrintSettings* settings = gtk_print_settings_new();
-    gtk_print_settings_set_printer(settings, "Print to File");
+    // The file printer is named in the user's language ("Imprimer dans un fichier").
+    gtk_print_settings_set_printer(settings, g_dgettext("gtk30", "Print to File"));
     gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
     gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, url.utf8_str());
     WebKitPrintOperation* operation = webkit_print_operation_new(native);
     webkit_print_operation_set_print_settings(operation, settings);
     g_object_unref(settings);
+    setA4(operation, landscape);
     auto* job = new talPdfJob{webView, url};
     g_signal_connect(operation, "failed", G_CALLBACK(onFailed), job);
     g_signal_connect(operation, "finished", G_CALLBACK(onFinished), job);
@@ -59,7 +77,7 @@ bool talPrintWebViewToPdf(wxWebView* webView, const wxString& path)
     return true;
 }
 
-bool talExportWebViewToPdf(wxWebView* webView)
+bool talExportWebViewToPdf(wxWebView* webView, bool landscape)
 {
     if (!webView)
         return false;
@@ -67,5 +85,17 @@ bool talExportWebViewToPdf(wxWebView* webView)
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    return talPrintWebViewToPdf(webView, dialog.GetPath());
+    return talPrintWebViewToPdf(webView, dialog.GetPath(), landscape);
+}
+
+void talPrintWebView(wxWebView* webView, bool landscape)
+{
+    WebKitWebView* native = nativeView(webView);
+    if (!native)
+        return;
+    WebKitPrintOperation* operation = webkit_print_operation_new(native);
+    setA4(operation, landscape);
+    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(native));
+    webkit_print_operation_run_dialog(operation, GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr);
+    g_object_unref(operation);
 }

@@ -1,0 +1,28 @@
+#include "reports/ui/talBalance.h"
+
+#include "reports/ui/talGrandLivreBook.h"
+
+talBalance::talBalance(wxWindow* parent, talDocument* document, talGrandLivreBook* ledger)
+    : talReportPage(parent, ledger && ledger->isBudgetGL(), "balance.xml", true)
+{
+    setDocument(document);
+    if (ledger && ledger->getLedger())
+        m_report = std::make_unique<talBalanceReport>(*ledger->getLedger());
+}
+
+wxXmlNode* talBalance::generate(wxString filter)
+{
+    fillAmountFormat();
+    return m_report ? m_report->generate(filter) : nullptr;
+}
+
+wxString talBalance::exporter() const
+{
+    return m_report ? m_report->exporter() : wxString();
+}
+
+bool talBalance::exportFEC(std::size_t& counter, wxChar separator, talStoppableProgress* progress, wxString& rows)
+{
+    rows.clear();
+    return m_report && m_report->exportFEC(counter, separator, progress, rows);
+}

@@ -1,0 +1,26 @@
+// The trial balance page: the ledger's accounts of the current fiscal year for
+// the working period, through the template "balance.xml"; its CSV text and the
+// FEC opening rows.
+#pragma once
+
+#include <memory>
+
+#include "reports/talBalanceReport.h"
+#include "reports/ui/talReportPage.h"
+
+class talDocument;
+class talGrandLivreBook;
+
+class talBalance : public talReportPage {
+public:
+    // The page area, the document and the general-ledger page whose ledger it reads.
+    talBalance(wxWindow* parent, talDocument* document, talGrandLivreBook* ledger);
+
+    wxXmlNode* generate(wxString filter) override;
+    wxString exporter() const;
+    // The FEC opening rows (talBalanceReport::exportFEC); false when stopped or without a ledger.
+    bool exportFEC(std::size_t& counter, wxChar separator, talStoppableProgress* progress, wxString& rows);
+
+private:
+    std::unique_ptr<talBalanceReport> m_report;
+};

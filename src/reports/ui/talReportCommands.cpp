@@ -1,0 +1,52 @@
+#include "reports/ui/talReportCommands.h"
+
+#include <wx/fdrepdlg.h>
+#include <wx/filedlg.h>
+#include <wx/webview.h>
+
+#include "reports/talCsvExport.h"
+#include "reports/ui/talBalance.h"
+#include "reports/ui/talBalanceAge.h"
+#include "reports/ui/talGrandLivreBook.h"
+
+wxString talReportExportText(talPageBase* page)
+{
+    if (auto* gl = dynamic_cast<talGrandLivreBook*>(page))
+        return gl->exporter();
+    if (auto* balance = dynamic_cast<talBalance*>(page))
+        return balance->exporter();
+    if (auto* age = dynamic_cast<talBalanceAge*>(page))
+        return age->exporter();
+    return wxString();
+}
+
+bool talSaveViewAsCsv(wxWindow* parent, const wxString& text)
+{
+    const wxString path = wxFileSelector("Choisissez un nom pour le fichier", wxString(), wxString(), wxString(),
+                                         "Fichier CSV (*.csv)|*.csv", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, parent);
+    if (path.empty())
+        return false;
+    return talWriteCsvText(path, text);
+}
+
+bool talRenderAllRows(wxWebView* view)
+{
+    wxString result;
+    return view && view->RunScript("typeof talReport === 'object' ? talReport.renderAll() : false", &result) &&
+           result == "true";
+}
+
+long talFindInWebView(wxWebView* view, const wxString& text, int findReplaceFlags)
+{
+    if (!view)
+        return wxNOT_FOUND;
+    talRenderAllRows(view);
+    int flags = wxWEBVIEW_FIND_DEFAULT;
+    if (!(findReplaceFlags & wxFR_DOWN))
+        flags |= wxWEBVIEW_FIND_BACKWARDS;
+    if (findReplaceFlags & wxFR_WHOLEWORD)
+        flags |= wxWEBVIEW_FIND_ENTIRE_WORD;
+    if (findReplaceFlags & wxFR_MATCHCASE)
+        flags |= wxWEBVIEW_FIND_MATCH_CASE;
+    return view->Find(text, flags);
+}

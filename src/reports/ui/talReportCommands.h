@@ -1,0 +1,29 @@
+// The main window's commands on the page on show, as far as the report pages
+// go: the CSV of the view ("EXPORT"), the text search of the find dialog
+// ("SEARCH_DOCUMENT") and making every row before printing.
+#pragma once
+
+#include <wx/string.h>
+
+class talPageBase;
+class wxWebView;
+class wxWindow;
+
+// The ";" text of the page: the general ledger's, the trial balance's or the
+// aged balance's (always empty), in that order of tests; empty for any other
+// page or none. (A journal page's text is the journal page's business.)
+wxString talReportExportText(talPageBase* page);
+
+// talFrame::toCSV: asks for the file ("Choisissez un nom pour le fichier",
+// "Fichier CSV (*.csv)|*.csv", confirming an overwrite) and writes the text
+// (talWriteCsvText). False when cancelled or not written.
+bool talSaveViewAsCsv(wxWindow* parent, const wxString& text);
+
+// Makes the rows a report page's script has not made yet; false when the page
+// has no such script.
+bool talRenderAllRows(wxWebView* view);
+
+// talFrame::onFind on a web view: every row made first, then the web view's
+// search with the find dialog's flags (wxFR_DOWN clear: backwards; wxFR_WHOLEWORD;
+// wxFR_MATCHCASE). Gives the web view's answer.
+long talFindInWebView(wxWebView* view, const wxString& text, int findReplaceFlags);

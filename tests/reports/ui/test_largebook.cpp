@@ -1,0 +1,143 @@
+// How fast the three report pages show a large book. Runs only when
+// TAL_REPORT_BENCH_BOOK names a book (made with `tal_bench generate N SEED
+// book.talx`, entries over 2023 and 2024); the working period is 2024. Prints
+// each stage's time and checks the targets: the trial balance shown in under
+// 2 s, the general ledger's first screen in under 3 s (measure a release build).
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/fs_mem.h>
+#include <wx/image.h>
+#include <wx/sizer.h>
+#include <wx/stopwatch.h>
+
+#include "../../frame/ui/talUiWait.h"
+#include "../talReportBook.h"
+#include "core/talGlobals.h"
+#include "core/talTranslate.h"
+#include "frame/talReportHost.h"
+#include "frame/talReportTemplate.h"
+#include "frame/ui/talPageArea.h"
+#include "frame/ui/talReportResources.h"
+#include "reports/talBalanceReport.h"
+#include "reports/talGrandLivreReport.h"
+#include "reports/ui/talBalance.h"
+#include "reports/ui/talBalanceAge.h"
+#include "reports/ui/talGrandLivreBook.h"
+#include "talTestEnv.h"
+
+namespace {
+
+class talBenchFrame : public wxFrame, public talReportHost {
+public:
+    talBenchFrame() : wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1280, 860))
+    {
+        area = new talPageArea(this);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(area, 1, wxEXPAND);
+        SetSizer(sizer);
+    }
+    wxString getSearchText() override { return wxString(); }
+    void postAllJournals() override {}
+    talPageArea* area = nullptr;
+};
+
+class talLargeBookTest : public talTestFixture {};
+
+double seconds(const wxStopWatch& watch)
+{
+    return watch.TimeInMicro().ToDouble() / 1e6;
+}
+
+}  // namespace
+
+TEST_F(talLargeBookTest, ReportPagesShowQuickly)
+{
+    const char* path = std::getenv("TAL_REPORT_BENCH_BOOK");
+    if (path == nullptr)
+        GTEST_SKIP() << "TAL_REPORT_BENCH_BOOK names no book";
+    talScopedLocale locale("fr_FR.UTF-8");
+    ASSERT_TRUE(locale.ok());
+    talResetCopiedArticle();
+    wxInitAllImageHandlers();
+    if (!wxFileSystem::HasHandlerForPath("memory:x"))
+        wxFileSystem::AddHandler(new wxMemoryFSHandler);
+    updateTranslations();
+    talRegisterReportResources();
+
+    talReportBook book;
+    wxStopWatch watch;
+    ASSERT_TRUE(book.open(wxString::FromUTF8(path)));
+    std::printf("open                 %7.3f s\n", seconds(watch));
+    watch.Start();
+    book.post(wxDateTime(1, wxDateTime::Jan, 2024), wxDateTime(31, wxDateTime::Dec, 2024));
+    std::printf("posting              %7.3f s\n", seconds(watch));
+
+    // The data alone, without the page.
+    {
+        talGrandLivreReport gl(book.ledger());
+        watch.Start();
+        wxXmlNode* data = gl.generate(wxString());
+        const double built = seconds(watch);
+        std::size_t operations = 0;
+        for (wxXmlNode* c = data->GetChildren(); c; c = c->GetNext())
+            for (wxXmlNode* o = c->GetChildren(); o; o = o->GetNext())
+                ++operations;
+        watch.Start();
+        const wxString text = talReportDataText(data);
+        std::printf("gl data              %7.3f s (%zu operations), as text %7.3f s (%.1f MB)\n", built, operations,
+                    seconds(watch), text.length() / 1e6);
+        talBalanceReport balance(book.ledger());
+        watch.Start();
+        delete balance.generate(wxString());
+        std::printf("balance data         %7.3f s\n", seconds(watch));
+    }
+
+    auto* frame = new talBenchFrame;
+    frame->Show();
+    auto gl = std::make_unique<talGrandLivreBook>(frame->area, nullptr, &book.ledger());
+    auto balance = std::make_unique<talBalance>(frame->area, nullptr, gl.get());
+    auto age = std::make_unique<talBalanceAge>(frame->area, nullptr, gl.get());
+    struct Page {
+        talReportPage* page;
+        const char* rows;
+        double limit;
+    };
+    for (const Page& p : {Page{balance.get(), "tr.account", 2.0}, Page{gl.get(), "#rows tr", 3.0},
+                          Page{age.get(), "tbody.account", 3.0}}) {
+        bool loaded = false;
+        auto onLoaded = [&](wxWebViewEvent&) { loaded = true; };
+        p.page->getWebView()->Bind(wxEVT_WEBVIEW_LOADED, onLoaded);
+        frame->area->selectPage(p.page->getWebView(), "page");
+        talRunFor(200);
+        watch.Start();
+        ASSERT_TRUE(p.page->loadTemplate());
+        const double generated = seconds(watch);
+        ASSERT_TRUE(talRunUntil([&] { return loaded; }, 60000));
+        // The first rows are in the page once its scripts have run, before "loaded".
+        wxString rows;
+        ASSERT_TRUE(p.page->getWebView()->RunScript(
+            wxString("document.querySelectorAll(\"") + p.rows + "\").length", &rows));
+        const double shown = seconds(watch);
+        wxString scripts;
+        p.page->getWebView()->RunScript("Math.round(performance.now())", &scripts);
+        std::printf("%-20s %7.3f s shown (%7.3f s generate + fill + publish), %s rows on the first screen, "
+                    "page clock %s ms\n",
+                    static_cast<const char*>(p.page->getTemplateName().utf8_str()), shown, generated,
+                    static_cast<const char*>(rows.utf8_str()), static_cast<const char*>(scripts.utf8_str()));
+        EXPECT_GT(wxAtol(rows), 0);
+        EXPECT_LT(shown, p.limit) << p.page->getTemplateName();
+        watch.Start();
+        ASSERT_TRUE(p.page->renderAllRows());
+        std::printf("%-20s %7.3f s to make every row\n", "", seconds(watch));
+        p.page->getWebView()->Unbind(wxEVT_WEBVIEW_LOADED, onLoaded);
+    }
+    age.reset();
+    balance.reset();
+    gl.reset();
+    frame->Destroy();
+    talRunFor(100);
+}

@@ -1,0 +1,399 @@
+// The general-ledger, trial balance and aged balance pages in a web view, on
+// the hand-checked book of tests/data/reports: rows and totals as the page
+// shows them, the search box, PDF, CSV of the view, the text search, and
+// screenshots kept in the test's folder (screenshots/*.png).
+#include <cstdlib>
+#include <memory>
+
+#include <gtest/gtest.h>
+#include <webkit2/webkit2.h>
+#include <wx/fdrepdlg.h>
+#include <wx/ffile.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/fs_mem.h>
+#include <wx/image.h>
+#include <wx/modalhook.h>
+#include <wx/sizer.h>
+#include <wx/stopwatch.h>
+
+#include "../../frame/ui/talUiWait.h"
+#include "../talReportBook.h"
+#include "core/talGlobals.h"
+#include "core/talTranslate.h"
+#include "frame/talReportHost.h"
+#include "frame/ui/talPageArea.h"
+#include "frame/ui/talPdfExport.h"
+#include "frame/ui/talReportResources.h"
+#include "reports/talCsvExport.h"
+#include "reports/ui/talBalance.h"
+#include "reports/ui/talBalanceAge.h"
+#include "reports/ui/talGrandLivreBook.h"
+#include "reports/ui/talReportCommands.h"
+#include "talTestEnv.h"
+
+namespace {
+
+// The main window as the report pages see it.
+class talHostFrame : public wxFrame, public talReportHost {
+public:
+    talHostFrame() : wxFrame(nullptr, wxID_ANY, "reports", wxDefaultPosition, wxSize(1280, 860))
+    {
+        area = new talPageArea(this);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(area, 1, wxEXPAND);
+        SetSizer(sizer);
+        Bind(TAL_PDF_SAVED_EVENT, [this](wxWebViewEvent& event) {
+            pdfFiles.push_back(event.GetURL());
+            pdfOk = event.GetInt() == 1;
+        });
+    }
+    wxString getSearchText() override { return search; }
+    void postAllJournals() override { ++postings; }
+
+    talPageArea* area = nullptr;
+    wxString search;
+    int postings = 0;
+    std::vector<wxString> pdfFiles;
+    bool pdfOk = false;
+};
+
+// WebKit keeps the first handler registered for a scheme with the web view that
+// registered it: that web view must outlive every other one, so one page lives
+// as long as the test program.
+class talFirstWebView : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        m_frame = new wxFrame(nullptr, wxID_ANY, "first");
+        m_page = new talReportBase(m_frame, false, "first.xml");
+    }
+    void TearDown() override
+    {
+        delete m_page;
+        m_frame->Destroy();
+    }
+
+private:
+    wxFrame* m_frame = nullptr;
+    talReportBase* m_page = nullptr;
+};
+const auto* const g_firstWebView = ::testing::AddGlobalTestEnvironment(new talFirstWebView);
+
+// Cancels every modal dialog, noting the file dialogs' messages, wildcards and styles.
+class talCancelDialogs : public wxModalDialogHook {
+public:
+    talCancelDialogs() { Register(); }
+    ~talCancelDialogs() override { Unregister(); }
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* files = dynamic_cast<wxFileDialog*>(dialog)) {
+            messages.push_back(files->GetMessage());
+            wildcards.push_back(files->GetWildcard());
+            confirmsOverwrite = files->HasFlag(wxFD_OVERWRITE_PROMPT);
+        }
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+    std::vector<wxString> messages;
+    std::vector<wxString> wildcards;
+    bool confirmsOverwrite = false;
+};
+
+wxDateTime day(int d, wxDateTime::Month m, int y)
+{
+    return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(d), m, y);
+}
+
+class talReportPagesTest : public talTestFixture {
+protected:
+    void SetUp() override
+    {
+        talTestFixture::SetUp();
+        talResetCopiedArticle();
+        ASSERT_TRUE(locale.ok());
+        wxInitAllImageHandlers();
+        if (!wxFileSystem::HasHandlerForPath("memory:x"))
+            wxFileSystem::AddHandler(new wxMemoryFSHandler);
+        talCurrentLanguage = "fr_FR";
+        updateTranslations();
+        talRegisterReportResources();
+        ASSERT_TRUE(book.open(talTestDataPath("reports/book.xml")));
+        book.post(day(1, wxDateTime::Jan, 2024), day(31, wxDateTime::Dec, 2024));
+        frame = new talHostFrame;
+        frame->Show();
+        gl = std::make_unique<talGrandLivreBook>(frame->area, nullptr, &book.ledger());
+        balance = std::make_unique<talBalance>(frame->area, nullptr, gl.get());
+        age = std::make_unique<talBalanceAge>(frame->area, nullptr, gl.get());
+    }
+    void TearDown() override
+    {
+        age.reset();
+        balance.reset();
+        gl.reset();
+        frame->Destroy();
+        talRunFor(100);
+        talTestFixture::TearDown();
+    }
+
+    // Selects the page, loads its template and waits until the web view has shown it.
+    void show(talReportBase& page)
+    {
+        bool loaded = false;
+        auto onLoaded = [&](wxWebViewEvent&) { loaded = true; };
+        page.getWebView()->Bind(wxEVT_WEBVIEW_LOADED, onLoaded);
+        frame->area->selectPage(page.getWebView(), "page");
+        ASSERT_TRUE(page.loadTemplate());
+        ASSERT_TRUE(talRunUntil([&] { return loaded; }));
+        page.getWebView()->Unbind(wxEVT_WEBVIEW_LOADED, onLoaded);
+    }
+
+    // A script's value as text, carried as code points so that no conversion can alter it.
+    wxString eval(talReportBase& page, const wxString& expression)
+    {
+        wxString codes;
+        EXPECT_TRUE(page.getWebView()->RunScript(
+            "Array.from(String(" + expression + ")).map(c => c.codePointAt(0)).join(',')", &codes))
+            << expression;
+        wxString result;
+        for (const wxString& code : wxSplit(codes, ','))
+            if (!code.empty())
+                result << wxUniChar(static_cast<wxUint32>(wxAtol(code)));
+        return result;
+    }
+    long count(talReportBase& page, const wxString& selector)
+    {
+        return wxAtol(eval(page, "document.querySelectorAll(\"" + selector + "\").length"));
+    }
+    // The texts of the cells of the first row matching the selector, joined by "|".
+    wxString cells(talReportBase& page, const wxString& selector)
+    {
+        return eval(page, "Array.from(document.querySelector(\"" + selector +
+                              "\").cells).map(c => c.textContent).join('|')");
+    }
+
+    static wxString fr(const char* utf8) { return wxString::FromUTF8(utf8); }
+
+    talScopedLocale locale{"fr_FR.UTF-8"};
+    talReportBook book;
+    talHostFrame* frame = nullptr;
+    std::unique_ptr<talGrandLivreBook> gl;
+    std::unique_ptr<talBalance> balance;
+    std::unique_ptr<talBalanceAge> age;
+};
+
+}  // namespace
+
+TEST_F(talReportPagesTest, GeneralLedgerShowsEachAccountAndThePeriodsTotals)
+{
+    show(*gl);
+    EXPECT_EQ(frame->area->getPageBase(gl->getWebView()), gl.get());
+    ASSERT_TRUE(gl->renderAllRows());
+    EXPECT_EQ(count(*gl, "tr.account-head"), 10);
+    EXPECT_EQ(count(*gl, "tr.operation"), 14);
+    EXPECT_EQ(cells(*gl, "tr.grand-total"), fr("|Total des mouvements de la période|13\u202f825,75|13\u202f825,75"));
+    // Texts of the document are shown as text: no element comes out of them.
+    EXPECT_EQ(eval(*gl, "document.querySelectorAll('#rows tr.account-head')[5].textContent"),
+              "521 - Banque <b>BICIS</b>");
+    EXPECT_EQ(count(*gl, "#rows b"), 0);
+    EXPECT_EQ(eval(*gl, "document.querySelector('.firm-name').textContent"), "Dupont & Fils <SARL>");
+
+    // The bank: opening balance, its operations, its final balance on the
+    // credit side (it is a debit balance), the account's total in both columns.
+    const wxString bank = "Array.from(document.querySelectorAll('#rows tr')).slice(%d, %d).map(r => "
+                          "Array.from(r.cells).map(c => c.textContent).join('|')).join('/')";
+    const long head = wxAtol(eval(*gl, "Array.from(document.querySelectorAll('#rows tr')).findIndex(r => "
+                                       "r.textContent.startsWith('521 -'))"));
+    EXPECT_EQ(eval(*gl, wxString::Format(bank, static_cast<int>(head + 1), static_cast<int>(head + 8))),
+              fr("01/01/2024|Solde à nouveau|10\u202f000|/"
+                 "01/01/2024|Apport en compte courant|100|/"
+                 "05/03/2024|Règlement fournisseur||3\u202f000/"
+                 "31/05/2024|Encaissement client|2\u202f000|/"
+                 "31/12/2024|Frais bancaires||25,25/"
+                 "|Solde débiteur||9\u202f074,75/"
+                 "|Total du compte|12\u202f100|12\u202f100"));
+    // Amounts stand right-aligned.
+    EXPECT_EQ(eval(*gl, "getComputedStyle(document.querySelector('#rows td.amount')).textAlign"), "right");
+}
+
+TEST_F(talReportPagesTest, TrialBalanceShowsOneRowPerAccountAndTheGrandTotals)
+{
+    show(*balance);
+    ASSERT_TRUE(balance->renderAllRows());
+    EXPECT_EQ(count(*balance, "tr.account"), 10);
+    EXPECT_EQ(cells(*balance, "tr.grand-total"),
+              fr("Total général|12\u202f500|12\u202f500|13\u202f825,75|13\u202f825,75|18\u202f300,5|18\u202f300,5"));
+    EXPECT_EQ(eval(*balance, "Array.from(document.querySelectorAll('tr.account')).map(r => "
+                             "Array.from(r.cells).map(c => c.textContent).join('|')).join('/')")
+                  .BeforeFirst('/', nullptr),
+              fr("101|Capital social||12\u202f500||||12\u202f500"));
+    EXPECT_EQ(cells(*balance, "tr.account:nth-child(4)"), fr("411|Clients|||4\u202f500,5|2\u202f000|2\u202f500,5|"));
+    EXPECT_EQ(eval(*balance, "document.querySelector('h1').textContent"), fr("Balance générale"));
+}
+
+TEST_F(talReportPagesTest, AgedBalanceShowsMonthsPerAccountAndTheirTotals)
+{
+    show(*age);
+    ASSERT_TRUE(age->renderAllRows());
+    EXPECT_EQ(count(*age, "tbody.account"), 10);
+    EXPECT_EQ(count(*age, "th.month"), 12);
+    EXPECT_EQ(eval(*age, "document.querySelectorAll('th.month')[2].textContent"), "mars");
+    // Customers: debits above, credits below; January to December, then the
+    // period's total and the final balance.
+    const wxString block = "Array.from(document.querySelectorAll('tbody.account')[3].rows).map(r => "
+                           "Array.from(r.cells).map(c => c.textContent).join('|')).join('/')";
+    EXPECT_EQ(eval(*age, block), fr("411|Clients|Débit||||4\u202f500,5||||||||||4\u202f500,5|2\u202f500,5/"
+                                    "Crédit||||||2\u202f000||||||||2\u202f000|"));
+    const wxString totals = "Array.from(document.querySelector('tbody.grand-total').rows).map(r => "
+                            "Array.from(r.cells).map(c => c.textContent).join('|')).join('/')";
+    EXPECT_EQ(eval(*age, totals),
+              fr("Total général|Débit|12\u202f500|3\u202f100|1\u202f200|7\u202f500,5||2\u202f000|||||||25,25|"
+                 "13\u202f825,75|18\u202f300,5/"
+                 "Crédit|12\u202f500|3\u202f100|1\u202f200|7\u202f500,5||2\u202f000|||||||25,25|13\u202f825,75|"
+                 "18\u202f300,5"));
+}
+
+TEST_F(talReportPagesTest, TheSearchBoxFiltersTheRows)
+{
+    struct Case {
+        talReportPage* page;
+        const char* search;
+        const char* rowSelector;
+        long rows;
+    };
+    const Case cases[] = {
+        {gl.get(), "BANQUE", "tr.account-head", 1},
+        {gl.get(), "40", "tr.account-head", 1},
+        {balance.get(), "4", "tr.account", 3},
+        {age.get(), "6", "tbody.account", 2},
+        {balance.get(), "zzz", "tr.account", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.search);
+        frame->search = fr(c.search);
+        show(*c.page);
+        ASSERT_TRUE(c.page->renderAllRows());
+        EXPECT_EQ(count(*c.page, c.rowSelector), c.rows);
+        EXPECT_EQ(eval(*c.page, "document.getElementById('empty').hidden"), c.rows == 0 ? "false" : "true");
+    }
+    // Hidden rows keep their amounts in the grand totals.
+    EXPECT_EQ(cells(*balance, "tr.grand-total"),
+              fr("Total général|12\u202f500|12\u202f500|13\u202f825,75|13\u202f825,75|18\u202f300,5|18\u202f300,5"));
+}
+
+TEST_F(talReportPagesTest, PdfOfEachPage)
+{
+    for (talReportPage* page : {static_cast<talReportPage*>(gl.get()), static_cast<talReportPage*>(balance.get()),
+                                static_cast<talReportPage*>(age.get())}) {
+        SCOPED_TRACE(page->getTemplateName());
+        show(*page);
+        {
+            // PAGE_SETUP: print(true) makes every row, then asks for the file.
+            talCancelDialogs cancel;
+            page->print(true);
+            EXPECT_EQ(cancel.messages, std::vector<wxString>{"Exporter en PDF"});
+            EXPECT_EQ(count(*page, ".more"), 0);
+        }
+        frame->pdfFiles.clear();
+        const wxString path = tempDir() + "/" + page->getTemplateName().BeforeLast('.') + ".pdf";
+        ASSERT_TRUE(page->exportPdf(path));
+        ASSERT_TRUE(talRunUntil([&] { return !frame->pdfFiles.empty(); }, 60000));
+        EXPECT_TRUE(frame->pdfOk);
+        wxFFile pdf(path, "rb");
+        ASSERT_TRUE(pdf.IsOpened());
+        std::string bytes(static_cast<std::size_t>(pdf.Length()), '\0');
+        ASSERT_EQ(pdf.Read(bytes.data(), bytes.size()), bytes.size());
+        EXPECT_EQ(bytes.substr(0, 4), "%PDF");
+        // A4, landscape for the wide pages (in points).
+        EXPECT_NE(bytes.find(page->isLandscape() ? "/MediaBox [0 0 842 595]" : "/MediaBox [0 0 595 842]"),
+                  std::string::npos);
+    }
+}
+
+TEST_F(talReportPagesTest, CsvOfThePageOnShow)
+{
+    show(*balance);
+    const wxString text = talReportExportText(balance.get());
+    EXPECT_TRUE(text.StartsWith("101;Capital social;;12500;;;;12500\n")) << text;
+    EXPECT_TRUE(text.EndsWith(";Total;12500;12500;13825.75;13825.75;18300.5;18300.5"));
+
+    // EXPORT: the page's text, written as it is.
+    const wxString path = tempDir() + "/balance.csv";
+    ASSERT_TRUE(talWriteCsvText(path, text));
+    wxFFile file(path, "rb");
+    ASSERT_TRUE(file.IsOpened());
+    wxString written;
+    ASSERT_TRUE(file.ReadAll(&written, wxConvUTF8));
+    EXPECT_EQ(written, text);
+    {
+        talCancelDialogs cancel;
+        EXPECT_FALSE(talSaveViewAsCsv(frame, text));
+        EXPECT_EQ(cancel.messages, std::vector<wxString>{"Choisissez un nom pour le fichier"});
+        EXPECT_EQ(cancel.wildcards, std::vector<wxString>{"Fichier CSV (*.csv)|*.csv"});
+        EXPECT_TRUE(cancel.confirmsOverwrite);
+    }
+
+    show(*gl);
+    EXPECT_TRUE(talReportExportText(gl.get()).StartsWith("01/01/2024;Initial credit balance;;12500\n"));
+    // The aged balance has no text: the export shows no dialog for it.
+    show(*age);
+    EXPECT_TRUE(talReportExportText(age.get()).empty());
+    EXPECT_TRUE(talReportExportText(nullptr).empty());
+}
+
+TEST_F(talReportPagesTest, TheFindDialogSearchesTheWholePage)
+{
+    show(*gl);
+    // The web view counts the matches of a new search.
+    EXPECT_EQ(talFindInWebView(gl->getWebView(), "Encaissement", wxFR_DOWN), 2);
+    // Every row was made first.
+    EXPECT_EQ(count(*gl, ".more"), 0);
+    EXPECT_EQ(talFindInWebView(gl->getWebView(), "ENCAISSEMENT", 0), 2);
+    EXPECT_EQ(talFindInWebView(gl->getWebView(), "ENCAISSEMENT", wxFR_DOWN | wxFR_MATCHCASE), 0);
+    EXPECT_EQ(talFindInWebView(gl->getWebView(), "Encaisse", wxFR_DOWN | wxFR_WHOLEWORD), 0);
+    EXPECT_EQ(talFindInWebView(gl->getWebView(), "Encaisse", wxFR_DOWN), 2);
+}
+
+TEST_F(talReportPagesTest, PeriodChangesPostAgainAndReload)
+{
+    show(*balance);
+    bool loaded = false;
+    balance->getWebView()->Bind(wxEVT_WEBVIEW_LOADED, [&](wxWebViewEvent&) { loaded = true; });
+    book.post(day(1, wxDateTime::Mar, 2024), day(31, wxDateTime::Mar, 2024));
+    balance->onDateChanged();
+    ASSERT_TRUE(talRunUntil([&] { return loaded; }));
+    EXPECT_EQ(frame->postings, 1);
+    EXPECT_EQ(eval(*balance, "document.querySelector('.period').textContent"), fr("Période du 01/03/2024 au 31/03/2024"));
+    ASSERT_TRUE(balance->renderAllRows());
+    EXPECT_EQ(cells(*balance, "tr.grand-total").BeforeFirst('|'), fr("Total général"));
+}
+
+TEST_F(talReportPagesTest, ScreenshotsOfTheThreePages)
+{
+    wxFileName::Mkdir("screenshots", 0755, wxPATH_MKDIR_FULL);
+    for (talReportPage* page : {static_cast<talReportPage*>(gl.get()), static_cast<talReportPage*>(balance.get()),
+                                static_cast<talReportPage*>(age.get())}) {
+        show(*page);
+        talRunFor(300);
+        struct Snapshot {
+            bool done = false;
+            cairo_surface_t* surface = nullptr;
+        } snapshot;
+        auto* view = static_cast<WebKitWebView*>(page->getWebView()->GetNativeBackend());
+        webkit_web_view_get_snapshot(
+            view, WEBKIT_SNAPSHOT_REGION_FULL_DOCUMENT, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
+            [](GObject* source, GAsyncResult* result, gpointer data) {
+                auto* s = static_cast<Snapshot*>(data);
+                s->surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+                s->done = true;
+            },
+            &snapshot);
+        ASSERT_TRUE(talRunUntil([&] { return snapshot.done; }));
+        ASSERT_NE(snapshot.surface, nullptr);
+        const wxString path = "screenshots/" + page->getTemplateName().BeforeLast('.') + ".png";
+        EXPECT_EQ(cairo_surface_write_to_png(snapshot.surface, path.utf8_str()), CAIRO_STATUS_SUCCESS);
+        cairo_surface_destroy(snapshot.surface);
+        EXPECT_GT(wxFileName::GetSize(path), 1000u);
+    }
+}
