@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config ccache
   libwxgtk3.2-dev libwxgtk-webview3.2-dev wx3.2-i18n
   libwebkit2gtk-4.0-dev
-  libexpat1-dev zlib1g-dev
+  libexpat1-dev zlib1g-dev libdeflate-dev
   libcurl4-openssl-dev
   libqrcodegencpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -17,7 +17,7 @@
 #include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include "core/talFileReaders.h"
 #include "core/talTranslate.h"
@@ -217,19 +217,15 @@ bool readMemberDirectly(const talTextBuffer& zip, talTextBuffer& xml)
             ok = packed == length;
             if (ok)
                 std::memcpy(xml.data(), data + start, length);
-        } else {
-            z_stream stream{};
-            if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
-                return false;
-            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data + start));
-            stream.avail_in = static_cast<uInt>(packed);
-            stream.next_out = reinterpret_cast<Bytef*>(xml.data());
-            // One byte more than announced: a longer member shows as not ending.
-            stream.avail_out = static_cast<uInt>(length + 1);
-            ok = inflate(&stream, Z_FINISH) == Z_STREAM_END && stream.total_out == length;
-            inflateEnd(&stream);
+        } else if (libdeflate_decompressor* inflater = libdeflate_alloc_decompressor()) {
+            // A member longer than announced does not fit; a shorter one is told by its size.
+            std::size_t produced = 0;
+            ok = libdeflate_deflate_decompress(inflater, data + start, packed, xml.data(), length, &produced)
+                     == LIBDEFLATE_SUCCESS
+                 && produced == length;
+            libdeflate_free_decompressor(inflater);
         }
-        ok = ok && crc32_z(0, reinterpret_cast<const Bytef*>(xml.data()), length) == crc;
+        ok = ok && libdeflate_crc32(0, xml.data(), length) == crc;
         if (!ok) {
             xml.clear();
             return false;
@@ -282,38 +278,30 @@ void put32(char*& p, std::uint32_t v)
     put16(p, v >> 16);
 }
 
-// Deflate at its fastest level: a book of 100 000 entries saves in a fraction of
-// a second, about 40% larger than at the default level; every level reads the same.
-constexpr int kDeflateLevel = 1;
+// The deflate level: a book of 100 000 entries (70 MB of text) compresses in
+// about a fifth of a second into a file a little larger than the default level
+// gives; every level reads the same.
+constexpr int kDeflateLevel = 4;
 
 // The archive of one member "mirel.xml" holding the bytes, built in memory.
 bool zipMember(const char* xml, std::size_t size, talTextBuffer& zip)
 {
     if (size >= 0xFFFFFFFFu)
         return false;   // would need zip64
-    z_stream stream{};
-    if (deflateInit2(&stream, kDeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    libdeflate_compressor* deflater = libdeflate_alloc_compressor(kDeflateLevel);
+    if (deflater == nullptr)
         return false;
     const std::size_t nameLength = sizeof kMember - 1;
-    const std::size_t bound = deflateBound(&stream, static_cast<uLong>(size));
+    const std::size_t bound = libdeflate_deflate_compress_bound(deflater, size);
     const std::size_t header = 30 + nameLength;
     const std::size_t trailer = 46 + nameLength + 22;
     zip = talTextBuffer(header + bound + trailer);
-    if (!zip.isOk()) {
-        deflateEnd(&stream);
+    const std::size_t packed =
+        zip.isOk() ? libdeflate_deflate_compress(deflater, xml, size, zip.data() + header, bound) : 0;
+    libdeflate_free_compressor(deflater);
+    if (packed == 0 || packed >= 0xFFFFFFFFu)
         return false;
-    }
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(xml));
-    stream.avail_in = static_cast<uInt>(size);
-    stream.next_out = reinterpret_cast<Bytef*>(zip.data() + header);
-    stream.avail_out = static_cast<uInt>(bound);
-    const bool deflated = deflate(&stream, Z_FINISH) == Z_STREAM_END;
-    const std::size_t packed = stream.total_out;
-    deflateEnd(&stream);
-    if (!deflated || packed >= 0xFFFFFFFFu)
-        return false;
-    const std::uint32_t crc =
-        static_cast<std::uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(xml), size));
+    const std::uint32_t crc = libdeflate_crc32(0, xml, size);
 
     const wxDateTime now = wxDateTime::Now();
     const std::uint32_t time = static_cast<std::uint32_t>(now.GetHour() << 11 | now.GetMinute() << 5 | now.GetSecond() / 2);
