@@ -1485,11 +1485,11 @@ bool parseStreamingInto(const char* data, std::size_t size, wxXmlDocument& docum
     return true;
 }
 
-// Room for the entries and their posting, about five times the text (the
-// container readers took room for the text as well).
+// Room for the entries and their posting, about four and a half times the text
+// (the container readers took six times, the text included: that room is kept).
 void prepareHeap(std::size_t textSize)
 {
-    talReserveHeap(textSize * 5);
+    talReserveHeap(textSize / 2 * 9);
 }
 
 }  // namespace

@@ -162,11 +162,10 @@ void talReserveHeap(std::size_t bytes)
         return;
     const auto start = roundUp(reinterpret_cast<std::uintptr_t>(block), kHugePage);
     const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(block) + bytes) / kHugePage * kHugePage;
-    if (end > start) {
+    // Not filled now: a huge page costs one trap as it is first used, and only the
+    // room used is cleared.
+    if (end > start)
         ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-        // Filled in one call: far cheaper than a trap per page as the objects come.
-        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
-    }
     std::free(block);
     g_heapReady = true;
 #else
