@@ -46,6 +46,8 @@
 #include "frame/ui/talReportResources.h"
 #include "frame/ui/talRibbonBuilder.h"
 #include "frame/ui/wxRibbonMetroArtProvider.h"
+#include "journal/ui/talListeSaisieDlg.h"
+#include "journal/ui/talSaisiePieceDlg.h"
 #include "startup/talDocumentLoading.h"
 #include "startup/ui/talInstanceDialogChooser.h"
 
@@ -938,6 +940,19 @@ bool talFrame::askJournalRename(const wxArrayString& names, const wxString& curr
 bool talFrame::askJournalToDelete(const wxArrayString& names, const wxString& current, wxString& name)
 {
     return talAskJournalToDelete(this, names, current, name);
+}
+
+void talFrame::listeSaisies(bool forecast)
+{
+    talListeSaisieDlg dialog(this, doc, forecast);
+    if (dialog.ShowModal() == wxID_OK)
+        dialog.afficher();
+}
+
+void talFrame::saisirPiece(bool forecast)
+{
+    talSaisiePieceDlg dialog(this, doc, forecast);
+    dialog.ShowModal();
 }
 
 talAccounting* getDavove()

@@ -166,6 +166,9 @@ public:
     bool askJournalRename(const wxArrayString& names, const wxString& current, wxString& oldName,
                           wxString& newName) override;
     bool askJournalToDelete(const wxArrayString& names, const wxString& current, wxString& name) override;
+    // The find-entries dialog (afficher on OK) and the voucher form, modal.
+    void listeSaisies(bool forecast) override;
+    void saisirPiece(bool forecast) override;
 
     // Printing the page shown: flag false prints, true exports (PDF) or previews.
     void clicPrintBtn(bool flag);

@@ -30,6 +30,8 @@ public:
     virtual wxArrayString getJrnNameList(bool all) = 0;
     // The page of that journal, added when the list has none; null when there is none.
     virtual talJournalPage* retreiveOrAddJrn(const wxString& name) = 0;
+    // Marks the open document modified (talFrame::theDocumentIsModified).
+    virtual void theDocumentIsModified() = 0;
     // Shows a journal page alone in the page area under the label, then lets it
     // prepare itself for the working period (talJrn::goingToShow with its name).
     virtual void showJournalPage(talJournalPage* page, const wxString& label) = 0;

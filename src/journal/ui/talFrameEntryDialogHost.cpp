@@ -56,6 +56,11 @@ talJournalPage* talFrameEntryDialogHost::retreiveOrAddJrn(const wxString& name)
     return accounting ? accounting->retreiveOrAddJrn(name) : nullptr;
 }
 
+void talFrameEntryDialogHost::theDocumentIsModified()
+{
+    m_frame.theDocumentIsModified();
+}
+
 void talFrameEntryDialogHost::showJournalPage(talJournalPage* page, const wxString& label)
 {
     auto* window = dynamic_cast<talJrn*>(page);

@@ -405,5 +405,9 @@ bool talSaisiePieceDlg::save()
         wxLogError(L"%s", L"E52353 Incohérence interne");
         return false;
     }
-    return page->insertArticle(article, false);
+    if (!page->insertArticle(article, false))
+        return false;
+    // Whatever kind of page took it, the document now differs from its file.
+    m_host->theDocumentIsModified();
+    return true;
 }

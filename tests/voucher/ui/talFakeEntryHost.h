@@ -1,6 +1,7 @@
 // A stand-in for the main window behind the entry dialogs: a small chart, a few
 // journals with their entries, the period toolbar's search box, and scripted
-// answers to the amount dialog and to every modal question.
+// answers to the amount dialog and to every modal question; and the way the
+// tests type into the voucher grid and press OK.
 #pragma once
 
 #include <cstring>
@@ -8,14 +9,18 @@
 #include <memory>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/grid.h>
 #include <wx/modalhook.h>
 #include <wx/mstream.h>
 #include <wx/msgdlg.h>
 #include <wx/srchctrl.h>
+#include <wx/textctrl.h>
 #include <wx/xml/xml.h>
 
+#include "../../frame/ui/talUiWait.h"
 #include "chart/talChartOfAccounts.h"
 #include "chart/ui/talAccountTree.h"
 #include "core/talGlobals.h"
@@ -199,4 +204,32 @@ inline std::function<int(wxDialog*)> talAnswersInTurn(std::vector<int> answers)
 {
     auto next = std::make_shared<std::size_t>(0);
     return [answers, next](wxDialog*) { return *next < answers.size() ? answers[(*next)++] : wxID_CANCEL; };
+}
+
+// Types a text into a cell and commits it as Enter does: the editor saves (the
+// form sees "changing", then "changed"), the cursor moves down, and the form's
+// deferred steps run after that.
+inline void talTypeInCell(wxGrid* grid, int row, int col, const wxString& text)
+{
+    grid->SetGridCursor(row, col);
+    grid->EnableCellEditControl();
+    ASSERT_TRUE(grid->IsCellEditControlEnabled());
+    wxGridCellEditor* editor = grid->GetCellEditor(row, col);
+    auto* control = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+    editor->DecRef();
+    ASSERT_NE(control, nullptr);
+    control->SetValue(text);
+    grid->DisableCellEditControl();
+    grid->MoveCursorDown(false);
+    talRunFor(30);
+}
+
+// OK as its button does it: the validators, then TransferDataFromWindow.
+inline void talPressOK(wxDialog* dialog)
+{
+    wxWindow* button = dialog->FindWindow(wxID_OK);
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    ok.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(ok);
+    talRunFor(20);
 }

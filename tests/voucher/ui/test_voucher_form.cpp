@@ -15,7 +15,6 @@
 #include <wx/stdpaths.h>
 #include <wx/textctrl.h>
 
-#include "../../frame/ui/talUiWait.h"
 #include "core/talGlobals.h"
 #include "core/ui/talDatePickerCtrl.h"
 #include "journal/ui/talSaisiePieceDlg.h"
@@ -50,31 +49,9 @@ protected:
         talTestFixture::TearDown();
     }
 
-    // Types a text into a cell and commits it as Enter does: the editor saves
-    // (the form sees "changing", then "changed"), the cursor moves down, and the
-    // form's deferred steps run after that.
-    void type(int row, int col, const wxString& text)
-    {
-        grid->SetGridCursor(row, col);
-        grid->EnableCellEditControl();
-        ASSERT_TRUE(grid->IsCellEditControlEnabled());
-        wxGridCellEditor* editor = grid->GetCellEditor(row, col);
-        auto* control = dynamic_cast<wxTextCtrl*>(editor->GetControl());
-        editor->DecRef();
-        ASSERT_NE(control, nullptr);
-        control->SetValue(text);
-        grid->DisableCellEditControl();
-        grid->MoveCursorDown(false);
-        talRunFor(30);
-    }
+    void type(int row, int col, const wxString& text) { talTypeInCell(grid, row, col, text); }
     wxString cell(int row, int col) const { return grid->GetCellValue(row, col); }
-    void pressOK()
-    {
-        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-        ok.SetEventObject(form->FindWindow(wxID_OK));
-        form->FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(ok);
-        talRunFor(20);
-    }
+    void pressOK() { talPressOK(form); }
     void fillHeader(const wxString& reference, const wxString& description)
     {
         form->getReferenceCtrl()->SetValue(reference);
