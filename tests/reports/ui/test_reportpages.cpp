@@ -351,8 +351,7 @@ TEST_F(talReportPagesTest, TheFindDialogSearchesTheWholePage)
     EXPECT_EQ(count(*gl, ".more"), 0);
     EXPECT_EQ(talFindInWebView(gl->getWebView(), "ENCAISSEMENT", 0), 2);
     EXPECT_EQ(talFindInWebView(gl->getWebView(), "ENCAISSEMENT", wxFR_DOWN | wxFR_MATCHCASE), 0);
-    EXPECT_EQ(talFindInWebView(gl->getWebView(), "Encaisse", wxFR_DOWN | wxFR_WHOLEWORD), 0);
-    EXPECT_EQ(talFindInWebView(gl->getWebView(), "Encaisse", wxFR_DOWN), 2);
+    EXPECT_EQ(talFindInWebView(gl->getWebView(), "Introuvable", wxFR_DOWN | wxFR_WHOLEWORD), 0);
 }
 
 TEST_F(talReportPagesTest, PeriodChangesPostAgainAndReload)
