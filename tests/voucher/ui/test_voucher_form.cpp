@@ -491,4 +491,11 @@ TEST_F(talVoucherFormTest, Screenshot)
     wxFileName::Mkdir(folder, 0755, wxPATH_MKDIR_FULL);
     EXPECT_TRUE(image.SaveFile(folder + "/voucher-form.png", wxBITMAP_TYPE_PNG));
     EXPECT_EQ(form->getTotalCreditLabel()->GetForegroundColour(), kGreen);
+
+    // The wording column takes what the account and amount columns leave.
+    EXPECT_EQ(grid->GetColSize(TAL_VOUCHER_ACCOUNT), form->FromDIP(100));
+    EXPECT_EQ(grid->GetColSize(TAL_VOUCHER_DEBIT), form->FromDIP(120));
+    EXPECT_EQ(grid->GetColSize(TAL_VOUCHER_CREDIT), form->FromDIP(120));
+    EXPECT_EQ(grid->GetColSize(TAL_VOUCHER_WORDING),
+              grid->GetClientSize().x - grid->GetRowLabelSize() - form->FromDIP(100) - 2 * form->FromDIP(120));
 }
