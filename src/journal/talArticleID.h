@@ -3,6 +3,8 @@
 // description row (content type 3).
 #pragma once
 
+#include <cstddef>
+
 #include <wx/clntdata.h>
 #include <wx/string.h>
 
@@ -70,6 +72,9 @@ public:
     // Whether the line and description rows exist yet (they are made on demand).
     bool childrenBuilt() const { return m_childrenBuilt; }
     void setChildrenBuilt() { m_childrenBuilt = true; }
+    // A date row's place among the date rows (kept by talArticleRows).
+    std::size_t getPosition() const { return m_position; }
+    void setPosition(std::size_t position) { m_position = position; }
 
 private:
     void formatTotals();
@@ -80,6 +85,7 @@ private:
     bool m_hasCredit = false;
     bool m_totalsFormatted = false;
     bool m_childrenBuilt = false;
+    std::size_t m_position = 0;
     wxString m_totalDebit;
     wxString m_totalCredit;
 };

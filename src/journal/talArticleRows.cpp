@@ -69,6 +69,7 @@ talArticleID* talArticleRows::appendItem(talArticle& entry, bool& allBalanced, b
 {
     auto* date = static_cast<talArticleID*>(
         m_top.Append(std::make_unique<talArticleID>(&m_top, &entry, TAL_CONTENT_DATE)));
+    date->setPosition(m_top.getChildren().size() - 1);
     m_dateRows.insert(&entry, date);
     tellAdded(&m_top, date);
 
@@ -208,7 +209,10 @@ bool talArticleRows::removeDateRow(talArticleID* row)
         return false;
     if (m_listener && !m_batch)
         m_listener->rowDeleted(&m_top, row);
-    return deleteDateItem(row);
+    const bool removed = deleteDateItem(row);
+    if (m_listener && !m_batch)
+        m_listener->rowsSettled();
+    return removed;
 }
 
 bool talArticleRows::removeLineRow(talMouvementID* row)
@@ -217,7 +221,10 @@ bool talArticleRows::removeLineRow(talMouvementID* row)
         return false;
     if (m_listener && !m_batch)
         m_listener->rowDeleted(row->getParent(), row);
-    return deleteMouvementItem(row->getParent(), row);
+    const bool removed = deleteMouvementItem(row->getParent(), row);
+    if (m_listener && !m_batch)
+        m_listener->rowsSettled();
+    return removed;
 }
 
 bool talArticleRows::deleteDateItem(talArticleModelBase* row)
@@ -225,7 +232,13 @@ bool talArticleRows::deleteDateItem(talArticleModelBase* row)
     if (!row)
         return false;
     forgetIndex(row);
-    return m_top.deleteChild(row);
+    if (!m_top.deleteChild(row))
+        return false;
+    // The date rows after it move up one place.
+    const auto& dates = m_top.getChildren();
+    for (std::size_t i = 0; i < dates.size(); ++i)
+        static_cast<talArticleID*>(dates[i].get())->setPosition(i);
+    return true;
 }
 
 bool talArticleRows::deleteMouvementItem(talArticleModelBase* parent, talArticleModelBase* row)

@@ -32,6 +32,8 @@ public:
     virtual void rowChanged(talArticleModelBase* row) = 0;
     // Every date row changed at once: the table reads the rows again from the top.
     virtual void rowsCleared() = 0;
+    // A told deletion is done (the rows are gone now).
+    virtual void rowsSettled() {}
 
 protected:
     ~talArticleRowsListener() = default;

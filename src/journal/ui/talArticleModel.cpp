@@ -1,6 +1,12 @@
 #include "journal/ui/talArticleModel.h"
 
-talArticleModel::talArticleModel(talArticleRows* rows) : m_rows(rows)
+#include <algorithm>
+
+#include <wx/renderer.h>
+
+#include "document/talArticle.h"
+
+talArticleModel::talArticleModel(talArticleRows* rows) : wxDataViewVirtualListModel(0), m_rows(rows)
 {
     if (m_rows)
         m_rows->setListener(this);
@@ -11,87 +17,233 @@ void talArticleModel::detach()
     if (m_rows)
         m_rows->setListener(nullptr);
     m_rows = nullptr;
+    m_start.clear();
 }
 
-wxDataViewItem talArticleModel::getRootItem() const
+unsigned int talArticleModel::shownChildren(talArticleID* date) const
 {
-    return m_rows ? itemOf(m_rows->getRootId()) : wxDataViewItem();
+    if (!date->isExpanded())
+        return 0;
+    // Not made yet: one row per line and the description row, as they will be made.
+    if (!date->childrenBuilt() && date->getArticle())
+        return static_cast<unsigned int>(date->getArticle()->getMouvements().size() + 1);
+    return static_cast<unsigned int>(date->getChildren().size());
 }
 
-void talArticleModel::GetValue(wxVariant& value, const wxDataViewItem& item, unsigned int column) const
+void talArticleModel::ensureIndex() const
+{
+    if (!m_dirty)
+        return;
+    m_dirty = false;
+    m_start.clear();
+    if (!m_rows)
+        return;
+    const auto& dates = m_rows->getDateItems();
+    m_start.reserve(dates.size() + 1);
+    unsigned int next = 0;
+    for (const auto& row : dates) {
+        m_start.push_back(next);
+        next += 1 + shownChildren(static_cast<talArticleID*>(row.get()));
+    }
+    m_start.push_back(next);
+}
+
+talArticleModelBase* talArticleModel::rowAt(unsigned int index) const
+{
+    ensureIndex();
+    if (!m_rows || m_start.size() < 2 || index >= m_start.back())
+        return nullptr;
+    const auto it = std::upper_bound(m_start.begin(), m_start.end() - 1, index);
+    const std::size_t k = static_cast<std::size_t>(it - m_start.begin()) - 1;
+    const auto& dates = m_rows->getDateItems();
+    if (k >= dates.size())
+        return nullptr;
+    talArticleModelBase* date = dates[k].get();
+    const unsigned int offset = index - m_start[k];
+    if (offset == 0)
+        return date;
+    const auto& children = m_rows->getChildren(date);
+    return offset - 1 < children.size() ? children[offset - 1].get() : nullptr;
+}
+
+long talArticleModel::indexOf(const talArticleModelBase* row) const
+{
+    ensureIndex();
+    if (!m_rows || !row || row->isFirstLine())
+        return -1;
+    const talArticleModelBase* date = row->isDateLine() ? row : row->getParent();
+    if (!date || !date->isDateLine())
+        return -1;
+    const std::size_t k = static_cast<const talArticleID*>(date)->getPosition();
+    if (k + 1 >= m_start.size() || m_rows->getDateItems()[k].get() != date)
+        return -1;
+    if (row == date)
+        return m_start[k];
+    if (!date->isExpanded())
+        return -1;
+    const auto& children = date->getChildren();
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (children[i].get() == row)
+            return static_cast<long>(m_start[k] + 1 + i);
+    return -1;
+}
+
+wxDataViewItem talArticleModel::itemOf(const talArticleModelBase* row) const
+{
+    const long index = indexOf(row);
+    return index < 0 ? wxDataViewItem() : GetItem(static_cast<unsigned int>(index));
+}
+
+talArticleModelBase* talArticleModel::rowOf(const wxDataViewItem& item) const
+{
+    return item.IsOk() ? rowAt(GetRow(item)) : nullptr;
+}
+
+void talArticleModel::toggle(const wxDataViewItem& item)
+{
+    talArticleModelBase* row = rowOf(item);
+    if (row && row->isDateLine() && m_toggle)
+        m_toggle(row);
+}
+
+void talArticleModel::GetValueByRow(wxVariant& value, unsigned int row, unsigned int column) const
 {
     wxString text;
-    if (m_rows && item.IsOk())
-        m_rows->getValue(text, rowOf(item), column);
+    if (talArticleModelBase* r = rowAt(row)) {
+        if (column == COLUMN_EXPANDER)
+            text = r->isDateLine() ? (r->isExpanded() ? "-" : "+") : "";
+        else
+            m_rows->getValue(text, r, column);
+    }
     value = text;
 }
 
-bool talArticleModel::SetValue(const wxVariant& value, const wxDataViewItem& item, unsigned int column)
+bool talArticleModel::SetValueByRow(const wxVariant& value, unsigned int row, unsigned int column)
 {
-    if (!m_rows || !item.IsOk())
+    talArticleModelBase* r = rowAt(row);
+    if (!r || column == COLUMN_EXPANDER)
         return false;
-    return m_rows->setValue(value.GetString(), rowOf(item), column);
+    return m_rows->setValue(value.GetString(), r, column);
 }
 
-bool talArticleModel::GetAttr(const wxDataViewItem& item, unsigned int /*column*/, wxDataViewItemAttr& attr) const
+bool talArticleModel::GetAttrByRow(unsigned int row, unsigned int /*column*/, wxDataViewItemAttr& attr) const
 {
-    if (!m_rows || !item.IsOk() || !m_rows->isRed(rowOf(item)))
+    talArticleModelBase* r = rowAt(row);
+    if (!r || !m_rows->isRed(r))
         return false;
     attr.SetColour(wxColour(255, 0, 0));
     return true;
 }
 
-wxDataViewItem talArticleModel::GetParent(const wxDataViewItem& item) const
+void talArticleModel::rowsCleared()
 {
-    if (!m_rows || !item.IsOk())
-        return wxDataViewItem();
-    talArticleModelBase* parent = rowOf(item)->getParent();
-    return parent ? itemOf(parent) : wxDataViewItem();
-}
-
-bool talArticleModel::IsContainer(const wxDataViewItem& item) const
-{
-    if (!item.IsOk())
-        return true;
-    return m_rows && rowOf(item)->IsContainer();
-}
-
-bool talArticleModel::HasContainerColumns(const wxDataViewItem& /*item*/) const
-{
-    return true;
-}
-
-unsigned int talArticleModel::GetChildren(const wxDataViewItem& item, wxDataViewItemArray& children) const
-{
-    if (!m_rows)
-        return 0;
-    if (!item.IsOk()) {
-        children.Add(itemOf(m_rows->getRootId()));
-        return 1;
-    }
-    const auto& rows = m_rows->getChildren(rowOf(item));
-    children.reserve(children.size() + rows.size());
-    for (const auto& row : rows)
-        children.Add(itemOf(row.get()));
-    return static_cast<unsigned int>(rows.size());
+    m_dirty = true;
+    ensureIndex();
+    Reset(m_start.empty() ? 0 : m_start.back());
 }
 
 void talArticleModel::rowAdded(talArticleModelBase* parent, talArticleModelBase* row)
 {
-    ItemAdded(itemOf(parent), itemOf(row));
+    if (!m_rows || parent != m_rows->getRootId() || !row->isDateLine()) {
+        rowsCleared();
+        return;
+    }
+    m_dirty = true;
+    const long index = indexOf(row);   // the index is made again, with the new row
+    if (index < 0) {
+        rowsCleared();
+        return;
+    }
+    for (unsigned int i = 0; i <= shownChildren(static_cast<talArticleID*>(row)); ++i)
+        RowInserted(static_cast<unsigned int>(index) + i);
 }
 
-void talArticleModel::rowDeleted(talArticleModelBase* parent, talArticleModelBase* row)
+void talArticleModel::rowDeleted(talArticleModelBase* /*parent*/, talArticleModelBase* row)
 {
-    ItemDeleted(itemOf(parent), itemOf(row));
+    const long index = indexOf(row);
+    if (index < 0)
+        return;
+    const unsigned int count = row->isDateLine() ? 1 + shownChildren(static_cast<talArticleID*>(row)) : 1;
+    wxArrayInt indices;
+    for (unsigned int i = 0; i < count; ++i)
+        indices.Add(static_cast<int>(index + i));
+    // The list forgets them now; the rows themselves go right after (rowsSettled).
+    RowsDeleted(indices);
+    m_dirty = true;
+}
+
+void talArticleModel::rowsSettled()
+{
+    // Kept up to date at once: an entry opened or closed next is measured against it.
+    m_dirty = true;
+    ensureIndex();
 }
 
 void talArticleModel::rowChanged(talArticleModelBase* row)
 {
-    ItemChanged(itemOf(row));
+    if (!row || !row->isDateLine()) {
+        const long index = indexOf(row);
+        if (index >= 0)
+            RowChanged(static_cast<unsigned int>(index));
+        return;
+    }
+    // An entry opened or closed: its child rows come into or leave the list.
+    ensureIndex();
+    const long index = indexOf(row);
+    if (index < 0)
+        return;
+    const std::size_t k = static_cast<talArticleID*>(row)->getPosition();
+    const unsigned int before = m_start[k + 1] - m_start[k] - 1;
+    m_dirty = true;
+    const unsigned int after = shownChildren(static_cast<talArticleID*>(row));
+    if (after > before) {
+        for (unsigned int i = before; i < after; ++i)
+            RowInserted(static_cast<unsigned int>(index) + 1 + i);
+    } else if (after < before) {
+        wxArrayInt indices;
+        for (unsigned int i = after; i < before; ++i)
+            indices.Add(static_cast<int>(index + 1 + i));
+        RowsDeleted(indices);
+    }
+    RowChanged(static_cast<unsigned int>(index));
 }
 
-void talArticleModel::rowsCleared()
+// ---------------------------------------------------------------- expander cell
+
+talExpanderRenderer::talExpanderRenderer() : wxDataViewCustomRenderer("string", wxDATAVIEW_CELL_ACTIVATABLE) {}
+
+bool talExpanderRenderer::SetValue(const wxVariant& value)
 {
-    Cleared();
+    m_value = value.GetString();
+    return true;
+}
+
+bool talExpanderRenderer::GetValue(wxVariant& value) const
+{
+    value = m_value;
+    return true;
+}
+
+bool talExpanderRenderer::Render(wxRect cell, wxDC* dc, int /*state*/)
+{
+    if (m_value.empty())
+        return true;
+    const int side = std::min(cell.width, cell.height);
+    const wxRect button(cell.x + (cell.width - side) / 2, cell.y + (cell.height - side) / 2, side, side);
+    wxRendererNative::Get().DrawTreeItemButton(GetOwner()->GetOwner(), *dc, button,
+                                               m_value == "-" ? static_cast<int>(wxCONTROL_EXPANDED) : 0);
+    return true;
+}
+
+wxSize talExpanderRenderer::GetSize() const
+{
+    return wxSize(16, 16);
+}
+
+bool talExpanderRenderer::ActivateCell(const wxRect& /*cell*/, wxDataViewModel* model, const wxDataViewItem& item,
+                                       unsigned int /*column*/, const wxMouseEvent* /*mouseEvent*/)
+{
+    if (auto* articles = dynamic_cast<talArticleModel*>(model))
+        articles->toggle(item);
+    return true;
 }

@@ -1,6 +1,8 @@
 #include "journal/ui/talJrn.h"
 
+#include <gtk/gtk.h>
 #include <wx/dataview.h>
+#include <wx/html/htmprint.h>
 #include <wx/display.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -23,6 +25,7 @@
 #include "journal/talJrnHost.h"
 #include "journal/ui/talArticleModel.h"
 #include "journal/ui/talDebitOrCreditDialog.h"
+#include "journal/ui/talJrnView.h"
 #include "journal/ui/talPAttributView.h"
 
 wxBEGIN_EVENT_TABLE(talJrn, wxChoicebook)
@@ -38,7 +41,17 @@ wxBEGIN_EVENT_TABLE(talJrn, wxChoicebook)
     EVT_DATAVIEW_ITEM_EXPANDING(talJrn::ID_TABLE, talJrn::onExpanding)
     EVT_DATAVIEW_ITEM_CONTEXT_MENU(talJrn::ID_TABLE, talJrn::onContextMenu)
     EVT_TEXT(talJrn::ID_TABLE, talJrn::onEditingText)
+    EVT_CHOICEBOOK_PAGE_CHANGED(wxID_ANY, talJrn::onPageChanged)
 wxEND_EVENT_TABLE()
+
+namespace {
+wxHtmlEasyPrinting* g_htmlPrinter = nullptr;
+}
+
+void talJrn::setHtmlPrinter(wxHtmlEasyPrinting* printer)
+{
+    g_htmlPrinter = printer;
+}
 
 talJrn::talJrn(wxWindow* parent, talJrnData& data, bool budget, talJrnHost* host)
     : wxChoicebook(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, wxString()),
@@ -71,6 +84,12 @@ void talJrn::initialize()
     m_splitter = new talSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitterWindow");
     m_table = new wxDataViewCtrl(m_splitter, ID_TABLE, wxDefaultPosition, wxDefaultSize, wxDV_VERT_RULES | wxBORDER_NONE);
     m_model = new talArticleModel(&getModel());
+    m_model->setToggle([this](talArticleModelBase* row) {
+        if (row->isExpanded())
+            talJrnPage::onCollapsing(row);
+        else
+            talJrnPage::onExpanding(row);
+    });
     m_table->AssociateModel(m_model);
 
     struct Column {
@@ -83,18 +102,28 @@ void talJrn::initialize()
     } columns[] = {
         {talXTranslate("Debit"), 0, m_accountWidth, wxALIGN_NOT, true, true},
         {talXTranslate("Credit"), 1, m_accountWidth, wxALIGN_NOT, true, true},
-        {wxString(), 3, m_labelWidth, wxALIGN_NOT, true, false},
+        // The expanders' column takes its width from the label's, so the amounts stay in view.
+        {wxString(), 3, m_labelWidth - FromDIP(24), wxALIGN_NOT, true, false},
         {talXTranslate("Debit"), 4, m_amountWidth, wxALIGN_RIGHT, true, true},
         {talXTranslate("Credit"), 5, m_amountWidth, wxALIGN_RIGHT, false, true},
     };
     for (const Column& c : columns) {
+        if (c.model == 3) {
+            // The open/closed button of the entries, just before their label.
+            m_table->AppendColumn(new wxDataViewColumn(wxString(), new talExpanderRenderer,
+                                                       talArticleModel::COLUMN_EXPANDER, FromDIP(24), wxALIGN_CENTER, 0));
+        }
         wxDataViewColumn* column = m_table->AppendTextColumn(c.title, c.model, wxDATAVIEW_CELL_EDITABLE, c.width,
                                                              c.align, c.resizable ? wxDATAVIEW_COL_RESIZABLE : 0);
         if (c.minimum)
             column->SetMinWidth(c.width);
-        if (c.model == 3)
-            m_table->SetExpanderColumn(column);
     }
+    // Rows of one height: the native view then measures no row it does not show,
+    // which a journal of 100 000 entries needs.
+    GtkTreeView* view = GTK_TREE_VIEW(m_table->GtkGetTreeView());
+    for (unsigned i = 0; i < m_table->GetColumnCount(); ++i)
+        gtk_tree_view_column_set_sizing(gtk_tree_view_get_column(view, static_cast<gint>(i)), GTK_TREE_VIEW_COLUMN_FIXED);
+    gtk_tree_view_set_fixed_height_mode(view, TRUE);
 
     m_sideBook = new wxChoicebook(m_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
     m_chartTree = new wxTreeListCtrl(m_sideBook, ID_CHART, wxDefaultPosition, wxSize(-1, 190), wxTL_SINGLE);
@@ -106,6 +135,7 @@ void talJrn::initialize()
 
     // The printable journal's web page is made when the tab is first shown.
     m_viewPage = new wxPanel(this, wxID_ANY);
+    m_viewPage->SetSizer(new wxBoxSizer(wxVERTICAL));
     AddPage(m_splitter, talXTranslate("Edit"), false);
     AddPage(m_viewPage, talXTranslate("View"), false);
 
@@ -256,9 +286,13 @@ void talJrn::onActivate(talTreeEvent& event)
 
 void talJrn::onModifyingValue(wxDataViewEvent& event)
 {
-    talArticleModelBase* row = event.GetItem().IsOk() ? talArticleModel::rowOf(event.GetItem()) : nullptr;
+    talArticleModelBase* row = m_model->rowOf(event.GetItem());
     const wxDataViewColumn* column = event.GetDataViewColumn();
     const unsigned modelColumn = column ? column->GetModelColumn() : static_cast<unsigned>(event.GetColumn());
+    if (modelColumn == talArticleModel::COLUMN_EXPANDER) {
+        event.Veto();
+        return;
+    }
     // The toolkit's notification carries no value: the rules apply as to an empty cell.
     if (talJrnPage::onModifyingValue(row, modelColumn, wxString())) {
         event.Veto();
@@ -278,22 +312,21 @@ void talJrn::onEndEditing(wxDataViewEvent& /*event*/)
 
 void talJrn::onSelectionChanged(wxDataViewEvent& /*event*/)
 {
-    const wxDataViewItem item = m_table->GetSelection();
-    talJrnPage::onSelectionChanged(item.IsOk() ? talArticleModel::rowOf(item) : nullptr);
+    talJrnPage::onSelectionChanged(m_model->rowOf(m_table->GetSelection()));
 }
 
 void talJrn::onHeaderClic(wxDataViewEvent& /*event*/) {}
 
 void talJrn::onCollapsing(wxDataViewEvent& event)
 {
-    if (event.GetItem().IsOk())
-        talJrnPage::onCollapsing(talArticleModel::rowOf(event.GetItem()));
+    if (talArticleModelBase* row = m_model->rowOf(event.GetItem()))
+        talJrnPage::onCollapsing(row);
 }
 
 void talJrn::onExpanding(wxDataViewEvent& event)
 {
-    if (event.GetItem().IsOk())
-        talJrnPage::onExpanding(talArticleModel::rowOf(event.GetItem()));
+    if (talArticleModelBase* row = m_model->rowOf(event.GetItem()))
+        talJrnPage::onExpanding(row);
 }
 
 void talJrn::onContextMenu(wxDataViewEvent& /*event*/)
@@ -359,17 +392,17 @@ bool talJrn::askValueDate(const wxDateTime& initial, wxDateTime& entered)
 
 void talJrn::viewSelect(talArticleModelBase* row)
 {
-    if (!row) {
+    const wxDataViewItem item = m_model->itemOf(row);
+    if (!item.IsOk()) {
         m_table->UnselectAll();
         return;
     }
-    m_table->Select(talArticleModel::itemOf(row));
+    m_table->Select(item);
 }
 
-void talJrn::viewExpand(talArticleModelBase* row)
+void talJrn::viewExpand(talArticleModelBase* /*row*/)
 {
-    if (row)
-        m_table->Expand(talArticleModel::itemOf(row));
+    // The list shows an open entry's rows as soon as its row is marked open.
 }
 
 void talJrn::viewEnsureVisible(talArticleModelBase* row)
@@ -381,7 +414,9 @@ void talJrn::viewEnsureVisible(talArticleModelBase* row)
             return;
         row = dates.back().get();
     }
-    m_table->EnsureVisible(talArticleModel::itemOf(row));
+    const wxDataViewItem item = m_model->itemOf(row);
+    if (item.IsOk())
+        m_table->EnsureVisible(item);
 }
 
 void talJrn::viewShowArticle(talArticle* entry)
@@ -397,6 +432,59 @@ void talJrn::viewShowMouvement(talMouvement* line, talArticle* entry)
 void talJrn::viewDispose()
 {
     Hide();
+}
+
+void talJrn::viewRebuilt()
+{
+    if (m_view && GetCurrentPage() == m_viewPage)
+        m_view->update(getCode());
+}
+
+void talJrn::onPageChanged(wxBookCtrlEvent& event)
+{
+    event.Skip();
+    if (event.GetEventObject() == this && GetCurrentPage() == m_viewPage)
+        showJournalView();
+}
+
+void talJrn::showJournalView()
+{
+    if (!m_view) {
+        m_view = new talJrnView(m_viewPage, isBudget());
+        if (wxWebView* web = m_view->getWebView())
+            m_viewPage->GetSizer()->Add(web, 1, wxEXPAND);
+        m_viewPage->Layout();
+    }
+    m_view->update(getCode());
+}
+
+void talJrn::print(bool flag)
+{
+    wxWindow* current = GetCurrentPage();
+    if (!current)
+        return;
+    if (current == m_viewPage) {
+        if (m_view)
+            m_view->print(flag);
+        return;
+    }
+    if (!g_htmlPrinter)
+        return;
+    if (flag)
+        g_htmlPrinter->PreviewText(getCode(), wxString());
+    else
+        g_htmlPrinter->PrintText(getCode(), wxString());
+}
+
+void talJrn::onPageSetup()
+{
+    if (GetCurrentPage() != m_splitter)
+        return;
+    if (!g_htmlPrinter) {
+        wxLogError("%s", "Invalid printer");
+        return;
+    }
+    g_htmlPrinter->PageSetup();
 }
 
 // ---------------------------------------------------------------- value-date dialog

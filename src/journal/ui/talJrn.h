@@ -20,6 +20,7 @@
 
 class talArticleModel;
 class talDatePickerCtrl;
+class talJrnView;
 class talPAttributView;
 class talSplitterWindow;
 class talTreeCtrlBase;
@@ -32,6 +33,8 @@ class wxStaticText;
 class wxTreeListCtrl;
 class wxTreeListEvent;
 class wxTreeEvent;
+class wxBookCtrlEvent;
+class wxHtmlEasyPrinting;
 
 class talJrn : public wxChoicebook, public talPageBase, public talJrnPage {
 public:
@@ -54,6 +57,14 @@ public:
     void onProperties() override;
     void onRightPanel() override;
     void onAccounts() override;
+    // "Edit" shown: the printable journal through the application's HTML printer
+    // (flag: preview); "View" shown: the web page's own printing.
+    void print(bool flag) override;
+    void onPageSetup() override;
+
+    // The application's HTML printer (the application object sets it at start).
+    static void setHtmlPrinter(wxHtmlEasyPrinting* printer);
+    talJrnView* getJournalView() const { return m_view; }
 
     // The page is shown (the find-entries dialog): refills the chart tree and rebuilds.
     virtual void goingToShow(const wxString& label);
@@ -104,6 +115,7 @@ protected:
     void viewShowArticle(talArticle* entry) override;
     void viewShowMouvement(talMouvement* line, talArticle* entry) override;
     void viewDispose() override;
+    void viewRebuilt() override;
 
 private:
     void initialize();
@@ -123,6 +135,9 @@ private:
     void onExpanding(wxDataViewEvent& event);
     void onContextMenu(wxDataViewEvent& event);
     void onEditingText(wxCommandEvent& event);
+    void onPageChanged(wxBookCtrlEvent& event);
+    // Shows the printable journal in the "View" tab, making its web page first.
+    void showJournalView();
 
     talSplitterWindow* m_splitter = nullptr;
     wxDataViewCtrl* m_table = nullptr;
@@ -132,6 +147,7 @@ private:
     std::unique_ptr<talTreeCtrlBase> m_tree;
     talPAttributView* m_grid = nullptr;
     wxWindow* m_viewPage = nullptr;
+    talJrnView* m_view = nullptr;
     int m_editColumn = 0;
     int m_accountWidth = 0;
     int m_labelWidth = 0;

@@ -116,9 +116,10 @@ inline void talActivateAccount(wxTreeListCtrl* tree, const wxTreeListItem& item)
 }
 
 // What clicking a row of the entry table does.
-inline void talClickRow(wxDataViewCtrl* table, talArticleModelBase* row)
+inline void talClickRow(talJrn* page, talArticleModelBase* row)
 {
-    const wxDataViewItem item = talArticleModel::itemOf(row);
+    wxDataViewCtrl* table = page->getTable();
+    const wxDataViewItem item = page->getArticleModel()->itemOf(row);
     table->Select(item);
     wxDataViewEvent event(wxEVT_DATAVIEW_SELECTION_CHANGED, table, item);
     table->ProcessWindowEvent(event);

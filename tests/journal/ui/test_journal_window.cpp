@@ -1,12 +1,16 @@
 // The journal page as a window under a virtual display: selection and deletion
 // with the attribute grid, cut and paste between two pages, typing an entry from
 // the chart tree through the amount dialog, and a picture of a page.
+#include <cstdio>
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/filename.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/stopwatch.h>
 #include <wx/textctrl.h>
 
 #include "core/ui/talDatePickerCtrl.h"
@@ -52,10 +56,11 @@ TEST_F(talJournalWindowTest, DeletingTheSelectedLineClearsTheGridAndLeavesNothin
     ASSERT_NE(entry, nullptr);
     talArticleRows& rows = page->getModel();
     talArticleID* date = rows.dateRowOf(entry);
-    page->getTable()->Expand(talArticleModel::itemOf(date));
+    if (!date->isExpanded())
+        page->getArticleModel()->toggle(page->getArticleModel()->itemOf(date));
     rows.getChildren(date);
     talMouvement* line = &entry->getMouvements()[0];
-    talClickRow(page->getTable(), rows.lineRowOf(line));
+    talClickRow(page, rows.lineRowOf(line));
     EXPECT_EQ(talCurrentMvt, line);
     talPAttributView* grid = page->getAttributeGrid();
     EXPECT_EQ(grid->getShownMouvement(), line);
@@ -76,10 +81,41 @@ TEST_F(talJournalWindowTest, DeletingTheSelectedLineClearsTheGridAndLeavesNothin
     EXPECT_TRUE(log().has(wxString::FromUTF8("Erreur interne n° 76654, article invalide"), wxLOG_Error));
 
     // Selecting the remaining line and editing its amount in the grid writes it back.
-    talClickRow(page->getTable(), rows.lineRowOf(&entry->getMouvements()[0]));
+    talClickRow(page, rows.lineRowOf(&entry->getMouvements()[0]));
     grid->GetGrid()->ChangePropertyValue("Montant", "12,5");
     EXPECT_EQ(entry->getMouvements()[0].value(), "12.5");
     EXPECT_EQ(frame->modified, 2);
+}
+
+TEST_F(talJournalWindowTest, TheExpanderOpensAndClosesAnEntry)
+{
+    talJrn* page = frame->addPage("Banque");
+    frame->show(page);
+    talArticleModel* model = page->getArticleModel();
+    talArticle* entry = shown(*page, "Facture client");
+    ASSERT_NE(entry, nullptr);
+    ASSERT_FALSE(entry->getIsExpanded());
+    const unsigned int closed = model->GetCount();
+    const wxDataViewItem item = model->itemOf(page->getModel().dateRowOf(entry));
+    wxVariant value;
+    model->GetValue(value, item, talArticleModel::COLUMN_EXPANDER);
+    EXPECT_EQ(value.GetString(), "+");
+    model->GetValue(value, item, 4);
+    EXPECT_EQ(value.GetString(), "1000");   // closed: the totals
+
+    model->toggle(item);
+    talRunFor(50);
+    EXPECT_TRUE(entry->getIsExpanded());
+    EXPECT_EQ(model->GetCount(), closed + 3);   // two lines and the description
+    const unsigned int row = model->GetRow(model->itemOf(page->getModel().dateRowOf(entry)));
+    EXPECT_EQ(model->rowAt(row + 1)->isMouvementLine(), true);
+    model->GetValue(value, model->GetItem(row), 4);
+    EXPECT_EQ(value.GetString(), "");   // open: the dashed date, no totals
+
+    model->toggle(model->GetItem(row));
+    EXPECT_FALSE(entry->getIsExpanded());
+    EXPECT_EQ(model->GetCount(), closed);
+    EXPECT_EQ(frame->modified, 0);
 }
 
 TEST_F(talJournalWindowTest, CutInOnePagePasteInAnother)
@@ -90,7 +126,7 @@ TEST_F(talJournalWindowTest, CutInOnePagePasteInAnother)
     frame->show(banque);
     talArticle* entry = shown(*banque, "Achat");
     ASSERT_NE(entry, nullptr);
-    talClickRow(banque->getTable(), banque->getModel().dateRowOf(entry));
+    talClickRow(banque, banque->getModel().dateRowOf(entry));
     EXPECT_EQ(talCurrentArticle, entry);
 
     static_cast<talPageBase*>(banque)->onCut();
@@ -103,10 +139,11 @@ TEST_F(talJournalWindowTest, CutInOnePagePasteInAnother)
     ASSERT_NE(pasted, nullptr);
     EXPECT_EQ(pasted->getMouvements().size(), 2u);
     EXPECT_EQ(frame->modified, 2);
-    // The table shows it: the entry's date row is a child of the top row.
-    wxDataViewItemArray children;
-    ventes->getArticleModel()->GetChildren(ventes->getArticleModel()->getRootItem(), children);
-    EXPECT_EQ(children.size(), ventes->getModel().getDateItems().size());
+    // The table shows it, open, with its two lines and its description.
+    const wxDataViewItem item = ventes->getArticleModel()->itemOf(ventes->getModel().dateRowOf(pasted));
+    ASSERT_TRUE(item.IsOk());
+    const unsigned int index = ventes->getArticleModel()->GetRow(item);
+    EXPECT_TRUE(ventes->getArticleModel()->rowAt(index + 3)->isReferenceLine());
     frame->show(banque);
     EXPECT_EQ(shown(*banque, "Achat"), nullptr);
 }
@@ -117,7 +154,7 @@ TEST_F(talJournalWindowTest, ActivatingAccountsAndAnsweringTheAmountDialogMakesA
     frame->show(page);
     ASSERT_EQ(page->getModel().getDateItems().size(), 1u);   // the empty entry ready for typing
     talArticle* entry = static_cast<talArticleID*>(page->getModel().getDateItems()[0].get())->getArticle();
-    talClickRow(page->getTable(), page->getModel().dateRowOf(entry));
+    talClickRow(page, page->getModel().dateRowOf(entry));
 
     wxTreeListCtrl* tree = page->getChartTree();
     EXPECT_TRUE(tree->GetItemText(tree->GetFirstItem(), 0).StartsWith("Chart of accounts of"));
@@ -134,7 +171,7 @@ TEST_F(talJournalWindowTest, ActivatingAccountsAndAnsweringTheAmountDialogMakesA
     talActivateAccount(tree, talFindAccountItem(tree, "601"));
     talArticleModelBase* row = page->getModel().dateRowOf(entry);
     ASSERT_NE(row, nullptr);
-    talClickRow(page->getTable(), row);
+    talClickRow(page, row);
     talActivateAccount(tree, talFindAccountItem(tree, "521"));
     talRunFor(100);
 
@@ -160,7 +197,7 @@ TEST_F(talJournalWindowTest, TheLabelOfAnExpandedDateRowAsksForTheValueDate)
     ASSERT_NE(entry, nullptr);
     talArticleModelBase* date = page->getModel().dateRowOf(entry);
     ASSERT_TRUE(date->isExpanded());
-    talClickRow(page->getTable(), date);
+    talClickRow(page, date);
     int dateDialogs = 0;
     talDialogAnswers answers([&](wxDialog* dialog) {
         auto* asked = dynamic_cast<talJrn::talDateModifyDialog*>(dialog);
@@ -170,9 +207,9 @@ TEST_F(talJournalWindowTest, TheLabelOfAnExpandedDateRowAsksForTheValueDate)
         asked->getDateField()->SetValue(wxDateTime(14, wxDateTime::Feb, 2024));
         return wxID_OK;
     });
-    wxDataViewColumn* label = page->getTable()->GetColumn(2);
+    wxDataViewColumn* label = page->getTable()->GetColumn(3);
     ASSERT_EQ(label->GetModelColumn(), 3u);
-    page->getTable()->EditItem(talArticleModel::itemOf(date), label);
+    page->getTable()->EditItem(page->getArticleModel()->itemOf(date), label);
     talRunFor(200);
     EXPECT_EQ(dateDialogs, 1);
     EXPECT_EQ(entry->getValueDate(), wxDateTime(14, wxDateTime::Feb, 2024));
@@ -193,7 +230,7 @@ TEST_F(talJournalWindowTest, PictureOfAJournalPage)
 
     ASSERT_TRUE(page->IsShownOnScreen());
     EXPECT_EQ(page->getModel().getDateItems().size(), 3u);
-    EXPECT_EQ(page->getTable()->GetColumnCount(), 5u);
+    EXPECT_EQ(page->getTable()->GetColumnCount(), 6u);   // the five of the entries and the expanders
     EXPECT_TRUE(page->getSplitter()->IsSplit());
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "Accounts are not balanced");
     talArticle* red = shown(*page, wxString::FromUTF8("Avance non soldée"));
@@ -211,6 +248,38 @@ TEST_F(talJournalWindowTest, PictureOfAJournalPage)
     }
     const wxString path = wxFileName::GetCwd() + "/journal-page.png";
     EXPECT_TRUE(picture.SaveFile(path, wxBITMAP_TYPE_PNG));
+}
+
+// A journal of many entries in the real table (TAL_JOURNAL_UI_ENTRIES sets how
+// many; a release build with 100000 gives the figure of a large book).
+TEST_F(talJournalWindowTest, ALargeJournalRebuildsInTheTable)
+{
+    const char* wanted = std::getenv("TAL_JOURNAL_UI_ENTRIES");
+    const int count = wanted ? std::atoi(wanted) : 3000;
+    talJrnData big(nullptr, "Grand");
+    for (int i = 0; i < count; ++i) {
+        talArticle entry = talEntry(wxDateTime(1, wxDateTime::Jan, 2024) + wxDateSpan::Days(i % 360),
+                                    wxString::Format("Facture %d", i),
+                                    {talLine(TAL_MVT_DEBIT, "601", "10"), talLine(TAL_MVT_CREDIT, "521", "10")});
+        entry.setExpanded(i % 2 == 0);
+        big.getArticles().add(entry);
+    }
+    auto* page = new talJrn(frame->area(), big, false, frame);
+    wxStopWatch watch;
+    frame->show(page);
+    const long shown = watch.Time();
+    watch.Start();
+    page->init("Facture 12");
+    const long searched = watch.Time();
+    watch.Start();
+    page->init("");
+    const long again = watch.Time();
+    talRunFor(100);
+    EXPECT_EQ(page->getModel().getDateItems().size(), static_cast<std::size_t>(count) + 1);
+    std::printf("journal of %d entries: shown %ld ms, search %ld ms, rebuilt %ld ms\n", count, shown, searched, again);
+    // The page goes before its journal's entries.
+    page->Destroy();
+    talRunFor(50);
 }
 
 }  // namespace

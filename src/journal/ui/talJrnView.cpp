@@ -1,0 +1,14 @@
+#include "journal/ui/talJrnView.h"
+
+talJrnView::talJrnView(wxWindow* parent, bool budget)
+    : talReportBase(parent, budget, wxString(), true, wxWebViewBackendWebKit)
+{
+}
+
+talJrnView::~talJrnView() = default;
+
+void talJrnView::update(const wxString& xhtml)
+{
+    if (m_webView)
+        m_webView->SetPage(xhtml, "memory:journal.xml");
+}
