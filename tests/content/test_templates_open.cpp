@@ -1,0 +1,400 @@
+// A new document of each accounting system, made from its template.xml and
+// opened the way the main window opens it (container, loading and repair, the
+// controller with its journal list and ledger), must open without complaint;
+// and on a small book, the SIG journal written from the system's conf.xml must
+// close every income-statement account, leaving the net result alone in 131
+// (profit) or 139 (loss).
+#include <map>
+#include <ostream>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/xml/xml.h>
+
+#include "core/talGlobals.h"
+#include "core/talReferentiel.h"
+#include "core/talSystem.h"
+#include "document/talAccount.h"
+#include "document/talAccounting.h"
+#include "document/talAccountingHost.h"
+#include "document/talFileFormat.h"
+#include "document/talJournalPage.h"
+#include "document/talJrnData.h"
+#include "document/talSIG.h"
+#include "frame/talWorkingPeriod.h"
+#include "reports/talGrandLivreData.h"
+#include "startup/talDocumentLoading.h"
+#include "startup/talNotesInstances.h"
+#include "startup/talStartup.h"
+#include "talTestEnv.h"
+
+namespace {
+
+// The page the main window gives a journal: the journal's entries, no window.
+class talPlainPage : public talJournalPage {
+public:
+    talPlainPage(talJrnData& data, bool budget) : m_data(data), m_budget(budget) {}
+    talJrnData& getData() override { return m_data; }
+    bool isBudget() const override { return m_budget; }
+    void init(const wxString&) override {}
+    void dispose() override {}
+
+private:
+    talJrnData& m_data;
+    bool m_budget;
+};
+
+// The main window as the controller sees it: no question is expected, so any
+// question is recorded and refused.
+class talWindowStandIn : public talAccountingHost {
+public:
+    talJournalPage* createJournalPage(talJrnData& data, bool budget) override
+    {
+        pages.push_back(std::make_unique<talPlainPage>(data, budget));
+        return pages.back().get();
+    }
+    void theDocumentIsModified() override { modified = true; }
+    wxXmlNode* getAccountPlan() override { return plan; }
+    wxXmlNode* getBalancesNode() override { return balances; }
+    int askYesNoCancel(const wxString& caption, const wxString& message) override
+    {
+        questions.push_back(caption + "|" + message);
+        return wxCANCEL;
+    }
+    std::unique_ptr<talProgress> startProgress(const wxString&, const wxString&, int) override { return nullptr; }
+    void displayNonEqInfo() override { unbalancedShown = true; }
+    void resetEqInfo() override { unbalancedShown = false; }
+    void displayNoCommentInfo() override {}
+    void resetCommentInfo() override {}
+    bool askText(const wxString& message, const wxString& caption, wxString&) override
+    {
+        questions.push_back(caption + "|" + message);
+        return false;
+    }
+    bool askJournalRename(const wxArrayString&, const wxString&, wxString&, wxString&) override
+    {
+        questions.push_back("rename");
+        return false;
+    }
+    bool askJournalToDelete(const wxArrayString&, const wxString&, wxString&) override
+    {
+        questions.push_back("delete");
+        return false;
+    }
+    wxString getSearchText() override { return wxString(); }
+
+    std::vector<std::unique_ptr<talPlainPage>> pages;
+    wxXmlNode* plan = nullptr;
+    wxXmlNode* balances = nullptr;
+    bool modified = false;
+    bool unbalancedShown = false;
+    std::vector<wxString> questions;
+};
+
+class talNoYearChooser : public talInstanceChooser {
+public:
+    int chooseYear(const wxString&, const wxString&, const wxArrayString&) override
+    {
+        ++asked;
+        return -1;
+    }
+    int asked = 0;
+};
+
+// One line of the book: journal, day of 2024, account debited, account credited, amount.
+struct BookLine {
+    const char* journal;
+    int month;
+    int day;
+    const char* debit;
+    const char* credit;
+    double amount;
+};
+
+// Purchases and sales of goods with a stock change, a utility, staff costs and
+// social charges, a financial charge and income, HAO charges and income with a
+// disposal, and the income tax. staff sets the salaries: the book's result.
+std::vector<BookLine> bookOf(double staff, bool nonProfit)
+{
+    std::vector<BookLine> book = {
+        {"Achats", 1, 10, "6011", "4011", 400000},
+        {"Achats", 1, 20, "6051", "4011", 25000},
+        {"Ventes", 2, 5, "4111", "7011", 1000000},
+        {"Opérations diverses", 3, 31, "311", "6031", 50000},
+        {"Opérations diverses", 4, 30, "6611", "422", staff},
+        {"Opérations diverses", 4, 30, "6641", "4311", 30000},
+        {"Banque", 5, 2, "6711", "5211", 15000},
+        {"Banque", 5, 3, "5211", "7721", 5000},
+        {"Banque", 5, 10, "831", "5211", 10000},
+        {"Banque", 5, 11, "5211", "841", 8000},
+        {"Opérations diverses", 5, 20, "812", "244", 60000},
+        {"Opérations diverses", 5, 20, "485", "822", 70000},
+        {"Opérations diverses", 6, 1, "891", "441", 50000},
+    };
+    // Members' dues: the resources of a non-profit entity.
+    if (nonProfit)
+        book.push_back({"Banque", 6, 3, "5211", "7411", 100000});
+    return book;
+}
+
+bool isIncomeStatement(const wxString& number)
+{
+    return number.StartsWith("6") || number.StartsWith("7") || number.StartsWith("8");
+}
+
+// The book's result as the SIG should find it: the signed sum (debit positive)
+// of its income-statement lines, so a loss is positive.
+double netOf(const std::vector<BookLine>& book)
+{
+    double net = 0;
+    for (const BookLine& line : book) {
+        if (isIncomeStatement(line.debit))
+            net += line.amount;
+        if (isIncomeStatement(line.credit))
+            net -= line.amount;
+    }
+    return net;
+}
+
+void collectNumbers(const wxXmlNode* parent, std::map<wxString, wxString>& titles)
+{
+    for (wxXmlNode* n = parent ? parent->GetChildren() : nullptr; n; n = n->GetNext())
+        if (n->GetType() == wxXML_ELEMENT_NODE && n->GetName() == "compt") {
+            titles[n->GetAttribute("num", wxString())] = n->GetAttribute("nom", wxString());
+            collectNumbers(n, titles);
+        }
+}
+
+// Records at error or warning level, one per line, for failure messages.
+wxString complaints(const talTestLog& log)
+{
+    wxString out;
+    for (const talLogRecord& r : log.records())
+        if (r.level <= wxLOG_Warning)
+            out << (r.level == wxLOG_Warning ? "warning: " : "error: ") << r.text << "\n";
+    return out;
+}
+
+struct SystemCase {
+    const char* plan;
+    const char* model;
+};
+
+void PrintTo(const SystemCase& c, std::ostream* os) { *os << c.model; }
+
+class talTemplateOpenTest : public talTestFixture, public ::testing::WithParamInterface<SystemCase> {
+protected:
+    void SetUp() override
+    {
+        talTestFixture::SetUp();
+        talResetCopiedArticle();
+        initReferentiels();
+        updatePlanLegaux();
+    }
+    void TearDown() override
+    {
+        accounting.reset();
+        host.reset();
+        fso.reset();
+        talResetCopiedArticle();
+        talTestFixture::TearDown();
+    }
+
+    // New-document route: the system chosen from the catalogue, its template
+    // written as a ".talx"; then the main window's opening (talFrame::initialize).
+    void createAndOpen()
+    {
+        const SystemCase& c = GetParam();
+        talCurrentSystem = talSystem(c.plan, c.model);
+        ASSERT_FALSE(talCurrentSystem.getTemplateDir().empty()) << "not in the catalogue";
+        const wxString templatePath = talNewDocumentTemplatePath(talCurrentSystem);
+        const wxString path = tempDir() + "/livre.talx";
+        // talWriteNewDocument: createDocFromXml behind a check that the template exists.
+        ASSERT_TRUE(talWriteNewDocument(templatePath, path)) << complaints(log());
+
+        // Opening resets the system from the document itself.
+        talCurrentSystem = talSystem();
+        accounting.reset();
+        fso = std::make_unique<talFileFormat>();
+        host = std::make_unique<talWindowStandIn>();
+        titles.clear();
+        ASSERT_TRUE(fso->openFile(path)) << complaints(log());
+        talLoadedDocument loaded;
+        ASSERT_TRUE(talLoadDocumentData(*fso, chooser, loaded)) << complaints(log());
+        ASSERT_NE(loaded.plan, nullptr);
+        ASSERT_NE(loaded.balances, nullptr);
+        host->plan = loaded.plan;
+        host->balances = loaded.balances;
+        collectNumbers(loaded.plan, titles);
+
+        talUserLimitDate = talToday();
+        talUserLimitDate.ResetTime();
+        accounting = std::make_unique<talAccounting>(false, fso.get(), host.get());
+        accounting->resetGL();
+        talComputeExoYears(talUserLimitDate, accounting->getBalanceDate());
+        accounting->display();
+        accounting->setup();
+    }
+
+    talJournalPage* page(const wxString& name)
+    {
+        for (talJournalPage* p : accounting->getJournal()->getPages())
+            if (p->getStoredName() == name)
+                return p;
+        return nullptr;
+    }
+
+    // Each line of the book as one validated entry of its journal, as the voucher form records it.
+    void record(const std::vector<BookLine>& book)
+    {
+        for (const BookLine& line : book) {
+            const wxString journal = wxString::FromUTF8(line.journal);
+            talJournalPage* target = page(journal);
+            ASSERT_NE(target, nullptr) << journal;
+            ASSERT_TRUE(titles.count(line.debit) && titles.count(line.credit))
+                << line.debit << " or " << line.credit << " not in the chart";
+            talArticle entry(-1, journal, wxString(), wxString());
+            entry.setValueDate(wxDateTime(static_cast<wxDateTime::wxDateTime_t>(line.day),
+                                          static_cast<wxDateTime::Month>(line.month - 1), 2024));
+            entry.setDescription(wxString::Format("%s %s", line.debit, line.credit));
+            entry.setValidated(true);
+            const wxString amount = wxString::Format("%.15g", line.amount);
+            entry.add(talMouvement(-1, TAL_MVT_DEBIT, line.debit, amount, "", "", "", wxArrayString(), wxDateTime()));
+            entry.add(talMouvement(-1, TAL_MVT_CREDIT, line.credit, amount, "", "", "", wxArrayString(), wxDateTime()));
+            ASSERT_TRUE(target->insertArticle(entry, false));
+        }
+        accounting->setShouldUpdate();
+    }
+
+    // Balances (debit positive) of the current fiscal year, as posted.
+    std::map<wxString, double> balances()
+    {
+        std::map<wxString, double> out;
+        std::vector<talAccountArray>& years = accounting->getGrandLivre()->getAccounts();
+        if (years.empty())
+            return out;
+        for (const talAccount* account : years[0])
+            out[account->getNumber()] += account->getSoldeAsDouble(0, wxArrayString());
+        return out;
+    }
+
+    // The controller goes before the document and the window it points to.
+    std::unique_ptr<talFileFormat> fso;
+    std::unique_ptr<talWindowStandIn> host;
+    talNoYearChooser chooser;
+    std::unique_ptr<talAccounting> accounting;
+    std::map<wxString, wxString> titles;
+};
+
+TEST_P(talTemplateOpenTest, NewDocumentOpensWithoutComplaint)
+{
+    ASSERT_NO_FATAL_FAILURE(createAndOpen());
+    EXPECT_EQ(complaints(log()), "");
+    EXPECT_TRUE(host->questions.empty());
+    EXPECT_EQ(chooser.asked, 0);
+
+    // The system is the one the document names, with its configuration.
+    EXPECT_EQ(talCurrentSystem.getPlanCode(), GetParam().plan);
+    EXPECT_EQ(talCurrentSystem.getModelCode(), GetParam().model);
+    EXPECT_TRUE(fso->getFunc().IsOk());
+    ASSERT_NE(accounting->getSIG()->getDefinition(), nullptr);
+    // The journals are loaded, the actual SIG journal among them; the titles kept their accents.
+    EXPECT_NE(page(wxString::FromUTF8("Opérations diverses")), nullptr);
+    EXPECT_NE(accounting->getSigJrn(), nullptr);
+    EXPECT_FALSE(titles.empty());
+    EXPECT_NE(titles["139"].Find(wxString::FromUTF8("Résultat")), wxNOT_FOUND) << titles["139"];
+    // A new book holds no posted amount.
+    accounting->initJournal(true);
+    for (const auto& [number, value] : balances())
+        EXPECT_DOUBLE_EQ(value, 0) << number;
+    EXPECT_EQ(complaints(log()), "");
+}
+
+struct BookCase {
+    const char* title;
+    double staff;
+    const char* result;   // where the net result ends
+    const char* other;    // the result account that stays empty
+};
+
+TEST_P(talTemplateOpenTest, SIGJournalLeavesOnlyTheNetResult)
+{
+    const bool nonProfit = wxString(GetParam().plan).StartsWith("SYCEBNL");
+    const std::vector<BookCase> cases = {
+        {"profit", 200000, "131", "139"},
+        {"loss", 900000, "139", "131"},
+    };
+    for (const BookCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        ASSERT_NO_FATAL_FAILURE(createAndOpen());
+        const std::vector<BookLine> book = bookOf(c.staff, nonProfit);
+        const double net = netOf(book);
+        ASSERT_EQ(net > 0, wxString(c.result) == "139") << "the book must make a " << c.title;
+        ASSERT_NO_FATAL_FAILURE(record(book));
+
+        // Posted, the book's income-statement accounts hold its result.
+        accounting->initJournal(true);
+        double posted = 0;
+        for (const auto& [number, value] : balances())
+            if (isIncomeStatement(number))
+                posted += value;
+        EXPECT_NEAR(posted, net, 1e-6);
+
+        accounting->writeSIG();
+        talJournalPage* sig = accounting->getSigJrn();
+        ASSERT_NE(sig, nullptr);
+        ASSERT_NE(accounting->getSIG()->getDefinition(), nullptr);
+        // The book moves every level of the cascade: one closing entry per article of the definition.
+        std::vector<wxString> refs, descriptions;
+        for (wxXmlNode* article = accounting->getSIG()->getDefinition()->GetChildren(); article;
+             article = article->GetNext())
+            if (article->GetType() == wxXML_ELEMENT_NODE && article->GetName() == "article")
+                refs.push_back(article->GetAttribute("ref", wxString()));
+        for (const auto& entry : sig->getData().getArticles()) {
+            descriptions.push_back(entry->getDescription());
+            double debit = 0, credit = 0;
+            for (const auto& line : entry->getMouvements()) {
+                double value = 0;
+                EXPECT_TRUE(line->getValue().ToCDouble(&value)) << line->getValue();
+                (line->getType() == TAL_MVT_DEBIT ? debit : credit) += value;
+            }
+            EXPECT_NEAR(debit, credit, 1e-6) << entry->getDescription();
+            EXPECT_TRUE(entry->getValueDate().IsSameDate(talToday())) << entry->getDescription();
+        }
+        EXPECT_EQ(descriptions, refs);
+
+        // Posted again to the closing date: only the result is left.
+        accounting->initJournal(true);
+        const std::map<wxString, double> closed = balances();
+        for (const auto& [number, value] : closed) {
+            if (isIncomeStatement(number)) {
+                EXPECT_NEAR(value, 0, 1e-6) << number << " not closed";
+            }
+        }
+        for (const char* intermediate : {"132", "133", "134", "135", "136", "137", "138"}) {
+            auto it = closed.find(intermediate);
+            EXPECT_NEAR(it == closed.end() ? 0 : it->second, 0, 1e-6) << intermediate << " left open";
+        }
+        // Debit positive: a profit is a credit balance of 131, a loss a debit balance of 139.
+        auto result = closed.find(c.result);
+        ASSERT_NE(result, closed.end()) << c.result;
+        EXPECT_NEAR(result->second, net, 1e-6);
+        auto other = closed.find(c.other);
+        EXPECT_NEAR(other == closed.end() ? 0 : other->second, 0, 1e-6) << c.other;
+        EXPECT_TRUE(talUserLimitDate.IsSameDate(talToday()));
+        EXPECT_EQ(complaints(log()), "");
+        log().clear();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, talTemplateOpenTest,
+                         ::testing::Values(SystemCase{"SYSCOHADA2017_CG", "SYSCOHADA2017_SN"},
+                                           SystemCase{"SYSCOHADA2017_CG", "SYSCOHADA2017_SMT"},
+                                           SystemCase{"SYCEBNL_CG", "SYCEBNL_AOP"},
+                                           SystemCase{"SYCEBNL_CG", "SYCEBNL_PDA"}),
+                         [](const ::testing::TestParamInfo<SystemCase>& info) {
+                             return std::string(info.param.model);
+                         });
+
+}  // namespace
