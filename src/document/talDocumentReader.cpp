@@ -45,10 +45,15 @@ enum LineSlot { L_LABEL, L_REFERENCE, L_LETTRAGE, L_ECHEANCE, L_TYPE, L_NUMBER, 
 constexpr std::string_view kLineNames[L_COUNT] = {"label", "reference", "lettrage", "echeance",
                                                   "type",  "number",    "deleted",  "value"};
 
+// Attribute names are a few characters long: compared in place, not through memcmp.
 bool isNamed(const Attribute& a, std::string_view name)
 {
-    return a.nameLength == name.size() && a.name[0] == name[0]
-           && std::memcmp(a.name, name.data(), name.size()) == 0;
+    if (a.nameLength != name.size())
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (a.name[i] != name[i])
+            return false;
+    return true;
 }
 
 // The values are views: into the text itself when it outlives the entry (the fast
@@ -1076,14 +1081,29 @@ std::size_t normaliseLineEnds(char* text)
     return static_cast<std::size_t>(out - text);
 }
 
+// The bytes a name may start with (1) and go on with (2); every byte of a
+// multi-byte character counts (expat's finer rules for those are not applied).
+struct NameBytes {
+    unsigned char kind[256] = {};
+    constexpr NameBytes()
+    {
+        for (int c = 0; c < 256; ++c) {
+            const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+            const bool inside = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
+            kind[c] = static_cast<unsigned char>(start ? 1 : inside ? 2 : 0);
+        }
+    }
+};
+constexpr NameBytes kNameBytes;
+
 bool isNameStart(unsigned char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+    return kNameBytes.kind[c] == 1;
 }
 
 bool isNameChar(unsigned char c)
 {
-    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    return kNameBytes.kind[c] != 0;
 }
 
 // The fast route's parser: one pass over the text, in place, for the XML the
