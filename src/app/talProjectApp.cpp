@@ -22,6 +22,7 @@
 #include "core/talReferentiel.h"
 #include "core/talTranslate.h"
 #include "document/ui/talDocManager.h"
+#include "journal/ui/talJrn.h"
 #include "startup/talCommandLine.h"
 #include "startup/talStartup.h"
 #include "startup/ui/talStartupSteps.h"
@@ -110,6 +111,7 @@ bool talProjectApp::startDocumentMode()
         return false;
 
     m_htmlPrinter = new wxHtmlEasyPrinting(GetAppName(), GetTopWindow());
+    talJrn::setHtmlPrinter(m_htmlPrinter);
     return true;
 }
 

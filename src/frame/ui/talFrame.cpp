@@ -46,6 +46,7 @@
 #include "frame/ui/talReportResources.h"
 #include "frame/ui/talRibbonBuilder.h"
 #include "frame/ui/wxRibbonMetroArtProvider.h"
+#include "journal/ui/talJrn.h"
 #include "journal/ui/talListeSaisieDlg.h"
 #include "journal/ui/talSaisiePieceDlg.h"
 #include "startup/talDocumentLoading.h"
@@ -731,6 +732,14 @@ wxDateTime talFrame::getBalanceDate()
     return rDavove ? rDavove->getBalanceDate() : wxDateTime();
 }
 
+bool talFrame::getBalanceDate(wxDateTime& date)
+{
+    if (!rDavove)
+        return false;
+    date = rDavove->getBalanceDate();
+    return true;
+}
+
 void talFrame::setShouldUpdate()
 {
     if (rDavove)
@@ -775,6 +784,9 @@ void talFrame::journalPageCommand(talJournalPageOp op)
     // The entry commands belong to the journal page shown; any other page has none.
     switch (op) {
     case talJournalPageOp::contrePasser:
+        if (auto* page = dynamic_cast<talJrn*>(mainWindow->getCurrentPage()))
+            page->onContrePasser();
+        break;
     case talJournalPageOp::checkJournal:
         break;
     case talJournalPageOp::peupler:
@@ -893,6 +905,9 @@ void talFrame::postAllJournals()
 
 talJournalPage* talFrame::createJournalPage(talJrnData& data, bool budget)
 {
+    // A child of the page area, hidden until shown; the journal list only points to it.
+    if (mainWindow)
+        return new talJrn(mainWindow, data, budget, this);
     journalPages.push_back(std::make_unique<talDataJournalPage>(data, budget));
     return journalPages.back().get();
 }

@@ -15,11 +15,13 @@
 #include <wx/docview.h>
 #include <wx/imaglist.h>
 
+#include "chart/talChartOfAccounts.h"
 #include "document/talAccountingHost.h"
 #include "frame/talCommandTarget.h"
 #include "frame/talPeriodHost.h"
 #include "frame/talReportHost.h"
 #include "frame/talSIdMap.h"
+#include "journal/talJrnHost.h"
 
 class talAccounting;
 class talCageControl;
@@ -53,7 +55,8 @@ class talFrame : public wxDocParentFrame,
                  public talCommandTarget,
                  public talPeriodHost,
                  public talReportHost,
-                 public talAccountingHost {
+                 public talAccountingHost,
+                 public talJrnHost {
 public:
     talFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const wxString& title,
              const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
@@ -127,7 +130,7 @@ public:
     // Working period.
     wxDateTime getDate() override;
     wxDateTime getStartDate() override;
-    void setUserLimitDate(const wxDateTime& date);
+    void setUserLimitDate(const wxDateTime& date) override;
     void setUserStartDate(const wxDateTime& date);
     void doDateChanged() override;
     void doStartDateChanged();
@@ -149,6 +152,13 @@ public:
     // talPeriodHost
     void showPeriod(const wxDateTime& start, const wxDateTime& limit) override;
     wxDateTime getBalanceDate() override;
+
+    // talJrnHost (the journal pages; the others it needs are talAccountingHost's)
+    bool canDebit(const wxString& number) override { return accountLists.canDebit(number); }
+    bool canCredit(const wxString& number) override { return accountLists.canCredit(number); }
+    talChartOfAccounts& getAccountLists() override { return accountLists; }
+    wxImageList* getTreeImages() override { return treeImages; }
+    bool getBalanceDate(wxDateTime& date) override;
     void setShouldUpdate() override;
 
     // talReportHost
@@ -232,6 +242,8 @@ private:
     wxPageSetupDialogData pageSetupData;
     wxArrayString debitAccounts;
     wxArrayString creditAccounts;
+    // The accounts the journal pages may debit and credit (refreshed when a chart tree is filled).
+    talChartOfAccounts accountLists;
     std::unordered_map<wxString, wxBitmap> bitmaps;
     std::unordered_map<wxString, int> bitmapIds;
     talSIdMap commandMap;
