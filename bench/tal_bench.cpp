@@ -6,7 +6,8 @@
 //                                        independent reading (toolkit DOM, cents)
 //   tal_bench save FILE.talx OUT.talx    opens and saves again
 //
-// Stage times and the peak memory go to standard error.
+// Stage times, the resident memory after each stage and the peak memory go to
+// standard error.
 #include <algorithm>
 #include <charconv>
 #include <chrono>
