@@ -156,7 +156,9 @@ void talReserveHeap(std::size_t bytes)
     // One block from the heap itself (not a mapping of its own), marked for huge
     // pages, then freed: it becomes the room the next small objects are cut from.
     // Large blocks (texts) stay in the heap as well, so their room is used again.
-    mallopt(M_MMAP_THRESHOLD, room);
+    // (C libraries that refuse so high a threshold keep their own ways.)
+    if (mallopt(M_MMAP_THRESHOLD, room) == 0)
+        return;
     void* block = std::malloc(bytes);
     if (block == nullptr)
         return;
