@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/dir.h>
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
@@ -215,5 +216,25 @@ TEST_F(talReaderRoutesTest, WhatTheFastRouteCannotVouchForGoesToExpat)
     for (const Case& c : cases) {
         EXPECT_FALSE(takenByFastRoute(c.text)) << c.name;
         expectSame(full(c.text), streaming(c.text), c.name);
+    }
+}
+
+TEST_F(talReaderRoutesTest, TheProgramsOwnXmlFilesReadTheSameByBothRoutes)
+{
+    // Charts, configurations and templates as shipped: real-world texts of every size.
+    wxArrayString files;
+    wxDir::GetAllFiles(talTestSourceDir() + "/share", &files, "*.xml");
+    ASSERT_FALSE(files.empty());
+    for (const wxString& file : files) {
+        std::ifstream in(file.utf8_string(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        const std::string text = bytes.str();
+        const Outcome reference = streaming(text);
+        expectSame(full(text), reference, file.utf8_string());
+        const bool plain = text.find("<!DOCTYPE") == std::string::npos && text.find("encoding=\"ISO") == std::string::npos;
+        if (reference.ok && plain) {
+            EXPECT_TRUE(takenByFastRoute(text)) << file;
+        }
     }
 }
