@@ -2,17 +2,21 @@
 // document framework, its main window and controller. The commands open the
 // dialogs; an entry typed in the voucher form is in the document after a save
 // and a new opening; the find-entries dialog moves the working period.
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/ffile.h>
 #include <wx/grid.h>
 #include <wx/textctrl.h>
+#include <wx/treelist.h>
 
 #include "core/ui/talDatePickerCtrl.h"
 #include "document/talAccounting.h"
 #include "document/talFileFormat.h"
 #include "document/talJournalPage.h"
 #include "frame/ui/talCageControl.h"
+#include "journal/ui/talJrn.h"
 #include "journal/ui/talListeSaisieDlg.h"
 #include "journal/ui/talSaisiePieceDlg.h"
 #include "talDialogScript.h"
@@ -34,6 +38,15 @@ protected:
         const wxString path = tempDir() + "/achats.talx";
         EXPECT_TRUE(fso.saveFile(path));
         return path;
+    }
+    // The references of the entries a page shows (not the empty one kept for typing).
+    static std::vector<wxString> shownEntries(talJrn* page)
+    {
+        std::vector<wxString> shown;
+        for (const talArticle* entry : page->getShownArticles())
+            if (entry->hasMouvement())
+                shown.push_back(entry->storedReference());
+        return shown;
     }
     static const talArticleObjContainer& entries(talFrame* frame, const wxString& journal)
     {
@@ -143,5 +156,20 @@ TEST_F(talVoucherDocumentTest, FindEntriesMovesThePeriodToolbar)
     EXPECT_TRUE(talUserLimitDate.IsSameDate(end));
     EXPECT_TRUE(frame->getCageControl()->getStartDateCtrl()->GetValue().IsSameDate(start));
     EXPECT_TRUE(frame->getCageControl()->getDateCtrl()->GetValue().IsSameDate(end));
+    // The journal's page is the one shown, rebuilt for the period, its chart tree filled.
+    auto* page = dynamic_cast<talJrn*>(frame->getRDavove()->retreiveOrAddJrn("Achats"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(frame->getCurrentPage(), page);
+    EXPECT_EQ(shownEntries(page), std::vector<wxString>{"A1"});
+    EXPECT_TRUE(page->getChartTree()->GetFirstItem().IsOk());
     EXPECT_TRUE(log().texts(wxLOG_Error).empty()) << logText();
+
+    // Another period leaves the entry of March out.
+    talListeSaisieDlg again(frame, doc, false);
+    again.getJournalChoice()->SetStringSelection("Achats");
+    again.getStartDateCtrl()->SetValue(wxDateTime(1, wxDateTime::Apr, 2024));
+    again.getDateCtrl()->SetValue(wxDateTime(30, wxDateTime::Apr, 2024));
+    ASSERT_TRUE(again.TransferDataFromWindow());
+    again.afficher();
+    EXPECT_TRUE(shownEntries(page).empty());
 }
