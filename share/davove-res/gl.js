@@ -5,10 +5,12 @@
 (function () {
     "use strict";
     var R = talReport;
-    var root = R.data();
-    var accounts = root ? R.childrenNamed(root, "compte") : [];
-    R.showEmpty(accounts.length === 0);
-    if (accounts.length === 0)
+    // The data is read as the rows are made: a large ledger's first screen
+    // needs only its first accounts.
+    var source = R.reader();
+    var hasAccounts = source !== null && source.has("compte");
+    R.showEmpty(!hasAccounts);
+    if (!hasAccounts)
         return;
 
     var debitTotal = 0;
@@ -45,8 +47,7 @@
 
     // The final balance on the side that balances the account.
     function balance(account) {
-        var type = account.getAttribute("typeSoldeFinal");
-        var side = sideOf(type);
+        var side = sideOf(account.getAttribute("typeSoldeFinal"));
         var text = side === "D" ? R.label("debitBalance") : side === "C" ? R.label("creditBalance") : R.label("closed");
         return R.row("balance", ["", text].concat(amountCells(side === "D" ? "C" : side === "C" ? "D" : "",
                                                               account.getAttribute("soldeFinal"))));
@@ -57,45 +58,52 @@
         return R.row("subtotal", ["", R.label("accountTotal"), {text: amount, cls: "amount"}, {text: amount, cls: "amount"}]);
     }
 
-    var index = 0;
+    function grandTotal() {
+        return R.row("grand-total", ["", R.label("grandTotal"), {text: R.formatAmount(debitTotal), cls: "amount"},
+                                     {text: R.formatAmount(creditTotal), cls: "amount"}]);
+    }
+
+    // The account being shown, the step within it, and whether its operations are still to read.
     var account = null;
-    var operations = [];
     var step = 0;
-    var totalsDone = false;
+    var operationsLeft = false;
+    var finished = false;
     function next() {
-        for (;;) {
-            if (!account) {
-                if (index >= accounts.length) {
-                    if (totalsDone)
-                        return null;
-                    totalsDone = true;
-                    return R.row("grand-total", ["", R.label("grandTotal"),
-                                                 {text: R.formatAmount(debitTotal), cls: "amount"},
-                                                 {text: R.formatAmount(creditTotal), cls: "amount"}]);
-                }
-                account = accounts[index++];
+        while (!account) {
+            if (finished)
+                return null;
+            var tag = source.next();
+            if (!tag) {
+                finished = true;
+                return grandTotal();
+            }
+            if (!tag.closing && tag.name === "compte") {
+                account = tag.element;
+                operationsLeft = !tag.empty;
                 step = 0;
             }
-            switch (step) {
-            case 0:
-                step = 1;
-                return heading(account);
-            case 1:
-                step = 2;
-                operations = R.childrenNamed(account, "operation");
-                operations.position = 0;
-                return opening(account);
-            case 2:
-                if (operations.position < operations.length)
-                    return operation(operations[operations.position++]);
-                step = 3;
-                return balance(account);
-            case 3:
-                step = 4;
-                return total(account);
-            default:
-                account = null;
+        }
+        switch (step) {
+        case 0:
+            step = 1;
+            return heading(account);
+        case 1:
+            step = 2;
+            return opening(account);
+        case 2:
+            while (operationsLeft) {
+                var inside = source.next();
+                if (!inside || (inside.closing && inside.name === "compte"))
+                    operationsLeft = false;
+                else if (!inside.closing && inside.name === "operation")
+                    return operation(inside.element);
             }
+            step = 3;
+            return balance(account);
+        default:
+            var done = account;
+            account = null;
+            return total(done);
         }
     }
 

@@ -12,26 +12,98 @@ var talReport = (function () {
     if (isNaN(decimals) || decimals < 0 || decimals > 15)
         decimals = 2;
     var renderers = [];
+    // Milliseconds since the page began loading, for the measures of large books.
+    var times = {scripts: performance.now()};
 
-    // The data element the program embedded in the page, or null.
-    function data() {
+    // The data the program embedded in the page: the text of the comment in
+    // #data (a comment, since the engine reads it in one piece and fast).
+    function dataText() {
         var island = document.getElementById("data");
-        var text = island ? island.textContent : "";
-        if (!text.trim())
+        var text = island && island.firstChild ? island.firstChild.data : "";
+        times.dataRead = performance.now();
+        return text;
+    }
+
+    // An element of the data: its name, its attributes and, when read whole, its children.
+    function Element(name, attributes) {
+        this.nodeName = name;
+        this.attributes = attributes;
+        this.children = [];
+    }
+    Element.prototype.getAttribute = function (name) {
+        return Object.prototype.hasOwnProperty.call(this.attributes, name) ? this.attributes[name] : null;
+    };
+
+    var entities = {lt: "<", gt: ">", amp: "&", quot: "\"", apos: "'"};
+    function decode(value) {
+        if (value.indexOf("&") < 0)
+            return value;
+        return value.replace(/&(#x[0-9A-Fa-f]+|#[0-9]+|[a-z]+);/g, function (all, name) {
+            if (name.charAt(0) === "#")
+                return String.fromCodePoint(name.charAt(1) === "x" ? parseInt(name.slice(2), 16) : parseInt(name.slice(1), 10));
+            return Object.prototype.hasOwnProperty.call(entities, name) ? entities[name] : all;
+        });
+    }
+
+    function parseAttributes(source) {
+        var attributes = {};
+        var pattern = /([A-Za-z_][\w.\-]*)="([^"]*)"/g;
+        for (var m = pattern.exec(source); m; m = pattern.exec(source))
+            attributes[m[1]] = decode(m[2]);
+        return attributes;
+    }
+
+    // Reads the data tag by tag, as far as the page asks: a large ledger's
+    // first screen needs its first accounts only. Each tag is
+    // {closing, empty, element}; null at the end.
+    function reader() {
+        var text = dataText();
+        if (!/\S/.test(text))
             return null;
-        var root = new DOMParser().parseFromString(text, "application/xml").documentElement;
-        if (!root || root.getElementsByTagName("parsererror").length > 0)
+        var pattern = /<(\/?)([A-Za-z_][\w.\-]*)([^>]*?)(\/?)>/g;
+        return {
+            next: function () {
+                var m = pattern.exec(text);
+                if (!m)
+                    return null;
+                var closing = m[1] === "/";
+                return {closing: closing, empty: m[4] === "/", name: m[2],
+                        element: closing ? null : new Element(m[2], parseAttributes(m[3]))};
+            },
+            // Whether the data holds an element of that name at all.
+            has: function (name) {
+                return text.indexOf("<" + name + " ") >= 0 || text.indexOf("<" + name + ">") >= 0 ||
+                       text.indexOf("<" + name + "/") >= 0;
+            }
+        };
+    }
+
+    // The whole data as elements, for the pages with little data; null without data.
+    function data() {
+        var source = reader();
+        if (!source)
             return null;
+        var root = null;
+        var open = [];
+        for (var tag = source.next(); tag; tag = source.next()) {
+            if (tag.closing) {
+                open.pop();
+                continue;
+            }
+            if (open.length > 0)
+                open[open.length - 1].children.push(tag.element);
+            else if (!root)
+                root = tag.element;
+            if (!tag.empty)
+                open.push(tag.element);
+        }
+        times.dataParsed = performance.now();
         return root;
     }
 
-    // The child elements of a node with that name.
+    // The children of an element with that name.
     function childrenNamed(node, name) {
-        var out = [];
-        for (var child = node.firstElementChild; child; child = child.nextElementSibling)
-            if (child.nodeName === name)
-                out.push(child);
-        return out;
+        return node.children.filter(function (child) { return child.nodeName === name; });
     }
 
     // A text of the template (the translated labels), by name.
@@ -136,6 +208,7 @@ var talReport = (function () {
             }, {rootMargin: "1500px 0px"});
         }
         more(firstCount);
+        times.firstRows = performance.now();
         if (observer && !done)
             observer.observe(sentinel);
         var renderer = {
@@ -168,6 +241,7 @@ var talReport = (function () {
 
     return {
         data: data,
+        reader: reader,
         childrenNamed: childrenNamed,
         label: label,
         parseAmount: parseAmount,
@@ -176,6 +250,7 @@ var talReport = (function () {
         row: row,
         lazy: lazy,
         renderAll: renderAll,
-        showEmpty: showEmpty
+        showEmpty: showEmpty,
+        times: times
     };
 })();

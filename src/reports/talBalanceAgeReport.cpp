@@ -8,6 +8,7 @@
 #include "core/talGlobals.h"
 #include "document/talModelRules.h"
 #include "reports/talGrandLivreData.h"
+#include "reports/talReportDataText.h"
 #include "reports/talReportRows.h"
 
 namespace {
@@ -59,14 +60,17 @@ wxXmlNode* talBalanceAgeReport::generate(const wxString& filter)
     std::vector<talAccountArray>& years = m_ledger.getAccounts();
     if (!years.empty())
         m_accounts = years[0];
-    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "balance_age");
+    talReportDataTree data;
+    data.open("balance_age");
     m_exportText.clear();
     std::vector<talBalPeriod> periods;
     generatePeriodes(periods);
 
-    // Each period's filter list, made once.
+    // Each period's filter list and name, made once.
     std::vector<wxArrayString> periodFilters;
+    std::vector<wxString> names;
     for (const talBalPeriod& period : periods) {
+        names.push_back(period.getName());
         wxArrayString filters;
         filters.Add("min-date:" + period.getMinDate());
         filters.Add("max-date:" + period.getMaxDate());
@@ -82,7 +86,6 @@ wxXmlNode* talBalanceAgeReport::generate(const wxString& filter)
     double finalCredit = 0.0;
     const talAccountFilter shown(filter);
     const wxDateTime reference = referenceDate();
-    talChildAppender rows(root);
     for (talAccount* account : m_accounts) {
         const talAccountFigures figures = talFiguresOf(*account);
         talAddToSides(figures.initial, openDebit, openCredit);
@@ -92,39 +95,39 @@ wxXmlNode* talBalanceAgeReport::generate(const wxString& filter)
             continue;
         if (!shown.shows(*account))
             continue;
-        wxXmlNode* compte = talNewAccountElement(*account, figures);
-        talChildAppender months(compte);
+        talOpenAccountElement(data, *account, figures);
         for (std::size_t p = 0; p < periods.size(); ++p) {
-            auto* periode = new wxXmlNode(wxXML_ELEMENT_NODE, "periode");
-            periode->AddAttribute("name", periods[p].getName());
+            data.open("periode");
+            data.attribute("name", names[p]);
             double debit = 0.0;
             double credit = 0.0;
             if (haveYear)
                 account->getTotalDebitCredit(0, periodFilters[p], &debit, &credit);
-            talAddAmountAttribute(periode, "totalDebit", debit);
-            talAddAmountAttribute(periode, "totalCredit", credit);
+            talAddAmountAttribute(data, "totalDebit", debit);
+            talAddAmountAttribute(data, "totalCredit", credit);
             if (!talIsZeroAmount(debit))
                 periods[p].addDebit(debit);
             if (!talIsZeroAmount(credit))
                 periods[p].addCredit(credit);
-            months.append(periode);
+            data.close();
         }
-        talAddAmountAttribute(compte, "totalDebit", figures.debit);
-        talAddAmountAttribute(compte, "totalCredit", figures.credit);
-        talAddFinalBalance(compte, figures);
-        rows.append(compte);
+        talAddAmountAttribute(data, "totalDebit", figures.debit);
+        talAddAmountAttribute(data, "totalCredit", figures.credit);
+        talAddFinalBalance(data, figures);
+        data.close();
     }
 
-    talAddAmountAttribute(root, "totalSoldeInitialDebit", openDebit);
-    talAddAmountAttribute(root, "totalSoldeInitialCredit", openCredit);
-    for (const talBalPeriod& period : periods) {
-        auto* periode = new wxXmlNode(wxXML_ELEMENT_NODE, "periode");
-        periode->AddAttribute("name", period.getName());
-        talAddAmountAttribute(periode, "totalMouvementDebit", period.getTotalDebitAsDouble());
-        talAddAmountAttribute(periode, "totalMouvementCredit", period.getTotalCreditAsDouble());
-        rows.append(periode);
+    talAddAmountAttribute(data, "totalSoldeInitialDebit", openDebit);
+    talAddAmountAttribute(data, "totalSoldeInitialCredit", openCredit);
+    for (std::size_t p = 0; p < periods.size(); ++p) {
+        data.open("periode");
+        data.attribute("name", names[p]);
+        talAddAmountAttribute(data, "totalMouvementDebit", periods[p].getTotalDebitAsDouble());
+        talAddAmountAttribute(data, "totalMouvementCredit", periods[p].getTotalCreditAsDouble());
+        data.close();
     }
-    talAddAmountAttribute(root, "totalSoldeFinalDebit", finalDebit);
-    talAddAmountAttribute(root, "totalSoldeFinalCredit", finalCredit);
-    return root;
+    talAddAmountAttribute(data, "totalSoldeFinalDebit", finalDebit);
+    talAddAmountAttribute(data, "totalSoldeFinalCredit", finalCredit);
+    data.close();
+    return data.release();
 }

@@ -8,6 +8,7 @@
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
 #include "reports/talGrandLivreData.h"
+#include "reports/talReportDataText.h"
 #include "reports/talStoppableProgress.h"
 
 namespace {
@@ -45,7 +46,8 @@ void talBalanceReport::takeCurrentAccounts()
 wxXmlNode* talBalanceReport::generate(const wxString& filter)
 {
     takeCurrentAccounts();
-    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "balance");
+    talReportDataTree data;
+    data.open("balance");
     m_exportText.clear();
     for (double& total : m_totals)
         total = 0.0;
@@ -54,7 +56,6 @@ wxXmlNode* talBalanceReport::generate(const wxString& filter)
     double sums[6] = {};
     const talAccountFilter shown(filter);
     const wxDateTime startDay = talWorkingStartDay();
-    talChildAppender rows(root);
     for (talAccount* account : m_currentAccounts) {
         const talAccountFigures figures = talFiguresOf(*account);
         // The root's totals count every account, shown or not.
@@ -67,22 +68,24 @@ wxXmlNode* talBalanceReport::generate(const wxString& filter)
             continue;
         if (!shown.shows(*account))
             continue;
-        wxXmlNode* compte = talNewAccountElement(*account, figures);
-        talAddAmountAttribute(compte, "totalDebit", figures.debit);
-        talAddAmountAttribute(compte, "totalCredit", figures.credit);
-        talAddFinalBalance(compte, figures);
-        rows.append(compte);
+        talOpenAccountElement(data, *account, figures);
+        talAddAmountAttribute(data, "totalDebit", figures.debit);
+        talAddAmountAttribute(data, "totalCredit", figures.credit);
+        talAddFinalBalance(data, figures);
+        data.close();
         addAccount(*account, figures);
     }
 
     addPageFoot();
-    talAddAmountAttribute(root, "totalSoldeInitialDebit", sums[OPEN_DEBIT]);
-    talAddAmountAttribute(root, "totalSoldeInitialCredit", sums[OPEN_CREDIT]);
-    talAddAmountAttribute(root, "totalMouvementDebit", sums[MOVE_DEBIT]);
-    talAddAmountAttribute(root, "totalMouvementCredit", sums[MOVE_CREDIT]);
-    talAddAmountAttribute(root, "totalSoldeFinalDebit", sums[FINAL_DEBIT]);
-    talAddAmountAttribute(root, "totalSoldeFinalCredit", sums[FINAL_CREDIT]);
-    return root;
+    // The root's totals, now that every account is counted.
+    talAddAmountAttribute(data, "totalSoldeInitialDebit", sums[OPEN_DEBIT]);
+    talAddAmountAttribute(data, "totalSoldeInitialCredit", sums[OPEN_CREDIT]);
+    talAddAmountAttribute(data, "totalMouvementDebit", sums[MOVE_DEBIT]);
+    talAddAmountAttribute(data, "totalMouvementCredit", sums[MOVE_CREDIT]);
+    talAddAmountAttribute(data, "totalSoldeFinalDebit", sums[FINAL_DEBIT]);
+    talAddAmountAttribute(data, "totalSoldeFinalCredit", sums[FINAL_CREDIT]);
+    data.close();
+    return data.release();
 }
 
 void talBalanceReport::addAccount(const talAccount& account, const talAccountFigures& figures)

@@ -9,6 +9,7 @@
 #include "core/talTranslate.h"
 #include "document/talModelRules.h"
 #include "reports/talGrandLivreData.h"
+#include "reports/talReportDataText.h"
 #include "reports/talReportRows.h"
 
 namespace {
@@ -33,17 +34,35 @@ const wxString& talGrandLivreReport::formatDate(const wxDateTime& date)
 
 wxXmlNode* talGrandLivreReport::generate(const wxString& filter)
 {
-    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "gl");
+    talReportDataTree tree;
+    write(filter, tree);
+    return tree.release();
+}
+
+void talGrandLivreReport::generateText(const wxString& filter, std::string& out)
+{
+    talReportDataWriter writer(out);
+    write(filter, writer);
+}
+
+void talGrandLivreReport::write(const wxString& filter, talReportDataSink& sink)
+{
+    // Names made once: a ledger has hundreds of thousands of operations.
+    static const wxString kGl("gl"), kOpeningDate("dateSoldeANouveau"), kTotal("total"), kOperation("operation"),
+        kDate("date"), kLabel("label"), kType("mouvementType"), kValue("value"), kDebit("DEBIT"), kCredit("CREDIT");
+
+    sink.open(kGl);
     m_exportText.clear();
     m_lastDate = wxDateTime();
     std::vector<talAccountArray>& years = m_ledger.getAccounts();
-    if (years.empty())
-        return root;
+    if (years.empty()) {
+        sink.close();
+        return;
+    }
 
     const talAccountFilter shown(filter);
     const wxDateTime startDay = talWorkingStartDay();
     const wxString openingDate = talUserStartDate.IsValid() ? talUserStartDate.Format("%x") : wxString();
-    talChildAppender accounts(root);
     for (talAccount* account : years[0]) {
         const talAccountFigures figures = talFiguresOf(*account);
         // Operations on the start day count as activity, as on the trial balance:
@@ -53,36 +72,34 @@ wxXmlNode* talGrandLivreReport::generate(const wxString& filter)
         if (!shown.shows(*account))
             continue;
 
-        wxXmlNode* compte = talNewAccountElement(*account, figures);
-        compte->AddAttribute("dateSoldeANouveau", openingDate);
-        addSoldeANouveau(*account);
-
-        talChildAppender operations(compte);
-        for (talOperation* operation : account->getOperationsList()) {
-            if (talCompareDates(operation->getDate(), startDay) < 0)
-                continue;
-            addOperation(*operation);
-            auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "operation");
-            node->AddAttribute("date", formatDate(operation->getDate()));
-            node->AddAttribute("label", operation->getLabel());
-            if (operation->getMouvementType() == TAL_MVT_DEBIT)
-                node->AddAttribute("mouvementType", "DEBIT");
-            else if (operation->getMouvementType() == TAL_MVT_CREDIT)
-                node->AddAttribute("mouvementType", "CREDIT");
-            node->AddAttribute("value", talDisplayAmount(operation->amount()));
-            operations.append(node);
-        }
-
-        talAddFinalBalance(compte, figures);
         // The column total: what each column adds up to once the final balance
         // is written on the other side.
         const double debitSide = positivePart(figures.initial) + figures.debit;
         const double creditSide = positivePart(-figures.initial) + figures.credit;
         const double total = debitSide > creditSide ? debitSide : creditSide;
-        compte->AddAttribute("total", talIsZeroAmount(total) ? wxString() : talDisplayAmount(total));
-        accounts.append(compte);
+        talOpenAccountElement(sink, *account, figures);
+        sink.attribute(kOpeningDate, openingDate);
+        talAddFinalBalance(sink, figures);
+        sink.attribute(kTotal, talIsZeroAmount(total) ? wxString() : talDisplayAmount(total));
+        addSoldeANouveau(*account);
+
+        for (talOperation* operation : account->getOperationsList()) {
+            if (talCompareDates(operation->getDate(), startDay) < 0)
+                continue;
+            addOperation(*operation);
+            sink.open(kOperation);
+            sink.attribute(kDate, formatDate(operation->getDate()));
+            sink.attribute(kLabel, operation->getLabel());
+            if (operation->getMouvementType() == TAL_MVT_DEBIT)
+                sink.attribute(kType, kDebit);
+            else if (operation->getMouvementType() == TAL_MVT_CREDIT)
+                sink.attribute(kType, kCredit);
+            sink.attribute(kValue, talDisplayAmount(operation->amount()));
+            sink.close();
+        }
+        sink.close();
     }
-    return root;
+    sink.close();
 }
 
 void talGrandLivreReport::addSoldeANouveau(const talAccount& account)

@@ -16,11 +16,14 @@
 // amount text as stored).
 #pragma once
 
+#include <string>
+
 #include <wx/string.h>
 
 #include "document/talAccount.h"
 
 class talGrandLivreData;
+class talReportDataSink;
 class wxXmlNode;
 
 class talGrandLivreReport {
@@ -30,6 +33,9 @@ public:
     // The data for the search filter (empty: every account); a new element the
     // caller owns. Rebuilds the export text. Reads the ledger as last posted.
     wxXmlNode* generate(const wxString& filter);
+    // The same data written straight as text (talReportDataWriter), without a
+    // tree: the page of a large ledger.
+    void generateText(const wxString& filter, std::string& out);
     // The ";" text of the last generation.
     const wxString& exporter() const { return m_exportText; }
 
@@ -38,6 +44,7 @@ public:
     void addOperation(const talOperation& operation);
 
 private:
+    void write(const wxString& filter, talReportDataSink& sink);
     const wxString& formatDate(const wxDateTime& date);
 
     talGrandLivreData& m_ledger;

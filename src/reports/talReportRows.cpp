@@ -2,11 +2,10 @@
 
 #include <cmath>
 
-#include <wx/xml/xml.h>
-
 #include "core/talAmountFormat.h"
 #include "core/talGlobals.h"
 #include "document/talModelRules.h"
+#include "reports/talReportDataText.h"
 
 talAccountFigures talFiguresOf(const talAccount& account)
 {
@@ -61,32 +60,28 @@ wxDateTime talWorkingStartDay()
     return talUserStartDate.IsValid() ? talUserStartDate.GetDateOnly() : wxDateTime();
 }
 
-void talChildAppender::append(wxXmlNode* child)
+void talOpenAccountElement(talReportDataSink& sink, const talAccount& account, const talAccountFigures& figures)
 {
-    m_parent->InsertChildAfter(child, m_last);
-    m_last = child;
+    static const wxString kCompte("compte"), kNumber("number"), kName("name"), kType("typeSoldeANouveau"),
+        kAmount("soldeANouveau");
+    sink.open(kCompte);
+    sink.attribute(kNumber, account.getNumber());
+    sink.attribute(kName, account.getName());
+    sink.attribute(kType, talSoldeTypeName(figures.initial));
+    sink.attribute(kAmount, talDisplayAmount(std::fabs(figures.initial)));
 }
 
-wxXmlNode* talNewAccountElement(const talAccount& account, const talAccountFigures& figures)
+void talAddFinalBalance(talReportDataSink& sink, const talAccountFigures& figures)
 {
-    auto* compte = new wxXmlNode(wxXML_ELEMENT_NODE, "compte");
-    compte->AddAttribute("number", account.getNumber());
-    compte->AddAttribute("name", account.getName());
-    compte->AddAttribute("typeSoldeANouveau", talSoldeTypeName(figures.initial));
-    compte->AddAttribute("soldeANouveau", talDisplayAmount(std::fabs(figures.initial)));
-    return compte;
+    static const wxString kType("typeSoldeFinal"), kAmount("soldeFinal");
+    sink.attribute(kType, talSoldeTypeName(figures.final));
+    sink.attribute(kAmount, talDisplayAmount(std::fabs(figures.final)));
 }
 
-void talAddFinalBalance(wxXmlNode* element, const talAccountFigures& figures)
-{
-    element->AddAttribute("typeSoldeFinal", talSoldeTypeName(figures.final));
-    element->AddAttribute("soldeFinal", talDisplayAmount(std::fabs(figures.final)));
-}
-
-void talAddAmountAttribute(wxXmlNode* element, const char* name, double amount)
+void talAddAmountAttribute(talReportDataSink& sink, const wxString& name, double amount)
 {
     if (!talIsZeroAmount(amount))
-        element->AddAttribute(name, talDisplayAmount(amount));
+        sink.attribute(name, talDisplayAmount(amount));
 }
 
 void talAddToSides(double balance, double& debitTotal, double& creditTotal)

@@ -49,26 +49,14 @@ bool talHasOperationFromDay(const talAccount& account, const wxDateTime& day);
 // The working start's day (midnight), unset when the start is not set.
 wxDateTime talWorkingStartDay();
 
-class wxXmlNode;
+class talReportDataSink;
 
-// Appends children to an element in constant time (wxXmlNode::AddChild walks
-// the whole list each time, which a ledger of many operations cannot afford).
-class talChildAppender {
-public:
-    explicit talChildAppender(wxXmlNode* parent) : m_parent(parent) {}
-    void append(wxXmlNode* child);
-
-private:
-    wxXmlNode* m_parent;
-    wxXmlNode* m_last = nullptr;
-};
-
-// A new "compte" element with the account's number, name, opening side and
+// Opens a "compte" element with the account's number, name, opening side and
 // opening amount (without sign), the attributes every page starts it with.
-wxXmlNode* talNewAccountElement(const talAccount& account, const talAccountFigures& figures);
+void talOpenAccountElement(talReportDataSink& sink, const talAccount& account, const talAccountFigures& figures);
 // Adds "typeSoldeFinal" and "soldeFinal" (without sign).
-void talAddFinalBalance(wxXmlNode* element, const talAccountFigures& figures);
+void talAddFinalBalance(talReportDataSink& sink, const talAccountFigures& figures);
 // Adds the amount as the attribute unless it is zero.
-void talAddAmountAttribute(wxXmlNode* element, const char* name, double amount);
+void talAddAmountAttribute(talReportDataSink& sink, const wxString& name, double amount);
 // Adds a signed balance to the debit total when above 0, or its opposite to the credit total when below.
 void talAddToSides(double balance, double& debitTotal, double& creditTotal);

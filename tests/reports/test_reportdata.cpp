@@ -24,9 +24,11 @@
 #include <wx/xml/xml.h>
 
 #include "core/talGlobals.h"
+#include "frame/talReportTemplate.h"
 #include "reports/talBalanceAgeReport.h"
 #include "reports/talBalanceReport.h"
 #include "reports/talGrandLivreReport.h"
+#include "reports/talReportDataText.h"
 #include "reports/talStoppableProgress.h"
 #include "talReportBook.h"
 #include "talTestEnv.h"
@@ -311,7 +313,7 @@ TEST_F(talReportDataTest, GeneralLedgerListsEachAccountsOperationsAndBalances)
     for (const wxXmlNode* op : children(bank, "operation"))
         operations.push_back(attributesOf(op));
     const std::vector<Attributes> expected = {
-        {{"date", "01/01/2024"}, {"label", "Apport en compte courant"}, {"mouvementType", "DEBIT"}, {"value", "100"}},
+        {{"date", "01/01/2024"}, {"label", "Apport en compte courant @length"}, {"mouvementType", "DEBIT"}, {"value", "100"}},
         {{"date", "05/03/2024"}, {"label", fr("Règlement fournisseur")}, {"mouvementType", "CREDIT"}, {"value", fr("3\u202f000")}},
         {{"date", "31/05/2024"}, {"label", "Encaissement client"}, {"mouvementType", "DEBIT"}, {"value", fr("2\u202f000")}},
         {{"date", "31/12/2024"}, {"label", "Frais bancaires"}, {"mouvementType", "CREDIT"}, {"value", "25,25"}},
@@ -484,4 +486,35 @@ TEST_F(talReportDataTest, AmountsFollowTheLocale)
     }
     std::unique_ptr<wxXmlNode> root(report.generate("411"));
     EXPECT_EQ(account(root.get(), "411")->GetAttribute("totalDebit"), fr("4\u202f500,5"));
+}
+
+TEST_F(talReportDataTest, DataBytesAreTheToolkitsTextInUtf8)
+{
+    postYear();
+    talGrandLivreReport gl(book.ledger());
+    std::unique_ptr<wxXmlNode> root(gl.generate(wxString()));
+    // Every character the toolkit escapes in an attribute, and some it does not.
+    auto* odd = new wxXmlNode(wxXML_ELEMENT_NODE, "compte");
+    odd->AddAttribute("name", wxString::FromUTF8("<b>\"Été\" & 'co'\t\n\r</script> €𝄞"));
+    root->AddChild(odd);
+    for (const wxXmlNode* data : {static_cast<const wxXmlNode*>(root.get()), static_cast<const wxXmlNode*>(odd)}) {
+        std::string bytes;
+        talAppendReportData(data, bytes);
+        EXPECT_EQ(wxString::FromUTF8(bytes), talReportDataText(new wxXmlNode(*data)));
+    }
+    std::string none = "kept";
+    talAppendReportData(nullptr, none);
+    EXPECT_EQ(none, "kept");
+
+    // The ledger written straight as text is the same as its tree written out.
+    for (const char* filter : {"", "5"}) {
+        std::string fromTree;
+        std::unique_ptr<wxXmlNode> tree(gl.generate(filter));
+        talAppendReportData(tree.get(), fromTree);
+        const wxString treeText = gl.exporter();
+        std::string direct;
+        gl.generateText(filter, direct);
+        EXPECT_EQ(direct, fromTree);
+        EXPECT_EQ(gl.exporter(), treeText);
+    }
 }

@@ -33,7 +33,7 @@ public:
     virtual void refresh(const wxString& url);
 
     // Fills the content and publishes it under the template name.
-    void saveReport();
+    virtual void saveReport();
     // The selected statement sheets, each filled.
     wxString getContent();
     void replace(const wxString& key, const wxString& value);

@@ -16,6 +16,13 @@ wxXmlNode* talGrandLivreBook::generate(wxString filter)
     return m_report ? m_report->generate(filter) : nullptr;
 }
 
+void talGrandLivreBook::generateText(const wxString& filter, std::string& out)
+{
+    fillAmountFormat();
+    if (m_report)
+        m_report->generateText(filter, out);
+}
+
 wxString talGrandLivreBook::exporter() const
 {
     return m_report ? m_report->exporter() : wxString();

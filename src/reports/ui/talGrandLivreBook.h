@@ -26,6 +26,10 @@ public:
     talGrandLivreData* getLedger() const { return m_ledger; }
     bool isBudgetGL() const;
 
+protected:
+    // The ledger's data written straight as text: no tree of every operation.
+    void generateText(const wxString& filter, std::string& out) override;
+
 private:
     talGrandLivreData* m_ledger;
     std::unique_ptr<talGrandLivreReport> m_report;

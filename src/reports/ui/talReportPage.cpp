@@ -1,12 +1,19 @@
 #include "reports/ui/talReportPage.h"
 
+#include <memory>
+#include <string>
+
 #include <wx/filename.h>
+#include <wx/fs_mem.h>
+#include <wx/xml/xml.h>
 
 #include "core/talAmountFormat.h"
 #include "core/talGlobals.h"
 #include "frame/talMemoryResources.h"
+#include "frame/talReportHost.h"
 #include "frame/talReportTemplate.h"
 #include "frame/ui/talPdfExport.h"
+#include "reports/talReportDataText.h"
 #include "reports/ui/talReportCommands.h"
 
 talReportPage::talReportPage(wxWindow* parent, bool forecast, const wxString& templateName, bool landscape,
@@ -18,6 +25,41 @@ talReportPage::talReportPage(wxWindow* parent, bool forecast, const wxString& te
     if (!talMemoryFileExists("report.js"))
         addMemoryRessource(talResourceDir() + wxFileName::GetPathSeparator() + "davove-res", "report.js",
                            "text/javascript");
+}
+
+void talReportPage::saveReport()
+{
+    talReportHost* h = host();
+    std::string dataBytes;
+    generateText(h ? h->getSearchText() : wxString(), dataBytes);
+
+    // The template around each "@data", filled, joined by the data. The page's
+    // content keeps the filled template without the data.
+    std::string page;
+    page.reserve(dataBytes.size() + 4 * m_content.length());
+    const wxString content = m_content;
+    m_content.clear();
+    size_t from = 0;
+    for (;;) {
+        const size_t at = content.find("@data", from);
+        wxString part = content.substr(from, at == wxString::npos ? wxString::npos : at - from);
+        talFillReportPlaceholders(part, wxString());
+        m_content << part;
+        page += part.utf8_string();
+        if (at == wxString::npos)
+            break;
+        page += dataBytes;
+        from = at + 5;
+    }
+    talRemoveMemoryFile(m_templateName);
+    // Without the charset WebKit reads the bytes as Latin-1.
+    wxMemoryFSHandler::AddFileWithMimeType(m_templateName, page.data(), page.size(), "text/html; charset=utf-8");
+}
+
+void talReportPage::generateText(const wxString& filter, std::string& out)
+{
+    std::unique_ptr<wxXmlNode> data(generate(filter));
+    talAppendReportData(data.get(), out);
 }
 
 void talReportPage::fillAmountFormat()

@@ -3,6 +3,8 @@
 // the shared script, and printing every row (the scripts make rows on demand).
 #pragma once
 
+#include <string>
+
 #include "frame/ui/talReportBase.h"
 
 class talReportPage : public talReportBase {
@@ -17,11 +19,19 @@ public:
     // Every row first, then the print dialog (flag false) or the PDF export
     // with its file dialog (true), on A4 in the page's orientation.
     void print(bool toPdf) override;
+    // Fills the template and publishes it with the page's data: the data as
+    // UTF-8 bytes written once (a ledger's is tens of megabytes), and the
+    // placeholders filled in the template only, so that a text of the document
+    // that looks like one ("@length") is shown as written.
+    void saveReport() override;
     // Every row, then the PDF at that path; the outcome comes as TAL_PDF_SAVED_EVENT.
     bool exportPdf(const wxString& path);
     bool isLandscape() const { return m_landscape; }
 
 protected:
+    // The page's data as text for the filter: by default generate's tree written
+    // out; a page with much data writes it straight.
+    virtual void generateText(const wxString& filter, std::string& out);
     // Fills the template's amount format ("@decimalMark", "@groupMark",
     // "@decimals"): the scripts print totals as the program prints amounts.
     // The pages call it from generate, before the base fills the rest.

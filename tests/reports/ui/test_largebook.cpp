@@ -19,7 +19,6 @@
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
 #include "frame/talReportHost.h"
-#include "frame/talReportTemplate.h"
 #include "frame/ui/talPageArea.h"
 #include "frame/ui/talReportResources.h"
 #include "reports/talBalanceReport.h"
@@ -79,17 +78,10 @@ TEST_F(talLargeBookTest, ReportPagesShowQuickly)
     // The data alone, without the page.
     {
         talGrandLivreReport gl(book.ledger());
+        std::string text;
         watch.Start();
-        wxXmlNode* data = gl.generate(wxString());
-        const double built = seconds(watch);
-        std::size_t operations = 0;
-        for (wxXmlNode* c = data->GetChildren(); c; c = c->GetNext())
-            for (wxXmlNode* o = c->GetChildren(); o; o = o->GetNext())
-                ++operations;
-        watch.Start();
-        const wxString text = talReportDataText(data);
-        std::printf("gl data              %7.3f s (%zu operations), as text %7.3f s (%.1f MB)\n", built, operations,
-                    seconds(watch), text.length() / 1e6);
+        gl.generateText(wxString(), text);
+        std::printf("gl data as text      %7.3f s (%.1f MB)\n", seconds(watch), text.size() / 1e6);
         talBalanceReport balance(book.ledger());
         watch.Start();
         delete balance.generate(wxString());
@@ -123,7 +115,8 @@ TEST_F(talLargeBookTest, ReportPagesShowQuickly)
             wxString("document.querySelectorAll(\"") + p.rows + "\").length", &rows));
         const double shown = seconds(watch);
         wxString scripts;
-        p.page->getWebView()->RunScript("Math.round(performance.now())", &scripts);
+        p.page->getWebView()->RunScript("JSON.stringify(talReport.times, (k, v) => typeof v === 'number' ? "
+                                        "Math.round(v) : v)", &scripts);
         std::printf("%-20s %7.3f s shown (%7.3f s generate + fill + publish), %s rows on the first screen, "
                     "page clock %s ms\n",
                     static_cast<const char*>(p.page->getTemplateName().utf8_str()), shown, generated,

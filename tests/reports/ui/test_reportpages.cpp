@@ -199,15 +199,16 @@ TEST_F(talReportPagesTest, GeneralLedgerShowsEachAccountAndThePeriodsTotals)
     EXPECT_EQ(count(*gl, "#rows b"), 0);
     EXPECT_EQ(eval(*gl, "document.querySelector('.firm-name').textContent"), "Dupont & Fils <SARL>");
 
-    // The bank: opening balance, its operations, its final balance on the
-    // credit side (it is a debit balance), the account's total in both columns.
+    // The bank: opening balance, its operations (a label that looks like a
+    // placeholder stays as written), its final balance on the credit side (it
+    // is a debit balance), the account's total in both columns.
     const wxString bank = "Array.from(document.querySelectorAll('#rows tr')).slice(%d, %d).map(r => "
                           "Array.from(r.cells).map(c => c.textContent).join('|')).join('/')";
     const long head = wxAtol(eval(*gl, "Array.from(document.querySelectorAll('#rows tr')).findIndex(r => "
                                        "r.textContent.startsWith('521 -'))"));
     EXPECT_EQ(eval(*gl, wxString::Format(bank, static_cast<int>(head + 1), static_cast<int>(head + 8))),
               fr("01/01/2024|Solde à nouveau|10\u202f000|/"
-                 "01/01/2024|Apport en compte courant|100|/"
+                 "01/01/2024|Apport en compte courant @length|100|/"
                  "05/03/2024|Règlement fournisseur||3\u202f000/"
                  "31/05/2024|Encaissement client|2\u202f000|/"
                  "31/12/2024|Frais bancaires||25,25/"
@@ -215,6 +216,24 @@ TEST_F(talReportPagesTest, GeneralLedgerShowsEachAccountAndThePeriodsTotals)
                  "|Total du compte|12\u202f100|12\u202f100"));
     // Amounts stand right-aligned.
     EXPECT_EQ(eval(*gl, "getComputedStyle(document.querySelector('#rows td.amount')).textAlign"), "right");
+}
+
+TEST_F(talReportPagesTest, RowsAreMadeAsTheReaderScrolls)
+{
+    show(*gl);
+    // 2000 rows behind the ledger's: a screenful first, more near the end of the page, the rest on demand.
+    eval(*gl, "(function () { var t = document.createElement('table'); t.id = 'many';"
+              " var b = document.createElement('tbody'); t.appendChild(b); document.body.appendChild(t);"
+              " var n = 0; window.manyRows = talReport.lazy(b, function () {"
+              " return n < 2000 ? talReport.row('many', [String(n++)]) : null; }, 50, 100); return 1; })()");
+    EXPECT_EQ(count(*gl, "tr.many"), 50);
+    eval(*gl, "window.scrollTo(0, document.body.scrollHeight)");
+    ASSERT_TRUE(talRunUntil([&] { return count(*gl, "tr.many") > 50; }, 5000));
+    EXPECT_LT(count(*gl, "tr.many"), 2000);
+    EXPECT_EQ(eval(*gl, "window.manyRows.isDone()"), "false");
+    ASSERT_TRUE(gl->renderAllRows());
+    EXPECT_EQ(count(*gl, "tr.many"), 2000);
+    EXPECT_EQ(count(*gl, ".more"), 0);
 }
 
 TEST_F(talReportPagesTest, TrialBalanceShowsOneRowPerAccountAndTheGrandTotals)
