@@ -6,12 +6,14 @@
 #include <wx/aui/framemanager.h>
 #include <wx/config.h>
 #include <wx/dateevt.h>
+#include <wx/fdrepdlg.h>
 #include <wx/filehistory.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/mimetype.h>
 #include <wx/msgdlg.h>
+#include <wx/print.h>
 #include <wx/ribbon/art.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
@@ -49,6 +51,12 @@
 #include "journal/ui/talJrn.h"
 #include "journal/ui/talListeSaisieDlg.h"
 #include "journal/ui/talSaisiePieceDlg.h"
+#include "journal/ui/talSelectPeriodDlg.h"
+#include "reports/ui/talBalance.h"
+#include "reports/ui/talBalanceAge.h"
+#include "reports/ui/talChartPrinting.h"
+#include "reports/ui/talGrandLivreBook.h"
+#include "reports/ui/talReportCommands.h"
 #include "startup/talDocumentLoading.h"
 #include "startup/ui/talInstanceDialogChooser.h"
 
@@ -142,6 +150,13 @@ talFrame::talFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const 
 
     // Bound after the document frame's own close handler, so it runs instead of it.
     Bind(wxEVT_CLOSE_WINDOW, &talFrame::onCloseEvent, this);
+    // The period toolbar's search box, its menu ids, and the find dialogs.
+    Bind(wxEVT_SEARCH, &talFrame::onSearch, this, talIdSearch);
+    Bind(wxEVT_SEARCH_CANCEL, &talFrame::onCancelSearch, this, talIdSearch);
+    Bind(wxEVT_MENU, &talFrame::onSearchAccount, this, talIdSearchAccount);
+    Bind(wxEVT_MENU, &talFrame::onSearchAccount, this, talIdSearch);
+    Bind(wxEVT_FIND, &talFrame::onFind, this);
+    Bind(wxEVT_FIND_NEXT, &talFrame::onFind, this);
     docManager = manager;
     SetDropTarget(new talFileDropTarget);
     if (docManager && docManager->GetFileHistory()) {
@@ -206,6 +221,7 @@ talFrame::~talFrame()
 {
     if (panelManager)
         panelManager->UnInit();
+    deleteReportPages();
     rDavove.reset();
     journalPages.clear();
     wxMenuBar* attached = GetMenuBar();
@@ -268,6 +284,7 @@ bool talFrame::initialize()
         return false;
     }
     talComputeExoYears(talUserLimitDate, controller->getBalanceDate());
+    createReportPages();
 
     auto* panel = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "panel");
     mainSizer->Add(panel, 0, wxEXPAND);
@@ -300,6 +317,7 @@ void talFrame::documentClosed(talDocument* document)
     if (!document || document != doc)
         return;
     // Nothing may go on using the document: the controller goes now, the window at the next idle time.
+    deleteReportPages();
     rDavove.reset();
     journalPages.clear();
     doc = nullptr;
@@ -562,6 +580,7 @@ void talFrame::onCloseEvent(wxCloseEvent& event)
         event.Veto();
         return;
     }
+    deleteReportPages();
     rDavove.reset();
     Destroy();
 }
@@ -811,11 +830,9 @@ void talFrame::printCommand(talPrintOp op)
     switch (op) {
     case talPrintOp::printPage: clicPrintBtn(false); break;
     case talPrintOp::exportPage: clicPrintBtn(true); break;
-    case talPrintOp::printPreview:
-    case talPrintOp::previewPlan:
-    case talPrintOp::printPlan:
-        notAvailable();
-        break;
+    case talPrintOp::printPreview: clicPrintPreview(); break;
+    case talPrintOp::previewPlan: clicPreviewPlan(); break;
+    case talPrintOp::printPlan: clicPrintPlan(); break;
     }
 }
 
@@ -844,9 +861,9 @@ void talFrame::windowCommand(talWindowOp op)
         break;
     case talWindowOp::editHtmlOn:
     case talWindowOp::editHtmlOff:
+    case talWindowOp::searchDocument: clicSearchDocumentBtn(); break;
+    case talWindowOp::exportView: clicExporter(); break;
     case talWindowOp::putInstance:
-    case talWindowOp::searchDocument:
-    case talWindowOp::exportView:
     case talWindowOp::about:
     case talWindowOp::enterprise:
     case talWindowOp::calculator:
@@ -868,6 +885,149 @@ void talFrame::clicPrintBtn(bool flag)
         else
             webView->Print();
     }
+}
+
+void talFrame::clicPrintPreview()
+{
+    wxDocument* current = docManager ? docManager->GetCurrentDocument() : nullptr;
+    wxView* view = current ? current->GetFirstView() : nullptr;
+    wxPrintout* printout = view ? view->OnCreatePrintout() : nullptr;
+    if (!printout)
+        return;
+    wxPrintDialogData data(printData);
+    auto* preview = new wxPrintPreview(printout, view->OnCreatePrintout(), &data);
+    if (!preview->IsOk()) {
+        delete preview;
+        return;
+    }
+    auto* frame = new wxPreviewFrame(preview, this, wxString::FromUTF8("Aperçu avant impression"), wxDefaultPosition,
+                                     wxDefaultSize, wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT);
+    frame->Centre(wxBOTH);
+    frame->Initialize();
+    frame->Show(true);
+}
+
+void talFrame::clicPreviewPlan()
+{
+    talPreviewChart(this, doc ? doc->getAccountPlan() : nullptr, printData);
+}
+
+void talFrame::clicPrintPlan()
+{
+    wxDocument* current = docManager ? docManager->GetCurrentDocument() : nullptr;
+    if (!current || !current->GetFirstView())
+        return;
+    talPrintChart(this, doc ? doc->getAccountPlan() : nullptr, printData);
+}
+
+void talFrame::clicExporter()
+{
+    wxWindow* page = getCurrentPage();
+    wxString text = talReportExportText(getPageBase(page));
+    if (text.empty()) {
+        if (auto* journal = dynamic_cast<talJrn*>(page))
+            text = journal->exporter();
+    }
+    if (!text.empty())
+        toCSV(text);
+}
+
+bool talFrame::toCSV(const wxString& text)
+{
+    return talSaveViewAsCsv(this, text);
+}
+
+void talFrame::clicSearchDocumentBtn()
+{
+    findRecords.push_back(std::make_unique<wxFindReplaceData>(wxFR_DOWN));
+    auto* dialog = new wxFindReplaceDialog(this, findRecords.back().get(), talXTranslate("Find"), 0);
+    dialog->Show(true);
+}
+
+void talFrame::onFind(wxFindDialogEvent& event)
+{
+    wxWindow* page = getCurrentPage();
+    if (auto* view = dynamic_cast<wxWebView*>(page))
+        talFindInWebView(view, event.GetFindString(), event.GetFlags());
+    else if (auto* journal = dynamic_cast<talJrn*>(page))
+        journal->init(event.GetFindString());
+}
+
+void talFrame::onSearch(wxCommandEvent& event)
+{
+    onSearchAccount(event);
+}
+
+void talFrame::onCancelSearch(wxCommandEvent& event)
+{
+    onSearch(event);
+}
+
+void talFrame::onSearchAccount(wxCommandEvent&)
+{
+    if (!docManager) {
+        wxLogError("%s", wxString::FromUTF8("Erreur n°18b: Erreur interne."));
+        return;
+    }
+    if (docManager->GetDocuments().empty())
+        return;
+    wxWindow* page = getCurrentPage();
+    if (auto* report = dynamic_cast<talReportBase*>(getPageBase(page)))
+        report->loadTemplate();
+    else if (auto* journal = dynamic_cast<talJrn*>(page))
+        journal->init(getSearchText());
+}
+
+void talFrame::createReportPages()
+{
+    if (!rDavove || !rDavove->getGrandLivre())
+        return;
+    grandLivrePage = std::make_unique<talGrandLivreBook>(mainWindow, doc, rDavove->getGrandLivre());
+    balancePage = std::make_unique<talBalance>(mainWindow, doc, grandLivrePage.get());
+    balanceAgePage = std::make_unique<talBalanceAge>(mainWindow, doc, grandLivrePage.get());
+    // They show only when selected.
+    for (talReportPage* page : {getReportPage(talReportPageKind::grandLivre), getReportPage(talReportPageKind::balance),
+                                getReportPage(talReportPageKind::balanceAge)})
+        if (page->getWebView())
+            page->getWebView()->Hide();
+}
+
+void talFrame::deleteReportPages()
+{
+    balanceAgePage.reset();
+    balancePage.reset();
+    grandLivrePage.reset();
+}
+
+talReportPage* talFrame::getReportPage(talReportPageKind kind) const
+{
+    switch (kind) {
+    case talReportPageKind::grandLivre: return grandLivrePage.get();
+    case talReportPageKind::balance: return balancePage.get();
+    case talReportPageKind::balanceAge: return balanceAgePage.get();
+    }
+    return nullptr;
+}
+
+void talFrame::openReportPage(talReportPageKind kind, const wxString& title, bool askPeriod, bool forecast)
+{
+    talReportPage* page = getReportPage(kind);
+    if (!page || !page->getWebView())
+        return;
+    // A page reads the ledger as last posted: post it first when a posting is pending.
+    if (rDavove)
+        rDavove->initJournal(false);
+    if (askPeriod) {
+        talSelectPeriodDlg dialog(this, doc, forecast);
+        if (dialog.ShowModal() != wxID_OK)
+            return;
+        page->loadTemplate();
+        selectPage(page->getWebView(), title);
+        dialog.afficher(page->getWebView(), title);
+        return;
+    }
+    page->loadTemplate();
+    selectPage(page->getWebView(), title);
 }
 
 void talFrame::clicSave()

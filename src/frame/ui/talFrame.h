@@ -24,19 +24,25 @@
 #include "journal/talJrnHost.h"
 
 class talAccounting;
+class talBalance;
+class talBalanceAge;
 class talCageControl;
 class talDatePickerCtrl;
 class talDocument;
+class talGrandLivreBook;
 class talGrandLivreData;
 class talInstanceChooser;
 class talJournal;
 class talPageArea;
 class talPageBase;
+class talReportPage;
 class wxAuiManager;
 class wxAuiPaneInfo;
 class wxAuiToolBar;
 class wxBoxSizer;
 class wxDateEvent;
+class wxFindDialogEvent;
+class wxFindReplaceData;
 class wxGauge;
 class wxMenu;
 class wxMenuBar;
@@ -179,6 +185,23 @@ public:
     // The find-entries dialog (afficher on OK) and the voucher form, modal.
     void listeSaisies(bool forecast) override;
     void saisirPiece(bool forecast) override;
+    // The general ledger, trial balance or aged balance page, after the period
+    // dialog when asked (cancel: nothing): its template reloaded, its web view shown.
+    void openReportPage(talReportPageKind kind, const wxString& title, bool askPeriod, bool forecast) override;
+    // The report page of that kind (null before initialize).
+    talReportPage* getReportPage(talReportPageKind kind) const;
+
+    // "EXPORT": the CSV of the page shown, when it has a text.
+    void clicExporter();
+    // Asks for the CSV file and writes the text; true when written.
+    bool toCSV(const wxString& text);
+    // "SEARCH_DOCUMENT": a modeless find dialog whose searches go to the page shown.
+    void clicSearchDocumentBtn();
+    // "PRINT_PREVIEW": the document's print preview through its view.
+    void clicPrintPreview();
+    // "PREVIEW_PLAN", "PRINT_PLAN": the chart of accounts.
+    void clicPreviewPlan();
+    void clicPrintPlan();
 
     // Printing the page shown: flag false prints, true exports (PDF) or previews.
     void clicPrintBtn(bool flag);
@@ -204,6 +227,14 @@ private:
     void onStartDateChanged(wxDateEvent& event);
     void OnMRUFile(wxCommandEvent& event);
     void onPdfSaved(wxWebViewEvent& event);
+    void onFind(wxFindDialogEvent& event);
+    void onSearch(wxCommandEvent& event);
+    void onCancelSearch(wxCommandEvent& event);
+    void onSearchAccount(wxCommandEvent& event);
+    // The three report pages over the controller's ledger (their web views hidden
+    // until shown); they go before the controller whose ledger they read.
+    void createReportPages();
+    void deleteReportPages();
     void initAcceleratorTable();
     void setStatus(int field, const wxString& text);
 
@@ -254,6 +285,12 @@ private:
     std::vector<std::unique_ptr<talJournalPage>> journalPages;
     // Docks the period toolbar in the bottom strip.
     std::unique_ptr<wxAuiManager> panelManager;
+    // The report pages; the ledger's web view is the process's first (see talReportBase).
+    std::unique_ptr<talGrandLivreBook> grandLivrePage;
+    std::unique_ptr<talBalance> balancePage;
+    std::unique_ptr<talBalanceAge> balanceAgePage;
+    // The find dialogs' records, which must outlive their dialogs.
+    std::vector<std::unique_ptr<wxFindReplaceData>> findRecords;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -12,19 +12,32 @@
 #include "frame/talMemoryResources.h"
 #include "frame/talReportHost.h"
 #include "frame/talReportTemplate.h"
+#include "frame/ui/talPageArea.h"
 #include "frame/ui/talPdfExport.h"
 #include "reports/talReportDataText.h"
 #include "reports/ui/talReportCommands.h"
 
 talReportPage::talReportPage(wxWindow* parent, bool forecast, const wxString& templateName, bool landscape,
                              const wxString& backend)
-    : talReportBase(parent, forecast, templateName, false, backend), m_landscape(landscape)
+    : talReportBase(parent, forecast, templateName, false, backend), m_landscape(landscape), m_view(m_webView)
 {
     // The pages' own scripts are registered with the others by the main window;
     // the script they share is registered by the first page.
     if (!talMemoryFileExists("report.js"))
         addMemoryRessource(talResourceDir() + wxFileName::GetPathSeparator() + "davove-res", "report.js",
                            "text/javascript");
+}
+
+talReportPage::~talReportPage()
+{
+    // The page map must not keep the address of a page that is gone.
+    wxWebView* view = m_view.get();
+    for (wxWindow* w = view ? view->GetParent() : nullptr; w; w = w->GetParent()) {
+        if (auto* area = dynamic_cast<talPageArea*>(w)) {
+            area->registerPageBase(view, nullptr);
+            break;
+        }
+    }
 }
 
 void talReportPage::saveReport()

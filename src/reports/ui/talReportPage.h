@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <wx/weakref.h>
+
 #include "frame/ui/talReportBase.h"
 
 class talReportPage : public talReportBase {
@@ -12,6 +14,8 @@ public:
     // landscape: the page is printed on A4 landscape (the wide reports).
     talReportPage(wxWindow* parent, bool forecast, const wxString& templateName, bool landscape,
                   const wxString& backend = wxWebViewBackendDefault);
+    // The page area forgets the page; its web view stays with the area.
+    ~talReportPage() override;
 
     // Makes the rows not made yet, so that printing, the PDF and the text search
     // see the whole report. False when the page's script could not be run.
@@ -39,4 +43,6 @@ protected:
 
 private:
     bool m_landscape;
+    // The web view, known gone once the window is destroyed.
+    wxWeakRef<wxWebView> m_view;
 };

@@ -236,6 +236,17 @@ TEST_F(talReportPagesTest, RowsAreMadeAsTheReaderScrolls)
     EXPECT_EQ(count(*gl, ".more"), 0);
 }
 
+TEST_F(talReportPagesTest, ThePageAreaForgetsADeletedPage)
+{
+    wxWebView* view = age->getWebView();
+    frame->area->selectPage(view, "page");
+    EXPECT_EQ(frame->area->getPageBase(view), age.get());
+    age.reset();
+    EXPECT_EQ(frame->area->getPageBase(view), nullptr);
+    // The page commands then reach no page.
+    frame->area->runPageOp(talPageOp::copy);
+}
+
 TEST_F(talReportPagesTest, TrialBalanceShowsOneRowPerAccountAndTheGrandTotals)
 {
     show(*balance);

@@ -1,0 +1,188 @@
+// The report pages in the assembled main window: the view commands show them,
+// the search box filters them, EXPORT asks for the CSV file of the page shown,
+// SEARCH_DOCUMENT opens the find dialog and PREVIEW_PLAN the chart's preview.
+#include <gtest/gtest.h>
+#include <wx/fdrepdlg.h>
+#include <wx/filedlg.h>
+#include <wx/fs_mem.h>
+#include <wx/ffile.h>
+#include <wx/modalhook.h>
+#include <wx/print.h>
+#include <wx/srchctrl.h>
+
+#include "../../frame/ui/talUiWait.h"
+#include "core/talTranslate.h"
+#include "document/talAccounting.h"
+#include "document/talContainers.h"
+#include "frame/ui/talCageControl.h"
+#include "frame/ui/talPageArea.h"
+#include "reports/ui/talReportPage.h"
+#include "talDocumentWindows.h"
+
+namespace {
+
+// Cancels every modal dialog, noting the file dialogs' messages.
+class talCancelAll : public wxModalDialogHook {
+public:
+    talCancelAll() { Register(); }
+    ~talCancelAll() override { Unregister(); }
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
+            fileDialogs.push_back(files->GetMessage());
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+    std::vector<wxString> fileDialogs;
+};
+
+class talReportsInMainWindowTest : public talDocumentWindowsTest {
+protected:
+    void SetUp() override
+    {
+        talDocumentWindowsTest::SetUp();
+        // What start-up registers: the pages are served from the in-memory files.
+        if (!wxFileSystem::HasHandlerForPath("memory:x"))
+            wxFileSystem::AddHandler(new wxMemoryFSHandler);
+    }
+
+    // The hand-checked book of the report tests as a document file.
+    wxString bookFile()
+    {
+        wxFFile in(talTestDataPath("reports/book.xml"), "rb");
+        std::string bytes(static_cast<std::size_t>(in.Length()), '\0');
+        in.Read(bytes.data(), bytes.size());
+        const wxString path = tempDir() + "/book.talx";
+        EXPECT_TRUE(talWriteTalxBytes(bytes, path));
+        return path;
+    }
+
+    int commandId(talFrame* frame, const wxString& command)
+    {
+        for (const auto& [id, text] : frame->getCommandMap())
+            if (text == command)
+                return id;
+        return 0;
+    }
+
+    // Runs the command and waits until the page's web view has loaded.
+    void showWith(talFrame* frame, talReportPage* page, const std::function<void()>& action)
+    {
+        bool loaded = false;
+        auto onLoaded = [&](wxWebViewEvent&) { loaded = true; };
+        page->getWebView()->Bind(wxEVT_WEBVIEW_LOADED, onLoaded);
+        action();
+        EXPECT_TRUE(talRunUntil([&] { return loaded; }));
+        page->getWebView()->Unbind(wxEVT_WEBVIEW_LOADED, onLoaded);
+        (void)frame;
+    }
+
+    long count(talReportPage* page, const wxString& selector)
+    {
+        wxString result;
+        page->getWebView()->RunScript("document.querySelectorAll(\"" + selector + "\").length", &result);
+        return wxAtol(result);
+    }
+
+    static wxTopLevelWindow* windowTitled(const wxString& title)
+    {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* top = dynamic_cast<wxTopLevelWindow*>(window); top && top->GetTitle() == title)
+                return top;
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(talReportsInMainWindowTest, ViewCommandsShowThePagesOfTheBook)
+{
+    talDocument* doc = open(bookFile());
+    ASSERT_NE(doc, nullptr) << logText();
+    talFrame* frame = doc->getFrame();
+    ASSERT_NE(frame, nullptr);
+    struct Case {
+        const char* command;
+        talReportPageKind kind;
+        const char* rows;
+    };
+    for (const Case& c : {Case{"VIEW_GL", talReportPageKind::grandLivre, "tr.account-head"},
+                          Case{"VIEW_BAL", talReportPageKind::balance, "tr.account"},
+                          Case{"VIEW_BAL_AGE", talReportPageKind::balanceAge, "tbody.account"}}) {
+        SCOPED_TRACE(c.command);
+        talReportPage* page = frame->getReportPage(c.kind);
+        ASSERT_NE(page, nullptr);
+        const int id = commandId(frame, c.command);
+        ASSERT_NE(id, 0);
+        showWith(frame, page, [&] { frame->clicBtn(id); });
+        EXPECT_EQ(frame->getCurrentPage(), page->getWebView());
+        EXPECT_TRUE(page->getWebView()->IsShown());
+        // Today is 15 June 2024: the book is posted up to it before the page reads it.
+        EXPECT_GT(count(page, c.rows), 0);
+    }
+
+    // The search box filters the page shown.
+    talReportPage* balance = frame->getReportPage(talReportPageKind::balance);
+    showWith(frame, balance, [&] { frame->clicBtn(commandId(frame, "VIEW_BAL")); });
+    const long all = count(balance, "tr.account");
+    wxSearchCtrl* search = frame->getCageControl()->getSearchCtrl();
+    search->ChangeValue("52");
+    showWith(frame, balance, [&] {
+        wxCommandEvent event(wxEVT_SEARCH, search->GetId());
+        event.SetEventObject(search);
+        search->GetEventHandler()->ProcessEvent(event);
+    });
+    EXPECT_EQ(count(balance, "tr.account"), 1);
+    search->ChangeValue("");
+    showWith(frame, balance, [&] {
+        wxCommandEvent event(wxEVT_SEARCH_CANCEL, search->GetId());
+        event.SetEventObject(search);
+        search->GetEventHandler()->ProcessEvent(event);
+    });
+    EXPECT_EQ(count(balance, "tr.account"), all);
+
+    // EXPORT: the trial balance has a text, so the file is asked for.
+    {
+        talCancelAll cancel;
+        frame->clicBtn(commandId(frame, "EXPORT"));
+        EXPECT_EQ(cancel.fileDialogs, std::vector<wxString>{"Choisissez un nom pour le fichier"});
+    }
+    // The aged balance has none: no dialog.
+    talReportPage* age = frame->getReportPage(talReportPageKind::balanceAge);
+    showWith(frame, age, [&] { frame->clicBtn(commandId(frame, "VIEW_BAL_AGE")); });
+    {
+        talCancelAll cancel;
+        frame->clicBtn(commandId(frame, "EXPORT"));
+        EXPECT_TRUE(cancel.fileDialogs.empty());
+    }
+}
+
+TEST_F(talReportsInMainWindowTest, FindDialogAndChartPreview)
+{
+    talDocument* doc = open(bookFile());
+    ASSERT_NE(doc, nullptr) << logText();
+    talFrame* frame = doc->getFrame();
+    talReportPage* gl = frame->getReportPage(talReportPageKind::grandLivre);
+    showWith(frame, gl, [&] { frame->clicBtn(commandId(frame, "VIEW_GL")); });
+
+    frame->clicBtn(commandId(frame, "SEARCH_DOCUMENT"));
+    auto* finder = dynamic_cast<wxFindReplaceDialog*>(windowTitled(talXTranslate("Find")));
+    ASSERT_NE(finder, nullptr);
+    // A find from the dialog searches the whole page: every row is made first.
+    wxFindDialogEvent event(wxEVT_FIND, finder->GetId());
+    event.SetEventObject(finder);
+    event.SetFindString("Capital");
+    event.SetFlags(wxFR_DOWN);
+    frame->GetEventHandler()->ProcessEvent(event);
+    EXPECT_EQ(count(gl, ".more"), 0);
+    finder->Destroy();
+
+    const int preview = commandId(frame, "PREVIEW_PLAN");
+    ASSERT_NE(preview, 0);
+    frame->clicBtn(preview);
+    auto* previewFrame = dynamic_cast<wxPreviewFrame*>(windowTitled(wxString::FromUTF8("Aperçu avant impression")));
+    ASSERT_NE(previewFrame, nullptr);
+    EXPECT_TRUE(previewFrame->IsShown());
+    previewFrame->Destroy();
+    settle();
+}
