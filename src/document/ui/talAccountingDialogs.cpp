@@ -9,17 +9,9 @@
 #include <wx/textdlg.h>
 
 #include "core/talTranslate.h"
+#include "core/ui/talDialogBanner.h"
 
 namespace {
-
-wxBannerWindow* makeBanner(wxWindow* parent, const wxString& title, const wxString& text)
-{
-    auto* banner = new wxBannerWindow(parent, wxTOP);
-    banner->SetText(title, text);
-    const wxColour plain = wxSystemSettings::GetAppearance().IsDark() ? *wxBLACK : *wxWHITE;
-    banner->SetGradient(plain, plain);
-    return banner;
-}
 
 wxComboBox* makeNames(wxWindow* parent, const wxArrayString& names, const wxString& current)
 {
@@ -45,7 +37,7 @@ talJournalRenameDialog::talJournalRenameDialog(wxWindow* parent, const wxArraySt
     : wxDialog(parent, wxID_ANY, talXTranslate("Rename journal"))
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(makeBanner(this, talXTranslate("Rename journal"), talXTranslate("Please select a journal to rename it.")),
+    sizer->Add(talMakeDialogBanner(this, talXTranslate("Rename journal"), talXTranslate("Please select a journal to rename it.")),
                1, wxEXPAND);
     m_names = makeNames(this, names, current);
     sizer->Add(m_names, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
@@ -61,7 +53,7 @@ talJournalDeleteDialog::talJournalDeleteDialog(wxWindow* parent, const wxArraySt
     : wxDialog(parent, wxID_ANY, talXTranslate("Delete journal"))
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(makeBanner(this, talXTranslate("Delete journal"),
+    sizer->Add(talMakeDialogBanner(this, talXTranslate("Delete journal"),
                           talXTranslate("Please select a journal to delete it. Special journals cannot be deleted.")),
                0, wxEXPAND);
     auto* column = new wxBoxSizer(wxVERTICAL);

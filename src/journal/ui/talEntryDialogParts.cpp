@@ -11,15 +11,7 @@
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
 #include "core/ui/talDatePickerCtrl.h"
-
-wxBannerWindow* talMakeDialogBanner(wxWindow* parent, const wxString& title, const wxString& message)
-{
-    auto* banner = new wxBannerWindow(parent, wxTOP);
-    banner->SetText(title, message);
-    const wxColour plain = wxSystemSettings::GetAppearance().IsDark() ? *wxBLACK : *wxWHITE;
-    banner->SetGradient(plain, plain);
-    return banner;
-}
+#include "core/ui/talDialogBanner.h"
 
 talPeriodFields talLayoutPeriodDialog(wxDialog* dialog, const wxString& bannerTitle, const wxString& bannerMessage,
                                       const wxString& rowLabel, wxWindow* rowControl)

@@ -3,6 +3,8 @@
 // step that stores the chosen period.
 #pragma once
 
+#include "core/ui/talDialogBanner.h"
+
 #include <wx/string.h>
 
 class talDatePickerCtrl;
@@ -13,7 +15,6 @@ class wxWindow;
 
 // A banner with a title and a message on one plain colour: white under a light
 // desktop appearance, black under a dark one.
-wxBannerWindow* talMakeDialogBanner(wxWindow* parent, const wxString& title, const wxString& message);
 
 struct talPeriodFields {
     talDatePickerCtrl* start = nullptr;
