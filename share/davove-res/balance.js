@@ -33,14 +33,5 @@
             amount(root, "totalSoldeFinalDebit"), amount(root, "totalSoldeFinalCredit")]);
     }
 
-    var index = 0;
-    var totalsDone = false;
-    R.lazy(document.getElementById("rows"), function () {
-        if (index < accounts.length)
-            return accountRow(accounts[index++]);
-        if (totalsDone)
-            return null;
-        totalsDone = true;
-        return totalsRow();
-    }, 200, 400);
+    R.lazyList(document.getElementById("rows"), accounts, accountRow, totalsRow, 200, 400);
 })();

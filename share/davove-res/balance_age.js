@@ -74,14 +74,5 @@
         return block;
     }
 
-    var index = 0;
-    var totalsDone = false;
-    R.lazy(document.getElementById("report"), function () {
-        if (index < accounts.length)
-            return accountBlock(accounts[index++]);
-        if (totalsDone)
-            return null;
-        totalsDone = true;
-        return totalsBlock();
-    }, 100, 200);
+    R.lazyList(document.getElementById("report"), accounts, accountBlock, totalsBlock, 100, 200);
 })();

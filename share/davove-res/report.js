@@ -224,6 +224,20 @@ var talReport = (function () {
         return renderer;
     }
 
+    // One node per item, then the totals once, appended as lazy() does.
+    function lazyList(container, items, makeNode, makeTotals, firstCount, chunk) {
+        var index = 0;
+        var totalsDone = false;
+        return lazy(container, function () {
+            if (index < items.length)
+                return makeNode(items[index++]);
+            if (totalsDone)
+                return null;
+            totalsDone = true;
+            return makeTotals();
+        }, firstCount, chunk);
+    }
+
     // Everything on the page, for printing and for the text search.
     function renderAll() {
         for (var i = 0; i < renderers.length; i++)
@@ -249,6 +263,7 @@ var talReport = (function () {
         cell: cell,
         row: row,
         lazy: lazy,
+        lazyList: lazyList,
         renderAll: renderAll,
         showEmpty: showEmpty,
         times: times
