@@ -80,6 +80,8 @@ bool talProjectApp::startUp()
     SetVendorName(talAppOrgName);
     SetAppName(talAppName);
     delete wxConfigBase::Set(new wxConfig(talAppName, talAppOrgName));
+    if (talReadBackSettings(*wxConfigBase::Get()))
+        updateTranslations();
 
     talUserStartDate.ResetTime();
     talAutoRegisterDesktopEntry();
