@@ -138,7 +138,7 @@ bool talProjectApp::startOnlineMode()
     case talOnlineStart::NoDescription:
         break;
     }
-    talOpenServerWindow();
+    talOpenWebShell();
     return true;
 }
 
