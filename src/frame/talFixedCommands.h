@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/talSIdMap.h"
+#include "page/talPageBase.h"
 
 enum talKeyModifier { talKeyNone = 0, talKeyCtrl = 1, talKeyShift = 2 };
 
@@ -40,7 +41,7 @@ enum talFixedId {
     talIdClose = 2181,
     talIdPrevious = 2185,
     talIdNext = 2186,
-    talIdFindEntries = 2107,
+    talIdFindEntries = talPageFindEntriesId,
     talIdCostDriver = 2161,
     talIdBalancing = 3104,
     talIdPeriodChoice = 3106,
