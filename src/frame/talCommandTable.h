@@ -8,7 +8,7 @@
 #include <wx/string.h>
 
 #include "frame/talCommandTarget.h"
-#include "frame/talSIdMap.h"
+#include "ribbon/talSIdMap.h"
 
 enum class talCommandFamily {
     page, pageArea, accounting, sig, journalPage, document, print, chart, window, unavailable,

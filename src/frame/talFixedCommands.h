@@ -5,8 +5,9 @@
 
 #include <vector>
 
-#include "frame/talSIdMap.h"
 #include "page/talPageBase.h"
+#include "ribbon/talSIdMap.h"
+#include "ribbon/talUIDescription.h"
 
 enum talKeyModifier { talKeyNone = 0, talKeyCtrl = 1, talKeyShift = 2 };
 
@@ -25,7 +26,7 @@ void talMapFixedCommands(talSIdMap& commands);
 
 // Fixed window ids used by the main window and its period toolbar.
 enum talFixedId {
-    talIdDocumentButton = 2116,
+    talIdDocumentButton = talDocumentButtonId,
     talIdEndDate = 2117,
     talIdStartDate = 2118,
     talIdPrint = 2134,

@@ -40,12 +40,9 @@
 #include "frame/talCommandTable.h"
 #include "frame/talFixedCommands.h"
 #include "frame/talPeriodRules.h"
-#include "frame/talUIDescription.h"
 #include "frame/talWindowTitle.h"
 #include "frame/ui/talCageControl.h"
 #include "frame/ui/talFrameEntryDialogHost.h"
-#include "frame/ui/talRibbonBuilder.h"
-#include "frame/ui/wxRibbonMetroArtProvider.h"
 #include "journal/ui/talJrn.h"
 #include "journal/ui/talListeSaisieDlg.h"
 #include "journal/ui/talSaisiePieceDlg.h"
@@ -59,6 +56,9 @@
 #include "reports/ui/talChartPrinting.h"
 #include "reports/ui/talGrandLivreBook.h"
 #include "reports/ui/talReportCommands.h"
+#include "ribbon/talUIDescription.h"
+#include "ribbon/ui/talRibbonBuilder.h"
+#include "ribbon/ui/wxRibbonMetroArtProvider.h"
 #include "startup/ui/talInstanceDialogChooser.h"
 
 namespace {

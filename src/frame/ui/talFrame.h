@@ -20,9 +20,9 @@
 #include "document/ui/talDocumentWindow.h"
 #include "frame/talCommandTarget.h"
 #include "frame/talPeriodHost.h"
-#include "frame/talSIdMap.h"
 #include "journal/talJrnHost.h"
 #include "page/talReportHost.h"
+#include "ribbon/talSIdMap.h"
 
 class talAccounting;
 class talBalance;
