@@ -1,11 +1,11 @@
 #include "online/talClientUI.h"
 
-#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
+#include "ribbon/talUIDescription.h"
 
 namespace {
 
@@ -228,14 +228,12 @@ const wxXmlNode* talFindClientUINode(const wxXmlNode* root)
 
 wxString talFallbackImagePath()
 {
-    const wxString sep = wxFileName::GetPathSeparator();
-    return talResourceDir() + sep + "img" + sep + "a.png";
+    return talImagePath("a");
 }
 
 wxString talClientImagePath(const wxString& name)
 {
     if (name.empty() || name.Contains("/") || name.Contains(".."))
         return talFallbackImagePath();
-    const wxString sep = wxFileName::GetPathSeparator();
-    return talResourceDir() + sep + "img" + sep + name + ".png";
+    return talImagePath(name);
 }

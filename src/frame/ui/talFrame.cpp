@@ -29,7 +29,9 @@
 #include "core/talTranslate.h"
 #include "core/ui/talDatePickerCtrl.h"
 #include "document/talAccounting.h"
+#include "document/talDocumentLoading.h"
 #include "document/talJournalPage.h"
+#include "document/talWorkingPeriod.h"
 #include "document/ui/talAccountingDialogs.h"
 #include "document/ui/talDocManager.h"
 #include "document/ui/talDocument.h"
@@ -37,27 +39,26 @@
 #include "frame/talAccountingCommands.h"
 #include "frame/talCommandTable.h"
 #include "frame/talFixedCommands.h"
-#include "frame/talPageBase.h"
 #include "frame/talPeriodRules.h"
-#include "frame/talUIDescription.h"
 #include "frame/talWindowTitle.h"
-#include "frame/talWorkingPeriod.h"
 #include "frame/ui/talCageControl.h"
-#include "frame/ui/talPageArea.h"
-#include "frame/ui/talPdfExport.h"
-#include "frame/ui/talReportResources.h"
-#include "frame/ui/talRibbonBuilder.h"
-#include "frame/ui/wxRibbonMetroArtProvider.h"
+#include "frame/ui/talFrameEntryDialogHost.h"
 #include "journal/ui/talJrn.h"
 #include "journal/ui/talListeSaisieDlg.h"
 #include "journal/ui/talSaisiePieceDlg.h"
 #include "journal/ui/talSelectPeriodDlg.h"
+#include "page/talPageBase.h"
+#include "page/ui/talPageArea.h"
+#include "page/ui/talPdfExport.h"
+#include "page/ui/talReportResources.h"
 #include "reports/ui/talBalance.h"
 #include "reports/ui/talBalanceAge.h"
 #include "reports/ui/talChartPrinting.h"
 #include "reports/ui/talGrandLivreBook.h"
 #include "reports/ui/talReportCommands.h"
-#include "startup/talDocumentLoading.h"
+#include "ribbon/talUIDescription.h"
+#include "ribbon/ui/talRibbonBuilder.h"
+#include "ribbon/ui/wxRibbonMetroArtProvider.h"
 #include "startup/ui/talInstanceDialogChooser.h"
 
 namespace {
@@ -158,6 +159,8 @@ talFrame::talFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const 
     Bind(wxEVT_FIND, &talFrame::onFind, this);
     Bind(wxEVT_FIND_NEXT, &talFrame::onFind, this);
     docManager = manager;
+    // The entry dialogs reach the main window through its host.
+    talSetEntryDialogHostFactory(&talMakeFrameEntryDialogHost);
     SetDropTarget(new talFileDropTarget);
     if (docManager && docManager->GetFileHistory()) {
         if (wxConfigBase* config = wxConfigBase::Get(false))
@@ -215,6 +218,12 @@ talFrame::talFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const 
 
     statusBar = CreateStatusBar(4, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
     Centre(wxBOTH);
+}
+
+talDocumentWindow* talFrame::makeDocumentWindow(wxDocManager* manager)
+{
+    return new talFrame(manager, nullptr, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                        wxDEFAULT_FRAME_STYLE, "frame");
 }
 
 talFrame::~talFrame()

@@ -15,13 +15,14 @@
 #include <wx/docview.h>
 #include <wx/imaglist.h>
 
-#include "chart/talChartOfAccounts.h"
 #include "document/talAccountingHost.h"
+#include "document/talChartOfAccounts.h"
+#include "document/ui/talDocumentWindow.h"
 #include "frame/talCommandTarget.h"
 #include "frame/talPeriodHost.h"
-#include "frame/talReportHost.h"
-#include "frame/talSIdMap.h"
 #include "journal/talJrnHost.h"
+#include "page/talReportHost.h"
+#include "ribbon/talSIdMap.h"
 
 class talAccounting;
 class talBalance;
@@ -58,6 +59,7 @@ class wxXmlNode;
 using talMenuMap = std::unordered_map<wxString, wxMenuBar*>;
 
 class talFrame : public wxDocParentFrame,
+                 public talDocumentWindow,
                  public talCommandTarget,
                  public talPeriodHost,
                  public talReportHost,
@@ -69,15 +71,19 @@ public:
              long style = wxDEFAULT_FRAME_STYLE, const wxString& name = "frame");
     ~talFrame() override;
 
+    // The documents' window factory: a main window for a document being opened.
+    static talDocumentWindow* makeDocumentWindow(wxDocManager* manager);
+
     // Second stage, called once by the document after setDoc: loads the
     // document, creates the controller, docks the period toolbar and builds the
     // ribbon and menus. False when the document or the controller is missing.
-    virtual bool initialize();
+    bool initialize() override;
 
-    void setDoc(talDocument* document) { doc = document; }
+    wxFrame* getFrameWindow() override { return this; }
+    void setDoc(talDocument* document) override { doc = document; }
     talDocument* getDoc() const { return doc; }
     // The document closed: the controller goes, the window follows.
-    void documentClosed(talDocument* document);
+    void documentClosed(talDocument* document) override;
 
     // Loading the document into the program-wide state (with its repairs).
     bool loadData();
@@ -87,9 +93,9 @@ public:
     bool regulariseJournal(wxXmlNode* livreJournal);
     bool updateBalances(wxXmlNode* balances);
     // Reads the document again from its file in a new window; false when it did not open.
-    bool onRevertToSaved();
+    bool onRevertToSaved() override;
 
-    talAccounting* getRDavove() const { return rDavove.get(); }
+    talAccounting* getRDavove() const override { return rDavove.get(); }
     talJournal* getJournal(bool forecast);
     talGrandLivreData* getRGrandLivre();
     talGrandLivreData* getPGrandLivre() { return nullptr; }
@@ -114,8 +120,8 @@ public:
     void resetEqInfo() override;
     void displayNoCommentInfo() override;
     void resetCommentInfo() override;
-    bool enableButtons(bool enable) { return enable; }
-    void setupEditors();
+    bool enableButtons(bool enable) override { return enable; }
+    void setupEditors() override;
     void showMenuBar(bool show);
     void showHideMenuBar();
     void changeSkin();

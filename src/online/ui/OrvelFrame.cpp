@@ -15,7 +15,7 @@
 #include <wx/xml/xml.h>
 
 #include "core/talGlobals.h"
-#include "frame/ui/wxRibbonMetroArtProvider.h"
+#include "ribbon/ui/wxRibbonMetroArtProvider.h"
 #include "online/talClientUI.h"
 #include "online/talServer.h"
 #include "online/ui/talOnlineImages.h"

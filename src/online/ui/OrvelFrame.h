@@ -9,7 +9,7 @@
 #include <wx/frame.h>
 #include <wx/string.h>
 
-#include "frame/talSIdMap.h"
+#include "ribbon/talSIdMap.h"
 
 class wxBoxSizer;
 class wxMenuBar;

@@ -16,12 +16,13 @@
 #include "core/talTranslate.h"
 #include "core/ui/talDatePickerCtrl.h"
 #include "frame/talCommandTable.h"
-#include "frame/talPageBase.h"
-#include "frame/talUIDescription.h"
 #include "frame/ui/talCageControl.h"
-#include "frame/ui/talPageArea.h"
+#include "page/talPageBase.h"
+#include "page/ui/talPageArea.h"
+#include "ribbon/talUIDescription.h"
 #include "talDialogScript.h"
 #include "talDocumentWindows.h"
+#include "talFirstWebView.h"
 #include "talUiWait.h"
 
 namespace {
@@ -184,7 +185,7 @@ TEST_F(talMainWindowTest, AnOpenedDocumentShowsRibbonPeriodToolbarAndStatusBar)
 {
     talDocument* doc = open(copyFixture());
     ASSERT_NE(doc, nullptr) << logText();
-    talFrame* frame = doc->getFrame();
+    talFrame* frame = talFrameOf(doc);
     ASSERT_NE(frame, nullptr);
 
     wxRibbonBar* ribbon = frame->getRibbon();
@@ -235,7 +236,7 @@ TEST_F(talMainWindowTest, EveryCommandOfTheShippedDescriptionRunsWithoutHarm)
 {
     talDocument* doc = open(copyFixture());
     ASSERT_NE(doc, nullptr) << logText();
-    talFrame* frame = doc->getFrame();
+    talFrame* frame = talFrameOf(doc);
     std::map<int, wxString> commands(frame->getCommandMap().begin(), frame->getCommandMap().end());
     talDialogScript dialogs;   // every question cancelled
     for (const auto& [id, command] : commands) {
@@ -254,7 +255,7 @@ TEST_F(talMainWindowTest, AccountingCommandsNeedTheAccountingMode)
 {
     talDocument* doc = open(copyFixture());
     ASSERT_NE(doc, nullptr);
-    talFrame* frame = doc->getFrame();
+    talFrame* frame = talFrameOf(doc);
     int viewGl = 0;
     for (const auto& [id, command] : frame->getCommandMap())
         if (command == "VIEW_GL")
@@ -280,7 +281,7 @@ TEST_F(talMainWindowTest, TheWorkingPeriodIsAppliedFromTheDateFields)
 {
     talDocument* doc = open(copyFixture());
     ASSERT_NE(doc, nullptr);
-    talFrame* frame = doc->getFrame();
+    talFrame* frame = talFrameOf(doc);
     auto* page = new talRecordingPage(frame->getPageArea());
     frame->selectPage(page, "Essai");
     ASSERT_EQ(frame->getCurrentPage(), page);
@@ -309,7 +310,7 @@ TEST_F(talMainWindowTest, PageCommandsReachThePageShownAndClosingHidesIt)
 {
     talDocument* doc = open(copyFixture());
     ASSERT_NE(doc, nullptr);
-    talFrame* frame = doc->getFrame();
+    talFrame* frame = talFrameOf(doc);
     auto* page = new talRecordingPage(frame->getPageArea());
     frame->selectPage(page, "Essai");
     frame->clicBtn(2129);   // Ctrl+C
@@ -324,7 +325,7 @@ TEST_F(talMainWindowTest, ShowHideMenuBarToggles)
 {
     talDocument* doc = open(copyFixture());
     ASSERT_NE(doc, nullptr);
-    talFrame* frame = doc->getFrame();
+    talFrame* frame = talFrameOf(doc);
     frame->clicBtn(2164);   // Ctrl+M
     EXPECT_EQ(frame->GetMenuBar(), frame->getMenuBar("davove-gene"));
     frame->clicBtn(2164);

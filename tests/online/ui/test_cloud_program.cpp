@@ -13,10 +13,10 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
-#include "../../frame/ui/talUiWait.h"
 #include "talScreenCapture.h"
 #include "talStandInServer.h"
 #include "talTestEnv.h"
+#include "talUiWait.h"
 
 namespace {
 

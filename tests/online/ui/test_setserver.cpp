@@ -14,13 +14,13 @@
 #include <wx/textdlg.h>
 #include <wx/webview.h>
 
-#include "../../frame/ui/talUiWait.h"
 #include "core/talGlobals.h"
 #include "online/talServer.h"
 #include "online/ui/OrvelFrame.h"
 #include "online/ui/talSetServer.h"
 #include "talStandInServer.h"
 #include "talTestEnv.h"
+#include "talUiWait.h"
 
 namespace {
 

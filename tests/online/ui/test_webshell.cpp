@@ -17,7 +17,6 @@
 #include <wx/webview.h>
 #include <wx/weakref.h>
 
-#include "../../frame/ui/talUiWait.h"
 #include "core/talGlobals.h"
 #include "online/talServer.h"
 #include "online/ui/OrvelFrame.h"
@@ -26,6 +25,7 @@
 #include "talScreenCapture.h"
 #include "talStandInServer.h"
 #include "talTestEnv.h"
+#include "talUiWait.h"
 
 namespace {
 

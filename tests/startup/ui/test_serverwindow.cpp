@@ -4,12 +4,12 @@
 #include <wx/notebook.h>
 #include <wx/webview.h>
 
-#include "../../frame/ui/talUiWait.h"
 #include "core/talGlobals.h"
 #include "online/ui/OrvelFrame.h"
 #include "startup/ui/talStartupSteps.h"
 #include "talStandInServer.h"
 #include "talTestEnv.h"
+#include "talUiWait.h"
 
 using talServerWindowTest = talTestFixture;
 

@@ -20,10 +20,10 @@
 #include <wx/textctrl.h>
 #include <wx/xml/xml.h>
 
-#include "../../frame/ui/talUiWait.h"
-#include "chart/talChartOfAccounts.h"
+#include "talUiWait.h"
 #include "chart/ui/talAccountTree.h"
 #include "core/talGlobals.h"
+#include "document/talChartOfAccounts.h"
 #include "document/talJournalPage.h"
 #include "document/talJrnData.h"
 #include "journal/talJrnHost.h"
