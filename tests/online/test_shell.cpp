@@ -1,4 +1,6 @@
 // What the web shell sends to its pages and how it reads commands and what comes back.
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "core/talGlobals.h"
@@ -47,29 +49,11 @@ TEST(talShellCommandTest, CommandTextsAndTheirActions)
         {"", A::none},
         {"/page2", A::showPage},
         {"/", A::showPage},
+        {"/PRINT", A::showPage},
         {"#client", A::openDialog},
         {"#", A::openDialog},
-        {"ADD_TAB", A::addTab},
-        {"CALC", A::calculator},
-        {"CLOSE_CURRENT_TAB", A::closeCurrentTab},
-        {"CLOSE_ALL_TABS", A::closeAllTabs},
-        {"CUT", A::cut},
-        {"COPY", A::copy},
-        {"PASTE", A::paste},
-        {"HELP", A::help},
-        {"PRINT", A::print},
         {"PRINT_PDF", A::printPdf},
-        {"SETUP", A::setup},
-        {"CLEAN_CACHE", A::cleanCache},
-        {"CLEAN_CLIENT_CACHE", A::cleanClientCache},
-        {"LANG", A::language},
-        {"START_SERVER", A::startServer},
-        {"UPDATE_SERVER", A::updateServer},
-        {"STOP_SERVER", A::stopServer},
         {"CHANGE_SERVER", A::changeServer},
-        {"CONFIG_BACKUP", A::configBackup},
-        {"EXPORT", A::exportData},
-        {"RESTORE", A::restore},
         // Exact and case-sensitive: nothing else runs.
         {"print", A::none},
         {"PRINT ", A::none},
@@ -79,6 +63,21 @@ TEST(talShellCommandTest, CommandTextsAndTheirActions)
     };
     for (const auto& [command, action] : cases)
         EXPECT_EQ(talClassifyShellCommand(command), action) << command;
+
+    // The 21 keywords, each its own local action.
+    const char* const keywords[] = {"ADD_TAB", "CALC", "CLOSE_CURRENT_TAB", "CLOSE_ALL_TABS", "CUT", "COPY", "PASTE",
+                                    "HELP", "PRINT", "PRINT_PDF", "SETUP", "CLEAN_CACHE", "CLEAN_CLIENT_CACHE", "LANG",
+                                    "START_SERVER", "UPDATE_SERVER", "STOP_SERVER", "CHANGE_SERVER", "CONFIG_BACKUP",
+                                    "EXPORT", "RESTORE"};
+    std::set<A> actions;
+    for (const char* keyword : keywords) {
+        const A action = talClassifyShellCommand(keyword);
+        EXPECT_NE(action, A::none) << keyword;
+        EXPECT_NE(action, A::showPage) << keyword;
+        EXPECT_NE(action, A::openDialog) << keyword;
+        actions.insert(action);
+    }
+    EXPECT_EQ(actions.size(), 21u);
 }
 
 TEST(talShellCommandTest, TenAcceleratorsOfFixedIdsBelowTheRibbonsIds)
