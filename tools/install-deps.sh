@@ -11,7 +11,7 @@ packages=(
   libcurl4-openssl-dev
   libqrcodegencpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth zbar-tools
   locales libxml2-utils python3
 )
 

@@ -2,9 +2,15 @@
 #include <set>
 
 #include <gtest/gtest.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include <unistd.h>
 
 #include "core/talGlobals.h"
 #include "online/talShellCommands.h"
+#include "online/talShellHooks.h"
 #include "online/talShellScripts.h"
 #include "talTestEnv.h"
 
@@ -148,4 +154,50 @@ TEST(talShellCommandTest, DownloadsArePlainNamesAndOnlyDataFilesAreOpened)
         EXPECT_TRUE(talIsDataFile(data)) << data;
     for (const char* other : {"a.sh", "a.desktop", "a.exe", "a.html", "a", "a.pdf.sh", "a.jar"})
         EXPECT_FALSE(talIsDataFile(other)) << other;
+}
+
+using talShellFoldersTest = talTestFixture;
+
+TEST_F(talShellFoldersTest, TheCacheFolderIsTheProgramsOwnAndRemovedWithoutFollowingLinks)
+{
+    wxString previous;
+    const bool had = wxGetEnv("XDG_CACHE_HOME", &previous);
+    wxSetEnv("XDG_CACHE_HOME", tempDir() + "/cache");
+    EXPECT_EQ(talClientCacheFolder("erp"), tempDir() + "/cache/davove/cache_erp");
+    for (const char* refused : {"", "..", "../x", "a/b", "."})
+        EXPECT_TRUE(talClientCacheFolder(refused).empty()) << refused;
+    wxSetEnv("XDG_CACHE_HOME", "relative/cache");
+    const wxString relative = talClientCacheFolder("erp");
+    if (had)
+        wxSetEnv("XDG_CACHE_HOME", previous);
+    else
+        wxUnsetEnv("XDG_CACHE_HOME");
+    EXPECT_TRUE(relative.empty() || wxIsAbsolutePath(relative)) << relative;
+
+    const wxString tree = tempDir() + "/tree";
+    const wxString kept = tempDir() + "/kept";
+    ASSERT_TRUE(wxFileName::Mkdir(tree + "/a/b", 0700, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(wxFileName::Mkdir(kept, 0700));
+    wxFFile(tree + "/a/b/f.txt", "w").Write("x");
+    wxFFile(kept + "/k.txt", "w").Write("x");
+    ASSERT_EQ(::symlink(kept.fn_str(), (tree + "/a/link").fn_str()), 0);
+    ASSERT_EQ(::symlink((kept + "/k.txt").fn_str(), (tree + "/filelink").fn_str()), 0);
+    EXPECT_TRUE(talRemoveTree(tree));
+    EXPECT_FALSE(wxFileName::Exists(tree));
+    EXPECT_TRUE(wxFileName::FileExists(kept + "/k.txt"));
+    EXPECT_TRUE(talRemoveTree(tree));   // nothing there: nothing left
+    EXPECT_FALSE(talRemoveTree(""));
+}
+
+TEST_F(talShellFoldersTest, DownloadsNeverReplaceAFile)
+{
+    EXPECT_EQ(talFreeFileName(tempDir(), "Bilan.csv"), tempDir() + "/Bilan.csv");
+    wxFFile(tempDir() + "/Bilan.csv", "w").Write("x");
+    EXPECT_EQ(talFreeFileName(tempDir(), "Bilan.csv"), tempDir() + "/Bilan (2).csv");
+    wxFFile(tempDir() + "/Bilan (2).csv", "w").Write("x");
+    EXPECT_EQ(talFreeFileName(tempDir(), "Bilan.csv"), tempDir() + "/Bilan (3).csv");
+    wxFFile(tempDir() + "/LISEZMOI", "w").Write("x");
+    EXPECT_EQ(talFreeFileName(tempDir(), "LISEZMOI"), tempDir() + "/LISEZMOI (2)");
+    talAppName = "../Caisse";
+    EXPECT_TRUE(talShellDownloadFolder().EndsWith("/Caisse")) << talShellDownloadFolder();
 }

@@ -2,24 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "online/talTicket.h"
+#include "talTicketText.h"
 
 namespace {
-
-// A header of `count` fields, the given ones set, the others empty; fields are
-// TAB-separated, the articles follow on their own lines.
-wxString ticket(size_t count, const std::vector<std::pair<size_t, wxString>>& set,
-                const std::vector<wxString>& articles = {})
-{
-    std::vector<wxString> fields(count);
-    for (const auto& [index, value] : set)
-        fields.at(index) = value;
-    wxString text;
-    for (size_t i = 0; i < fields.size(); ++i)
-        text += (i ? "\t" : "") + fields[i];
-    for (const wxString& article : articles)
-        text += "\n" + article;
-    return text;
-}
 
 // A certified ticket of 35 fields.
 std::vector<std::pair<size_t, wxString>> certified(const wxString& country, const wxString& isf = wxString())
@@ -69,24 +54,24 @@ TEST(talTicketTextTest, LinesAndFieldsWithTheirEscapes)
 
 TEST(talTicketTextTest, PrintWithoutDialogOnlyForTheInteger1InField23)
 {
-    EXPECT_TRUE(talTicketPrintsWithoutDialog(ticket(24, {{23, "1"}})));
-    EXPECT_TRUE(talTicketPrintsWithoutDialog(ticket(30, {{23, "01"}})));
-    EXPECT_FALSE(talTicketPrintsWithoutDialog(ticket(30, {{23, "1 "}})));
-    EXPECT_FALSE(talTicketPrintsWithoutDialog(ticket(30, {{23, "2"}})));
-    EXPECT_FALSE(talTicketPrintsWithoutDialog(ticket(23, {{22, "1"}})));
+    EXPECT_TRUE(talTicketPrintsWithoutDialog(talTicketTestText(24, {{23, "1"}})));
+    EXPECT_TRUE(talTicketPrintsWithoutDialog(talTicketTestText(30, {{23, "01"}})));
+    EXPECT_FALSE(talTicketPrintsWithoutDialog(talTicketTestText(30, {{23, "1 "}})));
+    EXPECT_FALSE(talTicketPrintsWithoutDialog(talTicketTestText(30, {{23, "2"}})));
+    EXPECT_FALSE(talTicketPrintsWithoutDialog(talTicketTestText(23, {{22, "1"}})));
     EXPECT_FALSE(talTicketPrintsWithoutDialog(""));
 }
 
 TEST(talTicketLayoutTest, HeaderOfFewerThan30FieldsPrintsNothing)
 {
     EXPECT_FALSE(talReadTicket("").printable);
-    EXPECT_FALSE(talReadTicket(ticket(29, {{0, "Boutique"}})).printable);
-    EXPECT_TRUE(talReadTicket(ticket(30, {})).printable);
+    EXPECT_FALSE(talReadTicket(talTicketTestText(29, {{0, "Boutique"}})).printable);
+    EXPECT_TRUE(talReadTicket(talTicketTestText(30, {})).printable);
 }
 
 TEST(talTicketLayoutTest, HeadingTotalsAndSellerOfAPlainTicket)
 {
-    const talTicketLayout t = talReadTicket(ticket(
+    const talTicketLayout t = talReadTicket(talTicketTestText(
         30,
         {{0, "Boutique Awa"}, {1, "Cotonou"}, {26, "Rue 12"}, {4, "97000000"}, {2, "IFU1"}, {3, "RC-42"},
          {6, "T-0042"}, {7, "01/06/2024"}, {18, "1"}, {5, "Client X"}, {8, "10000"}, {9, "0"}, {10, "1800"},
@@ -135,7 +120,7 @@ TEST(talTicketLayoutTest, OptionalLinesAndHeadingParts)
          {"Total HT: ", "TS: ", "TVA: ", "Total TTC: "}},
     };
     for (const Case& c : cases) {
-        const talTicketLayout t = talReadTicket(ticket(30, c.fields));
+        const talTicketLayout t = talReadTicket(talTicketTestText(30, c.fields));
         EXPECT_EQ(t.heading, c.heading) << c.name;
         EXPECT_EQ(t.totals, c.totals) << c.name;
     }
@@ -159,7 +144,7 @@ TEST(talTicketLayoutTest, CountryVariantsOfTheFiscalBlock)
         {"CI", "", "Code /DGI\nF-CODE\n NIM: NIM1\n Compteurs: 12/40\n Heure: 10:42\n", " 1%: 150"},
     };
     for (const Case& c : cases) {
-        const talTicketLayout t = talReadTicket(ticket(35, certified(c.country, c.isf)));
+        const talTicketLayout t = talReadTicket(talTicketTestText(35, certified(c.country, c.isf)));
         EXPECT_EQ(t.fiscalBlock, c.block) << c.country;
         EXPECT_EQ(t.fiscalBlockHasIsf, wxString(c.block).Contains("ISF: ")) << c.country;
         EXPECT_EQ(t.qrText, "QR-TEXT");
@@ -173,10 +158,10 @@ TEST(talTicketLayoutTest, CountryVariantsOfTheFiscalBlock)
 TEST(talTicketLayoutTest, DesignationsNotesAndSizes)
 {
     const wxString longName = "Huile de palme raffinée bidon 20 litres";   // 39 characters
-    const talTicketLayout plain = talReadTicket(ticket(30, {}, {"A\t" + longName + "\t1\t1\t1"}));
+    const talTicketLayout plain = talReadTicket(talTicketTestText(30, {}, {"A\t" + longName + "\t1\t1\t1"}));
     EXPECT_EQ(plain.articles.at(0).designation, longName.Left(28));
 
-    const talTicketLayout noted = talReadTicket(ticket(30, {{24, "Merci;A bientot"}},
+    const talTicketLayout noted = talReadTicket(talTicketTestText(30, {{24, "Merci;A bientot"}},
                                                        {"A\t" + longName + "\t1\t1\t1", "B\tSel\t1\t1\t1"}));
     EXPECT_EQ(noted.articles.at(0).designation, longName.Left(21) + " (A-EX)");
     EXPECT_EQ(noted.articles.at(1).designation, "Sel (B)");
@@ -193,11 +178,11 @@ TEST(talTicketLayoutTest, DesignationsNotesAndSizes)
         {"-5", "-1", 9, 40},       {"2", "5", 6, 5},    {"500", "100000", 40, 200}, {" 14", "+30", 14, 30},
     };
     for (const Size& s : sizes) {
-        const talTicketLayout t = talReadTicket(ticket(30, {{21, s.text}, {29, s.logo}}));
+        const talTicketLayout t = talReadTicket(talTicketTestText(30, {{21, s.text}, {29, s.logo}}));
         EXPECT_EQ(t.textHeight, s.textHeight) << s.text;
         EXPECT_EQ(t.logoHeight, s.logoHeight) << s.logo;
     }
-    EXPECT_TRUE(talReadTicket(ticket(30, {{22, "1"}})).ruleUnderEveryArticle);
-    EXPECT_FALSE(talReadTicket(ticket(30, {{22, "yes"}})).ruleUnderEveryArticle);
-    EXPECT_EQ(talReadTicket(ticket(30, {{28, "logos/shop.png"}})).logoPath, "logos/shop.png");
+    EXPECT_TRUE(talReadTicket(talTicketTestText(30, {{22, "1"}})).ruleUnderEveryArticle);
+    EXPECT_FALSE(talReadTicket(talTicketTestText(30, {{22, "yes"}})).ruleUnderEveryArticle);
+    EXPECT_EQ(talReadTicket(talTicketTestText(30, {{28, "logos/shop.png"}})).logoPath, "logos/shop.png");
 }

@@ -18,6 +18,7 @@ public:
         std::string contentType = "text/xml";
         std::string body;
         bool silent = false;   // accept the request and never answer (time-out tests)
+        std::string headers;   // further header lines, each ending with "\r\n"
     };
 
     talStandInServer();   // listening on an ephemeral port of 127.0.0.1

@@ -11,11 +11,15 @@
 
 #include "ribbon/talSIdMap.h"
 
+class talShellDownloads;
 class wxBoxSizer;
 class wxMenuBar;
 class wxNotebook;
 class wxRibbonBar;
+class wxRibbonBarEvent;
 class wxRibbonButtonBar;
+class wxRibbonButtonBarEvent;
+class wxRibbonPanelEvent;
 class wxSysColourChangedEvent;
 class wxWebView;
 class wxWebViewEvent;
@@ -51,6 +55,38 @@ public:
     // Builds the ribbon, the hidden menu bar and the command and label maps.
     bool loadUI(const wxXmlNode* ui);
 
+    // Runs the command of an id: a server page ("/..."), a page dialog
+    // ("#...") or a keyword; an id without command does nothing.
+    void clicBtn(int id);
+    // The ten fixed accelerators and their commands.
+    void initAcceleratorTable();
+
+    // A server page in the current tab through the page's getPage, or a new tab on it.
+    void showPage(const wxString& path, const wxString& label);
+    // A page dialog in the current tab through the page's showDialog, or a new tab on it.
+    void clicOnLink(const wxString& link, const wxString& label);
+    // What a page or a download brought: a client UI description rebuilds the
+    // ribbon, a ticket file is previewed or printed (by the path's ending).
+    void onAfterDownload(const wxString& path, const wxString& content);
+
+    void showDoc();
+    void print(bool pdf);
+    void clicPrintBtn();
+    void clicPrintPdfBtn();
+    void cutText();
+    void copyText();
+    void pasteText();
+    void clicCalcBtn();
+    void clicSetupBtn();
+    void clicCleanCacheBtn();
+    void clicCleanClientCacheBtn();
+    void clicLanguageBtn();
+    void configBackup();
+
+    // Where downloads are saved (the application's folder in the user's downloads).
+    void setDownloadFolder(const wxString& folder) { m_downloadFolder = folder; }
+    const wxString& getDownloadFolder() const { return m_downloadFolder; }
+
     wxRibbonBar* getRibbon() const { return m_ribbon; }
     wxMenuBar* getHiddenMenuBar() const { return m_menuBar.get(); }
     wxNotebook* getNotebook() const { return m_notebook; }
@@ -61,8 +97,21 @@ public:
     // Where a page's window on another site is shown: the desktop's browser.
     // Tests put a recorder in its place.
     static std::function<bool(const wxString&)> openInBrowser;
+    // The file the current page is saved to as PDF ("Exporter en PDF"), empty
+    // when cancelled. Tests put an answer in its place.
+    static std::function<wxString(wxWindow*)> choosePdfFile;
 
 protected:
+    void onClicBtn(wxCommandEvent& event);
+    void xonClicBtn(wxRibbonButtonBarEvent& event);
+    void xonClicExtBtn(wxRibbonPanelEvent& event);
+    void xonClicDropBtn(wxRibbonButtonBarEvent& event);
+    void onHelp(wxRibbonBarEvent& event);
+    void onNavigating(wxWebViewEvent& event);
+    void onScriptMessage(wxWebViewEvent& event);
+    void onScriptResult(wxWebViewEvent& event);
+    void onPdfSaved(wxWebViewEvent& event);
+    void onAfterDownload(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
     void onNewBrowserWindow(wxWebViewEvent& event);
     void onTitleChanged(wxWebViewEvent& event);
@@ -71,6 +120,15 @@ protected:
     void onColorChange(wxSysColourChangedEvent& event);
 
 private:
+    // The tab an event of a web view comes from.
+    wxWebView* eventView(wxWebViewEvent& event) const;
+    // The same, only when its page is on the server's origin.
+    wxWebView* trustedView(wxWebViewEvent& event) const;
+    wxWebView* tabOf(void* engineView) const;
+    void cleanCaches(bool server);
+    // Runs a page script in the current tab, or opens a tab on the path when
+    // there is none (null then).
+    wxWebView* runInCurrentTab(const wxString& script, const wxString& path, const wxString& label);
     bool openTab(wxWebView* view, const wxString& url, const wxString& title, bool relative, bool bridge);
     bool addButton(const wxString& label, const wxString& help, int id, const wxBitmap& bitmap,
                    wxRibbonButtonBar* bar);
@@ -84,6 +142,8 @@ private:
     wxRibbonBar* m_ribbon = nullptr;
     std::unique_ptr<wxMenuBar> m_menuBar;   // built beside the ribbon, never shown
     wxString m_uiText;
+    wxString m_downloadFolder;
+    std::unique_ptr<talShellDownloads> m_downloads;
 
     wxDECLARE_EVENT_TABLE();
 };

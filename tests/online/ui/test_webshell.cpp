@@ -2,30 +2,15 @@
 // the served description, tabs, windows opened by pages, colour changes.
 #include <set>
 
-#include <gtest/gtest.h>
-#include <wx/app.h>
-#include <wx/filename.h>
-#include <wx/image.h>
 #include <wx/menu.h>
-#include <wx/notebook.h>
-#include <wx/ribbon/bar.h>
-#include <wx/ribbon/buttonbar.h>
-#include <wx/ribbon/page.h>
-#include <wx/ribbon/panel.h>
 #include <wx/sizer.h>
-#include <wx/stdpaths.h>
 #include <wx/webview.h>
 #include <wx/weakref.h>
 
 #include "core/talGlobals.h"
 #include "online/talServer.h"
-#include "online/ui/OrvelFrame.h"
-#include "startup/talStartup.h"
-#include "startup/ui/talStartupSteps.h"
 #include "talScreenCapture.h"
-#include "talStandInServer.h"
-#include "talTestEnv.h"
-#include "talUiWait.h"
+#include "talWebShellFixture.h"
 
 namespace {
 
@@ -65,84 +50,21 @@ std::vector<wxString> tabTexts(wxNotebook* notebook)
     return texts;
 }
 
-// Ribbon ids in the order of the ribbon: panels, then their buttons.
-std::vector<int> ribbonIds(wxRibbonBar* ribbon)
-{
-    std::vector<int> ids;
-    for (size_t p = 0; p < ribbon->GetPageCount(); ++p) {
-        for (wxWindow* child : ribbon->GetPage(p)->GetChildren()) {
-            auto* panel = dynamic_cast<wxRibbonPanel*>(child);
-            if (!panel)
-                continue;
-            ids.push_back(panel->GetId());
-            for (wxWindow* inner : panel->GetChildren()) {
-                if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(inner)) {
-                    for (size_t b = 0; b < bar->GetButtonCount(); ++b)
-                        ids.push_back(bar->GetItemId(bar->GetItem(b)));
-                }
-            }
-        }
-    }
-    return ids;
-}
-
-class talWebShellTest : public talTestFixture {
+class talWebShellWindowTest : public talWebShellTest {
 protected:
     void SetUp() override
     {
-        talTestFixture::SetUp();
-        wxInitAllImageHandlers();
-        talAppName = "TALLIRO";
+        talWebShellTest::SetUp();
         server.answer("/default/fr/client-c.xml", {200, "text/xml", kDescription});
         server.answer("/", {200, "text/html; charset=utf-8", kStartPage});
         server.answer("/facture.pdf", {200, "application/pdf", kPdf});
         server.answer("/titled", {200, "text/html", kTitledWithAddress});
-        talServerAddress = server.address();
-        m_previousTop = wxTheApp->GetTopWindow();
-        m_previousBrowser = OrvelFrame::openInBrowser;
-        OrvelFrame::openInBrowser = [this](const wxString& url) {
-            browsed.push_back(url);
-            return true;
-        };
     }
-    void TearDown() override
-    {
-        OrvelFrame::openInBrowser = m_previousBrowser;
-        wxTheApp->SetTopWindow(m_previousTop);
-        if (frame)
-            frame->Destroy();
-        talRunFor(50);
-        talTestFixture::TearDown();
-    }
-
-    // The online start as the program runs it; `address` is the server
-    // address in use when the window opens.
-    OrvelFrame* start(const wxString& address = wxString())
-    {
-        EXPECT_EQ(talFetchClientDescriptionAtStart(), talOnlineStart::Loaded);
-        if (!address.empty())
-            talServerAddress = address;
-        frame = talOpenWebShell();
-        return frame;
-    }
-
-    bool waitForTabs(size_t count)
-    {
-        return talRunUntil([&] { return frame->getNotebook()->GetPageCount() == count; });
-    }
-
-    talStandInServer server;
-    OrvelFrame* frame = nullptr;
-    std::vector<wxString> browsed;
-
-private:
-    wxWindow* m_previousTop = nullptr;
-    std::function<bool(const wxString&)> m_previousBrowser;
 };
 
 } // namespace
 
-TEST_F(talWebShellTest, TheOnlineStartOpensTheServersStartPageUnderTheServedRibbon)
+TEST_F(talWebShellWindowTest, TheOnlineStartOpensTheServersStartPageUnderTheServedRibbon)
 {
     ASSERT_TRUE(start("  " + server.address() + " "));
     EXPECT_EQ(wxTheApp->GetTopWindow(), frame);
@@ -202,7 +124,7 @@ TEST_F(talWebShellTest, TheOnlineStartOpensTheServersStartPageUnderTheServedRibb
     EXPECT_GT(colours.size(), 10u);
 }
 
-TEST_F(talWebShellTest, APagesWindowOnTheServerOpensAsATabOtherSitesGoToTheBrowser)
+TEST_F(talWebShellWindowTest, APagesWindowOnTheServerOpensAsATabOtherSitesGoToTheBrowser)
 {
     ASSERT_TRUE(start());
     wxWebView* first = frame->getCurrentWebview();
@@ -231,7 +153,7 @@ TEST_F(talWebShellTest, APagesWindowOnTheServerOpensAsATabOtherSitesGoToTheBrows
     EXPECT_EQ(notebook->GetPageCount(), 2u);
 }
 
-TEST_F(talWebShellTest, TabTitlesTabsClosedWithTheirViews)
+TEST_F(talWebShellWindowTest, TabTitlesTabsClosedWithTheirViews)
 {
     ASSERT_TRUE(start());
     wxNotebook* notebook = frame->getNotebook();
@@ -260,7 +182,7 @@ TEST_F(talWebShellTest, TabTitlesTabsClosedWithTheirViews)
     EXPECT_FALSE(frame->closeTab(nullptr));
 }
 
-TEST_F(talWebShellTest, AColourChangeRebuildsTheRibbonWithFreshIds)
+TEST_F(talWebShellWindowTest, AColourChangeRebuildsTheRibbonWithFreshIds)
 {
     ASSERT_TRUE(start());
     wxRibbonBar* before = frame->getRibbon();
@@ -287,7 +209,7 @@ TEST_F(talWebShellTest, AColourChangeRebuildsTheRibbonWithFreshIds)
     EXPECT_EQ(frame->GetSizer()->GetItemCount(), 2u);
 }
 
-TEST_F(talWebShellTest, WithoutAUsableDescriptionTheShellOpensWithoutRibbon)
+TEST_F(talWebShellWindowTest, WithoutAUsableDescriptionTheShellOpensWithoutRibbon)
 {
     // The start received another status: the catalogue stays, no description text.
     talConfigDoc.SetRoot(new wxXmlNode(wxXML_ELEMENT_NODE, "catalogue"));
