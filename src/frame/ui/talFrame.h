@@ -20,20 +20,19 @@
 #include "document/ui/talDocumentWindow.h"
 #include "frame/talCommandTarget.h"
 #include "frame/talPeriodHost.h"
+#include "frame/ui/talReportPages.h"
 #include "journal/talJrnHost.h"
 #include "page/talReportHost.h"
 #include "ribbon/talSIdMap.h"
 
 class talAccounting;
-class talBalance;
-class talBalanceAge;
 class talCageControl;
 class talDatePickerCtrl;
 class talDocument;
-class talGrandLivreBook;
 class talGrandLivreData;
 class talInstanceChooser;
 class talJournal;
+class talJrnPage;
 class talPageArea;
 class talPageBase;
 class talReportPage;
@@ -237,18 +236,14 @@ private:
     void onSearch(wxCommandEvent& event);
     void onCancelSearch(wxCommandEvent& event);
     void onSearchAccount(wxCommandEvent& event);
-    // The three report pages over the controller's ledger (their web views hidden
-    // until shown); they go before the controller whose ledger they read.
-    void createReportPages();
-    void deleteReportPages();
+    // The journal page shown (its logic, whatever window shows it), or null.
+    talJrnPage* currentJournalPage();
     void initAcceleratorTable();
     void setStatus(int field, const wxString& text);
 
-    wxString printBuffer;
     wxRibbonBar* ribbon = nullptr;
     std::vector<wxAuiToolBar*> toolBars;
     talMenuMap menuBars;
-    wxMenu* systemsMenu = nullptr;
     wxStatusBar* statusBar = nullptr;
     std::unique_ptr<talAccounting> rDavove;
     talCageControl* cageControl = nullptr;
@@ -277,11 +272,8 @@ private:
     wxXmlNode* uiNode = nullptr;
     wxPrintData printData;
     wxPageSetupDialogData pageSetupData;
-    wxArrayString debitAccounts;
-    wxArrayString creditAccounts;
     // The accounts the journal pages may debit and credit (refreshed when a chart tree is filled).
     talChartOfAccounts accountLists;
-    std::unordered_map<wxString, wxBitmap> bitmaps;
     std::unordered_map<wxString, int> bitmapIds;
     talSIdMap commandMap;
     talSIdMap labelMap;
@@ -292,9 +284,7 @@ private:
     // Docks the period toolbar in the bottom strip.
     std::unique_ptr<wxAuiManager> panelManager;
     // The report pages; the ledger's web view is the process's first (see talReportBase).
-    std::unique_ptr<talGrandLivreBook> grandLivrePage;
-    std::unique_ptr<talBalance> balancePage;
-    std::unique_ptr<talBalanceAge> balanceAgePage;
+    talReportPages reportPages;
     // The find dialogs' records, which must outlive their dialogs.
     std::vector<std::unique_ptr<wxFindReplaceData>> findRecords;
 

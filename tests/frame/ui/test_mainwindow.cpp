@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/dateevt.h>
+#include <wx/fdrepdlg.h>
 #include <wx/menu.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/page.h>
@@ -330,4 +331,26 @@ TEST_F(talMainWindowTest, ShowHideMenuBarToggles)
     EXPECT_EQ(frame->GetMenuBar(), frame->getMenuBar("davove-gene"));
     frame->clicBtn(2164);
     EXPECT_EQ(frame->GetMenuBar(), nullptr);
+}
+
+TEST_F(talMainWindowTest, DesignModeCommandsOpenNoFindDialog)
+{
+    talDebuging = true;   // the shipped ribbon offers them in debug mode
+    talDocument* doc = open(copyFixture());
+    ASSERT_NE(doc, nullptr) << logText();
+    talFrame* frame = talFrameOf(doc);
+    for (const char* command : {"EDIT_HTML_ON", "EDIT_HTML_OFF"}) {
+        SCOPED_TRACE(command);
+        int id = 0;
+        for (const auto& [key, text] : frame->getCommandMap())
+            if (text == command)
+                id = key;
+        ASSERT_NE(id, 0);
+        log().clear();
+        frame->clicBtn(id);
+        settle();
+        for (wxWindow* window : wxTopLevelWindows)
+            EXPECT_EQ(dynamic_cast<wxFindReplaceDialog*>(window), nullptr) << "a find dialog opened";
+        EXPECT_TRUE(log().has("Fonction non disponible", wxLOG_Message)) << logText();
+    }
 }

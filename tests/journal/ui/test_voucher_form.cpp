@@ -18,7 +18,7 @@
 #include "core/talGlobals.h"
 #include "core/ui/talDatePickerCtrl.h"
 #include "journal/ui/talSaisiePieceDlg.h"
-#include "talFakeEntryHost.h"
+#include "talVoucherKit.h"
 #include "talTestEnv.h"
 
 namespace {
