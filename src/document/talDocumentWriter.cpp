@@ -354,3 +354,20 @@ void talDocumentWriter::write(const wxXmlDocument& document, const Journals& jou
     write(document, journals, text);
     out.assign(text.data() != nullptr ? text.data() : "", text.size());
 }
+
+talDocumentWriter::Journals talDocumentWriter::byNode(const std::vector<std::unique_ptr<talJrnData>>& journals)
+{
+    Journals out;
+    for (const auto& journal : journals)
+        if (journal->getNode() != nullptr)
+            out[journal->getNode()] = journal.get();
+    return out;
+}
+
+std::string talDocumentWriter::text(const wxXmlDocument& document,
+                                    const std::vector<std::unique_ptr<talJrnData>>& journals)
+{
+    std::string out;
+    write(document, byNode(journals), out);
+    return out;
+}

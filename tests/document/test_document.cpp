@@ -1,5 +1,6 @@
 // The document: reading entries past the DOM, writing them back, the two
 // containers and their atomic writes.
+#include <cerrno>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -25,23 +26,10 @@
 
 namespace {
 
-std::string readBytes(const wxString& path)
-{
-    std::ifstream in(path.utf8_string(), std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void writeBytes(const wxString& path, const std::string& bytes)
-{
-    std::ofstream out(path.utf8_string(), std::ios::binary);
-    out << bytes;
-}
 
 std::string book()
 {
-    return readBytes(talTestDataPath("document/book.xml"));
+    return talTestReadFile(talTestDataPath("document/book.xml"));
 }
 
 std::string saved(const wxXmlDocument& doc)
@@ -244,7 +232,7 @@ TEST_F(talDocumentTest, ContainersHoldOneZipMemberOrOneLineOfStrictBase64)
     EXPECT_EQ(members, std::vector<wxString>{"mirel.xml"});
     EXPECT_EQ(member, xml);
 
-    const std::string base64 = readBytes(tal);
+    const std::string base64 = talTestReadFile(tal);
     EXPECT_EQ(base64.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
               std::string::npos);
     wxMemoryBuffer decoded = wxBase64Decode(base64.data(), base64.size(), wxBase64DecodeMode_Strict);
@@ -252,10 +240,13 @@ TEST_F(talDocumentTest, ContainersHoldOneZipMemberOrOneLineOfStrictBase64)
     EXPECT_EQ(talToXml(tal), wxString::FromUTF8(xml.data(), xml.size()));
 }
 
-TEST_F(talDocumentTest, Base64ContainerIsReadStrictly)
+TEST_F(talDocumentTest, Base64ContainerIsReadWithLineEndsAndBlanks)
 {
     const wxString xml = "<?xml version=\"1.0\"?>\n<talliro/>\n";
     const std::string good = xmlToTal(xml).utf8_string();
+    std::string wrapped76;
+    for (std::size_t i = 0; i < good.size(); i += 76)
+        wrapped76 += good.substr(i, 76) + "\r\n";
     struct Case {
         const char* name;
         std::string content;
@@ -263,17 +254,30 @@ TEST_F(talDocumentTest, Base64ContainerIsReadStrictly)
     };
     const Case cases[] = {
         {"one line", good, true},
-        {"trailing newline", good + "\n", false},
-        {"wrapped", good.substr(0, 8) + "\n" + good.substr(8), false},
+        {"trailing newline", good + "\n", true},
+        {"wrapped", good.substr(0, 8) + "\n" + good.substr(8), true},
+        {"76 columns, CRLF", wrapped76, true},
+        {"blanks and tabs", " " + good.substr(0, 4) + " \t" + good.substr(4) + " ", true},
+        {"byte order mark", "\xEF\xBB\xBF" + good + "\n", true},
         {"foreign character", good.substr(0, 4) + "*" + good.substr(5), false},
+        {"padding inside", good.substr(0, 4) + "=" + good.substr(5), false},
+        {"only blanks", " \r\n", false},
         {"empty", "", false},
     };
     for (const Case& c : cases) {
         const wxString path = tempDir() + "/c.tal";
-        writeBytes(path, c.content);
+        talTestWriteFile(path, c.content);
         EXPECT_EQ(talToXml(path).empty(), !c.opens) << c.name;
+        log().clear();
         talFileFormat fso;
         EXPECT_EQ(fso.openFile(path), c.opens) << c.name;
+        if (!c.opens) {
+            EXPECT_TRUE(log().has(wxString::FromUTF8("Le document \"") + path
+                                      + wxString::FromUTF8("\" n'a pas été ouvert : son contenu n'est pas un texte "
+                                                           "Base64."),
+                                  wxLOG_Error))
+                << c.name;
+        }
     }
 }
 
@@ -301,15 +305,17 @@ TEST_F(talDocumentTest, ZipMemberIsFoundByItsNameInAnyCase)
     EXPECT_FALSE(fso.openFile(tempDir() + "/absent.talx"));
 }
 
-TEST_F(talDocumentTest, ThePathEndingChoosesTheContainerCaseSensitively)
+TEST_F(talDocumentTest, TheFinalExtensionInAnyCaseChoosesTheContainer)
 {
     struct Case {
         const char* name;
         talContainerKind kind;
     };
-    const Case cases[] = {{"a.talx", talContainerKind::Talx}, {"a.tal", talContainerKind::Tal},
-                          {"axtal", talContainerKind::Tal},   {"a.TALX", talContainerKind::None},
-                          {"a.Tal", talContainerKind::None},  {"a.xml", talContainerKind::None}};
+    const Case cases[] = {{"a.talx", talContainerKind::Talx},         {"a.tal", talContainerKind::Tal},
+                          {"DOC.TALX", talContainerKind::Talx},       {"a.Tal", talContainerKind::Tal},
+                          {"axtal", talContainerKind::None},          {"backup.capital", talContainerKind::None},
+                          {"a.talx.bak", talContainerKind::None},     {"a.xml", talContainerKind::None},
+                          {"copie.tal.talx", talContainerKind::Talx}};
     talFileFormat fso;
     open(fso, book());
     for (const Case& c : cases) {
@@ -333,14 +339,16 @@ TEST_F(talDocumentTest, FailedSaveReportsThePathAndLeavesTheOldFileWhole)
     // A folder where the document should be: the rename over it fails.
     const wxString folder = tempDir() + "/occupe.talx";
     ASSERT_TRUE(wxFileName::Mkdir(folder));
-    writeBytes(folder + "/inside", "ancien contenu");
+    talTestWriteFile(folder + "/inside", "ancien contenu");
     EXPECT_FALSE(fso.saveFile(folder));
-    EXPECT_TRUE(log().has(wxString::FromUTF8("Impossible d'écrire dans le fichier \"") + folder + "\".", wxLOG_Error));
-    EXPECT_EQ(readBytes(folder + "/inside"), "ancien contenu");
+    EXPECT_TRUE(log().has(wxString::FromUTF8("Impossible d'écrire dans le fichier \"") + folder + "\" : "
+                              + talSystemReason(EISDIR),
+                          wxLOG_Error));
+    EXPECT_EQ(talTestReadFile(folder + "/inside"), "ancien contenu");
 
     // A parent that is a file: nothing can be created there.
     const wxString blocker = tempDir() + "/fichier";
-    writeBytes(blocker, "x");
+    talTestWriteFile(blocker, "x");
     log().clear();
     EXPECT_FALSE(fso.saveFile(blocker + "/doc.tal"));
     EXPECT_TRUE(log().contains(blocker + "/doc.tal"));
@@ -352,7 +360,7 @@ TEST_F(talDocumentTest, FailedSaveReportsThePathAndLeavesTheOldFileWhole)
 
     const wxString target = tempDir() + "/doc.talx";
     ASSERT_TRUE(fso.saveFile(target));
-    const std::string before = readBytes(target);
+    const std::string before = talTestReadFile(target);
     chmod(target.utf8_str(), 0640);
     ASSERT_TRUE(fso.saveFile(target));
     struct stat info;

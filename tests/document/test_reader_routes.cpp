@@ -26,16 +26,6 @@ struct Outcome {
     std::vector<wxString> messages;
 };
 
-std::string serialise(const wxXmlDocument& document, const talDocumentReader::Journals& journals)
-{
-    talDocumentWriter::Journals byNode;
-    for (const auto& journal : journals)
-        byNode[journal->getNode()] = journal.get();
-    std::string out;
-    talDocumentWriter::write(document, byNode, out);
-    return out;
-}
-
 talTextBuffer bufferOf(const std::string& text)
 {
     talTextBuffer buffer(text.size());
@@ -91,7 +81,7 @@ private:
         talDocumentReader::Journals journals;
         o.ok = parse(document, journals, o.repaired);
         if (o.ok) {
-            o.text = serialise(document, journals);
+            o.text = talDocumentWriter::text(document, journals);
             o.version = document.GetVersion();
         }
         o.messages = log().texts();
