@@ -151,3 +151,13 @@ void talFuzzCheckDocumentText(const char* data, std::size_t size)
     if (withoutBlanksBetweenTags(again.text) != withoutBlanksBetweenTags(reference.text))
         talFuzzFail("a saved document reads back differently", "first:\n" + reference.text + "\nagain:\n" + again.text);
 }
+
+void talFuzzOpenDocumentText(const char* data, std::size_t size)
+{
+    wxXmlDocument document;
+    talDocumentReader::Journals journals;
+    bool repaired = false;
+    if (talDocumentReader::parse(data, size, document, journals, repaired))
+        talDocumentWriter::text(document, journals);
+    talFuzzTakeMessages();
+}

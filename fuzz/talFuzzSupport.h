@@ -25,3 +25,6 @@ std::vector<wxString> talFuzzTakeMessages();
 //   (document, entries, messages);
 // - a document read and saved reads back to the same text (saving is stable).
 void talFuzzCheckDocumentText(const char* data, std::size_t size);
+// Reads an XML text as opening does (the reader's own properties are the reader
+// target's): what a container target does with the text it got.
+void talFuzzOpenDocumentText(const char* data, std::size_t size);

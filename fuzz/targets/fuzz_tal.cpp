@@ -1,4 +1,4 @@
-// The ".tal" container: any bytes as a Base64 file, then the text it gives.
+// The ".tal" container: any bytes as a Base64 file, then the document its text gives.
 #include <string>
 
 #include "document/talContainers.h"
@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text(reinterpret_cast<const char*>(data), size);
     talTextBuffer xml;
     if (talDecodeTalText(&text[0], text.size(), xml))
-        talFuzzCheckDocumentText(xml.data(), xml.size());
+        talFuzzOpenDocumentText(xml.data(), xml.size());
     talFuzzTakeMessages();
     return 0;
 }

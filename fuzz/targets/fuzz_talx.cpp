@@ -1,4 +1,4 @@
-// The ".talx" container: any bytes as a zip archive, then the text it gives.
+// The ".talx" container: any bytes as a zip archive, then the document its text gives.
 #include "document/talContainers.h"
 #include "talFuzzSupport.h"
 
@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ok == !problem.empty())
         talFuzzFail("an archive was refused without a reason, or read with one", problem.utf8_string());
     if (ok)
-        talFuzzCheckDocumentText(xml.data(), xml.size());
+        talFuzzOpenDocumentText(xml.data(), xml.size());
     talFuzzTakeMessages();
     return 0;
 }
