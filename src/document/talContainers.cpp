@@ -26,6 +26,7 @@
 
 #include "core/talFileReaders.h"
 #include "core/talTranslate.h"
+#include "document/talXmlScanner.h"
 
 namespace {
 
@@ -162,16 +163,7 @@ std::uint32_t le32(const char* p)
 
 bool isMemberName(const char* name, std::size_t length)
 {
-    if (length != sizeof kMember - 1)
-        return false;
-    for (std::size_t i = 0; i < length; ++i) {
-        char c = name[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != kMember[i])
-            return false;
-    }
-    return true;
+    return talEqualsIgnoringAsciiCase(std::string_view(name, length), kMember);
 }
 
 wxString damagedArchive()

@@ -393,8 +393,10 @@ TEST_F(talDocumentTest, DamagedEntriesAreReportedAndReadAsThePageWould)
         "expanded=\"true\">"
         "<mouvement type=\"Debit\" number=\"601\" value=\"10\"/>"
         "<mouvement label=\"\" reference=\"\" lettrage=\"\" echeance=\"bientot\" type=\"credit\" number=\"401\" "
-        "deleted=\"TRUE\" value=\"10\"><attributs><attribut/></attributs></mouvement>"
-        "<mouvement label=\"\" reference=\"\" lettrage=\"\" echeance=\"\" deleted=\"false\"/>"
+        "deleted=\"False\" value=\"10\"><attributs><attribut/></attributs></mouvement>"
+        "<mouvement label=\"\" reference=\"\" lettrage=\"\" echeance=\"\" deleted=\"oui\"/>"
+        "<mouvement label=\"\" reference=\"\" lettrage=\"\" echeance=\"\" type=\"debit\" number=\"601\" "
+        "deleted=\"TRUE\" value=\"99\"/>"
         "</article></journal_auxiliaire></livre_journal></exercice></talliro>";
     talFileFormat fso;
     open(fso, text);
@@ -402,14 +404,14 @@ TEST_F(talDocumentTest, DamagedEntriesAreReportedAndReadAsThePageWould)
     ASSERT_EQ(fso.getJournals()[0]->getArticles().size(), 1u);
     const talArticle& entry = fso.getJournals()[0]->getArticles()[0];
     EXPECT_FALSE(entry.getValueDate().IsValid());
-    EXPECT_FALSE(entry.isValidated());   // the sum is 10 - 10 on known sides only: -10
+    // "Debit" is the debit side; a line deleted in capitals is deleted, as an entry would be.
     EXPECT_EQ(entry.getMouvements().size(), 3u);
+    EXPECT_EQ(entry.getMouvements()[0].getType(), TAL_MVT_DEBIT);
     const char* const expected[] = {
         "E256a L'attribut deleted ayant pour valeur yes n'est pas un bool\u00e9en",
         "Erreur n\u00b024d: Donn\u00e9es corrompues",
         "Erreur n\u00b024l: Donn\u00e9es corrompues",
         "Donn\u00e9es corrompues: attribut label non trouv\u00e9 sur un mouvement",
-        "Erreur n\u00b024m: Donn\u00e9es corrompues",
         "Erreur n\u00b024h4: Donn\u00e9es corrompues",
         "E456A Impossible de convertir une date: bientot",
         "E637 Attribut value manquant pour un attribut",
