@@ -69,8 +69,8 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     # A zip64 archive declaring an unpacked member of 2^62 bytes.
     write("zip64-huge-size.talx", zip64_archive(BOOK, 1 << 62))
-    # 100 MB of blanks in the text, deflated a thousand to one.
-    bomb = "<talliro>" + " " * (100 << 20) + "</talliro>"
+    # 10 MB of blanks in the text, deflated a thousand to one.
+    bomb = "<talliro>" + " " * (10 << 20) + "</talliro>"
     write("zip-bomb.talx", archive([("mirel.xml", bomb)]))
     write("zip-bomb-zip64.talx", zip64_archive(bomb, len(bomb)))
     write("zip64.talx", zip64_archive(BOOK, len(BOOK)))
@@ -84,6 +84,65 @@ def main():
     write("final-newline.tal", b64 + "\n")
     write("crlf-76-columns.tal", base64.encodebytes(BOOK.encode("utf-8")).decode("ascii").replace("\n", "\r\n"))
     write("not-base64.tal", b64[:10] + "*" + b64[11:])
+
+    # Entries the program cannot fully read: kept as written, and reported.
+    write("unreadable-dates.xml", journal(
+        entry("D1", "Trente février", record="2025-02-30 00:00:00:000")
+        + entry("D2", "Date à la française", value="20/05/2025")
+        + entry("D3", "Chiffres seuls", value="2025-5-20")
+        + entry("OK", "Lisible")))
+    write("unreadable-sides.xml", journal(
+        entry("S1", "Variantes", sides=("Credit", "DÉBIT"))
+        + entry("S2", "Accents", sides=("débit", "crédit"))
+        + entry("S3", "Sens vide", sides=("debit", ""))
+        + entry("S4", "Sens inconnu", sides=("avoir", "credit"))))
+    write("unknown-content.xml", journal(
+        entry("U1", "Inconnus", extra=' origine="import" note="à revoir"',
+              line_extra=' poste="12"', line_child="<commentaire auteur=\"ab\">vu</commentaire>",
+              children="<note>texte</note><pieces><b>gras</b></pieces>")))
+    write("misspelt-lines.xml", journal(
+        entry("M1", "Lignes sous un nom mal écrit",
+              children='<mouvements><mouvement label="" reference="" lettrage="" echeance="" type="debit" '
+                       'number="601" deleted="false" value="5"/></mouvements>')))
+    write("lines-and-versions.xml", journal(
+        entry("V1", "Lignes et versions",
+              children='<version number="1" code="V1" libelle="ancienne" recordDate="2024-01-01">'
+                       '<mouvement type="debit" number="601" value="7"/>'
+                       '<mouvement type="credit" number="401" value="7"/></version>')))
+    write("deleted-in-capitals.xml", journal(
+        entry("X1", "Effacée", deleted="TRUE")
+        + entry("X2", "Ligne effacée", line_deleted="TRUE")))
+    # Limits: nesting and attributes.
+    deep = "<talliro>" + "<a>" * 150000 + "</a>" * 150000 + "</talliro>"
+    write("deep-nesting.talx", archive([("mirel.xml", deep)]))
+    many = "<talliro><exercice " + " ".join('a%d="%d"' % (i, i) for i in range(5000)) + "/></talliro>"
+    write("many-attributes.talx", archive([("mirel.xml", many)]))
+    # A byte order mark inside a name: not a name character.
+    write("bom-in-name.xml", BOOK.replace('lettrage=""', 'lett\ufeffrage=""', 1))
+
+
+def entry(code, description, record="2024-01-10 00:00:00:000", value="2024-01-10 00:00:00:000",
+          sides=("debit", "credit"), deleted="false", line_deleted="false", extra="", line_extra="",
+          line_child="", children=""):
+    lines = ""
+    for i, side in enumerate(sides):
+        number = "601" if i == 0 else "401"
+        attributes = ('label="" reference="" lettrage="" echeance="" type="%s" number="%s" deleted="%s" '
+                      'value="100"%s' % (side, number, line_deleted if i == 1 else "false",
+                                         line_extra if i == 0 else ""))
+        if i == 0 and line_child:
+            lines += "<mouvement %s>%s</mouvement>" % (attributes, line_child)
+        else:
+            lines += "<mouvement %s/>" % attributes
+    return ('<article code="%s" libelle="%s" lettrage="" deleted="%s" recordDate="%s" valueDate="%s" '
+            'validated="false" expanded="false"%s>%s%s</article>'
+            % (code, description, deleted, record, value, extra, lines, children))
+
+
+def journal(entries):
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<talliro><exercice><livre_journal>'
+            '<journal_auxiliaire nom="Achats" budget="false" deleted="false" id="">' + entries
+            + "</journal_auxiliaire></livre_journal></exercice></talliro>\n")
 
 
 if __name__ == "__main__":

@@ -322,7 +322,8 @@ bool readMemberWithToolkit(const char* data, std::size_t size, std::string& xml,
         wxZipInputStream zip(file, wxConvUTF8);
         std::unique_ptr<wxZipEntry> entry;
         bool found = false;
-        std::unique_ptr<char[]> buffer(new char[1 << 20]);
+        constexpr std::size_t kPiece = 1 << 16;
+        std::unique_ptr<char[]> buffer(new char[kPiece]);
         while (entry.reset(zip.GetNextEntry()), entry) {
             const wxString name = entry->GetName(wxPATH_UNIX);
             if (name.Lower() != kMember) {
@@ -340,7 +341,7 @@ bool readMemberWithToolkit(const char* data, std::size_t size, std::string& xml,
             if (declared > 0)
                 xml.reserve(static_cast<std::size_t>(declared));
             while (zip.CanRead()) {
-                zip.Read(buffer.get(), 1 << 20);
+                zip.Read(buffer.get(), kPiece);
                 xml.append(buffer.get(), zip.LastRead());
                 if (!unpackedSizeIsAllowed(xml.size(), size, problem))
                     return false;

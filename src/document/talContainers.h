@@ -31,7 +31,7 @@ class wxXmlNode;
 // (a million entries are about 700 MB of XML) and, above a small size, a ratio to
 // the archive's size that no XML text reaches when deflated.
 constexpr std::uint64_t talLargestDocumentText = std::uint64_t(3) << 30;
-constexpr std::uint64_t talSmallDocumentText = std::uint64_t(64) << 20;
+constexpr std::uint64_t talSmallDocumentText = std::uint64_t(4) << 20;
 constexpr std::uint64_t talLargestPackingRatio = 100;
 
 enum class talContainerKind { None, Tal, Talx };

@@ -168,17 +168,31 @@ TEST_F(talDocumentTest, SavedTextIsTheSerialisationOfTheWholeTree)
     bank->getArticles().add(added);
     bank->getArticles().add(talArticle(-1, "Banque", "", ""));   // no line: not written
 
-    wxXmlDocument full(fso.getXmlDoc());
-    walkTogether(fso.getXmlDoc().GetDocumentNode(), full.GetDocumentNode(), [&](wxXmlNode* mine, wxXmlNode* copy) {
-        if (const talJrnData* journal = fso.getJournalData(mine))
-            for (const auto& entry : journal->getArticles())
-                if (talJrnData::isWritten(*entry))
-                    copy->AddChild(entry->getXmlNode());
-    });
+    // The tree with every entry put in as an element, as the toolkit saves it.
+    auto wholeTree = [](talFileFormat& document) {
+        wxXmlDocument full(document.getXmlDoc());
+        walkTogether(document.getXmlDoc().GetDocumentNode(), full.GetDocumentNode(),
+                     [&](wxXmlNode* mine, wxXmlNode* copy) {
+                         if (const talJrnData* journal = document.getJournalData(mine))
+                             for (const auto& entry : journal->getArticles())
+                                 if (talJrnData::isWritten(*entry))
+                                     copy->AddChild(entry->getXmlNode());
+                     });
+        return saved(full);
+    };
     std::string bytes;
     fso.getXmlBytes(bytes);
-    EXPECT_EQ(bytes, saved(full));
+    EXPECT_EQ(bytes, wholeTree(fso));
     EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", 0), 0u);
+
+    // Entries holding what the program does not read or use (kept as written).
+    for (const char* name : {"hostile/unknown-content.xml", "hostile/unreadable-dates.xml",
+                             "hostile/unreadable-sides.xml", "hostile/lines-and-versions.xml"}) {
+        talFileFormat kept;
+        open(kept, talTestReadFile(talTestDataPath(name)));
+        kept.getXmlBytes(bytes);
+        EXPECT_EQ(bytes, wholeTree(kept)) << name;
+    }
 }
 
 TEST_F(talDocumentTest, RoundTripThroughBothContainersKeepsEverything)

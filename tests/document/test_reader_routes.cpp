@@ -97,6 +97,22 @@ std::string book()
     return out.str();
 }
 
+std::string repeated(const std::string& text, std::size_t times)
+{
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+std::string numberedAttributes(std::size_t count)
+{
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i)
+        out += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    return out;
+}
+
 const std::string kJournalOpen =
     "<talliro><exercice><livre_journal><journal_auxiliaire nom=\"J\">";
 const std::string kJournalClose = "</journal_auxiliaire></livre_journal></exercice></talliro>";
@@ -202,6 +218,14 @@ TEST_F(talReaderRoutesTest, WhatTheFastRouteCannotVouchForGoesToExpat)
         {"attribute without a value", "<r a/>"},
         {"text after the root inside white space", "<r/>\n x \n"},
         {"damaged entry then a fault", kJournalOpen + "<article deleted=\"yes\"/><x>&bad;</x>" + kJournalClose},
+        // Names beyond ASCII: expat's rules decide (letters yes, a byte order mark no).
+        {"accented element name", "<r><\xC3\xA9t\xC3\xA9/></r>"},
+        {"accented attribute name", "<r \xC3\xA9=\"1\"/>"},
+        {"byte order mark in a name", "<r><a\xEF\xBB\xBF" "b/></r>"},
+        {"byte order mark in an entry attribute", kJournalOpen + "<article co\xEF\xBB\xBF" "de=\"a\"/>" + kJournalClose},
+        // Past the limits, expat stops with a message.
+        {"nested too deep", std::string("<r>") + repeated("<a>", 1001) + repeated("</a>", 1001) + "</r>"},
+        {"too many attributes", "<r" + numberedAttributes(1001) + "/>"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(takenByFastRoute(c.text)) << c.name;
