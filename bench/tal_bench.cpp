@@ -455,17 +455,6 @@ int verify(const wxString& path, const wxString& printed)
     return 0;
 }
 
-// The document's text as it reads from a file ("" when it does not open).
-std::string documentText(const wxString& path)
-{
-    talFileFormat fso;
-    if (!fso.openFile(path))
-        return std::string();
-    std::string text;
-    fso.getXmlBytes(text);
-    return text;
-}
-
 // The container's own text (the archive's member, the decoded Base64).
 std::string containerText(const wxString& path)
 {
@@ -493,7 +482,7 @@ int roundtrip(const wxString& in, const wxString& dir)
         if (!fso.saveFile(out))
             return 1;
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        const bool same = containerText(out) == text && documentText(out) == text;
+        const bool same = containerText(out) == text && talFileFormat::textOfFile(out) == text;
         std::fprintf(stderr, "roundtrip: %s saved in %.2f s, reads back %s\n", name + 1, seconds,
                      same ? "byte for byte" : "DIFFERENTLY");
         ok = ok && same;

@@ -85,6 +85,15 @@ void talFileFormat::getXmlBytes(std::string& out) const
     out.assign(text.data() != nullptr ? text.data() : "", text.size());
 }
 
+std::string talFileFormat::textOfFile(const wxString& path)
+{
+    talFileFormat fso;
+    std::string text;
+    if (fso.openFile(path))
+        fso.getXmlBytes(text);
+    return text;
+}
+
 wxString talFileFormat::getXmlText() const
 {
     std::string bytes;

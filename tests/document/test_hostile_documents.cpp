@@ -13,17 +13,6 @@
 
 namespace {
 
-// What a document reads as: the text saving would write.
-std::string textOf(const wxString& path)
-{
-    talFileFormat fso;
-    if (!fso.openFile(path))
-        return std::string();
-    std::string text;
-    fso.getXmlBytes(text);
-    return text;
-}
-
 class talHostileDocumentTest : public talTestFixture {};
 
 }  // namespace
@@ -110,7 +99,7 @@ TEST_F(talHostileDocumentTest, EachFixtureOpensOrIsRefusedWithItsReasonInBounded
             EXPECT_NE(text.find(part), std::string::npos) << c.file << ": " << part;
         for (const char* copy : {"/copie.talx", "/copie.tal"}) {
             ASSERT_TRUE(fso.saveFile(tempDir() + copy)) << c.file;
-            EXPECT_EQ(textOf(tempDir() + copy), text) << c.file << copy;
+            EXPECT_EQ(talFileFormat::textOfFile(tempDir() + copy), text) << c.file << copy;
         }
         std::size_t written = 0;
         talArticleArray posted;
