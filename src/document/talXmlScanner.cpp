@@ -532,15 +532,15 @@ bool Tokenizer::startTag()
             return false;
         m_attributes.push_back({key.data(), key.size(), value, length});
     }
+    if (m_open.size() >= talXmlDepthLimit)
+        return false;
     const bool empty = *m_p == '/';
     m_p += empty ? 2 : 1;
     m_sink.startElement(tag.data(), tag.size(), m_attributes.data(), m_attributes.size(), true);
     if (empty)
         m_sink.endElement();
-    else if (m_open.size() < talXmlDepthLimit)
-        m_open.push_back(tag);
     else
-        return false;
+        m_open.push_back(tag);
     return true;
 }
 

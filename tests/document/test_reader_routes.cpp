@@ -161,6 +161,12 @@ TEST_F(talReaderRoutesTest, WellFormedTextsTakeTheFastRouteAndReadAsExpatReadsTh
                "<mouvement echeance=\"bientot\" type=\"credit\" number=\"401\" deleted=\"TRUE\" value=\"x\">"
                "<attributs><attribut/></attributs></mouvement></article>"
              + kJournalClose},
+        {"entries holding what the program does not read",
+         talTestReadFile(talTestDataPath("hostile/unknown-content.xml"))},
+        {"unreadable dates and sides", talTestReadFile(talTestDataPath("hostile/unreadable-sides.xml"))},
+        {"versions beside lines", talTestReadFile(talTestDataPath("hostile/lines-and-versions.xml"))},
+        {"nested to the limit", std::string("<r>") + repeated("<a>", 998) + "<b/>" + repeated("</a>", 998) + "</r>"},
+        {"attributes to the limit", "<r" + numberedAttributes(1000) + "/>"},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(takenByFastRoute(c.text)) << c.name;
@@ -224,7 +230,9 @@ TEST_F(talReaderRoutesTest, WhatTheFastRouteCannotVouchForGoesToExpat)
         {"byte order mark in a name", "<r><a\xEF\xBB\xBF" "b/></r>"},
         {"byte order mark in an entry attribute", kJournalOpen + "<article co\xEF\xBB\xBF" "de=\"a\"/>" + kJournalClose},
         // Past the limits, expat stops with a message.
-        {"nested too deep", std::string("<r>") + repeated("<a>", 1001) + repeated("</a>", 1001) + "</r>"},
+        {"nested too deep", std::string("<r>") + repeated("<a>", 1000) + repeated("</a>", 1000) + "</r>"},
+        {"empty element nested too deep",
+         std::string("<r>") + repeated("<a>", 999) + "<b/>" + repeated("</a>", 999) + "</r>"},
         {"too many attributes", "<r" + numberedAttributes(1001) + "/>"},
     };
     for (const Case& c : cases) {
