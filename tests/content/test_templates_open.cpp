@@ -1,7 +1,9 @@
 // A new document of each accounting system, made from its template.xml and
 // opened the way the main window opens it (container, loading and repair, the
-// controller with its journal list and ledger), must open without complaint;
-// and on a small book, the SIG journal written from the system's conf.xml must
+// controller with its journal list and ledger), must open without complaint,
+// with the template's chart and journals and amounts in whole francs; and on a
+// small book kept in the system's own journals and accounts, the SIG journal
+// written from the system's conf.xml must
 // close every income-statement account, leaving the net result alone in 131
 // (profit) or 139 (loss).
 #include <map>
