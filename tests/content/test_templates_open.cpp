@@ -3,9 +3,8 @@
 // controller with its journal list and ledger), must open without complaint,
 // with the template's chart and journals and amounts in whole francs; and on a
 // small book kept in the system's own journals and accounts, the SIG journal
-// written from the system's conf.xml must
-// close every income-statement account, leaving the net result alone in 131
-// (profit) or 139 (loss).
+// written from the system's conf.xml must close every income-statement
+// account, leaving the net result alone in 131 (profit) or 139 (loss).
 #include <map>
 #include <ostream>
 #include <memory>
