@@ -1,13 +1,13 @@
 // The accounting content of share/davove-res: for every accounting model listed
 // in FOLDERS.txt, its empty document (template.xml) and its configuration
 // (conf.xml). The charts are checked against the document's rules (nesting,
-// unique numbers, titles), the configuration against its chart, and the SIG
-// cascade is played on a book that moves every income-statement account.
+// unique numbers, titles) and against the reference lists of their plans in
+// tools/charts, the configuration against its chart and its statements, and
+// the SIG closing is played on a book that moves every income-statement account.
 #include <gtest/gtest.h>
 
 #include <wx/xml/xml.h>
 
-#include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
@@ -17,7 +17,9 @@
 
 namespace {
 
-const std::string kRes = std::string(TAL_SOURCE_DIR) + "/share/davove-res/";
+const std::string kSource = TAL_SOURCE_DIR;
+const std::string kRes = kSource + "/share/davove-res/";
+const std::string kCharts = kSource + "/tools/charts/";
 
 struct Model {
     std::string plan;
@@ -41,6 +43,21 @@ std::vector<Model> readFolders()
             models.push_back(m);
     }
     return models;
+}
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// NOTES.md names every account a chart holds beyond its reference list, in backquotes.
+bool notesMention(const std::string& num)
+{
+    static const std::string notes = readText(kRes + "NOTES.md");
+    return notes.find("`" + num + "`") != std::string::npos;
 }
 
 std::string utf8(const wxString& s) { return std::string(s.utf8_str()); }
@@ -90,6 +107,40 @@ void collectAccounts(const wxXmlNode* parent, const std::string& parentNum,
     }
 }
 
+std::vector<Account> chartOf(const Model& m)
+{
+    wxXmlDocument doc;
+    std::vector<Account> accounts;
+    if (doc.Load(kRes + m.folder + "template.xml"))
+        collectAccounts(child(doc.GetRoot()->GetChildren(), "plan_comptable"), "", accounts);
+    return accounts;
+}
+
+std::map<std::string, std::string> titlesOf(const std::vector<Account>& accounts)
+{
+    std::map<std::string, std::string> out;
+    for (const Account& a : accounts)
+        out[a.num] = a.title;
+    return out;
+}
+
+// The journals a new document of each system starts with.
+const std::map<std::string, std::vector<std::string>> kJournals = {
+    {"SYSCOHADA2017_SN",
+     {"Achats", "Ventes", "Banque", "Caisse", "Opérations diverses", "À-nouveaux"}},
+    {"SYSCOHADA2017_SMT",
+     {"Recettes de caisse", "Dépenses de caisse", "Recettes de banque", "Dépenses de banque",
+      "Opérations diverses", "À-nouveaux"}},
+    {"SYCEBNL_AOP",
+     {"Achats", "Revenus", "Banque", "Caisse", "Opérations diverses", "À-nouveaux"}},
+    {"SYCEBNL_PDA",
+     {"Fonds bailleur A", "Fonds bailleur B", "Fonds de contrepartie État",
+      "Fonds d'administration", "Achats", "Banque", "Caisse", "Opérations diverses",
+      "À-nouveaux"}},
+    {"SYSCOHADA_SN",
+     {"Achats", "Ventes", "Banque", "Caisse", "Opérations diverses", "À-nouveaux"}},
+};
+
 // One SIG article of the configuration.
 struct SigArticle {
     std::string num;
@@ -113,8 +164,7 @@ protected:
         wxXmlNode* chart = elements(m_exercice).front();
         ASSERT_EQ(chart->GetName(), "plan_comptable");
         collectAccounts(chart, "", m_accounts);
-        for (const Account& a : m_accounts)
-            m_titles[a.num] = a.title;
+        m_titles = titlesOf(m_accounts);
         m_model = child(m_conf.GetRoot(), m.code.c_str());
         ASSERT_NE(m_model, nullptr) << "no element " << m.code << " in conf.xml";
         for (wxXmlNode* a : elements(child(m_model, "sig"), "article")) {
@@ -126,6 +176,16 @@ protected:
     }
 
     bool exists(const std::string& num) const { return m_titles.count(num) != 0; }
+
+    // The chart setup refuses to delete an account whose number begins one of the list's.
+    bool isProtected(const std::string& num) const
+    {
+        for (wxXmlNode* list : elements(m_model, "suppression_interdite"))
+            for (wxXmlNode* c : elements(list))
+                if (hasPrefix(attr(c, "num"), num))
+                    return true;
+        return false;
+    }
 
     wxXmlDocument m_template;
     wxXmlDocument m_conf;
@@ -141,6 +201,8 @@ TEST_P(ModelContent, TemplateIsAnEmptyDocumentOfItsSystem)
     EXPECT_EQ(attr(m_exercice, "plan"), GetParam().plan);
     EXPECT_EQ(attr(m_exercice, "model"), GetParam().code);
     EXPECT_FALSE(m_exercice->HasAttribute("system"));
+    // Francs CFA have no minor unit.
+    EXPECT_EQ(attr(m_exercice, "precision_decimale"), "0");
 
     std::vector<std::string> names;
     for (wxXmlNode* j : elements(child(m_exercice, "livre_journal"))) {
@@ -150,9 +212,8 @@ TEST_P(ModelContent, TemplateIsAnEmptyDocumentOfItsSystem)
         EXPECT_TRUE(elements(j).empty()) << "entries in " << attr(j, "nom");
         names.push_back(attr(j, "nom"));
     }
-    const std::vector<std::string> usual = {"Achats", "Ventes", "Banque", "Caisse",
-                                            "Opérations diverses", "À-nouveaux"};
-    EXPECT_EQ(names, usual);
+    ASSERT_TRUE(kJournals.count(GetParam().code)) << "no journals expected for the system";
+    EXPECT_EQ(names, kJournals.at(GetParam().code));
 
     wxXmlNode* balances = child(m_exercice, "balances");
     ASSERT_NE(balances, nullptr);
@@ -194,39 +255,58 @@ TEST_P(ModelContent, ConfigurationSectionsStandWhereTheProgramReadsThem)
     }
 }
 
-TEST_P(ModelContent, ProtectedAccountsExist)
+// Accounts a statement line reads apart from the account above them: deleting
+// one would leave the statement wrong, so each must stay protected.
+const std::map<std::string, std::vector<std::string>> kReadApart = {
+    {"SYSCOHADA2017_SN",
+     {"245", "2495", "2181", "2191", "2281", "2315", "4998", "478", "479", "564", "565", "6031",
+      "6032", "6033", "781", "4752", "47811", "4856", "654", "754"}},
+    {"SYSCOHADA2017_SMT", {"603", "622", "57", "599"}},
+    {"SYCEBNL_AOP",
+     {"245", "2495", "201", "2901", "4865", "4861", "4998", "7051", "7052", "7053", "6031",
+      "6035", "703", "704"}},
+    {"SYCEBNL_PDA", {"162", "462", "163", "463", "702", "275", "161", "245", "4998"}},
+    {"SYSCOHADA_SN", {"245", "2495", "2191", "4998", "6031"}},
+};
+
+TEST_P(ModelContent, ProtectedAccountsAreTheStatementsAndTheClosingAccounts)
 {
     auto lists = elements(m_model, "suppression_interdite");
     ASSERT_FALSE(lists.empty());
-    size_t count = 0;
     for (wxXmlNode* list : lists)
         for (wxXmlNode* c : elements(list)) {
             EXPECT_EQ(c->GetName(), "compt");
+            // A missing account would be reported as missing at every check of the chart.
             EXPECT_TRUE(exists(attr(c, "num"))) << attr(c, "num");
-            ++count;
         }
-    EXPECT_GT(count, 0u);
     // The result accounts that the SIG writes into may not go away.
-    for (const char* num : {"131", "132", "133", "134", "135", "136", "137", "138", "139"}) {
-        bool covered = false;
-        for (wxXmlNode* list : lists)
-            for (wxXmlNode* c : elements(list))
-                covered |= hasPrefix(attr(c, "num"), num);
-        EXPECT_TRUE(covered) << num;
+    for (const SigArticle& a : m_sig) {
+        for (const std::string& result :
+             a.num == "13" ? std::vector<std::string>{"131", "139"} : std::vector<std::string>{a.num}) {
+            EXPECT_TRUE(isProtected(result)) << result;
+        }
     }
+    ASSERT_TRUE(kReadApart.count(GetParam().code));
+    for (const std::string& num : kReadApart.at(GetParam().code))
+        EXPECT_TRUE(isProtected(num)) << num;
 }
 
-TEST_P(ModelContent, SigAccountsExist)
+TEST_P(ModelContent, SigAccountsExistAndEachIsClosedOnce)
 {
     ASSERT_FALSE(m_sig.empty());
     for (const SigArticle& a : m_sig) {
         EXPECT_FALSE(a.ref.empty()) << a.num;
         EXPECT_FALSE(a.prefixes.empty()) << a.num;
         EXPECT_TRUE(exists(a.num)) << a.num;
-        for (const std::string& p : a.prefixes)
+        for (const std::string& p : a.prefixes) {
             EXPECT_TRUE(exists(p)) << p << " in the article of " << a.num;
+            // The writer closes an account once per matching prefix of an article.
+            for (const std::string& other : a.prefixes)
+                EXPECT_TRUE(other == p || !hasPrefix(other, p))
+                    << other << " and " << p << " in the article of " << a.num;
+        }
     }
-    EXPECT_EQ(m_sig.back().num, "13") << "the cascade ends on the net result";
+    EXPECT_EQ(m_sig.back().num, "13") << "the closing ends on the net result";
 }
 
 // The SIG writer's rule, played on a ledger of balances (debit positive): each
@@ -261,7 +341,7 @@ struct Cascade {
     }
 };
 
-TEST_P(ModelContent, SigCascadeLeavesOnlyTheNetResult)
+TEST_P(ModelContent, SigClosingLeavesOnlyTheNetResult)
 {
     // Every leaf of classes 6 to 8 moves, and so does an account a user could
     // add under a two-digit account outside the official list.
@@ -272,7 +352,7 @@ TEST_P(ModelContent, SigCascadeLeavesOnlyTheNetResult)
     for (const Account& a : m_accounts)
         if (a.num[0] >= '6' && a.num[0] <= '8' && !parents.count(a.num))
             moved.push_back(a.num);
-    for (const char* added : {"688", "788", "80"})
+    for (const char* added : {"688", "788", "80", "74"})
         if (!exists(added))
             moved.push_back(added);
 
@@ -301,8 +381,11 @@ TEST_P(ModelContent, SigCascadeLeavesOnlyTheNetResult)
                 EXPECT_NEAR(value, 0.0, 1e-6) << num << " not closed";
             }
         }
-        for (const char* sig : {"132", "133", "134", "135", "136", "137", "138"})
-            EXPECT_NEAR(c.balance[sig], 0.0, 1e-6) << sig << " left open";
+        for (const SigArticle& a : m_sig) {
+            if (a.num != "13") {
+                EXPECT_NEAR(c.balance[a.num], 0.0, 1e-6) << a.num << " left open";
+            }
+        }
         const char* result = expected > 0 ? "139" : "131";
         const char* other = expected > 0 ? "131" : "139";
         EXPECT_NEAR(c.balance[result], expected, 1e-6);
@@ -311,45 +394,72 @@ TEST_P(ModelContent, SigCascadeLeavesOnlyTheNetResult)
 }
 
 // Where an account's balance must first land, by the layout of the income
-// statement: sales and purchases of goods in the commercial margin, other
-// operating items in the value added, staff in the gross operating surplus,
-// depreciation in the operating result, and so on.
-TEST_P(ModelContent, SigCascadeClosesEachAccountAtItsLevel)
-{
-    struct Case {
-        const char* account;
-        const char* level;
-    };
-    std::vector<Case> cases = {
-        {"6011", "132"}, {"6031", "132"}, {"7011", "132"},
-        {"6021", "133"}, {"6032", "133"}, {"6041", "133"}, {"612", "133"},
-        {"6222", "133"}, {"6318", "133"}, {"6411", "133"}, {"6588", "133"},
-        {"7021", "133"}, {"7061", "133"}, {"7078", "133"}, {"722", "133"},
-        {"736", "133"}, {"758", "133"}, {"781", "133"},
-        {"6611", "134"}, {"6641", "134"},
-        {"6813", "135"}, {"6911", "135"}, {"7911", "135"}, {"798", "135"}, {"799", "135"},
-        {"6712", "136"}, {"6872", "136"}, {"6971", "136"}, {"7712", "136"},
-        {"787", "136"}, {"7971", "136"},
-        {"812", "138"}, {"822", "138"}, {"831", "138"}, {"841", "138"},
-        {"851", "138"}, {"861", "138"}, {"881", "138"},
-    };
-    if (GetParam().plan == "SYCEBNL_CG")
-        cases.insert(cases.end(), {{"7412", "133"}, {"7421", "133"}, {"746", "133"},
-                                   {"711", "133"}, {"6951", "135"}, {"7951", "135"}});
+// statement. The normal system closes through its soldes: sales and purchases
+// of goods in the commercial margin, other operating items in the value added,
+// staff in the gross operating surplus, depreciation in the operating result,
+// and so on. The plans of the other systems have no account for an
+// intermediate balance: everything closes at once into the net result ("13").
+struct Level {
+    const char* account;
+    const char* level;
+};
 
+const std::vector<Level> kRevisedLevels = {
+    {"6011", "132"}, {"6031", "132"}, {"7011", "132"},
+    {"6021", "133"}, {"6032", "133"}, {"6041", "133"}, {"6045", "133"}, {"612", "133"},
+    {"6222", "133"}, {"6318", "133"}, {"6411", "133"}, {"6588", "133"},
+    {"7021", "133"}, {"7061", "133"}, {"7078", "133"}, {"7221", "133"},
+    {"736", "133"}, {"758", "133"}, {"781", "133"},
+    {"6611", "134"}, {"6641", "134"},
+    {"6813", "135"}, {"6911", "135"}, {"7911", "135"}, {"798", "135"}, {"799", "135"},
+    {"6712", "136"}, {"6714", "136"}, {"6722", "136"}, {"6971", "136"}, {"7712", "136"},
+    {"775", "136"}, {"787", "136"}, {"7971", "136"},
+    {"812", "138"}, {"822", "138"}, {"831", "138"}, {"841", "138"},
+    {"851", "138"}, {"861", "138"}, {"881", "138"},
+    {"871", "13"}, {"891", "13"},
+};
+
+std::vector<Level> formerLevels()
+{
+    std::vector<Level> levels;
+    for (const Level& l : kRevisedLevels)
+        if (std::string("6045 6714 7221 775").find(l.account) == std::string::npos)
+            levels.push_back(l);
+    // Financial depreciation, which the revision did away with.
+    levels.push_back({"6872", "136"});
+    return levels;
+}
+
+const std::map<std::string, std::vector<Level>> kLevels = {
+    {"SYSCOHADA2017_SN", kRevisedLevels},
+    {"SYSCOHADA_SN", formerLevels()},
+    {"SYSCOHADA2017_SMT",
+     {{"7011", "13"}, {"7061", "13"}, {"6011", "13"}, {"6031", "13"}, {"6222", "13"},
+      {"6611", "13"}, {"6411", "13"}, {"6712", "13"}, {"7721", "13"}, {"6813", "13"},
+      {"812", "13"}, {"822", "13"}, {"871", "13"}, {"891", "13"}}},
+    {"SYCEBNL_AOP",
+     {{"701", "13"}, {"7041", "13"}, {"703", "13"}, {"7051", "13"}, {"711", "13"},
+      {"6011", "13"}, {"6031", "13"}, {"6611", "13"}, {"6813", "13"}, {"6951", "13"},
+      {"7923", "13"}, {"812", "13"}, {"8321", "13"}, {"8421", "13"}, {"87", "13"}, {"881", "13"}}},
+    {"SYCEBNL_PDA",
+     {{"702", "13"}, {"7052", "13"}, {"711", "13"}, {"6011", "13"}, {"6611", "13"},
+      {"6813", "13"}, {"7911", "13"}, {"812", "13"}, {"822", "13"}, {"87", "13"}}},
+};
+
+TEST_P(ModelContent, SigClosesEachAccountAtItsLevel)
+{
+    ASSERT_TRUE(kLevels.count(GetParam().code));
+    const std::vector<Level>& levels = kLevels.at(GetParam().code);
     Cascade c;
-    for (const Case& k : cases) {
+    for (const Level& k : levels) {
         ASSERT_TRUE(exists(k.account)) << k.account;
         c.balance[k.account] = 1000;
     }
-    // The participation and the income tax close into the net result.
-    c.balance["871"] = 10;
-    c.balance["891"] = 20;
     c.run(m_sig);
-    for (const Case& k : cases)
-        EXPECT_EQ(c.closedBy[k.account], k.level) << k.account;
-    EXPECT_EQ(c.closedBy["871"], "139");
-    EXPECT_EQ(c.closedBy["891"], "139");
+    // Every balance is a debit: the net result is a loss.
+    for (const Level& k : levels)
+        EXPECT_EQ(c.closedBy[k.account], std::string(k.level) == "13" ? "139" : k.level)
+            << k.account;
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ModelContent, ::testing::ValuesIn(readFolders()),
@@ -374,120 +484,113 @@ TEST(ContentFolders, ListTheSystemsOfNewAndOldDocuments)
     EXPECT_EQ(planOf, expected);
 }
 
-std::vector<Account> chartOf(const Model& m)
-{
-    wxXmlDocument doc;
-    std::vector<Account> accounts;
-    if (doc.Load(kRes + m.folder + "template.xml"))
-        collectAccounts(child(doc.GetRoot()->GetChildren(), "plan_comptable"), "", accounts);
-    return accounts;
-}
-
+// The models of one plan hold every account of its first model with the same
+// title; an account a model adds for its own needs is explained in NOTES.md.
 TEST(ContentFolders, ModelsOfOnePlanShareItsChart)
 {
     std::map<std::string, std::vector<Model>> byPlan;
     for (const Model& m : readFolders())
         byPlan[m.plan].push_back(m);
     for (const auto& [plan, models] : byPlan) {
-        const std::vector<Account> first = chartOf(models.front());
+        const auto first = titlesOf(chartOf(models.front()));
         ASSERT_FALSE(first.empty()) << plan;
         for (const Model& m : models) {
-            const std::vector<Account> other = chartOf(m);
-            ASSERT_EQ(other.size(), first.size()) << m.code;
-            for (size_t i = 0; i < first.size(); ++i)
-                EXPECT_TRUE(other[i].num == first[i].num && other[i].title == first[i].title)
-                    << m.code << " differs at " << first[i].num;
+            const auto other = titlesOf(chartOf(m));
+            for (const auto& [num, title] : first) {
+                auto it = other.find(num);
+                EXPECT_TRUE(it != other.end() && it->second == title) << m.code << " differs at " << num;
+            }
+            for (const auto& [num, title] : other) {
+                if (!first.count(num)) {
+                    EXPECT_TRUE(notesMention(num)) << m.code << " adds " << num << " " << title;
+                }
+            }
         }
     }
 }
 
-std::set<std::string> numbersOf(const std::vector<Account>& accounts)
+// A reference list of tools/charts: "NUMBER;Title" an account with its title,
+// "NUMBER" an account whatever its title, "-NUMBER" a number the plan does not have.
+struct ReferenceEntry {
+    enum Kind { Titled, Present, Absent };
+    Kind kind;
+    std::string num;
+    std::string title;
+};
+
+std::vector<ReferenceEntry> readReference(const std::string& name)
 {
-    std::set<std::string> out;
-    for (const Account& a : accounts)
-        out.insert(a.num);
+    std::vector<ReferenceEntry> out;
+    std::istringstream in(readText(kCharts + name));
+    std::string line;
+    while (std::getline(in, line)) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        const size_t semicolon = line.find(';');
+        if (line[0] == '-')
+            out.push_back({ReferenceEntry::Absent, line.substr(1), {}});
+        else if (semicolon == std::string::npos)
+            out.push_back({ReferenceEntry::Present, line, {}});
+        else
+            out.push_back({ReferenceEntry::Titled, line.substr(0, semicolon), line.substr(semicolon + 1)});
+    }
     return out;
 }
 
-Model modelOfPlan(const std::string& plan)
+// Each plan's chart against the reference list compiled from the official
+// text: every account of the list present with its title, no number the plan
+// abolished, and at the levels the list gives in full (every level of the
+// SYCEBNL plan, down to three digits for the revised SYSCOHADA) no account it
+// lacks unless NOTES.md explains it.
+TEST(ContentCharts, HoldTheirPlanAsTheReferenceListsIt)
 {
-    for (const Model& m : readFolders())
-        if (m.plan == plan)
-            return m;
-    return {};
-}
-
-// The three-digit accounts of the revised chart, class by class, and four-digit
-// accounts that day-to-day bookkeeping and the statements cannot do without.
-TEST(SyscohadaChart, HoldsTheOfficialAccounts)
-{
-    const std::set<std::string> chart = numbersOf(chartOf(modelOfPlan("SYSCOHADA2017_CG")));
-    ASSERT_FALSE(chart.empty());
-    const char* official[] = {
-        "101 102 103 104 105 106 109 111 112 113 118 121 129 130 131 132 133 134 135 136 "
-        "137 138 139 141 148 151 152 153 154 155 156 157 158 161 162 163 164 165 166 167 "
-        "168 171 172 173 176 178 181 182 183 184 185 186 187 188 191 192 193 194 195 196 "
-        "197 198",
-        "202 206 211 212 213 214 215 216 217 218 219 221 222 223 224 225 226 227 228 229 "
-        "231 232 233 234 235 237 238 239 241 242 243 244 245 246 247 248 249 251 252 261 "
-        "262 263 265 266 268 271 272 273 274 275 276 277 278 281 282 283 284 291 292 293 "
-        "294 295 296 297",
-        "311 312 313 318 321 322 323 331 332 333 334 335 338 341 342 343 344 345 351 352 "
-        "361 362 363 371 372 373 381 382 383 386 387 388 391 392 393 394 395 396 397 398",
-        "401 402 404 408 409 411 412 413 414 415 416 418 419 421 422 423 424 425 426 427 "
-        "428 431 432 433 438 441 442 443 444 445 446 447 448 449 451 452 458 461 462 463 "
-        "465 466 467 471 472 473 474 475 476 477 478 479 481 482 484 485 488 490 491 492 "
-        "493 494 495 496 497 498 499",
-        "501 502 503 504 505 506 508 511 512 513 514 515 518 521 522 523 524 525 526 531 "
-        "532 533 536 538 541 542 543 544 545 551 552 553 554 558 561 564 565 566 571 572 "
-        "573 581 582 585 588 590 591 592 593 594 599",
-        "601 602 603 604 605 608 612 613 614 616 618 621 622 623 624 625 626 627 628 631 "
-        "632 633 634 635 637 638 641 645 646 647 648 651 652 654 656 657 658 659 661 662 "
-        "663 664 666 667 668 671 672 673 674 675 676 677 678 679 681 687 691 697",
-        "701 702 703 704 705 706 707 711 712 713 714 718 721 722 724 726 734 735 736 737 "
-        "751 752 754 756 758 759 771 772 773 774 775 776 777 778 779 781 787 791 797 798 "
-        "799",
-        "811 812 816 821 822 826 831 833 834 835 836 837 839 841 843 844 845 846 847 848 "
-        "849 851 852 853 854 858 861 862 863 864 868 871 874 878 881 884 886 888 891 892 "
-        "895 899",
-        "901 902 903 904 905 906 907 908",
-        "1011 1012 1013 1301 1309 4011 4017 4081 4091 4111 4117 4181 4191 4211 4281 4311 "
-        "4313 4421 4431 4432 4441 4449 4451 4452 4454 4471 4472 4751 4752 5211 5215 5711 "
-        "5712 6011 6015 6019 6031 6032 6033 6051 6052 6611 6641 6812 6813 6911 7011 7019 "
-        "7021 7061 8911",
+    struct Reference {
+        const char* file;
+        size_t completeDownTo; // number length up to which the list is complete
     };
-    for (const char* group : official) {
-        std::istringstream nums(group);
-        std::string num;
-        while (nums >> num)
-            EXPECT_TRUE(chart.count(num)) << num << " missing";
-    }
-    size_t fourDigits = 0;
-    for (const std::string& num : chart)
-        fourDigits += num.size() == 4;
-    // Nearly every three-digit account is detailed in the official list.
-    EXPECT_GT(fourDigits, chart.size() / 2);
-}
-
-TEST(SycebnlChart, HoldsTheAccountsOfNonProfitEntities)
-{
-    const std::vector<Account> accounts = chartOf(modelOfPlan("SYCEBNL_CG"));
-    ASSERT_FALSE(accounts.empty());
-    std::map<std::string, std::string> title;
-    for (const Account& a : accounts)
-        title[a.num] = a.title;
-    // Funds, funds set aside for restricted resources, members, grants,
-    // contributions, gifts and bequests, and the transfers to and from the funds.
-    for (const char* num : {"101", "102", "103", "15", "151", "152", "154", "453", "46",
-                            "462", "464", "71", "711", "714", "74", "741", "742", "743",
-                            "745", "746", "695", "795", "131", "139"})
-        EXPECT_TRUE(title.count(num)) << num << " missing";
-    // No share capital in an entity without owners.
-    for (const Account& a : accounts) {
-        if (hasPrefix(a.num, "10")) {
-            EXPECT_EQ(a.title.find("apital"), std::string::npos) << a.num;
+    const std::map<std::string, Reference> references = {
+        {"SYCEBNL_CG", {"sycebnl.txt", 99}},
+        {"SYSCOHADA2017_CG", {"syscohada2017-reference.txt", 3}},
+    };
+    std::set<std::string> compared;
+    for (const Model& m : readFolders()) {
+        auto ref = references.find(m.plan);
+        if (ref == references.end())
+            continue;   // the former plan keeps documents of before the revision open
+        SCOPED_TRACE(m.code);
+        const auto chart = titlesOf(chartOf(m));
+        ASSERT_FALSE(chart.empty());
+        const std::vector<ReferenceEntry> entries = readReference(ref->second.file);
+        ASSERT_GT(entries.size(), 500u) << ref->second.file;
+        std::set<std::string> listed;
+        for (const ReferenceEntry& e : entries) {
+            listed.insert(e.num);
+            auto it = chart.find(e.num);
+            switch (e.kind) {
+            case ReferenceEntry::Titled:
+                ASSERT_NE(it, chart.end()) << e.num << " " << e.title << " missing";
+                EXPECT_EQ(it->second, e.title) << e.num;
+                break;
+            case ReferenceEntry::Present:
+                EXPECT_NE(it, chart.end()) << e.num << " missing";
+                break;
+            case ReferenceEntry::Absent:
+                for (const auto& [num, title] : chart)
+                    EXPECT_FALSE(hasPrefix(num, e.num)) << num << " " << title << " is not in the plan";
+                break;
+            }
         }
+        for (const auto& [num, title] : chart) {
+            if (num.size() <= ref->second.completeDownTo && !listed.count(num)) {
+                EXPECT_TRUE(notesMention(num)) << num << " " << title << " is not in the reference";
+            }
+        }
+        compared.insert(m.code);
     }
+    EXPECT_EQ(compared, (std::set<std::string>{"SYSCOHADA2017_SN", "SYSCOHADA2017_SMT",
+                                               "SYCEBNL_AOP", "SYCEBNL_PDA"}));
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // A new document of each accounting system, made from its template.xml and
 // opened the way the main window opens it (container, loading and repair, the
-// controller with its journal list and ledger), must open without complaint;
-// and on a small book, the SIG journal written from the system's conf.xml must
-// close every income-statement account, leaving the net result alone in 131
-// (profit) or 139 (loss).
+// controller with its journal list and ledger), must open without complaint,
+// with the template's chart and journals and amounts in whole francs; and on a
+// small book kept in the system's own journals and accounts, the SIG journal
+// written from the system's conf.xml must close every income-statement
+// account, leaving the net result alone in 131 (profit) or 139 (loss).
 #include <map>
 #include <ostream>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <wx/xml/xml.h>
 
+#include "core/talAmountFormat.h"
 #include "core/talGlobals.h"
 #include "core/talReferentiel.h"
 #include "core/talSystem.h"
@@ -52,30 +54,85 @@ struct BookLine {
     double amount;
 };
 
-// Purchases and sales of goods with a stock change, a utility, staff costs and
-// social charges, a financial charge and income, HAO charges and income with a
-// disposal, and the income tax. staff sets the salaries: the book's result.
-std::vector<BookLine> bookOf(double staff, bool nonProfit)
+// One small book per system, in the journals and accounts of its own chart:
+// purchases and revenues with a stock change, staff costs and social charges,
+// financial charges and income, and HAO charges and income with a disposal.
+// staff sets the salaries, and so whether the book ends in a profit or a loss.
+std::vector<BookLine> tradingBook(double staff)
 {
-    std::vector<BookLine> book = {
+    return {
         {"Achats", 1, 10, "6011", "4011", 400000},
         {"Achats", 1, 20, "6051", "4011", 25000},
         {"Ventes", 2, 5, "4111", "7011", 1000000},
-        {"Opérations diverses", 3, 31, "311", "6031", 50000},
+        {"Opérations diverses", 3, 31, "3111", "6031", 50000},
         {"Opérations diverses", 4, 30, "6611", "422", staff},
         {"Opérations diverses", 4, 30, "6641", "4311", 30000},
         {"Banque", 5, 2, "6711", "5211", 15000},
         {"Banque", 5, 3, "5211", "7721", 5000},
         {"Banque", 5, 10, "831", "5211", 10000},
         {"Banque", 5, 11, "5211", "841", 8000},
-        {"Opérations diverses", 5, 20, "812", "244", 60000},
-        {"Opérations diverses", 5, 20, "485", "822", 70000},
+        {"Opérations diverses", 5, 20, "812", "2441", 60000},
+        {"Opérations diverses", 5, 20, "4852", "822", 70000},
         {"Opérations diverses", 6, 1, "891", "441", 50000},
     };
-    // Members' dues: the resources of a non-profit entity.
-    if (nonProfit)
-        book.push_back({"Banque", 6, 3, "5211", "7411", 100000});
-    return book;
+}
+
+// Cash basis: receipts and payments of the cash box and the bank, then the
+// stock change, the depreciation and a disposal.
+std::vector<BookLine> cashBook(double staff)
+{
+    return {
+        {"Dépenses de caisse", 1, 10, "6011", "5711", 400000},
+        {"Dépenses de banque", 1, 31, "6222", "5211", 120000},
+        {"Recettes de caisse", 2, 5, "5711", "7011", 1000000},
+        {"Dépenses de banque", 4, 30, "6611", "5211", staff},
+        {"Dépenses de banque", 4, 30, "6411", "5211", 30000},
+        {"Dépenses de banque", 5, 2, "6711", "5211", 15000},
+        {"Recettes de banque", 5, 3, "5211", "7721", 5000},
+        {"Recettes de banque", 5, 20, "5211", "822", 70000},
+        {"Opérations diverses", 5, 31, "3111", "6031", 50000},
+        {"Opérations diverses", 5, 31, "6813", "2845", 50000},
+        {"Opérations diverses", 5, 31, "812", "2441", 60000},
+    };
+}
+
+// An association: members' dues and gifts, purchases paid by bank.
+std::vector<BookLine> associationBook(double staff)
+{
+    return {
+        {"Achats", 1, 10, "6011", "4011", 400000},
+        {"Revenus", 1, 15, "5211", "701", 1000000},
+        {"Banque", 1, 20, "4011", "5211", 400000},
+        {"Revenus", 2, 10, "571", "7041", 200000},
+        {"Opérations diverses", 3, 31, "311", "6031", 50000},
+        {"Opérations diverses", 4, 30, "6611", "422", staff},
+        {"Opérations diverses", 4, 30, "6641", "4311", 30000},
+        {"Banque", 5, 2, "6712", "5211", 15000},
+        {"Banque", 5, 3, "5211", "7712", 5000},
+        {"Banque", 5, 10, "831", "5211", 10000},
+        {"Caisse", 5, 11, "571", "841", 8000},
+        {"Opérations diverses", 5, 20, "812", "2441", 60000},
+        {"Opérations diverses", 5, 20, "4852", "822", 70000},
+    };
+}
+
+// A development project: funds of two funders and of the State received, the
+// fonds d'administration consumed, the project's charges.
+std::vector<BookLine> projectBook(double staff)
+{
+    return {
+        {"Fonds bailleur A", 1, 5, "5211", "4621", 1500000},
+        {"Fonds bailleur B", 1, 6, "5211", "1622", 500000},
+        {"Achats", 1, 10, "6011", "4011", 400000},
+        {"Fonds d'administration", 1, 31, "4621", "702", 1000000},
+        {"Fonds de contrepartie État", 2, 1, "5211", "163", 300000},
+        {"Opérations diverses", 4, 30, "6611", "422", staff},
+        {"Opérations diverses", 4, 30, "6641", "4311", 30000},
+        {"Banque", 5, 2, "6712", "5211", 15000},
+        {"Caisse", 5, 11, "571", "841", 8000},
+        {"Opérations diverses", 5, 20, "812", "2441", 60000},
+        {"Opérations diverses", 5, 20, "4852", "822", 70000},
+    };
 }
 
 bool isIncomeStatement(const wxString& number)
@@ -119,6 +176,7 @@ wxString complaints(const talTestLog& log)
 struct SystemCase {
     const char* plan;
     const char* model;
+    std::vector<BookLine> (*book)(double staff);
 };
 
 void PrintTo(const SystemCase& c, std::ostream* os) { *os << c.model; }
@@ -239,11 +297,28 @@ TEST_P(talTemplateOpenTest, NewDocumentOpensWithoutComplaint)
     EXPECT_EQ(talCurrentSystem.getModelCode(), GetParam().model);
     EXPECT_TRUE(fso->getFunc().IsOk());
     ASSERT_NE(accounting->getSIG()->getDefinition(), nullptr);
-    // The journals are loaded, the actual SIG journal among them; the titles kept their accents.
-    EXPECT_NE(page(wxString::FromUTF8("Opérations diverses")), nullptr);
+    // The chart and the journals are the template's, titles and names with their
+    // accents; the SIG journal is added beside the system's own journals.
+    wxXmlDocument source;
+    ASSERT_TRUE(source.Load(talNewDocumentTemplatePath(talCurrentSystem)));
+    wxXmlNode* exercice = source.GetRoot()->GetChildren();
+    std::map<wxString, wxString> sourceTitles;
+    wxArrayString sourceJournals;
+    for (wxXmlNode* n = exercice->GetChildren(); n; n = n->GetNext()) {
+        if (n->GetName() == "plan_comptable")
+            collectNumbers(n, sourceTitles);
+        if (n->GetName() == "livre_journal")
+            for (wxXmlNode* j = n->GetChildren(); j; j = j->GetNext())
+                if (j->GetType() == wxXML_ELEMENT_NODE)
+                    sourceJournals.Add(j->GetAttribute("nom", wxString()));
+    }
+    EXPECT_GT(titles.size(), 1000u);
+    EXPECT_TRUE(titles == sourceTitles);
+    EXPECT_EQ(accounting->getJournal()->getJrnNameList(false), sourceJournals);
     EXPECT_NE(accounting->getSigJrn(), nullptr);
-    EXPECT_FALSE(titles.empty());
-    EXPECT_NE(titles["139"].Find(wxString::FromUTF8("Résultat")), wxNOT_FOUND) << titles["139"];
+    // Whole francs: amounts are kept and shown without decimals.
+    EXPECT_EQ(talPrecisionDecimale, 0);
+    EXPECT_EQ(talPrintDouble(1250000.0, -1, 'g', true), "1250000");
     // A new book holds no posted amount.
     accounting->initJournal(true);
     for (const auto& [number, value] : balances())
@@ -260,7 +335,6 @@ struct BookCase {
 
 TEST_P(talTemplateOpenTest, SIGJournalLeavesOnlyTheNetResult)
 {
-    const bool nonProfit = wxString(GetParam().plan).StartsWith("SYCEBNL");
     const std::vector<BookCase> cases = {
         {"profit", 200000, "131", "139"},
         {"loss", 900000, "139", "131"},
@@ -268,7 +342,7 @@ TEST_P(talTemplateOpenTest, SIGJournalLeavesOnlyTheNetResult)
     for (const BookCase& c : cases) {
         SCOPED_TRACE(c.title);
         ASSERT_NO_FATAL_FAILURE(createAndOpen());
-        const std::vector<BookLine> book = bookOf(c.staff, nonProfit);
+        const std::vector<BookLine> book = GetParam().book(c.staff);
         const double net = netOf(book);
         ASSERT_EQ(net > 0, wxString(c.result) == "139") << "the book must make a " << c.title;
         ASSERT_NO_FATAL_FAILURE(record(book));
@@ -329,10 +403,10 @@ TEST_P(talTemplateOpenTest, SIGJournalLeavesOnlyTheNetResult)
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, talTemplateOpenTest,
-                         ::testing::Values(SystemCase{"SYSCOHADA2017_CG", "SYSCOHADA2017_SN"},
-                                           SystemCase{"SYSCOHADA2017_CG", "SYSCOHADA2017_SMT"},
-                                           SystemCase{"SYCEBNL_CG", "SYCEBNL_AOP"},
-                                           SystemCase{"SYCEBNL_CG", "SYCEBNL_PDA"}),
+                         ::testing::Values(SystemCase{"SYSCOHADA2017_CG", "SYSCOHADA2017_SN", tradingBook},
+                                           SystemCase{"SYSCOHADA2017_CG", "SYSCOHADA2017_SMT", cashBook},
+                                           SystemCase{"SYCEBNL_CG", "SYCEBNL_AOP", associationBook},
+                                           SystemCase{"SYCEBNL_CG", "SYCEBNL_PDA", projectBook}),
                          [](const ::testing::TestParamInfo<SystemCase>& info) {
                              return std::string(info.param.model);
                          });
