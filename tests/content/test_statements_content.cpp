@@ -247,6 +247,9 @@ TEST_P(talStatementsContent, HandCheckedBookGivesItsFigures)
     // that year already in 13: the identities hold for the year of the entries.
     expectEqual(GetParam().alwaysEqual, {".net"});
     expectEqual(GetParam().equalOnTheBook, {".net", ".old"});
+    // The program's balance-sheet check reads the lines BZ and DZ of every model.
+    EXPECT_TRUE(m_engine.integriteBilan());
+    EXPECT_TRUE(log().empty()) << log().texts().front();
 }
 
 // A book may start with its opening balance dated the first day of its year
