@@ -7,8 +7,8 @@
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
 #include "document/talFileFormat.h"
+#include "document/talGrandLivreData.h"
 #include "document/talModelRules.h"
-#include "reports/talGrandLivreData.h"
 #include "reports/talReportingData.h"
 
 namespace {

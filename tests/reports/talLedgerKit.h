@@ -15,8 +15,8 @@
 #include "core/talSystem.h"
 #include "document/talArticle.h"
 #include "document/talFileFormat.h"
-#include "frame/talWorkingPeriod.h"
-#include "reports/talGrandLivreData.h"
+#include "document/talGrandLivreData.h"
+#include "document/talWorkingPeriod.h"
 #include "reports/talReferenceManager.h"
 
 namespace talLedgerKit {

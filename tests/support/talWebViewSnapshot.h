@@ -6,7 +6,7 @@
 #include <wx/string.h>
 #include <wx/webview.h>
 
-#include "../frame/ui/talUiWait.h"
+#include "talUiWait.h"
 
 // Writes the page as a PNG file; false when the engine gave no picture or it
 // could not be written.
