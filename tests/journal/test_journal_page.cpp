@@ -207,7 +207,7 @@ TEST_F(talJournalPageTest, AnUnbalancedEntryOutsideThePeriodStillSetsTheIndicato
     EXPECT_FALSE(page->allBalanced());
 }
 
-TEST_F(talJournalPageTest, CellEditsGoToTheSpecifiedOperations)
+TEST_F(talJournalPageTest, CellEditsGoToTheOperationOfTheirRowAndColumn)
 {
     talScopedLocale french("fr_FR.UTF-8");
     ASSERT_TRUE(french.ok());
