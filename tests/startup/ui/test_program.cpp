@@ -90,7 +90,9 @@ TEST_F(talProgramTest, AnInvalidApplicationDescriptionEndsStartUpNamingTheFile)
     ASSERT_TRUE(wxFileName::FileExists(programPath())) << "build the comptabilite target first";
     // A copy of the program beside a resource folder of its own (a link where the
     // file system allows it, since the program finds its resources from its real path).
-    const wxString folder = wxFileName(programPath()).GetPath() + "/startup-invalid-description";
+    // (One folder per test process, so that runs side by side leave each other's alone.)
+    const wxString folder =
+        wxFileName(programPath()).GetPath() + wxString::Format("/startup-invalid-description-%lu", wxGetProcessId());
     wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
     ASSERT_TRUE(wxFileName::Mkdir(folder + "/share", 0700, wxPATH_MKDIR_FULL));
     const wxString copy = folder + "/comptabilite";
