@@ -5,6 +5,17 @@
 //   tal_bench verify FILE.talx OUT.txt   checks printed balances against an
 //                                        independent reading (toolkit DOM, cents)
 //   tal_bench save FILE.talx OUT.talx    opens and saves again
+//   tal_bench roundtrip FILE.talx DIR    opens, saves into both containers in DIR,
+//                                        and checks each reads back to the same text
+//   tal_bench killsave FILE.talx DIR N   saves a changed book over a copy in DIR N
+//                                        times, killing each save at a random moment,
+//                                        and checks the copy is always the old or
+//                                        the new document whole
+//   tal_bench statements FILE.talx [RULES.xml]
+//                                        the financial statements of the book under
+//                                        the rules (by default bench/statements-rules.xml):
+//                                        "table;ref;year;gross;depreciation;net" per
+//                                        line and year, then the balance-sheet check
 //
 // Stage times, the resident memory after each stage and the peak memory go to
 // standard error.
@@ -14,13 +25,19 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <csignal>
+#include <random>
+
+#include <dirent.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <wx/init.h>
@@ -30,12 +47,16 @@
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
 
+#include "core/talAmountFormat.h"
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
+#include "core/talSystem.h"
 #include "document/talContainers.h"
 #include "document/talFileFormat.h"
-#include "frame/talWorkingPeriod.h"
-#include "reports/talGrandLivreData.h"
+#include "document/talGrandLivreData.h"
+#include "document/talWorkingPeriod.h"
+#include "reports/talReferenceManager.h"
+#include "reports/talReportingData.h"
 
 namespace {
 
@@ -299,26 +320,35 @@ wxXmlNode* child(wxXmlNode* node, const char* name)
     return nullptr;
 }
 
-int balances(const wxString& path)
+// A book opened and posted as the program does, for the period that covers every entry.
+struct PostedBook {
+    talFileFormat fso;
+    talGrandLivreData ledger;
+    std::size_t xmlSize = 0;
+    std::size_t entries = 0;
+    bool balanced = true;
+
+    wxXmlNode* exercice() { return fso.getXmlDoc().GetRoot() ? fso.getXmlDoc().GetRoot()->GetChildren() : nullptr; }
+};
+
+bool openAndPost(const wxString& path, Stages& stages, PostedBook& book)
 {
-    Stages stages;
     talTextBuffer xml;
     if (!talReadTalxText(path, xml)) {
         std::fprintf(stderr, "cannot read %s\n", static_cast<const char*>(path.utf8_str()));
-        return 1;
+        return false;
     }
-    const std::size_t xmlSize = xml.size();
+    book.xmlSize = xml.size();
     stages.done("unzip");
 
-    talFileFormat fso;
-    if (!fso.setXmlText(xml, [&path](talTextBuffer& again) { return talReadTalxText(path, again); }))
-        return 1;
+    if (!book.fso.setXmlText(xml, [&path](talTextBuffer& again) { return talReadTalxText(path, again); }))
+        return false;
     xml.clear();
     stages.done("parse");
 
     // The journal list's gathering: actual journals not marked deleted, SIG flag by name.
     talArticleArray entries;
-    for (const auto& journal : fso.getJournals()) {
+    for (const auto& journal : book.fso.getJournals()) {
         const wxXmlNode* node = journal->getNode();
         if (node->GetAttribute("budget") == "true" || node->GetAttribute("deleted") == "true")
             continue;
@@ -327,11 +357,11 @@ int balances(const wxString& path)
         journal->collect(entries, name == "SIG" || name == "Journal des Soldes Significatifs de Gestion");
     }
     talSortArticles(entries);
+    book.entries = entries.size();
     stages.done("load entries");
 
-    wxXmlNode* exercice = fso.getXmlDoc().GetRoot() ? fso.getXmlDoc().GetRoot()->GetChildren() : nullptr;
-    talGrandLivreData ledger;
-    ledger.setNodes(child(exercice, "plan_comptable"), child(exercice, "balances"));
+    talGrandLivreData& ledger = book.ledger;
+    ledger.setNodes(child(book.exercice(), "plan_comptable"), child(book.exercice(), "balances"));
     ledger.reset();
     // The period covers every entry: to the end of the last entry's year.
     wxDateTime limit = ledger.getBalanceDate();
@@ -342,16 +372,29 @@ int balances(const wxString& path)
     talUserStartDate = ledger.getBalanceDate();
     talComputeExoYears(talUserLimitDate, ledger.getBalanceDate());
     ledger.reset();
-    bool balanced = true;
     bool described = true;
     for (talArticle* entry : entries)
-        ledger.proceed(*entry, balanced, described);
+        ledger.proceed(*entry, book.balanced, described);
     ledger.endProcessing(wxString());
     stages.done("post");
+    return true;
+}
+
+std::size_t accountCount(talGrandLivreData& ledger)
+{
+    return ledger.getAccounts().empty() ? 0 : ledger.getAccounts()[0].size();
+}
+
+int balances(const wxString& path)
+{
+    Stages stages;
+    PostedBook book;
+    if (!openAndPost(path, stages, book))
+        return 1;
 
     std::string out;
     const wxArrayString none;
-    for (talAccount* account : ledger.getAccounts().empty() ? talAccountArray() : ledger.getAccounts()[0]) {
+    for (talAccount* account : book.ledger.getAccounts().empty() ? talAccountArray() : book.ledger.getAccounts()[0]) {
         out += account->getNumber().utf8_string();
         out += ';';
         out += talDoubleToString(account->getSoldeAsDouble(0, none)).utf8_string();
@@ -361,10 +404,70 @@ int balances(const wxString& path)
     std::fflush(stdout);
     stages.done("balances");
     stages.total("total");
-    std::fprintf(stderr, "%zu entries posted, %zu accounts, %s\n", entries.size(),
-                 ledger.getAccounts().empty() ? 0 : ledger.getAccounts()[0].size(),
-                 balanced ? "all balanced" : "unbalanced entries");
-    printPeakMemory(xmlSize);
+    std::fprintf(stderr, "%zu entries posted, %zu accounts, %s\n", book.entries, accountCount(book.ledger),
+                 book.balanced ? "all balanced" : "unbalanced entries");
+    printPeakMemory(book.xmlSize);
+    return 0;
+}
+
+// C notation rounded to the document's decimals (the process keeps the C locale).
+std::string plainAmount(double value)
+{
+    return talPrintDouble(value, -1, 'g', true).utf8_string();
+}
+
+int statements(const wxString& path, const wxString& rulesPath)
+{
+    Stages stages;
+    PostedBook book;
+    if (!openAndPost(path, stages, book))
+        return 1;
+    wxXmlNode* exercice = book.exercice();
+    talCurrentSystem = talSystem(exercice->GetAttribute("plan"), exercice->GetAttribute("model"));
+    long decimals = 2;
+    if (exercice->GetAttribute("precision_decimale").ToLong(&decimals))
+        talPrecisionDecimale = static_cast<int>(decimals);
+    if (!book.fso.getFunc().Load(rulesPath)) {
+        std::fprintf(stderr, "cannot read the rules %s\n", static_cast<const char*>(rulesPath.utf8_str()));
+        return 1;
+    }
+    talReferenceManager engine;
+    engine.init(&book.fso, &book.ledger, false);
+    const std::size_t ruleLines = engine.getRules().lines.size();
+    stages.done("read rules");
+    engine.generate(false);
+    stages.done("generate");
+    engine.generate(false);
+    stages.done("generate again");
+
+    std::string out;
+    const std::vector<talReference>& lines = engine.getReferences();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string prefix = std::to_string(engine.getTableOf(i)) + ";" + lines[i].ref().utf8_string() + ";";
+        for (std::size_t k = 0; k < talExoYears.size(); ++k) {
+            const int year = static_cast<int>(k);
+            const double gross = lines[i].getBrut(year);
+            const double depreciation = lines[i].getAmort(year);
+            out += prefix + std::to_string(k) + ";" + plainAmount(gross) + ";" + plainAmount(depreciation) + ";"
+                   + plainAmount(gross + depreciation) + "\n";
+        }
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+    stages.done("print lines");
+    const std::unique_ptr<wxXmlNode> tree = talExportReporting(engine);
+    stages.done("reporting tree");
+    const bool balanced = engine.integriteBilan();
+    stages.done("balance check");
+    stages.total("total");
+    std::fprintf(stderr,
+                 "%zu entries posted, %zu accounts, %zu fiscal years, %zu rule lines, %zu annex lines; "
+                 "balance-sheet check: %s\n",
+                 book.entries, accountCount(book.ledger), talExoYears.size(), ruleLines,
+                 engine.getImmoLines().size() + engine.getAmortLines().size() + engine.getProvLines().size()
+                     + engine.getPMVCLines().size(),
+                 balanced ? "balanced" : "NOT balanced");
+    printPeakMemory(book.xmlSize);
     return 0;
 }
 
@@ -443,6 +546,117 @@ int verify(const wxString& path, const wxString& printed)
     return 0;
 }
 
+// The container's own text (the archive's member, the decoded Base64).
+std::string containerText(const wxString& path)
+{
+    wxLogNull quiet;
+    talTextBuffer xml;
+    const bool ok = path.EndsWith(".talx") ? talReadTalxText(path, xml) : talReadTalText(path, xml);
+    return ok ? std::string(xml.data(), xml.size()) : std::string();
+}
+
+int roundtrip(const wxString& in, const wxString& dir)
+{
+    const std::string original = containerText(in);
+    talFileFormat fso;
+    if (original.empty() || !fso.openFile(in))
+        return 1;
+    std::string text;
+    fso.getXmlBytes(text);
+    const bool sameAsFile = text == original;
+    std::fprintf(stderr, "roundtrip: %zu bytes of XML, saved text %s the file's\n", original.size(),
+                 sameAsFile ? "equals" : "DIFFERS FROM");
+    bool ok = sameAsFile;
+    for (const char* name : {"/roundtrip.talx", "/roundtrip.tal"}) {
+        const wxString out = dir + name;
+        const auto start = Clock::now();
+        if (!fso.saveFile(out))
+            return 1;
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const bool same = containerText(out) == text && talFileFormat::textOfFile(out) == text;
+        std::fprintf(stderr, "roundtrip: %s saved in %.2f s, reads back %s\n", name + 1, seconds,
+                     same ? "byte for byte" : "DIFFERENTLY");
+        ok = ok && same;
+    }
+    return ok ? 0 : 1;
+}
+
+std::size_t temporaryFilesIn(const wxString& dir)
+{
+    std::size_t count = 0;
+    if (DIR* folder = ::opendir(dir.fn_str())) {
+        while (const dirent* item = ::readdir(folder))
+            count += item->d_name[0] == '.' && std::strcmp(item->d_name, ".") != 0 && std::strcmp(item->d_name, "..") != 0;
+        ::closedir(folder);
+    }
+    return count;
+}
+
+int killsave(const wxString& in, const wxString& dir, long rounds)
+{
+    talFileFormat fso;
+    if (!fso.openFile(in))
+        return 1;
+    const wxString target = dir + "/killsave.talx";
+    if (!fso.saveFile(target))
+        return 1;
+    const std::string before = containerText(target);
+    // The change a user makes: one description more.
+    talArticle& first = fso.getJournals().front()->getArticles()[0];
+    first.setDescription(first.getDescription() + " (revu)");
+    std::string after;
+    fso.getXmlBytes(after);
+
+    // How long a whole save takes in a child process (its first writes to the
+    // book's memory copy it): the kills fall anywhere in it.
+    const auto start = Clock::now();
+    std::fflush(nullptr);
+    const pid_t timed = ::fork();
+    if (timed < 0)
+        return 1;
+    if (timed == 0)
+        ::_exit(fso.saveFile(dir + "/timing.talx") ? 0 : 1);
+    int timedStatus = 0;
+    ::waitpid(timed, &timedStatus, 0);
+    if (!WIFEXITED(timedStatus) || WEXITSTATUS(timedStatus) != 0)
+        return 1;
+    const double saveSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::mt19937 random(12345);
+    std::uniform_real_distribution<double> moment(0.0, saveSeconds * 1.1);
+
+    long old = 0, whole = 0, broken = 0;
+    for (long round = 0; round < rounds; ++round) {
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child < 0)
+            return 1;
+        if (child == 0)
+            ::_exit(fso.saveFile(target) ? 0 : 1);
+        ::usleep(static_cast<useconds_t>(moment(random) * 1e6));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const std::string now = containerText(target);
+        if (now == before)
+            ++old;
+        else if (now == after)
+            ++whole;
+        else
+            ++broken;
+        // Start the next round from the old document again.
+        if (now != before && !talWriteTalxData(before.data(), before.size(), target))
+            return 1;
+    }
+    const std::size_t left = temporaryFilesIn(dir);
+    const bool cleaned = fso.saveFile(target) && temporaryFilesIn(dir) == 0 && containerText(target) == after;
+    std::fprintf(stderr,
+                 "killsave: %ld saves of %.2f s killed at random moments: %ld left the old document, %ld the new, "
+                 "%ld neither\n"
+                 "killsave: %zu temporary files there after the last round, %s by the next save\n",
+                 rounds, saveSeconds, old, whole, broken, left, cleaned ? "all removed" : "NOT removed");
+    return broken == 0 && cleaned ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -459,10 +673,17 @@ int main(int argc, char** argv)
         return balances(wxString::FromUTF8(argv[2]));
     if (command == "verify" && argc == 4)
         return verify(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argv[3]));
+    if (command == "statements" && (argc == 3 || argc == 4))
+        return statements(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argc == 4 ? argv[3] : TAL_BENCH_RULES));
     if (command == "save" && argc == 4)
         return save(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argv[3]));
+    if (command == "roundtrip" && argc == 4)
+        return roundtrip(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argv[3]));
+    if (command == "killsave" && argc == 5)
+        return killsave(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argv[3]), std::atol(argv[4]));
     std::fprintf(stderr,
                  "usage: tal_bench generate N SEED OUT.talx | balances FILE.talx | verify FILE.talx BALANCES.txt | "
-                 "save FILE.talx OUT.talx\n");
+                 "save FILE.talx OUT.talx | roundtrip FILE.talx DIR | killsave FILE.talx DIR ROUNDS | "
+                 "statements FILE.talx [RULES.xml]\n");
     return 2;
 }

@@ -7,8 +7,8 @@
 #include "core/talGlobals.h"
 #include "frame/talCommandTable.h"
 #include "frame/talFixedCommands.h"
-#include "frame/talPageBase.h"
-#include "frame/talUIDescription.h"
+#include "page/talPageBase.h"
+#include "ribbon/talUIDescription.h"
 #include "talCommandFamilyName.h"
 #include "talTestEnv.h"
 

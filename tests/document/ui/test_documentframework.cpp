@@ -9,7 +9,7 @@
 #include "document/talContainers.h"
 #include "document/talFileFormat.h"
 #include "document/ui/talFileDropTarget.h"
-#include "reports/talGrandLivreData.h"
+#include "document/talGrandLivreData.h"
 #include "talDialogScript.h"
 #include "talDocumentWindows.h"
 
@@ -40,7 +40,7 @@ void renameEnterprise(talDocument* doc, const wxString& name)
     wxXmlNode* exercice = doc->getFso()->getXmlDoc().GetRoot()->GetChildren();
     exercice->DeleteAttribute("designation_entreprise");
     exercice->AddAttribute("designation_entreprise", name);
-    doc->getFrame()->theDocumentIsModified();
+    talFrameOf(doc)->theDocumentIsModified();
 }
 
 wxString fileText(const wxString& path)
@@ -75,7 +75,7 @@ TEST_F(talDocumentFrameworkTest, OpensTheDocumentInAWindowTitledWithItsName)
 TEST_F(talDocumentFrameworkTest, AnOlderDocumentOpensRepairedAndModified)
 {
     const wxString path = tempDir() + "/ancien.talx";
-    ASSERT_TRUE(createDocFromXml(talTestDataPath("startup/repair/older.xml"), path));
+    ASSERT_TRUE(createDocFromXml(talTestDataPath("document/repair/older.xml"), path));
     talDocument* doc = open(path);
     ASSERT_NE(doc, nullptr) << logText();
     EXPECT_TRUE(doc->IsModified());
@@ -228,7 +228,7 @@ TEST_F(talDocumentFrameworkTest, TheCloseQuestionHasRelabelledButtons)
         const wxString path = copyFixture("boulangerie.talx", wxString::Format("doc%d.talx", c.answer));
         talDocument* doc = open(path);
         ASSERT_NE(doc, nullptr);
-        talFrame* frame = doc->getFrame();
+        talFrame* frame = talFrameOf(doc);
         renameEnterprise(doc, "Autre nom");
         talDialogScript dialogs;
         dialogs.answers = {c.answer};
@@ -266,7 +266,7 @@ TEST_F(talDocumentFrameworkTest, AForcedCloseAsksTheForcedQuestionAndCloses)
     renameEnterprise(doc, "Autre nom");
     talDialogScript dialogs;
     dialogs.answers = {wxID_NO};
-    doc->getFrame()->Close(true);
+    talFrameOf(doc)->Close(true);
     settle();
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].message,
@@ -284,7 +284,7 @@ TEST_F(talDocumentFrameworkTest, RevertReadsTheFileAgainInANewWindow)
     const wxString path = copyFixture();
     talDocument* doc = open(path);
     ASSERT_NE(doc, nullptr);
-    talFrame* oldFrame = doc->getFrame();
+    talFrame* oldFrame = talFrameOf(doc);
     EXPECT_FALSE(doc->Revert()) << "nothing to revert";
 
     renameEnterprise(doc, "Autre nom");
@@ -376,4 +376,14 @@ TEST_F(talDocumentFrameworkTest, ARecentFileOpensOnlyAfterTheOpenDocumentClosed)
     EXPECT_EQ(manager->GetDocumentsVector()[0], next);
     ASSERT_EQ(liveFrames().size(), 1u);
     EXPECT_EQ(liveFrames()[0]->getDoc(), next);
+}
+
+TEST_F(talDocumentFrameworkTest, AnUpperCaseExtensionOpensAsARecentFileAndIsRemembered)
+{
+    const wxString path = copyFixture("boulangerie.talx", "LIVRES.TALX");
+    talDocument* doc = open(path, wxDOC_SILENT);
+    ASSERT_NE(doc, nullptr) << logText();
+    EXPECT_FALSE(log().contains("couldn't be determined"));
+    ASSERT_EQ(manager->GetHistoryFilesCount(), 1u);
+    EXPECT_EQ(manager->GetHistoryFile(0), path);
 }

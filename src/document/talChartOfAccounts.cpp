@@ -1,0 +1,149 @@
+#include "document/talChartOfAccounts.h"
+
+#include <wx/log.h>
+#include <wx/translation.h>
+#include <wx/xml/xml.h>
+
+namespace {
+
+wxString numOf(const wxXmlNode* node)
+{
+    return node->GetAttribute("num", wxString());
+}
+
+wxString nomOf(const wxXmlNode* node)
+{
+    return node->GetAttribute("nom", wxString());
+}
+
+// The messages of the chart's lookups go through the toolkit's catalog.
+void logError(const char* utf8)
+{
+    wxLogError("%s", wxGetTranslation(wxString::FromUTF8(utf8)));
+}
+
+}  // namespace
+
+void talChartOfAccounts::resertPossibilities(const wxXmlNode* chart, bool hasDocument)
+{
+    if (!hasDocument) {
+        logError("Erreur 33: Document invalide");
+        return;
+    }
+    wxArrayString numbers;
+    wxArrayString titles;
+    parcourtPrefixe(chart, numbers, titles);
+    m_debitList = numbers;
+    m_debit.clear();
+    m_credit.clear();
+    for (const wxString& number : numbers) {
+        m_debit.insert(number);
+        m_credit.insert(number);
+    }
+}
+
+void talChartOfAccounts::parcourtPrefixe(const wxXmlNode* node, wxArrayString& numbers, wxArrayString& titles)
+{
+    if (!node)
+        return;
+    const wxXmlNode* child = node->GetChildren();
+    if (!child) {
+        numbers.Add(numOf(node));
+        titles.Add(nomOf(node));
+        return;
+    }
+    for (; child; child = child->GetNext())
+        parcourtPrefixe(child, numbers, titles);
+}
+
+wxXmlNode* talChartOfAccounts::retrieveNode(wxXmlNode* node, const wxString& number, unsigned long n)
+{
+    if (!node) {
+        logError("Erreur n°48a: Noeud invalide");
+        return nullptr;
+    }
+    const wxString prefix = number.Left(n);
+    for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
+        wxString num;
+        if (!child->GetAttribute("num", &num) || num != prefix)
+            continue;
+        if (number.length() == n)
+            return child;
+        return retrieveNode(child, number, n + 1);
+    }
+    return nullptr;
+}
+
+wxXmlNode* talChartOfAccounts::retrieveNode2(wxXmlNode* node, const wxString& number, unsigned long n)
+{
+    if (!node)
+        return nullptr;
+    const wxString num = numOf(node);
+    if (num == number)
+        return node;
+    if (number.Left(n) != num.Left(n))
+        return nullptr;
+    for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
+        if (wxXmlNode* found = retrieveNode2(child, number, n + 1))
+            return found;
+    }
+    return nullptr;
+}
+
+wxString talChartOfAccounts::retrieveName2(const wxXmlNode* node, const wxString& number, unsigned long n)
+{
+    if (!node)
+        return wxString();
+    const wxString num = numOf(node);
+    if (num == number)
+        return nomOf(node);
+    if (number.Left(n) != num.Left(n))
+        return wxString();
+    const wxXmlNode* child = node->GetChildren();
+    if (!child)
+        return nomOf(node);
+    for (; child; child = child->GetNext()) {
+        const wxString title = retrieveName2(child, number, n + 1);
+        if (!title.empty())
+            return title;
+    }
+    return nomOf(node);
+}
+
+wxString talChartOfAccounts::retrieveName(const wxXmlNode* node, const wxString& number, unsigned long n)
+{
+    if (!node) {
+        logError("Erreur interne n°50. Noued xml invalide");
+        return wxString();
+    }
+    const wxString prefix = number.Left(n);
+    for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
+        wxString num;
+        if (!child->GetAttribute("num", &num)) {
+            logError("Erreur interne n°50b. Compte sans numéro");
+            continue;
+        }
+        if (num != prefix)
+            continue;
+        if (number.length() == n)
+            return nomOf(child);
+        const wxString deeper = retrieveName(child, number, n + 1);
+        return deeper.empty() ? nomOf(child) : deeper;
+    }
+    return wxString();
+}
+
+void talChartOfAccounts::addAccount(const wxXmlNode* node, long level, wxString& printText)
+{
+    if (!node) {
+        logError("Erreur n° 49: Noeud XML non valide.");
+        return;
+    }
+    if (!node->GetChildren()) {
+        printText += "<tr><UL>";
+        printText += wxString(' ', static_cast<size_t>(8 * (level < 0 ? 0 : level)));
+        printText += numOf(node) + " - " + nomOf(node) + "</UL></tr>";
+    }
+    for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext())
+        addAccount(child, level + 1, printText);
+}

@@ -1,0 +1,101 @@
+// The posted general ledger, without its page: the opening balances and the
+// entries of the working period posted into per-fiscal-year account arrays. The
+// accounting controller owns one, the journal list posts to it and the report
+// pages read it.
+//
+// A posting run is reset(), proceed() for every entry that is not deleted in the
+// order of sortArticles, then endProcessing(). Year index j is element j of
+// talExoYears / talExoFirstDays (0 the current year); F(j) is its first day.
+//
+//   balance-sheet array 0 ........ every date
+//   balance-sheet array j >= 1 ... dates before F(j-1) (everything up to the end of year j)
+//   income-statement array 0 ..... dates from F(0) on
+//   income-statement array j >= 1  dates from F(j) to before F(j-1) (year j alone)
+//
+// Opening balances follow the same rule on the balance date, posted lines on the
+// entry's value date; lines of SIG entries reach no income-statement array.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <wx/datetime.h>
+#include <wx/hashmap.h>
+#include <wx/string.h>
+
+#include "document/talArticle.h"
+#include "document/talGrandLivreContent.h"
+
+class wxXmlNode;
+
+class talGrandLivreData {
+public:
+    explicit talGrandLivreData(bool budgetGL = false);
+    ~talGrandLivreData();
+    talGrandLivreData(const talGrandLivreData&) = delete;
+    talGrandLivreData& operator=(const talGrandLivreData&) = delete;
+
+    // The document's chart and opening balances ("plan_comptable", "balances"), read at reset.
+    void setNodes(wxXmlNode* planNode, wxXmlNode* balancesNode);
+
+    // The book's balance date: the date of the fitting opening balance, read by
+    // load(); today until one is read. The accounting controller's balance date.
+    const wxDateTime& getBalanceDate() const { return m_balanceDate; }
+    void setBalanceDate(const wxDateTime& date) { m_balanceDate = date; }
+
+    // Empties the ledger and loads the opening balances.
+    void reset();
+    // Empties the sorted arrays and the containers (one per element of talExoYears).
+    void resetComptes();
+    // Loads the opening balances from the first child of "balances" (may be null).
+    void load(wxXmlNode* first);
+    // Posts one entry when its value date lies from the balance date to the limit
+    // day; clears balanced when it does not balance, described when it has no description.
+    void proceed(talArticle& entry, bool& balanced, bool& described);
+    // Fills and sorts the per-year arrays from the containers.
+    void endProcessing(const wxString& filter);
+
+    std::vector<talAccountArray>& getAccounts() { return m_accounts; }
+    std::vector<talAccountArray>& getResultAccounts() { return m_resultAccounts; }
+    talGrandLivreContent& getContent() { return m_content; }
+    bool isBudgetGL() const { return m_budgetGL; }
+    wxStringToStringHashMap getDebitSoldesInitiaux() const { return m_debitSoldesInitiaux; }
+    wxStringToStringHashMap getCreditSoldesInitiaux() const { return m_creditSoldesInitiaux; }
+
+private:
+    class TotalFormat;
+    // Accounts of one number in the year containers (index 2j: accounts of year j,
+    // 2j + 1: its results), with each container's version when the account was found.
+    struct Slots {
+        std::vector<talAccount*> accounts;
+        std::vector<std::uint64_t> versions;
+    };
+
+    const wxString& titleOf(const wxString& number);
+    // The account of that number in the container, made when missing.
+    talAccount& accountIn(talAccountObjContainer& container, const wxString& number);
+    talAccount& slot(Slots& slots, std::size_t index, talAccountObjContainer& container, const wxString& number);
+
+    talGrandLivreContent m_content;
+    std::vector<talAccountArray> m_accounts;
+    std::vector<talAccountArray> m_resultAccounts;
+    wxXmlNode* m_planNode = nullptr;
+    wxXmlNode* m_balancesNode = nullptr;
+    bool m_budgetGL;
+    wxStringToStringHashMap m_debitSoldesInitiaux;
+    wxStringToStringHashMap m_creditSoldesInitiaux;
+    wxDateTime m_balanceDate;
+    // Titles looked up once per run; the chart does not change while posting.
+    std::unordered_map<wxString, wxString, wxStringHash, wxStringEqual> m_titles;
+    std::unordered_map<wxString, Slots, wxStringHash, wxStringEqual> m_slots;
+    std::unique_ptr<TotalFormat> m_totalFormat;
+    // Per entry, reused: its lines' plain amounts and the containers its date posts to.
+    std::vector<double> m_amounts;
+    std::vector<char> m_plain;
+    std::vector<std::size_t> m_targets;
+    // First instant after the working period's limit day, kept for the limit it was made from.
+    wxDateTime m_limit;
+    wxDateTime m_afterLimitDay;
+};

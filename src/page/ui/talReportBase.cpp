@@ -1,0 +1,215 @@
+#include "page/ui/talReportBase.h"
+
+#include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/toplevel.h>
+#include <wx/webviewarchivehandler.h>
+#include <wx/webviewfshandler.h>
+
+#include "core/talGlobals.h"
+#include "page/talMemoryResources.h"
+#include "page/talReportHost.h"
+#include "page/talReportTemplate.h"
+#include "page/ui/talPageArea.h"
+#include "page/ui/talPdfExport.h"
+
+namespace {
+
+wxString davoveRes()
+{
+    return talResourceDir() + wxFileName::GetPathSeparator() + "davove-res";
+}
+
+}   // namespace
+
+talReportBase::talReportBase(wxWindow* parent, bool, const wxString& templateName, bool, const wxString& backend)
+    : m_backend(backend)
+    , m_templateName(templateName)
+{
+    m_webView = wxWebView::New(backend);
+    if (!m_webView)
+        return;
+    m_webView->Create(parent, wxID_ANY, "about:blank", wxDefaultPosition, wxDefaultSize, 0, "wxWebView");
+    m_webView->RegisterHandler(wxSharedPtr<wxWebViewHandler>(new wxWebViewArchiveHandler("wxfs")));
+    m_memoryHandler = new wxWebViewFSHandler("memory");
+    m_webView->RegisterHandler(wxSharedPtr<wxWebViewHandler>(m_memoryHandler));
+    m_webView->AddScriptMessageHandler("wx_msg");
+    // The window shown in the page area is the web view: the page area finds the page through it.
+    for (wxWindow* w = parent; w; w = w->GetParent()) {
+        if (auto* area = dynamic_cast<talPageArea*>(w)) {
+            area->registerPageBase(m_webView, this);
+            break;
+        }
+    }
+}
+
+talReportBase::~talReportBase() = default;
+
+talReportHost* talReportBase::host() const
+{
+    wxWindow* top = m_webView ? wxGetTopLevelParent(m_webView) : nullptr;
+    if (auto* h = dynamic_cast<talReportHost*>(top))
+        return h;
+    return wxTheApp ? dynamic_cast<talReportHost*>(wxTheApp->GetTopWindow()) : nullptr;
+}
+
+wxXmlNode* talReportBase::generate(wxString)
+{
+    return nullptr;
+}
+
+void talReportBase::refresh(const wxString& url)
+{
+    if (m_webView)
+        m_webView->LoadURL(url);
+}
+
+bool talReportBase::loadTemplate()
+{
+    if (m_templateName.empty()) {
+        wxLogError("%s", L"Fichier template non défini");
+        return false;
+    }
+    const wxString path = davoveRes() + wxFileName::GetPathSeparator() + m_templateName;
+    wxString content;
+    if (!talReadTemplateFile(path, content)) {
+        wxLogMessage("%s", "Impossible de charger le rapport!!! Le template: " + talCurrentSystem.getTemplateDir() +
+                               m_templateName + " est inacessible!");
+        return false;
+    }
+    m_content = content;
+    talTranslateMarkers(m_content);
+    saveReport();
+    refresh("memory:" + m_templateName);
+    return true;
+}
+
+void talReportBase::saveReport()
+{
+    talReportHost* h = host();
+    const wxString filter = h ? h->getSearchText() : wxString();
+    talFillReportPlaceholders(m_content, talReportDataText(generate(filter)));
+    // The page is stored as UTF-8 bytes; without the charset WebKit reads them as Latin-1.
+    talAddMemoryText(m_templateName, m_content, "text/html; charset=utf-8");
+}
+
+wxString talReportBase::getContent()
+{
+    wxString result;
+    const auto sheets = talCurrentSystem.getReportingSheets();
+    const wxString sep = wxFileName::GetPathSeparator();
+    for (const int index : m_selections) {
+        // The statements dialog only offers the system's sheets; anything else is skipped.
+        if (index < 0 || static_cast<size_t>(index) >= sheets.size())
+            continue;
+        const wxString path = davoveRes() + sep + talCurrentSystem.getTemplateDir() + "reports" + sep +
+                              sheets[index].getCode() + ".html.twig";
+        wxString sheet;
+        if (!talReadTemplateFile(path, sheet))
+            continue;
+        talFillSheetPlaceholders(sheet, sheets[index].getName(), m_displayLargeTitle);
+        result << sheet;
+    }
+    return result;
+}
+
+void talReportBase::replace(const wxString& key, const wxString& value)
+{
+    talReplaceReportKey(m_content, key, value);
+}
+
+void talReportBase::reloadMemoryRessource(const wxString& dir, const wxString& name, const wxString& mimeType)
+{
+    talRemoveMemoryFile(name);
+    addMemoryRessource(dir, name, mimeType);
+}
+
+void talReportBase::executeJS(const wxString& script)
+{
+    if (m_webView)
+        m_webView->RunScriptAsync(script);
+}
+
+bool talReportBase::saveAsPdf(const wxString& path)
+{
+    return talPrintWebViewToPdf(m_webView, path);
+}
+
+void talReportBase::go(bool up)
+{
+    if (!m_webView)
+        return;
+    m_webView->SetScrollPos(wxHORIZONTAL, 50, true);
+    m_webView->SetScrollPos(wxVERTICAL, 50, true);
+    m_webView->ScrollLines(up ? -1 : 1);
+}
+
+void talReportBase::goPS(const wxString& direction)
+{
+    if (!m_webView)
+        return;
+    if (direction == "prec" && m_webView->CanGoBack())
+        m_webView->GoBack();
+    else if (direction == "suiv" && m_webView->CanGoForward())
+        m_webView->GoForward();
+}
+
+void talReportBase::print(bool toPdf)
+{
+    if (!m_webView)
+        return;
+    if (toPdf)
+        talExportWebViewToPdf(m_webView);
+    else
+        m_webView->Print();
+}
+
+void talReportBase::onDelete()
+{
+    if (m_webView)
+        m_webView->DeleteSelection();
+}
+
+void talReportBase::onCut()
+{
+    if (m_webView && m_webView->CanCut())
+        m_webView->Cut();
+}
+
+void talReportBase::onCopy()
+{
+    if (m_webView && m_webView->CanCopy())
+        m_webView->Copy();
+}
+
+void talReportBase::onPaste()
+{
+    if (m_webView && m_webView->CanPaste())
+        m_webView->Paste();
+}
+
+void talReportBase::onSource()
+{
+    if (!m_webView)
+        return;
+    wxLogMessage("%s", m_webView->GetCurrentURL());
+    wxLogMessage("%s", m_webView->GetPageSource());
+}
+
+void talReportBase::repostAndReload()
+{
+    if (talReportHost* h = host())
+        h->postAllJournals();
+    loadTemplate();
+}
+
+void talReportBase::onDateChanged()
+{
+    repostAndReload();
+}
+
+void talReportBase::onStartDateChanged()
+{
+    repostAndReload();
+}

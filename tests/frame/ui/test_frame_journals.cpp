@@ -1,0 +1,96 @@
+// The ribbon's journal commands and SAVE on the assembled main window, the
+// questions answered by a dialog hook; the saved document keeps its journals.
+#include <gtest/gtest.h>
+
+#include "document/talAccounting.h"
+#include "document/talJournal.h"
+#include "document/talJournalPage.h"
+#include "talJournalDialogScript.h"
+#include "talDocumentWindows.h"
+
+namespace {
+
+const wxString kSIGName = "Journal des Soldes Significatifs de Gestion";
+
+class talFrameJournalsTest : public talDocumentWindowsTest {
+protected:
+    // Clicks the ribbon button of the command, as the user would.
+    void click(talFrame* frame, const wxString& command)
+    {
+        for (const auto& [id, text] : frame->getCommandMap())
+            if (text == command) {
+                frame->clicBtn(id);
+                settle();
+                return;
+            }
+        ADD_FAILURE() << "no button for " << command;
+    }
+
+    static std::vector<wxString> journalNames(talFrame* frame)
+    {
+        const wxArrayString names = frame->getRDavove()->getJournal()->getJrnNameList(true);
+        return std::vector<wxString>(names.begin(), names.end());
+    }
+};
+
+}  // namespace
+
+TEST_F(talFrameJournalsTest, RibbonJournalCommandsAndSaveKeepTheJournalsAndTheirEntries)
+{
+    const wxString path = copyFixture();
+    talDocument* doc = open(path);
+    ASSERT_NE(doc, nullptr) << logText();
+    talFrame* frame = talFrameOf(doc);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->getRDavove(), nullptr);
+    ASSERT_EQ(journalNames(frame), (std::vector<wxString>{"Caisse", "Banque", kSIGName}));
+
+    talJournalDialogScript dialogs;
+    dialogs.typeName("Ventes");
+    click(frame, "NEW_JOURNAL");
+    EXPECT_EQ(journalNames(frame), (std::vector<wxString>{"Caisse", "Banque", kSIGName, "Ventes"}));
+    EXPECT_TRUE(doc->IsModified());
+
+    dialogs.typeName("Caisse");
+    click(frame, "NEW_JOURNAL");
+    EXPECT_EQ(journalNames(frame).size(), 4u);
+    EXPECT_TRUE(log().has("Another journal has the same name. Please try again with another name.", wxLOG_Message));
+
+    dialogs.rename("Banque", "Banque SGBS");
+    click(frame, "RENAME_JOURNAL");
+    EXPECT_EQ(journalNames(frame), (std::vector<wxString>{"Caisse", "Banque SGBS", kSIGName, "Ventes"}));
+
+    dialogs.pickForDeletion("Caisse");
+    dialogs.answer(wxID_NO);
+    click(frame, "DELETE_JOURNAL");
+    EXPECT_EQ(journalNames(frame).size(), 4u);
+    dialogs.pickForDeletion("Caisse");
+    dialogs.answer(wxID_YES);
+    click(frame, "DELETE_JOURNAL");
+    EXPECT_EQ(journalNames(frame), (std::vector<wxString>{"Banque SGBS", kSIGName, "Ventes"}));
+    EXPECT_TRUE(dialogs.answers.empty());
+
+    click(frame, "SAVE");
+    EXPECT_FALSE(doc->IsModified()) << logText();
+
+    // Read back without the window: every journal with its entries, the forecast one included.
+    talFileFormat stored;
+    ASSERT_TRUE(stored.openFile(path));
+    std::vector<std::pair<wxString, std::size_t>> journals;
+    for (const auto& journal : stored.getJournals())
+        journals.emplace_back(journal->getNode()->GetAttribute("budget") + " " + journal->getName(),
+                              journal->getArticles().size());
+    const std::vector<std::pair<wxString, std::size_t>> expected = {
+        {"false Banque SGBS", 1}, {"false " + kSIGName, 0}, {"false Ventes", 0}, {"true " + kSIGName, 0}};
+    EXPECT_EQ(journals, expected);
+
+    // And through the program again.
+    talDocManager::closeAll(manager, true);
+    settle();
+    talDocument* again = open(path);
+    ASSERT_NE(again, nullptr) << logText();
+    EXPECT_EQ(journalNames(talFrameOf(again)), (std::vector<wxString>{"Banque SGBS", kSIGName, "Ventes"}));
+    talJournalPage* bank = again->getFrame()->getRDavove()->getJournal()->getPages()[0];
+    ASSERT_EQ(bank->getData().getArticles().size(), 1u);
+    EXPECT_EQ(bank->getData().getArticles()[0].getDescription(), "Versement en banque");
+}

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+#include <wx/dialog.h>
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/fs_mem.h>
+#include <wx/image.h>
+#include <wx/modalhook.h>
+#include <wx/sizer.h>
+
+#include "core/talGlobals.h"
+#include "page/talMemoryResources.h"
+#include "page/talReportHost.h"
+#include "page/ui/talPageArea.h"
+#include "page/ui/talPdfExport.h"
+#include "page/ui/talReportBase.h"
+#include "page/ui/talReportResources.h"
+#include "talFirstWebView.h"
+#include "talReportHostFrame.h"
+#include "talTestEnv.h"
+#include "talUiWait.h"
+
+namespace {
+
+// A page whose data lists the filter it was given.
+class talDataPage : public talReportBase {
+public:
+    explicit talDataPage(wxWindow* parent)
+        : talReportBase(parent, false, "page.xml")
+    {
+    }
+    wxXmlNode* generate(wxString filter) override
+    {
+        filters.push_back(filter);
+        auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "data");
+        root->AddAttribute("filter", filter);
+        root->AddAttribute("app", "@appName");
+        return root;
+    }
+    std::vector<wxString> filters;
+};
+
+// Answers every modal dialog with Cancel.
+class talCancelDialogs : public wxModalDialogHook {
+public:
+    talCancelDialogs() { Register(); }
+    ~talCancelDialogs() override { Unregister(); }
+    int Enter(wxDialog*) override
+    {
+        ++shown;
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+    int shown = 0;
+};
+
+class talReportBaseTest : public talTestFixture {
+protected:
+    void SetUp() override
+    {
+        talTestFixture::SetUp();
+        wxInitAllImageHandlers();
+        if (!wxFileSystem::HasHandlerForPath("memory:x"))
+            wxFileSystem::AddHandler(new wxMemoryFSHandler);
+        // A resource folder of our own with one template.
+        talExecutablePath = tempDir();
+        const wxString res = tempDir() + "/share/davove-res";
+        wxFileName::Mkdir(res, 0700, wxPATH_MKDIR_FULL);
+        wxFFile out(res + "/page.xml", "wb");
+        out.Write(wxString::FromUTF8(
+                      "<html><head><title>t</title></head><body>\n"
+                      "<h1 id='title'>~Total~ ~Page~</h1>\n"
+                      "<p id='firm'>@talTheEnterpriseName</p>\n"
+                      "<p id='period'>@talUserStartDate - @talUserLimitDate (@length)</p>\n"
+                      "<pre id='data'>@data</pre>\n"
+                      "</body></html>\n"),
+                  wxConvUTF8);
+        out.Close();
+        talTranslationMap["Total"] = wxString::FromUTF8("Total général");
+        talTheEnterpriseName = "Dupont & Fils <SARL>";
+        talUserStartDate = wxDateTime(1, wxDateTime::Jan, 2024);
+        talUserLimitDate = wxDateTime(31, wxDateTime::Mar, 2024);
+        frame = new talReportHostFrame(wxSize(1000, 700));
+        frame->Show();
+        page = new talDataPage(frame->area);
+    }
+    void TearDown() override
+    {
+        delete page;
+        frame->Destroy();
+        talRunFor(100);
+        talRemoveMemoryFile("page.xml");
+        talTestFixture::TearDown();
+    }
+
+    // Loads the template and waits for the web view to show it.
+    void loadAndShow()
+    {
+        bool loaded = false;
+        page->getWebView()->Bind(wxEVT_WEBVIEW_LOADED, [&](wxWebViewEvent&) { loaded = true; });
+        frame->area->selectPage(page->getWebView(), "Page");
+        ASSERT_TRUE(page->loadTemplate());
+        ASSERT_TRUE(talRunUntil([&] { return loaded; }));
+    }
+
+    // The text of an element as the page shows it, character by character
+    // (codes, so that no conversion of the script result can hide a wrong one).
+    wxString text(const wxString& id, const wxString& property = "textContent")
+    {
+        wxString codes;
+        page->getWebView()->RunScript("Array.from(document.getElementById('" + id + "')." + property +
+                                          ").map(c => c.codePointAt(0)).join(',')",
+                                      &codes);
+        wxString result;
+        for (const wxString& code : wxSplit(codes, ','))
+            if (!code.empty())
+                result << wxUniChar(static_cast<wxUint32>(wxAtol(code)));
+        return result;
+    }
+
+    talReportHostFrame* frame = nullptr;
+    talDataPage* page = nullptr;
+};
+
+}   // namespace
+
+TEST_F(talReportBaseTest, RegistersItsWebViewAndStartsWithDefaults)
+{
+    EXPECT_EQ(frame->area->getPageBase(page->getWebView()), page);
+    EXPECT_EQ(page->getOutputMode(), 0);
+    EXPECT_FALSE(page->shouldEnableEdition());
+    EXPECT_FALSE(page->shouldDisplayLargeTitle());
+    EXPECT_TRUE(page->getSelections().empty());
+    EXPECT_EQ(page->getWebView()->GetName(), "wxWebView");
+}
+
+TEST_F(talReportBaseTest, TemplateIsTranslatedFilledAndShown)
+{
+    frame->search = "601";
+    loadAndShow();
+    EXPECT_EQ(text("title"), wxString::FromUTF8("Total général Page"));
+    // Text from the document reaches the page as text, not as markup.
+    EXPECT_EQ(text("firm"), "Dupont & Fils <SARL>");
+    EXPECT_EQ(text("period"),
+              talUserStartDate.Format("%x") + " - " + talUserLimitDate.Format("%x") + " (90)");
+    EXPECT_EQ(page->filters, std::vector<wxString>{"601"});
+    const wxString data = text("data", "innerHTML");
+    EXPECT_TRUE(data.Contains("filter=\"601\"")) << data;
+    // Placeholders inside the data are filled too.
+    EXPECT_FALSE(data.Contains("@appName")) << data;
+    EXPECT_TRUE(talMemoryFileExists("page.xml"));
+}
+
+TEST_F(talReportBaseTest, MissingTemplatesAreReported)
+{
+    talReportBase noName(frame->area, false, "");
+    EXPECT_FALSE(noName.loadTemplate());
+    EXPECT_TRUE(log().has(wxString::FromUTF8("Fichier template non défini"), wxLOG_Error));
+    talReportBase missing(frame->area, false, "none.xml");
+    EXPECT_FALSE(missing.loadTemplate());
+    EXPECT_TRUE(log().contains("Impossible de charger le rapport!!! Le template: none.xml est inacessible!"));
+}
+
+TEST_F(talReportBaseTest, PeriodChangesPostTheJournalsAndReload)
+{
+    loadAndShow();
+    talUserLimitDate = wxDateTime(30, wxDateTime::Jun, 2024);
+    page->onDateChanged();
+    page->onStartDateChanged();
+    EXPECT_EQ(frame->postings, 2);
+    EXPECT_EQ(page->filters.size(), 3u);
+    EXPECT_TRUE(page->getContentText().Contains(talUserLimitDate.Format("%x")));
+}
+
+TEST_F(talReportBaseTest, SavesThePageAsPdf)
+{
+    loadAndShow();
+    const wxString path = tempDir() + "/report.pdf";
+    ASSERT_TRUE(page->saveAsPdf(path));
+    ASSERT_TRUE(talRunUntil([&] { return !frame->pdfFiles.empty(); }, 60000));
+    EXPECT_TRUE(frame->pdfOk);
+    EXPECT_EQ(frame->pdfFiles.front(), wxFileName::FileNameToURL(wxFileName(path)));
+    wxFFile pdf(path, "rb");
+    ASSERT_TRUE(pdf.IsOpened());
+    char head[5] = {};
+    ASSERT_EQ(pdf.Read(head, 4), 4u);
+    EXPECT_STREQ(head, "%PDF");
+}
+
+TEST_F(talReportBaseTest, CancelledPdfDialogWritesNothing)
+{
+    loadAndShow();
+    talCancelDialogs cancel;
+    page->print(true);
+    EXPECT_EQ(cancel.shown, 1);
+    talRunFor(200);
+    EXPECT_TRUE(frame->pdfFiles.empty());
+}
+
+TEST_F(talReportBaseTest, StatementSheetsOutsideTheSystemAreSkipped)
+{
+    page->setSelections(wxArrayInt{});
+    wxArrayInt selections;
+    selections.Add(5);
+    selections.Add(-1);
+    page->setSelections(selections);
+    EXPECT_TRUE(page->getContent().empty());
+}
+
+TEST_F(talReportBaseTest, ReportResourcesAreRegistered)
+{
+    talExecutablePath = talTestSourceDir();
+    talRegisterReportResources();
+    EXPECT_TRUE(log().texts(wxLOG_Error).empty()) << log().texts(wxLOG_Error).front();
+    for (const char* name : {"gl.js", "balance.js", "balance_age.js", "reporting.js", "landscape.css", "favicon.ico",
+                             "color.css", "print.css", "screen.css", "style.css"})
+        EXPECT_TRUE(talMemoryFileExists(name)) << name;
+
+    // Without the folder: both folders are reported, nothing else fails.
+    talExecutablePath = tempDir() + "/nowhere";
+    talRegisterReportResources();
+    EXPECT_TRUE(log().contains("davove-res est introuvable"));
+    EXPECT_TRUE(log().contains("styles est introuvable"));
+}
