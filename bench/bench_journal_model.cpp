@@ -8,9 +8,9 @@
 #include <benchmark/benchmark.h>
 #include <wx/init.h>
 
-#include "chart/talChartOfAccounts.h"
 #include "core/talGlobals.h"
 #include "document/talArticle.h"
+#include "document/talChartOfAccounts.h"
 #include "document/talJrnData.h"
 #include "journal/talJrnHost.h"
 #include "journal/talJrnPage.h"

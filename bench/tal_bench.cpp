@@ -34,8 +34,8 @@
 #include "core/talGlobals.h"
 #include "document/talContainers.h"
 #include "document/talFileFormat.h"
-#include "frame/talWorkingPeriod.h"
-#include "reports/talGrandLivreData.h"
+#include "document/talGrandLivreData.h"
+#include "document/talWorkingPeriod.h"
 
 namespace {
 

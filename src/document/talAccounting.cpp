@@ -5,9 +5,9 @@
 #include "core/talGlobals.h"
 #include "core/talScriptText.h"
 #include "core/talTranslate.h"
+#include "document/talGrandLivreData.h"
 #include "document/talJournalPage.h"
 #include "document/talSIG.h"
-#include "reports/talGrandLivreData.h"
 
 talAccounting::talAccounting(bool forecast, talFileFormat* fso, talAccountingHost* host)
     : m_forecast(forecast), m_fso(fso), m_host(host)

@@ -10,9 +10,9 @@
 #include "core/talTranslate.h"
 #include "document/talAccountingHost.h"
 #include "document/talFileFormat.h"
+#include "document/talGrandLivreData.h"
 #include "document/talJournalPage.h"
 #include "document/talJrnData.h"
-#include "reports/talGrandLivreData.h"
 
 namespace {
 

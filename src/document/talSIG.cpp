@@ -6,9 +6,9 @@
 #include "core/talGlobals.h"
 #include "document/talAccounting.h"
 #include "document/talFileFormat.h"
+#include "document/talGrandLivreData.h"
 #include "document/talJournalPage.h"
 #include "document/talSIGArticle.h"
-#include "reports/talGrandLivreData.h"
 
 struct talSIG::Messages {
     const char* noNumber;

@@ -6,9 +6,9 @@
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
+#include "document/talWorkingPeriod.h"
 #include "frame/talPageBase.h"
 #include "frame/talPeriodHost.h"
-#include "frame/talWorkingPeriod.h"
 
 namespace {
 

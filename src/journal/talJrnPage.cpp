@@ -3,10 +3,10 @@
 #include <wx/defs.h>
 #include <wx/log.h>
 
-#include "chart/talChartOfAccounts.h"
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
+#include "document/talChartOfAccounts.h"
 #include "document/talJrnData.h"
 #include "document/talModelRules.h"
 #include "journal/talEntryFilter.h"

@@ -6,8 +6,8 @@
 
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
+#include "document/talGrandLivreData.h"
 #include "document/talModelRules.h"
-#include "reports/talGrandLivreData.h"
 #include "reports/talReportDataText.h"
 #include "reports/talReportRows.h"
 

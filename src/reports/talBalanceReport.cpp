@@ -7,7 +7,7 @@
 
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
-#include "reports/talGrandLivreData.h"
+#include "document/talGrandLivreData.h"
 #include "reports/talReportDataText.h"
 #include "reports/talStoppableProgress.h"
 

@@ -7,8 +7,8 @@
 
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
+#include "document/talGrandLivreData.h"
 #include "document/talModelRules.h"
-#include "reports/talGrandLivreData.h"
 #include "reports/talReportDataText.h"
 #include "reports/talReportRows.h"
 

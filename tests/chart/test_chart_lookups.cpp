@@ -4,7 +4,7 @@
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
 
-#include "chart/talChartOfAccounts.h"
+#include "document/talChartOfAccounts.h"
 #include "talTestEnv.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include "core/talGlobals.h"
 #include "document/talAccounting.h"
+#include "document/talGrandLivreData.h"
+#include "document/talWorkingPeriod.h"
 #include "frame/talAccountingCommands.h"
-#include "frame/talWorkingPeriod.h"
-#include "reports/talGrandLivreData.h"
 #include "talControllerTestHost.h"
 #include "talTestEnv.h"
 

@@ -5,9 +5,9 @@
 
 #include "core/talGlobals.h"
 #include "document/talAccounting.h"
+#include "document/talGrandLivreData.h"
 #include "document/talJournal.h"
-#include "frame/talWorkingPeriod.h"
-#include "reports/talGrandLivreData.h"
+#include "document/talWorkingPeriod.h"
 #include "talControllerTestHost.h"
 #include "talTestEnv.h"
 

@@ -8,10 +8,10 @@
 
 #include "core/talGlobals.h"
 #include "document/talAccounting.h"
+#include "document/talGrandLivreData.h"
 #include "document/talSIG.h"
 #include "document/talSIGArticle.h"
-#include "frame/talWorkingPeriod.h"
-#include "reports/talGrandLivreData.h"
+#include "document/talWorkingPeriod.h"
 #include "talControllerTestHost.h"
 #include "talTestEnv.h"
 

@@ -12,8 +12,8 @@
 #include <wx/ffile.h>
 #include <wx/xml/xml.h>
 
-#include "chart/talChartOfAccounts.h"
 #include "core/talGlobals.h"
+#include "document/talChartOfAccounts.h"
 #include "document/talFileFormat.h"
 #include "document/talJrnData.h"
 #include "journal/talJrnHost.h"

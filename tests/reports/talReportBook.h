@@ -12,8 +12,8 @@
 #include "core/talGlobals.h"
 #include "document/talContainers.h"
 #include "document/talFileFormat.h"
-#include "frame/talWorkingPeriod.h"
-#include "reports/talGrandLivreData.h"
+#include "document/talGrandLivreData.h"
+#include "document/talWorkingPeriod.h"
 
 class talReportBook {
 public:

@@ -6,9 +6,9 @@
 #include <wx/xml/xml.h>
 
 #include "core/talGlobals.h"
-#include "frame/talWorkingPeriod.h"
-#include "reports/talAccountTitle.h"
-#include "reports/talGrandLivreData.h"
+#include "document/talChartOfAccounts.h"
+#include "document/talGrandLivreData.h"
+#include "document/talWorkingPeriod.h"
 #include "talTestEnv.h"
 
 namespace {
@@ -274,10 +274,10 @@ TEST_F(talPostingTest, FiscalYearsRunFromTheBalanceYearToTheLimitYear)
 TEST_F(talPostingTest, AccountTitleComesFromTheNearestAccount)
 {
     const wxXmlNode* root = chart->GetRoot();
-    EXPECT_EQ(talAccountTitle(root, "601"), "Marchandises");
-    EXPECT_EQ(talAccountTitle(root, "6019"), "Marchandises");
-    EXPECT_EQ(talAccountTitle(root, "24511"), "Camions");
-    EXPECT_EQ(talAccountTitle(root, "9999"), "");
-    EXPECT_EQ(talAccountTitle(root, ""), "");
-    EXPECT_EQ(talAccountTitle(nullptr, "601"), "");
+    EXPECT_EQ(talChartOfAccounts::retrieveName2(root, "601", 0), "Marchandises");
+    EXPECT_EQ(talChartOfAccounts::retrieveName2(root, "6019", 0), "Marchandises");
+    EXPECT_EQ(talChartOfAccounts::retrieveName2(root, "24511", 0), "Camions");
+    EXPECT_EQ(talChartOfAccounts::retrieveName2(root, "9999", 0), "");
+    EXPECT_EQ(talChartOfAccounts::retrieveName2(root, "", 0), "");
+    EXPECT_EQ(talChartOfAccounts::retrieveName2(nullptr, "601", 0), "");
 }

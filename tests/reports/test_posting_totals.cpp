@@ -14,9 +14,9 @@
 #include "core/talAmountFormat.h"
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
+#include "document/talGrandLivreData.h"
 #include "document/talModelRules.h"
-#include "frame/talWorkingPeriod.h"
-#include "reports/talGrandLivreData.h"
+#include "document/talWorkingPeriod.h"
 #include "talTestEnv.h"
 
 namespace {

@@ -8,9 +8,9 @@
 
 #include "core/talGlobals.h"
 #include "core/talReferentiel.h"
+#include "document/talDocumentLoading.h"
 #include "document/talFileFormat.h"
-#include "startup/talDocumentLoading.h"
-#include "startup/talNotesInstances.h"
+#include "document/talNotesInstances.h"
 #include "talTestEnv.h"
 
 namespace {

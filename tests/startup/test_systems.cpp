@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "chart/talSystemsTable.h"
+#include "document/talSystemsTable.h"
 #include "talTestEnv.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <wx/translation.h>
 #include <wx/xml/xml.h>
 
-#include "chart/talChartOfAccounts.h"
 #include "chart/ui/talAccountData.h"
 #include "chart/ui/talTreeCtrlBase.h"
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
+#include "document/talChartOfAccounts.h"
 
 namespace {
 

@@ -29,7 +29,9 @@
 #include "core/talTranslate.h"
 #include "core/ui/talDatePickerCtrl.h"
 #include "document/talAccounting.h"
+#include "document/talDocumentLoading.h"
 #include "document/talJournalPage.h"
+#include "document/talWorkingPeriod.h"
 #include "document/ui/talAccountingDialogs.h"
 #include "document/ui/talDocManager.h"
 #include "document/ui/talDocument.h"
@@ -41,7 +43,6 @@
 #include "frame/talPeriodRules.h"
 #include "frame/talUIDescription.h"
 #include "frame/talWindowTitle.h"
-#include "frame/talWorkingPeriod.h"
 #include "frame/ui/talCageControl.h"
 #include "frame/ui/talPageArea.h"
 #include "frame/ui/talPdfExport.h"
@@ -57,7 +58,6 @@
 #include "reports/ui/talChartPrinting.h"
 #include "reports/ui/talGrandLivreBook.h"
 #include "reports/ui/talReportCommands.h"
-#include "startup/talDocumentLoading.h"
 #include "startup/ui/talInstanceDialogChooser.h"
 
 namespace {

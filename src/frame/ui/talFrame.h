@@ -15,8 +15,8 @@
 #include <wx/docview.h>
 #include <wx/imaglist.h>
 
-#include "chart/talChartOfAccounts.h"
 #include "document/talAccountingHost.h"
+#include "document/talChartOfAccounts.h"
 #include "frame/talCommandTarget.h"
 #include "frame/talPeriodHost.h"
 #include "frame/talReportHost.h"

@@ -3,9 +3,9 @@
 #include <wx/app.h>
 #include <wx/log.h>
 
-#include "chart/talChartOfAccounts.h"
 #include "chart/ui/talAccountTree.h"
 #include "document/talAccounting.h"
+#include "document/talChartOfAccounts.h"
 #include "document/talJournal.h"
 #include "document/talJournalPage.h"
 #include "document/ui/talDocument.h"

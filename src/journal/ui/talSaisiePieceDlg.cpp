@@ -13,7 +13,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "chart/talChartOfAccounts.h"
 #include "chart/ui/talAccountData.h"
 #include "chart/ui/talTreeCtrlBase.h"
 #include "chart/ui/talTreeEvent.h"
@@ -21,6 +20,7 @@
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
 #include "core/ui/talDatePickerCtrl.h"
+#include "document/talChartOfAccounts.h"
 #include "document/talJournalPage.h"
 #include "journal/ui/talEntryDialogHost.h"
 #include "journal/ui/talEntryDialogParts.h"

@@ -1,6 +1,6 @@
 #include "reports/ui/talGrandLivreBook.h"
 
-#include "reports/talGrandLivreData.h"
+#include "document/talGrandLivreData.h"
 
 talGrandLivreBook::talGrandLivreBook(wxWindow* parent, talDocument* document, talGrandLivreData* ledger)
     : talReportPage(parent, ledger && ledger->isBudgetGL(), "gl.xml", false), m_ledger(ledger)

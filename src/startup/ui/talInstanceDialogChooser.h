@@ -2,7 +2,7 @@
 // stored years on that window.
 #pragma once
 
-#include "startup/talNotesInstances.h"
+#include "document/talNotesInstances.h"
 
 class wxWindow;
 

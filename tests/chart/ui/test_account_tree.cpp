@@ -7,11 +7,11 @@
 #include <wx/treelist.h>
 #include <wx/xml/xml.h>
 
-#include "chart/talChartOfAccounts.h"
 #include "chart/ui/talAccountData.h"
 #include "chart/ui/talAccountTree.h"
 #include "chart/ui/talTreeCtrlBase.h"
 #include "core/talGlobals.h"
+#include "document/talChartOfAccounts.h"
 #include "talTestEnv.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include <wx/treelist.h>
 
 #include "../talJournalTestKit.h"
-#include "chart/talChartOfAccounts.h"
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
+#include "document/talChartOfAccounts.h"
 #include "frame/ui/talPageArea.h"
 #include "journal/talJrnHost.h"
 #include "journal/ui/talArticleModel.h"

@@ -21,9 +21,9 @@
 #include <wx/xml/xml.h>
 
 #include "../../frame/ui/talUiWait.h"
-#include "chart/talChartOfAccounts.h"
 #include "chart/ui/talAccountTree.h"
 #include "core/talGlobals.h"
+#include "document/talChartOfAccounts.h"
 #include "document/talJournalPage.h"
 #include "document/talJrnData.h"
 #include "journal/talJrnHost.h"

@@ -1,4 +1,4 @@
-#include "chart/talSystemsTable.h"
+#include "document/talSystemsTable.h"
 
 #include <wx/log.h>
 

@@ -1,4 +1,4 @@
-#include "startup/talNotesInstances.h"
+#include "document/talNotesInstances.h"
 
 #include <wx/log.h>
 #include <wx/xml/xml.h>

@@ -1,14 +1,14 @@
-#include "startup/talDocumentLoading.h"
+#include "document/talDocumentLoading.h"
 
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
-#include "chart/talSystemsTable.h"
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
 #include "document/talFileFormat.h"
-#include "startup/talNotesInstances.h"
+#include "document/talNotesInstances.h"
+#include "document/talSystemsTable.h"
 
 namespace {
 

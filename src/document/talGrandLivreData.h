@@ -1,6 +1,7 @@
 // The posted general ledger, without its page: the opening balances and the
 // entries of the working period posted into per-fiscal-year account arrays. The
-// general-ledger page (talGrandLivreBook) owns one and forwards to it.
+// accounting controller owns one, the journal list posts to it and the report
+// pages read it.
 //
 // A posting run is reset(), proceed() for every entry that is not deleted in the
 // order of sortArticles, then endProcessing(). Year index j is element j of

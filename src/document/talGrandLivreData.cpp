@@ -1,4 +1,4 @@
-#include "reports/talGrandLivreData.h"
+#include "document/talGrandLivreData.h"
 
 #include <charconv>
 #include <climits>
@@ -13,8 +13,8 @@
 #include "core/talAmountFormat.h"
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
+#include "document/talChartOfAccounts.h"
 #include "document/talModelRules.h"
-#include "reports/talAccountTitle.h"
 
 namespace {
 
@@ -216,7 +216,7 @@ const wxString& talGrandLivreData::titleOf(const wxString& number)
 {
     auto found = m_titles.find(number);
     if (found == m_titles.end())
-        found = m_titles.emplace(number, talAccountTitle(m_planNode, number)).first;
+        found = m_titles.emplace(number, talChartOfAccounts::retrieveName2(m_planNode, number, 0)).first;
     return found->second;
 }
 

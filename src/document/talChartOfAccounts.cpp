@@ -1,4 +1,4 @@
-#include "chart/talChartOfAccounts.h"
+#include "document/talChartOfAccounts.h"
 
 #include <wx/log.h>
 #include <wx/translation.h>

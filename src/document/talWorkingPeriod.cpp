@@ -1,4 +1,4 @@
-#include "frame/talWorkingPeriod.h"
+#include "document/talWorkingPeriod.h"
 
 #include <wx/log.h>
 

@@ -1,0 +1,179 @@
+#include "document/talDocumentBuilder.h"
+
+#include <string_view>
+
+#include <wx/xml/xml.h>
+
+#include "core/talGlobals.h"
+
+namespace {
+
+bool isWhiteOnly(const char* s, std::size_t len)
+{
+    for (std::size_t i = 0; i < len; ++i)
+        if (s[i] != ' ' && s[i] != '\t' && s[i] != '\n' && s[i] != '\r')
+            return false;
+    return true;
+}
+
+bool isElement(const wxXmlNode* node, const char* name)
+{
+    return node != nullptr && node->GetType() == wxXML_ELEMENT_NODE && node->GetName() == name;
+}
+
+}  // namespace
+
+talDocumentBuilder::talDocumentBuilder(wxXmlNode* documentNode, Journals& journals)
+    : m_documentNode(documentNode), m_node(documentNode), m_journals(journals), m_entries(talToday())
+{
+}
+
+void talDocumentBuilder::insert(wxXmlNode* child)
+{
+    m_node->InsertChildAfter(child, m_lastChild);
+    m_lastChild = child;
+}
+
+bool talDocumentBuilder::isJournalElement(const wxXmlNode* node) const
+{
+    if (!isElement(node, "journal_auxiliaire"))
+        return false;
+    const wxXmlNode* book = node->GetParent();
+    if (!isElement(book, "livre_journal"))
+        return false;
+    const wxXmlNode* exercice = book->GetParent();
+    if (!isElement(exercice, "exercice"))
+        return false;
+    const wxXmlNode* root = exercice->GetParent();
+    return isElement(root, "talliro") && root->GetParent() == m_documentNode;
+}
+
+void talDocumentBuilder::flushText()
+{
+    if (m_lastAsText != nullptr && !m_pendingText.empty()) {
+        m_lastAsText->SetContent(m_lastAsText->GetContent() + m_pendingText);
+        m_pendingText.clear();
+    }
+}
+
+void talDocumentBuilder::startElement(const char* name, std::size_t nameLength, const talXmlAttribute* attributes,
+                                      std::size_t count, bool stable)
+{
+    if (m_entries.reading()) {
+        m_entries.startElement(name, nameLength, attributes, count, stable);
+        return;
+    }
+    flushText();
+    const std::string_view tag(name, nameLength);
+    if (tag == "article" && m_journal != nullptr && m_node == m_journal->getNode()) {
+        m_entries.beginArticle(attributes, count, stable);
+        m_lastAsText = nullptr;
+        return;
+    }
+    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, talXmlText(name, nameLength));
+    for (std::size_t k = 0; k < count; ++k) {
+        const talXmlAttribute& a = attributes[k];
+        node->AddAttribute(talXmlText(a.name, a.nameLength), talXmlText(a.value, a.valueLength));
+    }
+    insert(node);
+    m_lastAsText = nullptr;
+    m_lastChild = nullptr;
+    m_node = node;
+    if (isJournalElement(node)) {
+        m_journals.push_back(std::make_unique<talJrnData>(node, node->GetAttribute("nom")));
+        m_journal = m_journals.back().get();
+    }
+}
+
+void talDocumentBuilder::endElement()
+{
+    if (m_entries.reading()) {
+        if (!m_entries.endElement())
+            return;
+        bool converted = false;
+        auto entry = m_entries.finishArticle(converted);
+        if (converted) {
+            m_repaired = true;
+            if (entry)
+                m_converted.push_back(std::move(entry));
+        } else if (entry) {
+            m_journal->getArticles().adopt(std::move(entry));
+        }
+        return;
+    }
+    flushText();
+    if (m_journal != nullptr && m_node == m_journal->getNode()) {
+        // Converted older entries follow the journal's current ones, in their order.
+        for (auto& entry : m_converted)
+            m_journal->getArticles().adopt(std::move(entry));
+        m_converted.clear();
+        m_journal = nullptr;
+    }
+    m_lastChild = m_node;
+    m_node = m_node->GetParent();
+    m_lastAsText = nullptr;
+}
+
+void talDocumentBuilder::characters(const char* s, std::size_t len)
+{
+    if (m_entries.reading())
+        return;
+    if (m_lastAsText != nullptr) {
+        m_pendingText += talXmlText(s, len);
+    } else if (!isWhiteOnly(s, len)) {
+        auto* text = new wxXmlNode(wxXML_TEXT_NODE, "text", talXmlText(s, len));
+        insert(text);
+        m_lastAsText = text;
+    }
+}
+
+void talDocumentBuilder::startCdata()
+{
+    if (m_entries.reading())
+        return;
+    flushText();
+    auto* cdata = new wxXmlNode(wxXML_CDATA_SECTION_NODE, "cdata", wxString());
+    insert(cdata);
+    m_lastAsText = cdata;
+}
+
+void talDocumentBuilder::endCdata()
+{
+    if (m_entries.reading())
+        return;
+    flushText();
+    m_lastAsText = nullptr;
+}
+
+void talDocumentBuilder::comment(const char* data, std::size_t len)
+{
+    if (m_entries.reading())
+        return;
+    flushText();
+    insert(new wxXmlNode(wxXML_COMMENT_NODE, "comment", talXmlText(data, len)));
+    m_lastAsText = nullptr;
+}
+
+void talDocumentBuilder::processingInstruction(const char* target, std::size_t targetLength, const char* data,
+                                               std::size_t len)
+{
+    if (m_entries.reading())
+        return;
+    flushText();
+    insert(new wxXmlNode(wxXML_PI_NODE, talXmlText(target, targetLength), talXmlText(data, len)));
+    m_lastAsText = nullptr;
+}
+
+void talDocumentBuilder::declaration(const char* version, std::size_t length)
+{
+    m_version = talXmlText(version, length);
+}
+
+void talDocumentBuilder::finish(wxXmlDocument& document) const
+{
+    document = wxXmlDocument();
+    document.SetDocumentNode(m_documentNode);
+    document.SetVersion(m_version.empty() ? wxString("1.0") : m_version);
+    // Documents are always written back as UTF-8, whatever they were read from.
+    document.SetFileEncoding("UTF-8");
+}

@@ -1,0 +1,63 @@
+// Builds the document from what a scanner reports: the wx DOM, node for node as
+// wxXmlDocument::Load builds it (white-space-only text dropped, the same text,
+// CDATA, comment and PI nodes), and one talJrnData per journal element (talliro >
+// exercice > livre_journal > journal_auxiliaire), whose "article" children become
+// its entries through talEntryReader instead of nodes.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <wx/string.h>
+
+#include "document/talEntryReader.h"
+#include "document/talJrnData.h"
+#include "document/talXmlScanner.h"
+
+class wxXmlDocument;
+class wxXmlNode;
+
+class talDocumentBuilder : public talXmlSink {
+public:
+    using Journals = std::vector<std::unique_ptr<talJrnData>>;
+
+    // documentNode: the document node the tree is built under (not owned).
+    talDocumentBuilder(wxXmlNode* documentNode, Journals& journals);
+
+    void startElement(const char* name, std::size_t nameLength, const talXmlAttribute* attributes,
+                      std::size_t count, bool stable) override;
+    void endElement() override;
+    void characters(const char* s, std::size_t len) override;
+    void startCdata() override;
+    void endCdata() override;
+    void comment(const char* data, std::size_t len) override;
+    void processingInstruction(const char* target, std::size_t targetLength, const char* data,
+                               std::size_t len) override;
+    void declaration(const char* version, std::size_t length) override;
+
+    // Adds the text still pending to its node; called once the scanner is done.
+    void flushText();
+    // Makes the built tree the document's (which then owns the document node).
+    void finish(wxXmlDocument& document) const;
+    // Older entries were converted on the way.
+    bool repaired() const { return m_repaired; }
+
+private:
+    void insert(wxXmlNode* child);
+    bool isJournalElement(const wxXmlNode* node) const;
+
+    // The DOM being built, as wxXmlDocument::Load keeps it.
+    wxXmlNode* m_documentNode;
+    wxXmlNode* m_node;
+    wxXmlNode* m_lastChild = nullptr;
+    wxXmlNode* m_lastAsText = nullptr;
+    wxString m_pendingText;
+    wxString m_version;
+
+    // Journals and the entries being read.
+    Journals& m_journals;
+    talJrnData* m_journal = nullptr;
+    std::vector<std::unique_ptr<talArticle>> m_converted;
+    talEntryReader m_entries;
+    bool m_repaired = false;
+};

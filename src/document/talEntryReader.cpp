@@ -1,0 +1,330 @@
+#include "document/talEntryReader.h"
+
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/xml/xml.h>
+
+#include "core/talConversions.h"
+#include "core/talGlobals.h"
+#include "document/talContainers.h"
+#include "document/talModelRules.h"
+
+namespace {
+
+wxString toText(std::string_view s)
+{
+    return talXmlText(s.data(), s.size());
+}
+
+}  // namespace
+
+void talEntryReader::beginArticle(const talXmlAttribute* attributes, std::size_t count, bool stable)
+{
+    m_roles.push_back(Role::Article);
+    m_article.read(attributes, count, kArticleNames, stable);
+    m_lines.count = 0;
+    m_versionCount = 0;
+    m_line = nullptr;
+}
+
+void talEntryReader::startElement(const char* name, std::size_t nameLength, const talXmlAttribute* attributes,
+                                  std::size_t count, bool stable)
+{
+    const std::string_view tag(name, nameLength);
+    const Role parent = m_roles.back();
+    Role role = Role::Ignored;
+    if (parent == Role::Article && tag == "mouvement") {
+        role = Role::Line;
+        m_line = &m_lines.next();
+        m_line->attributes.read(attributes, count, kLineNames, stable);
+    } else if (parent == Role::Article && tag == "version") {
+        role = Role::Version;
+        if (m_versionCount == m_versions.size())
+            m_versions.emplace_back();
+        RawVersion& version = m_versions[m_versionCount++];
+        version.attributes.read(attributes, count, kArticleNames, stable);
+        version.lines.count = 0;
+    } else if (parent == Role::Version && tag == "mouvement") {
+        role = Role::Line;
+        m_line = &m_versions[m_versionCount - 1].lines.next();
+        m_line->attributes.read(attributes, count, kLineNames, stable);
+    } else if (parent == Role::Line && tag == "attributs") {
+        role = Role::Attributs;
+    } else if (parent == Role::Attributs && tag == "attribut" && m_line != nullptr) {
+        role = Role::Attribut;
+        if (m_line->tagCount == m_line->tags.size())
+            m_line->tags.emplace_back();
+        RawTag& rawTag = m_line->tags[m_line->tagCount++];
+        rawTag.hasValue = false;
+        for (std::size_t k = 0; k < count; ++k) {
+            if (!isNamed(attributes[k], "value"))
+                continue;
+            rawTag.hasValue = true;
+            if (stable) {
+                rawTag.value = std::string_view(attributes[k].value, attributes[k].valueLength);
+            } else {
+                rawTag.owned.assign(attributes[k].value, attributes[k].valueLength);
+                rawTag.value = rawTag.owned;
+            }
+        }
+    }
+    m_roles.push_back(role);
+}
+
+bool talEntryReader::endElement()
+{
+    const Role role = m_roles.back();
+    m_roles.pop_back();
+    if (role == Role::Line)
+        m_line = nullptr;
+    return m_roles.empty();
+}
+
+std::unique_ptr<talArticle> talEntryReader::finishArticle(bool& converted)
+{
+    // An older entry keeps its latest version, completed as the repair of older
+    // documents completes it, and goes after the journal's current entries.
+    converted = false;
+    RawVersion* kept = nullptr;
+    long best = 0;
+    for (std::size_t v = 0; v < m_versionCount; ++v) {
+        RawVersion& version = m_versions[v];
+        long number = 0;
+        if (talReadVersionNumber(version.attributes.has[A_NUMBER], toText(version.attributes.value[A_NUMBER]), number)
+            && number > best) {
+            best = number;
+            kept = &version;
+        }
+    }
+    if (kept == nullptr)
+        return buildEntry(m_article, m_lines);
+    converted = true;
+    RawAttributes<A_COUNT>& attributes = kept->attributes;
+    attributes.has[A_NUMBER] = false;
+    attributes.has[A_MODIFIED] = false;
+    attributes.set(A_EXPANDED, "false");
+    attributes.set(A_LETTRAGE, "");
+    for (std::size_t l = 0; l < kept->lines.count; ++l) {
+        RawAttributes<L_COUNT>& line = kept->lines.lines[l].attributes;
+        line.set(L_DELETED, "false");
+        line.set(L_LABEL, "");
+        line.set(L_REFERENCE, "");
+        line.set(L_LETTRAGE, "");
+        line.set(L_ECHEANCE, "");
+    }
+    return buildEntry(attributes, kept->lines);
+}
+
+// The first ten characters as an ISO day, at midnight; unset when they are not one.
+wxDateTime talEntryReader::isoDay(const RawAttributes<A_COUNT>& attributes, std::size_t slot)
+{
+    const std::string_view text = attributes.value[slot];
+    if (text.size() < 10)
+        return wxDateTime();
+    const char* p = text.data();
+    auto digits = [p](int from, int count) {
+        int value = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (p[i] < '0' || p[i] > '9')
+                return -1;
+            value = value * 10 + (p[i] - '0');
+        }
+        return value;
+    };
+    const int year = digits(0, 4);
+    const int month = p[4] == '-' ? digits(5, 2) : -1;
+    const int day = p[7] == '-' ? digits(8, 2) : -1;
+    if (year < 0 || month < 1 || month > 12 || day < 1) {
+        // Not the form the program writes: the toolkit's ISO reader decides.
+        wxDateTime date;
+        if (date.ParseISODate(talXmlText(p, 10)))
+            return date.GetDateOnly();
+        return wxDateTime();
+    }
+    const int key = year * 10000 + month * 100 + day;
+    const auto found = m_days.find(key);
+    if (found != m_days.end())
+        return found->second;
+    const auto wxMonth = static_cast<wxDateTime::Month>(month - 1);
+    wxDateTime date;
+    if (day <= wxDateTime::GetNumberOfDays(wxMonth, year))
+        date = wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), wxMonth, year);
+    m_days.emplace(key, date);
+    return date;
+}
+
+// Record date plus one calendar month strictly earlier than today.
+bool talEntryReader::validatedByAge(const wxDateTime& recordDate)
+{
+    const wxLongLong_t key = recordDate.GetValue().GetValue();
+    const auto found = m_oldEnough.find(key);
+    if (found != m_oldEnough.end())
+        return found->second;
+    wxDateTime later = recordDate;
+    later.Add(wxDateSpan::Month());
+    const bool old = later.IsEarlierThan(m_today);
+    m_oldEnough.emplace(key, old);
+    return old;
+}
+
+wxDateTime talEntryReader::dueDate(std::string_view view)
+{
+    const std::string text(view);
+    const auto found = m_dueDates.find(text);
+    if (found != m_dueDates.end())
+        return found->second;
+    wxDateTime date;
+    wxString::const_iterator end;
+    const wxString wide = toText(text);
+    if (!date.ParseFormat(wide, talDateFormat, &end)) {
+        wxLogError("%s", "E456A Impossible de convertir une date: " + wide);
+        return wxDateTime();
+    }
+    m_dueDates.emplace(text, date);
+    return date;
+}
+
+// The entry as the journal page reads its element.
+std::unique_ptr<talArticle> talEntryReader::buildEntry(RawAttributes<A_COUNT>& attributes, RawLines& lines)
+{
+    // Older attribute names: the description was in "reference", the reference in "label".
+    if (attributes.has[A_REFERENCE]) {
+        attributes.has[A_LIBELLE] = true;
+        attributes.value[A_LIBELLE] = attributes.value[A_REFERENCE];
+        attributes.has[A_REFERENCE] = false;
+    }
+    if (attributes.has[A_LABEL]) {
+        attributes.has[A_CODE] = true;
+        attributes.value[A_CODE] = attributes.value[A_LABEL];
+        attributes.has[A_LABEL] = false;
+    }
+
+    // Missing or malformed attributes are reported by the program's own attribute readers.
+    const wxXmlNode missing;
+    auto text = [&](std::size_t slot) {
+        wxString value;
+        if (attributes.has[slot])
+            value = toText(attributes.value[slot]);
+        else
+            talFastGetString(&missing, kArticleNames[slot].data(), value, wxString());
+        return value;
+    };
+    auto flag = [&](std::size_t slot) {
+        bool value = false;
+        if (!attributes.has[slot]) {
+            talFastGetBool(&missing, kArticleNames[slot].data(), value, wxString());
+            return value;
+        }
+        const std::string_view raw = attributes.value[slot];
+        if (raw == "true" || raw == "false")
+            return raw == "true";
+        wxXmlNode holder(wxXML_ELEMENT_NODE, "article");
+        holder.AddAttribute(kArticleNames[slot].data(), toText(raw));
+        talFastGetBool(&holder, kArticleNames[slot].data(), value, wxString());
+        return value;
+    };
+
+    wxString reference = text(A_CODE);
+    wxString description = text(A_LIBELLE);
+    wxString lettrage = text(A_LETTRAGE);
+    if (flag(A_DELETED))
+        return nullptr;
+
+    if (!attributes.has[A_VALUE])
+        wxLogError("%s", wxString::FromUTF8("Erreur n°24d: Données corrompues"));
+    if (!attributes.has[A_RECORD])
+        wxLogError("%s", wxGetTranslation(wxString::FromUTF8("Erreur n°24f: Attribut recordDate manquant pour un article")));
+    const wxDateTime valueDate = attributes.has[A_VALUE] ? isoDay(attributes, A_VALUE) : wxDateTime();
+    const wxDateTime recordDate = attributes.has[A_RECORD] ? isoDay(attributes, A_RECORD) : wxDateTime();
+    bool validated = flag(A_VALIDATED);
+    const bool expanded = flag(A_EXPANDED);
+    if (recordDate.IsValid() && !reference.empty() && validatedByAge(recordDate))
+        validated = true;
+
+    const talMouvementObjContainer noLines;
+    auto entry = std::make_unique<talArticle>(-1, valueDate, recordDate, wxString(), wxString(), wxString(),
+                                              wxString(), TAL_MVT_DEBIT, noLines, false, validated, false, true,
+                                              false, expanded);
+    entry->takeTexts(description, reference, lettrage);
+    double runningSum = 0.0;
+    entry->getMouvements().reserve(lines.count);
+    for (std::size_t l = 0; l < lines.count; ++l)
+        readLine(lines.lines[l], *entry, runningSum);
+    if (!talIsBalancedSum(runningSum))
+        entry->setValidated(false);
+    if (!entry->hasMouvement())
+        return nullptr;
+    return entry;
+}
+
+bool talEntryReader::readLine(RawLine& raw, talArticle& entry, double& runningSum)
+{
+    const RawAttributes<L_COUNT>& a = raw.attributes;
+    if (!a.has[L_DELETED])
+        wxLogError("%s", wxString::FromUTF8("Erreur n°24l: Données corrompues"));
+    else if (a.value[L_DELETED] == "true")
+        return false;
+    else if (a.value[L_DELETED] != "false")
+        wxLogError("%s", wxString::FromUTF8("Erreur n°24h4: Données corrompues"));
+
+    auto text = [&](std::size_t slot) {
+        if (a.has[slot])
+            return toText(a.value[slot]);
+        wxLogError("%s", wxString::FromUTF8("Données corrompues: attribut ") + kLineNames[slot].data()
+                             + wxString::FromUTF8(" non trouvé sur un mouvement"));
+        return wxString();
+    };
+    wxString label = text(L_LABEL);
+    wxString reference = text(L_REFERENCE);
+    wxString lettrage = text(L_LETTRAGE);
+    wxDateTime echeance;
+    if (!a.has[L_ECHEANCE])
+        text(L_ECHEANCE);   // reports it missing
+    else if (!a.value[L_ECHEANCE].empty())
+        echeance = dueDate(a.value[L_ECHEANCE]);
+
+    // A line of no known side is kept on the debit side; its amount never enters the sum.
+    talMouvementType side = TAL_MVT_DEBIT;
+    bool knownSide = false;
+    wxString number;
+    wxString value;
+    if (!a.has[L_TYPE]) {
+        wxLogError("%s", wxGetTranslation(wxString::FromUTF8("Erreur n°24p: Attribut type manquant sur une balise mouvement")));
+    } else {
+        const std::string_view type = a.value[L_TYPE];
+        if (type == "debit" || type == "credit") {
+            side = type == "debit" ? TAL_MVT_DEBIT : TAL_MVT_CREDIT;
+            knownSide = true;
+        } else {
+            wxLogError("%s", wxString::FromUTF8("Erreur n°24m: Données corrompues"));
+        }
+        if (!a.has[L_NUMBER]) {
+            wxLogError("%s", wxGetTranslation(wxString::FromUTF8("Erreur n°24o: Attribut number manquant pour un mouvement")));
+        } else {
+            number = toText(a.value[L_NUMBER]);
+            if (!a.has[L_VALUE]) {
+                wxLogError("%s", wxString::FromUTF8("Erreur n°24n: Données corrompues"));
+            } else {
+                value = toText(a.value[L_VALUE]);
+                const double amount = talReadAmount(a.value[L_VALUE].data(), a.value[L_VALUE].size());
+                if (!knownSide)
+                    wxLogError("%s", wxString::FromUTF8("Erreur n°24m: Données corrompues"));
+                else
+                    runningSum += side == TAL_MVT_DEBIT ? amount : -amount;
+            }
+        }
+    }
+
+    wxArrayString tags;
+    for (std::size_t t = 0; t < raw.tagCount; ++t) {
+        if (raw.tags[t].hasValue)
+            tags.Add(toText(raw.tags[t].value));
+        else
+            wxLogError("%s", wxGetTranslation("E637 Attribut value manquant pour un attribut"));
+    }
+    auto line = std::make_unique<talMouvement>(-1, side, wxString(), wxString(), wxString(), wxString(), wxString(),
+                                               tags, echeance);
+    line->takeTexts(number, value, label, reference, lettrage);
+    entry.getMouvements().adopt(std::move(line));
+    return true;
+}

@@ -1,0 +1,165 @@
+// Reads a journal's "article" elements into entries, by the journal page's rules:
+// missing or malformed attributes reported with the page's messages, deleted
+// entries and lines left out, entries validated by age, the balanced rule, and
+// older entries (a "version" child per edit, older attribute names) converted as
+// the repair of older documents converts them.
+//
+// A scanner reports the article's subtree element by element; the attribute
+// values are kept as views (into the text when it outlives the entry, else into
+// copies) until the article ends, then the entry is built.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <wx/datetime.h>
+#include <wx/longlong.h>
+
+#include "document/talArticle.h"
+#include "document/talXmlScanner.h"
+
+class talEntryReader {
+public:
+    explicit talEntryReader(const wxDateTime& today) : m_today(today) {}
+
+    // Inside an article's element.
+    bool reading() const { return !m_roles.empty(); }
+    // The article's own start tag.
+    void beginArticle(const talXmlAttribute* attributes, std::size_t count, bool stable);
+    // A start tag inside the article.
+    void startElement(const char* name, std::size_t nameLength, const talXmlAttribute* attributes,
+                      std::size_t count, bool stable);
+    // True when the tag that ends is the article's own: finishArticle() then gives its entry.
+    bool endElement();
+    // The entry read (null when it is deleted or has no line); converted says it
+    // came from an older entry's latest version.
+    std::unique_ptr<talArticle> finishArticle(bool& converted);
+
+private:
+    // Attributes of an "article" (or of one of its older "version" children) that reading uses.
+    enum ArticleSlot { A_CODE, A_LIBELLE, A_LETTRAGE, A_DELETED, A_RECORD, A_VALUE, A_VALIDATED, A_EXPANDED,
+                       A_REFERENCE, A_LABEL, A_NUMBER, A_MODIFIED, A_COUNT };
+    static constexpr std::string_view kArticleNames[A_COUNT] = {"code",       "libelle",   "lettrage",  "deleted",
+                                                                "recordDate", "valueDate", "validated", "expanded",
+                                                                "reference",  "label",     "number",    "modified"};
+
+    enum LineSlot { L_LABEL, L_REFERENCE, L_LETTRAGE, L_ECHEANCE, L_TYPE, L_NUMBER, L_DELETED, L_VALUE, L_COUNT };
+    static constexpr std::string_view kLineNames[L_COUNT] = {"label", "reference", "lettrage", "echeance",
+                                                             "type",  "number",    "deleted",  "value"};
+
+    // Attribute names are a few characters long: compared in place, not through memcmp.
+    static bool isNamed(const talXmlAttribute& a, std::string_view name)
+    {
+        if (a.nameLength != name.size())
+            return false;
+        for (std::size_t i = 0; i < name.size(); ++i)
+            if (a.name[i] != name[i])
+                return false;
+        return true;
+    }
+
+    // The values are views: into the text itself when it outlives the entry (the
+    // in-place scanner), else into the owned copies (expat's strings last one callback).
+    template <std::size_t N>
+    struct RawAttributes {
+        std::array<bool, N> has{};
+        std::array<std::string_view, N> value;
+        std::array<std::string, N> owned;
+
+        void reset()
+        {
+            has.fill(false);
+        }
+        void read(const talXmlAttribute* attributes, std::size_t count, const std::string_view (&names)[N],
+                  bool stable)
+        {
+            reset();
+            // Attributes come in the order the program writes them: try the next name first.
+            std::size_t hint = 0;
+            for (std::size_t k = 0; k < count; ++k) {
+                const talXmlAttribute& a = attributes[k];
+                for (std::size_t step = 0; step < N; ++step) {
+                    const std::size_t i = (hint + step) % N;
+                    if (!isNamed(a, names[i]))
+                        continue;
+                    has[i] = true;
+                    if (stable) {
+                        value[i] = std::string_view(a.value, a.valueLength);
+                    } else {
+                        owned[i].assign(a.value, a.valueLength);
+                        value[i] = owned[i];
+                    }
+                    hint = i + 1;
+                    break;
+                }
+            }
+        }
+        void set(std::size_t i, std::string_view text)
+        {
+            if (!has[i]) {
+                has[i] = true;
+                value[i] = text;
+            }
+        }
+    };
+
+    struct RawTag {
+        bool hasValue = false;
+        std::string_view value;
+        std::string owned;
+    };
+
+    // Deques, not vectors: growing must not move the owned copies the views point into.
+    struct RawLine {
+        RawAttributes<L_COUNT> attributes;
+        std::deque<RawTag> tags;
+        std::size_t tagCount = 0;
+    };
+
+    // Reused from entry to entry, so reading allocates only what the entries keep.
+    struct RawLines {
+        std::deque<RawLine> lines;
+        std::size_t count = 0;
+
+        RawLine& next()
+        {
+            if (count == lines.size())
+                lines.emplace_back();
+            RawLine& line = lines[count++];
+            line.attributes.reset();
+            line.tagCount = 0;
+            return line;
+        }
+    };
+
+    struct RawVersion {
+        RawAttributes<A_COUNT> attributes;
+        RawLines lines;
+    };
+
+    enum class Role { Article, Line, Version, Attributs, Attribut, Ignored };
+
+    std::unique_ptr<talArticle> buildEntry(RawAttributes<A_COUNT>& attributes, RawLines& lines);
+    bool readLine(RawLine& raw, talArticle& entry, double& runningSum);
+    wxDateTime isoDay(const RawAttributes<A_COUNT>& attributes, std::size_t slot);
+    bool validatedByAge(const wxDateTime& recordDate);
+    wxDateTime dueDate(std::string_view text);
+
+    std::vector<Role> m_roles;
+    RawAttributes<A_COUNT> m_article;
+    RawLines m_lines;
+    std::deque<RawVersion> m_versions;
+    std::size_t m_versionCount = 0;
+    RawLine* m_line = nullptr;
+
+    const wxDateTime m_today;
+    std::unordered_map<int, wxDateTime> m_days;
+    std::unordered_map<wxLongLong_t, bool> m_oldEnough;
+    std::unordered_map<std::string, wxDateTime> m_dueDates;
+};

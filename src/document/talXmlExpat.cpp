@@ -1,0 +1,92 @@
+// The streaming scanner: expat, reporting to a talXmlSink.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include <expat.h>
+
+#include <wx/intl.h>
+#include <wx/log.h>
+
+#include "document/talXmlScanner.h"
+
+namespace {
+
+struct ExpatContext {
+    talXmlSink* sink;
+    std::vector<talXmlAttribute> attributes;
+};
+
+extern "C" {
+static void onStart(void* user, const XML_Char* name, const XML_Char** atts)
+{
+    auto* context = static_cast<ExpatContext*>(user);
+    context->attributes.clear();
+    for (const char** a = atts; *a; a += 2)
+        context->attributes.push_back({a[0], std::strlen(a[0]), a[1], std::strlen(a[1])});
+    context->sink->startElement(name, std::strlen(name), context->attributes.data(), context->attributes.size(),
+                                false);
+}
+static void onEnd(void* user, const XML_Char*)
+{
+    static_cast<ExpatContext*>(user)->sink->endElement();
+}
+static void onText(void* user, const XML_Char* s, int len)
+{
+    static_cast<ExpatContext*>(user)->sink->characters(s, static_cast<std::size_t>(len));
+}
+static void onStartCdata(void* user)
+{
+    static_cast<ExpatContext*>(user)->sink->startCdata();
+}
+static void onEndCdata(void* user)
+{
+    static_cast<ExpatContext*>(user)->sink->endCdata();
+}
+static void onComment(void* user, const XML_Char* data)
+{
+    static_cast<ExpatContext*>(user)->sink->comment(data, std::strlen(data));
+}
+static void onPI(void* user, const XML_Char* target, const XML_Char* data)
+{
+    static_cast<ExpatContext*>(user)->sink->processingInstruction(target, std::strlen(target), data,
+                                                                  std::strlen(data));
+}
+static void onDeclaration(void* user, const XML_Char* version, const XML_Char*, int)
+{
+    if (version != nullptr)
+        static_cast<ExpatContext*>(user)->sink->declaration(version, std::strlen(version));
+}
+}
+
+}  // namespace
+
+bool talParseXmlWithExpat(const char* data, std::size_t size, talXmlSink& sink)
+{
+    ExpatContext context{&sink, {}};
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    XML_SetUserData(parser, &context);
+    XML_SetElementHandler(parser, onStart, onEnd);
+    XML_SetCharacterDataHandler(parser, onText);
+    XML_SetCdataSectionHandler(parser, onStartCdata, onEndCdata);
+    XML_SetCommentHandler(parser, onComment);
+    XML_SetProcessingInstructionHandler(parser, onPI);
+    XML_SetXmlDeclHandler(parser, onDeclaration);
+
+    bool ok = true;
+    std::size_t offset = 0;
+    const std::size_t chunk = std::size_t(1) << 30;
+    do {
+        const std::size_t n = std::min(chunk, size - offset);
+        const bool last = offset + n == size;
+        if (XML_Parse(parser, data + offset, static_cast<int>(n), last ? 1 : 0) != XML_STATUS_OK) {
+            wxLogError(_("XML parsing error: '%s' at line %d"), XML_ErrorString(XML_GetErrorCode(parser)),
+                       static_cast<int>(XML_GetCurrentLineNumber(parser)));
+            ok = false;
+            break;
+        }
+        offset += n;
+    } while (offset < size);
+    XML_ParserFree(parser);
+    return ok;
+}

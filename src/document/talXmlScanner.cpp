@@ -1,0 +1,692 @@
+#include "document/talXmlScanner.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// UTF-8 made of XML characters only: no control character but tab and line ends,
+// no surrogate, no U+FFFE or U+FFFF, no overlong or truncated sequence.
+bool isXmlUtf8(const char* data, std::size_t size)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    const auto* end = p + size;
+    while (p < end) {
+#if defined(__SSE2__)
+        // Sixteen bytes at a time: as signed bytes, both the controls and the
+        // bytes of multi-byte characters are below 0x20.
+        if (end - p >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const int marks = _mm_movemask_epi8(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)));
+            if (marks == 0) {
+                p += 16;
+                continue;
+            }
+            p += __builtin_ctz(static_cast<unsigned>(marks));
+        }
+#endif
+        const unsigned c = *p;
+        if (c < 0x80) {
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                return false;
+            ++p;
+            continue;
+        }
+        std::size_t n = 0;
+        std::uint32_t code = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            n = 2;
+            code = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            n = 3;
+            code = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            n = 4;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (static_cast<std::size_t>(end - p) < n)
+            return false;
+        for (std::size_t k = 1; k < n; ++k) {
+            if ((p[k] & 0xC0) != 0x80)
+                return false;
+            code = code << 6 | (p[k] & 0x3F);
+        }
+        if ((n == 3 && code < 0x800) || (n == 4 && (code < 0x10000 || code > 0x10FFFF))
+            || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF)
+            return false;
+        p += n;
+    }
+    return true;
+}
+
+bool startsWith(const char* p, const char* end, std::string_view prefix)
+{
+    return static_cast<std::size_t>(end - p) >= prefix.size() && std::memcmp(p, prefix.data(), prefix.size()) == 0;
+}
+
+const char* find(const char* p, const char* end, std::string_view what)
+{
+    const std::string_view text(p, static_cast<std::size_t>(end - p));
+    const std::size_t at = text.find(what);
+    return at == std::string_view::npos ? nullptr : p + at;
+}
+
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i];
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (x != b[i])
+            return false;
+    }
+    return true;
+}
+
+// Before the root element: an optional declaration that names no encoding but
+// UTF-8, then comments, processing instructions and white space; after it,
+// comments, processing instructions and white space. A document type or stray
+// text goes to expat.
+bool hasPlainProlog(const char* p, const char* end)
+{
+    if (startsWith(p, end, "<?xml") && end - p > 5 && isSpace(p[5])) {
+        const char* close = find(p, end, "?>");
+        if (close == nullptr)
+            return false;
+        const std::string_view declaration(p, static_cast<std::size_t>(close - p));
+        const std::size_t at = declaration.find("encoding");
+        if (at != std::string_view::npos) {
+            std::size_t i = at + 8;
+            while (i < declaration.size() && isSpace(declaration[i]))
+                ++i;
+            if (i >= declaration.size() || declaration[i] != '=')
+                return false;
+            ++i;
+            while (i < declaration.size() && isSpace(declaration[i]))
+                ++i;
+            if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\''))
+                return false;
+            const std::size_t closing = declaration.find(declaration[i], i + 1);
+            if (closing == std::string_view::npos
+                || !equalsIgnoringAsciiCase(declaration.substr(i + 1, closing - i - 1), "utf-8"))
+                return false;
+        }
+        p = close + 2;
+    }
+    for (;;) {
+        while (p < end && isSpace(*p))
+            ++p;
+        if (startsWith(p, end, "<!--")) {
+            const char* close = find(p + 4, end, "-->");
+            if (close == nullptr)
+                return false;
+            p = close + 3;
+        } else if (startsWith(p, end, "<?")) {
+            // A declaration anywhere but at the very start is an error expat words.
+            if (startsWith(p, end, "<?xml") && end - p > 5 && (isSpace(p[5]) || p[5] == '?'))
+                return false;
+            const char* close = find(p + 2, end, "?>");
+            if (close == nullptr)
+                return false;
+            p = close + 2;
+        } else {
+            return end - p > 1 && p[0] == '<' && p[1] != '!' && p[1] != '/' && p[1] != '?' && !isSpace(p[1]);
+        }
+    }
+}
+
+bool hasPlainEpilog(const char* begin, const char* end)
+{
+    for (;;) {
+        while (end > begin && isSpace(end[-1]))
+            --end;
+        const std::string_view text(begin, static_cast<std::size_t>(end - begin));
+        std::size_t open = std::string_view::npos;
+        if (text.size() >= 3 && text.substr(text.size() - 3) == "-->")
+            open = text.rfind("<!--", text.size() - 3);
+        else if (text.size() >= 2 && text.substr(text.size() - 2) == "?>")
+            open = text.rfind("<?", text.size() - 2);
+        else
+            return !text.empty() && text.back() == '>';
+        if (open == std::string_view::npos)
+            return false;
+        end = begin + open;
+    }
+}
+
+bool isXmlChar(std::uint32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+           || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+std::size_t encodeUtf8(std::uint32_t c, char* out)
+{
+    if (c < 0x80) {
+        out[0] = static_cast<char>(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (c >> 6));
+        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (c >> 12));
+        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (c >> 18));
+    out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (c & 0x3F));
+    return 4;
+}
+
+// The reference at p ("&...;", one of the five predefined entities or a character
+// reference to an XML character): its UTF-8 bytes go to out (at most 4, never more
+// than the reference's own length) and p moves past it. 0 when it is not one.
+std::size_t decodeReference(const char*& p, char* out)
+{
+    const char* q = p + 1;
+    const char* semicolon = q;
+    while (*semicolon != '\0' && *semicolon != ';' && semicolon - q < 12)
+        ++semicolon;
+    if (*semicolon != ';')
+        return 0;
+    const std::string_view name(q, static_cast<std::size_t>(semicolon - q));
+    char c = 0;
+    if (name == "lt")
+        c = '<';
+    else if (name == "gt")
+        c = '>';
+    else if (name == "amp")
+        c = '&';
+    else if (name == "apos")
+        c = '\'';
+    else if (name == "quot")
+        c = '"';
+    if (c != 0) {
+        out[0] = c;
+        p = semicolon + 1;
+        return 1;
+    }
+    if (name.size() < 2 || name[0] != '#')
+        return 0;
+    const bool hex = name[1] == 'x';
+    std::size_t i = hex ? 2 : 1;
+    if (i >= name.size())
+        return 0;
+    std::uint32_t code = 0;
+    for (; i < name.size(); ++i) {
+        const char d = name[i];
+        std::uint32_t digit = 0;
+        if (d >= '0' && d <= '9')
+            digit = static_cast<std::uint32_t>(d - '0');
+        else if (hex && d >= 'a' && d <= 'f')
+            digit = static_cast<std::uint32_t>(d - 'a' + 10);
+        else if (hex && d >= 'A' && d <= 'F')
+            digit = static_cast<std::uint32_t>(d - 'A' + 10);
+        else
+            return 0;
+        code = code * (hex ? 16 : 10) + digit;
+        if (code > 0x10FFFF)
+            return 0;
+    }
+    if (!isXmlChar(code))
+        return 0;
+    p = semicolon + 1;
+    return encodeUtf8(code, out);
+}
+
+// The bytes that end a plain run of an attribute value.
+struct AttributeStops {
+    bool stop[256] = {};
+    constexpr AttributeStops()
+    {
+        for (char c : {'\0', '&', '<', '\t', '\n', '\r'})
+            stop[static_cast<unsigned char>(c)] = true;
+    }
+};
+constexpr AttributeStops kAttributeStops;
+
+// An attribute value as expat gives it, decoded in place: references replaced,
+// tabs and line ends read as spaces. False when expat would refuse it.
+bool decodeAttribute(char* value, std::size_t& length)
+{
+    char* p = value;
+    while (!kAttributeStops.stop[static_cast<unsigned char>(*p)])
+        ++p;
+    if (*p == '\0') {
+        length = static_cast<std::size_t>(p - value);
+        return true;
+    }
+    char* out = p;
+    const char* in = p;
+    while (*in != '\0') {
+        const char c = *in;
+        if (c == '<') {
+            return false;
+        } else if (c == '&') {
+            char bytes[4];
+            const std::size_t n = decodeReference(in, bytes);
+            if (n == 0)
+                return false;
+            std::memcpy(out, bytes, n);
+            out += n;
+        } else if (c == '\t' || c == '\n' || c == '\r') {
+            *out++ = ' ';
+            in += (c == '\r' && in[1] == '\n') ? 2 : 1;
+        } else {
+            *out++ = *in++;
+        }
+    }
+    *out = '\0';
+    length = static_cast<std::size_t>(out - value);
+    return true;
+}
+
+// Line ends as expat reports them in comments and instructions.
+std::size_t normaliseLineEnds(char* text)
+{
+    // Untouched when there is nothing to change (an empty value may be read-only).
+    const char* first = std::strchr(text, '\r');
+    if (first == nullptr)
+        return std::strlen(text);
+    char* out = text + (first - text);
+    for (const char* in = first; *in != '\0';) {
+        if (*in == '\r') {
+            *out++ = '\n';
+            in += in[1] == '\n' ? 2 : 1;
+        } else {
+            *out++ = *in++;
+        }
+    }
+    *out = '\0';
+    return static_cast<std::size_t>(out - text);
+}
+
+// The bytes a name may start with (1) and go on with (2); every byte of a
+// multi-byte character counts (expat's finer rules for those are not applied).
+struct NameBytes {
+    unsigned char kind[256] = {};
+    constexpr NameBytes()
+    {
+        for (int c = 0; c < 256; ++c) {
+            const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+            const bool inside = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
+            kind[c] = static_cast<unsigned char>(start ? 1 : inside ? 2 : 0);
+        }
+    }
+};
+constexpr NameBytes kNameBytes;
+
+bool isNameStart(unsigned char c)
+{
+    return kNameBytes.kind[c] == 1;
+}
+
+bool isNameChar(unsigned char c)
+{
+    return kNameBytes.kind[c] != 0;
+}
+
+// The in-place parser: one pass over the text, in place, for the XML the
+// program writes and its usual variants (elements, attributes in either quotes,
+// references, text, comments, instructions, data sections, a declaration at the
+// start). Whatever else it meets, or anything not well-formed, makes it give up
+// (false) and expat read the text instead.
+class Tokenizer {
+public:
+    Tokenizer(char* begin, char* end, talXmlSink& sink) : m_p(begin), m_end(end), m_sink(sink) {}
+
+    bool document();
+
+private:
+    bool at(std::string_view what) const
+    {
+        return static_cast<std::size_t>(m_end - m_p) >= what.size() && std::memcmp(m_p, what.data(), what.size()) == 0;
+    }
+    void skipSpaces()
+    {
+        while (m_p < m_end && isSpace(*m_p))
+            ++m_p;
+    }
+    // A name at the cursor (empty when there is none).
+    std::string_view name()
+    {
+        const char* start = m_p;
+        if (m_p < m_end && isNameStart(static_cast<unsigned char>(*m_p))) {
+            ++m_p;
+            while (m_p < m_end && isNameChar(static_cast<unsigned char>(*m_p)))
+                ++m_p;
+        }
+        return std::string_view(start, static_cast<std::size_t>(m_p - start));
+    }
+    bool declaration();
+    bool content();
+    bool startTag();
+    bool endTag();
+    bool comment();
+    bool instruction();
+    bool dataSection();
+    bool text(char* begin, char* end);
+    // A quoted value at the cursor, zero-terminated in place; false when there is none.
+    bool quoted(char*& value);
+    // "= value" after an attribute's name, white space allowed around the sign.
+    bool assigned(char*& value);
+
+    char* m_p;
+    char* m_end;
+    talXmlSink& m_sink;
+    std::vector<talXmlAttribute> m_attributes;
+    std::vector<std::string_view> m_open;
+};
+
+bool Tokenizer::quoted(char*& value)
+{
+    if (m_p >= m_end || (*m_p != '"' && *m_p != '\''))
+        return false;
+    const char quote = *m_p++;
+    value = m_p;
+    char* close = static_cast<char*>(std::memchr(m_p, quote, static_cast<std::size_t>(m_end - m_p)));
+    if (close == nullptr)
+        return false;
+    *close = '\0';
+    m_p = close + 1;
+    return true;
+}
+
+bool Tokenizer::assigned(char*& value)
+{
+    skipSpaces();
+    if (m_p >= m_end || *m_p != '=')
+        return false;
+    ++m_p;
+    skipSpaces();
+    return quoted(value);
+}
+
+bool Tokenizer::document()
+{
+    if (at("<?xml") && m_end - m_p > 5 && isSpace(m_p[5]) && !declaration())
+        return false;
+    bool rootSeen = false;
+    for (;;) {
+        skipSpaces();
+        if (m_p >= m_end)
+            return rootSeen;
+        if (at("<!--")) {
+            if (!comment())
+                return false;
+        } else if (at("<?")) {
+            if (!instruction())
+                return false;
+        } else if (!rootSeen && *m_p == '<') {
+            rootSeen = true;
+            if (!startTag() || !content())
+                return false;
+        } else {
+            return false;   // text, a second root, a document type
+        }
+    }
+}
+
+// version="1.n" [encoding="..."] [standalone="yes|no"], in that order.
+bool Tokenizer::declaration()
+{
+    m_p += 5;
+    const std::string_view names[] = {"version", "encoding", "standalone"};
+    std::size_t next = 0;
+    bool hasVersion = false;
+    for (;;) {
+        const bool spaced = m_p < m_end && isSpace(*m_p);
+        skipSpaces();
+        if (at("?>")) {
+            m_p += 2;
+            return hasVersion;
+        }
+        if (!spaced)
+            return false;
+        const std::string_view key = name();
+        while (next < 3 && names[next] != key)
+            ++next;
+        if (next == 3)
+            return false;
+        char* value = nullptr;
+        if (!assigned(value))
+            return false;
+        const std::string_view text(value);
+        if (next == 0) {
+            if (text.size() < 3 || text.substr(0, 2) != "1." || text.find_first_not_of("0123456789", 2) != std::string_view::npos)
+                return false;
+            m_sink.declaration(text.data(), text.size());
+            hasVersion = true;
+        } else if (next == 2 && text != "yes" && text != "no") {
+            return false;
+        }
+        ++next;
+    }
+}
+
+// From after a start tag to the end of the document's root element.
+bool Tokenizer::content()
+{
+    while (!m_open.empty()) {
+        char* run = m_p;
+        char* stop = static_cast<char*>(std::memchr(m_p, '<', static_cast<std::size_t>(m_end - m_p)));
+        if (stop == nullptr)
+            return false;
+        if (stop > run && !text(run, stop))
+            return false;
+        m_p = stop;
+        bool ok = false;
+        if (m_p[1] == '/')
+            ok = endTag();
+        else if (at("<!--"))
+            ok = comment();
+        else if (at("<![CDATA["))
+            ok = dataSection();
+        else if (m_p[1] == '?')
+            ok = instruction();
+        else
+            ok = startTag();
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool Tokenizer::startTag()
+{
+    ++m_p;
+    const std::string_view tag = name();
+    if (tag.empty())
+        return false;
+    m_attributes.clear();
+    for (;;) {
+        const bool spaced = m_p < m_end && isSpace(*m_p);
+        skipSpaces();
+        if (m_p >= m_end)
+            return false;
+        if (*m_p == '>' || at("/>"))
+            break;
+        if (!spaced)
+            return false;
+        const std::string_view key = name();
+        if (key.empty())
+            return false;
+        char* value = nullptr;
+        std::size_t length = 0;
+        if (!assigned(value) || !decodeAttribute(value, length))
+            return false;
+        for (const talXmlAttribute& other : m_attributes)
+            if (other.nameLength == key.size() && std::memcmp(other.name, key.data(), key.size()) == 0)
+                return false;
+        m_attributes.push_back({key.data(), key.size(), value, length});
+    }
+    const bool empty = *m_p == '/';
+    m_p += empty ? 2 : 1;
+    m_sink.startElement(tag.data(), tag.size(), m_attributes.data(), m_attributes.size(), true);
+    if (empty)
+        m_sink.endElement();
+    else
+        m_open.push_back(tag);
+    return true;
+}
+
+bool Tokenizer::endTag()
+{
+    m_p += 2;
+    const std::string_view tag = name();
+    skipSpaces();
+    if (m_open.empty() || tag != m_open.back() || m_p >= m_end || *m_p != '>')
+        return false;
+    ++m_p;
+    m_open.pop_back();
+    m_sink.endElement();
+    return true;
+}
+
+bool Tokenizer::comment()
+{
+    char* data = m_p + 4;
+    const char* dashes = find(data, m_end, "--");
+    if (dashes == nullptr || dashes + 2 >= m_end || dashes[2] != '>')
+        return false;   // "--" inside, or a comment that does not end
+    char* close = data + (dashes - data);
+    *close = '\0';
+    m_p = close + 3;
+    const std::size_t length = normaliseLineEnds(data);
+    if (length > 0 && data[length - 1] == '-')
+        return false;
+    m_sink.comment(data, length);
+    return true;
+}
+
+bool Tokenizer::instruction()
+{
+    m_p += 2;
+    const std::string_view target = name();
+    if (target.empty() || equalsIgnoringAsciiCase(target, "xml"))
+        return false;
+    if (!at("?>") && (m_p >= m_end || !isSpace(*m_p)))
+        return false;
+    skipSpaces();
+    char* data = m_p;
+    const char* close = find(data, m_end, "?>");
+    if (close == nullptr)
+        return false;
+    char* stop = data + (close - data);
+    *stop = '\0';
+    m_p = stop + 2;
+    const std::size_t length = normaliseLineEnds(data);
+    m_sink.processingInstruction(target.data(), target.size(), data, length);
+    return true;
+}
+
+bool Tokenizer::dataSection()
+{
+    char* data = m_p + 9;
+    const char* close = find(data, m_end, "]]>");
+    if (close == nullptr)
+        return false;
+    char* stop = data + (close - data);
+    *stop = '\0';
+    m_p = stop + 3;
+    const std::size_t length = normaliseLineEnds(data);
+    m_sink.startCdata();
+    if (length > 0)
+        m_sink.characters(data, length);
+    m_sink.endCdata();
+    return true;
+}
+
+// Character data in the pieces expat reports it in (a run of characters, each line
+// end, each reference), since the reader drops leading white-space pieces as the
+// toolkit's loader does.
+bool Tokenizer::text(char* begin, char* end)
+{
+    const char* p = begin;
+    while (p < end) {
+        if (*p == '\n' || *p == '\r') {
+            m_sink.characters("\n", 1);
+            p += (*p == '\r' && p + 1 < end && p[1] == '\n') ? 2 : 1;
+        } else if (*p == '&') {
+            char bytes[4];
+            const std::size_t n = decodeReference(p, bytes);
+            if (n == 0 || p > end)
+                return false;
+            m_sink.characters(bytes, n);
+        } else {
+            const char* run = p;
+            while (p < end && *p != '\n' && *p != '\r' && *p != '&') {
+                if (*p == ']' && end - p >= 3 && p[1] == ']' && p[2] == '>')
+                    return false;
+                ++p;
+            }
+            m_sink.characters(run, static_cast<std::size_t>(p - run));
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool talScanXmlInPlace(char* begin, char* end, talXmlSink& sink)
+{
+    if (startsWith(begin, end, "\xEF\xBB\xBF"))
+        begin += 3;
+    if (!isXmlUtf8(begin, static_cast<std::size_t>(end - begin)) || !hasPlainProlog(begin, end)
+        || !hasPlainEpilog(begin, end))
+        return false;
+    Tokenizer tokenizer(begin, end, sink);
+    return tokenizer.document();
+}
+
+wxString talXmlText(const char* p, std::size_t n)
+{
+    if (n == 0)
+        return wxString();
+    if (n > 256)
+        return wxString::FromUTF8(p, n);
+    wchar_t wide[256];
+    std::size_t out = 0;
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    for (std::size_t i = 0; i < n;) {
+        const unsigned c = u[i];
+        if (c < 0x80) {
+            wide[out++] = static_cast<wchar_t>(c);
+            ++i;
+        } else if (c >= 0xC2 && c < 0xE0 && i + 1 < n) {
+            wide[out++] = static_cast<wchar_t>((c & 0x1F) << 6 | (u[i + 1] & 0x3F));
+            i += 2;
+        } else if (c >= 0xE0 && c < 0xF0 && i + 2 < n) {
+            wide[out++] = static_cast<wchar_t>((c & 0x0F) << 12 | (u[i + 1] & 0x3F) << 6 | (u[i + 2] & 0x3F));
+            i += 3;
+        } else if (c >= 0xF0 && c < 0xF5 && i + 3 < n) {
+            wide[out++] = static_cast<wchar_t>((c & 0x07) << 18 | (u[i + 1] & 0x3F) << 12 | (u[i + 2] & 0x3F) << 6
+                                               | (u[i + 3] & 0x3F));
+            i += 4;
+        } else {
+            return wxString::FromUTF8(p, n);
+        }
+    }
+    return wxString(wide, out);
+}

@@ -1,0 +1,50 @@
+// Two XML scanners that drive one sink, with nothing of accounting in them.
+//
+// talScanXmlInPlace parses a UTF-8 text in place, in one pass that builds no tree,
+// for the forms of XML documents are written in, with expat's checks (character
+// references, duplicate attributes, "--" in comments, text around the root, the
+// encoding...). It gives up (false, possibly after some calls to the sink and with
+// the text overwritten) on anything else, for talParseXmlWithExpat to read the
+// text again: that one reads every form of XML and words every error.
+#pragma once
+
+#include <cstddef>
+
+#include <wx/string.h>
+
+// One attribute as either scanner gives it.
+struct talXmlAttribute {
+    const char* name;
+    std::size_t nameLength;
+    const char* value;
+    std::size_t valueLength;
+};
+
+// What a scanner reports, in document order.
+class talXmlSink {
+public:
+    virtual ~talXmlSink() = default;
+    // stable: the attribute values stay valid until the whole text is read.
+    virtual void startElement(const char* name, std::size_t nameLength, const talXmlAttribute* attributes,
+                              std::size_t count, bool stable) = 0;
+    virtual void endElement() = 0;
+    virtual void characters(const char* s, std::size_t len) = 0;
+    virtual void startCdata() = 0;
+    virtual void endCdata() = 0;
+    virtual void comment(const char* data, std::size_t len) = 0;
+    virtual void processingInstruction(const char* target, std::size_t targetLength, const char* data,
+                                       std::size_t len) = 0;
+    // The version of the XML declaration.
+    virtual void declaration(const char* version, std::size_t length) = 0;
+};
+
+// The in-place route over [begin, end) (a zero byte must follow end). False, with
+// nothing logged, when the text has to go through expat.
+bool talScanXmlInPlace(char* begin, char* end, talXmlSink& sink);
+
+// expat over the bytes; an error is logged with its line and false returned.
+bool talParseXmlWithExpat(const char* data, std::size_t size, talXmlSink& sink);
+
+// Both scanners give valid UTF-8 (expat checks it, the in-place one checks the
+// whole text first), so short texts are decoded without the toolkit's checks.
+wxString talXmlText(const char* p, std::size_t n);
