@@ -160,8 +160,9 @@ public:
     wxDateTime getBalanceDate() override;
 
     // talJrnHost (the journal pages; the others it needs are talAccountingHost's)
-    bool canDebit(const wxString& number) override { return accountLists.canDebit(number); }
-    bool canCredit(const wxString& number) override { return accountLists.canCredit(number); }
+    // Any leaf of the chart as it stands now, whatever tree was filled last.
+    bool canDebit(const wxString& number) override;
+    bool canCredit(const wxString& number) override;
     talChartOfAccounts& getAccountLists() override { return accountLists; }
     wxImageList* getTreeImages() override { return treeImages; }
     bool getBalanceDate(wxDateTime& date) override;
