@@ -22,6 +22,8 @@
 #include "core/talReferentiel.h"
 #include "core/talTranslate.h"
 #include "document/ui/talDocManager.h"
+#include "document/ui/talDocument.h"
+#include "frame/ui/talFrame.h"
 #include "journal/ui/talJrn.h"
 #include "startup/talCommandLine.h"
 #include "startup/talStartup.h"
@@ -119,6 +121,7 @@ bool talProjectApp::openStartDocument(const wxString& path)
 {
     // One document at a time, template "Document Davoveble"; opening the file
     // creates the main window.
+    talDocument::setWindowFactory(&talFrame::makeDocumentWindow);
     auto* manager = new talDocManager(0, true);
     m_docManager = manager;
     manager->SetMaxDocsOpen(1);

@@ -4,7 +4,7 @@
 
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
-#include "frame/talPageBase.h"
+#include "page/talPageBase.h"
 
 namespace {
 
@@ -108,28 +108,6 @@ const talCommandRow* talCommandTable::find(const wxString& command)
             return &row;
     }
     return nullptr;
-}
-
-void talRunPageOp(talPageBase& page, talPageOp op)
-{
-    switch (op) {
-    case talPageOp::mooveLeft: page.mooveLeft(); break;
-    case talPageOp::mooveRight: page.mooveRight(); break;
-    case talPageOp::zoomPlus: page.zoom(true); break;
-    case talPageOp::zoomMoins: page.zoom(false); break;
-    case talPageOp::goUp: page.go(true); break;
-    case talPageOp::goDown: page.go(false); break;
-    case talPageOp::goPrec: page.goPS("prec"); break;
-    case talPageOp::goSuiv: page.goPS("suiv"); break;
-    case talPageOp::deleteSelection: page.onDelete(); break;
-    case talPageOp::cut: page.onCut(); break;
-    case talPageOp::copy: page.onCopy(); break;
-    case talPageOp::paste: page.onPaste(); break;
-    case talPageOp::source: page.onSource(); break;
-    case talPageOp::properties: page.onProperties(); break;
-    case talPageOp::rightPanel: page.onRightPanel(); break;
-    case talPageOp::accounts: page.onAccounts(); break;
-    }
 }
 
 void talCommandTable::dispatch(int id, const talSIdMap& commands, const talSIdMap& labels, talCommandTarget& target)

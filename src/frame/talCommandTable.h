@@ -8,7 +8,7 @@
 #include <wx/string.h>
 
 #include "frame/talCommandTarget.h"
-#include "frame/talSIdMap.h"
+#include "ribbon/talSIdMap.h"
 
 enum class talCommandFamily {
     page, pageArea, accounting, sig, journalPage, document, print, chart, window, unavailable,
@@ -36,6 +36,3 @@ public:
     // Runs one command as a click on a button with that label would.
     static void run(const wxString& command, const wxString& label, talCommandTarget& target);
 };
-
-// Calls the page operation on a page interface.
-void talRunPageOp(talPageBase& page, talPageOp op);

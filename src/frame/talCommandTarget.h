@@ -4,13 +4,7 @@
 
 #include <wx/string.h>
 
-class talPageBase;
-
-// Operations of the page shown, through its page interface.
-enum class talPageOp {
-    mooveLeft, mooveRight, zoomPlus, zoomMoins, goUp, goDown, goPrec, goSuiv,
-    deleteSelection, cut, copy, paste, source, properties, rightPanel, accounts,
-};
+#include "page/talPageBase.h"
 
 enum class talPageAreaOp { closeCurrent, closeAll };
 

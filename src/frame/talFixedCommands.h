@@ -5,7 +5,9 @@
 
 #include <vector>
 
-#include "frame/talSIdMap.h"
+#include "page/talPageBase.h"
+#include "ribbon/talSIdMap.h"
+#include "ribbon/talUIDescription.h"
 
 enum talKeyModifier { talKeyNone = 0, talKeyCtrl = 1, talKeyShift = 2 };
 
@@ -24,7 +26,7 @@ void talMapFixedCommands(talSIdMap& commands);
 
 // Fixed window ids used by the main window and its period toolbar.
 enum talFixedId {
-    talIdDocumentButton = 2116,
+    talIdDocumentButton = talDocumentButtonId,
     talIdEndDate = 2117,
     talIdStartDate = 2118,
     talIdPrint = 2134,
@@ -40,7 +42,7 @@ enum talFixedId {
     talIdClose = 2181,
     talIdPrevious = 2185,
     talIdNext = 2186,
-    talIdFindEntries = 2107,
+    talIdFindEntries = talPageFindEntriesId,
     talIdCostDriver = 2161,
     talIdBalancing = 3104,
     talIdPeriodChoice = 3106,

@@ -7,8 +7,8 @@
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
 #include "document/talWorkingPeriod.h"
-#include "frame/talPageBase.h"
 #include "frame/talPeriodHost.h"
+#include "page/talPageBase.h"
 
 namespace {
 

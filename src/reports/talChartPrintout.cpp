@@ -5,7 +5,7 @@
 #include <wx/xml/xml.h>
 
 #include "core/talGlobals.h"
-#include "frame/talReportTemplate.h"
+#include "page/talReportTemplate.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "core/talGlobals.h"
 #include "frame/talCommandTable.h"
 #include "frame/talFixedCommands.h"
-#include "frame/talPageBase.h"
+#include "page/talPageBase.h"
 #include "talTestEnv.h"
 
 namespace {

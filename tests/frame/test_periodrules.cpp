@@ -2,10 +2,10 @@
 
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
-#include "frame/talPageBase.h"
 #include "frame/talPeriodHost.h"
 #include "frame/talPeriodRules.h"
 #include "frame/talWindowTitle.h"
+#include "page/talPageBase.h"
 #include "talTestEnv.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include <wx/xml/xml.h>
 
 #include "core/talGlobals.h"
-#include "frame/talReportTemplate.h"
+#include "page/talReportTemplate.h"
 #include "reports/talBalanceAgeReport.h"
 #include "reports/talBalanceReport.h"
 #include "reports/talGrandLivreReport.h"

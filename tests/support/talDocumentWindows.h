@@ -18,6 +18,12 @@
 #include "frame/ui/talFrame.h"
 #include "talTestEnv.h"
 
+// The main window of an open document, or null.
+inline talFrame* talFrameOf(const talDocument* document)
+{
+    return document ? dynamic_cast<talFrame*>(document->getFrame()) : nullptr;
+}
+
 class talDocumentWindowsTest : public talTestFixture {
 protected:
     void SetUp() override
@@ -26,6 +32,7 @@ protected:
         talResetCopiedArticle();
         initReferentiels();
         updatePlanLegaux();
+        talDocument::setWindowFactory(&talFrame::makeDocumentWindow);
         manager = new talDocManager(0, true);
         manager->SetMaxDocsOpen(1);
         docTemplate = manager->addDocumentTemplate();

@@ -7,7 +7,6 @@
 
 #include "document/ui/talDocument.h"
 #include "document/ui/talView.h"
-#include "frame/ui/talFrame.h"
 
 talDocManager::talDocManager(long flags, bool initialize)
     : wxDocManager(flags, initialize)
@@ -57,7 +56,7 @@ wxDocument* talDocManager::CreateDocument(const wxString& path, long flags)
         if (wxView* view = open->GetFirstView()) {
             ActivateView(view);
             if (auto* document = dynamic_cast<talDocument*>(open); document && document->getFrame())
-                document->getFrame()->Raise();
+                document->getFrame()->getFrameWindow()->Raise();
             return open;
         }
     }

@@ -6,9 +6,23 @@
 
 #include "document/talAccounting.h"
 #include "document/talJournal.h"
-#include "frame/ui/talFrame.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(talDocument, wxDocument);
+
+namespace {
+
+talDocumentWindowFactory& windowFactory()
+{
+    static talDocumentWindowFactory factory;
+    return factory;
+}
+
+}  // namespace
+
+void talDocument::setWindowFactory(talDocumentWindowFactory factory)
+{
+    windowFactory() = std::move(factory);
+}
 
 talDocument::talDocument() = default;
 
@@ -19,8 +33,9 @@ talDocument::~talDocument()
 
 void talDocument::releaseFrame()
 {
-    if (talFrame* frame = m_frame.get()) {
+    if (talDocumentWindow* frame = getFrame()) {
         m_frame = nullptr;
+        m_window = nullptr;
         frame->documentClosed(this);
     }
 }
@@ -36,7 +51,7 @@ bool talDocument::setup(const wxString& path)
 
 void talDocument::updateXml()
 {
-    talFrame* frame = m_frame.get();
+    talDocumentWindow* frame = getFrame();
     talAccounting* accounting = frame ? frame->getRDavove() : nullptr;
     if (accounting && accounting->getJournal())
         accounting->getJournal()->updateXml();
@@ -52,13 +67,13 @@ bool talDocument::Revert()
 {
     if (!IsModified())
         return false;
-    talFrame* frame = m_frame.get();
+    talDocumentWindow* frame = getFrame();
     return frame && frame->onRevertToSaved();
 }
 
 wxSTD ostream& talDocument::SaveObject(wxSTD ostream& stream)
 {
-    if (dynamic_cast<talFrame*>(wxTheApp ? wxTheApp->GetTopWindow() : nullptr))
+    if (dynamic_cast<talDocumentWindow*>(wxTheApp ? wxTheApp->GetTopWindow() : nullptr))
         wxLogError("%s", wxString::FromUTF8("E3743 Cette fonctionnalité n'est plus supportée"));
     else
         wxLogError("%s", wxString::FromUTF8("Impossible d'accéder à la fenètre du document"));
@@ -153,7 +168,7 @@ bool talDocument::DoSaveDocument(const wxString& path)
                    path);
         return false;
     }
-    talFrame* frame = m_frame.get();
+    talDocumentWindow* frame = getFrame();
     if (!frame || !frame->getRDavove() || !frame->getRDavove()->getJournal()) {
         wxLogError(wxString::FromUTF8("Le document \"%s\" n'a pas été enregistré : la comptabilité n'est pas "
                                       "chargée."),
@@ -172,22 +187,28 @@ bool talDocument::DoOpenDocument(const wxString& path)
         return false;
     }
     releaseFrame();
-    auto* frame = new talFrame(GetDocumentManager(), nullptr, wxID_ANY, wxString(), wxDefaultPosition,
-                               wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame");
+    talDocumentWindow* frame = windowFactory() ? windowFactory()(GetDocumentManager()) : nullptr;
+    if (!frame) {
+        wxLogError(wxString::FromUTF8("Impossible d'ouvrir le document \"%s\" : aucune fenêtre pour le montrer."),
+                   path);
+        return false;
+    }
+    wxFrame* window = frame->getFrameWindow();
     m_frame = frame;
-    frame->Centre(wxBOTH);
-    wxTheApp->SetTopWindow(frame);
+    m_window = window;
+    window->Centre(wxBOTH);
+    wxTheApp->SetTopWindow(window);
     frame->setDoc(this);
     frame->updateTitle(wxString());
     if (frame->initialize()) {
-        frame->Show();
-        frame->Maximize();
+        window->Show();
+        window->Maximize();
         frame->enableButtons(true);
         frame->setupEditors();
         // The fiscal years are known now: the title shows them.
         frame->updateTitle(wxString());
     } else {
-        frame->Show();
+        window->Show();
     }
     return true;
 }

@@ -1,15 +1,17 @@
 // The open accounting document in the toolkit's document/view framework. It owns
 // the document's data (talFileFormat: the tree, the journals' entries, the
 // system's configuration), asks the save questions and creates the main window
-// when a file opens. Reading and writing the containers is talFileFormat's.
+// when a file opens, through the factory the application sets. Reading and
+// writing the containers is talFileFormat's.
 #pragma once
 
 #include <wx/docview.h>
+#include <wx/frame.h>
 #include <wx/weakref.h>
 
 #include "document/talFileFormat.h"
+#include "document/ui/talDocumentWindow.h"
 
-class talFrame;
 class wxXmlNode;
 
 class talDocument : public wxDocument {
@@ -23,7 +25,9 @@ public:
     wxXmlNode* getBalancesNode() const { return m_balancesNode; }
     void setBalanceNode(wxXmlNode* node) { m_balancesNode = node; }
     // The main window showing the document, or null.
-    talFrame* getFrame() const { return m_frame.get(); }
+    talDocumentWindow* getFrame() const { return m_window.get() ? m_frame : nullptr; }
+    // How every document makes its main window (without one a file opens no window).
+    static void setWindowFactory(talDocumentWindowFactory factory);
 
     // Opens the file as this document (a dropped file, a revert); on success
     // the file name becomes the path and the document counts as saved.
@@ -56,7 +60,9 @@ private:
     talFileFormat m_fso;
     wxXmlNode* m_planNode = nullptr;
     wxXmlNode* m_balancesNode = nullptr;
-    wxWeakRef<talFrame> m_frame;
+    talDocumentWindow* m_frame = nullptr;
+    // Tells whether m_frame is still alive (the toolkit destroys it).
+    wxWeakRef<wxFrame> m_window;
 
     wxDECLARE_DYNAMIC_CLASS(talDocument);
     wxDECLARE_NO_COPY_CLASS(talDocument);

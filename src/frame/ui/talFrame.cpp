@@ -6,19 +6,16 @@
 #include <wx/aui/framemanager.h>
 #include <wx/config.h>
 #include <wx/dateevt.h>
-#include <wx/fdrepdlg.h>
 #include <wx/filehistory.h>
+#include <wx/fdrepdlg.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/menu.h>
-#include <wx/mimetype.h>
 #include <wx/msgdlg.h>
-#include <wx/print.h>
 #include <wx/ribbon/art.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/panel.h>
-#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/srchctrl.h>
 #include <wx/statusbr.h>
@@ -27,37 +24,25 @@
 
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
-#include "core/ui/talDatePickerCtrl.h"
 #include "document/talAccounting.h"
 #include "document/talDocumentLoading.h"
 #include "document/talJournalPage.h"
 #include "document/talWorkingPeriod.h"
-#include "document/ui/talAccountingDialogs.h"
 #include "document/ui/talDocManager.h"
 #include "document/ui/talDocument.h"
 #include "document/ui/talFileDropTarget.h"
-#include "frame/talAccountingCommands.h"
 #include "frame/talCommandTable.h"
 #include "frame/talFixedCommands.h"
-#include "frame/talPageBase.h"
-#include "frame/talPeriodRules.h"
-#include "frame/talUIDescription.h"
 #include "frame/talWindowTitle.h"
 #include "frame/ui/talCageControl.h"
-#include "frame/ui/talPageArea.h"
-#include "frame/ui/talPdfExport.h"
-#include "frame/ui/talReportResources.h"
-#include "frame/ui/talRibbonBuilder.h"
-#include "frame/ui/wxRibbonMetroArtProvider.h"
-#include "journal/ui/talJrn.h"
-#include "journal/ui/talListeSaisieDlg.h"
-#include "journal/ui/talSaisiePieceDlg.h"
-#include "journal/ui/talSelectPeriodDlg.h"
-#include "reports/ui/talBalance.h"
-#include "reports/ui/talBalanceAge.h"
-#include "reports/ui/talChartPrinting.h"
-#include "reports/ui/talGrandLivreBook.h"
-#include "reports/ui/talReportCommands.h"
+#include "frame/ui/talFrameEntryDialogHost.h"
+#include "page/ui/talPageArea.h"
+#include "page/ui/talPdfExport.h"
+#include "page/ui/talReportResources.h"
+#include "reports/ui/talReportPage.h"
+#include "ribbon/talUIDescription.h"
+#include "ribbon/ui/talRibbonBuilder.h"
+#include "ribbon/ui/wxRibbonMetroArtProvider.h"
 #include "startup/ui/talInstanceDialogChooser.h"
 
 namespace {
@@ -87,29 +72,6 @@ wxMenuItem* appendItem(wxMenu* menu, int id, const wxString& label, const wxStri
     menu->Append(item);
     return item;
 }
-
-void notAvailable()
-{
-    wxLogMessage("%s", "Fonction non disponible");
-}
-
-// A journal's entries as the journal list sees them, until the journal page window shows them.
-class talDataJournalPage : public talJournalPage {
-public:
-    talDataJournalPage(talJrnData& data, bool budget)
-        : m_data(data)
-        , m_budget(budget)
-    {
-    }
-    talJrnData& getData() override { return m_data; }
-    bool isBudget() const override { return m_budget; }
-    void init(const wxString&) override {}
-    void dispose() override {}
-
-private:
-    talJrnData& m_data;
-    bool m_budget;
-};
 
 }   // namespace
 
@@ -158,6 +120,8 @@ talFrame::talFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const 
     Bind(wxEVT_FIND, &talFrame::onFind, this);
     Bind(wxEVT_FIND_NEXT, &talFrame::onFind, this);
     docManager = manager;
+    // The entry dialogs reach the main window through its host.
+    talSetEntryDialogHostFactory(&talMakeFrameEntryDialogHost);
     SetDropTarget(new talFileDropTarget);
     if (docManager && docManager->GetFileHistory()) {
         if (wxConfigBase* config = wxConfigBase::Get(false))
@@ -217,11 +181,17 @@ talFrame::talFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const 
     Centre(wxBOTH);
 }
 
+talDocumentWindow* talFrame::makeDocumentWindow(wxDocManager* manager)
+{
+    return new talFrame(manager, nullptr, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                        wxDEFAULT_FRAME_STYLE, "frame");
+}
+
 talFrame::~talFrame()
 {
     if (panelManager)
         panelManager->UnInit();
-    deleteReportPages();
+    reportPages.clear();
     rDavove.reset();
     journalPages.clear();
     wxMenuBar* attached = GetMenuBar();
@@ -284,7 +254,7 @@ bool talFrame::initialize()
         return false;
     }
     talComputeExoYears(talUserLimitDate, controller->getBalanceDate());
-    createReportPages();
+    reportPages.create(mainWindow, doc, rDavove->getGrandLivre());
 
     auto* panel = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "panel");
     mainSizer->Add(panel, 0, wxEXPAND);
@@ -317,7 +287,7 @@ void talFrame::documentClosed(talDocument* document)
     if (!document || document != doc)
         return;
     // Nothing may go on using the document: the controller goes now, the window at the next idle time.
-    deleteReportPages();
+    reportPages.clear();
     rDavove.reset();
     journalPages.clear();
     doc = nullptr;
@@ -428,47 +398,9 @@ wxMenuBar* talFrame::getMenuBar(const wxString& ui) const
     return it == menuBars.end() ? nullptr : it->second;
 }
 
-wxString talFrame::getDocumentName()
-{
-    if (!doc) {
-        wxLogError("%s", "Document invalide");
-        return wxString();
-    }
-    return doc->GetFilename();
-}
-
 void talFrame::updateTitle(const wxString& label)
 {
     SetTitle(talFormatWindowTitle(doc ? doc->GetFilename() : wxString(), label));
-}
-
-void talFrame::setStatus(int field, const wxString& text)
-{
-    if (!statusBar) {
-        wxLogError("%s", "Barre de status invalide");
-        return;
-    }
-    statusBar->SetStatusText(text, field);
-}
-
-void talFrame::displayNonEqInfo()
-{
-    setStatus(0, talXTranslate("Accounts are not balanced"));
-}
-
-void talFrame::resetEqInfo()
-{
-    setStatus(0, wxString());
-}
-
-void talFrame::displayNoCommentInfo()
-{
-    setStatus(1, talXTranslate("Each operation should have a description"));
-}
-
-void talFrame::resetCommentInfo()
-{
-    setStatus(1, wxString());
 }
 
 void talFrame::setupEditors()
@@ -580,7 +512,7 @@ void talFrame::onCloseEvent(wxCloseEvent& event)
         event.Veto();
         return;
     }
-    deleteReportPages();
+    reportPages.clear();
     rDavove.reset();
     Destroy();
 }
@@ -678,56 +610,6 @@ void talFrame::registerPageBase(wxWindow* window, talPageBase* page)
     mainWindow->registerPageBase(window, page);
 }
 
-wxDateTime talFrame::getDate()
-{
-    if (!dateCtrl) {
-        wxLogError("%s", _("Volet date invalide"));
-        return wxDateTime();
-    }
-    return dateCtrl->GetValue();
-}
-
-wxDateTime talFrame::getStartDate()
-{
-    if (!startDateCtrl) {
-        wxLogError("%s", _("Volet date invalide"));
-        return wxDateTime();
-    }
-    return startDateCtrl->GetValue();
-}
-
-void talFrame::setUserLimitDate(const wxDateTime& date)
-{
-    if (dateCtrl)
-        dateCtrl->SetValue(date);
-    talUserLimitDate = date;
-}
-
-void talFrame::setUserStartDate(const wxDateTime& date)
-{
-    if (startDateCtrl)
-        startDateCtrl->SetValue(date);
-    talUserStartDate = date;
-}
-
-void talFrame::doDateChanged()
-{
-    talPeriodRules::applyLimitDate(*this);
-}
-
-void talFrame::doStartDateChanged()
-{
-    talPeriodRules::applyStartDate(*this);
-}
-
-bool talFrame::setTheCalendarLowerDate(const wxDateTime&)
-{
-    if (dateCtrl)
-        return true;
-    wxLogError("%s", wxString::FromUTF8("Erreur d'initialisation ou initialisation incomplète"));
-    return false;
-}
-
 void talFrame::onDateChanged(wxDateEvent&)
 {
     doDateChanged();
@@ -736,398 +618,6 @@ void talFrame::onDateChanged(wxDateEvent&)
 void talFrame::onStartDateChanged(wxDateEvent&)
 {
     doStartDateChanged();
-}
-
-void talFrame::showPeriod(const wxDateTime& start, const wxDateTime& limit)
-{
-    if (startDateCtrl && start.IsValid())
-        startDateCtrl->SetValue(start);
-    if (dateCtrl && limit.IsValid())
-        dateCtrl->SetValue(limit);
-}
-
-wxDateTime talFrame::getBalanceDate()
-{
-    return rDavove ? rDavove->getBalanceDate() : wxDateTime();
-}
-
-bool talFrame::getBalanceDate(wxDateTime& date)
-{
-    if (!rDavove)
-        return false;
-    date = rDavove->getBalanceDate();
-    return true;
-}
-
-void talFrame::setShouldUpdate()
-{
-    if (rDavove)
-        rDavove->setShouldUpdate();
-}
-
-void talFrame::showPage(const wxString&, const wxString&)
-{
-}
-
-talPageBase* talFrame::currentPageBase()
-{
-    return mainWindow->getCurrentPageBase();
-}
-
-bool talFrame::hasAccounting()
-{
-    return rDavove != nullptr;
-}
-
-void talFrame::pageAreaCommand(talPageAreaOp op)
-{
-    switch (op) {
-    case talPageAreaOp::closeCurrent: mainWindow->closeCurrent(); break;
-    case talPageAreaOp::closeAll: mainWindow->closeAll(); break;
-    }
-}
-
-void talFrame::accountingCommand(talAccountingOp op, const wxString& label, bool flag, const wxString& source)
-{
-    if (rDavove)
-        talRunAccountingCommand(*rDavove, op, label, flag, source);
-}
-
-void talFrame::sigCommand(talSigOp op)
-{
-    talRunSigCommand(rDavove.get(), op);
-}
-
-void talFrame::journalPageCommand(talJournalPageOp op)
-{
-    // The entry commands belong to the journal page shown; any other page has none.
-    switch (op) {
-    case talJournalPageOp::contrePasser:
-        if (auto* page = dynamic_cast<talJrn*>(mainWindow->getCurrentPage()))
-            page->onContrePasser();
-        break;
-    case talJournalPageOp::checkJournal:
-        break;
-    case talJournalPageOp::peupler:
-    case talJournalPageOp::eprouver:
-        wxLogMessage("%s", wxString::FromUTF8("Vous devez sélectionner un journal pour utiliser cette fonction"));
-        break;
-    }
-}
-
-void talFrame::documentCommand(talDocumentOp op)
-{
-    switch (op) {
-    case talDocumentOp::newDocument: clicNewBtn(); break;
-    case talDocumentOp::openDocument: clicOpenBtn(); break;
-    case talDocumentOp::save: clicSave(); break;
-    case talDocumentOp::saveAs: clicSaveAs(); break;
-    }
-}
-
-void talFrame::printCommand(talPrintOp op)
-{
-    switch (op) {
-    case talPrintOp::printPage: clicPrintBtn(false); break;
-    case talPrintOp::exportPage: clicPrintBtn(true); break;
-    case talPrintOp::printPreview: clicPrintPreview(); break;
-    case talPrintOp::previewPlan: clicPreviewPlan(); break;
-    case talPrintOp::printPlan: clicPrintPlan(); break;
-    }
-}
-
-void talFrame::chartCommand(talChartOp op)
-{
-    switch (op) {
-    case talChartOp::accountControl:
-        break;
-    case talChartOp::setPlan:
-    case talChartOp::changeSystem:
-    case talChartOp::exportPlan:
-    case talChartOp::importPlan:
-    case talChartOp::importBalance:
-        notAvailable();
-        break;
-    }
-}
-
-void talFrame::windowCommand(talWindowOp op)
-{
-    switch (op) {
-    case talWindowOp::showHideMenuBar: showHideMenuBar(); break;
-    case talWindowOp::changeSkin: changeSkin(); break;
-    case talWindowOp::support:
-    case talWindowOp::help:
-        break;
-    case talWindowOp::editHtmlOn:
-    case talWindowOp::editHtmlOff:
-    case talWindowOp::searchDocument: clicSearchDocumentBtn(); break;
-    case talWindowOp::exportView: clicExporter(); break;
-    case talWindowOp::putInstance:
-    case talWindowOp::about:
-    case talWindowOp::enterprise:
-    case talWindowOp::calculator:
-        notAvailable();
-        break;
-    }
-}
-
-void talFrame::clicPrintBtn(bool flag)
-{
-    wxWindow* page = getCurrentPage();
-    if (talPageBase* base = getPageBase(page)) {
-        base->print(flag);
-        return;
-    }
-    if (auto* webView = dynamic_cast<wxWebView*>(page)) {
-        if (flag)
-            talExportWebViewToPdf(webView);
-        else
-            webView->Print();
-    }
-}
-
-void talFrame::clicPrintPreview()
-{
-    wxDocument* current = docManager ? docManager->GetCurrentDocument() : nullptr;
-    wxView* view = current ? current->GetFirstView() : nullptr;
-    wxPrintout* printout = view ? view->OnCreatePrintout() : nullptr;
-    if (!printout)
-        return;
-    wxPrintDialogData data(printData);
-    auto* preview = new wxPrintPreview(printout, view->OnCreatePrintout(), &data);
-    if (!preview->IsOk()) {
-        delete preview;
-        return;
-    }
-    auto* frame = new wxPreviewFrame(preview, this, wxString::FromUTF8("Aperçu avant impression"), wxDefaultPosition,
-                                     wxDefaultSize, wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT);
-    frame->Centre(wxBOTH);
-    frame->Initialize();
-    frame->Show(true);
-}
-
-void talFrame::clicPreviewPlan()
-{
-    talPreviewChart(this, doc ? doc->getAccountPlan() : nullptr, printData);
-}
-
-void talFrame::clicPrintPlan()
-{
-    wxDocument* current = docManager ? docManager->GetCurrentDocument() : nullptr;
-    if (!current || !current->GetFirstView())
-        return;
-    talPrintChart(this, doc ? doc->getAccountPlan() : nullptr, printData);
-}
-
-void talFrame::clicExporter()
-{
-    wxWindow* page = getCurrentPage();
-    wxString text = talReportExportText(getPageBase(page));
-    if (text.empty()) {
-        if (auto* journal = dynamic_cast<talJrn*>(page))
-            text = journal->exporter();
-    }
-    if (!text.empty())
-        toCSV(text);
-}
-
-bool talFrame::toCSV(const wxString& text)
-{
-    return talSaveViewAsCsv(this, text);
-}
-
-void talFrame::clicSearchDocumentBtn()
-{
-    findRecords.push_back(std::make_unique<wxFindReplaceData>(wxFR_DOWN));
-    auto* dialog = new wxFindReplaceDialog(this, findRecords.back().get(), talXTranslate("Find"), 0);
-    dialog->Show(true);
-}
-
-void talFrame::onFind(wxFindDialogEvent& event)
-{
-    wxWindow* page = getCurrentPage();
-    if (auto* view = dynamic_cast<wxWebView*>(page))
-        talFindInWebView(view, event.GetFindString(), event.GetFlags());
-    else if (auto* journal = dynamic_cast<talJrn*>(page))
-        journal->init(event.GetFindString());
-}
-
-void talFrame::onSearch(wxCommandEvent& event)
-{
-    onSearchAccount(event);
-}
-
-void talFrame::onCancelSearch(wxCommandEvent& event)
-{
-    onSearch(event);
-}
-
-void talFrame::onSearchAccount(wxCommandEvent&)
-{
-    if (!docManager) {
-        wxLogError("%s", wxString::FromUTF8("Erreur n°18b: Erreur interne."));
-        return;
-    }
-    if (docManager->GetDocuments().empty())
-        return;
-    wxWindow* page = getCurrentPage();
-    if (auto* report = dynamic_cast<talReportBase*>(getPageBase(page)))
-        report->loadTemplate();
-    else if (auto* journal = dynamic_cast<talJrn*>(page))
-        journal->init(getSearchText());
-}
-
-void talFrame::createReportPages()
-{
-    if (!rDavove || !rDavove->getGrandLivre())
-        return;
-    grandLivrePage = std::make_unique<talGrandLivreBook>(mainWindow, doc, rDavove->getGrandLivre());
-    balancePage = std::make_unique<talBalance>(mainWindow, doc, grandLivrePage.get());
-    balanceAgePage = std::make_unique<talBalanceAge>(mainWindow, doc, grandLivrePage.get());
-    // They show only when selected.
-    for (talReportPage* page : {getReportPage(talReportPageKind::grandLivre), getReportPage(talReportPageKind::balance),
-                                getReportPage(talReportPageKind::balanceAge)})
-        if (page->getWebView())
-            page->getWebView()->Hide();
-}
-
-void talFrame::deleteReportPages()
-{
-    balanceAgePage.reset();
-    balancePage.reset();
-    grandLivrePage.reset();
-}
-
-talReportPage* talFrame::getReportPage(talReportPageKind kind) const
-{
-    switch (kind) {
-    case talReportPageKind::grandLivre: return grandLivrePage.get();
-    case talReportPageKind::balance: return balancePage.get();
-    case talReportPageKind::balanceAge: return balanceAgePage.get();
-    }
-    return nullptr;
-}
-
-void talFrame::openReportPage(talReportPageKind kind, const wxString& title, bool askPeriod, bool forecast)
-{
-    talReportPage* page = getReportPage(kind);
-    if (!page || !page->getWebView())
-        return;
-    // A page reads the ledger as last posted: post it first when a posting is pending.
-    if (rDavove)
-        rDavove->initJournal(false);
-    if (askPeriod) {
-        talSelectPeriodDlg dialog(this, doc, forecast);
-        if (dialog.ShowModal() != wxID_OK)
-            return;
-        page->loadTemplate();
-        selectPage(page->getWebView(), title);
-        dialog.afficher(page->getWebView(), title);
-        return;
-    }
-    page->loadTemplate();
-    selectPage(page->getWebView(), title);
-}
-
-void talFrame::clicSave()
-{
-    if (doc)
-        doc->Save();
-}
-
-void talFrame::clicSaveAs()
-{
-    if (doc)
-        doc->SaveAs();
-}
-
-void talFrame::clicNewBtn()
-{
-    talStartProgramAgain("new");
-}
-
-void talFrame::clicOpenBtn()
-{
-    talStartProgramAgain("open");
-}
-
-wxString talFrame::getSearchText()
-{
-    return cageControl ? cageControl->getSearchCtrl()->GetValue() : wxString();
-}
-
-void talFrame::postAllJournals()
-{
-    if (talAccounting* accounting = getDavove())
-        accounting->initJournal(true);
-}
-
-talJournalPage* talFrame::createJournalPage(talJrnData& data, bool budget)
-{
-    // A child of the page area, hidden until shown; the journal list only points to it.
-    if (mainWindow)
-        return new talJrn(mainWindow, data, budget, this);
-    journalPages.push_back(std::make_unique<talDataJournalPage>(data, budget));
-    return journalPages.back().get();
-}
-
-void talFrame::theDocumentIsModified()
-{
-    if (!doc) {
-        wxLogError("%s", wxString::FromUTF8("Impossible d'accéder au document"));
-        return;
-    }
-    doc->Modify(true);
-}
-
-wxXmlNode* talFrame::getAccountPlan()
-{
-    return doc ? doc->getAccountPlan() : nullptr;
-}
-
-wxXmlNode* talFrame::getBalancesNode()
-{
-    return doc ? doc->getBalancesNode() : nullptr;
-}
-
-int talFrame::askYesNoCancel(const wxString& caption, const wxString& message)
-{
-    return talAskYesNoCancel(this, caption, message);
-}
-
-std::unique_ptr<talProgress> talFrame::startProgress(const wxString& title, const wxString& message, int range)
-{
-    return std::make_unique<talProgressDialog>(title, message, range);
-}
-
-bool talFrame::askText(const wxString& message, const wxString& caption, wxString& answer)
-{
-    return talAskJournalName(this, message, caption, answer);
-}
-
-bool talFrame::askJournalRename(const wxArrayString& names, const wxString& current, wxString& oldName,
-                                wxString& newName)
-{
-    return talAskJournalRename(this, names, current, oldName, newName);
-}
-
-bool talFrame::askJournalToDelete(const wxArrayString& names, const wxString& current, wxString& name)
-{
-    return talAskJournalToDelete(this, names, current, name);
-}
-
-void talFrame::listeSaisies(bool forecast)
-{
-    talListeSaisieDlg dialog(this, doc, forecast);
-    if (dialog.ShowModal() == wxID_OK)
-        dialog.afficher();
-}
-
-void talFrame::saisirPiece(bool forecast)
-{
-    talSaisiePieceDlg dialog(this, doc, forecast);
-    dialog.ShowModal();
 }
 
 talAccounting* getDavove()
@@ -1143,4 +633,9 @@ talAccounting* getDavove()
 talAccounting* getCurrentDavove()
 {
     return getDavove();
+}
+
+talReportPage* talFrame::getReportPage(talReportPageKind kind) const
+{
+    return reportPages.get(kind);
 }

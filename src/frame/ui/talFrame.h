@@ -17,22 +17,22 @@
 
 #include "document/talAccountingHost.h"
 #include "document/talChartOfAccounts.h"
+#include "document/ui/talDocumentWindow.h"
 #include "frame/talCommandTarget.h"
 #include "frame/talPeriodHost.h"
-#include "frame/talReportHost.h"
-#include "frame/talSIdMap.h"
+#include "frame/ui/talReportPages.h"
 #include "journal/talJrnHost.h"
+#include "page/talReportHost.h"
+#include "ribbon/talSIdMap.h"
 
 class talAccounting;
-class talBalance;
-class talBalanceAge;
 class talCageControl;
 class talDatePickerCtrl;
 class talDocument;
-class talGrandLivreBook;
 class talGrandLivreData;
 class talInstanceChooser;
 class talJournal;
+class talJrnPage;
 class talPageArea;
 class talPageBase;
 class talReportPage;
@@ -58,6 +58,7 @@ class wxXmlNode;
 using talMenuMap = std::unordered_map<wxString, wxMenuBar*>;
 
 class talFrame : public wxDocParentFrame,
+                 public talDocumentWindow,
                  public talCommandTarget,
                  public talPeriodHost,
                  public talReportHost,
@@ -69,15 +70,19 @@ public:
              long style = wxDEFAULT_FRAME_STYLE, const wxString& name = "frame");
     ~talFrame() override;
 
+    // The documents' window factory: a main window for a document being opened.
+    static talDocumentWindow* makeDocumentWindow(wxDocManager* manager);
+
     // Second stage, called once by the document after setDoc: loads the
     // document, creates the controller, docks the period toolbar and builds the
     // ribbon and menus. False when the document or the controller is missing.
-    virtual bool initialize();
+    bool initialize() override;
 
-    void setDoc(talDocument* document) { doc = document; }
+    wxFrame* getFrameWindow() override { return this; }
+    void setDoc(talDocument* document) override { doc = document; }
     talDocument* getDoc() const { return doc; }
     // The document closed: the controller goes, the window follows.
-    void documentClosed(talDocument* document);
+    void documentClosed(talDocument* document) override;
 
     // Loading the document into the program-wide state (with its repairs).
     bool loadData();
@@ -87,9 +92,9 @@ public:
     bool regulariseJournal(wxXmlNode* livreJournal);
     bool updateBalances(wxXmlNode* balances);
     // Reads the document again from its file in a new window; false when it did not open.
-    bool onRevertToSaved();
+    bool onRevertToSaved() override;
 
-    talAccounting* getRDavove() const { return rDavove.get(); }
+    talAccounting* getRDavove() const override { return rDavove.get(); }
     talJournal* getJournal(bool forecast);
     talGrandLivreData* getRGrandLivre();
     talGrandLivreData* getPGrandLivre() { return nullptr; }
@@ -114,8 +119,8 @@ public:
     void resetEqInfo() override;
     void displayNoCommentInfo() override;
     void resetCommentInfo() override;
-    bool enableButtons(bool enable) { return enable; }
-    void setupEditors();
+    bool enableButtons(bool enable) override { return enable; }
+    void setupEditors() override;
     void showMenuBar(bool show);
     void showHideMenuBar();
     void changeSkin();
@@ -232,18 +237,14 @@ private:
     void onSearch(wxCommandEvent& event);
     void onCancelSearch(wxCommandEvent& event);
     void onSearchAccount(wxCommandEvent& event);
-    // The three report pages over the controller's ledger (their web views hidden
-    // until shown); they go before the controller whose ledger they read.
-    void createReportPages();
-    void deleteReportPages();
+    // The journal page shown (its logic, whatever window shows it), or null.
+    talJrnPage* currentJournalPage();
     void initAcceleratorTable();
     void setStatus(int field, const wxString& text);
 
-    wxString printBuffer;
     wxRibbonBar* ribbon = nullptr;
     std::vector<wxAuiToolBar*> toolBars;
     talMenuMap menuBars;
-    wxMenu* systemsMenu = nullptr;
     wxStatusBar* statusBar = nullptr;
     std::unique_ptr<talAccounting> rDavove;
     talCageControl* cageControl = nullptr;
@@ -272,11 +273,8 @@ private:
     wxXmlNode* uiNode = nullptr;
     wxPrintData printData;
     wxPageSetupDialogData pageSetupData;
-    wxArrayString debitAccounts;
-    wxArrayString creditAccounts;
     // The accounts the journal pages may debit and credit (refreshed when a chart tree is filled).
     talChartOfAccounts accountLists;
-    std::unordered_map<wxString, wxBitmap> bitmaps;
     std::unordered_map<wxString, int> bitmapIds;
     talSIdMap commandMap;
     talSIdMap labelMap;
@@ -287,9 +285,7 @@ private:
     // Docks the period toolbar in the bottom strip.
     std::unique_ptr<wxAuiManager> panelManager;
     // The report pages; the ledger's web view is the process's first (see talReportBase).
-    std::unique_ptr<talGrandLivreBook> grandLivrePage;
-    std::unique_ptr<talBalance> balancePage;
-    std::unique_ptr<talBalanceAge> balanceAgePage;
+    talReportPages reportPages;
     // The find dialogs' records, which must outlive their dialogs.
     std::vector<std::unique_ptr<wxFindReplaceData>> findRecords;
 

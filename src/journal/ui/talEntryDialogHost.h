@@ -1,8 +1,10 @@
 // What the voucher form and the find-entries and period dialogs need of the main
 // window and of its accounting controller. The main window's side forwards to
-// talFrame and its controller (talFrameEntryDialogHost); window tests give a fake.
+// talFrame and its controller (talFrameEntryDialogHost, made through the factory
+// the main window sets); window tests give a fake.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <wx/arrstr.h>
@@ -51,7 +53,11 @@ public:
     virtual wxSearchCtrl* getSearchCtrl() = 0;
 };
 
-// The main window's host for an entry dialog: the document's main window, else
-// the application's top window when it is one; null ("E2662 Fenetre invalide"
-// logged) when there is none.
+using talEntryDialogHostFactory =
+    std::function<std::unique_ptr<talEntryDialogHost>(wxWindow* parent, talDocument* document)>;
+
+// The main window's host for an entry dialog, from the factory last set: the
+// document's main window, else the application's top window when it is one;
+// null ("E2662 Fenetre invalide" logged) when there is none.
 std::unique_ptr<talEntryDialogHost> talMakeEntryDialogHost(wxWindow* parent, talDocument* document);
+void talSetEntryDialogHostFactory(talEntryDialogHostFactory factory);

@@ -21,12 +21,12 @@
 #include "core/talTranslate.h"
 #include "core/ui/talDatePickerCtrl.h"
 #include "core/ui/talSplitterWindow.h"
-#include "frame/ui/talPageArea.h"
 #include "journal/talJrnHost.h"
 #include "journal/ui/talArticleModel.h"
 #include "journal/ui/talDebitOrCreditDialog.h"
 #include "journal/ui/talJrnView.h"
 #include "journal/ui/talPAttributView.h"
+#include "page/ui/talPageArea.h"
 
 wxBEGIN_EVENT_TABLE(talJrn, wxChoicebook)
     EVT_TREE_ITEM_ACTIVATED(talJrn::ID_CHART, talJrn::onActivateTree)

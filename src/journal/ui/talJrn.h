@@ -15,8 +15,8 @@
 #include <wx/choicebk.h>
 #include <wx/dialog.h>
 
-#include "frame/talPageBase.h"
 #include "journal/talJrnPage.h"
+#include "page/talPageBase.h"
 
 class talArticleModel;
 class talDatePickerCtrl;

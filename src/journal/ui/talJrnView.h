@@ -2,7 +2,7 @@
 // The page makes it the first time the tab is shown.
 #pragma once
 
-#include "frame/ui/talReportBase.h"
+#include "page/ui/talReportBase.h"
 
 class talJrnView : public talReportBase {
 public:

@@ -9,11 +9,11 @@
 
 #include "core/talAmountFormat.h"
 #include "core/talGlobals.h"
-#include "frame/talMemoryResources.h"
-#include "frame/talReportHost.h"
-#include "frame/talReportTemplate.h"
-#include "frame/ui/talPageArea.h"
-#include "frame/ui/talPdfExport.h"
+#include "page/talMemoryResources.h"
+#include "page/talReportHost.h"
+#include "page/talReportTemplate.h"
+#include "page/ui/talPageArea.h"
+#include "page/ui/talPdfExport.h"
 #include "reports/talReportDataText.h"
 #include "reports/ui/talReportCommands.h"
 

@@ -7,7 +7,7 @@
 
 #include <wx/weakref.h>
 
-#include "frame/ui/talReportBase.h"
+#include "page/ui/talReportBase.h"
 
 class talReportPage : public talReportBase {
 public:

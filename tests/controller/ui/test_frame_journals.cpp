@@ -40,7 +40,7 @@ TEST_F(talFrameJournalsTest, RibbonJournalCommandsAndSaveKeepTheJournalsAndTheir
     const wxString path = copyFixture();
     talDocument* doc = open(path);
     ASSERT_NE(doc, nullptr) << logText();
-    talFrame* frame = doc->getFrame();
+    talFrame* frame = talFrameOf(doc);
     ASSERT_NE(frame, nullptr);
     ASSERT_NE(frame->getRDavove(), nullptr);
     ASSERT_EQ(journalNames(frame), (std::vector<wxString>{"Caisse", "Banque", kSIGName}));
@@ -89,7 +89,7 @@ TEST_F(talFrameJournalsTest, RibbonJournalCommandsAndSaveKeepTheJournalsAndTheir
     settle();
     talDocument* again = open(path);
     ASSERT_NE(again, nullptr) << logText();
-    EXPECT_EQ(journalNames(again->getFrame()), (std::vector<wxString>{"Banque SGBS", kSIGName, "Ventes"}));
+    EXPECT_EQ(journalNames(talFrameOf(again)), (std::vector<wxString>{"Banque SGBS", kSIGName, "Ventes"}));
     talJournalPage* bank = again->getFrame()->getRDavove()->getJournal()->getPages()[0];
     ASSERT_EQ(bank->getData().getArticles().size(), 1u);
     EXPECT_EQ(bank->getData().getArticles()[0].getDescription(), "Versement en banque");

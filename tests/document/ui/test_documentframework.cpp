@@ -38,7 +38,7 @@ void renameEnterprise(talDocument* doc, const wxString& name)
     wxXmlNode* exercice = doc->getFso()->getXmlDoc().GetRoot()->GetChildren();
     exercice->DeleteAttribute("designation_entreprise");
     exercice->AddAttribute("designation_entreprise", name);
-    doc->getFrame()->theDocumentIsModified();
+    talFrameOf(doc)->theDocumentIsModified();
 }
 
 wxString fileText(const wxString& path)
@@ -190,7 +190,7 @@ TEST_F(talDocumentFrameworkTest, TheCloseQuestionHasRelabelledButtons)
         const wxString path = copyFixture("boulangerie.talx", wxString::Format("doc%d.talx", c.answer));
         talDocument* doc = open(path);
         ASSERT_NE(doc, nullptr);
-        talFrame* frame = doc->getFrame();
+        talFrame* frame = talFrameOf(doc);
         renameEnterprise(doc, "Autre nom");
         talDialogScript dialogs;
         dialogs.answers = {c.answer};
@@ -228,7 +228,7 @@ TEST_F(talDocumentFrameworkTest, AForcedCloseAsksTheForcedQuestionAndCloses)
     renameEnterprise(doc, "Autre nom");
     talDialogScript dialogs;
     dialogs.answers = {wxID_NO};
-    doc->getFrame()->Close(true);
+    talFrameOf(doc)->Close(true);
     settle();
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].message,
@@ -246,7 +246,7 @@ TEST_F(talDocumentFrameworkTest, RevertReadsTheFileAgainInANewWindow)
     const wxString path = copyFixture();
     talDocument* doc = open(path);
     ASSERT_NE(doc, nullptr);
-    talFrame* oldFrame = doc->getFrame();
+    talFrame* oldFrame = talFrameOf(doc);
     EXPECT_FALSE(doc->Revert()) << "nothing to revert";
 
     renameEnterprise(doc, "Autre nom");

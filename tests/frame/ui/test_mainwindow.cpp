@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/dateevt.h>
+#include <wx/fdrepdlg.h>
 #include <wx/menu.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/page.h>
@@ -16,12 +17,13 @@
 #include "core/talTranslate.h"
 #include "core/ui/talDatePickerCtrl.h"
 #include "frame/talCommandTable.h"
-#include "frame/talPageBase.h"
-#include "frame/talUIDescription.h"
 #include "frame/ui/talCageControl.h"
-#include "frame/ui/talPageArea.h"
+#include "page/talPageBase.h"
+#include "page/ui/talPageArea.h"
+#include "ribbon/talUIDescription.h"
 #include "talDialogScript.h"
 #include "talDocumentWindows.h"
+#include "talFirstWebView.h"
 #include "talUiWait.h"
 
 namespace {
@@ -184,7 +186,7 @@ TEST_F(talMainWindowTest, AnOpenedDocumentShowsRibbonPeriodToolbarAndStatusBar)
 {
     talDocument* doc = open(copyFixture());
     ASSERT_NE(doc, nullptr) << logText();
-    talFrame* frame = doc->getFrame();
+    talFrame* frame = talFrameOf(doc);
     ASSERT_NE(frame, nullptr);
 
     wxRibbonBar* ribbon = frame->getRibbon();
@@ -235,7 +237,7 @@ TEST_F(talMainWindowTest, EveryCommandOfTheShippedDescriptionRunsWithoutHarm)
 {
     talDocument* doc = open(copyFixture());
     ASSERT_NE(doc, nullptr) << logText();
-    talFrame* frame = doc->getFrame();
+    talFrame* frame = talFrameOf(doc);
     std::map<int, wxString> commands(frame->getCommandMap().begin(), frame->getCommandMap().end());
     talDialogScript dialogs;   // every question cancelled
     for (const auto& [id, command] : commands) {
@@ -254,7 +256,7 @@ TEST_F(talMainWindowTest, AccountingCommandsNeedTheAccountingMode)
 {
     talDocument* doc = open(copyFixture());
     ASSERT_NE(doc, nullptr);
-    talFrame* frame = doc->getFrame();
+    talFrame* frame = talFrameOf(doc);
     int viewGl = 0;
     for (const auto& [id, command] : frame->getCommandMap())
         if (command == "VIEW_GL")
@@ -280,7 +282,7 @@ TEST_F(talMainWindowTest, TheWorkingPeriodIsAppliedFromTheDateFields)
 {
     talDocument* doc = open(copyFixture());
     ASSERT_NE(doc, nullptr);
-    talFrame* frame = doc->getFrame();
+    talFrame* frame = talFrameOf(doc);
     auto* page = new talRecordingPage(frame->getPageArea());
     frame->selectPage(page, "Essai");
     ASSERT_EQ(frame->getCurrentPage(), page);
@@ -309,7 +311,7 @@ TEST_F(talMainWindowTest, PageCommandsReachThePageShownAndClosingHidesIt)
 {
     talDocument* doc = open(copyFixture());
     ASSERT_NE(doc, nullptr);
-    talFrame* frame = doc->getFrame();
+    talFrame* frame = talFrameOf(doc);
     auto* page = new talRecordingPage(frame->getPageArea());
     frame->selectPage(page, "Essai");
     frame->clicBtn(2129);   // Ctrl+C
@@ -324,9 +326,31 @@ TEST_F(talMainWindowTest, ShowHideMenuBarToggles)
 {
     talDocument* doc = open(copyFixture());
     ASSERT_NE(doc, nullptr);
-    talFrame* frame = doc->getFrame();
+    talFrame* frame = talFrameOf(doc);
     frame->clicBtn(2164);   // Ctrl+M
     EXPECT_EQ(frame->GetMenuBar(), frame->getMenuBar("davove-gene"));
     frame->clicBtn(2164);
     EXPECT_EQ(frame->GetMenuBar(), nullptr);
+}
+
+TEST_F(talMainWindowTest, DesignModeCommandsOpenNoFindDialog)
+{
+    talDebuging = true;   // the shipped ribbon offers them in debug mode
+    talDocument* doc = open(copyFixture());
+    ASSERT_NE(doc, nullptr) << logText();
+    talFrame* frame = talFrameOf(doc);
+    for (const char* command : {"EDIT_HTML_ON", "EDIT_HTML_OFF"}) {
+        SCOPED_TRACE(command);
+        int id = 0;
+        for (const auto& [key, text] : frame->getCommandMap())
+            if (text == command)
+                id = key;
+        ASSERT_NE(id, 0);
+        log().clear();
+        frame->clicBtn(id);
+        settle();
+        for (wxWindow* window : wxTopLevelWindows)
+            EXPECT_EQ(dynamic_cast<wxFindReplaceDialog*>(window), nullptr) << "a find dialog opened";
+        EXPECT_TRUE(log().has("Fonction non disponible", wxLOG_Message)) << logText();
+    }
 }

@@ -44,7 +44,7 @@ TEST_F(talScreenshotTest, TheOpenedDocumentsWindowAsTheUserSeesIt)
     const wxString path = copyFixture();
     talDocument* doc = open(path);
     ASSERT_NE(doc, nullptr) << logText();
-    talFrame* frame = doc->getFrame();
+    talFrame* frame = talFrameOf(doc);
     // The virtual screen has no window manager to maximise the window: give it the screen.
     frame->SetSize(wxRect(wxPoint(0, 0), wxGetDisplaySize()));
     frame->Layout();

@@ -18,11 +18,11 @@
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
 #include "document/talChartOfAccounts.h"
-#include "frame/ui/talPageArea.h"
 #include "journal/talJrnHost.h"
 #include "journal/ui/talArticleModel.h"
 #include "journal/ui/talJrn.h"
-#include "../../frame/ui/talUiWait.h"
+#include "page/ui/talPageArea.h"
+#include "talUiWait.h"
 
 class talTestJournalFrame : public wxFrame, public talJrnHost {
 public:

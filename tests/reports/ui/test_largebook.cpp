@@ -14,35 +14,22 @@
 #include <wx/sizer.h>
 #include <wx/stopwatch.h>
 
-#include "../../frame/ui/talUiWait.h"
+#include "talUiWait.h"
 #include "../talReportBook.h"
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
-#include "frame/talReportHost.h"
-#include "frame/ui/talPageArea.h"
-#include "frame/ui/talReportResources.h"
+#include "page/talReportHost.h"
+#include "page/ui/talPageArea.h"
+#include "page/ui/talReportResources.h"
 #include "reports/talBalanceReport.h"
 #include "reports/talGrandLivreReport.h"
 #include "reports/ui/talBalance.h"
 #include "reports/ui/talBalanceAge.h"
 #include "reports/ui/talGrandLivreBook.h"
+#include "talReportHostFrame.h"
 #include "talTestEnv.h"
 
 namespace {
-
-class talBenchFrame : public wxFrame, public talReportHost {
-public:
-    talBenchFrame() : wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1280, 860))
-    {
-        area = new talPageArea(this);
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(area, 1, wxEXPAND);
-        SetSizer(sizer);
-    }
-    wxString getSearchText() override { return wxString(); }
-    void postAllJournals() override {}
-    talPageArea* area = nullptr;
-};
 
 class talLargeBookTest : public talTestFixture {};
 
@@ -88,7 +75,7 @@ TEST_F(talLargeBookTest, ReportPagesShowQuickly)
         std::printf("balance data         %7.3f s\n", seconds(watch));
     }
 
-    auto* frame = new talBenchFrame;
+    auto* frame = new talReportHostFrame;
     frame->Show();
     auto gl = std::make_unique<talGrandLivreBook>(frame->area, nullptr, &book.ledger());
     auto balance = std::make_unique<talBalance>(frame->area, nullptr, gl.get());

@@ -10,12 +10,12 @@
 #include <wx/print.h>
 #include <wx/srchctrl.h>
 
-#include "../../frame/ui/talUiWait.h"
+#include "talUiWait.h"
 #include "core/talTranslate.h"
 #include "document/talAccounting.h"
 #include "document/talContainers.h"
 #include "frame/ui/talCageControl.h"
-#include "frame/ui/talPageArea.h"
+#include "page/ui/talPageArea.h"
 #include "reports/ui/talReportPage.h"
 #include "talDocumentWindows.h"
 
@@ -99,7 +99,7 @@ TEST_F(talReportsInMainWindowTest, ViewCommandsShowThePagesOfTheBook)
 {
     talDocument* doc = open(bookFile());
     ASSERT_NE(doc, nullptr) << logText();
-    talFrame* frame = doc->getFrame();
+    talFrame* frame = talFrameOf(doc);
     ASSERT_NE(frame, nullptr);
     struct Case {
         const char* command;
@@ -161,7 +161,7 @@ TEST_F(talReportsInMainWindowTest, FindDialogAndChartPreview)
 {
     talDocument* doc = open(bookFile());
     ASSERT_NE(doc, nullptr) << logText();
-    talFrame* frame = doc->getFrame();
+    talFrame* frame = talFrameOf(doc);
     talReportPage* gl = frame->getReportPage(talReportPageKind::grandLivre);
     showWith(frame, gl, [&] { frame->clicBtn(commandId(frame, "VIEW_GL")); });
 

@@ -18,68 +18,24 @@
 #include <wx/sizer.h>
 #include <wx/stopwatch.h>
 
-#include "../../frame/ui/talUiWait.h"
 #include "../talReportBook.h"
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
-#include "frame/talReportHost.h"
-#include "frame/ui/talPageArea.h"
-#include "frame/ui/talPdfExport.h"
-#include "frame/ui/talReportResources.h"
+#include "page/talReportHost.h"
+#include "page/ui/talPageArea.h"
+#include "page/ui/talPdfExport.h"
+#include "page/ui/talReportResources.h"
 #include "reports/talCsvExport.h"
 #include "reports/ui/talBalance.h"
 #include "reports/ui/talBalanceAge.h"
 #include "reports/ui/talGrandLivreBook.h"
 #include "reports/ui/talReportCommands.h"
+#include "talFirstWebView.h"
+#include "talReportHostFrame.h"
 #include "talTestEnv.h"
+#include "talUiWait.h"
 
 namespace {
-
-// The main window as the report pages see it.
-class talHostFrame : public wxFrame, public talReportHost {
-public:
-    talHostFrame() : wxFrame(nullptr, wxID_ANY, "reports", wxDefaultPosition, wxSize(1280, 860))
-    {
-        area = new talPageArea(this);
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(area, 1, wxEXPAND);
-        SetSizer(sizer);
-        Bind(TAL_PDF_SAVED_EVENT, [this](wxWebViewEvent& event) {
-            pdfFiles.push_back(event.GetURL());
-            pdfOk = event.GetInt() == 1;
-        });
-    }
-    wxString getSearchText() override { return search; }
-    void postAllJournals() override { ++postings; }
-
-    talPageArea* area = nullptr;
-    wxString search;
-    int postings = 0;
-    std::vector<wxString> pdfFiles;
-    bool pdfOk = false;
-};
-
-// WebKit keeps the first handler registered for a scheme with the web view that
-// registered it: that web view must outlive every other one, so one page lives
-// as long as the test program.
-class talFirstWebView : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        m_frame = new wxFrame(nullptr, wxID_ANY, "first");
-        m_page = new talReportBase(m_frame, false, "first.xml");
-    }
-    void TearDown() override
-    {
-        delete m_page;
-        m_frame->Destroy();
-    }
-
-private:
-    wxFrame* m_frame = nullptr;
-    talReportBase* m_page = nullptr;
-};
-const auto* const g_firstWebView = ::testing::AddGlobalTestEnvironment(new talFirstWebView);
 
 // Cancels every modal dialog, noting the file dialogs' messages, wildcards and styles.
 class talCancelDialogs : public wxModalDialogHook {
@@ -121,7 +77,7 @@ protected:
         talRegisterReportResources();
         ASSERT_TRUE(book.open(talTestDataPath("reports/book.xml")));
         book.post(day(1, wxDateTime::Jan, 2024), day(31, wxDateTime::Dec, 2024));
-        frame = new talHostFrame;
+        frame = new talReportHostFrame;
         frame->Show();
         gl = std::make_unique<talGrandLivreBook>(frame->area, nullptr, &book.ledger());
         balance = std::make_unique<talBalance>(frame->area, nullptr, gl.get());
@@ -177,7 +133,7 @@ protected:
 
     talScopedLocale locale{"fr_FR.UTF-8"};
     talReportBook book;
-    talHostFrame* frame = nullptr;
+    talReportHostFrame* frame = nullptr;
     std::unique_ptr<talGrandLivreBook> gl;
     std::unique_ptr<talBalance> balance;
     std::unique_ptr<talBalanceAge> age;

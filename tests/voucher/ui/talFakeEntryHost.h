@@ -20,7 +20,7 @@
 #include <wx/textctrl.h>
 #include <wx/xml/xml.h>
 
-#include "../../frame/ui/talUiWait.h"
+#include "talUiWait.h"
 #include "chart/ui/talAccountTree.h"
 #include "core/talGlobals.h"
 #include "document/talChartOfAccounts.h"

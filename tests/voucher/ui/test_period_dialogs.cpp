@@ -6,7 +6,7 @@
 #include <wx/srchctrl.h>
 #include <wx/textctrl.h>
 
-#include "../../frame/ui/talUiWait.h"
+#include "talUiWait.h"
 #include "core/talGlobals.h"
 #include "core/ui/talDatePickerCtrl.h"
 #include "journal/ui/talListeSaisieDlg.h"

@@ -77,7 +77,7 @@ TEST_F(talVoucherDocumentTest, AStoredEntryIsThereAfterSaveAndReopen)
     const wxString path = makeDocument();
     talDocument* doc = open(path);
     ASSERT_NE(doc, nullptr) << logText();
-    talFrame* frame = doc->getFrame();
+    talFrame* frame = talFrameOf(doc);
     ASSERT_NE(frame, nullptr);
     doc->Modify(false);   // whatever opening repaired: the voucher alone marks it now
 
@@ -118,7 +118,7 @@ TEST_F(talVoucherDocumentTest, AStoredEntryIsThereAfterSaveAndReopen)
 
     talDocument* reopened = open(path);
     ASSERT_NE(reopened, nullptr) << logText();
-    const talArticleObjContainer& banque = entries(reopened->getFrame(), "Banque");
+    const talArticleObjContainer& banque = entries(talFrameOf(reopened), "Banque");
     ASSERT_EQ(banque.size(), 1u);
     const talArticle& entry = banque[0];
     EXPECT_EQ(entry.getDescription(), "Facture 17");
@@ -132,14 +132,14 @@ TEST_F(talVoucherDocumentTest, AStoredEntryIsThereAfterSaveAndReopen)
     EXPECT_EQ(entry.getMouvements()[1].getNumber(), "401");
     EXPECT_EQ(entry.getMouvements()[1].getType(), TAL_MVT_CREDIT);
     EXPECT_EQ(entry.getMouvements()[1].getValue(), "1000");
-    EXPECT_EQ(entries(reopened->getFrame(), "Achats").size(), 1u);
+    EXPECT_EQ(entries(talFrameOf(reopened), "Achats").size(), 1u);
 }
 
 TEST_F(talVoucherDocumentTest, FindEntriesMovesThePeriodToolbar)
 {
     talDocument* doc = open(makeDocument());
     ASSERT_NE(doc, nullptr) << logText();
-    talFrame* frame = doc->getFrame();
+    talFrame* frame = talFrameOf(doc);
     const wxDateTime start(1, wxDateTime::Mar, 2024);
     const wxDateTime end(31, wxDateTime::Mar, 2024);
 

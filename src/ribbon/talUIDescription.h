@@ -11,10 +11,14 @@
 
 #include <wx/string.h>
 
-#include "frame/talSIdMap.h"
+#include "ribbon/talSIdMap.h"
 
 class wxXmlDocument;
 class wxXmlNode;
+
+// The document button a ribbon is created with; fixed ids like it lie below the
+// ids reading hands out.
+constexpr int talDocumentButtonId = 2116;
 
 // A button, a drop button or a sub-button of a drop button.
 struct talUIButton {

@@ -1,11 +1,11 @@
-#include "frame/talMemoryResources.h"
+#include "page/talMemoryResources.h"
 
 #include <wx/filename.h>
 #include <wx/fs_mem.h>
 #include <wx/log.h>
 
 #include "core/talFileReaders.h"
-#include "frame/talReportTemplate.h"
+#include "page/talReportTemplate.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "frame/ui/wxRibbonMetroArtProvider.h"
+#include "ribbon/ui/wxRibbonMetroArtProvider.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "frame/talUIDescription.h"
+#include "ribbon/talUIDescription.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>

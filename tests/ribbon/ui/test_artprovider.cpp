@@ -5,7 +5,7 @@
 #include <wx/ribbon/page.h>
 #include <wx/settings.h>
 
-#include "frame/ui/wxRibbonMetroArtProvider.h"
+#include "ribbon/ui/wxRibbonMetroArtProvider.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <wx/xml/xml.h>
 
 #include "core/talGlobals.h"
-#include "frame/talMemoryResources.h"
-#include "frame/talReportTemplate.h"
+#include "page/talMemoryResources.h"
+#include "page/talReportTemplate.h"
 #include "talTestEnv.h"
 
 namespace {

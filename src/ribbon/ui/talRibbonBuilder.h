@@ -6,7 +6,7 @@
 
 #include <wx/string.h>
 
-#include "frame/talUIDescription.h"
+#include "ribbon/talUIDescription.h"
 
 class wxAuiToolBar;
 class wxBitmap;

@@ -1,7 +1,6 @@
-#include "journal/ui/talFrameEntryDialogHost.h"
+#include "frame/ui/talFrameEntryDialogHost.h"
 
 #include <wx/app.h>
-#include <wx/log.h>
 
 #include "chart/ui/talAccountTree.h"
 #include "document/talAccounting.h"
@@ -15,15 +14,13 @@
 #include "journal/ui/talDebitOrCreditDialog.h"
 #include "journal/ui/talJrn.h"
 
-std::unique_ptr<talEntryDialogHost> talMakeEntryDialogHost(wxWindow* /*parent*/, talDocument* document)
+std::unique_ptr<talEntryDialogHost> talMakeFrameEntryDialogHost(wxWindow* /*parent*/, talDocument* document)
 {
-    talFrame* frame = document ? document->getFrame() : nullptr;
+    talFrame* frame = document ? dynamic_cast<talFrame*>(document->getFrame()) : nullptr;
     if (!frame)
         frame = dynamic_cast<talFrame*>(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
-    if (!frame) {
-        wxLogError("%s", "E2662 Fenetre invalide");
+    if (!frame)
         return nullptr;
-    }
     return std::make_unique<talFrameEntryDialogHost>(*frame);
 }
 

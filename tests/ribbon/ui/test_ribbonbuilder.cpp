@@ -14,9 +14,9 @@
 
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
-#include "frame/talUIDescription.h"
-#include "frame/ui/talRibbonBuilder.h"
-#include "frame/ui/wxRibbonMetroArtProvider.h"
+#include "ribbon/talUIDescription.h"
+#include "ribbon/ui/talRibbonBuilder.h"
+#include "ribbon/ui/wxRibbonMetroArtProvider.h"
 #include "talTestEnv.h"
 #include "talUiWait.h"
 

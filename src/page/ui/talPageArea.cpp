@@ -1,12 +1,10 @@
-#include "frame/ui/talPageArea.h"
+#include "page/ui/talPageArea.h"
 
 #include <wx/aui/dockart.h>
 #include <wx/settings.h>
 
 #include "core/talTranslate.h"
-#include "frame/talCommandTable.h"
-#include "frame/talFixedCommands.h"
-#include "frame/talPageBase.h"
+#include "page/talPageBase.h"
 
 talPageArea::talPageArea(wxWindow* parent)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, "panel")
@@ -36,7 +34,7 @@ void talPageArea::selectPage(wxWindow* page, const wxString& label, const wxStri
 {
     if (!page) {
         if (label == talXTranslate("Journal") && m_runCommand)
-            m_runCommand(talIdFindEntries);
+            m_runCommand(talPageFindEntriesId);
         return;
     }
     if (!page->IsShown())

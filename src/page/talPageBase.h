@@ -31,3 +31,16 @@ protected:
     // Pages are destroyed by their owners, never through this interface.
     ~talPageBase() = default;
 };
+
+// The commands every page answers, through its page interface.
+enum class talPageOp {
+    mooveLeft, mooveRight, zoomPlus, zoomMoins, goUp, goDown, goPrec, goSuiv,
+    deleteSelection, cut, copy, paste, source, properties, rightPanel, accounts,
+};
+
+// Calls the page operation on a page interface.
+void talRunPageOp(talPageBase& page, talPageOp op);
+
+// The command id a page area runs when the journal is asked for without a page
+// (the main window's find-entries dialog).
+constexpr int talPageFindEntriesId = 2107;

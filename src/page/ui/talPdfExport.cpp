@@ -1,4 +1,4 @@
-#include "frame/ui/talPdfExport.h"
+#include "page/ui/talPdfExport.h"
 
 #include <webkit2/webkit2.h>
 

@@ -3,8 +3,8 @@
 #include <wx/sizer.h>
 
 #include "core/talGlobals.h"
-#include "frame/talPageBase.h"
-#include "frame/ui/talPageArea.h"
+#include "page/talPageBase.h"
+#include "page/ui/talPageArea.h"
 #include "talTestEnv.h"
 #include "talUiWait.h"
 

@@ -9,7 +9,7 @@
 #include <wx/string.h>
 #include <wx/webview.h>
 
-#include "frame/talPageBase.h"
+#include "page/talPageBase.h"
 
 class talDocument;
 class talReportHost;

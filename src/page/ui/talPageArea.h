@@ -12,9 +12,7 @@
 #include <wx/bitmap.h>
 #include <wx/window.h>
 
-#include "frame/talCommandTarget.h"
-
-class talPageBase;
+#include "page/talPageBase.h"
 
 class talPageArea : public wxWindow {
 public:

@@ -1,4 +1,4 @@
-#include "frame/talReportTemplate.h"
+#include "page/talReportTemplate.h"
 
 #include <set>
 

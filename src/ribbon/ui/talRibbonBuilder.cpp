@@ -1,4 +1,4 @@
-#include "frame/ui/talRibbonBuilder.h"
+#include "ribbon/ui/talRibbonBuilder.h"
 
 #include <wx/aui/auibar.h>
 #include <wx/bmpbuttn.h>
@@ -13,8 +13,7 @@
 
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
-#include "frame/talFixedCommands.h"
-#include "frame/ui/wxRibbonMetroArtProvider.h"
+#include "ribbon/ui/wxRibbonMetroArtProvider.h"
 
 namespace {
 
@@ -65,7 +64,7 @@ wxBitmap talRibbonBuilder::loadBitmap(const wxString& name)
 
 wxBitmapButton* talRibbonBuilder::createDocumentButton(wxRibbonBar* ribbon)
 {
-    auto* button = new wxBitmapButton(ribbon, talIdDocumentButton, scaled("clic", 16), wxDefaultPosition,
+    auto* button = new wxBitmapButton(ribbon, talDocumentButtonId, scaled("clic", 16), wxDefaultPosition,
                                       wxSize(52, 22), 0, wxDefaultValidator, "button");
     button->SetBitmapCurrent(scaled("hover", 20));
     button->SetBitmapPressed(scaled("clic", 22));

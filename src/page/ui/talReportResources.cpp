@@ -1,4 +1,4 @@
-#include "frame/ui/talReportResources.h"
+#include "page/ui/talReportResources.h"
 
 #include <wx/dir.h>
 #include <wx/filename.h>
@@ -7,7 +7,7 @@
 #include <wx/log.h>
 
 #include "core/talGlobals.h"
-#include "frame/talMemoryResources.h"
+#include "page/talMemoryResources.h"
 
 void talRegisterReportResources()
 {

@@ -10,41 +10,18 @@
 #include <wx/sizer.h>
 
 #include "core/talGlobals.h"
-#include "frame/talMemoryResources.h"
-#include "frame/talReportHost.h"
-#include "frame/ui/talPageArea.h"
-#include "frame/ui/talPdfExport.h"
-#include "frame/ui/talReportBase.h"
-#include "frame/ui/talReportResources.h"
+#include "page/talMemoryResources.h"
+#include "page/talReportHost.h"
+#include "page/ui/talPageArea.h"
+#include "page/ui/talPdfExport.h"
+#include "page/ui/talReportBase.h"
+#include "page/ui/talReportResources.h"
+#include "talFirstWebView.h"
+#include "talReportHostFrame.h"
 #include "talTestEnv.h"
 #include "talUiWait.h"
 
 namespace {
-
-// The main window as a report page sees it.
-class talHostFrame : public wxFrame, public talReportHost {
-public:
-    talHostFrame()
-        : wxFrame(nullptr, wxID_ANY, "report", wxDefaultPosition, wxSize(1000, 700))
-    {
-        area = new talPageArea(this);
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(area, 1, wxEXPAND);
-        SetSizer(sizer);
-        Bind(TAL_PDF_SAVED_EVENT, [this](wxWebViewEvent& event) {
-            pdfEvents.push_back(event.GetURL());
-            pdfOk = event.GetInt() == 1;
-        });
-    }
-    wxString getSearchText() override { return search; }
-    void postAllJournals() override { ++postings; }
-
-    talPageArea* area = nullptr;
-    wxString search;
-    int postings = 0;
-    std::vector<wxString> pdfEvents;
-    bool pdfOk = false;
-};
 
 // A page whose data lists the filter it was given.
 class talDataPage : public talReportBase {
@@ -78,29 +55,6 @@ public:
     int shown = 0;
 };
 
-// WebKit keeps the first handler registered for a scheme, with the web view that
-// registered it: that web view must outlive every other one. The program's first
-// report page lives as long as the main window; here one page lives as long as
-// the test program.
-class talFirstWebView : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        m_frame = new wxFrame(nullptr, wxID_ANY, "first");
-        m_page = new talReportBase(m_frame, false, "first.xml");
-    }
-    void TearDown() override
-    {
-        delete m_page;
-        m_frame->Destroy();
-    }
-
-private:
-    wxFrame* m_frame = nullptr;
-    talReportBase* m_page = nullptr;
-};
-const auto* const g_firstWebView = ::testing::AddGlobalTestEnvironment(new talFirstWebView);
-
 class talReportBaseTest : public talTestFixture {
 protected:
     void SetUp() override
@@ -127,7 +81,7 @@ protected:
         talTheEnterpriseName = "Dupont & Fils <SARL>";
         talUserStartDate = wxDateTime(1, wxDateTime::Jan, 2024);
         talUserLimitDate = wxDateTime(31, wxDateTime::Mar, 2024);
-        frame = new talHostFrame;
+        frame = new talReportHostFrame(wxSize(1000, 700));
         frame->Show();
         page = new talDataPage(frame->area);
     }
@@ -165,7 +119,7 @@ protected:
         return result;
     }
 
-    talHostFrame* frame = nullptr;
+    talReportHostFrame* frame = nullptr;
     talDataPage* page = nullptr;
 };
 
@@ -224,9 +178,9 @@ TEST_F(talReportBaseTest, SavesThePageAsPdf)
     loadAndShow();
     const wxString path = tempDir() + "/report.pdf";
     ASSERT_TRUE(page->saveAsPdf(path));
-    ASSERT_TRUE(talRunUntil([&] { return !frame->pdfEvents.empty(); }, 60000));
+    ASSERT_TRUE(talRunUntil([&] { return !frame->pdfFiles.empty(); }, 60000));
     EXPECT_TRUE(frame->pdfOk);
-    EXPECT_EQ(frame->pdfEvents.front(), wxFileName::FileNameToURL(wxFileName(path)));
+    EXPECT_EQ(frame->pdfFiles.front(), wxFileName::FileNameToURL(wxFileName(path)));
     wxFFile pdf(path, "rb");
     ASSERT_TRUE(pdf.IsOpened());
     char head[5] = {};
@@ -241,7 +195,7 @@ TEST_F(talReportBaseTest, CancelledPdfDialogWritesNothing)
     page->print(true);
     EXPECT_EQ(cancel.shown, 1);
     talRunFor(200);
-    EXPECT_TRUE(frame->pdfEvents.empty());
+    EXPECT_TRUE(frame->pdfFiles.empty());
 }
 
 TEST_F(talReportBaseTest, StatementSheetsOutsideTheSystemAreSkipped)

@@ -2,9 +2,15 @@
 // talFrame, its accounting controller and its journal pages.
 #pragma once
 
+#include <memory>
+
 #include "journal/ui/talEntryDialogHost.h"
 
 class talFrame;
+
+// The entry dialogs' host factory: the document's main window, else the
+// application's top window when it is one; null when there is none.
+std::unique_ptr<talEntryDialogHost> talMakeFrameEntryDialogHost(wxWindow* parent, talDocument* document);
 
 class talFrameEntryDialogHost : public talEntryDialogHost {
 public:

@@ -1,4 +1,4 @@
-#include "frame/ui/talReportBase.h"
+#include "page/ui/talReportBase.h"
 
 #include <wx/app.h>
 #include <wx/filename.h>
@@ -8,11 +8,11 @@
 #include <wx/webviewfshandler.h>
 
 #include "core/talGlobals.h"
-#include "frame/talMemoryResources.h"
-#include "frame/talReportHost.h"
-#include "frame/talReportTemplate.h"
-#include "frame/ui/talPageArea.h"
-#include "frame/ui/talPdfExport.h"
+#include "page/talMemoryResources.h"
+#include "page/talReportHost.h"
+#include "page/talReportTemplate.h"
+#include "page/ui/talPageArea.h"
+#include "page/ui/talPdfExport.h"
 
 namespace {
 

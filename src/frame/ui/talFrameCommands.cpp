@@ -1,0 +1,267 @@
+// talFrame as the command target of dispatch: page-area, accounting, SIG,
+// journal-page, document, print, chart and window commands. Commands reach a
+// page through its page interface, or through the journal page's own logic
+// (talJrnPage), never through a window class of the pages.
+#include "frame/ui/talFrame.h"
+
+#include <wx/fdrepdlg.h>
+#include <wx/log.h>
+#include <wx/print.h>
+#include <wx/webview.h>
+
+#include "core/talTranslate.h"
+#include "document/ui/talDocument.h"
+#include "frame/talAccountingCommands.h"
+#include "journal/talJrnPage.h"
+#include "page/ui/talPageArea.h"
+#include "page/ui/talPdfExport.h"
+#include "page/ui/talReportBase.h"
+#include "reports/ui/talChartPrinting.h"
+#include "reports/ui/talReportCommands.h"
+
+namespace {
+
+void notAvailable()
+{
+    wxLogMessage("%s", "Fonction non disponible");
+}
+
+}   // namespace
+
+void talFrame::showPage(const wxString&, const wxString&)
+{
+}
+
+talPageBase* talFrame::currentPageBase()
+{
+    return mainWindow->getCurrentPageBase();
+}
+
+talJrnPage* talFrame::currentJournalPage()
+{
+    return dynamic_cast<talJrnPage*>(currentPageBase());
+}
+
+bool talFrame::hasAccounting()
+{
+    return rDavove != nullptr;
+}
+
+void talFrame::pageAreaCommand(talPageAreaOp op)
+{
+    switch (op) {
+    case talPageAreaOp::closeCurrent: mainWindow->closeCurrent(); break;
+    case talPageAreaOp::closeAll: mainWindow->closeAll(); break;
+    }
+}
+
+void talFrame::accountingCommand(talAccountingOp op, const wxString& label, bool flag, const wxString& source)
+{
+    if (rDavove)
+        talRunAccountingCommand(*rDavove, op, label, flag, source);
+}
+
+void talFrame::sigCommand(talSigOp op)
+{
+    talRunSigCommand(rDavove.get(), op);
+}
+
+void talFrame::journalPageCommand(talJournalPageOp op)
+{
+    // The entry commands belong to the journal page shown; any other page has none.
+    switch (op) {
+    case talJournalPageOp::contrePasser:
+        if (talJrnPage* page = currentJournalPage())
+            page->onContrePasser();
+        break;
+    case talJournalPageOp::checkJournal:
+        break;
+    case talJournalPageOp::peupler:
+    case talJournalPageOp::eprouver:
+        wxLogMessage("%s", wxString::FromUTF8("Vous devez sélectionner un journal pour utiliser cette fonction"));
+        break;
+    }
+}
+
+void talFrame::documentCommand(talDocumentOp op)
+{
+    switch (op) {
+    case talDocumentOp::newDocument: clicNewBtn(); break;
+    case talDocumentOp::openDocument: clicOpenBtn(); break;
+    case talDocumentOp::save: clicSave(); break;
+    case talDocumentOp::saveAs: clicSaveAs(); break;
+    }
+}
+
+void talFrame::printCommand(talPrintOp op)
+{
+    switch (op) {
+    case talPrintOp::printPage: clicPrintBtn(false); break;
+    case talPrintOp::exportPage: clicPrintBtn(true); break;
+    case talPrintOp::printPreview: clicPrintPreview(); break;
+    case talPrintOp::previewPlan: clicPreviewPlan(); break;
+    case talPrintOp::printPlan: clicPrintPlan(); break;
+    }
+}
+
+void talFrame::chartCommand(talChartOp op)
+{
+    switch (op) {
+    case talChartOp::accountControl:
+        break;
+    case talChartOp::setPlan:
+    case talChartOp::changeSystem:
+    case talChartOp::exportPlan:
+    case talChartOp::importPlan:
+    case talChartOp::importBalance:
+        notAvailable();
+        break;
+    }
+}
+
+void talFrame::windowCommand(talWindowOp op)
+{
+    switch (op) {
+    case talWindowOp::showHideMenuBar: showHideMenuBar(); break;
+    case talWindowOp::changeSkin: changeSkin(); break;
+    case talWindowOp::support:
+    case talWindowOp::help:
+        break;
+    case talWindowOp::searchDocument: clicSearchDocumentBtn(); break;
+    case talWindowOp::exportView: clicExporter(); break;
+    // The design mode of the notes' web page is not built yet.
+    case talWindowOp::editHtmlOn:
+    case talWindowOp::editHtmlOff:
+    case talWindowOp::putInstance:
+    case talWindowOp::about:
+    case talWindowOp::enterprise:
+    case talWindowOp::calculator:
+        notAvailable();
+        break;
+    }
+}
+
+void talFrame::clicPrintBtn(bool flag)
+{
+    wxWindow* page = getCurrentPage();
+    if (talPageBase* base = getPageBase(page)) {
+        base->print(flag);
+        return;
+    }
+    if (auto* webView = dynamic_cast<wxWebView*>(page)) {
+        if (flag)
+            talExportWebViewToPdf(webView);
+        else
+            webView->Print();
+    }
+}
+
+void talFrame::clicPrintPreview()
+{
+    wxDocument* current = docManager ? docManager->GetCurrentDocument() : nullptr;
+    wxView* view = current ? current->GetFirstView() : nullptr;
+    wxPrintout* printout = view ? view->OnCreatePrintout() : nullptr;
+    if (!printout)
+        return;
+    wxPrintDialogData data(printData);
+    auto* preview = new wxPrintPreview(printout, view->OnCreatePrintout(), &data);
+    if (!preview->IsOk()) {
+        delete preview;
+        return;
+    }
+    auto* frame = new wxPreviewFrame(preview, this, wxString::FromUTF8("Aperçu avant impression"), wxDefaultPosition,
+                                     wxDefaultSize, wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT);
+    frame->Centre(wxBOTH);
+    frame->Initialize();
+    frame->Show(true);
+}
+
+void talFrame::clicPreviewPlan()
+{
+    talPreviewChart(this, doc ? doc->getAccountPlan() : nullptr, printData);
+}
+
+void talFrame::clicPrintPlan()
+{
+    wxDocument* current = docManager ? docManager->GetCurrentDocument() : nullptr;
+    if (!current || !current->GetFirstView())
+        return;
+    talPrintChart(this, doc ? doc->getAccountPlan() : nullptr, printData);
+}
+
+void talFrame::clicExporter()
+{
+    wxString text = talReportExportText(currentPageBase());
+    if (text.empty()) {
+        if (talJrnPage* journal = currentJournalPage())
+            text = journal->exporter();
+    }
+    if (!text.empty())
+        toCSV(text);
+}
+
+bool talFrame::toCSV(const wxString& text)
+{
+    return talSaveViewAsCsv(this, text);
+}
+
+void talFrame::clicSearchDocumentBtn()
+{
+    findRecords.push_back(std::make_unique<wxFindReplaceData>(wxFR_DOWN));
+    auto* dialog = new wxFindReplaceDialog(this, findRecords.back().get(), talXTranslate("Find"), 0);
+    dialog->Show(true);
+}
+
+void talFrame::onFind(wxFindDialogEvent& event)
+{
+    if (auto* view = dynamic_cast<wxWebView*>(getCurrentPage()))
+        talFindInWebView(view, event.GetFindString(), event.GetFlags());
+    else if (talJrnPage* journal = currentJournalPage())
+        journal->init(event.GetFindString());
+}
+
+void talFrame::onSearch(wxCommandEvent& event)
+{
+    onSearchAccount(event);
+}
+
+void talFrame::onCancelSearch(wxCommandEvent& event)
+{
+    onSearch(event);
+}
+
+void talFrame::onSearchAccount(wxCommandEvent&)
+{
+    if (!docManager) {
+        wxLogError("%s", wxString::FromUTF8("Erreur n°18b: Erreur interne."));
+        return;
+    }
+    if (docManager->GetDocuments().empty())
+        return;
+    if (auto* report = dynamic_cast<talReportBase*>(currentPageBase()))
+        report->loadTemplate();
+    else if (talJrnPage* journal = currentJournalPage())
+        journal->init(getSearchText());
+}
+
+void talFrame::clicSave()
+{
+    if (doc)
+        doc->Save();
+}
+
+void talFrame::clicSaveAs()
+{
+    if (doc)
+        doc->SaveAs();
+}
+
+void talFrame::clicNewBtn()
+{
+    talStartProgramAgain("new");
+}
+
+void talFrame::clicOpenBtn()
+{
+    talStartProgramAgain("open");
+}

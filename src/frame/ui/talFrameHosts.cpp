@@ -1,0 +1,251 @@
+// talFrame as the host of the lower areas: the working period (talPeriodHost),
+// the journal pages (talJrnHost), the report pages (talReportHost) and the
+// accounting controller (talAccountingHost: questions, progress, indicators,
+// the document's chart and balances, the pages and dialogs it opens).
+#include "frame/ui/talFrame.h"
+
+#include <wx/log.h>
+#include <wx/srchctrl.h>
+#include <wx/statusbr.h>
+#include <wx/webview.h>
+
+#include "core/talGlobals.h"
+#include "core/talTranslate.h"
+#include "core/ui/talDatePickerCtrl.h"
+#include "document/talAccounting.h"
+#include "document/talJournalPage.h"
+#include "document/ui/talAccountingDialogs.h"
+#include "document/ui/talDocument.h"
+#include "frame/talPeriodRules.h"
+#include "frame/ui/talCageControl.h"
+#include "journal/ui/talJrn.h"
+#include "journal/ui/talListeSaisieDlg.h"
+#include "journal/ui/talSaisiePieceDlg.h"
+#include "page/ui/talPageArea.h"
+#include "reports/ui/talReportPage.h"
+
+namespace {
+
+// A journal's entries as the journal list sees them, until the journal page window shows them.
+class talDataJournalPage : public talJournalPage {
+public:
+    talDataJournalPage(talJrnData& data, bool budget)
+        : m_data(data)
+        , m_budget(budget)
+    {
+    }
+    talJrnData& getData() override { return m_data; }
+    bool isBudget() const override { return m_budget; }
+    void init(const wxString&) override {}
+    void dispose() override {}
+
+private:
+    talJrnData& m_data;
+    bool m_budget;
+};
+
+}   // namespace
+
+wxString talFrame::getDocumentName()
+{
+    if (!doc) {
+        wxLogError("%s", "Document invalide");
+        return wxString();
+    }
+    return doc->GetFilename();
+}
+
+void talFrame::setStatus(int field, const wxString& text)
+{
+    if (!statusBar) {
+        wxLogError("%s", "Barre de status invalide");
+        return;
+    }
+    statusBar->SetStatusText(text, field);
+}
+
+void talFrame::displayNonEqInfo()
+{
+    setStatus(0, talXTranslate("Accounts are not balanced"));
+}
+
+void talFrame::resetEqInfo()
+{
+    setStatus(0, wxString());
+}
+
+void talFrame::displayNoCommentInfo()
+{
+    setStatus(1, talXTranslate("Each operation should have a description"));
+}
+
+void talFrame::resetCommentInfo()
+{
+    setStatus(1, wxString());
+}
+
+wxDateTime talFrame::getDate()
+{
+    if (!dateCtrl) {
+        wxLogError("%s", _("Volet date invalide"));
+        return wxDateTime();
+    }
+    return dateCtrl->GetValue();
+}
+
+wxDateTime talFrame::getStartDate()
+{
+    if (!startDateCtrl) {
+        wxLogError("%s", _("Volet date invalide"));
+        return wxDateTime();
+    }
+    return startDateCtrl->GetValue();
+}
+
+void talFrame::setUserLimitDate(const wxDateTime& date)
+{
+    if (dateCtrl)
+        dateCtrl->SetValue(date);
+    talUserLimitDate = date;
+}
+
+void talFrame::setUserStartDate(const wxDateTime& date)
+{
+    if (startDateCtrl)
+        startDateCtrl->SetValue(date);
+    talUserStartDate = date;
+}
+
+void talFrame::doDateChanged()
+{
+    talPeriodRules::applyLimitDate(*this);
+}
+
+void talFrame::doStartDateChanged()
+{
+    talPeriodRules::applyStartDate(*this);
+}
+
+bool talFrame::setTheCalendarLowerDate(const wxDateTime&)
+{
+    if (dateCtrl)
+        return true;
+    wxLogError("%s", wxString::FromUTF8("Erreur d'initialisation ou initialisation incomplète"));
+    return false;
+}
+
+void talFrame::showPeriod(const wxDateTime& start, const wxDateTime& limit)
+{
+    if (startDateCtrl && start.IsValid())
+        startDateCtrl->SetValue(start);
+    if (dateCtrl && limit.IsValid())
+        dateCtrl->SetValue(limit);
+}
+
+wxDateTime talFrame::getBalanceDate()
+{
+    return rDavove ? rDavove->getBalanceDate() : wxDateTime();
+}
+
+bool talFrame::getBalanceDate(wxDateTime& date)
+{
+    if (!rDavove)
+        return false;
+    date = rDavove->getBalanceDate();
+    return true;
+}
+
+void talFrame::setShouldUpdate()
+{
+    if (rDavove)
+        rDavove->setShouldUpdate();
+}
+
+void talFrame::openReportPage(talReportPageKind kind, const wxString& title, bool askPeriod, bool forecast)
+{
+    talReportPage* page = getReportPage(kind);
+    if (!page || !page->getWebView())
+        return;
+    // A page reads the ledger as last posted: post it first when a posting is pending.
+    if (rDavove)
+        rDavove->initJournal(false);
+    reportPages.show(*page, title, askPeriod, forecast, this, doc, *mainWindow);
+}
+
+wxString talFrame::getSearchText()
+{
+    return cageControl ? cageControl->getSearchCtrl()->GetValue() : wxString();
+}
+
+void talFrame::postAllJournals()
+{
+    if (talAccounting* accounting = getDavove())
+        accounting->initJournal(true);
+}
+
+talJournalPage* talFrame::createJournalPage(talJrnData& data, bool budget)
+{
+    // A child of the page area, hidden until shown; the journal list only points to it.
+    if (mainWindow)
+        return new talJrn(mainWindow, data, budget, this);
+    journalPages.push_back(std::make_unique<talDataJournalPage>(data, budget));
+    return journalPages.back().get();
+}
+
+void talFrame::theDocumentIsModified()
+{
+    if (!doc) {
+        wxLogError("%s", wxString::FromUTF8("Impossible d'accéder au document"));
+        return;
+    }
+    doc->Modify(true);
+}
+
+wxXmlNode* talFrame::getAccountPlan()
+{
+    return doc ? doc->getAccountPlan() : nullptr;
+}
+
+wxXmlNode* talFrame::getBalancesNode()
+{
+    return doc ? doc->getBalancesNode() : nullptr;
+}
+
+int talFrame::askYesNoCancel(const wxString& caption, const wxString& message)
+{
+    return talAskYesNoCancel(this, caption, message);
+}
+
+std::unique_ptr<talProgress> talFrame::startProgress(const wxString& title, const wxString& message, int range)
+{
+    return std::make_unique<talProgressDialog>(title, message, range);
+}
+
+bool talFrame::askText(const wxString& message, const wxString& caption, wxString& answer)
+{
+    return talAskJournalName(this, message, caption, answer);
+}
+
+bool talFrame::askJournalRename(const wxArrayString& names, const wxString& current, wxString& oldName,
+                                wxString& newName)
+{
+    return talAskJournalRename(this, names, current, oldName, newName);
+}
+
+bool talFrame::askJournalToDelete(const wxArrayString& names, const wxString& current, wxString& name)
+{
+    return talAskJournalToDelete(this, names, current, name);
+}
+
+void talFrame::listeSaisies(bool forecast)
+{
+    talListeSaisieDlg dialog(this, doc, forecast);
+    if (dialog.ShowModal() == wxID_OK)
+        dialog.afficher();
+}
+
+void talFrame::saisirPiece(bool forecast)
+{
+    talSaisiePieceDlg dialog(this, doc, forecast);
+    dialog.ShowModal();
+}

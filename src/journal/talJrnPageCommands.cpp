@@ -1,0 +1,99 @@
+// The journal page's entry commands: new, copy, cut, paste, delete and reversal.
+#include "journal/talJrnPage.h"
+
+#include <wx/log.h>
+
+#include "core/talGlobals.h"
+#include "core/talTranslate.h"
+#include "document/talJrnData.h"
+#include "journal/talJrnHost.h"
+
+void talJrnPage::newArticle()
+{
+    talArticle& stored = m_data->getArticles().add(talArticle(-1, wxString(), wxString(), wxString()));
+    m_allBalanced = true;
+    m_allCommented = false;
+    m_rows.appendItem(stored, m_allBalanced, m_allCommented);
+}
+
+void talJrnPage::copyArticle()
+{
+    if (!talCurrentArticle) {
+        wxLogWarning("%s", talXTranslate("Please select an article before clicking on copy."));
+        return;
+    }
+    if (talCurrentArticle->isDeleted() || !talCurrentArticle->hasMouvement()) {
+        wxLogWarning("%s", talXTranslate("Please select an article before clicking on cut or on copy"));
+        return;
+    }
+    talCopiedArticle = *talCurrentArticle;
+    talCopiedArticle.reset();
+}
+
+void talJrnPage::cutArticle()
+{
+    if (!talCurrentArticle) {
+        wxLogWarning("%s", talXTranslate("Please select an article before clicking on cut."));
+        return;
+    }
+    copyArticle();
+    removeFromModel(*talCurrentArticle);
+    updateCurrentArticle();
+    markModified();
+}
+
+void talJrnPage::pasteArticle()
+{
+    talArticle copy(talCopiedArticle);
+    copy.setDeleted(false);
+    createArticle(copy);
+    m_data->getArticles().add(copy);
+    init(searchText());
+    markModified();
+}
+
+bool talJrnPage::createArticle(talArticle& entry)
+{
+    entry.setExpanded(true);
+    if (talCurrentArticle)
+        talCurrentArticle->setExpanded(true);
+    return true;
+}
+
+void talJrnPage::onDelete()
+{
+    if (talCurrentMvt) {
+        if (!talCurrentArticle) {
+            wxLogMessage("%s", wxString::FromUTF8("E526 Erreur d'incohérence interne: Article invalide."));
+            return;
+        }
+        removeMvtFromModel(*talCurrentArticle, *talCurrentMvt);
+    } else if (talCurrentArticle) {
+        removeFromModel(*talCurrentArticle);
+    } else {
+        wxLogMessage("%s", "No entry selected.");
+        return;
+    }
+    talCurrentArticle = nullptr;
+    talCurrentMvt = nullptr;
+    markModified();
+}
+
+void talJrnPage::onContrePasser()
+{
+    talArticle* entry = talCurrentArticle;
+    if (!entry) {
+        wxLogError("%s", talXTranslate("Please select an article before clicking Reverse"));
+        return;
+    }
+    if (!m_host) {
+        wxLogError("%s", "E2662b Fenetre invalide");
+        return;
+    }
+    talArticle reversal(*entry);
+    reversal.contrePasser();
+    createArticle(reversal);
+    m_data->getArticles().add(reversal);
+    init(searchText());
+    markModified();
+}

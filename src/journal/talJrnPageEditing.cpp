@@ -1,0 +1,379 @@
+// The journal page's selection and editing: the table's selection and the
+// program-wide current entry and line, the chart tree's account activation, cell
+// edits, the value date and the expansion of date rows.
+#include "journal/talJrnPage.h"
+
+#include <wx/defs.h>
+#include <wx/log.h>
+
+#include "core/talConversions.h"
+#include "core/talGlobals.h"
+#include "core/talTranslate.h"
+#include "document/talJrnData.h"
+#include "document/talModelRules.h"
+#include "journal/talJrnHost.h"
+
+namespace {
+
+talArticleID* asEntryRow(talArticleModelBase* row)
+{
+    return row && (row->isDateLine() || row->isReferenceLine()) ? static_cast<talArticleID*>(row) : nullptr;
+}
+
+talMouvementID* asLineRow(talArticleModelBase* row)
+{
+    return row && row->isMouvementLine() ? static_cast<talMouvementID*>(row) : nullptr;
+}
+
+}  // namespace
+
+void talJrnPage::select(talArticleModelBase* row)
+{
+    m_selected = row;
+    if (!m_rows.inRebuild())
+        viewSelect(row);
+}
+
+void talJrnPage::onSelectionChanged(talArticleModelBase* row)
+{
+    m_selected = row;
+    if (!row || row->isFirstLine())
+        return;
+    bool changed = false;
+    if (talMouvementID* lineRow = asLineRow(row)) {
+        if (lineRow->getArticle() != talCurrentArticle) {
+            talCurrentArticle = lineRow->getArticle();
+            changed = true;
+        }
+        if (lineRow->getMouvement() != talCurrentMvt || changed) {
+            talCurrentMvt = lineRow->getMouvement();
+            viewShowMouvement(talCurrentMvt, talCurrentArticle);
+        }
+    } else if (talArticleID* entryRow = asEntryRow(row)) {
+        if (entryRow->getArticle() != talCurrentArticle) {
+            talCurrentArticle = entryRow->getArticle();
+            changed = true;
+        }
+        talCurrentMvt = nullptr;
+        viewShowArticle(talCurrentArticle);
+    }
+    if (changed)
+        updatePossibilities();
+}
+
+void talJrnPage::saveSelection()
+{
+    if (!isShownPage() || !m_selected)
+        return;
+    if (talMouvementID* lineRow = asLineRow(m_selected)) {
+        if (!lineRow->getMouvement())
+            wxLogError("%s", "E272b Mouvement invalide");
+        else
+            talCurrentMvt = lineRow->getMouvement();
+        talCurrentArticle = lineRow->getArticle();
+    } else if (talArticleID* entryRow = asEntryRow(m_selected)) {
+        talCurrentArticle = entryRow->getArticle();
+    }
+}
+
+void talJrnPage::restoreSelection()
+{
+    if (!isShownPage())
+        return;
+    updateCurrentArticle();
+    for (const auto& child : m_rows.getDateItems()) {
+        talArticleID* row = asEntryRow(child.get());
+        if (!row) {
+            wxLogError("%s", wxString::FromUTF8("E356 Incohérence interne n°3383"));
+            continue;
+        }
+        if (!row->getArticle()) {
+            wxLogError("%s", "E2626 Article invalide");
+            continue;
+        }
+        if (row->getArticle() == talCurrentArticle) {
+            select(row);
+            break;
+        }
+    }
+}
+
+void talJrnPage::updateCurrentArticle()
+{
+    if (!m_selected || m_selected->isFirstLine()) {
+        talCurrentArticle = nullptr;
+        talCurrentMvt = nullptr;
+        return;
+    }
+    if (talMouvementID* lineRow = asLineRow(m_selected)) {
+        talCurrentArticle = lineRow->getArticle();
+        talCurrentMvt = lineRow->getMouvement();
+    } else if (talArticleID* entryRow = asEntryRow(m_selected)) {
+        // Another entry's row: the current entry follows the row, the line is dropped.
+        if (entryRow->getArticle() != talCurrentArticle) {
+            talCurrentArticle = entryRow->getArticle();
+            talCurrentMvt = nullptr;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- editing
+
+void talJrnPage::onActivateAccount(const wxString& number)
+{
+    onDebitOrCredit(number);
+    init(searchText());
+}
+
+void talJrnPage::onDebitOrCredit(const wxString& number)
+{
+    saveSelection();
+    talArticle* entry = talCurrentArticle;
+    if (!entry) {
+        wxLogWarning("%s", talXTranslate("No entry selected."));
+        return;
+    }
+    if (!m_host) {
+        wxLogError("%s", "E2662 Fenetre invalide");
+        return;
+    }
+    bool askForAmount = true;
+    std::size_t i = 0;
+    while (i < entry->getMouvements().size()) {
+        talMouvement& line = entry->getMouvements()[i];
+        if (line.number() != number) {
+            ++i;
+            continue;
+        }
+        const bool debit = line.getType() == TAL_MVT_DEBIT;
+        const wxString text = talXTranslate("Are you sure you want to remove account") + " " + number + " "
+                              + talXTranslate("with amount") + " " + line.value() + " "
+                              + talXTranslate(debit ? "from debited accounts list?" : "from credited accounts list?");
+        const int answer = askYesNoCancel(talXTranslate(debit ? "Cancel debit movement" : "Cancel credit movement"), text);
+        if (answer == wxYES) {
+            deleteLine(*entry, line);
+            askForAmount = false;
+            continue;
+        }
+        if (answer != wxNO)
+            askForAmount = false;
+        ++i;
+    }
+    if (askForAmount) {
+        if (!m_host->canDebit(number)) {
+            wxLogMessage("%s", talXTranslate("This account can't be used. Please check your input."));
+            return;
+        }
+        // The amount that balances the entry; a rounding residue is no amount to offer.
+        const double balance = entry->getSolde();
+        wxString debitPrefill;
+        wxString creditPrefill;
+        if (!talIsBalancedSum(balance)) {
+            if (balance > 0)
+                creditPrefill = wxString::Format("%.6g", balance);
+            else
+                debitPrefill = wxString::Format("%.6g", -balance);
+        }
+        wxString debit;
+        wxString credit;
+        if (askDebitOrCredit(number, debitPrefill, creditPrefill, debit, credit)) {
+            if (!debit.empty() && talIsCurrentLocalDouble(debit))
+                addLine(*entry, TAL_MVT_DEBIT, number, debit);
+            if (!credit.empty() && talIsCurrentLocalDouble(credit))
+                addLine(*entry, TAL_MVT_CREDIT, number, credit);
+        }
+    }
+    markModified();
+}
+
+void talJrnPage::onDebit(const wxString& number)
+{
+    onSingleSide(number, TAL_MVT_DEBIT);
+}
+
+void talJrnPage::onCredit(const wxString& number)
+{
+    onSingleSide(number, TAL_MVT_CREDIT);
+}
+
+void talJrnPage::onSingleSide(const wxString& number, talMouvementType side)
+{
+    const bool debit = side == TAL_MVT_DEBIT;
+    saveSelection();
+    talArticle* entry = talCurrentArticle;
+    if (!entry) {
+        wxLogWarning("%s", talXTranslate("No entry selected."));
+        return;
+    }
+    if (!m_host) {
+        if (debit)
+            wxLogError("%s", "E2662 Fenetre invalide");
+        else
+            wxLogWarning("%s", "E736 Fenetre inacessible.");
+        return;
+    }
+    for (const auto& line : entry->getMouvements()) {
+        if (line->number() != number || line->getType() != side)
+            continue;
+        const wxString text = talXTranslate("Are you sure you want to remove account") + " " + number + " "
+                              + talXTranslate(debit ? "from debited accounts list?" : "from credited accounts list?");
+        if (askYesNoCancel(talXTranslate(debit ? "Cancel debit movement" : "Cancel credit movement"), text) == wxYES)
+            deleteLine(*entry, *line);
+        markModified();
+        return;
+    }
+    if (!(debit ? m_host->canDebit(number) : m_host->canCredit(number))) {
+        wxLogMessage("%s", talXTranslate(debit ? "This account can't be debited. Please check your input."
+                                               : "This account can't be credited. Please check your input."));
+        return;
+    }
+    wxString answer;
+    // Cancel or an empty answer adds no line: a line without amount is no input.
+    if (askAmount(talXTranslate("Operation amount"),
+                  talXTranslate("Please enter the amount for the account:") + " " + number, answer)
+        && !answer.empty() && talIsCurrentLocalDouble(answer))
+        addLine(*entry, side, number, answer);
+    markModified();
+}
+
+void talJrnPage::onSetMvtAttribute(const wxString& name, const wxString& value)
+{
+    if (!talCurrentArticle) {
+        wxLogWarning("%s", talXTranslate("No entry selected."));
+        return;
+    }
+    if (!talCurrentMvt) {
+        wxLogError("%s", talXTranslate("No line selected."));
+        return;
+    }
+    markModified();
+    setMvtAttribute(name, value, talCurrentMvt);
+}
+
+void talJrnPage::onSetRowMvtAttribute(talMouvementID& row, const wxString& name, const wxString& value)
+{
+    markModified();
+    setMvtAttribute(name, value, row.getMouvement());
+}
+
+bool talJrnPage::setMvtAttribute(const wxString& name, const wxString& value, talMouvement* line)
+{
+    if (!line) {
+        wxLogError("%s", wxString::FromUTF8("E635 Incohérence interne: Mouvement nul"));
+        return false;
+    }
+    if (!m_host) {
+        wxLogError("%s", "E2662 Fenetre invalide");
+        return false;
+    }
+    if (name == "number") {
+        if (line->getType() == TAL_MVT_DEBIT && !m_host->canDebit(value)) {
+            wxLogMessage("%s", talXTranslate("This account can't be debited. Please check your input."));
+            return false;
+        }
+        if (line->getType() == TAL_MVT_CREDIT && !m_host->canCredit(value)) {
+            wxLogMessage("%s", talXTranslate("This account can't be credited. Please check your input."));
+            return false;
+        }
+    }
+    line->setAttribute(name, value);
+    markModified();
+    return true;
+}
+
+bool talJrnPage::setArticleAttribute(const wxString& name, const wxString& value, talArticle* entry)
+{
+    if (!entry) {
+        wxLogError("%s", wxString::FromUTF8("E636 Incohérence interne: Article nul"));
+        return false;
+    }
+    entry->setAttribute(name, value);
+    markModified();
+    return true;
+}
+
+bool talJrnPage::setDescription(talArticle* entry, const wxString& text)
+{
+    if (!entry) {
+        wxLogError("%s", wxString::FromUTF8("E636 Incohérence interne: Article nul"));
+        return false;
+    }
+    updateCurrentArticle();
+    entry->setDescription(text);
+    markModified();
+    return true;
+}
+
+bool talJrnPage::onModifyingValue(talArticleModelBase* row, unsigned column, const wxString& value)
+{
+    talArticleModelBase* target = row ? row : m_selected;
+    if (!target || target->isFirstLine())
+        return true;
+    m_oldEditingValue = value;
+    m_accountEditing = column == 0 || column == 1;
+    if (!value.empty())
+        return false;
+    const bool dataColumn = column == 0 || column == 1 || column == 4 || column == 5;
+    if (target->isDateLine()) {
+        if (dataColumn) {
+            wxLogMessage("%s", talXTranslate("This line is reserved for the current journal entry's date."));
+        } else if (column == 3 && target->isExpanded()) {
+            // A dialog instead of an editor: the page is rebuilt when the date changes.
+            if (talArticle* entry = static_cast<talArticleID*>(target)->getArticle())
+                changeValueDate(*entry);
+            return true;
+        }
+    } else if (target->isReferenceLine() && dataColumn) {
+        wxLogMessage("%s", talXTranslate("This line is reserved for the references of the current journal entry."));
+    }
+    return false;
+}
+
+void talJrnPage::changeValueDate(talArticle& entry)
+{
+    wxDateTime entered;
+    if (!askValueDate(entry.getValueDate(), entered))
+        return;
+    talUserLastDate = entered;
+    wxDateTime balanceDate;
+    if (m_host && m_host->getBalanceDate(balanceDate) && balanceDate.IsValid()
+        && talCompareDates(talUserLastDate, balanceDate) < 0) {
+        wxLogWarning("%s", talXTranslate("The date, you've entered (") + talDateToString(entered)
+                               + talXTranslate(")is earlier than the first balance's one (")
+                               + talDateToString(balanceDate)
+                               + talXTranslate("). The first balance's date has been retained for this journal entry."));
+        talUserLastDate = balanceDate;
+    }
+    setArticleAttribute("valueDate", talDateToString(talUserLastDate), &entry);
+    if (m_host)
+        m_host->setUserLimitDate(talUserLastDate);
+    init(searchText());
+}
+
+void talJrnPage::onExpanding(talArticleModelBase* row)
+{
+    if (!row || row->isFirstLine() || !row->isDateLine())
+        return;
+    row->expand();
+    m_rows.rowChanged(row);
+}
+
+void talJrnPage::onCollapsing(talArticleModelBase* row)
+{
+    if (!row || row->isFirstLine() || !row->isDateLine())
+        return;
+    row->collapse();
+    m_rows.rowChanged(row);
+}
+
+int talJrnPage::nextEditColumn(int column, bool right)
+{
+    int next = right ? column + 1 : column - 1;
+    if (next < 0)
+        next = 0;
+    if (next > 5)
+        next = 5;
+    if (next == 2)
+        next = right ? 3 : 1;
+    return next;
+}
