@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <wx/defs.h>
+#include <wx/ffile.h>
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
 
@@ -16,6 +17,16 @@
 #include "chart/talChartHost.h"
 #include "chart/talOpeningBalance.h"
 #include "document/talFileFormat.h"
+#include "talTestEnv.h"
+
+// A fixture of tests/data as text.
+inline wxString talReadFixture(const wxString& name)
+{
+    wxString text;
+    wxFFile in(talTestDataPath(name), "rb");
+    EXPECT_TRUE(in.IsOpened() && in.ReadAll(&text, wxConvUTF8)) << name;
+    return text;
+}
 
 class talFakeChartHost : public talChartHost {
 public:

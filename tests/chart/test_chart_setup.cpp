@@ -12,55 +12,6 @@
 
 namespace {
 
-const char* kDocument = R"(<talliro><exercice>
-  <plan_comptable>
-    <compt num="4" nom="Tiers">
-      <compt num="40" nom="Fournisseurs">
-        <compt num="401" nom="Fournisseurs, dettes en compte">
-          <compt num="4011" nom="Fournisseurs locaux"/>
-          <compt num="4013" nom="Fournisseurs étrangers"/>
-        </compt>
-        <compt num="408" nom="Factures non parvenues"/>
-      </compt>
-      <compt num="41" nom="Clients">
-        <compt num="411" nom="Clients"/>
-      </compt>
-    </compt>
-    <compt num="5" nom="Trésorerie">
-      <compt num="52" nom="Banques">
-        <compt num="521" nom="Banques locales"/>
-      </compt>
-    </compt>
-    <compt num="6" nom="Charges">
-      <compt num="60" nom="Achats">
-        <compt num="601" nom="Marchandises"/>
-        <compt num="604" nom="Matières"/>
-      </compt>
-    </compt>
-  </plan_comptable>
-  <livre_journal>
-    <journal_auxiliaire nom="Achats" budget="false" deleted="false" id="">
-      <article code="F1" libelle="Facture 17" lettrage="" deleted="false" recordDate="2024-04-12" valueDate="2024-04-12" validated="false" expanded="false">
-        <mouvement label="" reference="" lettrage="" echeance="" type="debit" number="601" deleted="false" value="1000"/>
-        <mouvement label="" reference="" lettrage="" echeance="" type="credit" number="4011" deleted="false" value="1000"/>
-      </article>
-      <article code="F2" libelle="Effacée" lettrage="" deleted="true" recordDate="2024-04-13" valueDate="2024-04-13" validated="false" expanded="false">
-        <mouvement label="" reference="" lettrage="" echeance="" type="debit" number="604" deleted="false" value="5"/>
-        <mouvement label="" reference="" lettrage="" echeance="" type="credit" number="408" deleted="false" value="5"/>
-      </article>
-    </journal_auxiliaire>
-    <journal_auxiliaire nom="Ancien" budget="false" deleted="true" id="">
-      <article code="A1" libelle="Ancienne" lettrage="" deleted="false" recordDate="2024-01-02" valueDate="2024-01-02" validated="false" expanded="false">
-        <mouvement label="" reference="" lettrage="" echeance="" type="debit" number="411" deleted="false" value="9"/>
-        <mouvement label="" reference="" lettrage="" echeance="" type="credit" number="604" deleted="false" value="9"/>
-      </article>
-    </journal_auxiliaire>
-  </livre_journal>
-  <balances>
-    <balance date="2024-01-01 00:00:00:000" realisation="true"><debit num="521" solde="250"/></balance>
-    <balance date="2024-01-01 00:00:00:000" realisation="false"><credit num="411" solde="80"/></balance>
-  </balances>
-</exercice></talliro>)";
 
 wxXmlNode* find(wxXmlNode* node, const wxString& number)
 {
@@ -69,7 +20,7 @@ wxXmlNode* find(wxXmlNode* node, const wxString& number)
 
 class talChartSetupTest : public talTestFixture {
 protected:
-    talFakeChartHost host{wxString::FromUTF8(kDocument)};
+    talFakeChartHost host{talReadFixture("chart/used-accounts.xml")};
     wxXmlNode* chart() { return host.plan; }
 };
 

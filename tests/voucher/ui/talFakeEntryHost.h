@@ -224,12 +224,3 @@ inline void talTypeInCell(wxGrid* grid, int row, int col, const wxString& text)
     talRunFor(30);
 }
 
-// OK as its button does it: the validators, then TransferDataFromWindow.
-inline void talPressOK(wxDialog* dialog)
-{
-    wxWindow* button = dialog->FindWindow(wxID_OK);
-    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-    ok.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(ok);
-    talRunFor(20);
-}
