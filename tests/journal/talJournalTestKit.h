@@ -13,47 +13,11 @@
 #include <wx/xml/xml.h>
 
 #include "core/talGlobals.h"
-#include "document/talChartOfAccounts.h"
 #include "document/talFileFormat.h"
 #include "document/talJrnData.h"
-#include "journal/talJrnHost.h"
 #include "journal/talJrnPage.h"
+#include "talFakeJrnHost.h"
 #include "talTestEnv.h"
-
-class talFakeJrnHost : public talJrnHost {
-public:
-    explicit talFakeJrnHost(wxXmlNode* plan = nullptr) : plan(plan) { chart.resertPossibilities(plan); }
-
-    bool canDebit(const wxString& number) override { return chart.canDebit(number); }
-    bool canCredit(const wxString& number) override { return chart.canCredit(number); }
-    wxXmlNode* getAccountPlan() override { return plan; }
-    talChartOfAccounts& getAccountLists() override { return chart; }
-    void theDocumentIsModified() override { ++modified; }
-    wxString getSearchText() override { return search; }
-    bool getBalanceDate(wxDateTime& date) override
-    {
-        date = balanceDate;
-        return hasController;
-    }
-    void setUserLimitDate(const wxDateTime& date) override
-    {
-        limitSet = date;
-        talUserLimitDate = date;
-    }
-    void displayNonEqInfo() override { indicators.push_back("unbalanced"); }
-    void resetEqInfo() override { indicators.push_back("balanced"); }
-    void displayNoCommentInfo() override { indicators.push_back("undescribed"); }
-    void resetCommentInfo() override { indicators.push_back("described"); }
-
-    wxXmlNode* plan;
-    talChartOfAccounts chart;
-    int modified = 0;
-    wxString search;
-    bool hasController = true;
-    wxDateTime balanceDate;
-    wxDateTime limitSet;
-    std::vector<std::string> indicators;
-};
 
 struct talAskedQuestion {
     wxString caption;

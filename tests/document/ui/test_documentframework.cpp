@@ -73,7 +73,7 @@ TEST_F(talDocumentFrameworkTest, OpensTheDocumentInAWindowTitledWithItsName)
 TEST_F(talDocumentFrameworkTest, AnOlderDocumentOpensRepairedAndModified)
 {
     const wxString path = tempDir() + "/ancien.talx";
-    ASSERT_TRUE(createDocFromXml(talTestDataPath("startup/repair/older.xml"), path));
+    ASSERT_TRUE(createDocFromXml(talTestDataPath("document/repair/older.xml"), path));
     talDocument* doc = open(path);
     ASSERT_NE(doc, nullptr) << logText();
     EXPECT_TRUE(doc->IsModified());

@@ -15,6 +15,7 @@
 #include <wx/treelist.h>
 
 #include "../talJournalTestKit.h"
+#include "talDialogAnswers.h"
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
 #include "document/talChartOfAccounts.h"
@@ -24,11 +25,14 @@
 #include "page/ui/talPageArea.h"
 #include "talUiWait.h"
 
-class talTestJournalFrame : public wxFrame, public talJrnHost {
+class talTestJournalFrame : public wxFrame, public talFakeJrnHost {
 public:
     explicit talTestJournalFrame(talFileFormat& fso)
         : wxFrame(nullptr, wxID_ANY, "Journal", wxDefaultPosition, wxSize(1920, 1000)), m_fso(fso)
     {
+        // The lists behind canDebit and canCredit stay empty until a page fills its chart tree.
+        plan = talChartOf(fso);
+        balanceDate = wxDateTime(1, wxDateTime::Jan, 2024);
         wxInitAllImageHandlers();
         m_area = new talPageArea(this);
         CreateStatusBar(4);
@@ -38,6 +42,7 @@ public:
             wxImage image(talResourceDir() + "/img/" + name + ".png", wxBITMAP_TYPE_PNG);
             m_images->Add(wxBitmap(image.IsOk() ? image.Rescale(16, 16) : wxImage(16, 16)));
         }
+        treeImages = m_images.get();
     }
 
     talPageArea* area() const { return m_area; }
@@ -51,51 +56,32 @@ public:
         page->goingToShow(page->getName());
     }
 
-    bool canDebit(const wxString& number) override { return m_lists.canDebit(number); }
-    bool canCredit(const wxString& number) override { return m_lists.canCredit(number); }
-    wxXmlNode* getAccountPlan() override { return talChartOf(m_fso); }
-    talChartOfAccounts& getAccountLists() override { return m_lists; }
-    wxImageList* getTreeImages() override { return m_images.get(); }
-    void theDocumentIsModified() override { ++modified; }
-    wxString getSearchText() override { return wxString(); }
-    bool getBalanceDate(wxDateTime& date) override
+    // The indicators show in the status bar as the main window's do.
+    void displayNonEqInfo() override
     {
-        date = wxDateTime(1, wxDateTime::Jan, 2024);
-        return true;
+        talFakeJrnHost::displayNonEqInfo();
+        SetStatusText(talXTranslate("Accounts are not balanced"), 0);
     }
-    void setUserLimitDate(const wxDateTime& date) override { talUserLimitDate = date; }
-    void displayNonEqInfo() override { SetStatusText(talXTranslate("Accounts are not balanced"), 0); }
-    void resetEqInfo() override { SetStatusText(wxString(), 0); }
-    void displayNoCommentInfo() override { SetStatusText(talXTranslate("Each operation should have a description"), 1); }
-    void resetCommentInfo() override { SetStatusText(wxString(), 1); }
-
-    int modified = 0;
+    void resetEqInfo() override
+    {
+        talFakeJrnHost::resetEqInfo();
+        SetStatusText(wxString(), 0);
+    }
+    void displayNoCommentInfo() override
+    {
+        talFakeJrnHost::displayNoCommentInfo();
+        SetStatusText(talXTranslate("Each operation should have a description"), 1);
+    }
+    void resetCommentInfo() override
+    {
+        talFakeJrnHost::resetCommentInfo();
+        SetStatusText(wxString(), 1);
+    }
 
 private:
     talFileFormat& m_fso;
     talPageArea* m_area = nullptr;
-    talChartOfAccounts m_lists;
     std::unique_ptr<wxImageList> m_images;
-};
-
-// Answers every modal dialog with the handler's id (wxID_NONE: cancelled).
-class talDialogAnswers : public wxModalDialogHook {
-public:
-    explicit talDialogAnswers(std::function<int(wxDialog*)> answer) : m_answer(std::move(answer)) { Register(); }
-    ~talDialogAnswers() override { Unregister(); }
-    int asked = 0;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        ++asked;
-        const int id = m_answer ? m_answer(dialog) : wxID_CANCEL;
-        return id == wxID_NONE ? wxID_CANCEL : id;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    std::function<int(wxDialog*)> m_answer;
 };
 
 // The tree-list item of an account number in a page's chart tree.

@@ -1,7 +1,6 @@
 // A stand-in for the main window behind the entry dialogs: a small chart, a few
-// journals with their entries, the period toolbar's search box, and scripted
-// answers to the amount dialog and to every modal question; and the way the
-// tests type into the voucher grid and press OK.
+// journals with their entries, the period toolbar's search box and scripted
+// answers to the amount dialog. It serves the journal pages too (talFakeJrnHost).
 #pragma once
 
 #include <cstring>
@@ -9,26 +8,19 @@
 #include <memory>
 #include <vector>
 
-#include <gtest/gtest.h>
-#include <wx/dialog.h>
 #include <wx/frame.h>
-#include <wx/grid.h>
-#include <wx/modalhook.h>
 #include <wx/mstream.h>
-#include <wx/msgdlg.h>
 #include <wx/srchctrl.h>
-#include <wx/textctrl.h>
 #include <wx/xml/xml.h>
 
-#include "talUiWait.h"
 #include "chart/ui/talAccountTree.h"
 #include "core/talGlobals.h"
 #include "document/talChartOfAccounts.h"
 #include "document/talJournalPage.h"
 #include "document/talJrnData.h"
-#include "journal/talJrnHost.h"
 #include "journal/talJrnPage.h"
 #include "journal/ui/talEntryDialogHost.h"
+#include "talFakeJrnHost.h"
 
 // The journal page without its window (the one the journal page window derives
 // from), recording its rebuilds. Its entries live beside it, as a document's do.
@@ -48,7 +40,7 @@ public:
     std::vector<wxString> rebuilds;
 };
 
-class talFakeEntryHost : public talEntryDialogHost, public talJrnHost {
+class talFakeEntryHost : public talEntryDialogHost, public talFakeJrnHost {
 public:
     // Chart: 6 > 60 > 601, 6011 ; 4 > 40 > 401 ; 5 > 52 > 521.
     talFakeEntryHost()
@@ -63,6 +55,9 @@ public:
 </plan_comptable>)";
         wxMemoryInputStream stream(chart, std::strlen(chart));
         m_chartDoc.Load(stream);
+        // The lists behind canDebit and canCredit stay empty until a dialog fills an account tree.
+        plan = m_chartDoc.GetRoot();
+        balanceDate = wxDateTime(1, wxDateTime::Jan, 2024);
         for (const char* name : {"Achats", "Banque"})
             addJournal(name);
         frame = new wxFrame(nullptr, wxID_ANY, "main");
@@ -83,10 +78,10 @@ public:
         return nullptr;
     }
 
-    wxXmlNode* getAccountPlan() override { return m_chartDoc.GetRoot(); }
+    wxXmlNode* getAccountPlan() override { return plan; }
     void createAccountsTree(talTreeCtrlBase* tree) override
     {
-        talCreateAccountsTree(tree, getAccountPlan(), chartLists, nullptr);
+        talCreateAccountsTree(tree, getAccountPlan(), chart, nullptr);
     }
     wxArrayString getJrnNameList(bool all) override
     {
@@ -125,7 +120,7 @@ public:
     void setUserLimitDate(const wxDateTime& date) override
     {
         calls.push_back("limit");
-        talUserLimitDate = date;
+        talFakeJrnHost::setUserLimitDate(date);
     }
     void doDateChanged() override { calls.push_back("doDateChanged"); }
     wxSearchCtrl* getSearchCtrl() override { return search; }
@@ -136,24 +131,11 @@ public:
         wxString debitPrefill;
         wxString creditPrefill;
     };
-    // talJrnHost: what the journal pages ask of the main window.
-    bool canDebit(const wxString&) override { return true; }
-    bool canCredit(const wxString&) override { return true; }
-    talChartOfAccounts& getAccountLists() override { return chartLists; }
-    void theDocumentIsModified() override { modified = true; }
+    // What both the dialogs and the journal pages ask of the main window.
+    void theDocumentIsModified() override { talFakeJrnHost::theDocumentIsModified(); }
     wxString getSearchText() override { return search->GetValue(); }
-    bool getBalanceDate(wxDateTime& date) override
-    {
-        date = wxDateTime(1, wxDateTime::Jan, 2024);
-        return true;
-    }
-    void displayNonEqInfo() override {}
-    void resetEqInfo() override {}
-    void displayNoCommentInfo() override {}
-    void resetCommentInfo() override {}
 
     std::vector<std::unique_ptr<talRecordingJrnPage>> pages;
-    bool modified = false;
     bool noPages = false;
     std::vector<wxString> asked;
     std::vector<wxString> shown;
@@ -163,64 +145,7 @@ public:
     std::function<bool(wxString& debit, wxString& credit)> amountAnswer;
     wxFrame* frame = nullptr;
     wxSearchCtrl* search = nullptr;
-    talChartOfAccounts chartLists;
 
 private:
     wxXmlDocument m_chartDoc;
 };
-
-// A modal question seen by the test instead of the user.
-struct talSeenDialog {
-    wxString title;
-    wxString message;
-};
-
-// Answers every modal dialog with the function's result; records what was asked.
-class talDialogAnswers : public wxModalDialogHook {
-public:
-    explicit talDialogAnswers(std::function<int(wxDialog*)> answer) : m_answer(std::move(answer)) { Register(); }
-    ~talDialogAnswers() override { Unregister(); }
-    std::vector<talSeenDialog> seen;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        talSeenDialog one{dialog->GetTitle(), wxString()};
-        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
-            one.title = box->GetCaption();
-            one.message = box->GetMessage();
-        }
-        seen.push_back(one);
-        return m_answer(dialog);
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    std::function<int(wxDialog*)> m_answer;
-};
-
-// Answers in turn from a list (then Cancel).
-inline std::function<int(wxDialog*)> talAnswersInTurn(std::vector<int> answers)
-{
-    auto next = std::make_shared<std::size_t>(0);
-    return [answers, next](wxDialog*) { return *next < answers.size() ? answers[(*next)++] : wxID_CANCEL; };
-}
-
-// Types a text into a cell and commits it as Enter does: the editor saves (the
-// form sees "changing", then "changed"), the cursor moves down, and the form's
-// deferred steps run after that.
-inline void talTypeInCell(wxGrid* grid, int row, int col, const wxString& text)
-{
-    grid->SetGridCursor(row, col);
-    grid->EnableCellEditControl();
-    ASSERT_TRUE(grid->IsCellEditControlEnabled());
-    wxGridCellEditor* editor = grid->GetCellEditor(row, col);
-    auto* control = dynamic_cast<wxTextCtrl*>(editor->GetControl());
-    editor->DecRef();
-    ASSERT_NE(control, nullptr);
-    control->SetValue(text);
-    grid->DisableCellEditControl();
-    grid->MoveCursorDown(false);
-    talRunFor(30);
-}
-

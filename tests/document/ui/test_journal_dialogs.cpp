@@ -6,7 +6,7 @@
 
 #include "core/talGlobals.h"
 #include "document/ui/talAccountingDialogs.h"
-#include "talDialogAnswers.h"
+#include "talJournalDialogScript.h"
 #include "talTestEnv.h"
 
 namespace {
@@ -28,7 +28,7 @@ protected:
 
     wxFrame* frame = nullptr;
     wxArrayString names;
-    talDialogAnswers hook;
+    talJournalDialogScript hook;
 };
 
 TEST_F(talJournalDialogsTest, JournalNameIsTypedOrCancelled)

@@ -97,7 +97,7 @@ protected:
     {
         return fso.setXmlDoc(wxString::FromUTF8(xml));
     }
-    bool openFixture(const wxString& name) { return fso.setXmlDoc(readText(talTestDataPath("startup/repair/" + name))); }
+    bool openFixture(const wxString& name) { return fso.setXmlDoc(readText(talTestDataPath("document/repair/" + name))); }
     wxXmlNode* exercice() { return fso.getXmlDoc().GetRoot()->GetChildren(); }
     bool load()
     {
@@ -117,7 +117,7 @@ TEST_F(talDocumentLoadingTest, OlderDocumentIsBroughtToTheCurrentForm)
     ASSERT_TRUE(openFixture("older.xml"));
     ASSERT_TRUE(load());
     EXPECT_TRUE(loaded.modified);
-    EXPECT_EQ(dumpText(fso.getXmlText()), dumpText(readText(talTestDataPath("startup/repair/older.expected.xml"))));
+    EXPECT_EQ(dumpText(fso.getXmlText()), dumpText(readText(talTestDataPath("document/repair/older.expected.xml"))));
 
     EXPECT_EQ(talCurrentSystem.getPlanCode(), "SYSCOHADA2017_CG");
     EXPECT_EQ(talCurrentSystem.getModelCode(), "SYSCOHADA2017_SMT");
@@ -142,7 +142,7 @@ TEST_F(talDocumentLoadingTest, CurrentCompleteDocumentOpensUnmodified)
     ASSERT_TRUE(openFixture("current.xml"));
     ASSERT_TRUE(load());
     EXPECT_FALSE(loaded.modified);
-    EXPECT_EQ(dumpText(fso.getXmlText()), dumpText(readText(talTestDataPath("startup/repair/current.xml"))));
+    EXPECT_EQ(dumpText(fso.getXmlText()), dumpText(readText(talTestDataPath("document/repair/current.xml"))));
     EXPECT_EQ(talTheEnterpriseName, "Boulangerie Kossi");
     EXPECT_EQ(talTheEnterpriseAddress, wxString(L"Lomé"));
     EXPECT_EQ(talTheEnterpriseID, "TG-1234");

@@ -29,70 +29,10 @@
 #include "document/talSIG.h"
 #include "document/talWorkingPeriod.h"
 #include "startup/talStartup.h"
+#include "talFakeAccountingHost.h"
 #include "talTestEnv.h"
 
 namespace {
-
-// The page the main window gives a journal: the journal's entries, no window.
-class talPlainPage : public talJournalPage {
-public:
-    talPlainPage(talJrnData& data, bool budget) : m_data(data), m_budget(budget) {}
-    talJrnData& getData() override { return m_data; }
-    bool isBudget() const override { return m_budget; }
-    void init(const wxString&) override {}
-    void dispose() override {}
-
-private:
-    talJrnData& m_data;
-    bool m_budget;
-};
-
-// The main window as the controller sees it: no question is expected, so any
-// question is recorded and refused.
-class talWindowStandIn : public talAccountingHost {
-public:
-    talJournalPage* createJournalPage(talJrnData& data, bool budget) override
-    {
-        pages.push_back(std::make_unique<talPlainPage>(data, budget));
-        return pages.back().get();
-    }
-    void theDocumentIsModified() override { modified = true; }
-    wxXmlNode* getAccountPlan() override { return plan; }
-    wxXmlNode* getBalancesNode() override { return balances; }
-    int askYesNoCancel(const wxString& caption, const wxString& message) override
-    {
-        questions.push_back(caption + "|" + message);
-        return wxCANCEL;
-    }
-    std::unique_ptr<talProgress> startProgress(const wxString&, const wxString&, int) override { return nullptr; }
-    void displayNonEqInfo() override { unbalancedShown = true; }
-    void resetEqInfo() override { unbalancedShown = false; }
-    void displayNoCommentInfo() override {}
-    void resetCommentInfo() override {}
-    bool askText(const wxString& message, const wxString& caption, wxString&) override
-    {
-        questions.push_back(caption + "|" + message);
-        return false;
-    }
-    bool askJournalRename(const wxArrayString&, const wxString&, wxString&, wxString&) override
-    {
-        questions.push_back("rename");
-        return false;
-    }
-    bool askJournalToDelete(const wxArrayString&, const wxString&, wxString&) override
-    {
-        questions.push_back("delete");
-        return false;
-    }
-    wxString getSearchText() override { return wxString(); }
-
-    std::vector<std::unique_ptr<talPlainPage>> pages;
-    wxXmlNode* plan = nullptr;
-    wxXmlNode* balances = nullptr;
-    bool modified = false;
-    bool unbalancedShown = false;
-    std::vector<wxString> questions;
-};
 
 class talNoYearChooser : public talInstanceChooser {
 public:
@@ -275,7 +215,7 @@ protected:
         talCurrentSystem = talSystem();
         accounting.reset();
         fso = std::make_unique<talFileFormat>();
-        host = std::make_unique<talWindowStandIn>();
+        host = std::make_unique<talFakeHost>();
         titles.clear();
         ASSERT_TRUE(fso->openFile(path)) << complaints(log());
         talLoadedDocument loaded;
@@ -339,7 +279,7 @@ protected:
 
     // The controller goes before the document and the window it points to.
     std::unique_ptr<talFileFormat> fso;
-    std::unique_ptr<talWindowStandIn> host;
+    std::unique_ptr<talFakeHost> host;
     talNoYearChooser chooser;
     std::unique_ptr<talAccounting> accounting;
     std::map<wxString, wxString> titles;

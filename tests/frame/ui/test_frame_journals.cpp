@@ -5,7 +5,7 @@
 #include "document/talAccounting.h"
 #include "document/talJournal.h"
 #include "document/talJournalPage.h"
-#include "talDialogAnswers.h"
+#include "talJournalDialogScript.h"
 #include "talDocumentWindows.h"
 
 namespace {
@@ -45,7 +45,7 @@ TEST_F(talFrameJournalsTest, RibbonJournalCommandsAndSaveKeepTheJournalsAndTheir
     ASSERT_NE(frame->getRDavove(), nullptr);
     ASSERT_EQ(journalNames(frame), (std::vector<wxString>{"Caisse", "Banque", kSIGName}));
 
-    talDialogAnswers dialogs;
+    talJournalDialogScript dialogs;
     dialogs.typeName("Ventes");
     click(frame, "NEW_JOURNAL");
     EXPECT_EQ(journalNames(frame), (std::vector<wxString>{"Caisse", "Banque", kSIGName, "Ventes"}));

@@ -1,5 +1,6 @@
-// Answers the modal dialogs of a window test instead of the user: each dialog
-// gets the next answer of the queue (cancelled when none is left), so a test never waits.
+// Answers the journal dialogs (name, rename, deletion) and the message boxes of a
+// window test instead of the user: each dialog gets the next answer of the queue
+// (cancelled when none is left), so a test never waits.
 #pragma once
 
 #include <deque>
@@ -13,10 +14,10 @@
 
 #include "document/ui/talAccountingDialogs.h"
 
-class talDialogAnswers : public wxModalDialogHook {
+class talJournalDialogScript : public wxModalDialogHook {
 public:
-    talDialogAnswers() { Register(); }
-    ~talDialogAnswers() override { Unregister(); }
+    talJournalDialogScript() { Register(); }
+    ~talJournalDialogScript() override { Unregister(); }
 
     std::deque<std::function<int(wxDialog*)>> answers;
     std::vector<wxString> titles;

@@ -8,7 +8,7 @@
 #include "document/talGrandLivreData.h"
 #include "document/talJournal.h"
 #include "document/talWorkingPeriod.h"
-#include "talControllerTestHost.h"
+#include "talFakeAccountingHost.h"
 #include "talTestEnv.h"
 
 namespace {

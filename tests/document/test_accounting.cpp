@@ -7,7 +7,7 @@
 #include "document/talGrandLivreData.h"
 #include "document/talWorkingPeriod.h"
 #include "frame/talAccountingCommands.h"
-#include "talControllerTestHost.h"
+#include "talFakeAccountingHost.h"
 #include "talTestEnv.h"
 
 namespace {
@@ -257,7 +257,7 @@ TEST_F(talAccountingTest, NewAndOpenStartTheRunningExecutableByItsAbsolutePath)
     ASSERT_EQ(args.size(), 2u);
     EXPECT_TRUE(wxFileName(args[0]).IsAbsolute());
     EXPECT_TRUE(wxFileName::FileExists(args[0]));
-    EXPECT_EQ(wxFileName(args[0]).GetFullName(), "tal_controller_tests");
+    EXPECT_EQ(wxFileName(args[0]).GetFullName(), "tal_document_tests");
     EXPECT_EQ(args[1], "new");
     EXPECT_EQ(talProgramArguments("open")[1], "open");
 }

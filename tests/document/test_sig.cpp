@@ -12,7 +12,7 @@
 #include "document/talSIG.h"
 #include "document/talSIGArticle.h"
 #include "document/talWorkingPeriod.h"
-#include "talControllerTestHost.h"
+#include "talFakeAccountingHost.h"
 #include "talTestEnv.h"
 
 namespace {
@@ -60,7 +60,7 @@ protected:
     {
         ASSERT_TRUE(fso.setXmlDoc(book(withSIGJournal)));
         if (conf.empty()) {
-            ASSERT_TRUE(fso.getFunc().Load(talTestDataPath("controller/sig-conf.xml")));
+            ASSERT_TRUE(fso.getFunc().Load(talTestDataPath("document/sig-conf.xml")));
         } else {
             wxStringInputStream in(conf);
             ASSERT_TRUE(fso.getFunc().Load(in));

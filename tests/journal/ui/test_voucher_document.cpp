@@ -21,7 +21,7 @@
 #include "journal/ui/talSaisiePieceDlg.h"
 #include "talDialogScript.h"
 #include "talDocumentWindows.h"
-#include "talFakeEntryHost.h"
+#include "talVoucherKit.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ protected:
     // The fixture written as a document file of the case's folder.
     wxString makeDocument()
     {
-        wxFFile in(talTestDataPath("voucher/achats.xml"), "rb");
+        wxFFile in(talTestDataPath("journal/achats.xml"), "rb");
         wxString text;
         EXPECT_TRUE(in.ReadAll(&text, wxConvUTF8));
         talFileFormat fso;

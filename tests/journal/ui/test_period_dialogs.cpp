@@ -11,7 +11,7 @@
 #include "core/ui/talDatePickerCtrl.h"
 #include "journal/ui/talListeSaisieDlg.h"
 #include "journal/ui/talSelectPeriodDlg.h"
-#include "talFakeEntryHost.h"
+#include "talVoucherKit.h"
 #include "talTestEnv.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include "core/talGlobals.h"
 #include "core/ui/talDatePickerCtrl.h"
 #include "journal/ui/talSaisiePieceDlg.h"
-#include "talFakeEntryHost.h"
 #include "talScreenshot.h"
+#include "talVoucherKit.h"
 #include "talTestEnv.h"
 
 namespace {

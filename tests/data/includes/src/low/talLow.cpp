@@ -1,0 +1,5 @@
+#include "low/talLow.h"
+
+#include <string>
+
+#include <wx/log.h>

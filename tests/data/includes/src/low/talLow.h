@@ -1,0 +1,4 @@
+#pragma once
+
+#include <wx/string.h>
+#include <wx/xml/xml.h>

@@ -1,0 +1,5 @@
+#pragma once
+
+#include <wx/window.h>
+
+#include "low/talLow.h"

@@ -1,0 +1,2 @@
+#include "talTop.h"
+#include "low/talLow.h"

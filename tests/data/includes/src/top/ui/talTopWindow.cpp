@@ -1,0 +1,5 @@
+#include <wx/frame.h>
+#include <gtk/gtk.h>
+
+#include "low/ui/talLowWindow.h"
+#include "top/talTop.h"

@@ -1,0 +1,91 @@
+// The server's address, the local server and the client UI description fetched
+// by language.
+#include <gtest/gtest.h>
+#include <wx/ffile.h>
+#include <wx/xml/xml.h>
+
+#include "core/talGlobals.h"
+#include "online/talServer.h"
+#include "talStandInServer.h"
+#include "talTestEnv.h"
+
+namespace {
+
+const char kClientXml[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<root app=\"Caisse\"><main><ui name=\"client\"/></main></root>\n";
+
+} // namespace
+
+struct talAddressCase {
+    const char* argument;
+    const char* serverAddress;
+    const char* expected;
+    const char* serverAddressAfter;
+};
+
+class talFullServerAddressTest : public talTestFixture, public ::testing::WithParamInterface<talAddressCase> {};
+
+TEST_P(talFullServerAddressTest, BuildsTheBaseUrl)
+{
+    const talAddressCase& c = GetParam();
+    talServerAddress = c.serverAddress;
+    EXPECT_EQ(talGetFullServerAdress(c.argument), c.expected);
+    EXPECT_EQ(talServerAddress, c.serverAddressAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, talFullServerAddressTest,
+    ::testing::Values(talAddressCase{"192.168.1.20", "", "http://192.168.1.20:800", ""},
+                      talAddressCase{"srv:8080", "", "http://srv:8080", ""},
+                      talAddressCase{"HTTPS://Compta.example", "", "HTTPS://Compta.example", ""},
+                      talAddressCase{"httpd.local", "", "httpd.local", ""},
+                      talAddressCase{" srv ", "", "http:// srv :800", ""},
+                      talAddressCase{"", "  https://talliro.app \t", "https://talliro.app", "https://talliro.app"},
+                      talAddressCase{"", " 10.0.0.5 ", "http://10.0.0.5:800", "10.0.0.5"},
+                      talAddressCase{"", "", "http://:800", ""}));
+
+using talServerTest = talTestFixture;
+
+TEST_F(talServerTest, LocalServerIsAFileNamedServerBesideTheExecutable)
+{
+    talExecutablePath = tempDir();
+    EXPECT_FALSE(isLocalServerInstalled());
+    wxFFile(tempDir() + "/server", "w").Write("");
+    EXPECT_TRUE(isLocalServerInstalled());
+}
+
+TEST_F(talServerTest, ShouldWeWaitAsksForTheLanguageFolderAndLoadsOnlyXml)
+{
+    talStandInServer server;
+    server.answer("/default/en/client-c.xml", {200, "text/xml", kClientXml});
+    server.answer("/default/e/client-c.xml", {200, "text/html", "<html><body>maintenance"});
+    talServerAddress = server.address();
+    talPublicServerAddress = "https://talliro.app";
+
+    talCurrentLanguage = "en_US";
+    EXPECT_FALSE(shouldWeWait());
+    EXPECT_FALSE(talUsingPublicServer);
+    EXPECT_EQ(talDefaultMenuData, wxString::FromUTF8(kClientXml));
+    ASSERT_TRUE(talConfigDoc.IsOk());
+    EXPECT_EQ(talConfigDoc.GetRoot()->GetAttribute("app"), "Caisse");
+
+    talCurrentLanguage = "e";
+    EXPECT_TRUE(shouldWeWait());
+    EXPECT_EQ(talDefaultMenuData, "<html><body>maintenance");
+    EXPECT_EQ(talConfigDoc.GetRoot()->GetAttribute("app"), "Caisse");
+
+    talCurrentLanguage = "ar_AR";
+    EXPECT_TRUE(shouldWeWait());   // 404
+    EXPECT_EQ(talDefaultMenuData, "<html><body>maintenance");
+
+    EXPECT_EQ(server.requestedPaths(), (std::vector<std::string>{"/default/en/client-c.xml",
+                                                                 "/default/e/client-c.xml",
+                                                                 "/default/ar/client-c.xml"}));
+    // The function shows nothing of its own beyond the status of the refused answer.
+    EXPECT_EQ(log().texts(wxLOG_Message).size(), 1u);
+
+    talServerAddress = wxString::Format("http://127.0.0.1:%d", talStandInServer::closedPort());
+    talPublicServerAddress = talServerAddress;
+    EXPECT_TRUE(shouldWeWait());
+    EXPECT_TRUE(talUsingPublicServer);
+}
