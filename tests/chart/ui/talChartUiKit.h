@@ -12,7 +12,7 @@
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
 
-#include "../talFakeChartHost.h"
+#include "talFakeChartHost.h"
 #include "chart/ui/talAccountData.h"
 #include "chart/ui/talPlanSetupDialog.h"
 #include "chart/ui/talTreeCtrlBase.h"
