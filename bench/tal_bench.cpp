@@ -5,6 +5,11 @@
 //   tal_bench verify FILE.talx OUT.txt   checks printed balances against an
 //                                        independent reading (toolkit DOM, cents)
 //   tal_bench save FILE.talx OUT.talx    opens and saves again
+//   tal_bench statements FILE.talx [RULES.xml]
+//                                        the financial statements of the book under
+//                                        the rules (by default bench/statements-rules.xml):
+//                                        "table;ref;year;gross;depreciation;net" per
+//                                        line and year, then the balance-sheet check
 //
 // Stage times, the resident memory after each stage and the peak memory go to
 // standard error.
@@ -30,12 +35,16 @@
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
 
+#include "core/talAmountFormat.h"
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
+#include "core/talSystem.h"
 #include "document/talContainers.h"
 #include "document/talFileFormat.h"
 #include "document/talGrandLivreData.h"
 #include "document/talWorkingPeriod.h"
+#include "reports/talReferenceManager.h"
+#include "reports/talReportingData.h"
 
 namespace {
 
@@ -299,26 +308,35 @@ wxXmlNode* child(wxXmlNode* node, const char* name)
     return nullptr;
 }
 
-int balances(const wxString& path)
+// A book opened and posted as the program does, for the period that covers every entry.
+struct PostedBook {
+    talFileFormat fso;
+    talGrandLivreData ledger;
+    std::size_t xmlSize = 0;
+    std::size_t entries = 0;
+    bool balanced = true;
+
+    wxXmlNode* exercice() { return fso.getXmlDoc().GetRoot() ? fso.getXmlDoc().GetRoot()->GetChildren() : nullptr; }
+};
+
+bool openAndPost(const wxString& path, Stages& stages, PostedBook& book)
 {
-    Stages stages;
     talTextBuffer xml;
     if (!talReadTalxText(path, xml)) {
         std::fprintf(stderr, "cannot read %s\n", static_cast<const char*>(path.utf8_str()));
-        return 1;
+        return false;
     }
-    const std::size_t xmlSize = xml.size();
+    book.xmlSize = xml.size();
     stages.done("unzip");
 
-    talFileFormat fso;
-    if (!fso.setXmlText(xml, [&path](talTextBuffer& again) { return talReadTalxText(path, again); }))
-        return 1;
+    if (!book.fso.setXmlText(xml, [&path](talTextBuffer& again) { return talReadTalxText(path, again); }))
+        return false;
     xml.clear();
     stages.done("parse");
 
     // The journal list's gathering: actual journals not marked deleted, SIG flag by name.
     talArticleArray entries;
-    for (const auto& journal : fso.getJournals()) {
+    for (const auto& journal : book.fso.getJournals()) {
         const wxXmlNode* node = journal->getNode();
         if (node->GetAttribute("budget") == "true" || node->GetAttribute("deleted") == "true")
             continue;
@@ -327,11 +345,11 @@ int balances(const wxString& path)
         journal->collect(entries, name == "SIG" || name == "Journal des Soldes Significatifs de Gestion");
     }
     talSortArticles(entries);
+    book.entries = entries.size();
     stages.done("load entries");
 
-    wxXmlNode* exercice = fso.getXmlDoc().GetRoot() ? fso.getXmlDoc().GetRoot()->GetChildren() : nullptr;
-    talGrandLivreData ledger;
-    ledger.setNodes(child(exercice, "plan_comptable"), child(exercice, "balances"));
+    talGrandLivreData& ledger = book.ledger;
+    ledger.setNodes(child(book.exercice(), "plan_comptable"), child(book.exercice(), "balances"));
     ledger.reset();
     // The period covers every entry: to the end of the last entry's year.
     wxDateTime limit = ledger.getBalanceDate();
@@ -342,16 +360,29 @@ int balances(const wxString& path)
     talUserStartDate = ledger.getBalanceDate();
     talComputeExoYears(talUserLimitDate, ledger.getBalanceDate());
     ledger.reset();
-    bool balanced = true;
     bool described = true;
     for (talArticle* entry : entries)
-        ledger.proceed(*entry, balanced, described);
+        ledger.proceed(*entry, book.balanced, described);
     ledger.endProcessing(wxString());
     stages.done("post");
+    return true;
+}
+
+std::size_t accountCount(talGrandLivreData& ledger)
+{
+    return ledger.getAccounts().empty() ? 0 : ledger.getAccounts()[0].size();
+}
+
+int balances(const wxString& path)
+{
+    Stages stages;
+    PostedBook book;
+    if (!openAndPost(path, stages, book))
+        return 1;
 
     std::string out;
     const wxArrayString none;
-    for (talAccount* account : ledger.getAccounts().empty() ? talAccountArray() : ledger.getAccounts()[0]) {
+    for (talAccount* account : book.ledger.getAccounts().empty() ? talAccountArray() : book.ledger.getAccounts()[0]) {
         out += account->getNumber().utf8_string();
         out += ';';
         out += talDoubleToString(account->getSoldeAsDouble(0, none)).utf8_string();
@@ -361,10 +392,70 @@ int balances(const wxString& path)
     std::fflush(stdout);
     stages.done("balances");
     stages.total("total");
-    std::fprintf(stderr, "%zu entries posted, %zu accounts, %s\n", entries.size(),
-                 ledger.getAccounts().empty() ? 0 : ledger.getAccounts()[0].size(),
-                 balanced ? "all balanced" : "unbalanced entries");
-    printPeakMemory(xmlSize);
+    std::fprintf(stderr, "%zu entries posted, %zu accounts, %s\n", book.entries, accountCount(book.ledger),
+                 book.balanced ? "all balanced" : "unbalanced entries");
+    printPeakMemory(book.xmlSize);
+    return 0;
+}
+
+// C notation rounded to the document's decimals (the process keeps the C locale).
+std::string plainAmount(double value)
+{
+    return talPrintDouble(value, -1, 'g', true).utf8_string();
+}
+
+int statements(const wxString& path, const wxString& rulesPath)
+{
+    Stages stages;
+    PostedBook book;
+    if (!openAndPost(path, stages, book))
+        return 1;
+    wxXmlNode* exercice = book.exercice();
+    talCurrentSystem = talSystem(exercice->GetAttribute("plan"), exercice->GetAttribute("model"));
+    long decimals = 2;
+    if (exercice->GetAttribute("precision_decimale").ToLong(&decimals))
+        talPrecisionDecimale = static_cast<int>(decimals);
+    if (!book.fso.getFunc().Load(rulesPath)) {
+        std::fprintf(stderr, "cannot read the rules %s\n", static_cast<const char*>(rulesPath.utf8_str()));
+        return 1;
+    }
+    talReferenceManager engine;
+    engine.init(&book.fso, &book.ledger, false);
+    const std::size_t ruleLines = engine.getRules().lines.size();
+    stages.done("read rules");
+    engine.generate(false);
+    stages.done("generate");
+    engine.generate(false);
+    stages.done("generate again");
+
+    std::string out;
+    const std::vector<talReference>& lines = engine.getReferences();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string prefix = std::to_string(engine.getTableOf(i)) + ";" + lines[i].ref().utf8_string() + ";";
+        for (std::size_t k = 0; k < talExoYears.size(); ++k) {
+            const int year = static_cast<int>(k);
+            const double gross = lines[i].getBrut(year);
+            const double depreciation = lines[i].getAmort(year);
+            out += prefix + std::to_string(k) + ";" + plainAmount(gross) + ";" + plainAmount(depreciation) + ";"
+                   + plainAmount(gross + depreciation) + "\n";
+        }
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+    stages.done("print lines");
+    const std::unique_ptr<wxXmlNode> tree = talExportReporting(engine);
+    stages.done("reporting tree");
+    const bool balanced = engine.integriteBilan();
+    stages.done("balance check");
+    stages.total("total");
+    std::fprintf(stderr,
+                 "%zu entries posted, %zu accounts, %zu fiscal years, %zu rule lines, %zu annex lines; "
+                 "balance-sheet check: %s\n",
+                 book.entries, accountCount(book.ledger), talExoYears.size(), ruleLines,
+                 engine.getImmoLines().size() + engine.getAmortLines().size() + engine.getProvLines().size()
+                     + engine.getPMVCLines().size(),
+                 balanced ? "balanced" : "NOT balanced");
+    printPeakMemory(book.xmlSize);
     return 0;
 }
 
@@ -459,10 +550,12 @@ int main(int argc, char** argv)
         return balances(wxString::FromUTF8(argv[2]));
     if (command == "verify" && argc == 4)
         return verify(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argv[3]));
+    if (command == "statements" && (argc == 3 || argc == 4))
+        return statements(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argc == 4 ? argv[3] : TAL_BENCH_RULES));
     if (command == "save" && argc == 4)
         return save(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argv[3]));
     std::fprintf(stderr,
                  "usage: tal_bench generate N SEED OUT.talx | balances FILE.talx | verify FILE.talx BALANCES.txt | "
-                 "save FILE.talx OUT.talx\n");
+                 "save FILE.talx OUT.talx | statements FILE.talx [RULES.xml]\n");
     return 2;
 }

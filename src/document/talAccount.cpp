@@ -323,6 +323,45 @@ void talAccount::getBalance(const wxArrayString& filters, double* initial, doubl
         *final = init + d - c;
 }
 
+bool talAccount::getYearTotals(int i, talYearTotals& totals) const
+{
+    totals = talYearTotals();
+    wxDateTime first;
+    if (!yearStart(i, first))
+        return false;
+    static const wxString virement = "virement";
+    static const wxString reevaluation = "reevaluation";
+    double before = 0.0;
+    double from = 0.0;
+    for (const talOperation& operation : m_operations) {
+        const double v = operation.amount();
+        const bool debit = operation.getMouvementType() == TAL_MVT_DEBIT;
+        if (talCompareDates(operation.getDate(), first) < 0) {
+            before += debit ? v : -v;
+            continue;
+        }
+        from += debit ? v : -v;
+        const wxArrayString& tags = operation.getAttributes();
+        int tagClass = 0;
+        if (!tags.empty()) {
+            if (tags.Index(virement, true) != wxNOT_FOUND)
+                tagClass |= talYearTotals::kVirement;
+            if (tags.Index(reevaluation, true) != wxNOT_FOUND)
+                tagClass |= talYearTotals::kReevaluation;
+        }
+        if (debit) {
+            totals.debit += v;
+            totals.debitByTags[tagClass] += v;
+        } else if (operation.getMouvementType() == TAL_MVT_CREDIT) {
+            totals.credit += v;
+            totals.creditByTags[tagClass] += v;
+        }
+    }
+    // The same order of additions as getSoldeAsDouble.
+    totals.balance = filteredOpening(talFilter(wxArrayString())) + before + from;
+    return true;
+}
+
 std::uint64_t talAccountObjContainer::Version::next()
 {
     static std::atomic<std::uint64_t> counter{0};

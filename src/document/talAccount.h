@@ -21,6 +21,22 @@ enum talSoldeType : std::int32_t {
     TAL_SOLDE_ZERO = 2
 };
 
+// What the financial statements read of an account for one fiscal year, made in
+// one pass over its operations with no filter: the balance (getSoldeAsDouble)
+// and the year's debits and credits (positive, from the year's first day on),
+// in total and split by the ledger's two tags.
+struct talYearTotals {
+    // Index of a tag class: the bits below, set when the operation carries the tag.
+    static constexpr int kVirement = 1;
+    static constexpr int kReevaluation = 2;
+
+    double balance = 0.0;
+    double debit = 0.0;
+    double credit = 0.0;
+    double debitByTags[4] = {};
+    double creditByTags[4] = {};
+};
+
 // Queries take a fiscal-year index i: 0 the current year, 1 the year before... Its
 // first day D(i) is talExoFirstDays[i]. An index out of range is logged and the
 // query answers 0 (or the empty text).
@@ -61,6 +77,8 @@ public:
     wxString getTotal(int i, const wxArrayString& filters) const;
     void getBalance(const wxArrayString& filters, double* initial, double* final, double* debit,
                     double* credit) const;
+    // False, with every total 0, when year i does not exist (logged as the queries do).
+    bool getYearTotals(int i, talYearTotals& totals) const;
 
 private:
     double signedOpening() const;

@@ -236,3 +236,40 @@ TEST_F(talAccountTest, YearContainersAddByNumberAndIgnoreMissingYears)
     EXPECT_EQ(content.getMyAccounts()[0][0].getOperations().size(), 1u);
     EXPECT_TRUE(content.getMyResultAccounts()[0].empty());
 }
+
+// The statements read an account's year in one pass: it must give what the
+// filtered queries give, for every year and every split by tag.
+TEST_F(talAccountTest, YearTotalsAgreeWithTheFilteredQueries)
+{
+    talAccount account("2311", "Batiments", "10000", TAL_SOLDE_DEBIT, "2023-01-01 00:00:00:000");
+    account.add(op(TAL_MVT_DEBIT, day(5, wxDateTime::Jun, 2023), "300"));
+    account.add(op(TAL_MVT_DEBIT, day(5, wxDateTime::Feb, 2024), "800"));
+    account.add(op(TAL_MVT_DEBIT, day(6, wxDateTime::Feb, 2024), "600", {"reevaluation"}));
+    account.add(op(TAL_MVT_DEBIT, day(7, wxDateTime::Feb, 2024), "70", {"virement", "reevaluation"}));
+    account.add(op(TAL_MVT_CREDIT, day(30, wxDateTime::Jun, 2024), "1000", {"virement"}));
+    account.add(op(TAL_MVT_CREDIT, day(1, wxDateTime::Jul, 2024), "250", {"reevaluation"}));
+    account.add(op(TAL_MVT_CREDIT, day(2, wxDateTime::Jul, 2024), "40", {"lettre"}));
+    constexpr int V = talYearTotals::kVirement;
+    constexpr int R = talYearTotals::kReevaluation;
+    for (int year : {0, 1}) {
+        talYearTotals totals;
+        ASSERT_TRUE(account.getYearTotals(year, totals));
+        const wxArrayString none;
+        EXPECT_DOUBLE_EQ(totals.balance, account.getSoldeAsDouble(year, none)) << year;
+        EXPECT_DOUBLE_EQ(totals.debit, account.getDebit(year, none)) << year;
+        EXPECT_DOUBLE_EQ(-totals.credit, account.getCredit(year, none)) << year;
+        EXPECT_DOUBLE_EQ(totals.debitByTags[0], account.getDebit(year, filters({"!virement", "!reevaluation"})));
+        EXPECT_DOUBLE_EQ(totals.debitByTags[V] + totals.debitByTags[V | R], account.getDebit(year, filters({"virement"})));
+        EXPECT_DOUBLE_EQ(totals.debitByTags[R] + totals.debitByTags[V | R],
+                         account.getDebit(year, filters({"reevaluation"})));
+        EXPECT_DOUBLE_EQ(-(totals.creditByTags[0] + totals.creditByTags[R]), account.getCredit(year, filters({"!virement"})));
+        EXPECT_DOUBLE_EQ(-(totals.creditByTags[V] + totals.creditByTags[V | R]),
+                         account.getCredit(year, filters({"virement"})));
+    }
+    talYearTotals totals;
+    EXPECT_DOUBLE_EQ(totals.balance, 0);
+    totals.balance = 5;
+    EXPECT_FALSE(account.getYearTotals(2, totals));
+    EXPECT_DOUBLE_EQ(totals.balance, 0);
+    EXPECT_TRUE(log().contains("E3830"));
+}

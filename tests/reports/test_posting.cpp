@@ -9,7 +9,10 @@
 #include "document/talChartOfAccounts.h"
 #include "document/talGrandLivreData.h"
 #include "document/talWorkingPeriod.h"
+#include "talLedgerKit.h"
 #include "talTestEnv.h"
+
+using namespace talLedgerKit;
 
 namespace {
 
@@ -23,39 +26,6 @@ const char* const kChart =
     "<compt num=\"5\" nom=\"Tresorerie\"><compt num=\"52\" nom=\"Banques\"><compt num=\"521\" nom=\"Banques locales\"/></compt></compt>"
     "<compt num=\"6\" nom=\"Charges\"><compt num=\"60\" nom=\"Achats\"><compt num=\"601\" nom=\"Marchandises\"/></compt></compt>"
     "</plan_comptable>";
-
-std::unique_ptr<wxXmlDocument> parse(const wxString& text)
-{
-    auto doc = std::make_unique<wxXmlDocument>();
-    wxStringInputStream in(text);
-    doc->Load(in);
-    return doc;
-}
-
-wxDateTime day(int d, wxDateTime::Month m, int y, int hour = 0)
-{
-    return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(d), m, y, static_cast<wxDateTime::wxDateTime_t>(hour));
-}
-
-struct Line {
-    talMouvementType side;
-    const char* account;
-    const char* amount;
-};
-
-std::unique_ptr<talArticle> entry(const wxDateTime& date, const char* description, std::initializer_list<Line> lines)
-{
-    auto e = std::make_unique<talArticle>(-1, "J", "", "");
-    e->setValueDate(date);
-    e->setRecordDate(date);
-    e->setDescription(wxString::FromUTF8(description));
-    for (const Line& l : lines)
-        e->add(talMouvement(-1, l.side, l.account, l.amount, "", "", "", wxArrayString(), wxDateTime()));
-    return e;
-}
-
-constexpr talMouvementType D = TAL_MVT_DEBIT;
-constexpr talMouvementType C = TAL_MVT_CREDIT;
 
 std::map<wxString, double> balances(std::vector<talAccountArray>& years, std::size_t i, const wxArrayString& filters = {})
 {

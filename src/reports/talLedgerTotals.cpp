@@ -1,0 +1,114 @@
+#include "reports/talLedgerTotals.h"
+
+#include <algorithm>
+
+std::pair<std::size_t, std::size_t> talPrefixRange(const talAccountArray& sorted, const wxString& prefix)
+{
+    const auto first = std::lower_bound(sorted.begin(), sorted.end(), prefix,
+                                        [](const talAccount* a, const wxString& p) { return a->getNumber().compare(p) < 0; });
+    auto last = first;
+    while (last != sorted.end() && (*last)->getNumber().StartsWith(prefix))
+        ++last;
+    return {static_cast<std::size_t>(first - sorted.begin()), static_cast<std::size_t>(last - sorted.begin())};
+}
+
+namespace {
+
+bool sortedByNumber(const talAccountArray& accounts)
+{
+    return std::is_sorted(accounts.begin(), accounts.end(),
+                          [](talAccount* a, talAccount* b) { return sortAccounts(&a, &b) < 0; });
+}
+
+}  // namespace
+
+void talLedgerTotals::build(const std::vector<talAccountArray>& balanceSheet,
+                            const std::vector<talAccountArray>& result)
+{
+    clear();
+    const auto fill = [](const std::vector<talAccountArray>& arrays, std::vector<Year>& years) {
+        years.resize(arrays.size());
+        for (std::size_t k = 0; k < arrays.size(); ++k) {
+            Year& year = years[k];
+            year.accounts = arrays[k];
+            // The ledger sorts its arrays; a stable sort keeps accounts of one number in their order.
+            if (!sortedByNumber(year.accounts))
+                std::stable_sort(year.accounts.begin(), year.accounts.end(),
+                                 [](talAccount* a, talAccount* b) { return sortAccounts(&a, &b) < 0; });
+            year.totals.resize(year.accounts.size());
+            year.sides.resize(year.accounts.size());
+            for (std::size_t a = 0; a < year.accounts.size(); ++a) {
+                year.accounts[a]->getYearTotals(static_cast<int>(k), year.totals[a]);
+                year.sides[a] = talSoldeTypeOf(year.totals[a].balance);
+            }
+        }
+    };
+    fill(balanceSheet, m_balanceSheet);
+    fill(result, m_result);
+}
+
+void talLedgerTotals::clear()
+{
+    m_balanceSheet.clear();
+    m_result.clear();
+}
+
+const talLedgerTotals::Year* talLedgerTotals::year(bool result, int k) const
+{
+    if (k < 0 || static_cast<std::size_t>(k) >= m_balanceSheet.size() || static_cast<std::size_t>(k) >= m_result.size())
+        return nullptr;
+    return &(result ? m_result : m_balanceSheet)[static_cast<std::size_t>(k)];
+}
+
+double talLedgerTotals::byTags(const double (&sums)[4], double all, Tags tags)
+{
+    constexpr int V = talYearTotals::kVirement;
+    constexpr int R = talYearTotals::kReevaluation;
+    switch (tags) {
+    case Tags::Plain:
+        return sums[0];
+    case Tags::Virement:
+        return sums[V] + sums[V | R];
+    case Tags::Reevaluation:
+        return sums[R] + sums[V | R];
+    case Tags::NotVirement:
+        return sums[0] + sums[R];
+    case Tags::All:
+        break;
+    }
+    return all;
+}
+
+template <class Value>
+double talLedgerTotals::sum(bool result, int k, const wxString& prefix, Value value) const
+{
+    const Year* y = year(result, k);
+    if (y == nullptr)
+        return 0.0;
+    const auto [first, last] = talPrefixRange(y->accounts, prefix);
+    double total = 0.0;
+    for (std::size_t a = first; a < last; ++a)
+        total += value(*y, a);
+    return total;
+}
+
+double talLedgerTotals::balance(bool result, int k, const wxString& prefix, talSoldeType side) const
+{
+    return sum(result, k, prefix, [side](const Year& y, std::size_t a) {
+        return side == TAL_SOLDE_ZERO || y.sides[a] == side ? y.totals[a].balance : 0.0;
+    });
+}
+
+double talLedgerTotals::debit(bool result, int k, const wxString& prefix, Tags tags) const
+{
+    return sum(result, k, prefix, [tags](const Year& y, std::size_t a) {
+        return byTags(y.totals[a].debitByTags, y.totals[a].debit, tags);
+    });
+}
+
+double talLedgerTotals::credit(bool result, int k, const wxString& prefix, Tags tags) const
+{
+    return -sum(result, k, prefix, [tags](const Year& y, std::size_t a) {
+        return byTags(y.totals[a].creditByTags, y.totals[a].credit, tags);
+    });
+}

@@ -1,0 +1,59 @@
+// The posted ledger as the financial statements read it during one run: for
+// every fiscal year of both families of arrays (balance sheet, income
+// statement), the accounts sorted by number with their year totals, made in
+// one pass over the operations. A query on an account-number prefix then costs
+// a binary search and the accounts it matches, whatever the number of entries.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include <wx/string.h>
+
+#include "document/talAccount.h"
+
+// The accounts of an array sorted by number (sortAccounts) whose number begins
+// with the prefix, as the index range [first, second). An empty prefix matches all.
+std::pair<std::size_t, std::size_t> talPrefixRange(const talAccountArray& sorted, const wxString& prefix);
+
+class talLedgerTotals {
+public:
+    // Which of the year's operations a debit or credit total takes, by the ledger's tags.
+    enum class Tags {
+        All,
+        Plain,         // neither "virement" nor "reevaluation"
+        Virement,      // "virement"
+        Reevaluation,  // "reevaluation"
+        NotVirement    // not "virement"
+    };
+
+    // Reads the arrays of both families (index k: fiscal year k). They must stay
+    // unchanged until clear() or the next build().
+    void build(const std::vector<talAccountArray>& balanceSheet, const std::vector<talAccountArray>& result);
+    void clear();
+
+    // A year exists when both families have it: a query on another gives 0.
+    // result: the income-statement arrays, else the balance-sheet arrays.
+    // The signed balance (debit positive) of the matching accounts; with a side
+    // (0 debit, 1 credit) only the accounts whose balance lies on it.
+    double balance(bool result, int year, const wxString& prefix, talSoldeType side = TAL_SOLDE_ZERO) const;
+    // The year's debits (positive) and credits (negated: zero or negative).
+    double debit(bool result, int year, const wxString& prefix, Tags tags = Tags::All) const;
+    double credit(bool result, int year, const wxString& prefix, Tags tags = Tags::All) const;
+
+private:
+    struct Year {
+        talAccountArray accounts;
+        std::vector<talYearTotals> totals;
+        std::vector<talSoldeType> sides;
+    };
+
+    const Year* year(bool result, int k) const;
+    // The sum of value(year, index) over the accounts of year k that match the prefix.
+    template <class Value>
+    double sum(bool result, int k, const wxString& prefix, Value value) const;
+    static double byTags(const double (&sums)[4], double all, Tags tags);
+
+    std::vector<Year> m_balanceSheet;
+    std::vector<Year> m_result;
+};

@@ -1,0 +1,162 @@
+// The statements engine: turns the posted ledger into the lines of the
+// financial statements (balance sheet, income statement, funds-flow table and
+// whatever tables the accounting system's rules define) and the four annex
+// tables, for every fiscal year of the document. Display-free.
+//
+// The lines, their order and their formulas come from the rules of the current
+// model in the system's conf.xml (see talStatementRules.h). Typical use:
+//
+//   talReferenceManager engine;
+//   engine.init(&fso, &ledger, false);      // once: finds the rule sections
+//   ...post the journals...
+//   engine.generate(false);                 // recomputes every line and annex
+//   engine.getReferences(), engine.getImmoLines()...   // read until the next run
+//   engine.integriteBilan();                // runs generate, then compares BZ and DZ
+//
+// Reporting data (tree and text forms): talReportingData.h.
+//
+// Signs follow the ledger: balances debit positive; a debit total is positive
+// and a credit total negative, so that their sum is the net movement.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include "document/talAccount.h"
+#include "reports/talAnnexeLines.h"
+#include "reports/talLedgerTotals.h"
+#include "reports/talReference.h"
+#include "reports/talStatementRules.h"
+
+class talFileFormat;
+class talGrandLivreData;
+class wxXmlNode;
+
+class talReferenceManager {
+public:
+    talReferenceManager();
+    ~talReferenceManager();
+    talReferenceManager(const talReferenceManager&) = delete;
+    talReferenceManager& operator=(const talReferenceManager&) = delete;
+
+    // Keeps the ledger (not owned) and finds the rule sections of the current
+    // model (talCurrentSystem) in the configuration document of fso. True when
+    // "references", "immobilisations", "amortissements" and "pmvalues" were all
+    // found ("provisions" is optional); false when the configuration document is
+    // not loaded. The rules are read, and their faults logged, at the next run.
+    bool init(talFileFormat* fso, talGrandLivreData* ledger, bool budget);
+    bool isBudget() const { return m_budget; }
+
+    // Reads the ledger's per-year arrays for a run (called by generate).
+    void reset();
+
+    // Recomputes every statement line and the four annexes from the ledger as
+    // last posted (it does not post). With true, also returns the five data
+    // nodes of the reporting tree, in the order references, immobilisations,
+    // amortissements, cessions, provisions (talReportingData.h).
+    std::vector<std::unique_ptr<wxXmlNode>> generate(bool exportNodes);
+
+    // Recomputes, then tells whether total assets (line "BZ") equal total
+    // liabilities (line "DZ") for the current year at the document's precision.
+    // Missing rules or a missing line is a failure with its message, never
+    // "balanced"; an imbalance logs "Actif: … Passif: …".
+    bool integriteBilan();
+
+    // The rules as read (with their faults), and whether a statement section exists.
+    const talStatementRules& getRules();
+    bool hasStatementRules();
+
+    // The results of the last run, in rule order.
+    const std::vector<talReference>& getReferences() const { return m_references; }
+    const std::vector<talAnnexeImmoLine>& getImmoLines() const { return m_immos; }
+    const std::vector<talAnnexeAmortLine>& getAmortLines() const { return m_amorts; }
+    const std::vector<talAnnexeProvLine>& getProvLines() const { return m_provs; }
+    const std::vector<talAnnexePMVCLine>& getPMVCLines() const { return m_pmvcs; }
+    // The index in the rules of the table a statement line belongs to.
+    int getTableOf(std::size_t line) const;
+
+    // Values of the first line of a name at fiscal year k, 0 past its years. A
+    // name no line has is logged and gives 0. The list forms add the names in
+    // order. The filter list and the flag change nothing (lines are computed).
+    double getBrutByReference(const wxString& ref, int k, const wxArrayString& filters = wxArrayString(),
+                              const bool& result = false) const;
+    double getBrutByReference(const wxArrayString& refs, int k, const wxArrayString& filters = wxArrayString(),
+                              const bool& result = false) const;
+    double getAmortByReference(const wxString& ref, int k, const wxArrayString& filters = wxArrayString(),
+                               const bool& result = false) const;
+    double getAmortByReference(const wxArrayString& refs, int k, const wxArrayString& filters = wxArrayString(),
+                               const bool& result = false) const;
+    // Gross + depreciation.
+    double getNetAmountByReference(const wxString& ref, int k, const wxArrayString& filters = wxArrayString(),
+                                   const bool& result = false) const;
+    double getNetAmountByReference(const wxArrayString& refs, int k, const wxArrayString& filters = wxArrayString(),
+                                   const bool& result = false) const;
+    double getEmploisByReference(const wxString& ref, int k, const wxArrayString& filters = wxArrayString(),
+                                 const bool& result = false) const;
+    double getEmploisByReference(const wxArrayString& refs, int k, const wxArrayString& filters = wxArrayString(),
+                                 const bool& result = false) const;
+    double getRessourcesByReference(const wxString& ref, int k, const wxArrayString& filters = wxArrayString(),
+                                    const bool& result = false) const;
+    double getRessourcesByReference(const wxArrayString& refs, int k, const wxArrayString& filters = wxArrayString(),
+                                    const bool& result = false) const;
+    // True when a line of the last run has exactly that name.
+    bool knowReference(const wxString& ref) const;
+
+    // Account queries on the ledger as posted now: the accounts of fiscal year k
+    // whose number begins with the prefix, in the income-statement arrays (result
+    // true) or the balance-sheet arrays; 0 for a year either family lacks. The
+    // list forms add the prefixes in order (an account matching two counts twice).
+    double getDebit(int k, const wxString& prefix, const wxArrayString& filters, const bool& result) const;
+    double getDebit(int k, const wxArrayString& prefixes, const wxArrayString& filters, const bool& result) const;
+    // Credit totals negated (zero or negative).
+    double getCredit(int k, const wxString& prefix, const wxArrayString& filters, const bool& result) const;
+    double getCredit(int k, const wxArrayString& prefixes, const wxArrayString& filters, const bool& result) const;
+    // Signed balances (debit positive); with a side, only the accounts whose balance lies on it (2: all).
+    double getSolde(int k, const wxString& prefix, const wxArrayString& filters, const bool& result) const;
+    double getSolde(int k, const wxArrayString& prefixes, const wxArrayString& filters, const bool& result) const;
+    double getSolde(int k, const wxString& prefix, talSoldeType side, const wxArrayString& filters,
+                    const bool& result) const;
+    // One side per prefix; lists of unequal length log "Erreur fatale 567" and give 0.
+    double getSolde(int k, const wxArrayString& prefixes, const std::vector<talSoldeType>& sides,
+                    const wxArrayString& filters, const bool& result) const;
+    // The dividends paid in fiscal year k: the debits of 465, negated.
+    double getDividende(int k) const;
+
+private:
+    struct Columns;
+
+    void readRules();
+    const talReference* findReference(const wxString& ref) const;
+    double lookup(const wxString& ref, int k, double (talReference::*value)(int, const wxArrayString&) const,
+                  const wxString& missing) const;
+    template <class Query>
+    double accounts(int k, const wxString& prefix, bool result, Query query) const;
+
+    void evaluate(const talStatementRule& rule, int years);
+    talAnnexeImmoLine immoLine(const talAnnexRule& rule) const;
+    talAnnexeAmortLine amortLine(const talAnnexRule& rule) const;
+    talAnnexeProvLine provLine(const talAnnexRule& rule) const;
+    talAnnexePMVCLine pmvcLine(const talAnnexRule& rule) const;
+
+    wxXmlNode* m_referencesNode = nullptr;
+    wxXmlNode* m_immobilisationsNode = nullptr;
+    wxXmlNode* m_amortissementsNode = nullptr;
+    wxXmlNode* m_provisionsNode = nullptr;
+    wxXmlNode* m_pmvaluesNode = nullptr;
+    talFileFormat* m_fso = nullptr;
+    talGrandLivreData* m_ledger = nullptr;
+    bool m_budget = false;
+
+    std::unique_ptr<talStatementRules> m_rules;
+    // The ledger's totals, for the run under way.
+    talLedgerTotals m_totals;
+
+    std::vector<talReference> m_references;
+    std::vector<talAnnexeImmoLine> m_immos;
+    std::vector<talAnnexeAmortLine> m_amorts;
+    std::vector<talAnnexeProvLine> m_provs;
+    std::vector<talAnnexePMVCLine> m_pmvcs;
+};
