@@ -5,6 +5,12 @@
 //   tal_bench verify FILE.talx OUT.txt   checks printed balances against an
 //                                        independent reading (toolkit DOM, cents)
 //   tal_bench save FILE.talx OUT.talx    opens and saves again
+//   tal_bench roundtrip FILE.talx DIR    opens, saves into both containers in DIR,
+//                                        and checks each reads back to the same text
+//   tal_bench killsave FILE.talx DIR N   saves a changed book over a copy in DIR N
+//                                        times, killing each save at a random moment,
+//                                        and checks the copy is always the old or
+//                                        the new document whole
 //   tal_bench statements FILE.talx [RULES.xml]
 //                                        the financial statements of the book under
 //                                        the rules (by default bench/statements-rules.xml):
@@ -19,13 +25,19 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <csignal>
+#include <random>
+
+#include <dirent.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <wx/init.h>
@@ -534,6 +546,117 @@ int verify(const wxString& path, const wxString& printed)
     return 0;
 }
 
+// The container's own text (the archive's member, the decoded Base64).
+std::string containerText(const wxString& path)
+{
+    wxLogNull quiet;
+    talTextBuffer xml;
+    const bool ok = path.EndsWith(".talx") ? talReadTalxText(path, xml) : talReadTalText(path, xml);
+    return ok ? std::string(xml.data(), xml.size()) : std::string();
+}
+
+int roundtrip(const wxString& in, const wxString& dir)
+{
+    const std::string original = containerText(in);
+    talFileFormat fso;
+    if (original.empty() || !fso.openFile(in))
+        return 1;
+    std::string text;
+    fso.getXmlBytes(text);
+    const bool sameAsFile = text == original;
+    std::fprintf(stderr, "roundtrip: %zu bytes of XML, saved text %s the file's\n", original.size(),
+                 sameAsFile ? "equals" : "DIFFERS FROM");
+    bool ok = sameAsFile;
+    for (const char* name : {"/roundtrip.talx", "/roundtrip.tal"}) {
+        const wxString out = dir + name;
+        const auto start = Clock::now();
+        if (!fso.saveFile(out))
+            return 1;
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const bool same = containerText(out) == text && talFileFormat::textOfFile(out) == text;
+        std::fprintf(stderr, "roundtrip: %s saved in %.2f s, reads back %s\n", name + 1, seconds,
+                     same ? "byte for byte" : "DIFFERENTLY");
+        ok = ok && same;
+    }
+    return ok ? 0 : 1;
+}
+
+std::size_t temporaryFilesIn(const wxString& dir)
+{
+    std::size_t count = 0;
+    if (DIR* folder = ::opendir(dir.fn_str())) {
+        while (const dirent* item = ::readdir(folder))
+            count += item->d_name[0] == '.' && std::strcmp(item->d_name, ".") != 0 && std::strcmp(item->d_name, "..") != 0;
+        ::closedir(folder);
+    }
+    return count;
+}
+
+int killsave(const wxString& in, const wxString& dir, long rounds)
+{
+    talFileFormat fso;
+    if (!fso.openFile(in))
+        return 1;
+    const wxString target = dir + "/killsave.talx";
+    if (!fso.saveFile(target))
+        return 1;
+    const std::string before = containerText(target);
+    // The change a user makes: one description more.
+    talArticle& first = fso.getJournals().front()->getArticles()[0];
+    first.setDescription(first.getDescription() + " (revu)");
+    std::string after;
+    fso.getXmlBytes(after);
+
+    // How long a whole save takes in a child process (its first writes to the
+    // book's memory copy it): the kills fall anywhere in it.
+    const auto start = Clock::now();
+    std::fflush(nullptr);
+    const pid_t timed = ::fork();
+    if (timed < 0)
+        return 1;
+    if (timed == 0)
+        ::_exit(fso.saveFile(dir + "/timing.talx") ? 0 : 1);
+    int timedStatus = 0;
+    ::waitpid(timed, &timedStatus, 0);
+    if (!WIFEXITED(timedStatus) || WEXITSTATUS(timedStatus) != 0)
+        return 1;
+    const double saveSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::mt19937 random(12345);
+    std::uniform_real_distribution<double> moment(0.0, saveSeconds * 1.1);
+
+    long old = 0, whole = 0, broken = 0;
+    for (long round = 0; round < rounds; ++round) {
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child < 0)
+            return 1;
+        if (child == 0)
+            ::_exit(fso.saveFile(target) ? 0 : 1);
+        ::usleep(static_cast<useconds_t>(moment(random) * 1e6));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const std::string now = containerText(target);
+        if (now == before)
+            ++old;
+        else if (now == after)
+            ++whole;
+        else
+            ++broken;
+        // Start the next round from the old document again.
+        if (now != before && !talWriteTalxData(before.data(), before.size(), target))
+            return 1;
+    }
+    const std::size_t left = temporaryFilesIn(dir);
+    const bool cleaned = fso.saveFile(target) && temporaryFilesIn(dir) == 0 && containerText(target) == after;
+    std::fprintf(stderr,
+                 "killsave: %ld saves of %.2f s killed at random moments: %ld left the old document, %ld the new, "
+                 "%ld neither\n"
+                 "killsave: %zu temporary files there after the last round, %s by the next save\n",
+                 rounds, saveSeconds, old, whole, broken, left, cleaned ? "all removed" : "NOT removed");
+    return broken == 0 && cleaned ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -554,8 +677,13 @@ int main(int argc, char** argv)
         return statements(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argc == 4 ? argv[3] : TAL_BENCH_RULES));
     if (command == "save" && argc == 4)
         return save(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argv[3]));
+    if (command == "roundtrip" && argc == 4)
+        return roundtrip(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argv[3]));
+    if (command == "killsave" && argc == 5)
+        return killsave(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argv[3]), std::atol(argv[4]));
     std::fprintf(stderr,
                  "usage: tal_bench generate N SEED OUT.talx | balances FILE.talx | verify FILE.talx BALANCES.txt | "
-                 "save FILE.talx OUT.talx | statements FILE.talx [RULES.xml]\n");
+                 "save FILE.talx OUT.talx | roundtrip FILE.talx DIR | killsave FILE.talx DIR ROUNDS | "
+                 "statements FILE.talx [RULES.xml]\n");
     return 2;
 }

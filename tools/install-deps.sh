@@ -11,6 +11,7 @@ packages=(
   libcurl4-openssl-dev
   libqrcodegencpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev
   xvfb xauth
   locales libxml2-utils python3
 )

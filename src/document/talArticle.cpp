@@ -90,8 +90,30 @@ void talArticle::startAsNewEntry()
 {
     m_id = -1;
     m_expanded = true;
-    m_recordDate = talToday();
-    m_valueDate = defaultValueDate();
+    setRecordDate(talToday());
+    setValueDate(defaultValueDate());
+}
+
+void talArticle::setValueDate(const wxDateTime& date)
+{
+    m_valueDate = date;
+    m_kept.forgetUnreadValue("valueDate");
+}
+
+void talArticle::setRecordDate(const wxDateTime& date)
+{
+    m_recordDate = date;
+    m_kept.forgetUnreadValue("recordDate");
+}
+
+bool talArticle::hasUnreadValues() const
+{
+    if (m_kept.unreadValue("valueDate") != nullptr || m_kept.unreadValue("recordDate") != nullptr)
+        return true;
+    for (const auto& line : m_mouvements)
+        if (line->kept().unreadValue("type") != nullptr)
+            return true;
+    return false;
 }
 
 wxString talArticle::getReference() const
@@ -182,8 +204,8 @@ void talArticle::reset()
 {
     m_validated = false;
     m_deleted = false;
-    m_recordDate = talToday();
-    m_valueDate = talUserLimitDate;
+    setRecordDate(talToday());
+    setValueDate(talUserLimitDate);
 }
 
 void talArticle::setAttribute(const wxString& name, const wxString& value)
@@ -217,7 +239,7 @@ bool talArticle::setDateFromString(const wxString& text)
     wxDateTime date;
     wxString::const_iterator end;
     if (date.ParseDateTime(text, &end) || date.ParseISOCombined(text, 'T') || date.ParseDate(text, &end)) {
-        m_valueDate = date;
+        setValueDate(date);
         return true;
     }
     // The entry keeps its date: silently moving it to today would book it on the wrong day.
@@ -235,8 +257,8 @@ wxXmlNode* talArticle::getXmlNode() const
     node->AddAttribute("libelle", m_description);
     node->AddAttribute("lettrage", m_lettrage);
     node->AddAttribute("deleted", talBoolToString(m_deleted));
-    node->AddAttribute("recordDate", talDateToString(m_recordDate));
-    node->AddAttribute("valueDate", talDateToString(m_valueDate));
+    node->AddAttribute("recordDate", talKeptDateText(m_recordDate, m_kept, "recordDate"));
+    node->AddAttribute("valueDate", talKeptDateText(m_valueDate, m_kept, "valueDate"));
     node->AddAttribute("validated", talBoolToString(m_validated));
     node->AddAttribute("expanded", talBoolToString(m_expanded));
     wxXmlNode* last = nullptr;
@@ -245,6 +267,7 @@ wxXmlNode* talArticle::getXmlNode() const
         node->InsertChildAfter(child, last);
         last = child;
     }
+    m_kept.addTo(node);
     return node;
 }
 

@@ -6,6 +6,7 @@
 #include <wx/datetime.h>
 #include <wx/string.h>
 
+#include "document/talKeptXml.h"
 #include "document/talMouvement.h"
 #include "document/talObjContainer.h"
 
@@ -54,8 +55,8 @@ public:
     talMouvementObjContainer& getMouvements() { return m_mouvements; }
     const talMouvementObjContainer& getMouvements() const { return m_mouvements; }
 
-    void setValueDate(const wxDateTime& date) { m_valueDate = date; }
-    void setRecordDate(const wxDateTime& date) { m_recordDate = date; }
+    void setValueDate(const wxDateTime& date);
+    void setRecordDate(const wxDateTime& date);
     void setReference(const wxString& reference) { m_reference = reference; }
     void setDescription(const wxString& description) { m_description = description; }
     void setTotalDebit(const wxString& total) { m_totalDebit = total; }
@@ -100,6 +101,14 @@ public:
     // A new "article" element with one "mouvement" child per line, owned by the caller.
     wxXmlNode* getXmlNode() const;
 
+    // What the document held for the entry that the program does not use (kept
+    // and written back, see talKeptXml).
+    const talKeptXml& kept() const { return m_kept; }
+    talKeptXml& kept() { return m_kept; }
+    // True when a date of the entry or a side of one of its lines could not be
+    // read: the entry is kept as written and left out of posting.
+    bool hasUnreadValues() const;
+
 private:
     void startAsNewEntry();
 
@@ -125,6 +134,7 @@ private:
     wxString m_totalCredit;
     wxString m_targetJournal;
     wxString m_dateText;
+    talKeptXml m_kept;
 };
 
 using talArticleObjContainer = talObjContainer<talArticle>;

@@ -1,7 +1,9 @@
 #include "document/talContainers.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <functional>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -9,11 +11,14 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <dirent.h>
+#include <climits>
 #include <unistd.h>
 
 #include <wx/base64.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
@@ -21,6 +26,7 @@
 
 #include "core/talFileReaders.h"
 #include "core/talTranslate.h"
+#include "document/talXmlScanner.h"
 
 namespace {
 
@@ -29,9 +35,9 @@ const char kMember[] = "mirel.xml";
 // A document's text, its entries and their posting take about six times the text.
 constexpr std::size_t kHeapPerTextByte = 6;
 
-void logCannotWrite(const wxString& path)
+void logCannotWrite(const wxString& path, int error)
 {
-    wxLogError(wxString::FromUTF8("Impossible d'écrire dans le fichier \"%s\"."), path);
+    wxLogError(wxString::FromUTF8("Impossible d'écrire dans le fichier \"%s\" : %s"), path, talSystemReason(error));
 }
 
 void logNeitherContainer(const wxString& path)
@@ -48,10 +54,16 @@ bool readWholeFile(const wxString& path, talTextBuffer& bytes)
     if (fd < 0)
         return false;
     struct stat info;
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    bool ok = ::fstat(fd, &info) == 0;
+    if (ok && !S_ISREG(info.st_mode)) {
+        ok = false;
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    }
     if (ok) {
         bytes = talTextBuffer(static_cast<std::size_t>(info.st_size));
         ok = bytes.isOk();
+        if (!ok)
+            errno = ENOMEM;
     }
     std::size_t done = 0;
     while (ok && done < bytes.capacity()) {
@@ -64,9 +76,11 @@ bool readWholeFile(const wxString& path, talTextBuffer& bytes)
         }
         done += static_cast<std::size_t>(n);
     }
+    const int error = errno;
     ::close(fd);
     if (!ok) {
         bytes.clear();
+        errno = error;
         return false;
     }
     bytes.setSize(done);
@@ -113,14 +127,21 @@ bool syncFolder(const std::string& folder)
     return ok;
 }
 
-// Strict Base64 of the bytes; false when a single character is out of place.
-bool decodeStrictBase64(const char* text, std::size_t length, talTextBuffer& bytes)
+// The Base64 text with its line ends and blanks taken out (what mail and
+// editors add), then decoded strictly: false when a character is out of place.
+bool decodeBase64Text(char* text, std::size_t length, talTextBuffer& bytes)
 {
-    talReserveHeap(wxBase64DecodedSize(length) * kHeapPerTextByte);
-    bytes = talTextBuffer(wxBase64DecodedSize(length));
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\f' && c != '\v')
+            text[kept++] = c;
+    }
+    talReserveHeap(wxBase64DecodedSize(kept) * kHeapPerTextByte);
+    bytes = talTextBuffer(wxBase64DecodedSize(kept));
     if (!bytes.isOk())
         return false;
-    const std::size_t n = wxBase64Decode(bytes.data(), bytes.capacity(), text, length, wxBase64DecodeMode_Strict);
+    const std::size_t n = wxBase64Decode(bytes.data(), bytes.capacity(), text, kept, wxBase64DecodeMode_Strict);
     if (n == wxCONV_FAILED) {
         bytes.clear();
         return false;
@@ -142,33 +163,68 @@ std::uint32_t le32(const char* p)
 
 bool isMemberName(const char* name, std::size_t length)
 {
-    if (length != sizeof kMember - 1)
+    return talEqualsIgnoringAsciiCase(std::string_view(name, length), kMember);
+}
+
+wxString damagedArchive()
+{
+    return wxString::FromUTF8("l'archive est endommagée.");
+}
+
+wxString unexpectedMember(const wxString& name)
+{
+    return wxString::Format(wxString::FromUTF8("l'archive contient un élément inattendu (\"%s\" ; seul %s est "
+                                                "attendu)."),
+                            name, kMember);
+}
+
+wxString duplicateMember()
+{
+    return wxString::Format(wxString::FromUTF8("l'archive contient plusieurs éléments %s : le document serait "
+                                                "ambigu."),
+                            kMember);
+}
+
+wxString missingMember()
+{
+    return wxString::Format(wxString::FromUTF8("l'archive ne contient pas d'élément %s."), kMember);
+}
+
+// The unpacked text must stay well above any real book (a million entries are
+// about 700 MB of XML) and in proportion to the archive: an XML text deflates to
+// a tenth or so, a crafted archive to a thousandth.
+bool unpackedSizeIsAllowed(std::uint64_t unpacked, std::size_t archive, wxString& problem)
+{
+    if (unpacked > talLargestDocumentText) {
+        problem = wxString::Format(wxString::FromUTF8("son texte décompressé dépasserait %llu Mo."),
+                                   static_cast<unsigned long long>(talLargestDocumentText >> 20));
         return false;
-    for (std::size_t i = 0; i < length; ++i) {
-        char c = name[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != kMember[i])
-            return false;
+    }
+    if (unpacked > talSmallDocumentText && unpacked / talLargestPackingRatio > archive) {
+        problem = wxString::Format(wxString::FromUTF8("l'archive se décompresserait en un texte plus de %llu fois "
+                                                      "plus grand qu'elle (archive piégée)."),
+                                   static_cast<unsigned long long>(talLargestPackingRatio));
+        return false;
     }
     return true;
 }
 
+enum class talZipOutcome { Read, Refused, NotPlain };
+
 // The member of a plain archive (one disk, no zip64, not encrypted, stored or
-// deflated, ASCII names) inflated straight into one buffer of its size. False for
-// anything else, which the toolkit's reader then reads (and reports, if damaged).
-bool readMemberDirectly(const talTextBuffer& zip, talTextBuffer& xml)
+// deflated) inflated straight into one buffer of its size. The whole central
+// directory is checked first: one member, named mirel.xml in any case. NotPlain
+// for the other forms, which the toolkit's reader then reads.
+talZipOutcome readMemberDirectly(const char* data, std::size_t size, talTextBuffer& xml, wxString& problem)
 {
-    const char* data = zip.data();
-    const std::size_t size = zip.size();
     if (size < 22)
-        return false;
+        return talZipOutcome::NotPlain;
     // The end record, searched backwards over its longest comment.
     std::size_t end = size - 22;
     const std::size_t lowest = end > 0xFFFF ? end - 0xFFFF : 0;
     while (le32(data + end) != 0x06054b50) {
         if (end == lowest)
-            return false;
+            return talZipOutcome::NotPlain;
         --end;
     }
     const char* record = data + end;
@@ -177,92 +233,137 @@ bool readMemberDirectly(const talTextBuffer& zip, talTextBuffer& xml)
     const std::size_t directory = le32(record + 16);
     if (le16(record + 4) != 0 || le16(record + 6) != 0 || count == 0xFFFF || directorySize == 0xFFFFFFFF
         || directory == 0xFFFFFFFF || directory + directorySize > end)
-        return false;
+        return talZipOutcome::NotPlain;
 
+    const char* found = nullptr;
     std::size_t at = directory;
     for (std::uint32_t i = 0; i < count; ++i) {
         if (at + 46 > end || le32(data + at) != 0x02014b50)
-            return false;
+            return talZipOutcome::NotPlain;
         const char* header = data + at;
         const std::size_t nameLength = le16(header + 28);
         const std::size_t next = at + 46 + nameLength + le16(header + 30) + le16(header + 32);
         if (next > end)
-            return false;
+            return talZipOutcome::NotPlain;
         const char* name = header + 46;
-        for (std::size_t k = 0; k < nameLength; ++k)
-            if (static_cast<unsigned char>(name[k]) >= 0x80 || name[k] == '\\')
-                return false;
         if (!isMemberName(name, nameLength)) {
-            at = next;
-            continue;
+            problem = unexpectedMember(wxString::FromUTF8(name, nameLength));
+            return talZipOutcome::Refused;
         }
-        const std::uint32_t flags = le16(header + 8);
-        const std::uint32_t method = le16(header + 10);
-        const std::uint32_t crc = le32(header + 16);
-        const std::size_t packed = le32(header + 20);
-        const std::size_t length = le32(header + 24);
-        const std::size_t local = le32(header + 42);
-        if ((flags & 1) != 0 || (method != 0 && method != 8) || packed == 0xFFFFFFFF || length == 0xFFFFFFFF
-            || local + 30 > size || le32(data + local) != 0x04034b50)
-            return false;
-        const std::size_t start = local + 30 + le16(data + local + 26) + le16(data + local + 28);
-        if (start > size || packed > size - start)
-            return false;
-        talReserveHeap(length * kHeapPerTextByte);
-        xml = talTextBuffer(length);
-        if (!xml.isOk())
-            return false;
-        bool ok = false;
-        if (method == 0) {
-            ok = packed == length;
-            if (ok)
-                std::memcpy(xml.data(), data + start, length);
-        } else if (libdeflate_decompressor* inflater = libdeflate_alloc_decompressor()) {
-            // A member longer than announced does not fit; a shorter one is told by its size.
-            std::size_t produced = 0;
-            ok = libdeflate_deflate_decompress(inflater, data + start, packed, xml.data(), length, &produced)
-                     == LIBDEFLATE_SUCCESS
-                 && produced == length;
-            libdeflate_free_decompressor(inflater);
+        if (found != nullptr) {
+            problem = duplicateMember();
+            return talZipOutcome::Refused;
         }
-        ok = ok && libdeflate_crc32(0, xml.data(), length) == crc;
-        if (!ok) {
-            xml.clear();
-            return false;
-        }
-        xml.setSize(length);
-        return true;
+        found = header;
+        at = next;
     }
-    return false;
+    if (found == nullptr) {
+        problem = missingMember();
+        return talZipOutcome::Refused;
+    }
+    const char* header = found;
+    const std::uint32_t flags = le16(header + 8);
+    const std::uint32_t method = le16(header + 10);
+    const std::uint32_t crc = le32(header + 16);
+    const std::size_t packed = le32(header + 20);
+    const std::size_t length = le32(header + 24);
+    const std::size_t local = le32(header + 42);
+    if ((flags & 1) != 0 || (method != 0 && method != 8) || packed == 0xFFFFFFFF || length == 0xFFFFFFFF)
+        return talZipOutcome::NotPlain;
+    if (local + 30 > size || le32(data + local) != 0x04034b50
+        || !isMemberName(data + local + 30, std::min<std::size_t>(le16(data + local + 26), size - local - 30))) {
+        problem = damagedArchive();
+        return talZipOutcome::Refused;
+    }
+    const std::size_t start = local + 30 + le16(data + local + 26) + le16(data + local + 28);
+    if (start > size || packed > size - start) {
+        problem = damagedArchive();
+        return talZipOutcome::Refused;
+    }
+    if (!unpackedSizeIsAllowed(length, size, problem))
+        return talZipOutcome::Refused;
+    talReserveHeap(length * kHeapPerTextByte);
+    xml = talTextBuffer(length);
+    if (!xml.isOk()) {
+        problem = wxString::FromUTF8("la mémoire manque pour son texte.");
+        return talZipOutcome::Refused;
+    }
+    bool ok = false;
+    if (method == 0) {
+        ok = packed == length;
+        if (ok)
+            std::memcpy(xml.data(), data + start, length);
+    } else if (libdeflate_decompressor* inflater = libdeflate_alloc_decompressor()) {
+        // A member longer than announced does not fit; a shorter one is told by its size.
+        std::size_t produced = 0;
+        ok = libdeflate_deflate_decompress(inflater, data + start, packed, xml.data(), length, &produced)
+                 == LIBDEFLATE_SUCCESS
+             && produced == length;
+        libdeflate_free_decompressor(inflater);
+    }
+    ok = ok && libdeflate_crc32(0, xml.data(), length) == crc;
+    if (!ok) {
+        xml.clear();
+        problem = damagedArchive();
+        return talZipOutcome::Refused;
+    }
+    xml.setSize(length);
+    return talZipOutcome::Read;
 }
 
-// Every zip form the toolkit reads; it reports damaged archives itself.
-bool readMemberWithToolkit(const wxString& path, std::string& xml)
+// Every zip form the toolkit reads (zip64, data descriptors, several disks...),
+// under the same rules and limits. The toolkit reports damaged archives itself;
+// whatever it throws stays here.
+bool readMemberWithToolkit(const char* data, std::size_t size, std::string& xml, wxString& problem)
 {
     xml.clear();
-    wxFFileInputStream file(path);
-    if (!file.IsOk())
-        return false;
-    wxZipInputStream zip(file, wxConvUTF8);
-    std::unique_ptr<wxZipEntry> entry;
-    while (entry.reset(zip.GetNextEntry()), entry) {
-        if (entry->GetName().Lower() != kMember)
-            continue;
-        if (entry->GetSize() > 0)
-            xml.reserve(static_cast<std::size_t>(entry->GetSize()));
-        std::unique_ptr<char[]> buffer(new char[1 << 20]);
-        while (zip.CanRead()) {
-            zip.Read(buffer.get(), 1 << 20);
-            xml.append(buffer.get(), zip.LastRead());
-            if (zip.LastRead() == 0)
-                break;
+    try {
+        wxMemoryInputStream file(data, size);
+        wxZipInputStream zip(file, wxConvUTF8);
+        std::unique_ptr<wxZipEntry> entry;
+        bool found = false;
+        constexpr std::size_t kPiece = 1 << 16;
+        std::unique_ptr<char[]> buffer(new char[kPiece]);
+        while (entry.reset(zip.GetNextEntry()), entry) {
+            const wxString name = entry->GetName(wxPATH_UNIX);
+            if (name.Lower() != kMember) {
+                problem = unexpectedMember(name);
+                return false;
+            }
+            if (found) {
+                problem = duplicateMember();
+                return false;
+            }
+            found = true;
+            const wxFileOffset declared = entry->GetSize();
+            if (declared > 0 && !unpackedSizeIsAllowed(static_cast<std::uint64_t>(declared), size, problem))
+                return false;
+            if (declared > 0)
+                xml.reserve(static_cast<std::size_t>(declared));
+            while (zip.CanRead()) {
+                zip.Read(buffer.get(), kPiece);
+                xml.append(buffer.get(), zip.LastRead());
+                if (!unpackedSizeIsAllowed(xml.size(), size, problem))
+                    return false;
+                if (zip.LastRead() == 0)
+                    break;
+            }
+            if (zip.GetLastError() != wxSTREAM_NO_ERROR && zip.GetLastError() != wxSTREAM_EOF) {
+                problem = damagedArchive();
+                return false;
+            }
         }
-        if (zip.GetLastError() != wxSTREAM_NO_ERROR && zip.GetLastError() != wxSTREAM_EOF) {
-            xml.clear();
+        if (!found) {
+            problem = zip.GetLastError() == wxSTREAM_EOF || zip.GetLastError() == wxSTREAM_NO_ERROR
+                          ? missingMember()
+                          : damagedArchive();
             return false;
         }
         return true;
+    } catch (...) {
     }
+    xml.clear();
+    problem = damagedArchive();
     return false;
 }
 
@@ -361,28 +462,142 @@ void copyInto(const std::string& bytes, talTextBuffer& buffer)
 
 talContainerKind talContainerKindOf(const wxString& path)
 {
-    if (path.EndsWith("talx"))
+    const wxString lower = path.Lower();
+    if (lower.EndsWith(".talx"))
         return talContainerKind::Talx;
-    if (path.EndsWith("tal"))
+    if (lower.EndsWith(".tal"))
         return talContainerKind::Tal;
     return talContainerKind::None;
 }
 
+namespace {
+
+std::string nativePath(const wxString& path)
+{
+    return std::string(static_cast<const char*>(path.fn_str()));
+}
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string fileNameOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a save must replace: a symbolic link is followed to its target (which
+// may not exist yet), so the link stays and its target gets the new text.
+bool followLinks(std::string& path, int& error)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info;
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return true;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.c_str(), &target[0], target.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= target.size()) {
+            error = n < 0 ? errno : ENAMETOOLONG;
+            return false;
+        }
+        target.resize(static_cast<std::size_t>(n));
+        path = target[0] == '/' ? target : folderOf(path) + "/" + target;
+    }
+    error = ELOOP;
+    return false;
+}
+
+// Temporary files of this file's saves: "." + name + "." + six letters or digits.
+bool isTemporaryOf(const std::string& candidate, const std::string& name)
+{
+    if (candidate.size() != name.size() + 8 || candidate[0] != '.' || candidate.compare(1, name.size(), name) != 0
+        || candidate[name.size() + 1] != '.')
+        return false;
+    for (std::size_t i = name.size() + 2; i < candidate.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(candidate[i])))
+            return false;
+    return true;
+}
+
+// Removes what interrupted saves of the file left beside it.
+void removeStaleTemporaries(const std::string& folder, const std::string& name)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    while (const dirent* item = ::readdir(dir)) {
+        if (!isTemporaryOf(item->d_name, name))
+            continue;
+        const std::string path = folder + "/" + item->d_name;
+        struct stat info;
+        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            ::unlink(path.c_str());
+    }
+    ::closedir(dir);
+}
+
+// Overwrites the file in place with the bytes (what keeps its other hard links).
+bool overwriteInPlace(const std::string& target, const char* data, std::size_t size)
+{
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = writeAll(fd, data, size) && ::ftruncate(fd, static_cast<off_t>(size)) == 0 && ::fsync(fd) == 0;
+    const int error = errno;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok)
+        errno = error;
+    return ok;
+}
+
+std::function<bool(const std::string&)>& folderSync()
+{
+    static std::function<bool(const std::string&)> sync = syncFolder;
+    return sync;
+}
+
+}  // namespace
+
+void talSetFolderSyncForTesting(std::function<bool(const std::string&)> sync)
+{
+    folderSync() = sync ? std::move(sync) : std::function<bool(const std::string&)>(syncFolder);
+}
+
+wxString talSystemReason(int error)
+{
+    return wxSysErrorMsgStr(static_cast<unsigned long>(error));
+}
+
 bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t size)
 {
-    const wxFileName name(path);
-    const std::string target(static_cast<const char*>(name.GetFullPath().fn_str()));
-    wxString folderText = name.GetPath();
-    if (folderText.empty())
-        folderText = ".";
-    const std::string folder(static_cast<const char*>(folderText.fn_str()));
-    std::string temporary = folder + "/." + static_cast<const char*>(name.GetFullName().fn_str()) + ".XXXXXX";
+    std::string target = nativePath(wxFileName(path).GetFullPath());
+    int error = 0;
+    if (!followLinks(target, error)) {
+        logCannotWrite(path, error);
+        return false;
+    }
+    const std::string folder = folderOf(target);
+    const std::string name = fileNameOf(target);
+    std::string temporary = folder + "/." + name + ".XXXXXX";
 
-    // Keep the target's permissions; a new file gets the usual ones.
+    // Keep the target's permissions; a new file gets the usual ones. A document
+    // nobody may write to stays as it is.
     mode_t mode = 0;
+    bool hardLinked = false;
     struct stat info;
     if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        if ((info.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
+            wxLogError(wxString::FromUTF8("Le document \"%s\" est en lecture seule : il n'a pas été enregistré."),
+                       path);
+            return false;
+        }
         mode = info.st_mode & 07777;
+        hardLinked = info.st_nlink > 1;
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -391,60 +606,114 @@ bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t 
 
     const int fd = ::mkstemp(&temporary[0]);
     if (fd < 0) {
-        logCannotWrite(path);
+        logCannotWrite(path, errno);
         return false;
     }
     bool ok = writeAll(fd, data, size) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0)
+    error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
         ok = false;
-    if (!ok) {
+        error = errno;
+    }
+    // The new text is whole in the temporary file before the document is touched.
+    // A document with other hard links is then overwritten in place, so that every
+    // name keeps showing it; any other is replaced by a rename, all at once.
+    if (ok && !(hardLinked ? overwriteInPlace(target, data, size) : ::rename(temporary.c_str(), target.c_str()) == 0)) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok || hardLinked)
         ::unlink(temporary.c_str());
-        logCannotWrite(path);
+    if (!ok) {
+        logCannotWrite(path, error);
         return false;
     }
-    if (!syncFolder(folder)) {
-        logCannotWrite(path);
-        return false;
-    }
+    // The file is replaced; a folder that cannot be synced only delays its name on disk.
+    if (!folderSync()(folder))
+        wxLogWarning(wxString::FromUTF8("Le document \"%s\" a été enregistré, mais le dossier n'a pas pu être "
+                                        "synchronisé sur le disque : %s"),
+                     path, talSystemReason(errno));
+    removeStaleTemporaries(folder, name);
     return true;
+}
+
+namespace {
+
+void logCannotOpen(const wxString& path, const wxString& problem)
+{
+    wxLogError(wxString::FromUTF8("Le document \"%s\" n'a pas été ouvert : %s"), path, problem);
+}
+
+}  // namespace
+
+bool talDecodeTalText(char* text, std::size_t size, talTextBuffer& xml)
+{
+    xml.clear();
+    if (size >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0) {
+        text += 3;
+        size -= 3;
+    }
+    return decodeBase64Text(text, size, xml) && xml.size() > 0;
+}
+
+bool talUnzipDocumentText(const char* zip, std::size_t size, talTextBuffer& xml, wxString& problem)
+{
+    xml.clear();
+    problem.clear();
+    switch (readMemberDirectly(zip, size, xml, problem)) {
+    case talZipOutcome::Read:
+        return true;
+    case talZipOutcome::Refused:
+        xml.clear();
+        return false;
+    case talZipOutcome::NotPlain:
+        break;
+    }
+    std::string bytes;
+    if (!readMemberWithToolkit(zip, size, bytes, problem))
+        return false;
+    copyInto(bytes, xml);
+    if (!xml.isOk())
+        problem = wxString::FromUTF8("la mémoire manque pour son texte.");
+    return xml.isOk();
 }
 
 bool talReadTalText(const wxString& path, talTextBuffer& xml)
 {
     xml.clear();
     talTextBuffer text;
-    if (!readWholeFile(path, text))
+    if (!readWholeFile(path, text)) {
+        logCannotOpen(path, talSystemReason(errno));
         return false;
-    const char* start = text.data();
-    std::size_t length = text.size();
-    std::string converted;
-    if (length >= 3 && std::memcmp(start, "\xEF\xBB\xBF", 3) == 0) {
-        start += 3;
-        length -= 3;
-    } else if (length >= 2 && (static_cast<unsigned char>(start[0]) == 0xFF || static_cast<unsigned char>(start[0]) == 0xFE)) {
-        // A wide-character file: let the general reader find its encoding.
-        converted = getFileContent2(path).utf8_string();
-        start = converted.data();
-        length = converted.size();
     }
-    if (!decodeStrictBase64(start, length, xml))
-        return false;
-    return xml.size() > 0;
+    bool ok = false;
+    if (text.size() >= 2
+        && (static_cast<unsigned char>(text.data()[0]) == 0xFF || static_cast<unsigned char>(text.data()[0]) == 0xFE)) {
+        // A wide-character file: let the general reader find its encoding.
+        std::string converted = getFileContent2(path).utf8_string();
+        ok = talDecodeTalText(&converted[0], converted.size(), xml);
+    } else {
+        ok = talDecodeTalText(text.data(), text.size(), xml);
+    }
+    if (!ok)
+        logCannotOpen(path, wxString::FromUTF8("son contenu n'est pas un texte Base64."));
+    return ok;
 }
 
 bool talReadTalxText(const wxString& path, talTextBuffer& xml)
 {
     xml.clear();
     talTextBuffer zip;
-    if (readWholeFile(path, zip) && readMemberDirectly(zip, xml))
-        return true;
-    zip.clear();
-    std::string bytes;
-    if (!readMemberWithToolkit(path, bytes))
+    if (!readWholeFile(path, zip)) {
+        logCannotOpen(path, talSystemReason(errno));
         return false;
-    copyInto(bytes, xml);
-    return xml.isOk();
+    }
+    wxString problem;
+    if (!talUnzipDocumentText(zip.data(), zip.size(), xml, problem)) {
+        logCannotOpen(path, problem);
+        return false;
+    }
+    return true;
 }
 
 bool talReadTalBytes(const wxString& path, std::string& xml)
@@ -479,7 +748,7 @@ bool talWriteTalData(const char* xml, std::size_t size, const wxString& path)
     const std::size_t n =
         base64.isOk() ? wxBase64Encode(base64.data(), base64.capacity(), xml, size) : wxCONV_FAILED;
     if (n == wxCONV_FAILED) {
-        logCannotWrite(path);
+        logCannotWrite(path, ENOMEM);
         return false;
     }
     return talWriteFileAtomically(path, base64.data(), n);

@@ -1,13 +1,24 @@
 // The two files a document is stored in: ".tal", the Base64 of the UTF-8 XML text
 // on one line, and ".talx", a zip archive whose one member "mirel.xml" holds it.
-// The kind is chosen by the end of the path, case-sensitively: "talx", else "tal".
+// The kind is chosen by the final extension of the path, in any case: ".talx",
+// ".tal", anything else is neither.
+//
+// Reading: a ".tal" text may carry line ends and blanks (mail and editors add
+// them); an archive must hold one member, "mirel.xml" in any case, whose text
+// stays within the limits below. A refused file is logged with its reason.
 //
 // Every write is atomic: the bytes go to a temporary file in the target's folder,
 // which is flushed and synced, renamed over the target, and the folder is synced.
-// A failure at any step is logged with the path and returns false; the previous
-// file is then left as it was.
+// A symbolic link is followed to its target (the link stays); a target with
+// other hard links is overwritten in place once the new text is whole in the
+// temporary file; a target nobody may write to is refused. A failure is logged
+// with the path and the system's reason and returns false; the previous file is
+// then left as it was. Temporary files that interrupted saves left beside the
+// target are removed by its next save.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include <wx/string.h>
@@ -15,6 +26,13 @@
 #include "document/talTextBuffer.h"
 
 class wxXmlNode;
+
+// Limits of an archive's unpacked text: an absolute size far above any real book
+// (a million entries are about 700 MB of XML) and, above a small size, a ratio to
+// the archive's size that no XML text reaches when deflated.
+constexpr std::uint64_t talLargestDocumentText = std::uint64_t(3) << 30;
+constexpr std::uint64_t talSmallDocumentText = std::uint64_t(4) << 20;
+constexpr std::uint64_t talLargestPackingRatio = 100;
 
 enum class talContainerKind { None, Tal, Talx };
 talContainerKind talContainerKindOf(const wxString& path);
@@ -40,12 +58,21 @@ bool talReadTalxBytes(const wxString& path, std::string& xml);
 // plain archive is inflated straight into it, other forms go through the toolkit.
 bool talReadTalText(const wxString& path, talTextBuffer& xml);
 bool talReadTalxText(const wxString& path, talTextBuffer& xml);
+// The same on the container's bytes in memory. The Base64 text is compacted in
+// place. The archive's problem is the reason it was refused, in words.
+bool talDecodeTalText(char* text, std::size_t size, talTextBuffer& xml);
+bool talUnzipDocumentText(const char* zip, std::size_t size, talTextBuffer& xml, wxString& problem);
 bool talWriteTalBytes(const std::string& xml, const wxString& path);
 bool talWriteTalxBytes(const std::string& xml, const wxString& path);
 bool talWriteTalData(const char* xml, std::size_t size, const wxString& path);
 bool talWriteTalxData(const char* xml, std::size_t size, const wxString& path);
 // Writes the bytes as the whole content of the file at the path, atomically.
 bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t size);
+// The system's words for an error number (errno).
+wxString talSystemReason(int error);
+// Replaces the folder sync that ends a save (null puts the real one back): lets
+// tests see what a failing sync gives.
+void talSetFolderSyncForTesting(std::function<bool(const std::string&)> sync);
 
 // The version-number rule of getLastVersionNode, shared with the document reader:
 // true with the number when the text is a decimal integer; otherwise logs E354b

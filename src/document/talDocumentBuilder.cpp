@@ -60,21 +60,21 @@ void talDocumentBuilder::startElement(const char* name, std::size_t nameLength, 
                                       std::size_t count, bool stable)
 {
     if (m_entries.reading()) {
-        m_entries.startElement(name, nameLength, attributes, count, stable);
-        return;
+        const bool keep = m_entries.startElement(name, nameLength, attributes, count, stable);
+        if (m_keptDepth == 0 && !keep)
+            return;
+        if (m_keptDepth++ == 0)
+            beginKept();
     }
     flushText();
     const std::string_view tag(name, nameLength);
     if (tag == "article" && m_journal != nullptr && m_node == m_journal->getNode()) {
-        m_entries.beginArticle(attributes, count, stable);
+        m_entries.beginArticle(m_journal->getName(), attributes, count, stable);
         m_lastAsText = nullptr;
         return;
     }
-    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, talXmlText(name, nameLength));
-    for (std::size_t k = 0; k < count; ++k) {
-        const talXmlAttribute& a = attributes[k];
-        node->AddAttribute(talXmlText(a.name, a.nameLength), talXmlText(a.value, a.valueLength));
-    }
+    auto* node = new wxXmlNode(nullptr, wxXML_ELEMENT_NODE, talXmlText(name, nameLength), wxString(),
+                               talMakeXmlAttributes(attributes, count));
     insert(node);
     m_lastAsText = nullptr;
     m_lastChild = nullptr;
@@ -88,6 +88,11 @@ void talDocumentBuilder::startElement(const char* name, std::size_t nameLength, 
 void talDocumentBuilder::endElement()
 {
     if (m_entries.reading()) {
+        if (m_keptDepth > 0) {
+            endDomElement();
+            if (--m_keptDepth == 0)
+                endKept();
+        }
         if (!m_entries.endElement())
             return;
         bool converted = false;
@@ -101,6 +106,11 @@ void talDocumentBuilder::endElement()
         }
         return;
     }
+    endDomElement();
+}
+
+void talDocumentBuilder::endDomElement()
+{
     flushText();
     if (m_journal != nullptr && m_node == m_journal->getNode()) {
         // Converted older entries follow the journal's current ones, in their order.
@@ -114,9 +124,32 @@ void talDocumentBuilder::endElement()
     m_lastAsText = nullptr;
 }
 
+// An element the entry reader keeps as written is built like the rest of the
+// tree, under a holder of its own, then handed over.
+void talDocumentBuilder::beginKept()
+{
+    flushText();
+    m_keptResume = {m_node, m_lastChild};
+    m_node = &m_keptHolder;
+    m_lastChild = nullptr;
+    m_lastAsText = nullptr;
+}
+
+void talDocumentBuilder::endKept()
+{
+    flushText();
+    wxXmlNode* element = m_keptHolder.GetChildren();
+    if (element != nullptr)
+        m_keptHolder.RemoveChild(element);
+    m_entries.keep(std::unique_ptr<wxXmlNode>(element));
+    m_node = m_keptResume.first;
+    m_lastChild = m_keptResume.second;
+    m_lastAsText = nullptr;
+}
+
 void talDocumentBuilder::characters(const char* s, std::size_t len)
 {
-    if (m_entries.reading())
+    if (m_entries.reading() && m_keptDepth == 0)
         return;
     if (m_lastAsText != nullptr) {
         m_pendingText += talXmlText(s, len);
@@ -129,7 +162,7 @@ void talDocumentBuilder::characters(const char* s, std::size_t len)
 
 void talDocumentBuilder::startCdata()
 {
-    if (m_entries.reading())
+    if (m_entries.reading() && m_keptDepth == 0)
         return;
     flushText();
     auto* cdata = new wxXmlNode(wxXML_CDATA_SECTION_NODE, "cdata", wxString());
@@ -139,7 +172,7 @@ void talDocumentBuilder::startCdata()
 
 void talDocumentBuilder::endCdata()
 {
-    if (m_entries.reading())
+    if (m_entries.reading() && m_keptDepth == 0)
         return;
     flushText();
     m_lastAsText = nullptr;
@@ -147,7 +180,7 @@ void talDocumentBuilder::endCdata()
 
 void talDocumentBuilder::comment(const char* data, std::size_t len)
 {
-    if (m_entries.reading())
+    if (m_entries.reading() && m_keptDepth == 0)
         return;
     flushText();
     insert(new wxXmlNode(wxXML_COMMENT_NODE, "comment", talXmlText(data, len)));
@@ -157,7 +190,7 @@ void talDocumentBuilder::comment(const char* data, std::size_t len)
 void talDocumentBuilder::processingInstruction(const char* target, std::size_t targetLength, const char* data,
                                                std::size_t len)
 {
-    if (m_entries.reading())
+    if (m_entries.reading() && m_keptDepth == 0)
         return;
     flushText();
     insert(new wxXmlNode(wxXML_PI_NODE, talXmlText(target, targetLength), talXmlText(data, len)));

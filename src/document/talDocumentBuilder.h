@@ -6,9 +6,11 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <wx/string.h>
+#include <wx/xml/xml.h>
 
 #include "document/talEntryReader.h"
 #include "document/talJrnData.h"
@@ -45,6 +47,9 @@ public:
 private:
     void insert(wxXmlNode* child);
     bool isJournalElement(const wxXmlNode* node) const;
+    void endDomElement();
+    void beginKept();
+    void endKept();
 
     // The DOM being built, as wxXmlDocument::Load keeps it.
     wxXmlNode* m_documentNode;
@@ -60,4 +65,10 @@ private:
     std::vector<std::unique_ptr<talArticle>> m_converted;
     talEntryReader m_entries;
     bool m_repaired = false;
+
+    // An element of an entry kept as written, being built: its depth, the holder
+    // it is built under, and where the tree goes on after it.
+    std::size_t m_keptDepth = 0;
+    wxXmlNode m_keptHolder{wxXML_ELEMENT_NODE, "kept"};
+    std::pair<wxXmlNode*, wxXmlNode*> m_keptResume{nullptr, nullptr};
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 
 #include <wx/xml/xml.h>
@@ -96,6 +97,11 @@ private:
         literal("\"");
     }
     const std::string& date(const wxDateTime& date);
+    // A date attribute's text: the date, or what the document held when it was unreadable.
+    void dateText(const wxDateTime& date, const talKeptXml& kept, std::string_view attribute);
+    // The kept unknown attributes, then (keptChildren) the kept unknown elements.
+    void keptAttributes(const talKeptXml& kept);
+    void keptChildren(const talKeptXml& kept, int indent);
     void article(const talArticle& article, int indent);
     void line(const talMouvement& line, int indent);
 
@@ -180,40 +186,75 @@ const std::string& Writer::date(const wxDateTime& date)
     return found->second;
 }
 
+void Writer::dateText(const wxDateTime& date, const talKeptXml& kept, std::string_view attribute)
+{
+    if (date.IsValid())
+        bytes(this->date(date));
+    else if (const wxString* unread = kept.unreadValue(attribute))
+        append(*unread, Escape::Attribute);
+}
+
+void Writer::keptAttributes(const talKeptXml& kept)
+{
+    for (const talKeptXml::Attribute& a : kept.unknownAttributes()) {
+        literal(" ");
+        append(a.first, Escape::None);
+        literal("=\"");
+        append(a.second, Escape::Attribute);
+        literal("\"");
+    }
+}
+
+void Writer::keptChildren(const talKeptXml& kept, int indent)
+{
+    for (const wxXmlNode* child = kept.firstChild(); child != nullptr; child = child->GetNext()) {
+        indentation(indent);
+        node(child, indent);
+    }
+}
+
 void Writer::line(const talMouvement& line, int indent)
 {
+    const talKeptXml& kept = line.kept();
     attribute("<mouvement label=\"", line.label());
     attribute(" reference=\"", line.storedReference());
     attribute(" lettrage=\"", line.getLettrage());
     literal(" echeance=\"");
-    bytes(date(line.echeance()));
-    if (line.getType() == TAL_MVT_DEBIT)
+    dateText(line.echeance(), kept, "echeance");
+    if (const wxString* unread = kept.unreadValue("type"))
+        attribute("\" type=\"", *unread);
+    else if (line.getType() == TAL_MVT_DEBIT)
         literal("\" type=\"debit\"");
     else
         literal("\" type=\"credit\"");
     attribute(" number=\"", line.number());
     attribute(" deleted=\"false\" value=\"", line.value());
+    keptAttributes(kept);
     const wxArrayString& tags = line.attributes();
-    if (tags.empty()) {
+    if (tags.empty() && kept.firstChild() == nullptr) {
         literal("/>");
         return;
     }
     literal(">");
-    indentation(indent + 2);
-    literal("<attributs>");
-    for (const wxString& tag : tags) {
-        indentation(indent + 4);
-        attribute("<attribut value=\"", tag);
-        literal("/>");
+    if (!tags.empty()) {
+        indentation(indent + 2);
+        literal("<attributs>");
+        for (const wxString& tag : tags) {
+            indentation(indent + 4);
+            attribute("<attribut value=\"", tag);
+            literal("/>");
+        }
+        indentation(indent + 2);
+        literal("</attributs>");
     }
-    indentation(indent + 2);
-    literal("</attributs>");
+    keptChildren(kept, indent + 2);
     indentation(indent);
     literal("</mouvement>");
 }
 
 void Writer::article(const talArticle& article, int indent)
 {
+    const talKeptXml& kept = article.kept();
     attribute("<article code=\"", article.storedReference());
     attribute(" libelle=\"", article.getDescription());
     attribute(" lettrage=\"", article.getLettrage());
@@ -221,9 +262,9 @@ void Writer::article(const talArticle& article, int indent)
         literal(" deleted=\"true\" recordDate=\"");
     else
         literal(" deleted=\"false\" recordDate=\"");
-    bytes(date(article.getRecordDate()));
+    dateText(article.getRecordDate(), kept, "recordDate");
     literal("\" valueDate=\"");
-    bytes(date(article.getValueDate()));
+    dateText(article.getValueDate(), kept, "valueDate");
     if (article.isValidated())
         literal("\" validated=\"true\"");
     else
@@ -232,8 +273,9 @@ void Writer::article(const talArticle& article, int indent)
         literal(" expanded=\"true\"");
     else
         literal(" expanded=\"false\"");
+    keptAttributes(kept);
     const talMouvementObjContainer& lines = article.getMouvements();
-    if (lines.empty()) {
+    if (lines.empty() && kept.firstChild() == nullptr) {
         literal("/>");
         return;
     }
@@ -242,6 +284,7 @@ void Writer::article(const talArticle& article, int indent)
         indentation(indent + 2);
         line(*item, indent + 2);
     }
+    keptChildren(kept, indent + 2);
     indentation(indent);
     literal("</article>");
 }
@@ -353,4 +396,21 @@ void talDocumentWriter::write(const wxXmlDocument& document, const Journals& jou
     talTextBuffer text(out.capacity());
     write(document, journals, text);
     out.assign(text.data() != nullptr ? text.data() : "", text.size());
+}
+
+talDocumentWriter::Journals talDocumentWriter::byNode(const std::vector<std::unique_ptr<talJrnData>>& journals)
+{
+    Journals out;
+    for (const auto& journal : journals)
+        if (journal->getNode() != nullptr)
+            out[journal->getNode()] = journal.get();
+    return out;
+}
+
+std::string talDocumentWriter::text(const wxXmlDocument& document,
+                                    const std::vector<std::unique_ptr<talJrnData>>& journals)
+{
+    std::string out;
+    write(document, byNode(journals), out);
+    return out;
 }

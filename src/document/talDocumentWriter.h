@@ -5,8 +5,10 @@
 // the one a DOM holding every entry would give, without building that DOM.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "document/talTextBuffer.h"
 
@@ -24,4 +26,8 @@ public:
     // The same into a buffer, which grows from its capacity as needed (so give it
     // about the text's size); false when memory ran out.
     static bool write(const wxXmlDocument& document, const Journals& journals, talTextBuffer& out);
+    // The journals of a document as write takes them (those bound to an element).
+    static Journals byNode(const std::vector<std::unique_ptr<talJrnData>>& journals);
+    // The text of a document and its journals as a reader gave them.
+    static std::string text(const wxXmlDocument& document, const std::vector<std::unique_ptr<talJrnData>>& journals);
 };

@@ -16,23 +16,79 @@ wxString toText(std::string_view s)
     return talXmlText(s.data(), s.size());
 }
 
+// The side a text names: exactly "debit" or "credit", or one of them in other
+// letter cases or with accents ("Crédit", "DÉBIT"). -1 for any other text.
+int sideOf(std::string_view text)
+{
+    if (text == "debit")
+        return TAL_MVT_DEBIT;
+    if (text == "credit")
+        return TAL_MVT_CREDIT;
+    std::string plain;
+    for (std::size_t i = 0; i < text.size() && plain.size() < 8; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 'A' && c <= 'Z') {
+            plain += static_cast<char>(c - 'A' + 'a');
+        } else if (c == 0xC3 && i + 1 < text.size()) {
+            // é è ê ë and their capitals
+            const unsigned char next = static_cast<unsigned char>(text[i + 1]);
+            if (!((next >= 0xA8 && next <= 0xAB) || (next >= 0x88 && next <= 0x8B)))
+                return -1;
+            plain += 'e';
+            ++i;
+        } else {
+            plain += static_cast<char>(c);
+        }
+    }
+    if (plain == "debit")
+        return TAL_MVT_DEBIT;
+    if (plain == "credit")
+        return TAL_MVT_CREDIT;
+    return -1;
+}
+
+bool holdsLines(const wxXmlNode* element)
+{
+    if (element->GetType() != wxXML_ELEMENT_NODE)
+        return false;
+    if (element->GetName() == "mouvement")
+        return true;
+    for (const wxXmlNode* child = element->GetChildren(); child != nullptr; child = child->GetNext())
+        if (holdsLines(child))
+            return true;
+    return false;
+}
+
 }  // namespace
 
-void talEntryReader::beginArticle(const talXmlAttribute* attributes, std::size_t count, bool stable)
+void talEntryReader::beginArticle(const wxString& journal, const talXmlAttribute* attributes, std::size_t count,
+                                  bool stable)
 {
     m_roles.push_back(Role::Article);
     m_article.read(attributes, count, kArticleNames, stable);
     m_lines.count = 0;
     m_versionCount = 0;
     m_line = nullptr;
+    m_journal = journal;
+    m_keptArticle.clear();
+    m_keptVersions.clear();
+    m_keptTarget = nullptr;
 }
 
-void talEntryReader::startElement(const char* name, std::size_t nameLength, const talXmlAttribute* attributes,
+void talEntryReader::keep(std::unique_ptr<wxXmlNode> element)
+{
+    if (m_keptTarget != nullptr)
+        m_keptTarget->push_back(std::move(element));
+    m_keptTarget = nullptr;
+}
+
+bool talEntryReader::startElement(const char* name, std::size_t nameLength, const talXmlAttribute* attributes,
                                   std::size_t count, bool stable)
 {
     const std::string_view tag(name, nameLength);
     const Role parent = m_roles.back();
     Role role = Role::Ignored;
+    KeptElements* keptTarget = nullptr;
     if (parent == Role::Article && tag == "mouvement") {
         role = Role::Line;
         m_line = &m_lines.next();
@@ -44,6 +100,7 @@ void talEntryReader::startElement(const char* name, std::size_t nameLength, cons
         RawVersion& version = m_versions[m_versionCount++];
         version.attributes.read(attributes, count, kArticleNames, stable);
         version.lines.count = 0;
+        keptTarget = &m_keptVersions;
     } else if (parent == Role::Version && tag == "mouvement") {
         role = Role::Line;
         m_line = &m_versions[m_versionCount - 1].lines.next();
@@ -67,8 +124,17 @@ void talEntryReader::startElement(const char* name, std::size_t nameLength, cons
                 rawTag.value = rawTag.owned;
             }
         }
+    } else if (parent == Role::Article) {
+        keptTarget = &m_keptArticle;
+    } else if (parent == Role::Line && m_line != nullptr) {
+        keptTarget = &m_line->kept;
     }
     m_roles.push_back(role);
+    // Inside an element being kept, everything belongs to it.
+    if (keptTarget == nullptr || m_keptTarget != nullptr)
+        return false;
+    m_keptTarget = keptTarget;
+    return true;
 }
 
 bool talEntryReader::endElement()
@@ -96,8 +162,30 @@ std::unique_ptr<talArticle> talEntryReader::finishArticle(bool& converted)
             kept = &version;
         }
     }
-    if (kept == nullptr)
-        return buildEntry(m_article, m_lines);
+    if (kept == nullptr || m_lines.count > 0) {
+        // The current form. Versions beside lines (or none readable) are kept as written.
+        std::unique_ptr<talArticle> entry = buildEntry(m_article, m_lines, true);
+        if (entry == nullptr)
+            return entry;
+        bool linesLost = false;
+        for (auto& element : m_keptArticle) {
+            linesLost = linesLost || holdsLines(element.get());
+            entry->kept().addChild(element.release());
+        }
+        if (linesLost)
+            wxLogError(wxString::FromUTF8("%s : un élément inconnu contient des lignes, qui ne sont pas lues ; il est "
+                                          "gardé tel quel."),
+                       entryName(*entry));
+        if (!m_keptVersions.empty()) {
+            if (kept != nullptr)
+                wxLogError(wxString::FromUTF8("%s : elle a à la fois des lignes et des versions anciennes ; ses lignes "
+                                              "sont lues, ses versions gardées telles quelles."),
+                           entryName(*entry));
+            for (auto& element : m_keptVersions)
+                entry->kept().addChild(element.release());
+        }
+        return entry;
+    }
     converted = true;
     RawAttributes<A_COUNT>& attributes = kept->attributes;
     attributes.has[A_NUMBER] = false;
@@ -112,7 +200,7 @@ std::unique_ptr<talArticle> talEntryReader::finishArticle(bool& converted)
         line.set(L_LETTRAGE, "");
         line.set(L_ECHEANCE, "");
     }
-    return buildEntry(attributes, kept->lines);
+    return buildEntry(attributes, kept->lines, false);
 }
 
 // The first ten characters as an ISO day, at midnight; unset when they are not one.
@@ -185,7 +273,27 @@ wxDateTime talEntryReader::dueDate(std::string_view view)
 }
 
 // The entry as the journal page reads its element.
-std::unique_ptr<talArticle> talEntryReader::buildEntry(RawAttributes<A_COUNT>& attributes, RawLines& lines)
+wxString talEntryReader::entryName(const talArticle& entry) const
+{
+    return wxString::Format(wxString::FromUTF8("L'écriture \"%s\" (%s) du journal \"%s\""),
+                            entry.storedReference(), entry.getDescription(), m_journal);
+}
+
+wxDateTime talEntryReader::entryDate(RawAttributes<A_COUNT>& attributes, std::size_t slot,
+                                     std::vector<talKeptXml::Attribute>& unread)
+{
+    if (!attributes.has[slot])
+        return wxDateTime();
+    const wxDateTime date = isoDay(attributes, slot);
+    if (!date.IsValid() && !attributes.value[slot].empty())
+        unread.emplace_back(kArticleNames[slot].data(), toText(attributes.value[slot]));
+    return date;
+}
+
+// current: an entry of the current form, which keeps what it holds that the
+// program does not use; an older one is converted as the repair converts it.
+std::unique_ptr<talArticle> talEntryReader::buildEntry(RawAttributes<A_COUNT>& attributes, RawLines& lines,
+                                                       bool current)
 {
     // Older attribute names: the description was in "reference", the reference in "label".
     if (attributes.has[A_REFERENCE]) {
@@ -234,8 +342,9 @@ std::unique_ptr<talArticle> talEntryReader::buildEntry(RawAttributes<A_COUNT>& a
         wxLogError("%s", wxString::FromUTF8("Erreur n°24d: Données corrompues"));
     if (!attributes.has[A_RECORD])
         wxLogError("%s", wxGetTranslation(wxString::FromUTF8("Erreur n°24f: Attribut recordDate manquant pour un article")));
-    const wxDateTime valueDate = attributes.has[A_VALUE] ? isoDay(attributes, A_VALUE) : wxDateTime();
-    const wxDateTime recordDate = attributes.has[A_RECORD] ? isoDay(attributes, A_RECORD) : wxDateTime();
+    std::vector<talKeptXml::Attribute> unreadDates;
+    const wxDateTime valueDate = entryDate(attributes, A_VALUE, unreadDates);
+    const wxDateTime recordDate = entryDate(attributes, A_RECORD, unreadDates);
     bool validated = flag(A_VALIDATED);
     const bool expanded = flag(A_EXPANDED);
     if (recordDate.IsValid() && !reference.empty() && validatedByAge(recordDate))
@@ -246,25 +355,48 @@ std::unique_ptr<talArticle> talEntryReader::buildEntry(RawAttributes<A_COUNT>& a
                                               wxString(), TAL_MVT_DEBIT, noLines, false, validated, false, true,
                                               false, expanded);
     entry->takeTexts(description, reference, lettrage);
+    if (current) {
+        // An entry of the current form with the older form's "number" or
+        // "modified" keeps them too.
+        for (const std::size_t slot : {A_NUMBER, A_MODIFIED})
+            if (attributes.has[slot])
+                attributes.unknown.emplace_back(kArticleNames[slot].data(), toText(attributes.value[slot]));
+        for (const talKeptXml::Attribute& a : attributes.unknown)
+            entry->kept().addUnknownAttribute(a.first, a.second);
+    }
     double runningSum = 0.0;
+    bool unreadSide = false;
     entry->getMouvements().reserve(lines.count);
     for (std::size_t l = 0; l < lines.count; ++l)
-        readLine(lines.lines[l], *entry, runningSum);
+        readLine(lines.lines[l], *entry, runningSum, current, unreadSide);
     if (!talIsBalancedSum(runningSum))
         entry->setValidated(false);
     if (!entry->hasMouvement())
         return nullptr;
+    // What cannot be read is kept as written, and the entry is not posted.
+    const wxString name = entryName(*entry);
+    for (const talKeptXml::Attribute& date : unreadDates) {
+        entry->kept().setUnreadValue(date.first, date.second);
+        wxLogError(wxString::FromUTF8("%s : sa date %s \"%s\" n'est pas une date ; l'écriture est gardée telle "
+                                      "quelle et n'est pas comptabilisée."),
+                   name, date.first == "valueDate" ? wxString::FromUTF8("de valeur") : wxString("d'enregistrement"),
+                   date.second);
+    }
+    if (unreadSide)
+        wxLogError(wxString::FromUTF8("%s : le sens d'une de ses lignes n'est ni debit ni credit ; l'écriture est "
+                                      "gardée telle quelle et n'est pas comptabilisée."),
+                   name);
     return entry;
 }
 
-bool talEntryReader::readLine(RawLine& raw, talArticle& entry, double& runningSum)
+bool talEntryReader::readLine(RawLine& raw, talArticle& entry, double& runningSum, bool current, bool& unreadSide)
 {
     const RawAttributes<L_COUNT>& a = raw.attributes;
     if (!a.has[L_DELETED])
         wxLogError("%s", wxString::FromUTF8("Erreur n°24l: Données corrompues"));
-    else if (a.value[L_DELETED] == "true")
+    else if (talEqualsIgnoringAsciiCase(a.value[L_DELETED], "true"))
         return false;
-    else if (a.value[L_DELETED] != "false")
+    else if (!talEqualsIgnoringAsciiCase(a.value[L_DELETED], "false"))
         wxLogError("%s", wxString::FromUTF8("Erreur n°24h4: Données corrompues"));
 
     auto text = [&](std::size_t slot) {
@@ -278,10 +410,13 @@ bool talEntryReader::readLine(RawLine& raw, talArticle& entry, double& runningSu
     wxString reference = text(L_REFERENCE);
     wxString lettrage = text(L_LETTRAGE);
     wxDateTime echeance;
-    if (!a.has[L_ECHEANCE])
+    bool unreadDueDate = false;
+    if (!a.has[L_ECHEANCE]) {
         text(L_ECHEANCE);   // reports it missing
-    else if (!a.value[L_ECHEANCE].empty())
+    } else if (!a.value[L_ECHEANCE].empty()) {
         echeance = dueDate(a.value[L_ECHEANCE]);
+        unreadDueDate = !echeance.IsValid();
+    }
 
     // A line of no known side is kept on the debit side; its amount never enters the sum.
     talMouvementType side = TAL_MVT_DEBIT;
@@ -291,12 +426,12 @@ bool talEntryReader::readLine(RawLine& raw, talArticle& entry, double& runningSu
     if (!a.has[L_TYPE]) {
         wxLogError("%s", wxGetTranslation(wxString::FromUTF8("Erreur n°24p: Attribut type manquant sur une balise mouvement")));
     } else {
-        const std::string_view type = a.value[L_TYPE];
-        if (type == "debit" || type == "credit") {
-            side = type == "debit" ? TAL_MVT_DEBIT : TAL_MVT_CREDIT;
+        const int read = sideOf(a.value[L_TYPE]);
+        if (read >= 0) {
+            side = static_cast<talMouvementType>(read);
             knownSide = true;
         } else {
-            wxLogError("%s", wxString::FromUTF8("Erreur n°24m: Données corrompues"));
+            unreadSide = true;
         }
         if (!a.has[L_NUMBER]) {
             wxLogError("%s", wxGetTranslation(wxString::FromUTF8("Erreur n°24o: Attribut number manquant pour un mouvement")));
@@ -307,9 +442,7 @@ bool talEntryReader::readLine(RawLine& raw, talArticle& entry, double& runningSu
             } else {
                 value = toText(a.value[L_VALUE]);
                 const double amount = talReadAmount(a.value[L_VALUE].data(), a.value[L_VALUE].size());
-                if (!knownSide)
-                    wxLogError("%s", wxString::FromUTF8("Erreur n°24m: Données corrompues"));
-                else
+                if (knownSide)
                     runningSum += side == TAL_MVT_DEBIT ? amount : -amount;
             }
         }
@@ -325,6 +458,19 @@ bool talEntryReader::readLine(RawLine& raw, talArticle& entry, double& runningSu
     auto line = std::make_unique<talMouvement>(-1, side, wxString(), wxString(), wxString(), wxString(), wxString(),
                                                tags, echeance);
     line->takeTexts(number, value, label, reference, lettrage);
+    // What the line holds that cannot be read or is not used is kept as written.
+    talKeptXml& kept = line->kept();
+    if (a.has[L_TYPE] && !knownSide)
+        kept.setUnreadValue("type", toText(a.value[L_TYPE]));
+    if (unreadDueDate)
+        kept.setUnreadValue("echeance", toText(a.value[L_ECHEANCE]));
+    if (current) {
+        for (const talKeptXml::Attribute& attribute : a.unknown)
+            kept.addUnknownAttribute(attribute.first, attribute.second);
+        for (auto& element : raw.kept)
+            kept.addChild(element.release());
+    }
+    raw.kept.clear();
     entry.getMouvements().adopt(std::move(line));
     return true;
 }

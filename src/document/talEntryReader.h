@@ -20,8 +20,10 @@
 
 #include <wx/datetime.h>
 #include <wx/longlong.h>
+#include <wx/xml/xml.h>
 
 #include "document/talArticle.h"
+#include "document/talKeptXml.h"
 #include "document/talXmlScanner.h"
 
 class talEntryReader {
@@ -30,11 +32,15 @@ public:
 
     // Inside an article's element.
     bool reading() const { return !m_roles.empty(); }
-    // The article's own start tag.
-    void beginArticle(const talXmlAttribute* attributes, std::size_t count, bool stable);
-    // A start tag inside the article.
-    void startElement(const char* name, std::size_t nameLength, const talXmlAttribute* attributes,
+    // The article's own start tag, in the named journal (for the messages).
+    void beginArticle(const wxString& journal, const talXmlAttribute* attributes, std::size_t count, bool stable);
+    // A start tag inside the article. True when the element is to be kept as
+    // written: the caller builds it (and all inside it) as an element tree and
+    // hands it over with keep() when it ends. An unknown child of the entry or of
+    // a line is kept so, and so is an older "version" (whose lines are read too).
+    bool startElement(const char* name, std::size_t nameLength, const talXmlAttribute* attributes,
                       std::size_t count, bool stable);
+    void keep(std::unique_ptr<wxXmlNode> element);
     // True when the tag that ends is the article's own: finishArticle() then gives its entry.
     bool endElement();
     // The entry read (null when it is deleted or has no line); converted says it
@@ -66,15 +72,18 @@ private:
 
     // The values are views: into the text itself when it outlives the entry (the
     // in-place scanner), else into the owned copies (expat's strings last one callback).
+    // Attributes of other names are kept aside (unknown), as texts.
     template <std::size_t N>
     struct RawAttributes {
         std::array<bool, N> has{};
         std::array<std::string_view, N> value;
         std::array<std::string, N> owned;
+        std::vector<talKeptXml::Attribute> unknown;
 
         void reset()
         {
             has.fill(false);
+            unknown.clear();
         }
         void read(const talXmlAttribute* attributes, std::size_t count, const std::string_view (&names)[N],
                   bool stable)
@@ -84,10 +93,12 @@ private:
             std::size_t hint = 0;
             for (std::size_t k = 0; k < count; ++k) {
                 const talXmlAttribute& a = attributes[k];
-                for (std::size_t step = 0; step < N; ++step) {
+                bool known = false;
+                for (std::size_t step = 0; step < N && !known; ++step) {
                     const std::size_t i = (hint + step) % N;
                     if (!isNamed(a, names[i]))
                         continue;
+                    known = true;
                     has[i] = true;
                     if (stable) {
                         value[i] = std::string_view(a.value, a.valueLength);
@@ -96,8 +107,9 @@ private:
                         value[i] = owned[i];
                     }
                     hint = i + 1;
-                    break;
                 }
+                if (!known)
+                    unknown.emplace_back(talXmlText(a.name, a.nameLength), talXmlText(a.value, a.valueLength));
             }
         }
         void set(std::size_t i, std::string_view text)
@@ -116,10 +128,13 @@ private:
     };
 
     // Deques, not vectors: growing must not move the owned copies the views point into.
+    using KeptElements = std::vector<std::unique_ptr<wxXmlNode>>;
+
     struct RawLine {
         RawAttributes<L_COUNT> attributes;
         std::deque<RawTag> tags;
         std::size_t tagCount = 0;
+        KeptElements kept;
     };
 
     // Reused from entry to entry, so reading allocates only what the entries keep.
@@ -134,6 +149,7 @@ private:
             RawLine& line = lines[count++];
             line.attributes.reset();
             line.tagCount = 0;
+            line.kept.clear();
             return line;
         }
     };
@@ -145,8 +161,12 @@ private:
 
     enum class Role { Article, Line, Version, Attributs, Attribut, Ignored };
 
-    std::unique_ptr<talArticle> buildEntry(RawAttributes<A_COUNT>& attributes, RawLines& lines);
-    bool readLine(RawLine& raw, talArticle& entry, double& runningSum);
+    std::unique_ptr<talArticle> buildEntry(RawAttributes<A_COUNT>& attributes, RawLines& lines, bool current);
+    bool readLine(RawLine& raw, talArticle& entry, double& runningSum, bool current, bool& unreadSide);
+    // How messages name the entry being read.
+    wxString entryName(const talArticle& entry) const;
+    // A date attribute of the entry: an unreadable text is kept and reported.
+    wxDateTime entryDate(RawAttributes<A_COUNT>& attributes, std::size_t slot, std::vector<talKeptXml::Attribute>& unread);
     wxDateTime isoDay(const RawAttributes<A_COUNT>& attributes, std::size_t slot);
     bool validatedByAge(const wxDateTime& recordDate);
     wxDateTime dueDate(std::string_view text);
@@ -157,6 +177,11 @@ private:
     std::deque<RawVersion> m_versions;
     std::size_t m_versionCount = 0;
     RawLine* m_line = nullptr;
+    wxString m_journal;
+    // Elements kept as written, and where the one being built goes.
+    KeptElements m_keptArticle;
+    KeptElements m_keptVersions;
+    KeptElements* m_keptTarget = nullptr;
 
     const wxDateTime m_today;
     std::unordered_map<int, wxDateTime> m_days;

@@ -69,10 +69,7 @@ bool talFileFormat::openFile(const wxString& path)
 
 bool talFileFormat::getXmlBuffer(talTextBuffer& out) const
 {
-    talDocumentWriter::Journals journals;
-    for (const auto& journal : m_journals)
-        if (journal->getNode() != nullptr)
-            journals[journal->getNode()] = journal.get();
+    const talDocumentWriter::Journals journals = talDocumentWriter::byNode(m_journals);
     if (out.capacity() < m_lastTextSize + m_lastTextSize / 8)
         out = talTextBuffer(m_lastTextSize + m_lastTextSize / 8);
     if (!talDocumentWriter::write(m_xmlDoc, journals, out))
@@ -86,6 +83,15 @@ void talFileFormat::getXmlBytes(std::string& out) const
     talTextBuffer text;
     getXmlBuffer(text);
     out.assign(text.data() != nullptr ? text.data() : "", text.size());
+}
+
+std::string talFileFormat::textOfFile(const wxString& path)
+{
+    talFileFormat fso;
+    std::string text;
+    if (fso.openFile(path))
+        fso.getXmlBytes(text);
+    return text;
 }
 
 wxString talFileFormat::getXmlText() const

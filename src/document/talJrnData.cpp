@@ -15,7 +15,7 @@ std::size_t talJrnData::purge()
 void talJrnData::collect(talArticleArray& entries, bool isSIG)
 {
     for (auto& article : m_articles) {
-        if (!isWritten(*article))
+        if (!isWritten(*article) || article->hasUnreadValues())
             continue;
         article->setSIG(isSIG);
         entries.push_back(article.get());

@@ -33,7 +33,8 @@ public:
     std::size_t purge();
     // Deletes every entry.
     void clear() { m_articles.clear(); }
-    // Appends the kept entries to the array, with their SIG flag set to isSIG.
+    // Appends the entries to post to the array, with their SIG flag set to isSIG:
+    // those written, less those with a date or side that could not be read.
     void collect(talArticleArray& entries, bool isSIG);
 
     // True when an entry or line will be written: not deleted, with at least one line.

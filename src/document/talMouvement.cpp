@@ -74,17 +74,18 @@ void talMouvement::setAttribute(const wxString& name, const wxString& value)
     } else if (name == "echeance") {
         wxDateTime date;
         wxString::const_iterator end;
-        if (date.ParseFormat(value, talDateFormat, &end))
+        if (date.ParseFormat(value, talDateFormat, &end)) {
             m_echeance = date;
-        else
+            m_kept.forgetUnreadValue("echeance");
+        } else
             wxLogError("%s", "E456 Impossible de convertir une date: " + value);
     } else if (name == "type") {
-        if (value == "debit")
-            m_type = TAL_MVT_DEBIT;
-        else if (value == "credit")
-            m_type = TAL_MVT_CREDIT;
-        else
+        if (value == "debit" || value == "credit") {
+            m_type = value == "debit" ? TAL_MVT_DEBIT : TAL_MVT_CREDIT;
+            m_kept.forgetUnreadValue("type");
+        } else {
             wxLogError("%s", "Type de mouvement inconnu " + value);
+        }
     } else {
         wxLogError("%s", wxString::FromUTF8("E426 Attribut non prévu: ") + name);
     }
@@ -96,8 +97,8 @@ wxXmlNode* talMouvement::getXmlNode() const
     node->AddAttribute("label", m_label);
     node->AddAttribute("reference", m_reference);
     node->AddAttribute("lettrage", m_lettrage);
-    node->AddAttribute("echeance", m_echeance.IsValid() ? talDateToString(m_echeance) : wxString());
-    node->AddAttribute("type", m_type == TAL_MVT_DEBIT ? "debit" : "credit");
+    node->AddAttribute("echeance", talKeptDateText(m_echeance, m_kept, "echeance"));
+    node->AddAttribute("type", typeText());
     node->AddAttribute("number", m_number);
     node->AddAttribute("deleted", "false");
     node->AddAttribute("value", m_value);
@@ -112,5 +113,21 @@ wxXmlNode* talMouvement::getXmlNode() const
             last = item;
         }
     }
+    m_kept.addTo(node);
     return node;
+}
+
+wxString talMouvement::typeText() const
+{
+    if (const wxString* unread = m_kept.unreadValue("type"))
+        return *unread;
+    return m_type == TAL_MVT_DEBIT ? "debit" : "credit";
+}
+
+wxString talKeptDateText(const wxDateTime& date, const talKeptXml& kept, std::string_view attribute)
+{
+    if (date.IsValid())
+        return talDateToString(date);
+    const wxString* unread = kept.unreadValue(attribute);
+    return unread != nullptr ? *unread : wxString();
 }

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include <wx/arrstr.h>
 #include <wx/datetime.h>
 #include <wx/string.h>
 
+#include "document/talKeptXml.h"
 #include "document/talObjContainer.h"
 
 class wxXmlNode;
@@ -70,6 +72,12 @@ public:
     // A new "mouvement" element owned by the caller; tags go under "attributs".
     wxXmlNode* getXmlNode() const;
 
+    // What the document held for the line that the program does not use.
+    const talKeptXml& kept() const { return m_kept; }
+    talKeptXml& kept() { return m_kept; }
+    // The side as written: "debit", "credit", or the text that could not be read.
+    wxString typeText() const;
+
 private:
     talMouvementType m_type;
     wxString m_number;
@@ -80,7 +88,12 @@ private:
     wxDateTime m_echeance;
     wxArrayString m_attributes;
     long m_id;
+    talKeptXml m_kept;
 };
+
+// A date as written into a document: the date's text, the unreadable text kept
+// for the attribute when the date is unset, else empty.
+wxString talKeptDateText(const wxDateTime& date, const talKeptXml& kept, std::string_view attribute);
 
 using talMouvementObjContainer = talObjContainer<talMouvement>;
 

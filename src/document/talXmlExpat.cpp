@@ -14,22 +14,45 @@ namespace {
 
 struct ExpatContext {
     talXmlSink* sink;
+    XML_Parser parser;
     std::vector<talXmlAttribute> attributes;
+    std::size_t depth = 0;
+    wxString limitPassed;   // why the parser was stopped, when it was
 };
+
+void stopAt(ExpatContext* context, const wxString& reason)
+{
+    context->limitPassed = reason;
+    XML_StopParser(context->parser, XML_FALSE);
+}
 
 extern "C" {
 static void onStart(void* user, const XML_Char* name, const XML_Char** atts)
 {
     auto* context = static_cast<ExpatContext*>(user);
+    if (++context->depth > talXmlDepthLimit) {
+        stopAt(context, wxString::Format(wxString::FromUTF8("Le document est imbriqué sur plus de %zu niveaux : il "
+                                                            "n'est pas lu."),
+                                         talXmlDepthLimit));
+        return;
+    }
     context->attributes.clear();
     for (const char** a = atts; *a; a += 2)
         context->attributes.push_back({a[0], std::strlen(a[0]), a[1], std::strlen(a[1])});
+    if (context->attributes.size() > talXmlAttributeLimit) {
+        stopAt(context, wxString::Format(wxString::FromUTF8("L'élément <%s> du document porte plus de %zu attributs : "
+                                                            "le document n'est pas lu."),
+                                         wxString::FromUTF8(name), talXmlAttributeLimit));
+        return;
+    }
     context->sink->startElement(name, std::strlen(name), context->attributes.data(), context->attributes.size(),
                                 false);
 }
 static void onEnd(void* user, const XML_Char*)
 {
-    static_cast<ExpatContext*>(user)->sink->endElement();
+    auto* context = static_cast<ExpatContext*>(user);
+    --context->depth;
+    context->sink->endElement();
 }
 static void onText(void* user, const XML_Char* s, int len)
 {
@@ -63,8 +86,8 @@ static void onDeclaration(void* user, const XML_Char* version, const XML_Char*, 
 
 bool talParseXmlWithExpat(const char* data, std::size_t size, talXmlSink& sink)
 {
-    ExpatContext context{&sink, {}};
     XML_Parser parser = XML_ParserCreate(nullptr);
+    ExpatContext context{&sink, parser, {}, 0, {}};
     XML_SetUserData(parser, &context);
     XML_SetElementHandler(parser, onStart, onEnd);
     XML_SetCharacterDataHandler(parser, onText);
@@ -80,8 +103,11 @@ bool talParseXmlWithExpat(const char* data, std::size_t size, talXmlSink& sink)
         const std::size_t n = std::min(chunk, size - offset);
         const bool last = offset + n == size;
         if (XML_Parse(parser, data + offset, static_cast<int>(n), last ? 1 : 0) != XML_STATUS_OK) {
-            wxLogError(_("XML parsing error: '%s' at line %d"), XML_ErrorString(XML_GetErrorCode(parser)),
-                       static_cast<int>(XML_GetCurrentLineNumber(parser)));
+            if (!context.limitPassed.empty())
+                wxLogError("%s", context.limitPassed);
+            else
+                wxLogError(_("XML parsing error: '%s' at line %d"), XML_ErrorString(XML_GetErrorCode(parser)),
+                           static_cast<int>(XML_GetCurrentLineNumber(parser)));
             ok = false;
             break;
         }

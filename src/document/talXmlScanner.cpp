@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
+
+#include <wx/xml/xml.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -84,19 +87,6 @@ const char* find(const char* p, const char* end, std::string_view what)
     return at == std::string_view::npos ? nullptr : p + at;
 }
 
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (x != b[i])
-            return false;
-    }
-    return true;
-}
 
 // Before the root element: an optional declaration that names no encoding but
 // UTF-8, then comments, processing instructions and white space; after it,
@@ -123,7 +113,7 @@ bool hasPlainProlog(const char* p, const char* end)
                 return false;
             const std::size_t closing = declaration.find(declaration[i], i + 1);
             if (closing == std::string_view::npos
-                || !equalsIgnoringAsciiCase(declaration.substr(i + 1, closing - i - 1), "utf-8"))
+                || !talEqualsIgnoringAsciiCase(declaration.substr(i + 1, closing - i - 1), "utf-8"))
                 return false;
         }
         p = close + 2;
@@ -322,14 +312,14 @@ std::size_t normaliseLineEnds(char* text)
     return static_cast<std::size_t>(out - text);
 }
 
-// The bytes a name may start with (1) and go on with (2); every byte of a
-// multi-byte character counts (expat's finer rules for those are not applied).
+// The bytes a name may start with (1) and go on with (2): ASCII only. A name
+// with other characters goes to expat, whose rules for them are finer.
 struct NameBytes {
     unsigned char kind[256] = {};
     constexpr NameBytes()
     {
         for (int c = 0; c < 256; ++c) {
-            const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+            const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
             const bool inside = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
             kind[c] = static_cast<unsigned char>(start ? 1 : inside ? 2 : 0);
         }
@@ -382,6 +372,7 @@ private:
     bool declaration();
     bool content();
     bool startTag();
+    bool isNewAttribute(std::string_view key);
     bool endTag();
     bool comment();
     bool instruction();
@@ -397,6 +388,7 @@ private:
     talXmlSink& m_sink;
     std::vector<talXmlAttribute> m_attributes;
     std::vector<std::string_view> m_open;
+    std::unordered_set<std::string_view> m_names;
 };
 
 bool Tokenizer::quoted(char*& value)
@@ -536,11 +528,12 @@ bool Tokenizer::startTag()
         std::size_t length = 0;
         if (!assigned(value) || !decodeAttribute(value, length))
             return false;
-        for (const talXmlAttribute& other : m_attributes)
-            if (other.nameLength == key.size() && std::memcmp(other.name, key.data(), key.size()) == 0)
-                return false;
+        if (m_attributes.size() >= talXmlAttributeLimit || !isNewAttribute(key))
+            return false;
         m_attributes.push_back({key.data(), key.size(), value, length});
     }
+    if (m_open.size() >= talXmlDepthLimit)
+        return false;
     const bool empty = *m_p == '/';
     m_p += empty ? 2 : 1;
     m_sink.startElement(tag.data(), tag.size(), m_attributes.data(), m_attributes.size(), true);
@@ -549,6 +542,25 @@ bool Tokenizer::startTag()
     else
         m_open.push_back(tag);
     return true;
+}
+
+// Duplicates are found by scanning the few attributes of an element, by a set
+// of names past a handful.
+bool Tokenizer::isNewAttribute(std::string_view key)
+{
+    constexpr std::size_t kScanned = 8;
+    if (m_attributes.size() < kScanned) {
+        for (const talXmlAttribute& other : m_attributes)
+            if (other.nameLength == key.size() && std::memcmp(other.name, key.data(), key.size()) == 0)
+                return false;
+        return true;
+    }
+    if (m_attributes.size() == kScanned) {
+        m_names.clear();
+        for (const talXmlAttribute& other : m_attributes)
+            m_names.emplace(other.name, other.nameLength);
+    }
+    return m_names.insert(key).second;
 }
 
 bool Tokenizer::endTag()
@@ -584,7 +596,7 @@ bool Tokenizer::instruction()
 {
     m_p += 2;
     const std::string_view target = name();
-    if (target.empty() || equalsIgnoringAsciiCase(target, "xml"))
+    if (target.empty() || talEqualsIgnoringAsciiCase(target, "xml"))
         return false;
     if (!at("?>") && (m_p >= m_end || !isSpace(*m_p)))
         return false;
@@ -689,4 +701,34 @@ wxString talXmlText(const char* p, std::size_t n)
         }
     }
     return wxString(wide, out);
+}
+
+wxXmlAttribute* talMakeXmlAttributes(const talXmlAttribute* attributes, std::size_t count)
+{
+    wxXmlAttribute* first = nullptr;
+    wxXmlAttribute* last = nullptr;
+    for (std::size_t k = 0; k < count; ++k) {
+        const talXmlAttribute& a = attributes[k];
+        auto* attribute = new wxXmlAttribute(talXmlText(a.name, a.nameLength), talXmlText(a.value, a.valueLength));
+        if (last == nullptr)
+            first = attribute;
+        else
+            last->SetNext(attribute);
+        last = attribute;
+    }
+    return first;
+}
+
+bool talEqualsIgnoringAsciiCase(std::string_view text, std::string_view lower)
+{
+    if (text.size() != lower.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != lower[i])
+            return false;
+    }
+    return true;
 }

@@ -9,8 +9,17 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include <wx/string.h>
+
+class wxXmlAttribute;
+
+// Limits no real document comes near (a few levels, a dozen attributes): past
+// them the in-place scanner gives up and expat stops with a message, before a
+// tree too deep to free or an element too slow to read is built.
+constexpr std::size_t talXmlDepthLimit = 1000;
+constexpr std::size_t talXmlAttributeLimit = 1000;
 
 // One attribute as either scanner gives it.
 struct talXmlAttribute {
@@ -48,3 +57,9 @@ bool talParseXmlWithExpat(const char* data, std::size_t size, talXmlSink& sink);
 // Both scanners give valid UTF-8 (expat checks it, the in-place one checks the
 // whole text first), so short texts are decoded without the toolkit's checks.
 wxString talXmlText(const char* p, std::size_t n);
+// True when the text is the lower-case word in any ASCII letter case.
+bool talEqualsIgnoringAsciiCase(std::string_view text, std::string_view lower);
+
+// The attributes as the toolkit's list, for a new element (in linear time,
+// where adding them one by one walks the list each time).
+wxXmlAttribute* talMakeXmlAttributes(const talXmlAttribute* attributes, std::size_t count);

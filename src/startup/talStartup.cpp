@@ -117,8 +117,8 @@ wxString talDocumentWildcard()
 
 wxString talNewDocumentPath(const wxString& chosen)
 {
-    // The writer picks the container by the exact ending, so any other name,
-    // ".TALX" included, would give a file it cannot write.
+    // The writer picks the container by the final extension, ".tal" or ".talx"
+    // in any case: any other name would give a file it cannot write.
     if (talContainerKindOf(chosen) != talContainerKind::None)
         return chosen;
     return chosen + ".talx";

@@ -41,9 +41,9 @@ const std::vector<talNewDocumentSystem>& talNewDocumentSystems();
 // The file dialogs' wildcard: talAppName " (*.talx)|*.talx|" talAppName " (*.tal)|*.tal".
 wxString talDocumentWildcard();
 
-// The name a new document is written under: kept when it ends with "talx" or
-// "tal" exactly as the document writer compares them (case-sensitively),
-// otherwise with ".talx" appended.
+// The name a new document is written under: kept when it ends with ".talx" or
+// ".tal" as the document writer reads endings (in any case), otherwise with
+// ".talx" appended.
 wxString talNewDocumentPath(const wxString& chosen);
 
 // The system's template.xml under davove-res.

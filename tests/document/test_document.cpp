@@ -1,5 +1,6 @@
 // The document: reading entries past the DOM, writing them back, the two
 // containers and their atomic writes.
+#include <cerrno>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -25,23 +26,10 @@
 
 namespace {
 
-std::string readBytes(const wxString& path)
-{
-    std::ifstream in(path.utf8_string(), std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void writeBytes(const wxString& path, const std::string& bytes)
-{
-    std::ofstream out(path.utf8_string(), std::ios::binary);
-    out << bytes;
-}
 
 std::string book()
 {
-    return readBytes(talTestDataPath("document/book.xml"));
+    return talTestReadFile(talTestDataPath("document/book.xml"));
 }
 
 std::string saved(const wxXmlDocument& doc)
@@ -180,17 +168,31 @@ TEST_F(talDocumentTest, SavedTextIsTheSerialisationOfTheWholeTree)
     bank->getArticles().add(added);
     bank->getArticles().add(talArticle(-1, "Banque", "", ""));   // no line: not written
 
-    wxXmlDocument full(fso.getXmlDoc());
-    walkTogether(fso.getXmlDoc().GetDocumentNode(), full.GetDocumentNode(), [&](wxXmlNode* mine, wxXmlNode* copy) {
-        if (const talJrnData* journal = fso.getJournalData(mine))
-            for (const auto& entry : journal->getArticles())
-                if (talJrnData::isWritten(*entry))
-                    copy->AddChild(entry->getXmlNode());
-    });
+    // The tree with every entry put in as an element, as the toolkit saves it.
+    auto wholeTree = [](talFileFormat& document) {
+        wxXmlDocument full(document.getXmlDoc());
+        walkTogether(document.getXmlDoc().GetDocumentNode(), full.GetDocumentNode(),
+                     [&](wxXmlNode* mine, wxXmlNode* copy) {
+                         if (const talJrnData* journal = document.getJournalData(mine))
+                             for (const auto& entry : journal->getArticles())
+                                 if (talJrnData::isWritten(*entry))
+                                     copy->AddChild(entry->getXmlNode());
+                     });
+        return saved(full);
+    };
     std::string bytes;
     fso.getXmlBytes(bytes);
-    EXPECT_EQ(bytes, saved(full));
+    EXPECT_EQ(bytes, wholeTree(fso));
     EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", 0), 0u);
+
+    // Entries holding what the program does not read or use (kept as written).
+    for (const char* name : {"hostile/unknown-content.xml", "hostile/unreadable-dates.xml",
+                             "hostile/unreadable-sides.xml", "hostile/lines-and-versions.xml"}) {
+        talFileFormat kept;
+        open(kept, talTestReadFile(talTestDataPath(name)));
+        kept.getXmlBytes(bytes);
+        EXPECT_EQ(bytes, wholeTree(kept)) << name;
+    }
 }
 
 TEST_F(talDocumentTest, RoundTripThroughBothContainersKeepsEverything)
@@ -244,7 +246,7 @@ TEST_F(talDocumentTest, ContainersHoldOneZipMemberOrOneLineOfStrictBase64)
     EXPECT_EQ(members, std::vector<wxString>{"mirel.xml"});
     EXPECT_EQ(member, xml);
 
-    const std::string base64 = readBytes(tal);
+    const std::string base64 = talTestReadFile(tal);
     EXPECT_EQ(base64.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
               std::string::npos);
     wxMemoryBuffer decoded = wxBase64Decode(base64.data(), base64.size(), wxBase64DecodeMode_Strict);
@@ -252,10 +254,13 @@ TEST_F(talDocumentTest, ContainersHoldOneZipMemberOrOneLineOfStrictBase64)
     EXPECT_EQ(talToXml(tal), wxString::FromUTF8(xml.data(), xml.size()));
 }
 
-TEST_F(talDocumentTest, Base64ContainerIsReadStrictly)
+TEST_F(talDocumentTest, Base64ContainerIsReadWithLineEndsAndBlanks)
 {
     const wxString xml = "<?xml version=\"1.0\"?>\n<talliro/>\n";
     const std::string good = xmlToTal(xml).utf8_string();
+    std::string wrapped76;
+    for (std::size_t i = 0; i < good.size(); i += 76)
+        wrapped76 += good.substr(i, 76) + "\r\n";
     struct Case {
         const char* name;
         std::string content;
@@ -263,17 +268,30 @@ TEST_F(talDocumentTest, Base64ContainerIsReadStrictly)
     };
     const Case cases[] = {
         {"one line", good, true},
-        {"trailing newline", good + "\n", false},
-        {"wrapped", good.substr(0, 8) + "\n" + good.substr(8), false},
+        {"trailing newline", good + "\n", true},
+        {"wrapped", good.substr(0, 8) + "\n" + good.substr(8), true},
+        {"76 columns, CRLF", wrapped76, true},
+        {"blanks and tabs", " " + good.substr(0, 4) + " \t" + good.substr(4) + " ", true},
+        {"byte order mark", "\xEF\xBB\xBF" + good + "\n", true},
         {"foreign character", good.substr(0, 4) + "*" + good.substr(5), false},
+        {"padding inside", good.substr(0, 4) + "=" + good.substr(5), false},
+        {"only blanks", " \r\n", false},
         {"empty", "", false},
     };
     for (const Case& c : cases) {
         const wxString path = tempDir() + "/c.tal";
-        writeBytes(path, c.content);
+        talTestWriteFile(path, c.content);
         EXPECT_EQ(talToXml(path).empty(), !c.opens) << c.name;
+        log().clear();
         talFileFormat fso;
         EXPECT_EQ(fso.openFile(path), c.opens) << c.name;
+        if (!c.opens) {
+            EXPECT_TRUE(log().has(wxString::FromUTF8("Le document \"") + path
+                                      + wxString::FromUTF8("\" n'a pas été ouvert : son contenu n'est pas un texte "
+                                                           "Base64."),
+                                  wxLOG_Error))
+                << c.name;
+        }
     }
 }
 
@@ -301,15 +319,17 @@ TEST_F(talDocumentTest, ZipMemberIsFoundByItsNameInAnyCase)
     EXPECT_FALSE(fso.openFile(tempDir() + "/absent.talx"));
 }
 
-TEST_F(talDocumentTest, ThePathEndingChoosesTheContainerCaseSensitively)
+TEST_F(talDocumentTest, TheFinalExtensionInAnyCaseChoosesTheContainer)
 {
     struct Case {
         const char* name;
         talContainerKind kind;
     };
-    const Case cases[] = {{"a.talx", talContainerKind::Talx}, {"a.tal", talContainerKind::Tal},
-                          {"axtal", talContainerKind::Tal},   {"a.TALX", talContainerKind::None},
-                          {"a.Tal", talContainerKind::None},  {"a.xml", talContainerKind::None}};
+    const Case cases[] = {{"a.talx", talContainerKind::Talx},         {"a.tal", talContainerKind::Tal},
+                          {"DOC.TALX", talContainerKind::Talx},       {"a.Tal", talContainerKind::Tal},
+                          {"axtal", talContainerKind::None},          {"backup.capital", talContainerKind::None},
+                          {"a.talx.bak", talContainerKind::None},     {"a.xml", talContainerKind::None},
+                          {"copie.tal.talx", talContainerKind::Talx}};
     talFileFormat fso;
     open(fso, book());
     for (const Case& c : cases) {
@@ -333,14 +353,16 @@ TEST_F(talDocumentTest, FailedSaveReportsThePathAndLeavesTheOldFileWhole)
     // A folder where the document should be: the rename over it fails.
     const wxString folder = tempDir() + "/occupe.talx";
     ASSERT_TRUE(wxFileName::Mkdir(folder));
-    writeBytes(folder + "/inside", "ancien contenu");
+    talTestWriteFile(folder + "/inside", "ancien contenu");
     EXPECT_FALSE(fso.saveFile(folder));
-    EXPECT_TRUE(log().has(wxString::FromUTF8("Impossible d'écrire dans le fichier \"") + folder + "\".", wxLOG_Error));
-    EXPECT_EQ(readBytes(folder + "/inside"), "ancien contenu");
+    EXPECT_TRUE(log().has(wxString::FromUTF8("Impossible d'écrire dans le fichier \"") + folder + "\" : "
+                              + talSystemReason(EISDIR),
+                          wxLOG_Error));
+    EXPECT_EQ(talTestReadFile(folder + "/inside"), "ancien contenu");
 
     // A parent that is a file: nothing can be created there.
     const wxString blocker = tempDir() + "/fichier";
-    writeBytes(blocker, "x");
+    talTestWriteFile(blocker, "x");
     log().clear();
     EXPECT_FALSE(fso.saveFile(blocker + "/doc.tal"));
     EXPECT_TRUE(log().contains(blocker + "/doc.tal"));
@@ -352,7 +374,7 @@ TEST_F(talDocumentTest, FailedSaveReportsThePathAndLeavesTheOldFileWhole)
 
     const wxString target = tempDir() + "/doc.talx";
     ASSERT_TRUE(fso.saveFile(target));
-    const std::string before = readBytes(target);
+    const std::string before = talTestReadFile(target);
     chmod(target.utf8_str(), 0640);
     ASSERT_TRUE(fso.saveFile(target));
     struct stat info;
@@ -385,8 +407,10 @@ TEST_F(talDocumentTest, DamagedEntriesAreReportedAndReadAsThePageWould)
         "expanded=\"true\">"
         "<mouvement type=\"Debit\" number=\"601\" value=\"10\"/>"
         "<mouvement label=\"\" reference=\"\" lettrage=\"\" echeance=\"bientot\" type=\"credit\" number=\"401\" "
-        "deleted=\"TRUE\" value=\"10\"><attributs><attribut/></attributs></mouvement>"
-        "<mouvement label=\"\" reference=\"\" lettrage=\"\" echeance=\"\" deleted=\"false\"/>"
+        "deleted=\"False\" value=\"10\"><attributs><attribut/></attributs></mouvement>"
+        "<mouvement label=\"\" reference=\"\" lettrage=\"\" echeance=\"\" deleted=\"oui\"/>"
+        "<mouvement label=\"\" reference=\"\" lettrage=\"\" echeance=\"\" type=\"debit\" number=\"601\" "
+        "deleted=\"TRUE\" value=\"99\"/>"
         "</article></journal_auxiliaire></livre_journal></exercice></talliro>";
     talFileFormat fso;
     open(fso, text);
@@ -394,14 +418,14 @@ TEST_F(talDocumentTest, DamagedEntriesAreReportedAndReadAsThePageWould)
     ASSERT_EQ(fso.getJournals()[0]->getArticles().size(), 1u);
     const talArticle& entry = fso.getJournals()[0]->getArticles()[0];
     EXPECT_FALSE(entry.getValueDate().IsValid());
-    EXPECT_FALSE(entry.isValidated());   // the sum is 10 - 10 on known sides only: -10
+    // "Debit" is the debit side; a line deleted in capitals is deleted, as an entry would be.
     EXPECT_EQ(entry.getMouvements().size(), 3u);
+    EXPECT_EQ(entry.getMouvements()[0].getType(), TAL_MVT_DEBIT);
     const char* const expected[] = {
         "E256a L'attribut deleted ayant pour valeur yes n'est pas un bool\u00e9en",
         "Erreur n\u00b024d: Donn\u00e9es corrompues",
         "Erreur n\u00b024l: Donn\u00e9es corrompues",
         "Donn\u00e9es corrompues: attribut label non trouv\u00e9 sur un mouvement",
-        "Erreur n\u00b024m: Donn\u00e9es corrompues",
         "Erreur n\u00b024h4: Donn\u00e9es corrompues",
         "E456A Impossible de convertir une date: bientot",
         "E637 Attribut value manquant pour un attribut",

@@ -26,16 +26,6 @@ struct Outcome {
     std::vector<wxString> messages;
 };
 
-std::string serialise(const wxXmlDocument& document, const talDocumentReader::Journals& journals)
-{
-    talDocumentWriter::Journals byNode;
-    for (const auto& journal : journals)
-        byNode[journal->getNode()] = journal.get();
-    std::string out;
-    talDocumentWriter::write(document, byNode, out);
-    return out;
-}
-
 talTextBuffer bufferOf(const std::string& text)
 {
     talTextBuffer buffer(text.size());
@@ -91,7 +81,7 @@ private:
         talDocumentReader::Journals journals;
         o.ok = parse(document, journals, o.repaired);
         if (o.ok) {
-            o.text = serialise(document, journals);
+            o.text = talDocumentWriter::text(document, journals);
             o.version = document.GetVersion();
         }
         o.messages = log().texts();
@@ -105,6 +95,22 @@ std::string book()
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
+}
+
+std::string repeated(const std::string& text, std::size_t times)
+{
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+std::string numberedAttributes(std::size_t count)
+{
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i)
+        out += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    return out;
 }
 
 const std::string kJournalOpen =
@@ -155,6 +161,12 @@ TEST_F(talReaderRoutesTest, WellFormedTextsTakeTheFastRouteAndReadAsExpatReadsTh
                "<mouvement echeance=\"bientot\" type=\"credit\" number=\"401\" deleted=\"TRUE\" value=\"x\">"
                "<attributs><attribut/></attributs></mouvement></article>"
              + kJournalClose},
+        {"entries holding what the program does not read",
+         talTestReadFile(talTestDataPath("hostile/unknown-content.xml"))},
+        {"unreadable dates and sides", talTestReadFile(talTestDataPath("hostile/unreadable-sides.xml"))},
+        {"versions beside lines", talTestReadFile(talTestDataPath("hostile/lines-and-versions.xml"))},
+        {"nested to the limit", std::string("<r>") + repeated("<a>", 998) + "<b/>" + repeated("</a>", 998) + "</r>"},
+        {"attributes to the limit", "<r" + numberedAttributes(1000) + "/>"},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(takenByFastRoute(c.text)) << c.name;
@@ -212,6 +224,16 @@ TEST_F(talReaderRoutesTest, WhatTheFastRouteCannotVouchForGoesToExpat)
         {"attribute without a value", "<r a/>"},
         {"text after the root inside white space", "<r/>\n x \n"},
         {"damaged entry then a fault", kJournalOpen + "<article deleted=\"yes\"/><x>&bad;</x>" + kJournalClose},
+        // Names beyond ASCII: expat's rules decide (letters yes, a byte order mark no).
+        {"accented element name", "<r><\xC3\xA9t\xC3\xA9/></r>"},
+        {"accented attribute name", "<r \xC3\xA9=\"1\"/>"},
+        {"byte order mark in a name", "<r><a\xEF\xBB\xBF" "b/></r>"},
+        {"byte order mark in an entry attribute", kJournalOpen + "<article co\xEF\xBB\xBF" "de=\"a\"/>" + kJournalClose},
+        // Past the limits, expat stops with a message.
+        {"nested too deep", std::string("<r>") + repeated("<a>", 1000) + repeated("</a>", 1000) + "</r>"},
+        {"empty element nested too deep",
+         std::string("<r>") + repeated("<a>", 999) + "<b/>" + repeated("</a>", 999) + "</r>"},
+        {"too many attributes", "<r" + numberedAttributes(1001) + "/>"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(takenByFastRoute(c.text)) << c.name;

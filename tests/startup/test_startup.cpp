@@ -148,11 +148,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(talNameCase{"/d/livres", "/d/livres.talx"},
                       talNameCase{"/d/livres.talx", "/d/livres.talx"},
                       talNameCase{"/d/livres.tal", "/d/livres.tal"},
-                      talNameCase{"/d/livrestalx", "/d/livrestalx"},
-                      talNameCase{"/d/livrestal", "/d/livrestal"},
-                      // the writer compares endings case-sensitively
-                      talNameCase{"/d/livres.TALX", "/d/livres.TALX.talx"},
-                      talNameCase{"/d/livres.Tal", "/d/livres.Tal.talx"},
+                      // only a final extension counts, in any case
+                      talNameCase{"/d/livrestalx", "/d/livrestalx.talx"},
+                      talNameCase{"/d/livrestal", "/d/livrestal.talx"},
+                      talNameCase{"/d/livres.TALX", "/d/livres.TALX"},
+                      talNameCase{"/d/livres.Tal", "/d/livres.Tal"},
                       talNameCase{"/d/livres.xml", "/d/livres.xml.talx"},
                       talNameCase{"/d/livres.talx.bak", "/d/livres.talx.bak.talx"},
                       talNameCase{"/d/Comptes 2024 été", "/d/Comptes 2024 été.talx"}));

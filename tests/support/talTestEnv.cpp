@@ -1,6 +1,8 @@
 #include "talTestEnv.h"
 
 #include <clocale>
+#include <fstream>
+#include <sstream>
 #include <locale>
 
 #include <wx/dir.h>
@@ -25,6 +27,20 @@ wxString talTestMakeTempDir()
     wxRemoveFile(base);
     wxFileName::Mkdir(base, 0700, wxPATH_MKDIR_FULL);
     return base;
+}
+
+std::string talTestReadFile(const wxString& path)
+{
+    std::ifstream in(path.utf8_string(), std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void talTestWriteFile(const wxString& path, const std::string& bytes)
+{
+    std::ofstream out(path.utf8_string(), std::ios::binary);
+    out << bytes;
 }
 
 talScopedLocale::talScopedLocale(const char* name)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <wx/string.h>
@@ -14,6 +15,9 @@ wxString talTestSourceDir();
 wxString talTestDataPath(const wxString& name);
 // A fresh empty folder under the system's temporary folder, removed by the fixture.
 wxString talTestMakeTempDir();
+// A file's bytes (empty when it cannot be read), and a file made of bytes.
+std::string talTestReadFile(const wxString& path);
+void talTestWriteFile(const wxString& path, const std::string& bytes);
 
 // Switches the process's C and C++ locale for the life of the object ("C", "fr_FR.UTF-8").
 // Skips nothing: a missing locale fails the test that asked for it.

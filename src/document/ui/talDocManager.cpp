@@ -5,6 +5,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include "document/talContainers.h"
 #include "document/ui/talDocument.h"
 #include "document/ui/talView.h"
 
@@ -13,11 +14,26 @@ talDocManager::talDocManager(long flags, bool initialize)
 {
 }
 
+namespace {
+
+// A document's file is known by its final extension in any letter case, as the
+// containers read it ("DOC.TALX" too), not by the toolkit's exact comparison.
+class talDocTemplate : public wxDocTemplate {
+public:
+    using wxDocTemplate::wxDocTemplate;
+    bool FileMatchesTemplate(const wxString& path) override
+    {
+        return talContainerKindOf(path) != talContainerKind::None;
+    }
+};
+
+}  // namespace
+
 wxDocTemplate* talDocManager::addDocumentTemplate()
 {
     const wxString name = _("Document Davoveble");
-    return new wxDocTemplate(this, name, "*.tal;*.talx", wxString(), "talx", name, name, CLASSINFO(talDocument),
-                             CLASSINFO(talView), wxTEMPLATE_VISIBLE);
+    return new talDocTemplate(this, name, "*.tal;*.talx", wxString(), "talx", name, name, CLASSINFO(talDocument),
+                              CLASSINFO(talView), wxTEMPLATE_VISIBLE);
 }
 
 wxDocTemplate* talDocManager::documentTemplate(wxDocManager* manager)

@@ -339,3 +339,13 @@ TEST_F(talDocumentFrameworkTest, ARecentFileOpensOnlyAfterTheOpenDocumentClosed)
     ASSERT_EQ(liveFrames().size(), 1u);
     EXPECT_EQ(liveFrames()[0]->getDoc(), next);
 }
+
+TEST_F(talDocumentFrameworkTest, AnUpperCaseExtensionOpensAsARecentFileAndIsRemembered)
+{
+    const wxString path = copyFixture("boulangerie.talx", "LIVRES.TALX");
+    talDocument* doc = open(path, wxDOC_SILENT);
+    ASSERT_NE(doc, nullptr) << logText();
+    EXPECT_FALSE(log().contains("couldn't be determined"));
+    ASSERT_EQ(manager->GetHistoryFilesCount(), 1u);
+    EXPECT_EQ(manager->GetHistoryFile(0), path);
+}

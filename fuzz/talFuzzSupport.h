@@ -1,0 +1,30 @@
+// What every fuzz target shares: the toolkit set up once, messages captured
+// instead of printed, and the document checks a target runs on a text.
+//
+// A new target is one file fuzz/targets/fuzz_<name>.cpp defining
+// LLVMFuzzerTestOneInput (call talFuzzSetUp() first) and a seed folder
+// fuzz/corpus/<name>; the build and the test suite pick both up.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <wx/string.h>
+
+// Sets the toolkit up and captures its log (once per process).
+void talFuzzSetUp();
+// The messages logged since the last call, then forgotten.
+std::vector<wxString> talFuzzTakeMessages();
+// Stops the run with the reason when a property does not hold.
+[[noreturn]] void talFuzzFail(const std::string& what, const std::string& detail = std::string());
+
+// Reads an XML text as opening does and checks what must always hold:
+// - the fast route, when it takes the text, gives what the streaming route gives
+//   (document, entries, messages);
+// - a document read and saved reads back to the same text (saving is stable).
+void talFuzzCheckDocumentText(const char* data, std::size_t size);
+// Reads an XML text as opening does (the reader's own properties are the reader
+// target's): what a container target does with the text it got.
+void talFuzzOpenDocumentText(const char* data, std::size_t size);

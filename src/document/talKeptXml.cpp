@@ -1,0 +1,125 @@
+#include "document/talKeptXml.h"
+
+#include <wx/xml/xml.h>
+
+struct talKeptXml::Data {
+    std::vector<Attribute> unknown;
+    std::vector<Attribute> unread;
+    // Holds the kept elements as its children.
+    wxXmlNode children{wxXML_ELEMENT_NODE, "kept"};
+
+    Data() = default;
+    Data(const Data& other) : unknown(other.unknown), unread(other.unread), children(other.children) {}
+};
+
+talKeptXml::talKeptXml(const talKeptXml& other)
+    : m_data(other.m_data != nullptr ? std::make_unique<Data>(*other.m_data) : nullptr)
+{
+}
+
+talKeptXml& talKeptXml::operator=(const talKeptXml& other)
+{
+    if (this != &other)
+        m_data = other.m_data != nullptr ? std::make_unique<Data>(*other.m_data) : nullptr;
+    return *this;
+}
+
+talKeptXml::talKeptXml() = default;
+talKeptXml::talKeptXml(talKeptXml&& other) noexcept = default;
+talKeptXml& talKeptXml::operator=(talKeptXml&& other) noexcept = default;
+talKeptXml::~talKeptXml() = default;
+
+talKeptXml::Data& talKeptXml::data()
+{
+    if (m_data == nullptr)
+        m_data = std::make_unique<Data>();
+    return *m_data;
+}
+
+void talKeptXml::dropWhenEmpty()
+{
+    if (m_data != nullptr && m_data->unknown.empty() && m_data->unread.empty()
+        && m_data->children.GetChildren() == nullptr)
+        m_data.reset();
+}
+
+const std::vector<talKeptXml::Attribute>& talKeptXml::unknownAttributes() const
+{
+    static const std::vector<Attribute> none;
+    return m_data != nullptr ? m_data->unknown : none;
+}
+
+void talKeptXml::addUnknownAttribute(const wxString& name, const wxString& value)
+{
+    data().unknown.emplace_back(name, value);
+}
+
+const wxString* talKeptXml::unreadValue(std::string_view name) const
+{
+    if (m_data == nullptr)
+        return nullptr;
+    for (const Attribute& a : m_data->unread)
+        if (a.first.utf8_string() == name)
+            return &a.second;
+    return nullptr;
+}
+
+bool talKeptXml::hasUnreadValues() const
+{
+    return m_data != nullptr && !m_data->unread.empty();
+}
+
+void talKeptXml::setUnreadValue(const wxString& name, const wxString& value)
+{
+    for (Attribute& a : data().unread) {
+        if (a.first == name) {
+            a.second = value;
+            return;
+        }
+    }
+    m_data->unread.emplace_back(name, value);
+}
+
+void talKeptXml::forgetUnreadValue(std::string_view name)
+{
+    if (m_data == nullptr)
+        return;
+    auto& unread = m_data->unread;
+    for (auto it = unread.begin(); it != unread.end(); ++it) {
+        if (it->first.utf8_string() == name) {
+            unread.erase(it);
+            break;
+        }
+    }
+    dropWhenEmpty();
+}
+
+const wxXmlNode* talKeptXml::firstChild() const
+{
+    return m_data != nullptr ? m_data->children.GetChildren() : nullptr;
+}
+
+void talKeptXml::addChild(wxXmlNode* element)
+{
+    wxXmlNode& holder = data().children;
+    wxXmlNode* last = holder.GetChildren();
+    while (last != nullptr && last->GetNext() != nullptr)
+        last = last->GetNext();
+    holder.InsertChildAfter(element, last);
+}
+
+void talKeptXml::addTo(wxXmlNode* element) const
+{
+    if (m_data == nullptr)
+        return;
+    for (const Attribute& a : m_data->unknown)
+        element->AddAttribute(a.first, a.second);
+    wxXmlNode* last = element->GetChildren();
+    while (last != nullptr && last->GetNext() != nullptr)
+        last = last->GetNext();
+    for (const wxXmlNode* child = m_data->children.GetChildren(); child != nullptr; child = child->GetNext()) {
+        auto* copy = new wxXmlNode(*child);
+        element->InsertChildAfter(copy, last);
+        last = copy;
+    }
+}

@@ -1,0 +1,141 @@
+// Damaged and hostile documents (tests/data/hostile, made by
+// tools/make_hostile_fixtures.py): each one opens, or is refused with its reason,
+// in a bounded time and without a crash; what opens saves back unchanged.
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "document/talContainers.h"
+#include "document/talFileFormat.h"
+#include "talTestEnv.h"
+
+namespace {
+
+class talHostileDocumentTest : public talTestFixture {};
+
+}  // namespace
+
+TEST_F(talHostileDocumentTest, EachFixtureOpensOrIsRefusedWithItsReasonInBoundedTime)
+{
+    struct Case {
+        const char* file;
+        bool opens;
+        std::vector<const char*> messages;   // parts of what is logged
+        std::vector<const char*> kept;       // parts of the saved text: what must not change
+        std::size_t unposted;                // entries left out of posting
+    };
+    const Case cases[] = {
+        // Containers.
+        {"zip64.talx", true, {}, {"code=\"A1\""}, 0},
+        {"zip64-huge-size.talx", false, {"son texte décompressé dépasserait"}, {}, 0},
+        {"zip-bomb.talx", false, {"archive piégée"}, {}, 0},
+        {"zip-bomb-zip64.talx", false, {"archive piégée"}, {}, 0},
+        {"two-members.talx", false, {"l'archive contient plusieurs éléments mirel.xml"}, {}, 0},
+        {"unexpected-member.talx", false, {"l'archive contient un élément inattendu (\"lisezmoi.txt\""}, {}, 0},
+        {"no-member.talx", false, {"élément inattendu (\"autre.xml\""}, {}, 0},
+        {"truncated.talx", false, {"truncated.talx\" n'a pas été ouvert : l'archive est endommagée."}, {}, 0},
+        {"final-newline.tal", true, {}, {"code=\"A1\""}, 0},
+        {"crlf-76-columns.tal", true, {}, {"code=\"A1\""}, 0},
+        {"not-base64.tal", false, {"son contenu n'est pas un texte Base64."}, {}, 0},
+        // Limits.
+        {"deep-nesting.talx", false, {"Le document est imbriqué sur plus de 1000 niveaux"}, {}, 0},
+        {"many-attributes.talx", false, {"L'élément <exercice> du document porte plus de 1000 attributs"}, {}, 0},
+        {"bom-in-name.xml", false, {"XML parsing error"}, {}, 0},
+        // Entries.
+        {"unreadable-dates.xml", true,
+         {"L'écriture \"D1\" (Trente février) du journal \"Achats\" : sa date d'enregistrement "
+          "\"2025-02-30 00:00:00:000\" n'est pas une date ; l'écriture est gardée telle quelle et n'est pas "
+          "comptabilisée.",
+          "L'écriture \"D2\" (Date à la française) du journal \"Achats\" : sa date de valeur \"20/05/2025\"",
+          "L'écriture \"D3\" (Chiffres seuls) du journal \"Achats\" : sa date de valeur \"2025-5-20\""},
+         {"recordDate=\"2025-02-30 00:00:00:000\"", "valueDate=\"20/05/2025\"", "valueDate=\"2025-5-20\""}, 3},
+        {"unreadable-sides.xml", true,
+         {"L'écriture \"S3\" (Sens vide) du journal \"Achats\" : le sens d'une de ses lignes n'est ni debit ni "
+          "credit ; l'écriture est gardée telle quelle et n'est pas comptabilisée.",
+          "L'écriture \"S4\" (Sens inconnu) du journal \"Achats\" : le sens d'une de ses lignes"},
+         {"type=\"\"", "type=\"avoir\""}, 2},
+        {"unknown-content.xml", true, {},
+         {"expanded=\"false\" origine=\"import\" note=\"à revoir\">", "value=\"100\" poste=\"12\">",
+          "<commentaire auteur=\"ab\">vu</commentaire>", "<note>texte</note>", "<b>gras</b>"},
+         0},
+        {"misspelt-lines.xml", true,
+         {"L'écriture \"M1\" (Lignes sous un nom mal écrit) du journal \"Achats\" : un élément inconnu contient "
+          "des lignes, qui ne sont pas lues ; il est gardé tel quel."},
+         {"<mouvements>", "value=\"5\""}, 0},
+        {"lines-and-versions.xml", true,
+         {"L'écriture \"V1\" (Lignes et versions) du journal \"Achats\" : elle a à la fois des lignes et des "
+          "versions anciennes"},
+         {"<version number=\"1\" code=\"V1\" libelle=\"ancienne\"", "value=\"7\""}, 0},
+        {"deleted-in-capitals.xml", true, {}, {"code=\"X2\""}, 0},
+    };
+    for (const Case& c : cases) {
+        log().clear();
+        const wxString path = talTestDataPath(wxString("hostile/") + c.file);
+        const auto start = std::chrono::steady_clock::now();
+        talFileFormat fso;
+        bool opened = false;
+        if (path.EndsWith(".xml")) {
+            const std::string text = talTestReadFile(path);
+            opened = fso.setXmlBytes(text.data(), text.size());
+        } else {
+            opened = fso.openFile(path);
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(opened, c.opens) << c.file;
+        EXPECT_LT(seconds, 5.0) << c.file;
+        for (const char* message : c.messages)
+            EXPECT_TRUE(log().contains(wxString::FromUTF8(message))) << c.file << ": " << message;
+        if (!c.opens) {
+            EXPECT_FALSE(fso.getXmlDoc().IsOk()) << c.file;
+            continue;
+        }
+        // What opened saves back with what it held, in both containers, and
+        // reads back to the same text.
+        std::string text;
+        fso.getXmlBytes(text);
+        for (const char* part : c.kept)
+            EXPECT_NE(text.find(part), std::string::npos) << c.file << ": " << part;
+        for (const char* copy : {"/copie.talx", "/copie.tal"}) {
+            ASSERT_TRUE(fso.saveFile(tempDir() + copy)) << c.file;
+            EXPECT_EQ(talFileFormat::textOfFile(tempDir() + copy), text) << c.file << copy;
+        }
+        std::size_t written = 0;
+        talArticleArray posted;
+        for (const auto& journal : fso.getJournals()) {
+            for (const auto& entry : journal->getArticles())
+                written += talJrnData::isWritten(*entry) ? 1 : 0;
+            journal->collect(posted, false);
+        }
+        EXPECT_EQ(written - posted.size(), c.unposted) << c.file;
+    }
+}
+
+TEST_F(talHostileDocumentTest, WhatTheUserChangesReplacesWhatWasKept)
+{
+    talFileFormat fso;
+    const std::string bytes = talTestReadFile(talTestDataPath("hostile/unreadable-dates.xml"));
+    ASSERT_TRUE(fso.setXmlBytes(bytes.data(), bytes.size()));
+    talArticle& first = fso.getJournals()[0]->getArticles()[0];
+    EXPECT_TRUE(first.hasUnreadValues());
+    first.setRecordDate(wxDateTime(1, wxDateTime::Mar, 2025));
+    EXPECT_FALSE(first.hasUnreadValues());
+    std::string text;
+    fso.getXmlBytes(text);
+    EXPECT_EQ(text.find("2025-02-30"), std::string::npos);
+    EXPECT_NE(text.find("recordDate=\"2025-03-01 00:00:00:000\""), std::string::npos);
+
+    const std::string sides = talTestReadFile(talTestDataPath("hostile/unreadable-sides.xml"));
+    talFileFormat other;
+    ASSERT_TRUE(other.setXmlBytes(sides.data(), sides.size()));
+    talArticle& unknown = other.getJournals()[0]->getArticles()[3];
+    ASSERT_TRUE(unknown.hasUnreadValues());
+    unknown.getMouvements()[0].setAttribute("type", "debit");
+    EXPECT_FALSE(unknown.hasUnreadValues());
+    // Variants read as their side.
+    const talArticle& variants = other.getJournals()[0]->getArticles()[0];
+    EXPECT_EQ(variants.getMouvements()[0].getType(), TAL_MVT_CREDIT);
+    EXPECT_EQ(variants.getMouvements()[1].getType(), TAL_MVT_DEBIT);
+    EXPECT_FALSE(variants.hasUnreadValues());
+}
