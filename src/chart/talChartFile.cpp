@@ -99,7 +99,7 @@ talChartFileContent talParseChartText(const wxString& text, char separator)
                 ++content.skipped;
             continue;
         }
-        if (!wxIsdigit(number[0])) {
+        if (number[0] < '0' || number[0] > '9') {
             ++content.skipped;
             continue;
         }

@@ -90,7 +90,11 @@ talPlanSetupDialog::talPlanSetupDialog(wxWindow* parent, talChartHost& host)
     Centre();
 }
 
-talPlanSetupDialog::~talPlanSetupDialog() = default;
+talPlanSetupDialog::~talPlanSetupDialog()
+{
+    // The image list goes before the tree, which must not draw with it any more.
+    m_tree->setImageList(nullptr);
+}
 
 void talPlanSetupDialog::initialize()
 {
