@@ -13,16 +13,6 @@
 
 namespace {
 
-bool digitsOnly(const wxString& text)
-{
-    if (text.empty())
-        return false;
-    for (const wxUniChar c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
-
 // Debit positive; size: the sum of the amounts' sizes, for the rounding allowed.
 double signedSum(const talMouvementObjContainer& lines, double& size)
 {
@@ -45,7 +35,7 @@ void checkTrialBalance(const wxString& text, char separator)
         talFuzzFail("more account and ignored lines than lines");
     std::size_t previous = 0;
     for (const talTrialBalanceRow& row : parsed.rows) {
-        if (!digitsOnly(row.number))
+        if (!talIsWholeNumber(row.number))
             talFuzzFail("account number", row.number.utf8_string());
         if (row.line <= previous || row.line > parsed.lineCount)
             talFuzzFail("row line");

@@ -28,16 +28,6 @@ std::vector<wxString> splitFields(const wxString& line, char separator)
     return fields;
 }
 
-bool isWholeNumber(const wxString& text)
-{
-    if (text.empty())
-        return false;
-    for (const wxUniChar c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
-
 const char* const kColumnNames[TAL_TB_AMOUNTS] = {
     "solde initial débit", "solde initial crédit", "mouvements débit",
     "mouvements crédit",   "solde final débit",    "solde final crédit",
@@ -90,6 +80,16 @@ void addBalance(talMouvementObjContainer& lines, const wxString& number, double 
 
 }  // namespace
 
+bool talIsWholeNumber(const wxString& text)
+{
+    if (text.empty())
+        return false;
+    for (const wxUniChar c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
 bool talReadTrialBalanceAmount(const wxString& field, double& value)
 {
     value = 0;
@@ -110,7 +110,7 @@ talTrialBalanceText talParseTrialBalance(const wxString& text, char separator)
     NestingIndex nesting;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::vector<wxString> fields = splitFields(lines[i], separator);
-        if (!isWholeNumber(fields[0])) {
+        if (!talIsWholeNumber(fields[0])) {
             if (!wxString(lines[i]).Trim(true).Trim(false).empty())
                 result.ignored.push_back(lines[i]);
             continue;

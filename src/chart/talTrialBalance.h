@@ -45,6 +45,9 @@ struct talTrialBalanceText {
     std::vector<wxString> nested;
 };
 
+// An account line's number: base-10 digits only, at least one.
+bool talIsWholeNumber(const wxString& text);
+
 // An amount field read whole, in C or the locale's notation, every blank and the
 // grouping mark removed: true with its value (0 when empty); false when characters
 // are left over.
