@@ -10,6 +10,8 @@
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
 
+#include "talAnswerQueue.h"
+
 #include "document/talAccountingHost.h"
 #include "document/talFileFormat.h"
 #include "document/talJournalPage.h"
@@ -51,7 +53,7 @@ public:
     int askYesNoCancel(const wxString& caption, const wxString& message) override
     {
         questions.push_back(caption + "|" + message);
-        return take(yesNoAnswers, wxCANCEL);
+        return talTakeAnswer(yesNoAnswers, wxCANCEL);
     }
     std::unique_ptr<talProgress> startProgress(const wxString& title, const wxString& message, int range) override;
     void displayNonEqInfo() override { eq = talIndicator::shown; }
@@ -152,15 +154,6 @@ public:
     wxString documentName;
 
 private:
-    template <typename T>
-    static T take(std::deque<T>& queue, T otherwise)
-    {
-        if (queue.empty())
-            return otherwise;
-        T value = queue.front();
-        queue.pop_front();
-        return value;
-    }
     static bool answerFrom(std::deque<wxString>& queue, wxString& answer)
     {
         if (queue.empty())

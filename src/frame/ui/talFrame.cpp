@@ -47,27 +47,10 @@
 
 namespace {
 
-// The pictures of this window are 16 x 16; an image list refuses any other size.
-wxBitmap smallBitmap(const wxString& name)
-{
-    wxBitmap bitmap = talRibbonBuilder::loadBitmap(name);
-    if (!bitmap.IsOk()) {
-        wxImage blank(16, 16);
-        blank.InitAlpha();
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x)
-                blank.SetAlpha(x, y, 0);
-        return wxBitmap(blank);
-    }
-    if (bitmap.GetWidth() != 16 || bitmap.GetHeight() != 16)
-        return wxBitmap(bitmap.ConvertToImage().Scale(16, 16, wxIMAGE_QUALITY_HIGH));
-    return bitmap;
-}
-
 wxMenuItem* appendItem(wxMenu* menu, int id, const wxString& label, const wxString& image)
 {
     auto* item = new wxMenuItem(menu, id, label);
-    const wxBitmap bitmap = smallBitmap(image);
+    const wxBitmap bitmap = talRibbonBuilder::loadSmallBitmap(image);
     item->SetBitmap(bitmap);
     menu->Append(item);
     return item;
@@ -108,7 +91,7 @@ talFrame::talFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const 
                                 "x16facture", "x16home", "x16immo", "x16import", "x16infos", "x16journal",
                                 "x16journalroot", "x16liasse", "x16sig", "x16tools"};
     for (const char* image : navigation)
-        bitmapIds[image] = imageList.Add(smallBitmap(image));
+        bitmapIds[image] = imageList.Add(talRibbonBuilder::loadSmallBitmap(image));
 
     // Bound after the document frame's own close handler, so it runs instead of it.
     Bind(wxEVT_CLOSE_WINDOW, &talFrame::onCloseEvent, this);
@@ -140,10 +123,10 @@ talFrame::talFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const 
     treeImages = new wxImageList(16, 16, true);
     for (const char* image : {"node_normal", "node_selected", "node_expanded", "node_selected_expanded",
                               "sheet_normal", "sheet_selected"})
-        treeImages->Add(smallBitmap(image));
+        treeImages->Add(talRibbonBuilder::loadSmallBitmap(image));
     checkImages = new wxImageList(16, 16, true);
     for (const char* image : {"unchecked", "checked"})
-        checkImages->Add(smallBitmap(image));
+        checkImages->Add(talRibbonBuilder::loadSmallBitmap(image));
 
     toolBarPane = std::make_unique<wxAuiPaneInfo>();
     toolBarPane->ToolbarPane().Top();
@@ -242,7 +225,7 @@ bool talFrame::initialize()
         return false;
     talUserLimitDate = talToday();
     talUserLimitDate.ResetTime();
-    bitmapIds["a"] = imageList.Add(smallBitmap("a"));
+    bitmapIds["a"] = imageList.Add(talRibbonBuilder::loadSmallBitmap("a"));
 
     if (talDisplayDavoveGene)
         rDavove = createAccounting();

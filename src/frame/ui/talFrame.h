@@ -17,6 +17,7 @@
 
 #include "document/talAccountingHost.h"
 #include "document/talChartOfAccounts.h"
+#include "document/talMouvement.h"
 #include "document/ui/talDocumentWindow.h"
 #include "frame/talCommandTarget.h"
 #include "frame/talPeriodHost.h"
@@ -165,8 +166,9 @@ public:
     wxDateTime getBalanceDate() override;
 
     // talJrnHost (the journal pages; the others it needs are talAccountingHost's)
-    bool canDebit(const wxString& number) override { return accountLists.canDebit(number); }
-    bool canCredit(const wxString& number) override { return accountLists.canCredit(number); }
+    // Any leaf of the chart as it stands now, whatever tree was filled last.
+    bool canDebit(const wxString& number) override;
+    bool canCredit(const wxString& number) override;
     talChartOfAccounts& getAccountLists() override { return accountLists; }
     wxImageList* getTreeImages() override { return treeImages; }
     bool getBalanceDate(wxDateTime& date) override;
@@ -190,11 +192,38 @@ public:
     // The find-entries dialog (afficher on OK) and the voucher form, modal.
     void listeSaisies(bool forecast) override;
     void saisirPiece(bool forecast) override;
+    // The opening-balance editor, modal; saved on OK (talFrameChart.cpp).
+    void editFirstBalance(bool forecast) override;
     // The general ledger, trial balance or aged balance page, after the period
     // dialog when asked (cancel: nothing): its template reloaded, its web view shown.
     void openReportPage(talReportPageKind kind, const wxString& title, bool askPeriod, bool forecast) override;
     // The report page of that kind (null before initialize).
     talReportPage* getReportPage(talReportPageKind kind) const;
+
+    // Chart of accounts and opening balance (talFrameChart.cpp, the work in src/chart).
+    // "SET_PLAN", "EXPORT_PLAN", "IMPORT_PLAN", "IMPORT_BALANCE".
+    void clicSetPlan();
+    void clicExportPlan();
+    void clicImportPlan();
+    void clicImportBalance();
+    // The chart text file written at the path; false (logged) when it cannot be.
+    bool exportPlan(const wxString& path);
+    // The separator box; false (separator unchanged) on Cancel.
+    bool chooseSeparator(char& separator);
+    // One chart file imported (several: merged without asking); false when not read or given up.
+    bool importPlan(const wxString& path, bool several, char separator);
+    // One trial-balance file imported; false when it cannot be read.
+    bool importBalance(const wxString& path, bool forecast, int elements, const wxString& reference,
+                       const wxDateTime& start, const wxDateTime& end, int technique, char separator);
+    // The account, with its missing parents, unless the chart has it.
+    void addAccount(const wxString& number, const wxString& title);
+    // The book's opening balance replaced by the lines: the ledger follows at once,
+    // the document is marked modified.
+    void saveBalance(const talMouvementObjContainer& lines, const wxDateTime& date, bool forecast);
+    void saveBalanceNode(wxXmlNode* balance, bool forecast);
+    // "CHANGE_SYSTEM" (the system of a document does not change) and "CONTROL" (nothing).
+    void setCurrentSystem();
+    void setAccountControl() {}
 
     // "EXPORT": the CSV of the page shown, when it has a text.
     void clicExporter();

@@ -107,15 +107,12 @@ void talFrame::printCommand(talPrintOp op)
 void talFrame::chartCommand(talChartOp op)
 {
     switch (op) {
-    case talChartOp::accountControl:
-        break;
-    case talChartOp::setPlan:
-    case talChartOp::changeSystem:
-    case talChartOp::exportPlan:
-    case talChartOp::importPlan:
-    case talChartOp::importBalance:
-        notAvailable();
-        break;
+    case talChartOp::accountControl: setAccountControl(); break;
+    case talChartOp::setPlan: clicSetPlan(); break;
+    case talChartOp::changeSystem: setCurrentSystem(); break;
+    case talChartOp::exportPlan: clicExportPlan(); break;
+    case talChartOp::importPlan: clicImportPlan(); break;
+    case talChartOp::importBalance: clicImportBalance(); break;
     }
 }
 
