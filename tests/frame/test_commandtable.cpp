@@ -56,6 +56,7 @@ public:
     void onProperties() override { calls.push_back("onProperties"); }
     void onRightPanel() override { calls.push_back("onRightPanel"); }
     void onAccounts() override { calls.push_back("onAccounts"); }
+    void onDateChanged() override { calls.push_back("onDateChanged"); }
     std::vector<wxString> calls;
 };
 
@@ -93,6 +94,7 @@ std::vector<Expect> expectations()
         {"CONTEXT_DOWN", "", "go:false"},
         {"CONTEXT_PREC", "", "goPS:prec"},
         {"CONTEXT_SUIV", "", "goPS:suiv"},
+        {"CONTEXT_UPDATE", "", "onDateChanged"},
         {"SHOW_HIDE_MENUBAR", fam("window", talWindowOp::showHideMenuBar), ""},
         {"PUT_INSTANCE", fam("window", talWindowOp::putInstance), ""},
         {"NEW", fam("document", talDocumentOp::newDocument), ""},
@@ -239,7 +241,7 @@ TEST_F(talCommandTableTest, CommandsThatMatchNoKeyword)
     EXPECT_EQ(target.titles, std::vector<wxString>{""});
 
     // Case differs, or no handler: only the title.
-    for (const char* command : {"save", "UNDO", "REDO", "HELP", "CONTEXT_UPDATE"}) {
+    for (const char* command : {"save", "UNDO", "REDO", "HELP", "context_update"}) {
         click(command);
         EXPECT_EQ(target.titles, std::vector<wxString>{"L"}) << command;
         EXPECT_TRUE(target.calls.empty()) << command;
