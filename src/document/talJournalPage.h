@@ -44,7 +44,8 @@ public:
     virtual bool insertArticle(const talArticle& article, bool rebuild, const wxString& searchText = wxString());
     // Removes every entry; true.
     virtual bool clear();
-    // A new "journal_auxiliaire" element (budget, id, deleted, nom), owned by the
+    // A new "journal_auxiliaire" element (budget, id, deleted, nom, special_type,
+    // then every other attribute of the journal's current element), owned by the
     // caller; the entries stay in the data and are written by the document writer.
     wxXmlNode* getXmlNode() const;
 };

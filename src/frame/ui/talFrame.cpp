@@ -223,8 +223,6 @@ bool talFrame::initialize()
 {
     if (!loadData())
         return false;
-    talUserLimitDate = talToday();
-    talUserLimitDate.ResetTime();
     bitmapIds["a"] = imageList.Add(talRibbonBuilder::loadSmallBitmap("a"));
 
     if (talDisplayDavoveGene)
@@ -236,6 +234,12 @@ bool talFrame::initialize()
         wxLogError("%s", wxString::FromUTF8("Davovebilité invalide"));
         return false;
     }
+    // The book opens on the whole fiscal year of its latest entry, so its entries show.
+    wxDateTime today = talToday();
+    today.ResetTime();
+    const talPeriod period = talOpeningPeriod(talLatestEntryDate(*doc->getFso()), controller->getBalanceDate(), today);
+    talUserStartDate = period.start;
+    talUserLimitDate = period.limit;
     talComputeExoYears(talUserLimitDate, controller->getBalanceDate());
     reportPages.create(mainWindow, doc, rDavove->getGrandLivre());
 

@@ -199,6 +199,8 @@ void talFrame::theDocumentIsModified()
         return;
     }
     doc->Modify(true);
+    // Whatever changed the entries, the reports must not show the ledger as it was.
+    setShouldUpdate();
 }
 
 wxXmlNode* talFrame::getAccountPlan()

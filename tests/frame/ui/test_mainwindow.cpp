@@ -187,7 +187,8 @@ TEST_F(talMainWindowTest, AnOpenedDocumentShowsRibbonPeriodToolbarAndStatusBar)
     talCageControl* cage = frame->getCageControl();
     ASSERT_NE(cage, nullptr);
     EXPECT_TRUE(cage->IsShown());
-    EXPECT_TRUE(cage->getDateCtrl()->GetValue().IsSameDate(wxDateTime(15, wxDateTime::Jun, 2024)));
+    // The fiscal year of the book's latest entry.
+    EXPECT_TRUE(cage->getDateCtrl()->GetValue().IsSameDate(wxDateTime(31, wxDateTime::Dec, 2024)));
     EXPECT_TRUE(cage->getStartDateCtrl()->GetValue().IsSameDate(talUserStartDate));
     EXPECT_NE(cage->getSearchCtrl(), nullptr);
     auto* refresh = dynamic_cast<wxButton*>(cage->FindWindow(2180));
