@@ -19,6 +19,7 @@
 
 #include "core/talDesktopEntry.h"
 #include "core/talGlobals.h"
+#include "core/talProcessExit.h"
 #include "core/talReferentiel.h"
 #include "core/talTranslate.h"
 #include "document/ui/talDocManager.h"
@@ -114,6 +115,13 @@ bool talProjectApp::startDocumentMode()
 
     m_htmlPrinter = new wxHtmlEasyPrinting(GetAppName(), GetTopWindow());
     talJrn::setHtmlPrinter(m_htmlPrinter);
+    // Closing the one main window ends the process: the settings are written
+    // out, the rest is left to the system.
+    talArmQuickExit([] {
+        storeSettings();
+        if (wxConfigBase* config = wxConfigBase::Get(false))
+            config->Flush();
+    });
     return true;
 }
 
@@ -143,10 +151,15 @@ bool talProjectApp::startOnlineMode()
     return true;
 }
 
-int talProjectApp::OnExit()
+void talProjectApp::storeSettings()
 {
     if (wxConfigBase* config = wxConfigBase::Get(false))
         config->Write("currentLanguage", talCurrentLanguage);
+}
+
+int talProjectApp::OnExit()
+{
+    storeSettings();
     delete wxDocManager::GetDocumentManager();
     m_docManager = nullptr;
     m_docTemplate = nullptr;
