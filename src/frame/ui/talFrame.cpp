@@ -23,6 +23,7 @@
 #include <wx/webview.h>
 
 #include "core/talGlobals.h"
+#include "core/talProcessExit.h"
 #include "core/talTranslate.h"
 #include "document/talAccounting.h"
 #include "document/talDocumentLoading.h"
@@ -495,6 +496,15 @@ void talFrame::onColorChange(wxSysColourChangedEvent& event)
 
 void talFrame::onCloseEvent(wxCloseEvent& event)
 {
+    // The program's main window: once the document is saved or let go, the
+    // process ends without taking the book apart.
+    if (talQuickExitArmed()) {
+        if (!talDocManager::settleAll(docManager, !event.CanVeto())) {
+            event.Veto();
+            return;
+        }
+        talLeaveProcess(0);
+    }
     if (!talDocManager::closeAll(docManager, !event.CanVeto())) {
         event.Veto();
         return;

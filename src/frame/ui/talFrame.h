@@ -312,7 +312,7 @@ private:
     std::vector<std::unique_ptr<talJournalPage>> journalPages;
     // Docks the period toolbar in the bottom strip.
     std::unique_ptr<wxAuiManager> panelManager;
-    // The report pages; the ledger's web view is the process's first (see talReportBase).
+    // The report pages, made when first shown.
     talReportPages reportPages;
     // The find dialogs' records, which must outlive their dialogs.
     std::vector<std::unique_ptr<wxFindReplaceData>> findRecords;

@@ -17,14 +17,23 @@ talReportPages::~talReportPages()
 
 void talReportPages::create(talPageArea* area, talDocument* document, talGrandLivreData* ledger)
 {
-    if (!ledger)
+    clear();
+    m_area = area;
+    m_document = document;
+    m_ledger = ledger;
+}
+
+void talReportPages::make() const
+{
+    if (m_grandLivre || !m_ledger)
         return;
-    m_grandLivre = std::make_unique<talGrandLivreBook>(area, document, ledger);
-    m_balance = std::make_unique<talBalance>(area, document, m_grandLivre.get());
-    m_balanceAge = std::make_unique<talBalanceAge>(area, document, m_grandLivre.get());
+    m_grandLivre = std::make_unique<talGrandLivreBook>(m_area, m_document, m_ledger);
+    m_balance = std::make_unique<talBalance>(m_area, m_document, m_grandLivre.get());
+    m_balanceAge = std::make_unique<talBalanceAge>(m_area, m_document, m_grandLivre.get());
     // They show only when selected.
-    for (talReportPage* page : {get(talReportPageKind::grandLivre), get(talReportPageKind::balance),
-                                get(talReportPageKind::balanceAge)})
+    for (talReportPage* page : {static_cast<talReportPage*>(m_grandLivre.get()),
+                                static_cast<talReportPage*>(m_balance.get()),
+                                static_cast<talReportPage*>(m_balanceAge.get())})
         if (page->getWebView())
             page->getWebView()->Hide();
 }
@@ -34,10 +43,14 @@ void talReportPages::clear()
     m_balanceAge.reset();
     m_balance.reset();
     m_grandLivre.reset();
+    m_area = nullptr;
+    m_document = nullptr;
+    m_ledger = nullptr;
 }
 
 talReportPage* talReportPages::get(talReportPageKind kind) const
 {
+    make();
     switch (kind) {
     case talReportPageKind::grandLivre: return m_grandLivre.get();
     case talReportPageKind::balance: return m_balance.get();
