@@ -3,34 +3,38 @@
 // beside the test program.
 #include <set>
 
+#include <gtk/gtk.h>
+
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/filename.h>
 #include <wx/ribbon/bar.h>
 #include <wx/stdpaths.h>
+#include <wx/textctrl.h>
 
+#include "core/talTranslate.h"
 #include "frame/ui/talCageControl.h"
+#include "frame/ui/talEnterpriseInfoDialog.h"
 #include "talDocumentWindows.h"
 #include "talUiWait.h"
 
 namespace {
 
-wxString screenshotPath()
+wxString screenshotPath(const wxString& name = "main-window.png")
 {
     const wxString folder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/screenshots";
     wxFileName::Mkdir(folder, 0755, wxPATH_MKDIR_FULL);
-    return folder + "/main-window.png";
+    return folder + "/" + name;
 }
 
-wxImage captureScreen()
+wxImage captureScreen(const wxRect& rect = wxRect(wxPoint(0, 0), wxGetDisplaySize()))
 {
-    const wxSize size = wxGetDisplaySize();
-    wxBitmap shot(size.x, size.y, 24);
+    wxBitmap shot(rect.width, rect.height, 24);
     {
         wxMemoryDC memory(shot);
         wxScreenDC screen;
-        memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
     }
     return shot.ConvertToImage();
 }
@@ -73,4 +77,29 @@ TEST_F(talScreenshotTest, TheOpenedDocumentsWindowAsTheUserSeesIt)
     };
     EXPECT_GT(distinctColours(ribbon, 600, 90), 10u);
     EXPECT_GT(distinctColours(cage, 400, 20), 5u);
+}
+
+TEST_F(talScreenshotTest, TheEnterpriseDialogAsTheUserFillsIt)
+{
+    talDocument* doc = open(copyFixture());
+    ASSERT_NE(doc, nullptr) << logText();
+    updateTranslations();   // the French texts, as the program shows them
+    talFrame::talEnterpriseInfoDialog dialog(talFrameOf(doc));
+    dialog.nameField()->SetValue("Boulangerie du Port");
+    dialog.addressField()->SetValue("12 rue du Port, Dakar");
+    dialog.idField()->SetValue("SN-DKR-2024-B-1");
+    dialog.Show();
+    talRunFor(800);
+    EXPECT_EQ(dialog.GetSize().GetWidth(), 600);
+    // The window's own pixels (the screen of the virtual display shows it only to its first capture).
+    const wxString file = screenshotPath("enterprise-dialog.png");
+    GdkWindow* window = gtk_widget_get_window(dialog.GetHandle());
+    ASSERT_NE(window, nullptr);
+    GdkPixbuf* pixels =
+        gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window), gdk_window_get_height(window));
+    dialog.Hide();
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_TRUE(gdk_pixbuf_save(pixels, file.fn_str(), "png", nullptr, nullptr));
+    g_object_unref(pixels);
+    EXPECT_GT(wxFileName::GetSize(file), 2000u);
 }
