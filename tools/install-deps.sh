@@ -14,6 +14,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   xvfb xauth
   locales libxml2-utils python3
+  python3-reportlab
 )
 
 missing=()
