@@ -6,38 +6,18 @@
 #include <gtk/gtk.h>
 
 #include <gtest/gtest.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/filename.h>
 #include <wx/ribbon/bar.h>
-#include <wx/stdpaths.h>
 #include <wx/textctrl.h>
 
 #include "core/talTranslate.h"
 #include "frame/ui/talCageControl.h"
 #include "frame/ui/talEnterpriseInfoDialog.h"
 #include "talDocumentWindows.h"
+#include "talScreenCapture.h"
 #include "talUiWait.h"
 
 namespace {
-
-wxString screenshotPath(const wxString& name = "main-window.png")
-{
-    const wxString folder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/screenshots";
-    wxFileName::Mkdir(folder, 0755, wxPATH_MKDIR_FULL);
-    return folder + "/" + name;
-}
-
-wxImage captureScreen(const wxRect& rect = wxRect(wxPoint(0, 0), wxGetDisplaySize()))
-{
-    wxBitmap shot(rect.width, rect.height, 24);
-    {
-        wxMemoryDC memory(shot);
-        wxScreenDC screen;
-        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    }
-    return shot.ConvertToImage();
-}
 
 using talScreenshotTest = talDocumentWindowsTest;
 
@@ -57,11 +37,11 @@ TEST_F(talScreenshotTest, TheOpenedDocumentsWindowAsTheUserSeesIt)
     EXPECT_EQ(frame->GetTitle(), path + " | Exercice 2024 (Du: " + talUserStartDate.Format("%x") +
                                      " au: " + talUserLimitDate.Format("%x") + ")");
 
-    const wxImage image = captureScreen();
+    const wxImage image = talCaptureScreen();
     ASSERT_TRUE(image.IsOk());
     EXPECT_EQ(image.GetWidth(), 1920);
     EXPECT_EQ(image.GetHeight(), 1080);
-    const wxString file = screenshotPath();
+    const wxString file = talScreenshotPath("main-window.png");
     ASSERT_TRUE(image.SaveFile(file, wxBITMAP_TYPE_PNG));
     EXPECT_GT(wxFileName::GetSize(file), 10000u);
 
@@ -91,8 +71,8 @@ TEST_F(talScreenshotTest, TheEnterpriseDialogAsTheUserFillsIt)
     dialog.Show();
     talRunFor(800);
     EXPECT_EQ(dialog.GetSize().GetWidth(), 600);
-    // The window's own pixels (the screen of the virtual display shows it only to its first capture).
-    const wxString file = screenshotPath("enterprise-dialog.png");
+    // The dialog's own pixels.
+    const wxString file = talScreenshotPath("enterprise-dialog.png");
     GdkWindow* window = gtk_widget_get_window(dialog.GetHandle());
     ASSERT_NE(window, nullptr);
     GdkPixbuf* pixels =

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include <gtest/gtest.h>
-#include <webkit2/webkit2.h>
 #include <wx/fdrepdlg.h>
 #include <wx/ffile.h>
 #include <wx/filedlg.h>
@@ -34,6 +33,7 @@
 #include "talReportHostFrame.h"
 #include "talTestEnv.h"
 #include "talUiWait.h"
+#include "talWebViewSnapshot.h"
 
 namespace {
 
@@ -361,24 +361,8 @@ TEST_F(talReportPagesTest, ScreenshotsOfTheThreePages)
                                 static_cast<talReportPage*>(age.get())}) {
         show(*page);
         talRunFor(300);
-        struct Snapshot {
-            bool done = false;
-            cairo_surface_t* surface = nullptr;
-        } snapshot;
-        auto* view = static_cast<WebKitWebView*>(page->getWebView()->GetNativeBackend());
-        webkit_web_view_get_snapshot(
-            view, WEBKIT_SNAPSHOT_REGION_FULL_DOCUMENT, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
-            [](GObject* source, GAsyncResult* result, gpointer data) {
-                auto* s = static_cast<Snapshot*>(data);
-                s->surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
-                s->done = true;
-            },
-            &snapshot);
-        ASSERT_TRUE(talRunUntil([&] { return snapshot.done; }));
-        ASSERT_NE(snapshot.surface, nullptr);
         const wxString path = "screenshots/" + page->getTemplateName().BeforeLast('.') + ".png";
-        EXPECT_EQ(cairo_surface_write_to_png(snapshot.surface, path.utf8_str()), CAIRO_STATUS_SUCCESS);
-        cairo_surface_destroy(snapshot.surface);
+        ASSERT_TRUE(talSaveWebViewSnapshot(page->getWebView(), path)) << path;
         EXPECT_GT(wxFileName::GetSize(path), 1000u);
     }
 }
