@@ -71,6 +71,9 @@ wxBEGIN_EVENT_TABLE(talFrame, wxDocParentFrame)
     EVT_DATE_CHANGED(talIdEndDate, talFrame::onDateChanged)
     EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, talFrame::OnMRUFile)
     wx__DECLARE_EVT1(TAL_PDF_SAVED_EVENT, wxID_ANY, wxWebViewEventHandler(talFrame::onPdfSaved))
+    EVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED(wxID_ANY, talFrame::onScriptMessage)
+    EVT_WEBVIEW_SCRIPT_RESULT(wxID_ANY, talFrame::onScriptResult)
+    EVT_RIBBONBAR_HELP_CLICK(wxID_ANY, talFrame::onClicRibbonHelpBtn)
 wxEND_EVENT_TABLE()
 // clang-format on
 

@@ -54,6 +54,8 @@ class wxRibbonPanelEvent;
 class wxStatusBar;
 class wxSysColourChangedEvent;
 class wxWebViewEvent;
+class wxRibbonBarEvent;
+class wxXmlDocument;
 class wxXmlNode;
 
 using talMenuMap = std::unordered_map<wxString, wxMenuBar*>;
@@ -244,6 +246,35 @@ public:
     void clicNewBtn();
     void clicOpenBtn();
 
+    // Notes: stores a copy as the instance of that kind and year and marks the
+    // document modified. The text is refused (logged, nothing changed) unless it
+    // is a well-formed "instance" of that year.
+    void updateInstance(const wxString& kind, const wxString& year, const wxXmlNode& element);
+    void updateInstance(const wxString& kind, const wxString& year, const wxXmlDocument& document);
+    bool updateInstance(const wxString& kind, const wxString& year, const wxString& text);
+    wxString resetInstance(const wxString& kind) override;
+    bool currentPageIsWebView() override;
+    void runScriptInCurrentPage(const wxString& script) override;
+    // "EDIT_HTML_ON" / "EDIT_HTML_OFF": the design mode of the web page shown.
+    void clicEditHtmlBtn(bool on);
+    // "PUT_INSTANCE": the working notes file (workingNotesFile) read; marks the document modified.
+    void clicPutInstanceBtn();
+    void onPutInstance(const wxString& text);
+    static wxString workingNotesFile();
+
+    // "INFO": the enterprise identification dialog, applied on OK.
+    class talEnterpriseInfoDialog;
+    void clicEnterpriseBtn();
+    // "CALC": the first desktop calculator found on the PATH.
+    void clicCalcBtn();
+    // "TAL": the about box.
+    void clicTALBtn();
+    // "SUPPORT", "wxID_HELP": nothing.
+    void clicSupportBtn() {}
+    void clicHelpBtn() {}
+    // The ribbon's help button: the user manual.
+    void onClicRibbonHelpBtn(wxRibbonBarEvent& event);
+
 protected:
     // The controller of the actual accounts for this window's document.
     virtual std::unique_ptr<talAccounting> createAccounting();
@@ -261,6 +292,12 @@ private:
     void onStartDateChanged(wxDateEvent& event);
     void OnMRUFile(wxCommandEvent& event);
     void onPdfSaved(wxWebViewEvent& event);
+    void onScriptMessage(wxWebViewEvent& event);
+    void onScriptResult(wxWebViewEvent& event);
+    // Whether the event comes from a web view of this window showing one of the program's own pages.
+    bool isProgramPage(const wxWebViewEvent& event) const;
+    // The notes of a script message or result, stored when they come from the program's own page.
+    bool storePostedNotes(const wxWebViewEvent& event);
     void onFind(wxFindDialogEvent& event);
     void onSearch(wxCommandEvent& event);
     void onCancelSearch(wxCommandEvent& event);

@@ -121,20 +121,16 @@ void talFrame::windowCommand(talWindowOp op)
     switch (op) {
     case talWindowOp::showHideMenuBar: showHideMenuBar(); break;
     case talWindowOp::changeSkin: changeSkin(); break;
-    case talWindowOp::support:
-    case talWindowOp::help:
-        break;
+    case talWindowOp::support: clicSupportBtn(); break;
+    case talWindowOp::help: clicHelpBtn(); break;
     case talWindowOp::searchDocument: clicSearchDocumentBtn(); break;
     case talWindowOp::exportView: clicExporter(); break;
-    // The design mode of the notes' web page is not built yet.
-    case talWindowOp::editHtmlOn:
-    case talWindowOp::editHtmlOff:
-    case talWindowOp::putInstance:
-    case talWindowOp::about:
-    case talWindowOp::enterprise:
-    case talWindowOp::calculator:
-        notAvailable();
-        break;
+    case talWindowOp::editHtmlOn: clicEditHtmlBtn(true); break;
+    case talWindowOp::editHtmlOff: clicEditHtmlBtn(false); break;
+    case talWindowOp::putInstance: clicPutInstanceBtn(); break;
+    case talWindowOp::about: clicTALBtn(); break;
+    case talWindowOp::enterprise: clicEnterpriseBtn(); break;
+    case talWindowOp::calculator: clicCalcBtn(); break;
     }
 }
 

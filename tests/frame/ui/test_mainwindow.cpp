@@ -226,8 +226,8 @@ TEST_F(talMainWindowTest, EveryCommandOfTheShippedDescriptionRunsWithoutHarm)
     std::map<int, wxString> commands(frame->getCommandMap().begin(), frame->getCommandMap().end());
     talDialogScript dialogs;   // every question cancelled
     for (const auto& [id, command] : commands) {
-        // New and Open start another process of the program.
-        if (command == "NEW" || command == "OPEN")
+        // New and Open start another process of the program, CALC a calculator.
+        if (command == "NEW" || command == "OPEN" || command == "CALC")
             continue;
         SCOPED_TRACE(command);
         frame->clicBtn(id);
@@ -336,6 +336,7 @@ TEST_F(talMainWindowTest, DesignModeCommandsOpenNoFindDialog)
         settle();
         for (wxWindow* window : wxTopLevelWindows)
             EXPECT_EQ(dynamic_cast<wxFindReplaceDialog*>(window), nullptr) << "a find dialog opened";
-        EXPECT_TRUE(log().has("Fonction non disponible", wxLOG_Message)) << logText();
+        // No page shown: nothing to switch, and nothing said.
+        EXPECT_FALSE(log().has("Fonction non disponible", wxLOG_Message)) << logText();
     }
 }
