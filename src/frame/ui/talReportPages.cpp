@@ -3,7 +3,9 @@
 #include <wx/webview.h>
 
 #include "journal/ui/talSelectPeriodDlg.h"
+#include "document/ui/talDocument.h"
 #include "page/ui/talPageArea.h"
+#include "reports/talReferenceManager.h"
 #include "reports/ui/talBalance.h"
 #include "reports/ui/talBalanceAge.h"
 #include "reports/ui/talGrandLivreBook.h"
@@ -22,6 +24,8 @@ void talReportPages::create(talPageArea* area, talDocument* document, talGrandLi
     m_grandLivre = std::make_unique<talGrandLivreBook>(area, document, ledger);
     m_balance = std::make_unique<talBalance>(area, document, m_grandLivre.get());
     m_balanceAge = std::make_unique<talBalanceAge>(area, document, m_grandLivre.get());
+    m_statements = std::make_unique<talReferenceManager>();
+    m_statements->init(document ? document->getFso() : nullptr, ledger, false);
     // They show only when selected.
     for (talReportPage* page : {get(talReportPageKind::grandLivre), get(talReportPageKind::balance),
                                 get(talReportPageKind::balanceAge)})
@@ -31,6 +35,7 @@ void talReportPages::create(talPageArea* area, talDocument* document, talGrandLi
 
 void talReportPages::clear()
 {
+    m_statements.reset();
     m_balanceAge.reset();
     m_balance.reset();
     m_grandLivre.reset();

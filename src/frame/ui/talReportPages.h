@@ -1,5 +1,6 @@
 // The report pages a main window owns: the general ledger, the trial balance and
-// the aged balance over its controller's ledger. The ledger's web view is the
+// the aged balance over its controller's ledger, and the statements engine over
+// the same ledger for the balance-sheet check. The ledger's web view is the
 // process's first (see talReportBase), so the pages are made after the controller
 // and go before it.
 #pragma once
@@ -16,6 +17,7 @@ class talDocument;
 class talGrandLivreBook;
 class talGrandLivreData;
 class talPageArea;
+class talReferenceManager;
 class talReportPage;
 class wxWindow;
 
@@ -30,6 +32,9 @@ public:
     // shown; nothing without a ledger.
     void create(talPageArea* area, talDocument* document, talGrandLivreData* ledger);
     void clear();
+    // The statements engine over the ledger (null before create); it reads the
+    // ledger as last posted.
+    talReferenceManager* getStatements() const { return m_statements.get(); }
     // The page of that kind, or null.
     talReportPage* get(talReportPageKind kind) const;
     // Reloads the page's template and shows its web view in the area. With
@@ -42,4 +47,5 @@ private:
     std::unique_ptr<talGrandLivreBook> m_grandLivre;
     std::unique_ptr<talBalance> m_balance;
     std::unique_ptr<talBalanceAge> m_balanceAge;
+    std::unique_ptr<talReferenceManager> m_statements;
 };
