@@ -330,8 +330,10 @@ void talJrnPage::removeArticle(talArticle& entry)
         return;
     --index;
     if (talArticleID* row = m_rows.dateRowOf(&entry)) {
-        if (m_selected && (m_selected == row || m_selected->getParent() == row))
-            m_selected = nullptr;
+        // The table lets go of its selection first: rows removed before a
+        // selected one would leave the table's selection on a stale row.
+        m_selected = nullptr;
+        viewSelect(nullptr);
         m_rows.removeDateRow(row);
     }
     m_textsMade = false;

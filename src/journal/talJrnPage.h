@@ -102,7 +102,7 @@ public:
     void pasteArticle();
     bool createArticle(talArticle& entry);
     void removeLastArticle();
-    // Removes that entry of the journal with its rows.
+    // Removes that entry of the journal with its rows; nothing stays selected.
     void removeArticle(talArticle& entry);
     void onDelete();
     void onContrePasser();
