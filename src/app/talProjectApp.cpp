@@ -82,6 +82,8 @@ bool talProjectApp::startUp()
     SetVendorName(talAppOrgName);
     SetAppName(talAppName);
     delete wxConfigBase::Set(new wxConfig(talAppName, talAppOrgName));
+    if (talReadBackSettings(*wxConfigBase::Get()))
+        updateTranslations();
 
     talUserStartDate.ResetTime();
     talAutoRegisterDesktopEntry();
@@ -139,7 +141,7 @@ bool talProjectApp::startOnlineMode()
     case talOnlineStart::NoDescription:
         break;
     }
-    talOpenServerWindow();
+    talOpenWebShell();
     return true;
 }
 
