@@ -199,6 +199,8 @@ public:
     // The general ledger, trial balance or aged balance page, after the period
     // dialog when asked (cancel: nothing): its template reloaded, its web view shown.
     void openReportPage(talReportPageKind kind, const wxString& title, bool askPeriod, bool forecast) override;
+    // The statements engine's balance-sheet check on the ledger as last posted.
+    bool integriteBilan() override;
     // The report page of that kind (null before initialize).
     talReportPage* getReportPage(talReportPageKind kind) const;
 
@@ -302,6 +304,8 @@ private:
     void onSearch(wxCommandEvent& event);
     void onCancelSearch(wxCommandEvent& event);
     void onSearchAccount(wxCommandEvent& event);
+    // "EPROUVER": the balance-sheet self-test on the page, then its report.
+    void runBalanceSheetTest(talJrnPage& page);
     // The journal page shown (its logic, whatever window shows it), or null.
     talJrnPage* currentJournalPage();
     void initAcceleratorTable();

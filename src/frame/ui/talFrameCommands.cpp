@@ -4,18 +4,24 @@
 // (talJrnPage), never through a window class of the pages.
 #include "frame/ui/talFrame.h"
 
+#include <ctime>
+
 #include <wx/fdrepdlg.h>
 #include <wx/log.h>
 #include <wx/print.h>
 #include <wx/webview.h>
 
+#include "core/talGlobals.h"
 #include "core/talTranslate.h"
+#include "document/talAccounting.h"
 #include "document/ui/talDocument.h"
 #include "frame/talAccountingCommands.h"
 #include "journal/talJrnPage.h"
+#include "journal/ui/talReportDialog.h"
 #include "page/ui/talPageArea.h"
 #include "page/ui/talPdfExport.h"
 #include "page/ui/talReportBase.h"
+#include "reports/talReferenceManager.h"
 #include "reports/ui/talChartPrinting.h"
 #include "reports/ui/talReportCommands.h"
 
@@ -69,18 +75,48 @@ void talFrame::sigCommand(talSigOp op)
 void talFrame::journalPageCommand(talJournalPageOp op)
 {
     // The entry commands belong to the journal page shown; any other page has none.
+    talJrnPage* page = currentJournalPage();
     switch (op) {
     case talJournalPageOp::contrePasser:
-        if (talJrnPage* page = currentJournalPage())
+        if (page)
             page->onContrePasser();
-        break;
+        return;
     case talJournalPageOp::checkJournal:
+        if (page)
+            talShowReport(this, wxString::FromUTF8("Contrôle du journal"), page->checkJournal());
         break;
     case talJournalPageOp::peupler:
+        // The self-tests are tools of the debug mode.
+        if (!talDebuging)
+            return;
+        if (page)
+            page->peupler(static_cast<unsigned>(std::time(nullptr)));
+        break;
     case talJournalPageOp::eprouver:
-        wxLogMessage("%s", wxString::FromUTF8("Vous devez sélectionner un journal pour utiliser cette fonction"));
+        if (!talDebuging)
+            return;
+        if (page)
+            runBalanceSheetTest(*page);
         break;
     }
+    if (!page)
+        wxLogMessage("%s", wxString::FromUTF8("Vous devez sélectionner un journal pour utiliser cette fonction"));
+}
+
+void talFrame::runBalanceSheetTest(talJrnPage& page)
+{
+    const wxString title = wxString::FromUTF8("Test du bilan");
+    talReferenceManager* statements = reportPages.getStatements();
+    if (!rDavove || !statements || !statements->hasStatementRules()) {
+        talShowReport(this, title,
+                      wxString::FromUTF8("Test impossible : le système comptable du document n'a pas de règles "
+                                         "d'états financiers."));
+        return;
+    }
+    const unsigned seed = static_cast<unsigned>(std::time(nullptr));
+    const auto steps = page.eprouver(
+        seed, [this] { return rDavove->integriteBilan(); }, [this] { rDavove->initJournal(true); });
+    talShowReport(this, title, talStressReport(seed, steps));
 }
 
 void talFrame::documentCommand(talDocumentOp op)

@@ -22,6 +22,7 @@
 #include "journal/ui/talListeSaisieDlg.h"
 #include "journal/ui/talSaisiePieceDlg.h"
 #include "page/ui/talPageArea.h"
+#include "reports/talReferenceManager.h"
 #include "reports/ui/talReportPage.h"
 
 namespace {
@@ -159,6 +160,16 @@ void talFrame::setShouldUpdate()
 {
     if (rDavove)
         rDavove->setShouldUpdate();
+}
+
+bool talFrame::integriteBilan()
+{
+    talReferenceManager* statements = reportPages.getStatements();
+    if (!statements) {
+        wxLogError("%s", wxString::FromUTF8("Contrôle du bilan impossible : aucun document comptable n'est ouvert."));
+        return false;
+    }
+    return statements->integriteBilan();
 }
 
 void talFrame::openReportPage(talReportPageKind kind, const wxString& title, bool askPeriod, bool forecast)

@@ -3,7 +3,9 @@
 #include <wx/webview.h>
 
 #include "journal/ui/talSelectPeriodDlg.h"
+#include "document/ui/talDocument.h"
 #include "page/ui/talPageArea.h"
+#include "reports/talReferenceManager.h"
 #include "reports/ui/talBalance.h"
 #include "reports/ui/talBalanceAge.h"
 #include "reports/ui/talGrandLivreBook.h"
@@ -21,6 +23,10 @@ void talReportPages::create(talPageArea* area, talDocument* document, talGrandLi
     m_area = area;
     m_document = document;
     m_ledger = ledger;
+    if (ledger) {
+        m_statements = std::make_unique<talReferenceManager>();
+        m_statements->init(document ? document->getFso() : nullptr, ledger, false);
+    }
 }
 
 void talReportPages::make() const
@@ -40,6 +46,7 @@ void talReportPages::make() const
 
 void talReportPages::clear()
 {
+    m_statements.reset();
     m_balanceAge.reset();
     m_balance.reset();
     m_grandLivre.reset();

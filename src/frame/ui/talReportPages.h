@@ -1,6 +1,7 @@
 // The report pages a main window owns: the general ledger, the trial balance and
 // the aged balance over its controller's ledger, made when one is first asked
-// for (after the controller) and gone before the controller goes.
+// for (after the controller) and gone before the controller goes, and the
+// statements engine over the same ledger for the balance-sheet check.
 #pragma once
 
 #include <memory>
@@ -15,6 +16,7 @@ class talDocument;
 class talGrandLivreBook;
 class talGrandLivreData;
 class talPageArea;
+class talReferenceManager;
 class talReportPage;
 class wxWindow;
 
@@ -31,6 +33,9 @@ public:
     // web engine.
     void create(talPageArea* area, talDocument* document, talGrandLivreData* ledger);
     void clear();
+    // The statements engine over the ledger (null before create); it reads the
+    // ledger as last posted.
+    talReferenceManager* getStatements() const { return m_statements.get(); }
     // The page of that kind (the three made at the first call), or null.
     talReportPage* get(talReportPageKind kind) const;
     // Reloads the page's template and shows its web view in the area. With
@@ -48,4 +53,5 @@ private:
     mutable std::unique_ptr<talGrandLivreBook> m_grandLivre;
     mutable std::unique_ptr<talBalance> m_balance;
     mutable std::unique_ptr<talBalanceAge> m_balanceAge;
+    std::unique_ptr<talReferenceManager> m_statements;
 };
