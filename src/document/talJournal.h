@@ -66,6 +66,10 @@ public:
     // The instances element found or created by the last load (null before).
     wxXmlNode* getInstancesNode() const { return m_instancesNode; }
 
+    // The CSV and FEC texts of every page, in list order.
+    wxString exportEcritures();
+    wxString exportFEC(std::size_t& counter, wxChar separator);
+
     void setShouldCallInit() { m_repostPending = true; }
     bool isRepostPending() const { return m_repostPending; }
     // The posting pass: runs when force, a non-empty filter or re-post pending.

@@ -42,6 +42,11 @@ public:
     // rebuild: then init() with searchText. False ("E456 Cannot create article") only
     // when no entry could be made.
     virtual bool insertArticle(const talArticle& article, bool rebuild, const wxString& searchText = wxString());
+    // The page's entries in the CSV file (every written entry, SIG flags set) and
+    // in the FEC (none for the SIG journal; the entries of the current fiscal year
+    // up to 31 December of the period's year).
+    wxString exportEcritures();
+    wxString exportFEC(std::size_t& counter, wxChar separator);
     // Removes every entry; true.
     virtual bool clear();
     // A new "journal_auxiliaire" element (budget, id, deleted, nom), owned by the
