@@ -7,6 +7,7 @@
 #include <string>
 
 #include <wx/filename.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 
 #include "core/talFileReaders.h"
@@ -16,6 +17,7 @@
 #include "document/talContainers.h"
 #include "document/talEntryImport.h"
 #include "document/talEntryText.h"
+#include "document/talJournal.h"
 #include "document/talJournalPage.h"
 
 namespace {
@@ -31,6 +33,32 @@ bool writeWhole(const wxString& path, const std::string& bytes)
 }
 
 }   // namespace
+
+wxString talJournal::exportEcritures()
+{
+    wxString text;
+    for (talJournalPage* page : m_pages) {
+        if (!page) {
+            wxLogError("%s", _("Erreur n°105c: Journal invalide"));
+            continue;
+        }
+        text << page->exportEcritures();
+    }
+    return text;
+}
+
+wxString talJournal::exportFEC(std::size_t& counter, wxChar separator)
+{
+    wxString text;
+    for (talJournalPage* page : m_pages) {
+        if (!page) {
+            wxLogError("%s", _("Erreur n°105c: Journal invalide"));
+            continue;
+        }
+        text << page->exportFEC(counter, separator);
+    }
+    return text;
+}
 
 void talAccounting::importEcritures(const wxString& source)
 {

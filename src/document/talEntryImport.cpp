@@ -388,7 +388,7 @@ talImportBuild proceedMvtArray(const std::vector<wxArrayString>& rows, talStoppa
             reason = wxString::FromUTF8("numéro de compte non spécifié");
         else if (!talImportSide(row[3], type, counterpart))
             reason = wxString::FromUTF8("sens « ") + row[3] + wxString::FromUTF8(" » non reconnu (D, C, DE:compte ou CE:compte attendu)");
-        else if (row[2].Strip(wxString::both).empty())
+        else if (talCurrentToCLocale(row[2]).empty())
             reason = wxString::FromUTF8("montant vide");
         else if (!talReadPlainAmount(talCurrentToCLocale(row[2]), amount))
             reason = wxString::FromUTF8("montant « ") + row[2] + wxString::FromUTF8(" » illisible");
@@ -435,6 +435,8 @@ talImportBuild proceedMvtArray(const std::vector<wxArrayString>& rows, talStoppa
         wxString reason;
         if (entryRefused[e])
             reason = wxString::FromUTF8("écriture refusée avec une autre de ses lignes");
+        else if (!entry.hasMouvement())
+            reason = wxString::FromUTF8("écriture sans ligne : ses lignes s'annulent");
         else if (!talIsBalancedSum(entry.getSolde()))
             reason = wxString::FromUTF8("écriture déséquilibrée (écart de ") + talDoubleToString(entry.getSolde())
                      + ")";

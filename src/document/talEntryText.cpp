@@ -1,12 +1,10 @@
 #include "document/talEntryText.h"
 
-#include <wx/intl.h>
 #include <wx/log.h>
 
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
 #include "document/talArticle.h"
-#include "document/talJournal.h"
 #include "document/talJournalPage.h"
 #include "document/talJrnData.h"
 #include "document/talModelRules.h"
@@ -72,6 +70,10 @@ wxString talCsvField(const wxString& text, wxChar separator)
             out << '\\';
         out << c;
     }
+    // A "\" last would escape the separator written after the field: a blank
+    // keeps it a plain character.
+    if (out.EndsWith("\\"))
+        out << ' ';
     return out;
 }
 
@@ -216,32 +218,6 @@ wxString talJournalPage::exportFEC(std::size_t& counter, wxChar separator)
         if ((start.IsValid() && talCompareDates(day, start) < 0) || (end.IsValid() && talCompareDates(day, end) > 0))
             continue;
         text << article->exporterFEC(getName(), counter, separator);
-    }
-    return text;
-}
-
-wxString talJournal::exportEcritures()
-{
-    wxString text;
-    for (talJournalPage* page : m_pages) {
-        if (!page) {
-            wxLogError("%s", _("Erreur n°105c: Journal invalide"));
-            continue;
-        }
-        text << page->exportEcritures();
-    }
-    return text;
-}
-
-wxString talJournal::exportFEC(std::size_t& counter, wxChar separator)
-{
-    wxString text;
-    for (talJournalPage* page : m_pages) {
-        if (!page) {
-            wxLogError("%s", _("Erreur n°105c: Journal invalide"));
-            continue;
-        }
-        text << page->exportFEC(counter, separator);
     }
     return text;
 }

@@ -19,7 +19,8 @@
 
 #include <wx/string.h>
 
-// A text for a CSV field: separator escaped with "\", line breaks as blanks.
+// A text for a CSV field: separator escaped with "\", line breaks as blanks, a
+// blank after a final "\" (which would escape the separator that follows).
 wxString talCsvField(const wxString& text, wxChar separator);
 
 // A text for a FEC field: separator, CR and LF each replaced by a blank.

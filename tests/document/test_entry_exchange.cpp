@@ -118,6 +118,26 @@ TEST(talImportLines, SplitAtTheSeparatorWithBackslashEscapes)
     }
 }
 
+TEST(talImportLines, AFieldWrittenForTheCsvReadsBackAsItWas)
+{
+    const struct {
+        const char* text;
+        const char* written;
+        const char* readBack;
+    } cases[] = {
+        {"a;b", "a\\;b", "a;b"},
+        {"a\\;b", "a\\\\;b", "a\\;b"},
+        {"deux\nlignes\r\n", "deux lignes  ", "deux lignes  "},
+        {"fin\\", "fin\\ ", "fin\\ "},   // a final backslash would escape the separator
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const wxString written = talCsvField(c.text, ';');
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(joined(talSplitImportLine(written + ";x", ';')), wxString(c.readBack) + "|x");
+    }
+}
+
 TEST(talImportLines, EachLayoutMapsItsColumnsOntoTheImportRow)
 {
     // The program's own file: the fields as they stand, empty lines skipped, lines counted.
@@ -292,6 +312,12 @@ TEST_F(talExchangeTest, ARefusedRowTakesItsWholeEntryWithItAndIsListedWithItsRea
         EXPECT_EQ(build.refused[1].row, 2u);
         EXPECT_TRUE(build.refused[1].reason.Contains(wxString::FromUTF8(c.reason))) << build.refused[1].reason;
     }
+
+    // A counterpart on the line's own account cancels the line: nothing is left to import.
+    talImportBuild cancelled = proceedMvtArray({fields("01/02/2024|521|5|ce:521|l|E|P|J")}, nullptr);
+    EXPECT_TRUE(cancelled.entries.empty());
+    ASSERT_EQ(cancelled.refused.size(), 1u);
+    EXPECT_TRUE(cancelled.refused[0].reason.Contains(wxString::FromUTF8("s'annulent")));
 
     talImportBuild dropped = proceedMvtArray({fields("01/02/2024|601|10"), fields("31/02/2024|601|10|d|l|E|P|J")}, nullptr);
     EXPECT_TRUE(dropped.entries.empty());
