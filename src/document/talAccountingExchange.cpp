@@ -34,28 +34,28 @@ bool writeWhole(const wxString& path, const std::string& bytes)
 
 }   // namespace
 
-wxString talJournal::exportEcritures()
+std::string talJournal::exportEcritures()
 {
-    wxString text;
+    std::string text;
     for (talJournalPage* page : m_pages) {
         if (!page) {
             wxLogError("%s", _("Erreur n°105c: Journal invalide"));
             continue;
         }
-        text << page->exportEcritures();
+        page->exportEcritures(text);
     }
     return text;
 }
 
-wxString talJournal::exportFEC(std::size_t& counter, wxChar separator)
+std::string talJournal::exportFEC(std::size_t& counter, wxChar separator)
 {
-    wxString text;
+    std::string text;
     for (talJournalPage* page : m_pages) {
         if (!page) {
             wxLogError("%s", _("Erreur n°105c: Journal invalide"));
             continue;
         }
-        text << page->exportFEC(counter, separator);
+        page->exportFEC(counter, separator, text);
     }
     return text;
 }
@@ -83,17 +83,17 @@ void talAccounting::importEcritures(const wxString& source)
         char separator = ';';
         if (layout == talImportLayout::talliro && !m_host->chooseSeparator(separator))
             return;
-        const talImportRows read = talReadImportRows(text, layout, separator);
+        talImportRows read;
+        std::unique_ptr<talStoppableProgress> checking = m_host->startStoppableProgress();
+        talImportBuild build = talImportText(text, layout, separator, checking.get(), read);
+        checking.reset();
+        text.clear();
         const wxString stop = read.startMessage();
         if (!stop.empty()) {
             m_host->showMessage(wxString::FromUTF8("Importation d'écritures"),
                                 wxFileName(path).GetFullName() + "\n" + stop);
             return;
         }
-
-        std::unique_ptr<talStoppableProgress> checking = m_host->startStoppableProgress();
-        talImportBuild build = proceedMvtArray(read.rows, checking.get());
-        checking.reset();
         if (build.cancelled) {
             m_host->showMessage(wxString::FromUTF8("Importation d'écritures"),
                                 wxFileName(path).GetFullName() + "\n"
@@ -144,9 +144,7 @@ void talAccounting::exportEcritures()
                                               "Fichier CSV (*.csv)|*.csv");
     if (path.empty())
         return;
-    const wxString text = m_journal->exportEcritures();
-    const wxScopedCharBuffer utf8 = text.utf8_str();
-    if (writeWhole(path, std::string(utf8.data(), utf8.length())))
+    if (writeWhole(path, m_journal->exportEcritures()))
         m_host->showMessage(wxString::FromUTF8("Exportation des écritures"),
                             wxString::FromUTF8("Les écritures ont été exportées dans ") + path);
 }
@@ -168,12 +166,15 @@ void talAccounting::exportFEC()
     initJournal(false);
 
     std::size_t counter = 0;
-    const wxString journalRows = m_journal->exportFEC(counter, separator);
+    const std::string journalRows = m_journal->exportFEC(counter, separator);
     wxString openingRows;
     if (!m_host->fecOpeningRows(counter, separator, openingRows))
         return;   // stopped: the trial balance said so, and no file is written
     std::size_t replaced = 0;
-    const std::string bytes = talFecBytes(talFecHeader(separator) + openingRows + journalRows, csv, replaced);
+    std::string text;
+    talAppendUtf8(text, talFecHeader(separator) + openingRows);
+    text += journalRows;
+    const std::string bytes = talFecBytes(text, csv, replaced);
     if (!writeWhole(path, bytes))
         return;
     if (replaced > 0)

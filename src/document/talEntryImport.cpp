@@ -1,6 +1,8 @@
 #include "document/talEntryImport.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -159,25 +161,33 @@ bool talImportLayoutOf(const wxString& source, talImportLayout& layout)
 wxArrayString talSplitImportLine(const wxString& line, wxChar separator)
 {
     wxArrayString fields;
-    wxString field;
-    for (auto it = line.begin(); it != line.end(); ++it) {
-        const wxUniChar c = *it;
-        if (c == '\\') {
-            auto next = it + 1;
-            if (next != line.end() && *next == separator) {
-                field << separator;
-                it = next;
-                continue;
-            }
-        }
-        if (c == separator) {
-            fields.Add(field);
-            field.clear();
+    fields.Alloc(12);
+    const wchar_t* const text = line.wc_str();
+    const std::size_t length = line.length();
+    std::size_t start = 0;
+    bool escaped = false;   // the field holds "\" + separator: built character by character
+    for (std::size_t i = 0; i <= length; ++i) {
+        if (i < length && text[i] != separator)
+            continue;
+        if (i < length && i > start && text[i - 1] == '\\') {
+            escaped = true;
             continue;
         }
-        field << c;
+        if (!escaped) {
+            fields.Add(wxString(text + start, i - start));
+        } else {
+            wxString field;
+            field.reserve(i - start);
+            for (std::size_t k = start; k < i; ++k) {
+                if (text[k] == '\\' && k + 1 < i && text[k + 1] == separator)
+                    continue;
+                field << text[k];
+            }
+            fields.Add(field);
+            escaped = false;
+        }
+        start = i + 1;
     }
-    fields.Add(field);
     return fields;
 }
 
@@ -204,9 +214,9 @@ wxString talImportRows::startMessage() const
     return wxString();
 }
 
-talImportRows talReadImportRows(const wxString& text, talImportLayout layout, wxChar separator)
+void talReadImportRows(const wxString& text, talImportLayout layout, wxChar separator, talImportRows& read,
+                       const std::function<bool(wxArrayString& row)>& take)
 {
-    talImportRows read;
     if (layout == talImportLayout::perfecto)
         separator = '\t';
     else if (layout == talImportLayout::ccmx)
@@ -215,15 +225,23 @@ talImportRows talReadImportRows(const wxString& text, talImportLayout layout, wx
     std::size_t needed = 0;   // fields a "perfecto" line must have to hold every column
     bool header = layout == talImportLayout::perfecto;
     std::size_t number = 0;
-    for (const wxString& line : talSplitLines(text)) {
+    const wchar_t* const chars = text.wc_str();
+    const std::size_t length = text.length();
+    std::size_t start = 0;
+    while (length > 0 && start <= length) {
+        std::size_t end = start;
+        while (end < length && chars[end] != '\r' && chars[end] != '\n')
+            ++end;
         ++number;
+        const wxString line(chars + start, end - start);
+        start = end + (end + 1 < length && chars[end] == '\r' && chars[end + 1] == '\n' ? 2 : 1);
         if (line.empty())
             continue;
-        const wxArrayString fields = talSplitImportLine(line, separator);
+        wxArrayString fields = talSplitImportLine(line, separator);
+        wxArrayString row;
         switch (layout) {
         case talImportLayout::talliro:
-            read.rows.push_back(fields);
-            read.lines.push_back(number);
+            row.swap(fields);
             break;
         case talImportLayout::perfecto:
             if (header) {
@@ -239,29 +257,39 @@ talImportRows talReadImportRows(const wxString& text, talImportLayout layout, wx
                         needed = static_cast<std::size_t>(columns[c]) + 1;
                 }
                 if (!read.missingColumns.empty())
-                    return read;
+                    return;
                 continue;
             }
             if (fields.size() < needed) {
                 read.incompleteLines.push_back(number);
                 continue;
             }
-            read.rows.push_back(rowFrom(fields[columns[pDate]], fields[columns[pAccount]], fields[columns[pDebit]],
-                                        fields[columns[pCredit]], fields[columns[pReference]],
-                                        fields[columns[pLabel]], fields[columns[pPiece]], fields[columns[pJournal]]));
-            read.lines.push_back(number);
+            row = rowFrom(fields[columns[pDate]], fields[columns[pAccount]], fields[columns[pDebit]],
+                          fields[columns[pCredit]], fields[columns[pReference]], fields[columns[pLabel]],
+                          fields[columns[pPiece]], fields[columns[pJournal]]);
             break;
         case talImportLayout::ccmx:
             if (fields.size() < ccmxFields) {
                 read.incompleteLines.push_back(number);
                 continue;
             }
-            read.rows.push_back(
-                rowFrom(fields[1], fields[3], fields[7], fields[8], fields[4], fields[5], fields[6], fields[2]));
-            read.lines.push_back(number);
+            row = rowFrom(fields[1], fields[3], fields[7], fields[8], fields[4], fields[5], fields[6], fields[2]);
             break;
         }
+        read.lines.push_back(number);
+        if (!take(row))
+            return;
     }
+}
+
+talImportRows talReadImportRows(const wxString& text, talImportLayout layout, wxChar separator)
+{
+    talImportRows read;
+    talReadImportRows(text, layout, separator, read, [&read](wxArrayString& row) {
+        read.rows.emplace_back();
+        read.rows.back().swap(row);
+        return true;
+    });
     return read;
 }
 
@@ -346,114 +374,192 @@ bool talArticle::proceedMvt(const wxArrayString& row)
     return true;
 }
 
-talImportBuild proceedMvtArray(const std::vector<wxArrayString>& rows, talStoppableProgress* progress)
+struct talImportGrouper::State {
+    std::unordered_map<std::string, std::size_t> byKey;
+    // A year of rows holds a few hundred dates: each text is decoded once.
+    std::unordered_map<std::wstring, wxDateTime> dates;
+    std::vector<std::size_t> entryOfRow;   // by position from 1 (index 0 unused); none: not grouped
+    std::vector<bool> entryRefused;
+    wxDateTime today = talToday();
+};
+
+namespace {
+const std::size_t noEntry = static_cast<std::size_t>(-1);
+}
+
+talImportGrouper::talImportGrouper(talImportBuild& build) : m_build(build), m_state(std::make_unique<State>())
 {
-    talImportBuild build;
-    const std::size_t count = rows.size();
+    m_state->entryOfRow.push_back(noEntry);
+}
+
+talImportGrouper::~talImportGrouper() = default;
+
+void talImportGrouper::add(const wxArrayString& row)
+{
+    State& state = *m_state;
+    const std::size_t position = state.entryOfRow.size();
+    state.entryOfRow.push_back(noEntry);
+    if (row.size() < 7) {
+        m_build.shortRows.push_back(position);
+        return;
+    }
+    wxDateTime day;
+    const std::wstring dateText = row[0].ToStdWstring();
+    auto known = state.dates.find(dateText);
+    if (known != state.dates.end()) {
+        day = known->second;
+    } else {
+        if (!talDecodeImportDate(row[0], day))
+            day = wxDateTime();
+        state.dates.emplace(dateText, day);
+    }
+    if (!day.IsValid()) {
+        m_build.undecodableRows.push_back(position);
+        return;
+    }
+    const wxString& piece = row[6];
+    const wxString journal = row.size() > 7 ? row[7] : wxString();
+
+    wxString reason;
+    talMouvementType type = TAL_MVT_DEBIT;
+    wxString counterpart;
+    double amount = 0.0;
+    if (row[1].empty())
+        reason = wxString::FromUTF8("numéro de compte non spécifié");
+    else if (!talImportSide(row[3], type, counterpart))
+        reason = wxString::FromUTF8("sens « ") + row[3]
+                 + wxString::FromUTF8(" » non reconnu (D, C, DE:compte ou CE:compte attendu)");
+    else if (talCurrentToCLocale(row[2]).empty())
+        reason = wxString::FromUTF8("montant vide");
+    else if (!talReadPlainAmount(talCurrentToCLocale(row[2]), amount))
+        reason = wxString::FromUTF8("montant « ") + row[2] + wxString::FromUTF8(" » illisible");
+
+    const std::string key = groupKey(piece, journal, day);
+    auto found = state.byKey.find(key);
+    std::size_t index = 0;
+    if (found == state.byKey.end()) {
+        talArticle entry(piece, journal, wxString(), wxString());
+        entry.setValueDate(day);
+        entry.setRecordDate(state.today);
+        entry.setDescription(row[5]);
+        entry.setReference(row[6]);
+        index = m_build.entries.size();
+        m_build.entries.add(std::move(entry));
+        state.byKey.emplace(key, index);
+        state.entryRefused.push_back(false);
+    } else {
+        index = found->second;
+    }
+    state.entryOfRow[position] = index;
+    if (!reason.empty()) {
+        m_build.refused.push_back({position, reason});
+        state.entryRefused[index] = true;
+        return;
+    }
+    m_build.entries[index].proceedMvt(row);
+}
+
+void talImportGrouper::finish()
+{
+    State& state = *m_state;
+    if (m_build.cancelled) {
+        m_build.entries.clear();
+        return;
+    }
+    // An entry with a refused row, or whose lines do not balance, goes as a whole.
+    std::vector<wxString> dropped(m_build.entries.size());
+    for (std::size_t e = 0; e < m_build.entries.size(); ++e) {
+        const talArticle& entry = m_build.entries[e];
+        if (state.entryRefused[e])
+            dropped[e] = wxString::FromUTF8("écriture refusée avec une autre de ses lignes");
+        else if (!entry.hasMouvement())
+            dropped[e] = wxString::FromUTF8("écriture sans ligne : ses lignes s'annulent");
+        else if (!talIsBalancedSum(entry.getSolde()))
+            dropped[e] = wxString::FromUTF8("écriture déséquilibrée (écart de ") + talDoubleToString(entry.getSolde())
+                         + ")";
+        if (!dropped[e].empty())
+            ++m_build.refusedEntries;
+    }
+    if (m_build.refusedEntries == 0)
+        return;
+    std::vector<bool> listed(state.entryOfRow.size(), false);
+    for (const talImportRefusal& refusal : m_build.refused)
+        listed[refusal.row] = true;
+    for (std::size_t r = 1; r < state.entryOfRow.size(); ++r) {
+        const std::size_t e = state.entryOfRow[r];
+        if (e != noEntry && !dropped[e].empty() && !listed[r])
+            m_build.refused.push_back({r, dropped[e]});
+    }
+    std::size_t e = 0;
+    m_build.entries.removeIf([&](const talArticle&) { return !dropped[e++].empty(); });
+    std::sort(m_build.refused.begin(), m_build.refused.end(),
+              [](const talImportRefusal& a, const talImportRefusal& b) { return a.row < b.row; });
+}
+
+namespace {
+
+// Shows row position of count on the progress now and then; false once the user stopped.
+bool showProgress(talStoppableProgress* progress, const wxArrayString& row, std::size_t position, std::size_t count)
+{
     const std::size_t step = count > 200 ? count / 200 : 1;
+    if (!progress || (position % step != 0 && position != count))
+        return true;
+    const wxString text = (row.size() >= 9 ? row[8] : rowText(row, 4)).Strip(wxString::both);
+    return progress->update(static_cast<int>(std::min(position, count)),
+                            talXTranslate("Current journal entry:") + " " + text);
+}
+
+void startProgress(talStoppableProgress* progress, std::size_t count)
+{
     if (progress)
         progress->start(talXTranslate("Generating journal entries"), talXTranslate("Please wait!"),
                         static_cast<int>(count));
+}
 
-    std::unordered_map<std::string, std::size_t> byKey;
-    std::vector<std::vector<std::size_t>> rowsOf;   // the rows of each entry, positions from 1
-    std::vector<bool> entryRefused;
-    const wxDateTime today = talToday();
-    for (std::size_t i = 0; i < count; ++i) {
-        const wxArrayString& row = rows[i];
-        if (progress && ((i + 1) % step == 0 || i + 1 == count)) {
-            const wxString text = (row.size() >= 9 ? row[8] : rowText(row, 4)).Strip(wxString::both);
-            if (!progress->update(static_cast<int>(i + 1), talXTranslate("Current journal entry:") + " " + text)) {
-                build.cancelled = true;
-                break;
-            }
-        }
-        if (row.size() < 7) {
-            build.shortRows.push_back(i + 1);
-            continue;
-        }
-        wxDateTime day;
-        if (!talDecodeImportDate(row[0], day)) {
-            build.undecodableRows.push_back(i + 1);
-            continue;
-        }
-        const wxString& piece = row[6];
-        const wxString journal = row.size() > 7 ? row[7] : wxString();
+}   // namespace
 
-        wxString reason;
-        talMouvementType type = TAL_MVT_DEBIT;
-        wxString counterpart;
-        double amount = 0.0;
-        if (row[1].empty())
-            reason = wxString::FromUTF8("numéro de compte non spécifié");
-        else if (!talImportSide(row[3], type, counterpart))
-            reason = wxString::FromUTF8("sens « ") + row[3] + wxString::FromUTF8(" » non reconnu (D, C, DE:compte ou CE:compte attendu)");
-        else if (talCurrentToCLocale(row[2]).empty())
-            reason = wxString::FromUTF8("montant vide");
-        else if (!talReadPlainAmount(talCurrentToCLocale(row[2]), amount))
-            reason = wxString::FromUTF8("montant « ") + row[2] + wxString::FromUTF8(" » illisible");
-
-        const std::string key = groupKey(piece, journal, day);
-        auto found = byKey.find(key);
-        std::size_t index = 0;
-        if (found == byKey.end()) {
-            talArticle entry(piece, journal, wxString(), wxString());
-            entry.setValueDate(day);
-            entry.setRecordDate(today);
-            entry.setDescription(row[5]);
-            entry.setReference(row[6]);
-            index = build.entries.size();
-            build.entries.add(std::move(entry));
-            byKey.emplace(key, index);
-            rowsOf.emplace_back();
-            entryRefused.push_back(false);
-        } else {
-            index = found->second;
+talImportBuild proceedMvtArray(const std::vector<wxArrayString>& rows, talStoppableProgress* progress)
+{
+    talImportBuild build;
+    talImportGrouper grouper(build);
+    startProgress(progress, rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!showProgress(progress, rows[i], i + 1, rows.size())) {
+            build.cancelled = true;
+            break;
         }
-        rowsOf[index].push_back(i + 1);
-        if (!reason.empty()) {
-            build.refused.push_back({i + 1, reason});
-            entryRefused[index] = true;
-            continue;
-        }
-        build.entries[index].proceedMvt(row);
+        grouper.add(rows[i]);
     }
     if (progress)
         progress->finish();
-    if (build.cancelled) {
+    grouper.finish();
+    return build;
+}
+
+talImportBuild talImportText(const wxString& text, talImportLayout layout, wxChar separator,
+                             talStoppableProgress* progress, talImportRows& read)
+{
+    talImportBuild build;
+    talImportGrouper grouper(build);
+    std::size_t count = 1;
+    for (const wxUniChar c : text)
+        count += c == '\n';
+    startProgress(progress, count);
+    talReadImportRows(text, layout, separator, read, [&](wxArrayString& row) {
+        if (!showProgress(progress, row, read.lines.size(), count)) {
+            build.cancelled = true;
+            return false;
+        }
+        grouper.add(row);
+        return true;
+    });
+    if (progress)
+        progress->finish();
+    if (!read.startMessage().empty()) {
         build.entries.clear();
         return build;
     }
-
-    // An entry with a refused row, or whose lines do not balance, goes as a whole.
-    std::vector<bool> rowListed(count + 1, false);
-    for (const talImportRefusal& refusal : build.refused)
-        rowListed[refusal.row] = true;
-    std::vector<bool> drop(build.entries.size(), false);
-    for (std::size_t e = 0; e < build.entries.size(); ++e) {
-        const talArticle& entry = build.entries[e];
-        wxString reason;
-        if (entryRefused[e])
-            reason = wxString::FromUTF8("écriture refusée avec une autre de ses lignes");
-        else if (!entry.hasMouvement())
-            reason = wxString::FromUTF8("écriture sans ligne : ses lignes s'annulent");
-        else if (!talIsBalancedSum(entry.getSolde()))
-            reason = wxString::FromUTF8("écriture déséquilibrée (écart de ") + talDoubleToString(entry.getSolde())
-                     + ")";
-        if (reason.empty())
-            continue;
-        drop[e] = true;
-        ++build.refusedEntries;
-        for (std::size_t r : rowsOf[e])
-            if (!rowListed[r])
-                build.refused.push_back({r, reason});
-    }
-    if (build.refusedEntries > 0) {
-        std::size_t e = 0;
-        build.entries.removeIf([&](const talArticle&) { return drop[e++]; });
-    }
-    std::sort(build.refused.begin(), build.refused.end(),
-              [](const talImportRefusal& a, const talImportRefusal& b) { return a.row < b.row; });
+    grouper.finish();
     return build;
 }
 

@@ -18,6 +18,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include <wx/arrstr.h>
@@ -54,6 +56,10 @@ struct talImportRows {
 // The rows of a file's text in a layout (separator: the user's choice for
 // "talliro"; the others have their own).
 talImportRows talReadImportRows(const wxString& text, talImportLayout layout, wxChar separator);
+// The same, each row handed to take as it is read (take may keep it by swapping
+// it out; false stops the reading), read filled but for its rows.
+void talReadImportRows(const wxString& text, talImportLayout layout, wxChar separator, talImportRows& read,
+                       const std::function<bool(wxArrayString& row)>& take);
 
 // A date written as six digits DDMMYY (years below 30 are 20YY, others 19YY); false,
 // the date left alone, for any other text or an impossible date.
@@ -82,9 +88,29 @@ struct talImportBuild {
     bool cancelled = false;                     // the user stopped: nothing is to be imported
 };
 
-// Groups the rows into entries (the first one with the same piece, journal and
-// day takes the row). With a progress, shown and stoppable.
+// Builds the entries row by row: the first entry with the same piece, journal
+// and day takes a row. finish() then drops the entries that cannot be kept.
+class talImportGrouper {
+public:
+    explicit talImportGrouper(talImportBuild& build);
+    ~talImportGrouper();
+    talImportGrouper(const talImportGrouper&) = delete;
+    talImportGrouper& operator=(const talImportGrouper&) = delete;
+    void add(const wxArrayString& row);
+    void finish();
+
+private:
+    struct State;
+    talImportBuild& m_build;
+    std::unique_ptr<State> m_state;
+};
+
+// Groups the rows into entries. With a progress, shown and stoppable.
 talImportBuild proceedMvtArray(const std::vector<wxArrayString>& rows, talStoppableProgress* progress);
+// A file's text read and grouped at once, without keeping its rows (read gets
+// the line numbers and what stops the file; a stopped file gives no entry).
+talImportBuild talImportText(const wxString& text, talImportLayout layout, wxChar separator,
+                             talStoppableProgress* progress, talImportRows& read);
 
 // The summary the user reads at the end of a file's import: what was imported,
 // then each row left out with its reason and its line in the file.

@@ -59,6 +59,9 @@ int cp1252Byte(wxUniChar c)
 
 wxString talCsvField(const wxString& text, wxChar separator)
 {
+    const wchar_t special[] = {separator, L'\r', L'\n', 0};
+    if (text.find_first_of(special) == wxString::npos && (text.empty() || text.Last() != '\\'))
+        return text;
     wxString out;
     out.reserve(text.length());
     for (const wxUniChar c : text) {
@@ -79,6 +82,9 @@ wxString talCsvField(const wxString& text, wxChar separator)
 
 wxString talFecText(const wxString& text, wxChar separator)
 {
+    const wchar_t special[] = {separator, L'\r', L'\n', 0};
+    if (text.find_first_of(special) == wxString::npos)
+        return text;
     wxString out(text);
     for (auto it = out.begin(); it != out.end(); ++it) {
         const wxUniChar c = *it;
@@ -110,19 +116,33 @@ bool talFecIsCsvPath(const wxString& path)
     return path.EndsWith("csv");
 }
 
-std::string talFecBytes(const wxString& text, bool csv, std::size_t& replaced)
+void talAppendUtf8(std::string& out, const wxString& text)
+{
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    out.append(utf8.data(), utf8.length());
+}
+
+std::string talFecBytes(const std::string& utf8, bool csv, std::size_t& replaced)
 {
     replaced = 0;
-    if (csv) {
-        const wxScopedCharBuffer utf8 = text.utf8_str();
-        std::string bytes("\xEF\xBB\xBF");
-        bytes.append(utf8.data(), utf8.length());
-        return bytes;
-    }
+    if (csv)
+        return "\xEF\xBB\xBF" + utf8;
     std::string bytes;
-    bytes.reserve(text.length());
-    for (const wxUniChar c : text) {
-        const int b = cp1252Byte(c);
+    bytes.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            bytes.push_back(static_cast<char>(lead));
+            ++i;
+            continue;
+        }
+        // The text comes from the program's own strings: well-formed UTF-8.
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        unsigned long code = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
+            code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += length;
+        const int b = cp1252Byte(wxUniChar(static_cast<wxUint32>(code)));
         if (b < 0) {
             bytes.push_back('?');
             ++replaced;
@@ -184,28 +204,25 @@ wxString talArticle::exporterFEC(const wxString& journal, std::size_t& counter, 
     return rows;
 }
 
-wxString talJournalPage::exportEcritures()
+void talJournalPage::exportEcritures(std::string& text)
 {
-    wxString text;
     const bool sig = isSpecial();
     for (auto& article : getData().getArticles()) {
         if (!talJrnData::isWritten(*article))
             continue;
         article->setSIG(sig);
-        text << article->exporter(getName());
+        talAppendUtf8(text, article->exporter(getName()));
     }
-    return text;
 }
 
-wxString talJournalPage::exportFEC(std::size_t& counter, wxChar separator)
+void talJournalPage::exportFEC(std::size_t& counter, wxChar separator, std::string& text)
 {
     if (isSpecial())
-        return wxString();
+        return;
     const wxDateTime start = talExoFirstDays.empty() ? wxDateTime() : talExoFirstDays[0];
     wxDateTime end;
     if (talUserLimitDate.IsValid())
         end = wxDateTime(31, wxDateTime::Dec, talUserLimitDate.GetYear(), 23, 59, 59);
-    wxString text;
     for (auto& article : getData().getArticles()) {
         if (!talJrnData::isWritten(*article))
             continue;
@@ -217,7 +234,6 @@ wxString talJournalPage::exportFEC(std::size_t& counter, wxChar separator)
         const wxDateTime& day = article->getValueDate();
         if ((start.IsValid() && talCompareDates(day, start) < 0) || (end.IsValid() && talCompareDates(day, end) > 0))
             continue;
-        text << article->exporterFEC(getName(), counter, separator);
+        talAppendUtf8(text, article->exporterFEC(getName(), counter, separator));
     }
-    return text;
 }

@@ -35,7 +35,9 @@ wxString talFecHeader(wxChar separator);
 // UTF-8 with a byte-order mark; any other is tab-separated Windows-1252.
 bool talFecIsCsvPath(const wxString& path);
 
-// The bytes of a FEC text: with csv, the UTF-8 byte-order mark then UTF-8;
-// otherwise Windows-1252, each character the encoding lacks written "?" and
-// counted in replaced.
-std::string talFecBytes(const wxString& text, bool csv, std::size_t& replaced);
+// The bytes of a FEC text given as UTF-8: with csv, the UTF-8 byte-order mark
+// then the text; otherwise Windows-1252, each character the encoding lacks
+// written "?" and counted in replaced.
+std::string talFecBytes(const std::string& utf8, bool csv, std::size_t& replaced);
+// Appends a text as UTF-8 (what the exports are built of).
+void talAppendUtf8(std::string& out, const wxString& text);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <wx/arrstr.h>
@@ -66,9 +67,9 @@ public:
     // The instances element found or created by the last load (null before).
     wxXmlNode* getInstancesNode() const { return m_instancesNode; }
 
-    // The CSV and FEC texts of every page, in list order.
-    wxString exportEcritures();
-    wxString exportFEC(std::size_t& counter, wxChar separator);
+    // The CSV and FEC texts of every page, in list order, as UTF-8.
+    std::string exportEcritures();
+    std::string exportFEC(std::size_t& counter, wxChar separator);
 
     void setShouldCallInit() { m_repostPending = true; }
     bool isRepostPending() const { return m_repostPending; }
