@@ -3,10 +3,11 @@
 
 For every accounting model it writes <folder>/template.xml (the empty document
 a new book starts from: the whole chart of accounts of its plan, the journals
-that fit the system, whole-franc amounts) and <folder>/conf.xml (the SIG
+that fit the system, whole-franc amounts), <folder>/conf.xml (the SIG
 closing, the accounts the statements read, the blank notes instance and the
-statement-rule sections), and it writes FOLDERS.txt, the folder of each model
-for the catalogue.
+statement-rule sections) and the statement sheets <folder>/reports/*.html.twig
+(from tools/statements/, see tools/statements.py), and it writes FOLDERS.txt,
+the folder of each model for the catalogue.
 
     python3 tools/gen_davove_res.py          write the files
     python3 tools/gen_davove_res.py --check  exit 1 when a file is out of date
@@ -15,11 +16,16 @@ for the catalogue.
 import argparse
 import pathlib
 import sys
+import xml.etree.ElementTree as ET
 from xml.sax.saxutils import quoteattr
+
+import statements as st
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 CHARTS = ROOT / "tools" / "charts"
+STATEMENT_SOURCES = ROOT / "tools" / "statements"
 RES = ROOT / "share" / "davove-res"
+CATALOGUE = ROOT / "share" / "config.xml"
 
 # SIG closing. Each article closes the accounts whose number starts with one of
 # its prefixes into its result account, and is posted before the next one reads
@@ -376,25 +382,27 @@ JOURNALS_PDA = ["Fonds bailleur A", "Fonds bailleur B",
 PRECISION = "0"
 
 # plan code, model code, folder under davove-res, chart list, SIG,
-# statements (None: those of another model, see below), journals
+# accounts of the statements' correspondence tables (None: those of another
+# model, see below), statement rules and sheets in tools/statements (None: not
+# written yet), journals
 MODELS = [
     ("SYSCOHADA2017_CG", "SYSCOHADA2017_SN", "syscohada2017/sn/",
      "syscohada2017.txt", SIG_SYSCOHADA2017, STATEMENTS_SYSCOHADA2017_SN,
-     JOURNALS_SN),
+     "syscohada2017-sn.txt", JOURNALS_SN),
     ("SYSCOHADA2017_CG", "SYSCOHADA2017_SMT", "syscohada2017/smt/",
      "syscohada2017.txt", sig_in_one_entry("Résultat de l'exercice"),
-     STATEMENTS_SYSCOHADA2017_SMT, JOURNALS_SMT),
+     STATEMENTS_SYSCOHADA2017_SMT, "syscohada2017-smt.txt", JOURNALS_SMT),
     ("SYCEBNL_CG", "SYCEBNL_AOP", "sycebnl/aop/",
      "sycebnl.txt", sig_in_one_entry("Résultat net de l'exercice"),
-     STATEMENTS_SYCEBNL_AOP, JOURNALS_AOP),
+     STATEMENTS_SYCEBNL_AOP, "sycebnl-aop.txt", JOURNALS_AOP),
     ("SYCEBNL_CG", "SYCEBNL_PDA", "sycebnl/pda/",
      "sycebnl-pda.txt", sig_in_one_entry("Solde des opérations de l'exercice"),
-     STATEMENTS_SYCEBNL_PDA, JOURNALS_PDA),
+     STATEMENTS_SYCEBNL_PDA, "sycebnl-pda.txt", JOURNALS_PDA),
     # The system of documents written before the 2017 revision. Its statements
     # are not written yet: it protects what the revised system's statements
     # read, as far as its chart has the accounts.
     ("SYSCOHADA_CG", "SYSCOHADA_SN", "syscohada/sn/",
-     "syscohada.txt", SIG_SYSCOHADA2001, None, JOURNALS_SN),
+     "syscohada.txt", SIG_SYSCOHADA2001, None, None, JOURNALS_SN),
 ]
 
 STATEMENT_SECTIONS = ["references", "immobilisations", "amortissements",
@@ -525,7 +533,7 @@ def protected_accounts(model, accounts, sig, statement):
                   if not any(o != n and o.startswith(n) for o in wanted))
 
 
-def conf_xml(model, accounts, sig, statement):
+def conf_xml(model, accounts, sig, statement, rules):
     for num, _, prefixes in sig:
         for n in ([num] if num != "13" else ["131", "139"]) + prefixes:
             if n not in accounts:
@@ -548,7 +556,10 @@ def conf_xml(model, accounts, sig, statement):
     # instance is made from it.
     lines += ["    <instance>", "      <fird>", "        <exercice/>",
               "      </fird>", "    </instance>"]
-    lines += [f"    <{s}/>" for s in STATEMENT_SECTIONS]
+    if rules is None:
+        lines += [f"    <{s}/>" for s in STATEMENT_SECTIONS]
+    else:
+        lines += st.sections_xml(rules, 4)
     lines += [f"  </{model}>", "</configuration>"]
     return "\n".join(lines) + "\n"
 
@@ -562,11 +573,38 @@ def folders_txt():
     return "\n".join(lines) + "\n"
 
 
+def catalogue_sheets():
+    """{model code: [(sheet code, sheet name)]} from the referential catalogue."""
+    out = {}
+    for model in ET.parse(CATALOGUE).getroot().iter("model"):
+        out[model.get("code")] = [(s.get("code"), s.get("name")) for s in model.iter("sheet")]
+    return out
+
+
+def read_rules(source, model, accounts):
+    path = STATEMENT_SOURCES / source
+    rules = st.parse(path.name, path.read_text(encoding="utf-8"), set(accounts))
+    st.check_coverage(rules, set(accounts))
+    return rules
+
+
+def sheet_files(folder, model, rules, sheets):
+    """The sheets of the model the catalogue lists, each from its source."""
+    written = {sheet.code: sheet for sheet in rules.sheets}
+    listed = dict(sheets)
+    unknown = sorted(set(written) - set(listed))
+    if unknown:
+        raise ChartError(f"{model}: sheets the catalogue does not list: {unknown}")
+    return {RES / folder / "reports" / f"{code}.html.twig": st.sheet_html(rules, written[code], name.upper())
+            for code, name in sheets if code in written}
+
+
 def outputs():
     files = {RES / "FOLDERS.txt": folders_txt()}
     charts = {}
     revised = statement_accounts(STATEMENTS_SYSCOHADA2017_SN)
-    for plan, model, folder, chart, sig, statement, journals in MODELS:
+    sheets = catalogue_sheets()
+    for plan, model, folder, chart, sig, statement, source, journals in MODELS:
         if chart not in charts:
             charts[chart] = read_chart(chart)
         accounts = charts[chart]
@@ -574,8 +612,13 @@ def outputs():
             read = {n for n in revised if n in accounts}
         else:
             read = statement_accounts(statement)
+        rules = None
+        if source is not None:
+            rules = read_rules(source, model, accounts)
+            read |= rules.prefixes | set(rules.protect)
+            files.update(sheet_files(folder, model, rules, sheets.get(model, [])))
         files[RES / folder / "template.xml"] = template_xml(plan, model, accounts, journals)
-        files[RES / folder / "conf.xml"] = conf_xml(model, accounts, sig, read)
+        files[RES / folder / "conf.xml"] = conf_xml(model, accounts, sig, read, rules)
     return files, charts
 
 
@@ -586,7 +629,7 @@ def main():
     args = parser.parse_args()
     try:
         files, charts = outputs()
-    except ChartError as err:
+    except (ChartError, st.StatementError) as err:
         print(f"error: {err}", file=sys.stderr)
         return 2
     stale = []

@@ -12,7 +12,7 @@ packages=(
   libqrcodegencpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth zbar-tools
   locales libxml2-utils python3
 )
 

@@ -1,5 +1,6 @@
 #include "app/talProjectApp.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -29,7 +30,28 @@
 #include "startup/talStartup.h"
 #include "startup/ui/talStartupSteps.h"
 
-wxIMPLEMENT_APP(talProjectApp);
+wxIMPLEMENT_APP_NO_MAIN(talProjectApp);
+
+int main(int argc, char** argv)
+{
+    // The command line is read once before the window toolkit starts, so that
+    // the usage and a wrong switch are told without a display.
+    // The log target is made first, as wxEntry does, so that it writes on
+    // standard error until the toolkit has started (the application object
+    // would otherwise give it a window the toolkit cannot show yet).
+    wxLog::GetActiveTarget();
+    auto* app = new talProjectApp;   // the application wxEntry runs and deletes
+    wxCmdLineParser parser(argc, argv);
+    app->OnInitCmdLine(parser);
+    const talEarlyCommandLine early = talReadCommandLineEarly(parser, talDisplayNamed());
+    if (early.endsStart) {
+        std::fputs(early.message.utf8_str(), early.status == 0 ? stdout : stderr);
+        wxApp::SetInstance(nullptr);
+        delete app;
+        return early.status;
+    }
+    return wxEntry(argc, argv);
+}
 
 talProjectApp::~talProjectApp()
 {
@@ -82,6 +104,8 @@ bool talProjectApp::startUp()
     SetVendorName(talAppOrgName);
     SetAppName(talAppName);
     delete wxConfigBase::Set(new wxConfig(talAppName, talAppOrgName));
+    if (talReadBackSettings(*wxConfigBase::Get()))
+        updateTranslations();
 
     talUserStartDate.ResetTime();
     talAutoRegisterDesktopEntry();
@@ -139,7 +163,7 @@ bool talProjectApp::startOnlineMode()
     case talOnlineStart::NoDescription:
         break;
     }
-    talOpenServerWindow();
+    talOpenWebShell();
     return true;
 }
 

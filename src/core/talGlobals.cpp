@@ -45,6 +45,8 @@ bool talUsingPublicServer = false;
 wxXmlDocument talConfigDoc;
 wxString talDefaultMenuData;
 long talNextButtonId = 20000;
+wxString talBackupDir;
+double talBackupTime = 1.0;
 
 std::vector<talReferentiel> talReferentielList;
 std::vector<talPlanLegal> talPlanList;
@@ -111,6 +113,8 @@ void talResetProgramState()
     talConfigDoc = wxXmlDocument();
     talDefaultMenuData.clear();
     talNextButtonId = 20000;
+    talBackupDir.clear();
+    talBackupTime = 1.0;
 
     talReferentielList.clear();
     talPlanList.clear();

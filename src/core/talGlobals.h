@@ -42,6 +42,9 @@ extern bool talUsingPublicServer;
 extern wxXmlDocument talConfigDoc;
 extern wxString talDefaultMenuData;
 extern long talNextButtonId;
+// Backup settings the web shell stores for the server (hours between backups, folder).
+extern wxString talBackupDir;
+extern double talBackupTime;
 
 // Referential catalogue and accounting system
 extern std::vector<talReferentiel> talReferentielList;

@@ -3,24 +3,35 @@
 
 #include <wx/string.h>
 
-struct talHttpResponse;
+#include "core/talHttp.h"
 
 // The base URL for an address; an empty address stands for talServerAddress
-// (which is trimmed in place). An address starting with "http" in any case is
-// kept as it is; any other gets ":" and talDefaultServerPort when it names no
-// port, and "http://" in front.
+// (which is trimmed in place). An address that begins with "http://" or
+// "https://" in any letter case is kept as it is; any other gets ":" and
+// talDefaultServerPort when it names no port, and "https://" in front.
 wxString talGetFullServerAdress(wxString address);
+
+// True when the URL is an http or https address on the same scheme, host and
+// port as the full server address: the only pages the program trusts.
+bool talIsOnServerOrigin(const wxString& url);
 
 // True when a file named "server" sits beside the executable.
 bool isLocalServerInstalled();
 
 // Fetches the client UI description of the current server and language into
 // talDefaultMenuData and talConfigDoc; true when no usable description came back.
-bool shouldWeWait();
+bool shouldWeWait(const talHttpLimits& limits = talHttpLimits());
 
 // Keeps an answer's body as talDefaultMenuData and parses it into talConfigDoc;
 // false when it is not XML (talConfigDoc is then left as it was).
 bool talLoadClientDescription(const talHttpResponse& response);
+
+// Switches to the address the user entered (the fallback when the entry is
+// empty) and fetches its client UI description. On success the address is kept
+// and stored under "server"; otherwise "Impossible de se connecter au serveur
+// ..." is logged and the previous address (and stored key) comes back.
+bool talSwitchServer(const wxString& entered, const wxString& fallback,
+                     const talHttpLimits& limits = talHttpLimits());
 
 // Hooks for a server installed beside the program; the web shell's commands
 // call them. This build starts no local server, so they do nothing.

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include <wx/config.h>
 #include <wx/filename.h>
+#include <wx/regex.h>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
@@ -68,6 +70,23 @@ void talReadAppDescription(const wxXmlNode* root)
     talServerAddress = talPublicServerAddress;
     if (attribute(root, "debug") == "true" || talAppVersion.EndsWith("d"))
         talDebuging = true;
+}
+
+bool talReadBackSettings(const wxConfigBase& config)
+{
+    wxString server;
+    if (config.Read("server", &server) && !server.Trim(true).Trim(false).empty())
+        talServerAddress = server;
+
+    // The language names a folder of the resource folder: a code and nothing else.
+    static const wxRegEx code("^[a-z]{1,3}(_[A-Z]{2})?$");
+    wxString language;
+    if (!config.Read("locale", &language))
+        config.Read("currentLanguage", &language);
+    if (language.empty() || language == talCurrentLanguage || !code.Matches(language))
+        return false;
+    talCurrentLanguage = language;
+    return true;
 }
 
 bool talShouldAskStartChoice()
@@ -146,7 +165,8 @@ bool talWriteNewDocument(const wxString& templatePath, const wxString& target)
 talOnlineStart talFetchClientDescriptionAtStart()
 {
     talIsServerMachine = false;
-    const wxString url = talGetFullServerAdress(talServerAddress) + "/default/fr/client-c.xml";
+    const wxString url =
+        talGetFullServerAdress(talServerAddress) + "/default/" + talCurrentLanguage.Left(2) + "/client-c.xml";
     const talHttpResponse response = talHttpGet(url);
     if (response.failed) {
         wxLogMessage("%s", talXTranslate("We could not join to the host."));

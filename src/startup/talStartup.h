@@ -8,6 +8,7 @@
 #include <wx/string.h>
 
 class talSystem;
+class wxConfigBase;
 class wxXmlDocument;
 class wxXmlNode;
 
@@ -21,6 +22,11 @@ bool talLoadAppDescription(const wxString& path, wxXmlDocument& description);
 // Reads the root's attributes into the application identity, the server
 // addresses ("https://" + domain) and debug mode.
 void talReadAppDescription(const wxXmlNode* root);
+
+// What the last run chose: the server ("server") and the language ("locale",
+// else "currentLanguage"; a code such as "fr_FR", anything else is ignored).
+// True when the language changed, so its translation table must be loaded.
+bool talReadBackSettings(const wxConfigBase& config);
 
 // The start choice is asked only in document mode with no request and no document.
 bool talShouldAskStartChoice();
@@ -61,5 +67,6 @@ enum class talOnlineStart {
     NoDescription,   // another status: the web shell opens without the server's description
 };
 // Online start-up up to the window: marks this machine as no server, fetches
-// "/default/fr/client-c.xml" from the full server address, and reports.
+// the client UI description of the current language ("/default/fr/client-c.xml"
+// in French) from the full server address, and reports.
 talOnlineStart talFetchClientDescriptionAtStart();

@@ -247,11 +247,13 @@ TEST_P(ModelContent, ConfigurationSectionsStandWhereTheProgramReadsThem)
         dates = child(child(instance, "fird"), "exercice");
     EXPECT_NE(dates, nullptr);
 
+    // The statements of the former system are not written: its sections stay empty.
+    const bool written = GetParam().code != "SYSCOHADA_SN";
     for (const char* section :
          {"references", "immobilisations", "amortissements", "pmvalues", "provisions"}) {
         wxXmlNode* n = child(m_model, section);
         ASSERT_NE(n, nullptr) << section;
-        EXPECT_TRUE(elements(n).empty()) << section;
+        EXPECT_EQ(elements(n).empty(), !written) << section;
     }
 }
 

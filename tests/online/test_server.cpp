@@ -35,14 +35,17 @@ TEST_P(talFullServerAddressTest, BuildsTheBaseUrl)
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, talFullServerAddressTest,
-    ::testing::Values(talAddressCase{"192.168.1.20", "", "http://192.168.1.20:800", ""},
-                      talAddressCase{"srv:8080", "", "http://srv:8080", ""},
+    ::testing::Values(talAddressCase{"192.168.1.20", "", "https://192.168.1.20:800", ""},
+                      talAddressCase{"srv:8080", "", "https://srv:8080", ""},
                       talAddressCase{"HTTPS://Compta.example", "", "HTTPS://Compta.example", ""},
-                      talAddressCase{"httpd.local", "", "httpd.local", ""},
-                      talAddressCase{" srv ", "", "http:// srv :800", ""},
+                      talAddressCase{"Http://192.168.1.20", "", "Http://192.168.1.20", ""},
+                      // A host whose name begins with "http" is no scheme.
+                      talAddressCase{"httpd.local", "", "https://httpd.local:800", ""},
+                      talAddressCase{"https.example:8443", "", "https://https.example:8443", ""},
+                      talAddressCase{" srv ", "", "https:// srv :800", ""},
                       talAddressCase{"", "  https://talliro.app \t", "https://talliro.app", "https://talliro.app"},
-                      talAddressCase{"", " 10.0.0.5 ", "http://10.0.0.5:800", "10.0.0.5"},
-                      talAddressCase{"", "", "http://:800", ""}));
+                      talAddressCase{"", " 10.0.0.5 ", "https://10.0.0.5:800", "10.0.0.5"},
+                      talAddressCase{"", "", "https://:800", ""}));
 
 using talServerTest = talTestFixture;
 

@@ -71,6 +71,12 @@ public:
         m_entries.push_back(talLedgerKit::entry(date, description, lines));
         return *this;
     }
+    // An entry made by the caller.
+    Book& add(std::unique_ptr<talArticle> entry)
+    {
+        m_entries.push_back(std::move(entry));
+        return *this;
+    }
 
     // The main window's order: a reset reads the balance date, the fiscal years
     // follow from it and the limit, then a posting run.

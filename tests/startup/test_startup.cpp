@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <wx/fileconf.h>
 #include <wx/ffile.h>
+#include <wx/sstream.h>
 #include <wx/filename.h>
 #include <wx/xml/xml.h>
 
@@ -85,6 +87,37 @@ TEST_F(talAppDescriptionTest, TheShippedDescriptionLoads)
     ASSERT_TRUE(talLoadAppDescription(talAppDescriptionPath(), description));
     EXPECT_EQ(talAppDescriptionPath(), talTestSourceDir() + "/share/davove.xml");
 }
+
+// What the last run stored, read back at start.
+struct talReadBackCase {
+    const char* stored;      // the configuration file's text
+    const char* server;      // talServerAddress afterwards
+    const char* language;    // talCurrentLanguage afterwards
+    bool languageChanged;
+};
+
+class talReadBackTest : public talTestFixture, public ::testing::WithParamInterface<talReadBackCase> {};
+
+TEST_P(talReadBackTest, ServerAndLanguageOfTheLastRun)
+{
+    talServerAddress = "https://talliro.app";
+    wxStringInputStream text(wxString::FromUTF8(GetParam().stored));
+    const wxFileConfig config(text);
+    EXPECT_EQ(talReadBackSettings(config), GetParam().languageChanged);
+    EXPECT_EQ(talServerAddress, GetParam().server);
+    EXPECT_EQ(talCurrentLanguage, GetParam().language);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, talReadBackTest,
+    ::testing::Values(talReadBackCase{"", "https://talliro.app", "fr_FR", false},
+                      talReadBackCase{"server=http://192.168.1.20:8080\ncurrentLanguage=fr_FR\n",
+                                      "http://192.168.1.20:8080", "fr_FR", false},
+                      talReadBackCase{"server=  \ncurrentLanguage=en_US\n", "https://talliro.app", "en_US", true},
+                      // The language chosen in the web shell wins over the one stored at exit.
+                      talReadBackCase{"locale=ar_AR\ncurrentLanguage=en_US\n", "https://talliro.app", "ar_AR", true},
+                      talReadBackCase{"currentLanguage=../../etc\n", "https://talliro.app", "fr_FR", false},
+                      talReadBackCase{"currentLanguage=fr_FR/x\n", "https://talliro.app", "fr_FR", false}));
 
 using talStartChoiceTest = talTestFixture;
 

@@ -149,6 +149,7 @@ void talStandInServer::serve(int client)
     std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n";
     head += "Content-Type: " + reply.contentType + "\r\n";
     head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+    head += reply.headers;
     head += "Connection: close\r\n\r\n";
     sendAll(client, head + reply.body);
     ::shutdown(client, SHUT_WR);

@@ -14,10 +14,20 @@
 class talStandInServer {
 public:
     struct Answer {
-        int status = 200;
-        std::string contentType = "text/xml";
+        Answer(int status = 200, std::string contentType = "text/xml", std::string body = std::string(),
+               bool silent = false, std::string headers = std::string())
+            : status(status)
+            , contentType(std::move(contentType))
+            , body(std::move(body))
+            , silent(silent)
+            , headers(std::move(headers))
+        {
+        }
+        int status;
+        std::string contentType;
         std::string body;
-        bool silent = false;   // accept the request and never answer (time-out tests)
+        bool silent;           // accept the request and never answer (time-out tests)
+        std::string headers;   // further header lines, each ending with "\r\n"
     };
 
     talStandInServer();   // listening on an ephemeral port of 127.0.0.1

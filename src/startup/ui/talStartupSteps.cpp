@@ -5,11 +5,10 @@
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/log.h>
-#include <wx/sizer.h>
-#include <wx/webview.h>
 
 #include "core/talGlobals.h"
-#include "online/talServer.h"
+#include "online/ui/OrvelFrame.h"
+#include "online/ui/talOnlineImages.h"
 #include "startup/talStartup.h"
 #include "startup/ui/talStartupPrompter.h"
 
@@ -61,16 +60,13 @@ bool talAskDocumentToOpen(talStartupPrompter& prompter)
     return true;
 }
 
-wxFrame* talOpenServerWindow()
+OrvelFrame* talOpenWebShell()
 {
-    // Until the web shell exists: a plain window on the server's application.
-    auto* frame = new wxFrame(nullptr, wxID_ANY, talAppName, wxDefaultPosition, wxSize(1024, 768));
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    wxWebView* view = wxWebView::New(frame, wxID_ANY, talGetFullServerAdress(wxString()));
-    sizer->Add(view, 1, wxEXPAND);
-    frame->SetSizer(sizer);
+    auto* frame = new OrvelFrame(nullptr, talAppName);
+    frame->SetIcon(talGetIcon("a"));
     wxTheApp->SetTopWindow(frame);
-    frame->Raise();
+    frame->addTab(wxString(), wxString(), true);   // the server's start page
     frame->Show();
+    frame->Raise();
     return frame;
 }

@@ -1,8 +1,8 @@
 // Start-up steps that ask the user or open a window.
 #pragma once
 
+class OrvelFrame;
 class talStartupPrompter;
-class wxFrame;
 
 // "Que voulez vous faire?": preselects the stored "lastSelection", applies the
 // choice and stores it. False when the dialog is cancelled (nothing stored).
@@ -16,6 +16,6 @@ bool talAskNewDocument(talStartupPrompter& prompter);
 // Open: the document chosen in an open dialog, into talUserDocument. False when cancelled.
 bool talAskDocumentToOpen(talStartupPrompter& prompter);
 
-// The online mode's window: titled talAppName, one web view on the full server
-// address, made the application's top window and shown.
-wxFrame* talOpenServerWindow();
+// The online mode's window: the web shell titled talAppName with the icon "a",
+// made the application's top window, one tab on the server's start page, shown.
+OrvelFrame* talOpenWebShell();

@@ -21,6 +21,7 @@
 #include "page/talPageBase.h"
 #include "page/ui/talPageArea.h"
 #include "ribbon/talUIDescription.h"
+#include "talCommandFamilyName.h"
 #include "talDialogScript.h"
 #include "talDocumentWindows.h"
 #include "talFirstWebView.h"
@@ -78,23 +79,6 @@ private:
         calls.push_back(wxString::Format("%s %d", family, op) + (arguments.empty() ? "" : " " + arguments));
     }
 };
-
-const char* familyName(talCommandFamily family)
-{
-    switch (family) {
-    case talCommandFamily::pageArea: return "pageArea";
-    case talCommandFamily::accounting: return "accounting";
-    case talCommandFamily::sig: return "sig";
-    case talCommandFamily::journalPage: return "journalPage";
-    case talCommandFamily::document: return "document";
-    case talCommandFamily::print: return "print";
-    case talCommandFamily::chart: return "chart";
-    case talCommandFamily::window: return "window";
-    case talCommandFamily::page:
-    case talCommandFamily::unavailable: break;
-    }
-    return "";
-}
 
 // The number of "page" elements of the shipped UI description.
 size_t shippedPages()
@@ -160,7 +144,7 @@ TEST_F(talMainWindowTest, EveryCommandKeywordReachesItsOperationWithTheButtonLab
             EXPECT_TRUE(frame->calls.empty());
             break;
         default: {
-            wxString expected = wxString::Format("%s %d", familyName(row.family), row.op);
+            wxString expected = wxString::Format("%s %d", talCommandFamilyName(row.family), row.op);
             if (row.family == talCommandFamily::accounting)
                 expected += " " + label + (row.flag ? " true " : " false ") + row.source;
             ASSERT_EQ(frame->calls.size(), 1u);

@@ -4,36 +4,15 @@
 #include <set>
 
 #include <gtest/gtest.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/filename.h>
 #include <wx/ribbon/bar.h>
-#include <wx/stdpaths.h>
 
 #include "frame/ui/talCageControl.h"
 #include "talDocumentWindows.h"
+#include "talScreenCapture.h"
 #include "talUiWait.h"
 
 namespace {
-
-wxString screenshotPath()
-{
-    const wxString folder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/screenshots";
-    wxFileName::Mkdir(folder, 0755, wxPATH_MKDIR_FULL);
-    return folder + "/main-window.png";
-}
-
-wxImage captureScreen()
-{
-    const wxSize size = wxGetDisplaySize();
-    wxBitmap shot(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(shot);
-        wxScreenDC screen;
-        memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
-    }
-    return shot.ConvertToImage();
-}
 
 using talScreenshotTest = talDocumentWindowsTest;
 
@@ -53,11 +32,11 @@ TEST_F(talScreenshotTest, TheOpenedDocumentsWindowAsTheUserSeesIt)
     EXPECT_EQ(frame->GetTitle(), path + " | Exercice 2024 (Du: " + talUserStartDate.Format("%x") +
                                      " au: " + talUserLimitDate.Format("%x") + ")");
 
-    const wxImage image = captureScreen();
+    const wxImage image = talCaptureScreen();
     ASSERT_TRUE(image.IsOk());
     EXPECT_EQ(image.GetWidth(), 1920);
     EXPECT_EQ(image.GetHeight(), 1080);
-    const wxString file = screenshotPath();
+    const wxString file = talScreenshotPath("main-window.png");
     ASSERT_TRUE(image.SaveFile(file, wxBITMAP_TYPE_PNG));
     EXPECT_GT(wxFileName::GetSize(file), 10000u);
 

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include <gtest/gtest.h>
-#include <webkit2/webkit2.h>
 #include <wx/fdrepdlg.h>
 #include <wx/ffile.h>
 #include <wx/filedlg.h>
@@ -34,6 +33,7 @@
 #include "talReportHostFrame.h"
 #include "talTestEnv.h"
 #include "talUiWait.h"
+#include "talWebViewSnapshot.h"
 
 namespace {
 
@@ -178,11 +178,14 @@ TEST_F(talReportPagesTest, RowsAreMadeAsTheReaderScrolls)
 {
     show(*gl);
     // 2000 rows behind the ledger's: a screenful first, more near the end of the page, the rest on demand.
-    eval(*gl, "(function () { var t = document.createElement('table'); t.id = 'many';"
-              " var b = document.createElement('tbody'); t.appendChild(b); document.body.appendChild(t);"
-              " var n = 0; window.manyRows = talReport.lazy(b, function () {"
-              " return n < 2000 ? talReport.row('many', [String(n++)]) : null; }, 50, 100); return 1; })()");
-    EXPECT_EQ(count(*gl, "tr.many"), 50);
+    // The first rows are counted by the script that asks for them: the page makes more as soon as it
+    // next lays itself out, since the end of so short a table is in sight.
+    EXPECT_EQ(eval(*gl, "(function () { var t = document.createElement('table'); t.id = 'many';"
+                        " var b = document.createElement('tbody'); t.appendChild(b); document.body.appendChild(t);"
+                        " var n = 0; window.manyRows = talReport.lazy(b, function () {"
+                        " return n < 2000 ? talReport.row('many', [String(n++)]) : null; }, 50, 100);"
+                        " return b.querySelectorAll('tr.many').length; })()"),
+              "50");
     eval(*gl, "window.scrollTo(0, document.body.scrollHeight)");
     ASSERT_TRUE(talRunUntil([&] { return count(*gl, "tr.many") > 50; }, 5000));
     EXPECT_LT(count(*gl, "tr.many"), 2000);
@@ -361,24 +364,8 @@ TEST_F(talReportPagesTest, ScreenshotsOfTheThreePages)
                                 static_cast<talReportPage*>(age.get())}) {
         show(*page);
         talRunFor(300);
-        struct Snapshot {
-            bool done = false;
-            cairo_surface_t* surface = nullptr;
-        } snapshot;
-        auto* view = static_cast<WebKitWebView*>(page->getWebView()->GetNativeBackend());
-        webkit_web_view_get_snapshot(
-            view, WEBKIT_SNAPSHOT_REGION_FULL_DOCUMENT, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
-            [](GObject* source, GAsyncResult* result, gpointer data) {
-                auto* s = static_cast<Snapshot*>(data);
-                s->surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
-                s->done = true;
-            },
-            &snapshot);
-        ASSERT_TRUE(talRunUntil([&] { return snapshot.done; }));
-        ASSERT_NE(snapshot.surface, nullptr);
         const wxString path = "screenshots/" + page->getTemplateName().BeforeLast('.') + ".png";
-        EXPECT_EQ(cairo_surface_write_to_png(snapshot.surface, path.utf8_str()), CAIRO_STATUS_SUCCESS);
-        cairo_surface_destroy(snapshot.surface);
+        ASSERT_TRUE(talSaveWebViewSnapshot(page->getWebView(), path)) << path;
         EXPECT_GT(wxFileName::GetSize(path), 1000u);
     }
 }

@@ -1,0 +1,89 @@
+// The ribbon of the web shell as the server's client UI description asks for
+// it: read once into a plan of ribbon pages, panels and buttons (sparse pages
+// and panels already merged), the hidden menu bar, and the entries of the
+// command and label maps. The window builds its controls from the plan.
+//
+// Every panel, button, drop-down button and child of a drop-down button that
+// is kept takes the next id of talNextButtonId (a drop-down button before its
+// children). Elements marked debug="true" are kept only in debug mode, panels
+// marked server="true" only on a server machine, and a page needs a `ui`
+// attribute. Missing attributes are logged with their codes and read as empty.
+#pragma once
+
+#include <vector>
+
+#include <wx/string.h>
+
+class wxXmlNode;
+
+struct talClientButton {
+    int id = 0;
+    wxString label;   // translated
+    wxString img;     // image name as the server wrote it
+    bool dropDown = false;
+};
+
+struct talClientPanel {
+    int id = 0;
+    wxString label;   // translated
+    wxString img;
+    bool extensionButton = false;   // the panel has a command
+    std::vector<talClientButton> buttons;
+};
+
+struct talClientPage {
+    wxString label;   // translated
+    wxString img;
+    std::vector<talClientPanel> panels;
+};
+
+struct talClientMenuItem {
+    int id = 0;
+    wxString label;   // translated
+    wxString img;
+};
+
+// One submenu per kept panel: titled with the label as written, appended
+// under the translated label.
+struct talClientSubMenu {
+    wxString title;
+    wxString label;
+    std::vector<talClientMenuItem> items;
+};
+
+// One menu per kept page, titled and appended under the translated label.
+struct talClientMenu {
+    wxString label;
+    std::vector<talClientSubMenu> subMenus;
+};
+
+// An id with a command; buttons also give the map their translated label.
+struct talClientMapEntry {
+    int id = 0;
+    wxString command;
+    bool hasLabel = false;
+    wxString label;
+};
+
+struct talClientUIPlan {
+    bool hasApp = false;
+    wxString app;   // the `ui` element's app attribute: the application's name
+    std::vector<talClientPage> pages;
+    std::vector<talClientMenu> menus;
+    std::vector<talClientMapEntry> entries;   // in the order the ids were taken
+
+    // Reads a `ui` element (not null).
+    static talClientUIPlan read(const wxXmlNode* ui);
+};
+
+// The first `ui` child of the first `main` child of the root that has one;
+// null with "Erreur 5223:  Impossible de charger l'interface de l'application."
+// for a null root or when there is none.
+const wxXmlNode* talFindClientUINode(const wxXmlNode* root);
+
+// The picture file of an image name: img/<name>.png in the resource folder.
+// A name from the server is a plain name: one holding "/" or ".." (or empty)
+// gives the fallback picture "a".
+wxString talClientImagePath(const wxString& name);
+// The fallback picture, img/a.png.
+wxString talFallbackImagePath();

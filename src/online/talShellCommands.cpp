@@ -1,0 +1,110 @@
+#include "online/talShellCommands.h"
+
+#include <map>
+
+#include <wx/defs.h>
+#include <wx/filename.h>
+
+talShellAction talClassifyShellCommand(const wxString& command)
+{
+    using A = talShellAction;
+    static const std::map<wxString, A> keywords = {
+        {"ADD_TAB", A::addTab},
+        {"CALC", A::calculator},
+        {"CLOSE_CURRENT_TAB", A::closeCurrentTab},
+        {"CLOSE_ALL_TABS", A::closeAllTabs},
+        {"CUT", A::cut},
+        {"COPY", A::copy},
+        {"PASTE", A::paste},
+        {"HELP", A::help},
+        {"PRINT", A::print},
+        {"PRINT_PDF", A::printPdf},
+        {"SETUP", A::setup},
+        {"CLEAN_CACHE", A::cleanCache},
+        {"CLEAN_CLIENT_CACHE", A::cleanClientCache},
+        {"LANG", A::language},
+        {"START_SERVER", A::startServer},
+        {"UPDATE_SERVER", A::updateServer},
+        {"STOP_SERVER", A::stopServer},
+        {"CHANGE_SERVER", A::changeServer},
+        {"CONFIG_BACKUP", A::configBackup},
+        {"EXPORT", A::exportData},
+        {"RESTORE", A::restore},
+    };
+    if (command.empty())
+        return A::none;
+    if (command.StartsWith("/"))
+        return A::showPage;
+    if (command.StartsWith("#"))
+        return A::openDialog;
+    const auto it = keywords.find(command);
+    return it == keywords.end() ? A::none : it->second;
+}
+
+const std::vector<talShellAccelerator>& talShellAccelerators()
+{
+    static const std::vector<talShellAccelerator> table = {
+        {true, false, 'P', 2103, "PRINT"},
+        {true, false, 'C', 2101, "COPY"},
+        {true, false, 'X', 2100, "CUT"},
+        {true, false, 'V', 2102, "PASTE"},
+        {false, false, WXK_F1, 5009, "HELP"},
+        {true, false, 'W', 2105, "CLOSE_CURRENT_TAB"},
+        {true, true, 'W', 2106, "CLOSE_ALL_TABS"},
+        {true, false, 'N', 2104, "ADD_TAB"},
+        {true, false, 'M', 2107, "SETUP"},
+        {true, false, 'L', 2108, "CLEAN_CACHE"},
+    };
+    return table;
+}
+
+bool talIsIgnoredScriptResult(const wxString& result)
+{
+    return result == "{}" || result == "undefined" || result.StartsWith("http");
+}
+
+talDownloadKind talDownloadKindOf(const wxString& path)
+{
+    if (path.empty() || path.EndsWith(".xml"))
+        return talDownloadKind::clientDescription;
+    if (path.EndsWith("preview2.fact.txt"))
+        return talDownloadKind::ticketPreview;
+    if (path.EndsWith("print.fact.txt"))
+        return talDownloadKind::ticketPrint;
+    return talDownloadKind::other;
+}
+
+bool talIsFetchedNavigation(const wxString& url)
+{
+    return url.EndsWith("client-c.xml") || url.EndsWith(".txt");
+}
+
+bool talIsReadBackDownload(const wxString& path)
+{
+    return path.EndsWith(".xml") || path.EndsWith(".txt");
+}
+
+wxString talPlainDownloadName(const wxString& suggested)
+{
+    wxString name = suggested.AfterLast('/').AfterLast('\\');
+    wxString plain;
+    for (const wxUniChar c : name) {
+        if (c.GetValue() >= 0x20 && c.GetValue() != 0x7F)
+            plain += c;
+    }
+    plain.Trim(true).Trim(false);
+    while (plain.StartsWith("."))
+        plain.Remove(0, 1);
+    return plain.empty() ? wxString("telechargement") : plain;
+}
+
+bool talIsDataFile(const wxString& path)
+{
+    static const char* const extensions[] = {"pdf", "csv", "xls", "xlsx", "xlsm", "ods", "txt"};
+    const wxString extension = wxFileName(path).GetExt().Lower();
+    for (const char* known : extensions) {
+        if (extension == known)
+            return true;
+    }
+    return false;
+}

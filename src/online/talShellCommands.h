@@ -1,0 +1,71 @@
+// What the web shell does with a command text: a server page ("/..."), a page
+// dialog ("#..."), or one of its keywords (exact, case-sensitive); anything
+// else does nothing. Also the fixed accelerators and the routing of what pages
+// send back.
+#pragma once
+
+#include <vector>
+
+#include <wx/string.h>
+
+enum class talShellAction {
+    none,
+    showPage,
+    openDialog,
+    addTab,
+    calculator,
+    closeCurrentTab,
+    closeAllTabs,
+    cut,
+    copy,
+    paste,
+    help,
+    print,
+    printPdf,
+    setup,
+    cleanCache,
+    cleanClientCache,
+    language,
+    startServer,
+    updateServer,
+    stopServer,
+    changeServer,
+    configBackup,
+    exportData,
+    restore,
+};
+
+talShellAction talClassifyShellCommand(const wxString& command);
+
+// The ten accelerators of the web shell, in the order they are installed.
+struct talShellAccelerator {
+    bool ctrl;
+    bool shift;
+    int key;   // a letter, or WXK_F1
+    int id;
+    const char* command;
+};
+const std::vector<talShellAccelerator>& talShellAccelerators();
+
+// Script results that carry nothing for the shell: "{}", "undefined" and
+// addresses (texts beginning with "http").
+bool talIsIgnoredScriptResult(const wxString& result);
+
+// What a text that came back from a page, or a downloaded file, is, by its
+// path (case-sensitive endings; an empty path is a page's message).
+enum class talDownloadKind { clientDescription, ticketPreview, ticketPrint, other };
+talDownloadKind talDownloadKindOf(const wxString& path);
+
+// A navigation the shell stops and fetches itself: a client UI description or a text file.
+bool talIsFetchedNavigation(const wxString& url);
+
+// A downloaded file that is read back and removed: ".xml" or ".txt".
+bool talIsReadBackDownload(const wxString& path);
+
+// The name a download is saved under: the last part of the name the server
+// suggests, without control characters or leading dots; "telechargement" when
+// nothing is left.
+wxString talPlainDownloadName(const wxString& suggested);
+
+// Files offered for opening once saved: PDF, CSV, spreadsheets and text.
+bool talIsDataFile(const wxString& path);

@@ -1,0 +1,96 @@
+#include "online/talShellHooks.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/stdpaths.h>
+
+#include "core/talGlobals.h"
+#include "online/talShellCommands.h"
+
+namespace {
+
+bool removeTree(const std::string& path)
+{
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(info.st_mode))
+        return ::unlink(path.c_str()) == 0;
+    bool emptied = true;
+    if (DIR* dir = ::opendir(path.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == "..")
+                continue;
+            emptied = removeTree(path + "/" + name) && emptied;
+        }
+        ::closedir(dir);
+    }
+    return emptied && ::rmdir(path.c_str()) == 0;
+}
+
+bool isPlainName(const wxString& name)
+{
+    return !name.empty() && !name.Contains("/") && !name.Contains("\\") && name != "." && name != "..";
+}
+
+} // namespace
+
+void clearServerCache() {}
+
+bool clearClientCache(const wxString& name)
+{
+    const wxString folder = talClientCacheFolder(name);
+    if (folder.empty())
+        return false;
+    const bool removed = talRemoveTree(folder);
+    if (!removed)
+        wxLogWarning(L"Impossible de supprimer entièrement le dossier %s.", folder);
+    return removed;
+}
+
+void maintenance(bool /*full*/) {}
+
+bool exportation(bool /*full*/)
+{
+    return false;
+}
+
+void restoration() {}
+
+wxString talClientCacheFolder(const wxString& name)
+{
+    const wxString cache = wxStandardPaths::Get().GetUserDir(wxStandardPaths::Dir_Cache);
+    if (!isPlainName(name) || !isPlainName(talAppCode) || !wxIsAbsolutePath(cache))
+        return wxString();
+    return cache + "/" + talAppCode + "/cache_" + name;
+}
+
+bool talRemoveTree(const wxString& path)
+{
+    if (path.empty())
+        return false;
+    return removeTree(std::string(path.fn_str()));
+}
+
+wxString talShellDownloadFolder()
+{
+    return wxStandardPaths::Get().GetUserDir(wxStandardPaths::Dir_Downloads) + "/" + talPlainDownloadName(talAppName);
+}
+
+wxString talFreeFileName(const wxString& folder, const wxString& name)
+{
+    const wxFileName file(folder, name);
+    wxString path = file.GetFullPath();
+    for (int n = 2; wxFileName::Exists(path); ++n) {
+        const wxString numbered = file.GetName() + wxString::Format(" (%d)", n) +
+                                  (file.HasExt() ? "." + file.GetExt() : wxString());
+        path = wxFileName(folder, numbered).GetFullPath();
+    }
+    return path;
+}

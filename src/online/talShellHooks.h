@@ -1,0 +1,30 @@
+// Housekeeping hooks of the web shell's commands, and its own folders.
+#pragma once
+
+#include <wx/string.h>
+
+// The server keeps its own cache: nothing to do here.
+void clearServerCache();
+// Removes the program's own cache folder "cache_<name>" (talClientCacheFolder)
+// with everything in it; true when it is gone.
+bool clearClientCache(const wxString& name);
+// Nothing to do on this side; kept for the commands that call them.
+void maintenance(bool full);
+bool exportation(bool full);
+void restoration();
+
+// "cache_<name>" in the program's folder under the user's cache directory
+// (an absolute path); empty when the name is not a plain name or the cache
+// directory is not absolute.
+wxString talClientCacheFolder(const wxString& name);
+
+// Removes a file or a folder with its content without following symbolic
+// links: a link is removed as a link. True when nothing is left at the path.
+bool talRemoveTree(const wxString& path);
+
+// Where downloads are saved: a folder named after the application in the
+// user's downloads folder.
+wxString talShellDownloadFolder();
+
+// A free name in the folder: the name itself, else "name (2).ext", "name (3).ext", ...
+wxString talFreeFileName(const wxString& folder, const wxString& name);

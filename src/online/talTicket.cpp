@@ -1,0 +1,181 @@
+#include "online/talTicket.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// Cuts at `separator`; "\\" + separator keeps it, "\\\\" gives one backslash.
+std::vector<wxString> splitEscaped(const wxString& text, wxUniChar separator)
+{
+    std::vector<wxString> parts;
+    if (text.empty())
+        return parts;
+    wxString current;
+    for (auto it = text.begin(); it != text.end(); ++it) {
+        const wxUniChar c = *it;
+        if (c == '\\') {
+            auto next = it;
+            ++next;
+            if (next != text.end() && (*next == separator || *next == '\\')) {
+                current += *next;
+                it = next;
+                continue;
+            }
+            current += c;
+        } else if (c == separator) {
+            parts.push_back(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    parts.push_back(current);
+    return parts;
+}
+
+// The number the field begins with, as the C library's strtol reads it; the
+// default when it begins with none.
+long leadingInteger(const wxString& field, long otherwise)
+{
+    const wxScopedCharBuffer bytes = field.utf8_str();
+    const char* start = bytes.data();
+    char* end = nullptr;
+    const long value = std::strtol(start, &end, 10);
+    return end == start ? otherwise : value;
+}
+
+bool isOne(const wxString& field)
+{
+    long value = 0;
+    return field.ToLong(&value) && value == 1;
+}
+
+int bounded(long value, int otherwise, int low, int high)
+{
+    if (value <= 0)
+        return otherwise;
+    return static_cast<int>(std::clamp<long>(value, low, high));
+}
+
+} // namespace
+
+std::vector<wxString> talSplitTicketLines(const wxString& text)
+{
+    return splitEscaped(text, '\n');
+}
+
+std::vector<wxString> talSplitTicketFields(const wxString& line)
+{
+    return splitEscaped(line, '\t');
+}
+
+bool talTicketPrintsWithoutDialog(const wxString& text)
+{
+    const std::vector<wxString> lines = talSplitTicketLines(text);
+    if (lines.empty())
+        return false;
+    const std::vector<wxString> header = talSplitTicketFields(lines.front());
+    return header.size() >= 24 && isOne(header[23]);
+}
+
+talTicketLayout talReadTicket(const wxString& text)
+{
+    talTicketLayout ticket;
+    const std::vector<wxString> lines = talSplitTicketLines(text);
+    if (lines.empty())
+        return ticket;
+    const std::vector<wxString> header = talSplitTicketFields(lines.front());
+    if (header.size() < 30)
+        return ticket;
+    ticket.printable = true;
+    auto field = [&](size_t index) {
+        if (index >= 30 && header.size() < 35)
+            return wxString();
+        return index < header.size() ? header[index] : wxString();
+    };
+
+    wxString device, taxLabel;
+    if (field(25) == "BJ") {
+        device = "MECeF";
+        taxLabel = "AIB";
+    } else if (field(25) == "NE") {
+        device = "SECeF";
+        taxLabel = "ISB";
+    }
+    if (!field(21).empty())
+        ticket.textHeight = bounded(leadingInteger(field(21), 9), 9, talTicketMinTextHeight, talTicketMaxTextHeight);
+    if (!field(29).empty())
+        ticket.logoHeight = bounded(leadingInteger(field(29), 40), 40, 1, talTicketMaxLogoHeight);
+    ticket.ruleUnderEveryArticle = isOne(field(22));
+    ticket.logoPath = field(28);
+
+    ticket.qrText = field(34);
+    if (!ticket.qrText.empty()) {
+        wxString isf = field(27);
+        if (isf.empty() && field(25) == "NE")
+            isf = "TALLIRO";
+        ticket.fiscalBlock = "Code " + device + "/DGI\n" + field(30) + "\n" + device + " NIM: " + field(31) + "\n" +
+                             device + " Compteurs: " + field(32) + "\n" + device + " Heure: " + field(33) + "\n";
+        if (!isf.empty()) {
+            ticket.fiscalBlock += "ISF: " + isf + "\n";
+            ticket.fiscalBlockHasIsf = true;
+        }
+    }
+
+    auto addIf = [&](const wxString& value, const wxString& before, const wxString& after) {
+        if (!value.empty())
+            ticket.heading += before + value + after;
+    };
+    addIf(field(0), "", "\n\n");
+    addIf(field(1), "", "\n");
+    addIf(field(26), "", "\n");
+    addIf(field(4), L"Téléphone: ", "\n\n");
+    addIf(field(2), "Identifiant fiscal: ", "\n");
+    addIf(field(3), "RCCM: ", "\n\n");
+    ticket.heading += L"Ticket n° " + field(6) + " du " + field(7) + "\n";
+    wxString prefix;
+    if (field(18) == "1")
+        prefix = "Doit: ";
+    else if (field(18) == "2")
+        prefix = L"Au crédit de: ";
+    ticket.heading += prefix + field(5) + "\n";
+
+    const bool withNotes = !field(24).empty();
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const std::vector<wxString> article = talSplitTicketFields(lines[i]);
+        if (article.size() < 5)
+            continue;
+        wxString designation;
+        if (withNotes)
+            designation = article[1].Left(21) + " (" + (article[0] == "A" ? wxString("A-EX") : article[0]) + ")";
+        else
+            designation = article[1].Left(28);
+        ticket.articles.push_back({designation, article[2], article[3], article[4]});
+    }
+    ticket.totalQuantity = field(17);
+    ticket.totalWithTax = field(11);
+    if (withNotes) {
+        ticket.notes = field(24);
+        ticket.notes.Replace(";", "\n");
+    }
+
+    ticket.totals.push_back("Total HT: " + field(8));
+    if (field(9) != "0")
+        ticket.totals.push_back("TS: " + field(9));
+    ticket.totals.push_back("TVA: " + field(10));
+    ticket.totals.push_back("Total TTC: " + field(11));
+    if (field(12) != "0") {
+        ticket.totals.push_back(taxLabel + " " + field(12) + "%: " + field(13));
+        ticket.totals.push_back("Montant Net: " + field(14));
+    }
+    if (field(15) != "0" && !field(15).empty()) {
+        ticket.totals.push_back(L"Montant reçu: " + field(15));
+        if (field(16) != "0" && !field(16).empty())
+            ticket.totals.push_back("Monnaie rendue: " + field(16));
+    }
+    ticket.seller = "Vendeur: " + field(19);
+    if (!ticket.qrText.empty())
+        ticket.seller += " | Id: " + field(20);
+    return ticket;
+}

@@ -1,0 +1,755 @@
+#include "online/ui/OrvelFrame.h"
+
+#include <webkit2/webkit2.h>
+
+#include <wx/accel.h>
+#include <wx/bannerwindow.h>
+#include <wx/choicdlg.h>
+#include <wx/config.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/filepicker.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/settings.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/notebook.h>
+#include <wx/print.h>
+#include <wx/ribbon/art.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
+#include <wx/sizer.h>
+#include <wx/sstream.h>
+#include <wx/utils.h>
+#include <wx/wupdlock.h>
+#include <wx/webview.h>
+#include <wx/xml/xml.h>
+
+#include "core/talCalculator.h"
+#include "core/talFileReaders.h"
+#include "core/talGlobals.h"
+#include "core/talTranslate.h"
+#include "page/ui/talPdfExport.h"
+#include "ribbon/ui/wxRibbonMetroArtProvider.h"
+#include "online/talClientUI.h"
+#include "online/talServer.h"
+#include "online/talShellCommands.h"
+#include "online/talShellHooks.h"
+#include "online/talShellScripts.h"
+#include "online/ui/TicketPrintout.h"
+#include "online/ui/talOnlineImages.h"
+#include "online/ui/talSetServer.h"
+#include "online/ui/talShellDownloads.h"
+#include "online/ui/talWebViewWindows.h"
+
+namespace {
+
+constexpr long talShellRibbonStyle = wxBORDER_NONE | wxRIBBON_BAR_SHOW_PAGE_LABELS | wxRIBBON_BAR_SHOW_PAGE_ICONS |
+                                     wxRIBBON_BAR_SHOW_PANEL_EXT_BUTTONS |
+                                     wxRIBBON_BAR_SHOW_PANEL_MINIMISE_BUTTONS | wxRIBBON_BAR_SHOW_TOGGLE_BUTTON |
+                                     wxRIBBON_BAR_SHOW_HELP_BUTTON;
+
+// Ids below the first one the ribbon takes are the window's fixed commands.
+bool isRibbonId(int id)
+{
+    return id > 20000;
+}
+
+void eraseRibbonIds(talSIdMap& map)
+{
+    for (auto it = map.begin(); it != map.end();) {
+        if (isRibbonId(it->first))
+            it = map.erase(it);
+        else
+            ++it;
+    }
+}
+
+} // namespace
+
+std::function<bool(const wxString&)> OrvelFrame::openInBrowser = [](const wxString& url) {
+    return wxLaunchDefaultBrowser(url);
+};
+
+std::function<wxString(wxWindow*)> OrvelFrame::choosePdfFile = [](wxWindow* parent) {
+    wxFileDialog dialog(parent, "Exporter en PDF", wxString(), "Export.pdf", "Documents PDF (*.pdf)|*.pdf",
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
+    return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+};
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(OrvelFrame, wxFrame)
+    wx__DECLARE_EVT1(TAL_AFTER_DOWNLOAD_EVENT, wxID_ANY, wxCommandEventHandler(OrvelFrame::onAfterDownload))
+    EVT_CLOSE(OrvelFrame::OnClose)
+    EVT_MENU(wxID_ANY, OrvelFrame::onClicBtn)
+    EVT_BUTTON(wxID_ANY, OrvelFrame::onClicBtn)
+    EVT_RIBBONBUTTONBAR_CLICKED(wxID_ANY, OrvelFrame::xonClicBtn)
+    EVT_RIBBONPANEL_EXTBUTTON_ACTIVATED(wxID_ANY, OrvelFrame::xonClicExtBtn)
+    EVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED(wxID_ANY, OrvelFrame::xonClicDropBtn)
+    EVT_WEBVIEW_NEWWINDOW(wxID_ANY, OrvelFrame::onNewBrowserWindow)
+    EVT_WEBVIEW_TITLE_CHANGED(wxID_ANY, OrvelFrame::onTitleChanged)
+    EVT_WEBVIEW_NAVIGATING(wxID_ANY, OrvelFrame::onNavigating)
+    EVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED(wxID_ANY, OrvelFrame::onScriptMessage)
+    EVT_WEBVIEW_SCRIPT_RESULT(wxID_ANY, OrvelFrame::onScriptResult)
+    wx__DECLARE_EVT1(TAL_PDF_SAVED_EVENT, wxID_ANY, wxWebViewEventHandler(OrvelFrame::onPdfSaved))
+    EVT_WEBVIEW_ERROR(wxID_ANY, OrvelFrame::onWebError)
+    EVT_RIBBONBAR_HELP_CLICK(wxID_ANY, OrvelFrame::onHelp)
+    EVT_SIZE(OrvelFrame::onResize)
+    EVT_SYS_COLOUR_CHANGED(OrvelFrame::onColorChange)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+OrvelFrame::OrvelFrame(wxFrame* parent, const wxString& title)
+    : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame")
+{
+    SetSize(1024, 630);
+    m_sizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(m_sizer);
+    m_notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, "notebook");
+    m_sizer->Add(m_notebook, 1, wxEXPAND);
+    Centre(wxBOTH);
+    Maximize();
+    initAcceleratorTable();
+    setupDefaultUI();
+    Layout();   // the tab area has its size before the first tab is added
+    m_downloadFolder = talShellDownloadFolder();
+    m_downloads = std::make_unique<talShellDownloads>(
+        this, [this](void* engineView) { return tabOf(engineView); }, [this] { return m_downloadFolder; });
+}
+
+OrvelFrame::~OrvelFrame() = default;
+
+void OrvelFrame::SetTitle(const wxString& title)
+{
+    wxFrame::SetTitle(title);
+}
+
+// ---------------------------------------------------------------- tabs
+
+wxWebView* OrvelFrame::addTab(const wxString& url, const wxString& title, bool relative)
+{
+    wxWebView* view = wxWebView::New();
+    if (!view || !openTab(view, url, title, relative, true))
+        return nullptr;
+    return view;
+}
+
+bool OrvelFrame::addTab(wxWebView* view, const wxString& url, const wxString& title, bool relative)
+{
+    return view && openTab(view, url, title, relative, false);
+}
+
+bool OrvelFrame::openTab(wxWebView* view, const wxString& url, const wxString& title, bool relative, bool bridge)
+{
+    const wxString target = relative ? talGetFullServerAdress(wxString()) + url : url;
+    // The agent and the bridge must be in place before the first page loads.
+    view->SetUserAgent(talUserAgent);
+    if (!view->Create(m_notebook, wxID_ANY, wxWebViewDefaultURLStr, wxDefaultPosition, m_notebook->GetClientSize(),
+                      wxBORDER_NONE, "wxWebView")) {
+        delete view;
+        return false;
+    }
+    view->SetUserAgent(talUserAgent);
+    talRouteNewWindows(view);
+    if (bridge)
+        view->AddScriptMessageHandler("wx_msg");
+    m_notebook->AddPage(view, title.empty() ? talAppName : title, true);
+    view->LoadURL(target);
+    return true;
+}
+
+bool OrvelFrame::closeTab(wxWindow* window)
+{
+    if (!window)
+        return false;
+    const int index = m_notebook->FindPage(window);
+    // The page goes with its web view: nothing keeps running unseen.
+    return index != wxNOT_FOUND && m_notebook->DeletePage(index);
+}
+
+void OrvelFrame::closeCurrentTab()
+{
+    closeTab(m_notebook->GetCurrentPage());
+}
+
+void OrvelFrame::closeAllTabs()
+{
+    m_notebook->DeleteAllPages();
+}
+
+wxWebView* OrvelFrame::getCurrentWebview() const
+{
+    return dynamic_cast<wxWebView*>(m_notebook->GetCurrentPage());
+}
+
+wxWebView* OrvelFrame::tabOf(void* engineView) const
+{
+    for (size_t i = 0; engineView && i < m_notebook->GetPageCount(); ++i) {
+        auto* view = dynamic_cast<wxWebView*>(m_notebook->GetPage(i));
+        if (view && view->GetNativeBackend() == engineView)
+            return view;
+    }
+    return nullptr;
+}
+
+wxWebView* OrvelFrame::eventView(wxWebViewEvent& event) const
+{
+    // Script messages and results carry no object, only the view's id.
+    if (auto* view = dynamic_cast<wxWebView*>(event.GetEventObject()))
+        return m_notebook->FindPage(view) == wxNOT_FOUND ? nullptr : view;
+    for (size_t i = 0; i < m_notebook->GetPageCount(); ++i) {
+        wxWindow* page = m_notebook->GetPage(i);
+        if (page->GetId() == event.GetId())
+            return dynamic_cast<wxWebView*>(page);
+    }
+    return nullptr;
+}
+
+wxWebView* OrvelFrame::trustedView(wxWebViewEvent& event) const
+{
+    wxWebView* view = eventView(event);
+    if (!view)
+        return nullptr;
+    if (!talIsOnServerOrigin(view->GetCurrentURL())) {
+        wxLogVerbose(L"Réponse ignorée de la page %s, qui n'est pas une page du serveur.", view->GetCurrentURL());
+        return nullptr;
+    }
+    return view;
+}
+
+// ---------------------------------------------------------------- ribbon
+
+bool OrvelFrame::setupDefaultUI()
+{
+    if (!talConfigDoc.IsOk()) {
+        wxLogMessage("%s", "Fichier de configuration invalide.");
+        return false;
+    }
+    return setupUI(talDefaultMenuData);
+}
+
+bool OrvelFrame::setupUI(const wxString& text)
+{
+    wxXmlDocument doc;
+    bool parsed;
+    {
+        wxLogNull quiet;   // reported below in the program's words
+        wxStringInputStream in(text);
+        parsed = !text.empty() && doc.Load(in);
+    }
+    if (!parsed) {
+        wxLogError("%s", "E4558 Noeud invailde");
+        return false;
+    }
+    const bool built = setupUI(doc.GetRoot());
+    if (built)
+        m_uiText = text;
+    return built;
+}
+
+bool OrvelFrame::setupUI(const wxXmlNode* root)
+{
+    const wxXmlNode* ui = talFindClientUINode(root);
+    return ui && loadUI(ui);
+}
+
+bool OrvelFrame::addButton(const wxString& label, const wxString& help, int id, const wxBitmap& bitmap,
+                           wxRibbonButtonBar* bar)
+{
+    if (!bar)
+        return false;
+    bar->AddButton(id, label, bitmap, help);
+    return true;
+}
+
+bool OrvelFrame::addDropButton(const wxString& label, const wxString& help, int id, const wxBitmap& bitmap,
+                               wxRibbonButtonBar* bar)
+{
+    if (!bar)
+        return false;
+    bar->AddDropdownButton(id, label, bitmap, help);
+    return true;
+}
+
+bool OrvelFrame::loadUI(const wxXmlNode* ui)
+{
+    if (!ui)
+        return false;
+    wxWindowUpdateLocker frozen(this);
+    if (!m_ribbon) {
+        m_ribbon = new wxRibbonBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, talShellRibbonStyle);
+        m_ribbon->SetArtProvider(new wxRibbonMetroArtProvider);
+        m_sizer->Prepend(m_ribbon, 0, wxEXPAND);
+    } else {
+        m_ribbon->ClearPages();
+    }
+    // The entries of earlier builds would point at controls that are gone.
+    eraseRibbonIds(m_commands);
+    eraseRibbonIds(m_labels);
+
+    const talClientUIPlan plan = talClientUIPlan::read(ui);
+    if (plan.hasApp)
+        talAppName = plan.app;
+    for (const talClientMapEntry& entry : plan.entries) {
+        m_commands[entry.id] = entry.command;
+        if (entry.hasLabel)
+            m_labels[entry.id] = entry.label;
+    }
+
+    for (const talClientPage& page : plan.pages) {
+        auto* ribbonPage = new wxRibbonPage(m_ribbon, wxID_ANY, page.label, talGetBitmap(page.img));
+        for (const talClientPanel& panel : page.panels) {
+            long style = wxRIBBON_PANEL_MINIMISE_BUTTON;
+            if (panel.extensionButton)
+                style |= wxRIBBON_PANEL_EXT_BUTTON;
+            auto* ribbonPanel = new wxRibbonPanel(ribbonPage, panel.id, panel.label, talGetBitmap(panel.img),
+                                                  wxDefaultPosition, wxDefaultSize, style);
+            auto* bar = new wxRibbonButtonBar(ribbonPanel);
+            for (const talClientButton& button : panel.buttons) {
+                if (button.dropDown)
+                    addDropButton(button.label, wxString(), button.id, talGetBitmap(button.img), bar);
+                else
+                    addButton(button.label, wxString(), button.id, talGetBitmap(button.img), bar);
+            }
+        }
+    }
+
+    // The menu bar mirrors the ribbon for the window's menu events; it is never attached.
+    m_menuBar = std::make_unique<wxMenuBar>();
+    for (const talClientMenu& menu : plan.menus) {
+        auto* pageMenu = new wxMenu(menu.label);
+        for (const talClientSubMenu& sub : menu.subMenus) {
+            auto* subMenu = new wxMenu(sub.title);
+            for (const talClientMenuItem& item : sub.items) {
+                auto* menuItem = new wxMenuItem(subMenu, item.id, item.label, wxString());
+                menuItem->SetBitmap(talGetBitmap(item.img));
+                subMenu->Append(menuItem);
+            }
+            pageMenu->AppendSubMenu(subMenu, sub.label);
+        }
+        m_menuBar->Append(pageMenu, menu.label);
+    }
+
+    m_ribbon->Realize();
+    SendSizeEvent();
+    return true;
+}
+
+// ---------------------------------------------------------------- events
+
+void OrvelFrame::OnClose(wxCloseEvent& /*event*/)
+{
+    Destroy();
+}
+
+void OrvelFrame::onNewBrowserWindow(wxWebViewEvent& event)
+{
+    const wxString url = event.GetURL();
+    if (talIsOnServerOrigin(url)) {
+        const wxString title = url.Contains("pdf") ? wxString(L"Aperçu avant impression") : talAppName;
+        addTab(wxWebView::New(), url, title, false);
+        return;
+    }
+    // Pages of other sites are not the program's to show.
+    const wxString lower = url.Lower();
+    if (lower.StartsWith("http://") || lower.StartsWith("https://"))
+        openInBrowser(url);
+}
+
+void OrvelFrame::onTitleChanged(wxWebViewEvent& event)
+{
+    auto* view = dynamic_cast<wxWebView*>(event.GetEventObject());
+    if (!view)
+        return;
+    const int index = m_notebook->FindPage(view);
+    if (index == wxNOT_FOUND)
+        return;
+    const wxString title = event.GetString();
+    m_notebook->SetPageText(index, title.empty() || title.Contains("/") ? talAppName : title);
+}
+
+void OrvelFrame::onWebError(wxWebViewEvent& /*event*/)
+{
+    // The tab shows what the engine shows.
+}
+
+void OrvelFrame::onResize(wxSizeEvent& event)
+{
+    if (!m_ribbon) {
+        event.Skip();   // the tab area follows the window
+        return;
+    }
+    // Expanding the panels realises the ribbon and lays out the window.
+    m_ribbon->ShowPanels(true);
+}
+
+void OrvelFrame::onColorChange(wxSysColourChangedEvent& event)
+{
+    if (m_ribbon) {
+        // A new ribbon takes the colours of the new appearance.
+        m_sizer->Detach(m_ribbon);
+        m_ribbon->Destroy();
+        m_ribbon = nullptr;
+        if (m_uiText.empty())
+            setupDefaultUI();
+        else
+            setupUI(m_uiText);
+    }
+    if (wxWebView* view = getCurrentWebview())
+        view->Reload();
+    event.Skip();
+}
+
+// ---------------------------------------------------------------- commands
+
+void OrvelFrame::initAcceleratorTable()
+{
+    std::vector<wxAcceleratorEntry> entries;
+    for (const talShellAccelerator& a : talShellAccelerators()) {
+        int flags = wxACCEL_NORMAL;
+        if (a.ctrl)
+            flags |= wxACCEL_CTRL;
+        if (a.shift)
+            flags |= wxACCEL_SHIFT;
+        entries.emplace_back(flags, a.key, a.id);
+        m_commands[a.id] = a.command;
+    }
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
+}
+
+void OrvelFrame::clicBtn(int id)
+{
+    const wxString command = talSIdLookup(m_commands, id);
+    if (command.empty())
+        return;
+    const wxString label = talSIdLookup(m_labels, id);
+    using A = talShellAction;
+    switch (talClassifyShellCommand(command)) {
+    case A::none: break;
+    case A::showPage: showPage(command, label); break;
+    case A::openDialog: clicOnLink(command, label); break;
+    case A::addTab: addTab(wxString(), wxString(), true); break;
+    case A::calculator: clicCalcBtn(); break;
+    case A::closeCurrentTab: closeCurrentTab(); break;
+    case A::closeAllTabs: closeAllTabs(); break;
+    case A::cut: cutText(); break;
+    case A::copy: copyText(); break;
+    case A::paste: pasteText(); break;
+    case A::help: showDoc(); break;
+    case A::print: clicPrintBtn(); break;
+    case A::printPdf: clicPrintPdfBtn(); break;
+    case A::setup: clicSetupBtn(); break;
+    case A::cleanCache: clicCleanCacheBtn(); break;
+    case A::cleanClientCache: clicCleanClientCacheBtn(); break;
+    case A::language: clicLanguageBtn(); break;
+    case A::startServer: startServer(false); break;
+    case A::updateServer: updateServer(); break;
+    case A::stopServer: stopServer(); break;
+    case A::changeServer: setServer(this, talServerAddress); break;
+    case A::configBackup: configBackup(); break;
+    case A::exportData: exportation(true); break;
+    case A::restore: restoration(); break;
+    }
+}
+
+void OrvelFrame::onClicBtn(wxCommandEvent& event)
+{
+    clicBtn(event.GetId());
+    event.Skip();
+}
+
+void OrvelFrame::xonClicBtn(wxRibbonButtonBarEvent& event)
+{
+    onClicBtn(event);
+}
+
+void OrvelFrame::xonClicExtBtn(wxRibbonPanelEvent& event)
+{
+    onClicBtn(event);   // the panel's id
+}
+
+void OrvelFrame::xonClicDropBtn(wxRibbonButtonBarEvent& event)
+{
+    onClicBtn(event);   // the drop-down part runs the button's own command; no menu is shown
+}
+
+void OrvelFrame::onHelp(wxRibbonBarEvent& event)
+{
+    showDoc();
+    event.Skip();
+}
+
+wxWebView* OrvelFrame::runInCurrentTab(const wxString& script, const wxString& path, const wxString& label)
+{
+    wxWebView* view = getCurrentWebview();
+    if (!view) {
+        addTab(path, label, true);
+        return nullptr;
+    }
+    view->SetUserAgent(talUserAgent);
+    view->RunScriptAsync(script);   // the result comes back as onScriptResult
+    return view;
+}
+
+void OrvelFrame::showPage(const wxString& path, const wxString& label)
+{
+    wxWebView* view = runInCurrentTab(talPageScript(path), path, label);
+    if (view && talDebuging) {
+        view->EnableAccessToDevTools(true);
+        webkit_web_inspector_show(webkit_web_view_get_inspector(static_cast<WebKitWebView*>(view->GetNativeBackend())));
+    }
+}
+
+void OrvelFrame::clicOnLink(const wxString& link, const wxString& label)
+{
+    runInCurrentTab(talDialogScript(link), link, label);
+}
+
+void OrvelFrame::showDoc()
+{
+    showPage("/documentation/fr/manuel", "Manuel d'utilisation");
+}
+
+void OrvelFrame::print(bool pdf)
+{
+    wxWebView* view = getCurrentWebview();
+    if (!view)
+        return;
+    if (!pdf) {
+        view->Print();
+        return;
+    }
+    const wxString path = choosePdfFile(this);
+    if (!path.empty())
+        talPrintWebViewToPdf(view, path);   // reported by onPdfSaved
+}
+
+void OrvelFrame::clicPrintBtn()
+{
+    print(false);
+}
+
+void OrvelFrame::clicPrintPdfBtn()
+{
+    print(true);
+}
+
+void OrvelFrame::cutText()
+{
+    if (wxWebView* view = getCurrentWebview(); view && view->CanCut())
+        view->Cut();
+}
+
+void OrvelFrame::copyText()
+{
+    if (wxWebView* view = getCurrentWebview(); view && view->CanCopy())
+        view->Copy();
+}
+
+void OrvelFrame::pasteText()
+{
+    if (wxWebView* view = getCurrentWebview(); view && view->CanPaste())
+        view->Paste();
+}
+
+void OrvelFrame::clicCalcBtn()
+{
+    if (!talStartCalculator())
+        wxLogMessage("%s", L"La calculatrice standard n'est pas installée sur cet ordinateur.");
+}
+
+void OrvelFrame::clicSetupBtn()
+{
+    maintenance(true);
+    wxLogMessage("%s", L"La maintenance est terminée.");
+}
+
+void OrvelFrame::cleanCaches(bool server)
+{
+    if (server)
+        clearServerCache();
+    clearClientCache("erp");
+    // The engine's caches of the server's pages; the session (cookies) stays.
+    WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager(webkit_web_context_get_default());
+    webkit_website_data_manager_clear(
+        data, static_cast<WebKitWebsiteDataTypes>(WEBKIT_WEBSITE_DATA_MEMORY_CACHE | WEBKIT_WEBSITE_DATA_DISK_CACHE), 0,
+        nullptr, nullptr, nullptr);
+    wxLogMessage("%s", L"Le nettoyage du cache est terminé.");
+}
+
+void OrvelFrame::clicCleanCacheBtn()
+{
+    cleanCaches(true);
+}
+
+void OrvelFrame::clicCleanClientCacheBtn()
+{
+    cleanCaches(false);
+}
+
+void OrvelFrame::clicLanguageBtn()
+{
+    const char* const codes[] = {"en_US", "fr_FR", "ar_AR"};
+    wxArrayString choices;
+    for (const char* name : {"English", "French", "Arabic"})
+        choices.Add(talXTranslate(name));
+    wxSingleChoiceDialog dialog(this, talXTranslate("Please choose a language and restart the software"),
+                                talXTranslate("Changing language"), choices);
+    dialog.SetSelection(0);
+    if (dialog.ShowModal() != wxID_OK || dialog.GetSelection() < 0)
+        return;
+    talCurrentLanguage = codes[dialog.GetSelection()];
+    if (wxConfigBase* config = wxConfigBase::Get()) {
+        config->Write("locale", talCurrentLanguage);
+        config->Flush();
+    }
+}
+
+void OrvelFrame::configBackup()
+{
+    wxDialog dialog(this, wxID_ANY, talXTranslate("Sauvegarde automatique"), wxDefaultPosition, wxDefaultSize,
+                    wxDEFAULT_DIALOG_STYLE, "dialog");
+    auto* banner = new wxBannerWindow(&dialog, wxTOP);
+    banner->SetText(talXTranslate("Configuration des sauvegardes"),
+                    talXTranslate(L"Veuillez préciser la périodicité et le repertoire de sauvegarde."));
+    const wxColour plain = wxSystemSettings::GetAppearance().IsDark() ? *wxBLACK : *wxWHITE;
+    banner->SetGradient(plain, plain);
+
+    auto* grid = new wxFlexGridSizer(2, 0, 0);
+    grid->AddGrowableCol(1);
+    auto* interval = new wxSpinCtrlDouble(&dialog, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                                          wxSP_ARROW_KEYS, 0, 999, talBackupTime, 1, "wxSpinCtrlDouble");
+    auto* folder = new wxDirPickerCtrl(&dialog, wxID_ANY, talBackupDir, "Select a directory", wxDefaultPosition,
+                                       wxDefaultSize, wxDIRP_DIR_MUST_EXIST, wxDefaultValidator, "dirpicker");
+    const wxSizerFlags cell = wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, 5);
+    grid->Add(new wxStaticText(&dialog, wxID_ANY, "Intervalle en heure:"), cell);
+    grid->Add(interval, cell);
+    grid->Add(new wxStaticText(&dialog, wxID_ANY, "Repertoire de sauvegarde:"), cell);
+    grid->Add(folder, cell);
+
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(banner, 1, wxEXPAND);
+    sizer->Add(grid, wxSizerFlags().Expand().Border(wxALL, 5));
+    // The program keeps these settings for the server; it runs no backup itself.
+    sizer->Add(new wxStaticText(&dialog, wxID_ANY,
+                                L"Ces réglages sont enregistrés pour le serveur, qui effectue les sauvegardes."),
+               wxSizerFlags().Border(wxALL, 5));
+    sizer->Add(dialog.CreateStdDialogButtonSizer(wxOK | wxCANCEL), wxSizerFlags().Right());
+    dialog.SetSizerAndFit(sizer);
+    dialog.Centre(wxBOTH);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    talBackupDir = folder->GetPath();
+    talBackupTime = interval->GetValue();
+    if (wxConfigBase* config = wxConfigBase::Get()) {
+        config->Write("backup_dir", talBackupDir);
+        config->Write("backup_time", talBackupTime);
+        config->Flush();
+    }
+}
+
+// ---------------------------------------------------------------- bridge
+
+void OrvelFrame::onNavigating(wxWebViewEvent& event)
+{
+    const wxString url = event.GetURL();
+    if (!talIsFetchedNavigation(url))
+        return;
+    event.Veto();
+    // The page that asked fetches it and posts the text back.
+    if (wxWebView* view = eventView(event))
+        view->RunScriptAsync(talFetchScript(url));
+}
+
+void OrvelFrame::onScriptMessage(wxWebViewEvent& event)
+{
+    if (trustedView(event))
+        onAfterDownload(wxString(), event.GetString());
+}
+
+void OrvelFrame::onScriptResult(wxWebViewEvent& event)
+{
+    if (event.IsError()) {
+        wxLogVerbose(L"Échec d'un script de la page : %s", event.GetString());
+        return;
+    }
+    const wxString result = event.GetString();
+    if (talIsIgnoredScriptResult(result) || !trustedView(event))
+        return;
+    wxLogVerbose("Reponse recu: %s", result);
+    onAfterDownload(wxString(), result);
+}
+
+void OrvelFrame::onAfterDownload(const wxString& path, const wxString& content)
+{
+    switch (talDownloadKindOf(path)) {
+    case talDownloadKind::clientDescription: {
+        if (content == m_uiText)
+            return;   // the ribbon is built from it already
+        wxXmlDocument doc;
+        wxStringInputStream in(content);
+        if (doc.Load(in) && setupUI(doc.GetRoot()))
+            m_uiText = content;
+        return;
+    }
+    case talDownloadKind::ticketPreview: {
+        auto* preview = new wxPrintPreview(new TicketPrintout(content), new TicketPrintout(content));
+        auto* frame = new wxPreviewFrame(preview, this, L"Aperçu du ticket", wxDefaultPosition, wxDefaultSize,
+                                         wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT, "frame");
+        frame->Centre(wxBOTH);
+        frame->Initialize();
+        frame->Show();
+        return;
+    }
+    case talDownloadKind::ticketPrint: {
+        wxPrinter printer;
+        TicketPrintout ticket(content);
+        printer.Print(this, &ticket, !ticket.printWithoutDialog());
+        return;
+    }
+    case talDownloadKind::other:
+        return;
+    }
+}
+
+namespace {
+
+// "Le fichier a été bien enregistré." and, for a data file, the offer to open it.
+void announceSavedFile(const wxString& path)
+{
+    if (!talIsDataFile(path)) {
+        wxLogMessage(L"Le fichier a été bien enregistré : %s", path);
+        return;
+    }
+    wxMessageDialog ask(nullptr, L"Le fichier a été bien enregistré.\n\nVoulez vous l'ouvrir?", L"Sauvegarde terminée",
+                        wxYES_NO | wxICON_INFORMATION | wxCENTRE);
+    if (ask.ShowModal() == wxID_YES)
+        wxLaunchDefaultApplication(path);
+}
+
+} // namespace
+
+void OrvelFrame::onAfterDownload(wxCommandEvent& event)
+{
+    const wxString path = event.GetString();
+    if (!talIsReadBackDownload(path)) {
+        announceSavedFile(path);
+        return;
+    }
+    const wxString content = getFileContent2(path);
+    wxRemoveFile(path);
+    onAfterDownload(path, content);
+}
+
+void OrvelFrame::onPdfSaved(wxWebViewEvent& event)
+{
+    if (event.IsError()) {
+        wxLogError("%s", L"La génération du fichier PDF a échoué.");
+        return;
+    }
+    announceSavedFile(wxFileName::URLToFileName(event.GetURL()).GetFullPath());
+}

@@ -1,0 +1,149 @@
+// The web shell: the one window of the online mode. A ribbon that the
+// server's client UI description describes, over a notebook whose pages are
+// web views on the server's web application.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <wx/frame.h>
+#include <wx/string.h>
+
+#include "ribbon/talSIdMap.h"
+
+class talShellDownloads;
+class wxBoxSizer;
+class wxMenuBar;
+class wxNotebook;
+class wxRibbonBar;
+class wxRibbonBarEvent;
+class wxRibbonButtonBar;
+class wxRibbonButtonBarEvent;
+class wxRibbonPanelEvent;
+class wxSysColourChangedEvent;
+class wxWebView;
+class wxWebViewEvent;
+class wxXmlNode;
+
+class OrvelFrame : public wxFrame {
+public:
+    OrvelFrame(wxFrame* parent, const wxString& title);
+    ~OrvelFrame() override;
+
+    // A new selected tab on the URL (after the full server address when
+    // relative), titled `title` or the application's name. Its pages may post
+    // messages to "wx_msg".
+    wxWebView* addTab(const wxString& url, const wxString& title, bool relative);
+    // The same with a web view made by wxWebView::New() and not created yet;
+    // its pages get no "wx_msg".
+    bool addTab(wxWebView* view, const wxString& url, const wxString& title, bool relative);
+    // Closes the tab of that window and destroys its web view.
+    bool closeTab(wxWindow* window);
+    void closeCurrentTab();
+    void closeAllTabs();
+    // The current tab's web view, null without one.
+    wxWebView* getCurrentWebview() const;
+
+    void SetTitle(const wxString& title) override;
+
+    // The ribbon of the last description fetched (talDefaultMenuData).
+    bool setupDefaultUI();
+    // The ribbon of a description text; on success the text becomes the current UI text.
+    bool setupUI(const wxString& text);
+    // The ribbon of the root > main > ui element of a description.
+    bool setupUI(const wxXmlNode* root);
+    // Builds the ribbon, the hidden menu bar and the command and label maps.
+    bool loadUI(const wxXmlNode* ui);
+
+    // Runs the command of an id: a server page ("/..."), a page dialog
+    // ("#...") or a keyword; an id without command does nothing.
+    void clicBtn(int id);
+    // The ten fixed accelerators and their commands.
+    void initAcceleratorTable();
+
+    // A server page in the current tab through the page's getPage, or a new tab on it.
+    void showPage(const wxString& path, const wxString& label);
+    // A page dialog in the current tab through the page's showDialog, or a new tab on it.
+    void clicOnLink(const wxString& link, const wxString& label);
+    // What a page or a download brought: a client UI description rebuilds the
+    // ribbon, a ticket file is previewed or printed (by the path's ending).
+    void onAfterDownload(const wxString& path, const wxString& content);
+
+    void showDoc();
+    void print(bool pdf);
+    void clicPrintBtn();
+    void clicPrintPdfBtn();
+    void cutText();
+    void copyText();
+    void pasteText();
+    void clicCalcBtn();
+    void clicSetupBtn();
+    void clicCleanCacheBtn();
+    void clicCleanClientCacheBtn();
+    void clicLanguageBtn();
+    void configBackup();
+
+    // Where downloads are saved (the application's folder in the user's downloads).
+    void setDownloadFolder(const wxString& folder) { m_downloadFolder = folder; }
+    const wxString& getDownloadFolder() const { return m_downloadFolder; }
+
+    wxRibbonBar* getRibbon() const { return m_ribbon; }
+    wxMenuBar* getHiddenMenuBar() const { return m_menuBar.get(); }
+    wxNotebook* getNotebook() const { return m_notebook; }
+    const talSIdMap& getCommandMap() const { return m_commands; }
+    const talSIdMap& getLabelMap() const { return m_labels; }
+    const wxString& getCurrentUIText() const { return m_uiText; }
+
+    // Where a page's window on another site is shown: the desktop's browser.
+    // Tests put a recorder in its place.
+    static std::function<bool(const wxString&)> openInBrowser;
+    // The file the current page is saved to as PDF ("Exporter en PDF"), empty
+    // when cancelled. Tests put an answer in its place.
+    static std::function<wxString(wxWindow*)> choosePdfFile;
+
+protected:
+    void onClicBtn(wxCommandEvent& event);
+    void xonClicBtn(wxRibbonButtonBarEvent& event);
+    void xonClicExtBtn(wxRibbonPanelEvent& event);
+    void xonClicDropBtn(wxRibbonButtonBarEvent& event);
+    void onHelp(wxRibbonBarEvent& event);
+    void onNavigating(wxWebViewEvent& event);
+    void onScriptMessage(wxWebViewEvent& event);
+    void onScriptResult(wxWebViewEvent& event);
+    void onPdfSaved(wxWebViewEvent& event);
+    void onAfterDownload(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void onNewBrowserWindow(wxWebViewEvent& event);
+    void onTitleChanged(wxWebViewEvent& event);
+    void onWebError(wxWebViewEvent& event);
+    void onResize(wxSizeEvent& event);
+    void onColorChange(wxSysColourChangedEvent& event);
+
+private:
+    // The tab an event of a web view comes from.
+    wxWebView* eventView(wxWebViewEvent& event) const;
+    // The same, only when its page is on the server's origin.
+    wxWebView* trustedView(wxWebViewEvent& event) const;
+    wxWebView* tabOf(void* engineView) const;
+    void cleanCaches(bool server);
+    // Runs a page script in the current tab, or opens a tab on the path when
+    // there is none (null then).
+    wxWebView* runInCurrentTab(const wxString& script, const wxString& path, const wxString& label);
+    bool openTab(wxWebView* view, const wxString& url, const wxString& title, bool relative, bool bridge);
+    bool addButton(const wxString& label, const wxString& help, int id, const wxBitmap& bitmap,
+                   wxRibbonButtonBar* bar);
+    bool addDropButton(const wxString& label, const wxString& help, int id, const wxBitmap& bitmap,
+                       wxRibbonButtonBar* bar);
+
+    wxNotebook* m_notebook = nullptr;
+    wxBoxSizer* m_sizer = nullptr;
+    talSIdMap m_commands;
+    talSIdMap m_labels;
+    wxRibbonBar* m_ribbon = nullptr;
+    std::unique_ptr<wxMenuBar> m_menuBar;   // built beside the ribbon, never shown
+    wxString m_uiText;
+    wxString m_downloadFolder;
+    std::unique_ptr<talShellDownloads> m_downloads;
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,203 @@
+// What the web shell sends to its pages and how it reads commands and what comes back.
+#include <set>
+
+#include <gtest/gtest.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include <unistd.h>
+
+#include "core/talGlobals.h"
+#include "online/talShellCommands.h"
+#include "online/talShellHooks.h"
+#include "online/talShellScripts.h"
+#include "talTestEnv.h"
+
+using talShellScriptTest = talTestFixture;
+
+TEST_F(talShellScriptTest, TheThreeScriptsWithEveryTextAsAStringLiteral)
+{
+    talServerAddress = "http://127.0.0.1:8123";
+    struct Case {
+        wxString script;
+        wxString expected;
+    };
+    const Case cases[] = {
+        {talPageScript("/page2"),
+         "if (typeof getPage === 'function') {  getPage(\"/page2\");} else {   window.location.href = "
+         "\"http://127.0.0.1:8123#\";}"},
+        {talDialogScript("#client"),
+         "if (typeof showDialog === 'function') {  showDialog(\"#client\");} else {   window.location.href = "
+         "\"http://127.0.0.1:8123#client\";}"},
+        {talFetchScript("http://127.0.0.1:8123/default/fr/client-c.xml"),
+         "fetch(\"http://127.0.0.1:8123/default/fr/client-c.xml\").then(response => {   if (!response.ok) throw new "
+         "Error(response.status);   return response.text();}).then(data => {   window.wx_msg.postMessage(data);});"},
+        // Quotes, backslashes, line breaks and "</script>" cannot leave the string.
+        {talPageScript("/a'b\"c\\d\n</script>"),
+         "if (typeof getPage === 'function') {  getPage(\"/a\\'b\\\"c\\\\d\\n\\u003C/script>\");} else {   "
+         "window.location.href = \"http://127.0.0.1:8123#\";}"},
+        {talDialogScript("#x');alert(1);('"),
+         "if (typeof showDialog === 'function') {  showDialog(\"#x\\');alert(1);(\\'\");} else {   "
+         "window.location.href = \"http://127.0.0.1:8123#x\\');alert(1);(\\'\";}"},
+        {talFetchScript("http://h/a'.txt"),
+         "fetch(\"http://h/a\\'.txt\").then(response => {   if (!response.ok) throw new Error(response.status);   "
+         "return response.text();}).then(data => {   window.wx_msg.postMessage(data);});"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.script, c.expected);
+}
+
+TEST(talShellCommandTest, CommandTextsAndTheirActions)
+{
+    using A = talShellAction;
+    const std::pair<const char*, A> cases[] = {
+        {"", A::none},
+        {"/page2", A::showPage},
+        {"/", A::showPage},
+        {"/PRINT", A::showPage},
+        {"#client", A::openDialog},
+        {"#", A::openDialog},
+        {"PRINT_PDF", A::printPdf},
+        {"CHANGE_SERVER", A::changeServer},
+        // Exact and case-sensitive: nothing else runs.
+        {"print", A::none},
+        {"PRINT ", A::none},
+        {" /page2", A::none},
+        {"SAVE", A::none},
+        {"https://example.org", A::none},
+    };
+    for (const auto& [command, action] : cases)
+        EXPECT_EQ(talClassifyShellCommand(command), action) << command;
+
+    // The 21 keywords, each its own local action.
+    const char* const keywords[] = {"ADD_TAB", "CALC", "CLOSE_CURRENT_TAB", "CLOSE_ALL_TABS", "CUT", "COPY", "PASTE",
+                                    "HELP", "PRINT", "PRINT_PDF", "SETUP", "CLEAN_CACHE", "CLEAN_CLIENT_CACHE", "LANG",
+                                    "START_SERVER", "UPDATE_SERVER", "STOP_SERVER", "CHANGE_SERVER", "CONFIG_BACKUP",
+                                    "EXPORT", "RESTORE"};
+    std::set<A> actions;
+    for (const char* keyword : keywords) {
+        const A action = talClassifyShellCommand(keyword);
+        EXPECT_NE(action, A::none) << keyword;
+        EXPECT_NE(action, A::showPage) << keyword;
+        EXPECT_NE(action, A::openDialog) << keyword;
+        actions.insert(action);
+    }
+    EXPECT_EQ(actions.size(), 21u);
+}
+
+TEST(talShellCommandTest, TenAcceleratorsOfFixedIdsBelowTheRibbonsIds)
+{
+    const auto& table = talShellAccelerators();
+    ASSERT_EQ(table.size(), 10u);
+    std::vector<wxString> commands;
+    for (const talShellAccelerator& a : table) {
+        commands.push_back(a.command);
+        EXPECT_LT(a.id, 20001);
+        EXPECT_NE(talClassifyShellCommand(a.command), talShellAction::none) << a.command;
+    }
+    EXPECT_EQ(commands, (std::vector<wxString>{"PRINT", "COPY", "CUT", "PASTE", "HELP", "CLOSE_CURRENT_TAB",
+                                               "CLOSE_ALL_TABS", "ADD_TAB", "SETUP", "CLEAN_CACHE"}));
+    EXPECT_EQ(table[4].id, 5009);
+    EXPECT_FALSE(table[4].ctrl);
+    EXPECT_TRUE(table[6].ctrl && table[6].shift);
+    EXPECT_EQ(table[6].key, 'W');
+}
+
+TEST(talShellCommandTest, WhatComesBackFromPagesAndDownloads)
+{
+    for (const char* ignored : {"{}", "undefined", "http://x", "https://y/z", "http"})
+        EXPECT_TRUE(talIsIgnoredScriptResult(ignored)) << ignored;
+    for (const char* kept : {"", "{ }", "Undefined", "<client/>", " http://x", "null"})
+        EXPECT_FALSE(talIsIgnoredScriptResult(kept)) << kept;
+
+    using K = talDownloadKind;
+    const std::pair<const char*, K> kinds[] = {
+        {"", K::clientDescription},
+        {"/tmp/client-c.xml", K::clientDescription},
+        {"/tmp/x.XML", K::other},
+        {"/tmp/t42preview2.fact.txt", K::ticketPreview},
+        {"/tmp/t42print.fact.txt", K::ticketPrint},
+        {"/tmp/t42.fact.txt", K::other},
+        {"/tmp/a.pdf", K::other},
+    };
+    for (const auto& [path, kind] : kinds)
+        EXPECT_EQ(talDownloadKindOf(path), kind) << path;
+
+    EXPECT_TRUE(talIsFetchedNavigation("http://s/default/fr/client-c.xml"));
+    EXPECT_TRUE(talIsFetchedNavigation("http://s/t/print.fact.txt"));
+    EXPECT_FALSE(talIsFetchedNavigation("http://s/default/fr/CLIENT-C.XML"));
+    EXPECT_FALSE(talIsFetchedNavigation("http://s/a.TXT"));
+    EXPECT_FALSE(talIsFetchedNavigation("http://s/client-c.xml?x=1"));
+
+    EXPECT_TRUE(talIsReadBackDownload("/d/a.xml"));
+    EXPECT_TRUE(talIsReadBackDownload("/d/a.txt"));
+    EXPECT_FALSE(talIsReadBackDownload("/d/a.pdf"));
+}
+
+TEST(talShellCommandTest, DownloadsArePlainNamesAndOnlyDataFilesAreOpened)
+{
+    const std::pair<const char*, const char*> names[] = {
+        {"facture.pdf", "facture.pdf"},
+        {"../../.bashrc", "bashrc"},
+        {"/etc/passwd", "passwd"},
+        {"dossier\\rapport.csv", "rapport.csv"},
+        {"a\tb\nc.txt", "abc.txt"},
+        {"..", "telechargement"},
+        {"", "telechargement"},
+        {"  Bilan 2024.xlsx ", "Bilan 2024.xlsx"},
+    };
+    for (const auto& [suggested, plain] : names)
+        EXPECT_EQ(talPlainDownloadName(suggested), plain) << suggested;
+
+    for (const char* data : {"a.pdf", "a.PDF", "a.csv", "a.xls", "a.xlsx", "a.xlsm", "a.ods", "a.txt"})
+        EXPECT_TRUE(talIsDataFile(data)) << data;
+    for (const char* other : {"a.sh", "a.desktop", "a.exe", "a.html", "a", "a.pdf.sh", "a.jar"})
+        EXPECT_FALSE(talIsDataFile(other)) << other;
+}
+
+using talShellFoldersTest = talTestFixture;
+
+TEST_F(talShellFoldersTest, TheCacheFolderIsTheProgramsOwnAndRemovedWithoutFollowingLinks)
+{
+    wxString previous;
+    const bool had = wxGetEnv("XDG_CACHE_HOME", &previous);
+    wxSetEnv("XDG_CACHE_HOME", tempDir() + "/cache");
+    EXPECT_EQ(talClientCacheFolder("erp"), tempDir() + "/cache/davove/cache_erp");
+    for (const char* refused : {"", "..", "../x", "a/b", "."})
+        EXPECT_TRUE(talClientCacheFolder(refused).empty()) << refused;
+    wxSetEnv("XDG_CACHE_HOME", "relative/cache");
+    const wxString relative = talClientCacheFolder("erp");
+    if (had)
+        wxSetEnv("XDG_CACHE_HOME", previous);
+    else
+        wxUnsetEnv("XDG_CACHE_HOME");
+    EXPECT_TRUE(relative.empty() || wxIsAbsolutePath(relative)) << relative;
+
+    const wxString tree = tempDir() + "/tree";
+    const wxString kept = tempDir() + "/kept";
+    ASSERT_TRUE(wxFileName::Mkdir(tree + "/a/b", 0700, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(wxFileName::Mkdir(kept, 0700));
+    wxFFile(tree + "/a/b/f.txt", "w").Write("x");
+    wxFFile(kept + "/k.txt", "w").Write("x");
+    ASSERT_EQ(::symlink(kept.fn_str(), (tree + "/a/link").fn_str()), 0);
+    ASSERT_EQ(::symlink((kept + "/k.txt").fn_str(), (tree + "/filelink").fn_str()), 0);
+    EXPECT_TRUE(talRemoveTree(tree));
+    EXPECT_FALSE(wxFileName::Exists(tree));
+    EXPECT_TRUE(wxFileName::FileExists(kept + "/k.txt"));
+    EXPECT_TRUE(talRemoveTree(tree));   // nothing there: nothing left
+    EXPECT_FALSE(talRemoveTree(""));
+}
+
+TEST_F(talShellFoldersTest, DownloadsNeverReplaceAFile)
+{
+    EXPECT_EQ(talFreeFileName(tempDir(), "Bilan.csv"), tempDir() + "/Bilan.csv");
+    wxFFile(tempDir() + "/Bilan.csv", "w").Write("x");
+    EXPECT_EQ(talFreeFileName(tempDir(), "Bilan.csv"), tempDir() + "/Bilan (2).csv");
+    wxFFile(tempDir() + "/Bilan (2).csv", "w").Write("x");
+    EXPECT_EQ(talFreeFileName(tempDir(), "Bilan.csv"), tempDir() + "/Bilan (3).csv");
+    wxFFile(tempDir() + "/LISEZMOI", "w").Write("x");
+    EXPECT_EQ(talFreeFileName(tempDir(), "LISEZMOI"), tempDir() + "/LISEZMOI (2)");
+    talAppName = "../Caisse";
+    EXPECT_TRUE(talShellDownloadFolder().EndsWith("/Caisse")) << talShellDownloadFolder();
+}

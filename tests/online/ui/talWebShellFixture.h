@@ -1,0 +1,96 @@
+// Window tests of the web shell: a stand-in server, the online start as the
+// program runs it, and what the tests read off the ribbon.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/notebook.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
+
+#include "online/ui/OrvelFrame.h"
+#include "startup/talStartup.h"
+#include "startup/ui/talStartupSteps.h"
+#include "talStandInServer.h"
+#include "talTestEnv.h"
+#include "talUiWait.h"
+
+// Ribbon ids in the order of the ribbon: panels, then their buttons.
+inline std::vector<int> ribbonIds(wxRibbonBar* ribbon)
+{
+    std::vector<int> ids;
+    for (size_t p = 0; p < ribbon->GetPageCount(); ++p) {
+        for (wxWindow* child : ribbon->GetPage(p)->GetChildren()) {
+            auto* panel = dynamic_cast<wxRibbonPanel*>(child);
+            if (!panel)
+                continue;
+            ids.push_back(panel->GetId());
+            for (wxWindow* inner : panel->GetChildren()) {
+                if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(inner)) {
+                    for (size_t b = 0; b < bar->GetButtonCount(); ++b)
+                        ids.push_back(bar->GetItemId(bar->GetItem(b)));
+                }
+            }
+        }
+    }
+    return ids;
+}
+
+// The web shell against a stand-in server; each test serves its own
+// description and pages before it starts the shell.
+class talWebShellTest : public talTestFixture {
+protected:
+    void SetUp() override
+    {
+        talTestFixture::SetUp();
+        wxInitAllImageHandlers();
+        talAppName = "TALLIRO";
+        talServerAddress = server.address();
+        m_previousTop = wxTheApp->GetTopWindow();
+        m_previousBrowser = OrvelFrame::openInBrowser;
+        OrvelFrame::openInBrowser = [this](const wxString& url) {
+            browsed.push_back(url);
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        OrvelFrame::openInBrowser = m_previousBrowser;
+        wxTheApp->SetTopWindow(m_previousTop);
+        if (frame)
+            frame->Destroy();
+        talRunFor(50);
+        talTestFixture::TearDown();
+    }
+
+    // The online start as the program runs it; `address` is the server
+    // address in use when the window opens.
+    OrvelFrame* start(const wxString& address = wxString())
+    {
+        EXPECT_EQ(talFetchClientDescriptionAtStart(), talOnlineStart::Loaded);
+        if (!address.empty())
+            talServerAddress = address;
+        frame = talOpenWebShell();
+        return frame;
+    }
+
+    bool waitForTabs(size_t count)
+    {
+        return talRunUntil([&] { return frame->getNotebook()->GetPageCount() == count; });
+    }
+
+    talStandInServer server;
+    OrvelFrame* frame = nullptr;
+    std::vector<wxString> browsed;
+
+private:
+    wxWindow* m_previousTop = nullptr;
+    std::function<bool(const wxString&)> m_previousBrowser;
+};
+

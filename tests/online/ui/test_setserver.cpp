@@ -1,0 +1,149 @@
+// Changing the server from the web shell: the address dialog, then the
+// ribbon and the tabs of the new server, or the old server kept.
+#include <deque>
+
+#include <gtest/gtest.h>
+#include <wx/config.h>
+#include <wx/fileconf.h>
+#include <wx/image.h>
+#include <wx/modalhook.h>
+#include <wx/notebook.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/page.h>
+#include <wx/stattext.h>
+#include <wx/textdlg.h>
+#include <wx/webview.h>
+
+#include "core/talGlobals.h"
+#include "online/talServer.h"
+#include "online/ui/OrvelFrame.h"
+#include "online/ui/talSetServer.h"
+#include "talStandInServer.h"
+#include "talTestEnv.h"
+#include "talUiWait.h"
+
+namespace {
+
+std::string description(const char* pageLabel)
+{
+    return std::string("<client><main><ui><page ui='x' label='") + pageLabel +
+           "' img='new'><panel label='P'><button label='a' img='new' sid='/a'/>"
+           "<button label='b' img='new' sid='/b'/></panel></page></ui></main></client>";
+}
+
+// The texts a dialog shows, one per line.
+wxString staticTexts(wxWindow* window)
+{
+    wxString texts;
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* text = dynamic_cast<wxStaticText*>(child))
+            texts += text->GetLabel() + "\n";
+        texts += staticTexts(child);
+    }
+    return texts;
+}
+
+// Types an address into the server dialog and presses OK, or cancels it.
+class talServerDialogAnswer : public wxModalDialogHook {
+public:
+    talServerDialogAnswer() { Register(); }
+    ~talServerDialogAnswer() override { Unregister(); }
+
+    std::deque<wxString> entries;   // "(cancel)" cancels
+    struct Asked {
+        wxString message, caption, value;
+    };
+    std::vector<Asked> asked;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* entry = dynamic_cast<wxTextEntryDialog*>(dialog);
+        if (!entry || entries.empty())
+            return wxID_CANCEL;
+        asked.push_back({staticTexts(entry), entry->GetTitle(), entry->GetValue()});
+        const wxString typed = entries.front();
+        entries.pop_front();
+        if (typed == "(cancel)")
+            return wxID_CANCEL;
+        entry->SetValue(typed);
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+class talSetServerTest : public talTestFixture {
+protected:
+    void SetUp() override
+    {
+        talTestFixture::SetUp();
+        wxInitAllImageHandlers();
+        m_previousConfig = wxConfigBase::Set(
+            new wxFileConfig("t", "t", tempDir() + "/config.ini", wxString(), wxCONFIG_USE_LOCAL_FILE));
+        talIsServerMachine = false;
+        first.answer("/default/fr/client-c.xml", {200, "text/xml", description("Premier")});
+        first.answer("/", {200, "text/html", "<html><head><title>Un</title></head></html>"});
+        second.answer("/default/fr/client-c.xml", {200, "text/xml", description("Second")});
+        second.answer("/", {200, "text/html", "<html><head><title>Deux</title></head></html>"});
+        talServerAddress = first.address();
+        ASSERT_FALSE(shouldWeWait());
+        frame = new OrvelFrame(nullptr, "TALLIRO");
+        frame->addTab(wxString(), wxString(), true);
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        talRunFor(50);
+        delete wxConfigBase::Set(m_previousConfig);
+        talTestFixture::TearDown();
+    }
+
+    wxString pageLabel() const { return frame->getRibbon()->GetPage(0)->GetLabel(); }
+
+    talStandInServer first;
+    talStandInServer second;
+    OrvelFrame* frame = nullptr;
+    talServerDialogAnswer answer;
+
+private:
+    wxConfigBase* m_previousConfig = nullptr;
+};
+
+} // namespace
+
+TEST_F(talSetServerTest, ANewServerBringsItsRibbonAndItsStartPage)
+{
+    ASSERT_EQ(pageLabel(), "Premier");
+    frame->addTab("/autre", wxString(), true);
+    answer.entries.push_back(second.address());
+    EXPECT_TRUE(setServer(frame, talServerAddress));
+    ASSERT_EQ(answer.asked.size(), 1u);
+    EXPECT_EQ(answer.asked[0].message, "Veuillez saisir l'adresse du serveur.\n");
+    EXPECT_EQ(answer.asked[0].caption, "Connexion au serveur");
+    EXPECT_EQ(answer.asked[0].value, first.address());
+
+    EXPECT_EQ(talServerAddress, second.address());
+    EXPECT_EQ(wxConfigBase::Get()->Read("server", ""), second.address());
+    EXPECT_EQ(pageLabel(), "Second");
+    ASSERT_EQ(frame->getNotebook()->GetPageCount(), 1u);
+    EXPECT_TRUE(talRunUntil([&] { return frame->getNotebook()->GetPageText(0) == "Deux"; }));
+    EXPECT_EQ(frame->getCurrentWebview()->GetCurrentURL(), second.address() + "/");
+}
+
+TEST_F(talSetServerTest, AServerThatDoesNotAnswerLeavesEverythingAsItWas)
+{
+    const wxString bad = wxString::Format("http://127.0.0.1:%d", talStandInServer::closedPort());
+    answer.entries.push_back(bad);
+    EXPECT_FALSE(setServer(frame, talServerAddress));
+    EXPECT_TRUE(log().has("Impossible de se connecter au serveur \"" + bad + "\".", wxLOG_Message));
+    EXPECT_EQ(talServerAddress, first.address());
+    EXPECT_EQ(pageLabel(), "Premier");
+    EXPECT_EQ(frame->getNotebook()->GetPageCount(), 1u);
+    EXPECT_EQ(wxConfigBase::Get()->Read("server", "(absent)"), "(absent)");
+
+    // Cancelling changes nothing either.
+    answer.entries.push_back("(cancel)");
+    EXPECT_FALSE(setServer(frame, talServerAddress));
+    EXPECT_EQ(talServerAddress, first.address());
+    EXPECT_EQ(frame->getNotebook()->GetPageCount(), 1u);
+}

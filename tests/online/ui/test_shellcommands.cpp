@@ -1,0 +1,371 @@
+// The web shell's commands and its bridge with the server's pages, through
+// the ribbon and the keys the user presses.
+#include <deque>
+
+#include <gtest/gtest.h>
+#include <wx/choicdlg.h>
+#include <wx/config.h>
+#include <wx/fileconf.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/filepicker.h>
+#include <wx/ffile.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/print.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/webview.h>
+
+#include <unistd.h>
+
+#include "core/talGlobals.h"
+#include "core/talScriptText.h"
+#include "online/talShellHooks.h"
+#include "talWebShellFixture.h"
+
+namespace {
+
+std::string description(const char* pageLabel)
+{
+    return std::string("<client><main><ui><page ui='x' label='") + pageLabel +
+           "' img='new'><panel label='Caisse'>"
+           "<button label='Tickets' img='print' sid='/page2'/>"
+           "<button label='Clients' img='open' sid='#client'/>"
+           "<button label='PDF' img='save' sid='PRINT_PDF'/>"
+           "<button label='Minuscules' img='save' sid='print_pdf'/>"
+           "</panel></page></ui></main></client>";
+}
+
+// The server's start page, with the page functions the shell calls.
+const char kStartPage[] =
+    "<html><head><title>Accueil</title><script>"
+    "function getPage(p) { document.title = 'page:' + encodeURIComponent(p); }"
+    "function showDialog(l) { document.title = 'dialog:' + encodeURIComponent(l); }"
+    "</script></head><body><h1>Caisse</h1></body></html>";
+
+// A page that knows neither function.
+const char kPlainPage[] = "<html><head><title>Simple</title></head><body>x</body></html>";
+
+// A page that posts a client UI description as soon as it loads.
+std::string postingPage(const std::string& text)
+{
+    return "<html><head><title>Poste</title></head><body><script>window.wx_msg.postMessage(" +
+           std::string(talJsStringLiteral(wxString::FromUTF8(text)).utf8_str()) + ");</script></body></html>";
+}
+
+// Answers the shell's modal dialogs: each is handed to the next answer.
+class talShellDialogs : public wxModalDialogHook {
+public:
+    talShellDialogs() { Register(); }
+    ~talShellDialogs() override { Unregister(); }
+
+    std::deque<std::function<int(wxDialog*)>> answers;
+    std::vector<wxString> asked;   // titles, and the message of message dialogs
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* message = dynamic_cast<wxMessageDialog*>(dialog))
+            asked.push_back(message->GetCaption() + ": " + message->GetMessage());
+        else if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
+            asked.push_back(files->GetMessage() + ": " + files->GetFilename());
+        else
+            asked.push_back(dialog->GetTitle());
+        if (answers.empty())
+            return wxID_CANCEL;
+        const auto answer = answers.front();
+        answers.pop_front();
+        return answer(dialog);
+    }
+    void Exit(wxDialog*) override {}
+};
+
+template <typename T>
+T* findChild(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* found = dynamic_cast<T*>(child))
+            return found;
+        if (T* inner = findChild<T>(child))
+            return inner;
+    }
+    return nullptr;
+}
+
+class talShellCommandsTest : public talWebShellTest {
+protected:
+    void SetUp() override
+    {
+        talWebShellTest::SetUp();
+        m_previousConfig = wxConfigBase::Set(
+            new wxFileConfig("t", "t", tempDir() + "/config.ini", wxString(), wxCONFIG_USE_LOCAL_FILE));
+        server.answer("/default/fr/client-c.xml", {200, "text/xml", description("Ventes")});
+        server.answer("/", {200, "text/html", kStartPage});
+        server.answer("/simple", {200, "text/html", kPlainPage});
+    }
+    void TearDown() override
+    {
+        talWebShellTest::TearDown();
+        delete wxConfigBase::Set(m_previousConfig);
+    }
+
+    // The shell opened on the start page, its page loaded.
+    void startAndLoad()
+    {
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(talRunUntil([&] { return tabText() == "Accueil"; })) << tabText();
+    }
+    wxString tabText() const
+    {
+        const int selection = frame->getNotebook()->GetSelection();
+        return selection < 0 ? wxString() : frame->getNotebook()->GetPageText(selection);
+    }
+
+    // The user clicks the ribbon button of that label.
+    void clickRibbon(const wxString& label)
+    {
+        for (size_t p = 0; p < frame->getRibbon()->GetPageCount(); ++p) {
+            wxRibbonButtonBar* bar = findChild<wxRibbonButtonBar>(frame->getRibbon()->GetPage(p));
+            for (size_t b = 0; bar && b < bar->GetButtonCount(); ++b) {
+                const int id = bar->GetItemId(bar->GetItem(b));
+                if (talSIdLookup(frame->getLabelMap(), id) != label)
+                    continue;
+                wxRibbonButtonBarEvent click(wxEVT_RIBBONBUTTONBAR_CLICKED, id, bar, bar->GetItem(b));
+                click.SetEventObject(bar);
+                bar->ProcessWindowEvent(click);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no ribbon button " << label;
+    }
+    // The user presses the key of that accelerator id.
+    void pressKey(int id)
+    {
+        wxCommandEvent key(wxEVT_MENU, id);
+        key.SetEventObject(frame);
+        frame->ProcessWindowEvent(key);
+    }
+    wxString ribbonPageLabel() const { return frame->getRibbon()->GetPage(0)->GetLabel(); }
+    size_t requests(const std::string& path) const
+    {
+        const auto paths = server.requestedPaths();
+        return static_cast<size_t>(std::count(paths.begin(), paths.end(), path));
+    }
+
+    talShellDialogs dialogs;
+
+private:
+    wxConfigBase* m_previousConfig = nullptr;
+};
+
+} // namespace
+
+TEST_F(talShellCommandsTest, RibbonButtonsAndKeysReachThePagesFunctions)
+{
+    startAndLoad();
+    clickRibbon("Tickets");
+    EXPECT_TRUE(talRunUntil([&] { return tabText() == "page:%2Fpage2"; })) << tabText();
+    clickRibbon("Clients");
+    EXPECT_TRUE(talRunUntil([&] { return tabText() == "dialog:%23client"; })) << tabText();
+    pressKey(5009);   // F1: the manual
+    EXPECT_TRUE(talRunUntil([&] { return tabText() == "page:%2Fdocumentation%2Ffr%2Fmanuel"; })) << tabText();
+
+    // A keyword in small letters is no keyword.
+    clickRibbon("Minuscules");
+    talRunFor(200);
+    EXPECT_TRUE(dialogs.asked.empty());
+
+    // A page without getPage goes to the server's start page.
+    wxWebView* plain = frame->addTab("/simple", wxString(), true);
+    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Simple"; }));
+    clickRibbon("Tickets");
+    EXPECT_TRUE(talRunUntil([&] { return plain->GetCurrentURL() == server.address() + "/#"; }))
+        << plain->GetCurrentURL();
+
+    // Ctrl+N, Ctrl+W, Ctrl+Shift+W; then a page command without a tab opens one.
+    pressKey(2104);
+    EXPECT_EQ(frame->getNotebook()->GetPageCount(), 3u);
+    pressKey(2105);
+    EXPECT_EQ(frame->getNotebook()->GetPageCount(), 2u);
+    pressKey(2106);
+    EXPECT_EQ(frame->getNotebook()->GetPageCount(), 0u);
+    pressKey(2105);   // nothing to close
+    clickRibbon("Tickets");
+    ASSERT_EQ(frame->getNotebook()->GetPageCount(), 1u);
+    EXPECT_EQ(frame->getNotebook()->GetPageText(0), "Tickets");
+    EXPECT_TRUE(talRunUntil([&] { return requests("/page2") == 1; }));
+}
+
+TEST_F(talShellCommandsTest, ANavigationToTheDescriptionIsFetchedAndRebuildsTheRibbonOnce)
+{
+    startAndLoad();
+    ASSERT_EQ(ribbonPageLabel(), "Ventes");
+    server.answer("/default/fr/client-c.xml", {200, "text/xml", description("Nouvelle")});
+    wxWebView* view = frame->getCurrentWebview();
+
+    view->RunScriptAsync("location.assign('/default/fr/client-c.xml');");
+    ASSERT_TRUE(talRunUntil([&] { return ribbonPageLabel() == "Nouvelle"; }));
+    EXPECT_EQ(view->GetCurrentURL(), server.address() + "/");   // the page stayed
+    EXPECT_EQ(frame->getCurrentUIText(), wxString(description("Nouvelle")));
+    const std::vector<int> ids = ribbonIds(frame->getRibbon());
+
+    // The same description again changes nothing.
+    view->RunScriptAsync("location.assign('/default/fr/client-c.xml');");
+    ASSERT_TRUE(talRunUntil([&] { return requests("/default/fr/client-c.xml") == 3; }));
+    talRunFor(500);
+    EXPECT_EQ(ribbonIds(frame->getRibbon()), ids);
+}
+
+TEST_F(talShellCommandsTest, OnlyTheServersPagesCanSendADescription)
+{
+    talStandInServer other;
+    other.answer("/", {200, "text/html", postingPage(description("Autre"))});
+    server.answer("/poste", {200, "text/html", postingPage(description("Propre"))});
+    startAndLoad();
+    wxWebView* view = frame->getCurrentWebview();
+
+    view->LoadURL(other.address() + "/");
+    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Poste"; }));
+    talRunFor(500);
+    EXPECT_EQ(ribbonPageLabel(), "Ventes");
+
+    view->LoadURL(server.address() + "/poste");
+    EXPECT_TRUE(talRunUntil([&] { return ribbonPageLabel() == "Propre"; }));
+}
+
+TEST_F(talShellCommandsTest, PrintPdfWritesTheCurrentPageAsAPdfFile)
+{
+    startAndLoad();
+    // The file dialog, cancelled: nothing is written.
+    clickRibbon("PDF");
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0], "Exporter en PDF: Export.pdf");
+
+    const wxString path = tempDir() + "/Accueil.pdf";
+    const auto previous = OrvelFrame::choosePdfFile;
+    OrvelFrame::choosePdfFile = [&](wxWindow*) { return path; };
+    dialogs.answers.push_back([](wxDialog*) { return wxID_NO; });
+    clickRibbon("PDF");
+    const bool answered = talRunUntil([&] { return dialogs.asked.size() == 2; }, 30000);
+    OrvelFrame::choosePdfFile = previous;
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(dialogs.asked[1], L"Sauvegarde terminée: Le fichier a été bien enregistré.\n\nVoulez vous l'ouvrir?");
+    wxFFile file(path, "rb");
+    ASSERT_TRUE(file.IsOpened());
+    char head[4] = {0};
+    ASSERT_EQ(file.Read(head, 4), 4u);
+    EXPECT_EQ(std::string(head, 4), "%PDF");
+}
+
+TEST_F(talShellCommandsTest, DownloadsAreSavedInTheShellsFolderAndTicketsPreviewed)
+{
+    const std::string ticket = "Boutique\t\t\t\t\t\t42\t01/06/2024\t\t\t\t\t0\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\n"
+                               "A\tRiz\t1\t100\t100";
+    server.answer("/ticket", {200, "application/octet-stream", ticket, false,
+                              "Content-Disposition: attachment; filename=\"T42preview2.fact.txt\"\r\n"});
+    server.answer("/export", {200, "application/octet-stream", "compte;solde\n", false,
+                              "Content-Disposition: attachment; filename=\"Bilan 2024.csv\"\r\n"});
+    startAndLoad();
+    const wxString folder = tempDir() + "/telechargements";
+    frame->setDownloadFolder(folder);
+
+    dialogs.answers.push_back([](wxDialog*) { return wxID_NO; });
+    frame->getCurrentWebview()->LoadURL(server.address() + "/export");
+    ASSERT_TRUE(talRunUntil([&] { return !dialogs.asked.empty(); }));
+    EXPECT_EQ(dialogs.asked[0], L"Sauvegarde terminée: Le fichier a été bien enregistré.\n\nVoulez vous l'ouvrir?");
+    EXPECT_TRUE(wxFileName::FileExists(folder + "/Bilan 2024.csv"));
+
+    frame->getCurrentWebview()->LoadURL(server.address() + "/ticket");
+    wxWindow* preview = nullptr;
+    ASSERT_TRUE(talRunUntil([&] {
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (dynamic_cast<wxPreviewFrame*>(window) && window->GetLabel() == L"Aperçu du ticket")
+                preview = window;
+        }
+        return preview != nullptr;
+    }));
+    EXPECT_FALSE(wxFileName::FileExists(folder + "/T42preview2.fact.txt"));   // read, then removed
+    preview->Destroy();
+}
+
+TEST_F(talShellCommandsTest, CleaningTheCacheRemovesOnlyTheProgramsOwnFolder)
+{
+    const wxString cache = tempDir() + "/cache";
+    const wxString outside = tempDir() + "/dehors";
+    wxString previousCache;
+    const bool hadCache = wxGetEnv("XDG_CACHE_HOME", &previousCache);
+    wxSetEnv("XDG_CACHE_HOME", cache);
+    const wxString own = cache + "/davove/cache_erp";
+    ASSERT_TRUE(wxFileName::Mkdir(own + "/pages", 0700, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(wxFileName::Mkdir(outside, 0700, wxPATH_MKDIR_FULL));
+    wxFFile(own + "/pages/a.html", "w").Write("x");
+    wxFFile(outside + "/garde.txt", "w").Write("x");
+    ASSERT_EQ(::symlink(outside.fn_str(), (own + "/lien").fn_str()), 0);
+    // A folder of that name where the program was started is not its cache.
+    const wxString cwd = wxGetCwd();
+    ASSERT_TRUE(wxFileName::Mkdir(tempDir() + "/cache_erp", 0700));
+    wxSetWorkingDirectory(tempDir());
+
+    ASSERT_TRUE(start());
+    pressKey(2108);   // Ctrl+L
+    wxSetWorkingDirectory(cwd);
+    if (hadCache)
+        wxSetEnv("XDG_CACHE_HOME", previousCache);
+    else
+        wxUnsetEnv("XDG_CACHE_HOME");
+
+    EXPECT_TRUE(log().has(L"Le nettoyage du cache est terminé.", wxLOG_Message));
+    EXPECT_FALSE(wxFileName::Exists(own));
+    EXPECT_TRUE(wxFileName::FileExists(outside + "/garde.txt"));
+    EXPECT_TRUE(wxFileName::DirExists(tempDir() + "/cache_erp"));
+}
+
+TEST_F(talShellCommandsTest, LanguageAndBackupSettingsAreStored)
+{
+    ASSERT_TRUE(start());
+    dialogs.answers.push_back([](wxDialog* dialog) {
+        auto* choice = dynamic_cast<wxSingleChoiceDialog*>(dialog);
+        if (!choice)
+            return wxID_CANCEL;
+        EXPECT_EQ(choice->GetSelection(), 0);
+        choice->SetSelection(1);
+        return wxID_OK;
+    });
+    frame->clicLanguageBtn();
+    EXPECT_EQ(talCurrentLanguage, "fr_FR");
+    EXPECT_EQ(wxConfigBase::Get()->Read("locale", ""), "fr_FR");
+    dialogs.answers.push_back([](wxDialog* dialog) {
+        dynamic_cast<wxSingleChoiceDialog*>(dialog)->SetSelection(0);
+        return wxID_OK;
+    });
+    frame->clicLanguageBtn();
+    EXPECT_EQ(talCurrentLanguage, "en_US");
+    frame->clicLanguageBtn();   // cancelled
+    EXPECT_EQ(talCurrentLanguage, "en_US");
+
+    wxString shownText;
+    dialogs.answers.push_back([&](wxDialog* dialog) {
+        findChild<wxSpinCtrlDouble>(dialog)->SetValue(6);
+        findChild<wxDirPickerCtrl>(dialog)->SetPath(tempDir());
+        for (wxWindow* child : dialog->GetChildren()) {
+            if (auto* text = dynamic_cast<wxStaticText*>(child))
+                shownText += text->GetLabel() + "\n";
+        }
+        return wxID_OK;
+    });
+    frame->configBackup();
+    EXPECT_EQ(talBackupTime, 6.0);
+    EXPECT_EQ(talBackupDir, tempDir());
+    EXPECT_EQ(wxConfigBase::Get()->Read("backup_dir", ""), tempDir());
+    EXPECT_EQ(wxConfigBase::Get()->ReadDouble("backup_time", 0), 6.0);
+    EXPECT_TRUE(shownText.Contains("serveur")) << shownText;
+    EXPECT_EQ(dialogs.asked.back(), "Sauvegarde automatique");
+
+    dialogs.answers.push_back([](wxDialog* dialog) {
+        findChild<wxSpinCtrlDouble>(dialog)->SetValue(2);
+        return wxID_CANCEL;
+    });
+    frame->configBackup();
+    EXPECT_EQ(talBackupTime, 6.0);
+}

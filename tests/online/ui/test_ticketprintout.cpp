@@ -1,0 +1,153 @@
+// The sales ticket drawn on a page: its QR code read back by a scanner
+// program, its logo fetched from the server, and tickets that draw nothing.
+#include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/utils.h>
+
+#include "core/talGlobals.h"
+#include "online/ui/TicketPrintout.h"
+#include "talScreenCapture.h"
+#include "talStandInServer.h"
+#include "talTestEnv.h"
+#include "talTicketText.h"
+
+namespace {
+
+constexpr int kWidth = 600;
+constexpr int kHeight = 1500;
+
+// A ticket with these header fields (35 unless said) and two articles.
+wxString ticketText(const std::vector<std::pair<size_t, wxString>>& set, size_t count = 35)
+{
+    return talTicketTestText(count, set, {"B\tRiz 25 kg\t1\t9000\t9000", "B\tSavon\t2\t500\t1000"});
+}
+
+struct talDrawn {
+    bool printed = false;
+    wxImage image;
+};
+
+// The ticket drawn on a white page of kWidth x kHeight pixels.
+talDrawn draw(TicketPrintout& ticket)
+{
+    wxBitmap page(kWidth, kHeight, 24);
+    talDrawn drawn;
+    {
+        wxMemoryDC dc(page);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        ticket.SetDC(&dc);
+        ticket.SetPageSizePixels(kWidth, kHeight);
+        ticket.SetPaperRectPixels(wxRect(0, 0, kWidth, kHeight));
+        ticket.SetPPIScreen(96, 96);
+        ticket.SetPPIPrinter(96, 96);
+        drawn.printed = ticket.OnPrintPage(1);
+        ticket.SetDC(nullptr);
+    }
+    drawn.image = page.ConvertToImage();
+    return drawn;
+}
+
+int darkPixels(const wxImage& image, int top, int bottom)
+{
+    int dark = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            dark += image.GetRed(x, y) < 128 ? 1 : 0;
+    return dark;
+}
+
+class talTicketPrintoutTest : public talTestFixture {
+protected:
+    void SetUp() override
+    {
+        talTestFixture::SetUp();
+        wxInitAllImageHandlers();
+        talServerAddress = server.address();
+    }
+    talStandInServer server;
+};
+
+} // namespace
+
+TEST_F(talTicketPrintoutTest, TheQrCodeReadsBackAsField34)
+{
+    const wxString scanner = "/usr/bin/zbarimg";
+    if (!wxFileName::IsFileExecutable(scanner))
+        GTEST_SKIP() << "zbarimg (zbar-tools) is not installed: the QR code is not read back";
+
+    const wxString qr = L"MECeF;TS01-42;IFU 3201910452;Total 11800;né à Cotonou";
+    TicketPrintout ticket(ticketText({{0, "Boutique Awa"}, {6, "42"}, {11, "11800"}, {25, "BJ"}, {30, "F-CODE"},
+                                      {34, qr}}));
+    const talDrawn drawn = draw(ticket);
+    ASSERT_TRUE(drawn.printed);
+    // A quiet zone around the code, as a printed roll has paper around it.
+    wxImage framed(kWidth + 80, kHeight + 80);
+    framed.SetRGB(wxRect(0, 0, kWidth + 80, kHeight + 80), 255, 255, 255);
+    framed.Paste(drawn.image, 40, 40);
+    const wxString file = talScreenshotPath("ticket.png");
+    ASSERT_TRUE(framed.SaveFile(file, wxBITMAP_TYPE_PNG));
+
+    wxArrayString output, errors;
+    const long status = wxExecute(scanner + " --raw -q \"" + file + "\"", output, errors, wxEXEC_SYNC);
+    ASSERT_EQ(status, 0) << (errors.empty() ? wxString() : errors[0]);
+    ASSERT_EQ(output.size(), 1u);
+    // The scanner writes the code's bytes; the test reads them one character per byte.
+    const std::string bytes(output[0].mb_str(wxConvISO8859_1));
+    EXPECT_EQ(wxString::FromUTF8(bytes.c_str()), qr);
+}
+
+TEST_F(talTicketPrintoutTest, AHeaderOfFewerThan30FieldsDrawsNothing)
+{
+    TicketPrintout empty("");
+    EXPECT_FALSE(draw(empty).printed);
+    TicketPrintout shortHeader(ticketText({{0, "Boutique"}, {6, "42"}}, 29));
+    const talDrawn drawn = draw(shortHeader);
+    EXPECT_FALSE(drawn.printed);
+    EXPECT_EQ(darkPixels(drawn.image, 0, kHeight), 0);
+
+    // 30 fields: heading, table, totals and seller, no QR code.
+    TicketPrintout plain(ticketText({{0, "Boutique"}, {6, "42"}, {19, "Awa"}}, 30));
+    const talDrawn printed = draw(plain);
+    EXPECT_TRUE(printed.printed);
+    EXPECT_GT(darkPixels(printed.image, 0, kHeight), 1000);
+    EXPECT_FALSE(plain.printWithoutDialog());
+    TicketPrintout direct(ticketText({{23, "1"}}, 30));
+    EXPECT_TRUE(direct.printWithoutDialog());
+}
+
+TEST_F(talTicketPrintoutTest, TheLogoIsFetchedOncePerPrintoutAndOnlyAsAPicture)
+{
+    wxFFile png(talResourceDir() + "/img/a.png", "rb");
+    wxString bytes;
+    ASSERT_TRUE(png.ReadAll(&bytes, wxConvISO8859_1));
+    server.answer("/logos/shop.png", {200, "image/png", std::string(bytes.To8BitData().data(), bytes.length())});
+    server.answer("/logos/page.png", {200, "text/html", "<html>not a picture</html>"});
+
+    // Logo height 60 pixels of the ticket: the top of the page.
+    const int logoBottom = 60 * kWidth / 259;
+    TicketPrintout withLogo(ticketText({{28, "logos/shop.png"}, {29, "60"}, {6, "42"}}));
+    const talDrawn first = draw(withLogo);
+    const talDrawn second = draw(withLogo);   // a preview draws its page again
+    EXPECT_GT(darkPixels(first.image, 0, logoBottom - 2) + darkPixels(first.image, 0, logoBottom - 2), 0);
+    EXPECT_EQ(darkPixels(second.image, 0, kHeight), darkPixels(first.image, 0, kHeight));
+    const auto paths = server.requestedPaths();
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "/logos/shop.png"), 1);
+
+    TicketPrintout notAPicture(ticketText({{28, "logos/page.png"}, {29, "60"}, {6, "42"}}));
+    TicketPrintout none(ticketText({{6, "42"}}));
+    // No logo: the ticket starts at the top as if none was named.
+    EXPECT_EQ(draw(notAPicture).image.GetData()[0], draw(none).image.GetData()[0]);
+    EXPECT_EQ(darkPixels(draw(notAPicture).image, 0, kHeight), darkPixels(draw(none).image, 0, kHeight));
+}
+
+TEST_F(talTicketPrintoutTest, ATextTooLongForAQrCodePrintsWithoutIt)
+{
+    TicketPrintout ticket(ticketText({{6, "42"}, {34, wxString('x', 5000)}}));
+    const talDrawn drawn = draw(ticket);
+    EXPECT_TRUE(drawn.printed);
+    EXPECT_TRUE(log().has(L"Le texte du code QR est trop long : le ticket est imprimé sans code QR.", wxLOG_Warning));
+}

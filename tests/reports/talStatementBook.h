@@ -1,0 +1,117 @@
+// A book for the statement tests: an opening balance and entries, read from a
+// text file of tests/data/reports/models or made by the test, posted as the journal
+// list posts them (talLedgerKit::Book). The text form, one item a line ("#" starts a comment):
+//
+//   opening 2023-12-31             the opening balance, then its lines
+//   entry 2024-01-15 Description   an entry, then its lines
+//   D 4111 12000000                a debit line (C: a credit line)
+//   expect BZ.net 20460000         a value of the statements, as the workbook
+//                                  receives it (C notation, "0" for nothing)
+#pragma once
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <wx/datetime.h>
+#include <wx/string.h>
+#include <wx/txtstrm.h>
+#include <wx/wfstream.h>
+
+#include "talLedgerKit.h"
+#include "document/talArticle.h"
+#include "document/talGrandLivreData.h"
+
+class talStatementBook {
+public:
+    struct Line {
+        talMouvementType side;
+        wxString account;
+        wxString amount;
+    };
+
+    // False, with the line in error, when the file cannot be read or a line is not understood.
+    bool read(const wxString& path, wxString& error)
+    {
+        wxFFileInputStream in(path);
+        if (!in.IsOk()) {
+            error = "cannot read " + path;
+            return false;
+        }
+        wxTextInputStream text(in, " \t", wxConvUTF8);
+        std::vector<Line>* lines = nullptr;
+        for (int number = 1; !in.Eof(); ++number) {
+            const wxString line = text.ReadLine().Trim().Trim(false);
+            if (line.empty() || line.StartsWith("#"))
+                continue;
+            const wxString word = line.BeforeFirst(' ');
+            const wxString rest = line.AfterFirst(' ').Trim(false);
+            wxDateTime date;
+            if (word == "opening" && date.ParseISODate(rest)) {
+                m_openingDate = date;
+                lines = &m_opening;
+            } else if (word == "entry" && date.ParseISODate(rest.BeforeFirst(' '))) {
+                m_entries.push_back({date, rest.AfterFirst(' '), {}});
+                lines = &m_entries.back().lines;
+            } else if ((word == "D" || word == "C") && lines != nullptr && rest.Find(' ') != wxNOT_FOUND) {
+                lines->push_back({word == "D" ? TAL_MVT_DEBIT : TAL_MVT_CREDIT, rest.BeforeFirst(' '),
+                                  rest.AfterFirst(' ').Trim(false)});
+            } else if (word == "expect" && rest.Find(' ') != wxNOT_FOUND) {
+                m_expected.emplace_back(rest.BeforeFirst(' '), rest.AfterFirst(' ').Trim(false));
+            } else {
+                error = wxString::Format("%s:%d: %s", path, number, line);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void setOpeningDate(const wxDateTime& date) { m_openingDate = date; }
+    void setOpening(const wxDateTime& date, std::vector<Line> lines)
+    {
+        m_openingDate = date;
+        m_opening = std::move(lines);
+    }
+    void addEntry(const wxDateTime& date, const wxString& description, std::vector<Line> lines)
+    {
+        m_entries.push_back({date, description, std::move(lines)});
+    }
+
+    // A working period from the first of January of the limit's year to the limit,
+    // the fiscal years from the opening balance's date, then a posting run.
+    void post(const wxDateTime& limit)
+    {
+        wxString opening;
+        for (const Line& l : m_opening)
+            opening << "<" << (l.side == TAL_MVT_DEBIT ? "debit" : "credit") << " num=\"" << l.account
+                    << "\" solde=\"" << l.amount << "\"/>";
+        m_book = std::make_unique<talLedgerKit::Book>(opening.utf8_str(),
+                                                      m_openingDate.Format("%Y-%m-%d 00:00:00:000").utf8_str());
+        for (const Entry& e : m_entries) {
+            auto article = std::make_unique<talArticle>(-1, "J", "", "");
+            article->setValueDate(e.date);
+            article->setRecordDate(e.date);
+            article->setDescription(e.description);
+            for (const Line& l : e.lines)
+                article->add(talMouvement(-1, l.side, l.account, l.amount, "", "", "", wxArrayString(), wxDateTime()));
+            m_book->add(std::move(article));
+        }
+        m_book->post(limit);
+    }
+
+    talGrandLivreData& ledger() { return m_book->ledger(); }
+    const std::vector<std::pair<wxString, wxString>>& expected() const { return m_expected; }
+
+private:
+    struct Entry {
+        wxDateTime date;
+        wxString description;
+        std::vector<Line> lines;
+    };
+
+    wxDateTime m_openingDate;
+    std::vector<Line> m_opening;
+    std::vector<Entry> m_entries;
+    std::vector<std::pair<wxString, wxString>> m_expected;
+    std::unique_ptr<talLedgerKit::Book> m_book;
+};

@@ -1,0 +1,618 @@
+"""The financial statements of an accounting model, written in a short line
+language (tools/statements/*.txt) and turned into the statement-rule sections
+of its conf.xml and the sheets of its reports/ folder.
+
+A source file holds, in any order:
+
+  table debit|credit|tafire     starts a table of statement lines
+  REF: term term ...            one line of the current table (read by the
+  REF@result: term ...          engine in this order); "@result" reads the
+                                accounts of the year alone (income statement),
+                                otherwise the cumulative balances
+      term ...                  an indented line continues the one above
+  # ...                         a comment (whole lines only)
+
+  Terms of a statement line (a leading "-" subtracts):
+    211        balance of the accounts 211...          211/d debit balances only,
+    211-2181   211 less 2181                            211/c credit balances only
+    a:284-2845 depreciation column (debit tables): the chart's accounts of 284
+               but 2845, written out
+    AE         an earlier line (gross and depreciation)
+    d:21 c:21  the year's debits / credits of 21;  dc:21 both (its movement)
+    var:AE     the line's change from the previous year (-var:AE through a
+               line AE_VAR the generator adds)
+    mov:AE     the year's movements of the accounts of line AE (its own
+               accounts and those of the lines it adds, without sides)
+    old:12     the balance of 12 at the previous year's close
+    report:AE  starts from an earlier line
+
+  [immobilisations] [amortissements] [provisions] [pmvalues]
+  REF: 211 2181-21811 AE -AE fin:194 hao:15 brut:21 amort:281 prix:821 vnc:811
+
+  check sum BZ DZ covers 1 2 3 except 186      the lines' accounts, added, take
+                                               every account of the chart under
+                                               "covers" exactly once (none of
+                                               the excepted ones); the year's
+  check result XI covers 6 7 8                 accounts for "result"
+  protect 2281 2315                            accounts the sheets name besides
+
+  cumul FA FB ...                              for each line, FA_D (its values of
+                                               the two years before, the earlier
+                                               years the reporting data carries)
+                                               and FA_F (FA + FA_D)
+
+  [sheet CODE]
+  part Title of the table                      (source=immobilisations for an annex)
+  columns ref=REF; label=ACTIF; note=Note; brut=BRUT; net=NET {N}; old=NET {N-1}
+                                               (-name=Header: a column left blank,
+                                               for figures the books do not hold;
+                                               net@_D=Header: the value of the
+                                               row's line REF_D, blank without one)
+  total AD | IMMOBILISATIONS INCORPORELLES | 3
+  AE | Frais de développement et de prospection | 3
+      Rows: optional style (total, grand, head, memo), the code, then the text
+      columns in order. "TJ=DOTATIONS" shows TJ and reads the line DOTATIONS,
+      "=BF" reads BF and shows no code, "-" neither.
+"""
+
+import html
+import re
+from xml.sax.saxutils import quoteattr
+
+
+class StatementError(Exception):
+    pass
+
+
+STATIC_COLUMNS = ("ref", "label", "note", "sign")
+
+
+def _blank(kind):
+    return kind.startswith("-")
+ROW_STYLES = ("total", "grand", "head", "memo")
+ANNEX_SECTIONS = ("immobilisations", "amortissements", "provisions", "pmvalues")
+# The engine reads the annex values of these names (talReportingData).
+ANNEX_EXPORT = {"immobilisations": "immobilisations", "amortissements": "amortissements",
+                "provisions": "provisions", "pmvalues": "cessions"}
+
+
+class Line:
+    def __init__(self, ref, result, where):
+        self.ref = ref
+        self.result = result
+        self.where = where
+        self.terms = []  # (node name, {attribute: value})
+
+
+class Table:
+    def __init__(self, kind):
+        self.kind = kind
+        self.lines = []
+
+
+class AnnexLine:
+    def __init__(self, ref, where):
+        self.ref = ref
+        self.where = where
+        self.children = []  # (node name, {attribute: value})
+
+
+class Row:
+    def __init__(self, style, code, ref, cells):
+        self.style = style
+        self.code = code    # shown
+        self.ref = ref      # read
+        self.cells = cells  # text columns after the code
+
+
+class Part:
+    def __init__(self, title, source):
+        self.title = title
+        self.source = source  # None: statement lines
+        self.columns = []     # (kind, header)
+        self.rows = []
+
+
+class Sheet:
+    def __init__(self, code):
+        self.code = code
+        self.parts = []
+
+
+class Statements:
+    def __init__(self, name):
+        self.name = name
+        self.tables = []
+        self.annexes = {s: [] for s in ANNEX_SECTIONS}
+        self.sheets = []
+        self.checks = []     # (kind, lines, covers, excepted, where)
+        self.protect = []
+        self.prefixes = set()  # every account number the rules read
+        self.by_ref = {}
+
+    def lines(self):
+        return [line for table in self.tables for line in table.lines]
+
+
+def _logical_lines(text):
+    """Source lines with their continuations joined, comments dropped."""
+    out = []
+    for lineno, raw in enumerate(text.splitlines(), 1):
+        stripped = raw.strip()
+        if not stripped or stripped.startswith("#"):
+            continue
+        if raw[0] in " \t" and out:
+            out[-1][1] += " " + stripped
+        else:
+            out.append([lineno, stripped])
+    return out
+
+
+NUMBER = re.compile(r"^(\d+)(?:/([dc]))?((?:-\d+)*)$")
+REF = re.compile(r"^[A-Z][A-Z0-9_]*$")
+SIDES = {"d": "debiteur", "c": "crediteur"}
+
+
+def _split_exclusions(text, where):
+    parts = text.split("-")
+    if not all(p.isdigit() for p in parts):
+        raise StatementError(f"{where}: {text} is not an account number")
+    return parts[0], parts[1:]
+
+
+def expand(prefix, excluded, chart):
+    """The chart's accounts that cover every account under prefix but those
+    under excluded: prefix itself when nothing is excluded below it."""
+    if any(prefix.startswith(e) for e in excluded):
+        return []
+    if not any(e.startswith(prefix) for e in excluded):
+        return [prefix]
+    children = sorted(n for n in chart if len(n) == len(prefix) + 1 and n.startswith(prefix))
+    out = []
+    for child in children:
+        out += expand(child, excluded, chart)
+    return out
+
+
+def _movements(ref, sign, where, model):
+    """The year's movements of the accounts of a line, as flux terms."""
+    line = model.by_ref.get(ref)
+    if line is None:
+        raise StatementError(f"{where}: mov: of {ref}, which is not above")
+    out = []
+    for node, attrs in line.terms:
+        if "type_solde" in attrs:
+            raise StatementError(f"{where}: mov: of {ref}, whose accounts are taken by side")
+        if node in ("brut", "amort", "minus") and "num" in attrs:
+            k = sign * (-1 if node == "minus" else 1)
+            name = "sum" if k > 0 else "minus"
+            out += [(name, {"flux_debit": attrs["num"]}), (name, {"flux_credit": attrs["num"]})]
+        elif node in ("sum", "minus") and set(attrs) == {"ref"}:
+            out += _movements(attrs["ref"], sign * (1 if node == "sum" else -1), where, model)
+        else:
+            raise StatementError(f"{where}: mov: of {ref}, which is not made of balances")
+    return out
+
+
+def _cumul(ref, table, where, chart, model):
+    """REF_D: REF's values of the two previous years; REF_F: REF + REF_D.
+    A year's value is the line less its change from the year before."""
+    if ref not in model.by_ref:
+        raise StatementError(f"{where}: cumul of {ref}, which is not above")
+    source = """{0}_1: {0} -var:{0}
+{0}_2: {0}_1 -var:{0}_1
+{0}_D: {0}_1 {0}_2
+{0}_F: {0} {0}_D""".format(ref)
+    for text in source.splitlines():
+        name, terms = text.split(": ")
+        line = Line(name, False, where)
+        for token in terms.split():
+            line.terms += _statement_term(token, table, where, chart, model)
+        table.lines.append(line)
+        model.by_ref[name] = line
+
+
+def _statement_term(token, table, where, chart, model):
+    minus = token.startswith("-")
+    body = token[1:] if minus else token
+    name_plus, name_minus = ("minus", "minus") if minus else ("brut", "minus")
+    if ":" in body:
+        kind, value = body.split(":", 1)
+        if kind == "mov":
+            return _movements(value, -1 if minus else 1, where, model)
+        if kind == "var" and minus:
+            helper = value + "_VAR"
+            if helper not in model.by_ref:
+                line = Line(helper, False, where)
+                line.terms.append(("var", {"ref": value}))
+                table.lines.append(line)
+                model.by_ref[helper] = line
+            return [("minus", {"ref": helper})]
+        if kind == "a":
+            if minus:
+                raise StatementError(f"{where}: a depreciation column is not subtracted")
+            if table.kind == "credit":
+                raise StatementError(f"{where}: a credit table has no depreciation column")
+            prefix, excluded = _split_exclusions(value, where)
+            model.prefixes.update([prefix] + excluded)
+            return [("amort", {"num": n}) for n in expand(prefix, excluded, chart)]
+        if kind in ("d", "c", "dc"):
+            if not value.isdigit():
+                raise StatementError(f"{where}: {value} is not an account number")
+            model.prefixes.add(value)
+            node = "minus" if minus else "sum"
+            out = []
+            if "d" in kind:
+                out.append((node, {"flux_debit": value}))
+            if "c" in kind:
+                out.append((node, {"flux_credit": value}))
+            return out
+        if kind == "old":
+            m = NUMBER.match(value)
+            if minus or not m or m.group(3):
+                raise StatementError(f"{where}: old: takes one account number")
+            model.prefixes.add(m.group(1))
+            attrs = {"num": m.group(1)}
+            if m.group(2):
+                attrs["type_solde"] = SIDES[m.group(2)]
+            return [("sum_old", attrs)]
+        if kind in ("var", "report"):
+            if minus or not REF.match(value):
+                raise StatementError(f"{where}: {kind}: takes a line")
+            return [(kind, {"ref": value})]
+        raise StatementError(f"{where}: unknown term {token}")
+    m = NUMBER.match(body)
+    if m:
+        num, side, rest = m.group(1), m.group(2), m.group(3)
+        excluded = [e for e in rest.split("-") if e]
+        model.prefixes.update([num] + excluded)
+        extra = {"type_solde": SIDES[side]} if side else {}
+        out = [(name_plus, dict({"num": num}, **extra))]
+        out += [(name_minus if not minus else "brut", dict({"num": e}, **extra)) for e in excluded]
+        return out
+    if REF.match(body):
+        return [("minus" if minus else "sum", {"ref": body})]
+    raise StatementError(f"{where}: unknown term {token}")
+
+
+ANNEX_TYPES = {
+    "immobilisations": (),
+    "amortissements": (),
+    "provisions": ("fin", "hao"),
+    "pmvalues": ("brut", "amort", "prix", "vnc"),
+}
+
+
+def _annex_term(token, section, where, chart, model):
+    minus = token.startswith("-")
+    body = token[1:] if minus else token
+    if REF.match(body):
+        if minus and section != "pmvalues":
+            raise StatementError(f"{where}: only the disposals subtract a line")
+        return [("minus" if minus else "sum", {"ref": body})]
+    if minus:
+        raise StatementError(f"{where}: {token}: accounts are not subtracted in an annex")
+    kind = None
+    if ":" in body:
+        kind, body = body.split(":", 1)
+        if kind not in ANNEX_TYPES[section]:
+            raise StatementError(f"{where}: no type {kind} in {section}")
+    elif section == "pmvalues":
+        raise StatementError(f"{where}: a disposal account needs its type")
+    prefix, excluded = _split_exclusions(body, where)
+    model.prefixes.update([prefix] + excluded)
+    extra = {"type": kind} if kind else {}
+    return [("compt", dict({"num": n}, **extra)) for n in expand(prefix, excluded, chart)]
+
+
+def _columns(text, where):
+    out = []
+    for item in text.split(";"):
+        kind, sep, header = item.strip().partition("=")
+        if not sep or not kind:
+            raise StatementError(f"{where}: columns are kind=Header, separated by ';'")
+        out.append((kind.strip(), header.strip()))
+    return out
+
+
+def parse(name, text, chart):
+    """Reads a source; chart is the set of the model's account numbers."""
+    model = Statements(name)
+    section = None   # "table", an annex section or a sheet
+    sheet = None
+    part = None
+    for lineno, line in _logical_lines(text):
+        where = f"{name}:{lineno}"
+        if line.startswith("[") and line.endswith("]"):
+            head = line[1:-1].split()
+            if head[0] in ANNEX_SECTIONS and len(head) == 1:
+                section = head[0]
+            elif head[0] == "sheet" and len(head) == 2:
+                section = "sheet"
+                sheet = Sheet(head[1])
+                model.sheets.append(sheet)
+                part = None
+            else:
+                raise StatementError(f"{where}: unknown section {line}")
+            continue
+        word = line.split()[0]
+        if word == "table":
+            kind = line.split()[1:]
+            if len(kind) != 1 or kind[0] not in ("debit", "credit", "tafire"):
+                raise StatementError(f"{where}: table debit, credit or tafire")
+            model.tables.append(Table(kind[0]))
+            section = "table"
+            continue
+        if word == "check":
+            m = re.match(r"^check (sum|result) ([A-Z0-9_ ]+?) covers ([\d ]+?)(?: except ([\d ]+))?$", line)
+            if not m:
+                raise StatementError(f"{where}: check sum|result LINES covers PREFIXES [except PREFIXES]")
+            model.checks.append((m.group(1), m.group(2).split(), m.group(3).split(),
+                                 (m.group(4) or "").split(), where))
+            continue
+        if word == "protect":
+            model.protect += line.split()[1:]
+            continue
+        if word == "cumul":
+            if section != "table":
+                raise StatementError(f"{where}: cumul inside a table")
+            for ref in line.split()[1:]:
+                _cumul(ref, model.tables[-1], where, chart, model)
+            continue
+        if section == "sheet":
+            if word == "part":
+                title, _, options = line[5:].partition(" source=")
+                source = options.strip() or None
+                if source is not None and source not in ANNEX_SECTIONS:
+                    raise StatementError(f"{where}: no annex {source}")
+                part = Part(title.strip(), source)
+                sheet.parts.append(part)
+                continue
+            if part is None:
+                raise StatementError(f"{where}: a row before the first part")
+            if word == "columns":
+                part.columns = _columns(line[len("columns"):], where)
+                continue
+            style = word if word in ROW_STYLES else ""
+            body = line[len(style):].strip() if style else line
+            cells = [c.strip() for c in body.split("|")]
+            code = cells.pop(0)
+            if code == "-":
+                shown, ref = "", ""
+            elif "=" in code:
+                shown, ref = code.split("=", 1)
+            else:
+                shown, ref = code, code
+            part.rows.append(Row(style, shown, ref, cells))
+            continue
+        m = re.match(r"^([A-Za-z0-9_]+)(@result)?:\s*(.*)$", line)
+        if not m:
+            raise StatementError(f"{where}: expected REF: terms")
+        ref, result, terms = m.group(1), bool(m.group(2)), m.group(3).split()
+        if section == "table":
+            table = model.tables[-1]
+            out = Line(ref, result, where)
+            for token in terms:
+                out.terms += _statement_term(token, table, where, chart, model)
+            table.lines.append(out)
+            model.by_ref.setdefault(ref, out)
+        elif section in ANNEX_SECTIONS:
+            if result:
+                raise StatementError(f"{where}: annexes read the balances")
+            out = AnnexLine(ref, where)
+            for token in terms:
+                out.children += _annex_term(token, section, where, chart, model)
+            model.annexes[section].append(out)
+        else:
+            raise StatementError(f"{where}: a line outside a table or an annex")
+    _validate(model, chart)
+    return model
+
+
+def _validate(model, chart):
+    seen = {}
+    for table in model.tables:
+        for line in table.lines:
+            if line.ref in seen:
+                raise StatementError(f"{line.where}: {line.ref} already at {seen[line.ref]}")
+            for node, attrs in line.terms:
+                ref = attrs.get("ref")
+                if ref is not None and ref not in seen:
+                    raise StatementError(f"{line.where}: {line.ref} reads {ref}, which is not above it")
+            seen[line.ref] = line.where
+    for section, lines in model.annexes.items():
+        above = set()
+        for line in lines:
+            for node, attrs in line.children:
+                if "ref" in attrs and attrs["ref"] not in above:
+                    raise StatementError(f"{line.where}: {attrs['ref']} is not above {line.ref} in {section}")
+            above.add(line.ref)
+    # The workbook's keys name a value by reference and attribute only: an
+    # annex line must not share its reference with a line whose values have
+    # names of the same kind.
+    statement_refs = set(seen)
+    for section, other in (("pmvalues", statement_refs),
+                           ("provisions", {line.ref for line in model.annexes["amortissements"]})):
+        clash = sorted({line.ref for line in model.annexes[section]} & other)
+        if clash:
+            raise StatementError(f"{model.name}: {section} lines {clash} share their keys with other lines")
+    missing = sorted(p for p in model.prefixes | set(model.protect) if p not in chart)
+    if missing:
+        raise StatementError(f"{model.name}: accounts not in the chart: {' '.join(missing)}")
+    for sheet in model.sheets:
+        for part in sheet.parts:
+            statics = [k for k, _ in part.columns if k in STATIC_COLUMNS]
+            if not part.columns or part.columns[0][0] != "ref" or "label" not in statics:
+                raise StatementError(f"{model.name} sheet {sheet.code}: a part starts with ref and has a label")
+            known = {line.ref for line in model.annexes[part.source]} if part.source else set(model.by_ref)
+            for row in part.rows:
+                if len(row.cells) != len(statics) - 1:
+                    raise StatementError(f"{model.name} sheet {sheet.code}: row {row.code or row.ref} has "
+                                         f"{len(row.cells)} text cells, the part {len(statics) - 1}")
+                if row.ref and row.ref not in known:
+                    raise StatementError(f"{model.name} sheet {sheet.code}: no line {row.ref}")
+
+
+# ----------------------------------------------------------------------------
+# conf.xml sections
+
+def _node(name, attrs):
+    return f"<{name}" + "".join(f" {k}={quoteattr(v)}" for k, v in attrs.items()) + "/>"
+
+
+def sections_xml(model, indent):
+    """The five statement sections, as lines of conf.xml."""
+    pad = " " * indent
+    out = [pad + "<references>"]
+    for table in model.tables:
+        out.append(pad + f'  <table type="{table.kind}">')
+        for line in table.lines:
+            attrs = {"ref": line.ref, "fromResultTable": "true" if line.result else "false"}
+            head = pad + "    <element" + "".join(f" {k}={quoteattr(v)}" for k, v in attrs.items())
+            report = [t for t in line.terms if t[0] == "report"]
+            if report:
+                head += f" report={quoteattr(report[0][1]['ref'])}"
+            children = [_node(n, a) for n, a in line.terms if n != "report"]
+            out.append(head + (">" + "".join(children) + "</element>" if children else "/>"))
+        out.append(pad + "  </table>")
+    out.append(pad + "</references>")
+    for section in ANNEX_SECTIONS:
+        lines = model.annexes[section]
+        if not lines:
+            out.append(pad + f"<{section}/>")
+            continue
+        out.append(pad + f"<{section}>")
+        for line in lines:
+            children = "".join(_node(n, a) for n, a in line.children)
+            out.append(pad + f"  <element ref={quoteattr(line.ref)}>{children}</element>")
+        out.append(pad + f"</{section}>")
+    return out
+
+
+# ----------------------------------------------------------------------------
+# Coverage of the balance sheet and the income statement
+
+def _leaves(chart):
+    return sorted(n for n in chart if not any(o != n and o.startswith(n) for o in chart))
+
+
+def _expansion(model, leaves):
+    """Each line's net value as {(account, side): coefficient}; only the
+    balances count (movements and changes are left out)."""
+    values = {}
+    for table in model.tables:
+        for line in table.lines:
+            value = {}
+
+            def add(num, side, k):
+                for leaf in leaves:
+                    if leaf.startswith(num):
+                        for s in (("D", "C") if side is None else (side,)):
+                            value[(leaf, s)] = value.get((leaf, s), 0) + k
+
+            for node, attrs in line.terms:
+                side = {"debiteur": "D", "crediteur": "C"}.get(attrs.get("type_solde"))
+                if node in ("brut", "amort") and "num" in attrs:
+                    if node == "amort" and table.kind == "credit":
+                        continue
+                    add(attrs["num"], side, 1)
+                elif node == "minus" and "num" in attrs:
+                    add(attrs["num"], side, -1)
+                elif node in ("sum", "minus") and "ref" in attrs:
+                    k = 1 if node == "sum" else -1
+                    for key, c in values[attrs["ref"]].items():
+                        value[key] = value.get(key, 0) + k * c
+            values[line.ref] = {k: c for k, c in value.items() if c}
+    return values
+
+
+def check_coverage(model, chart):
+    leaves = _leaves(chart)
+    values = _expansion(model, leaves)
+    for kind, lines, covers, excepted, where in model.checks:
+        total = {}
+        for ref in lines:
+            if ref not in values:
+                raise StatementError(f"{where}: no line {ref}")
+            for key, c in values[ref].items():
+                total[key] = total.get(key, 0) + c
+        faults = []
+        for leaf in leaves:
+            inside = any(leaf.startswith(p) for p in covers) and not any(leaf.startswith(e) for e in excepted)
+            for side in ("D", "C"):
+                got = total.get((leaf, side), 0)
+                want = 1 if inside else 0
+                if got != want:
+                    faults.append(f"{leaf}{'' if side == 'D' else ' (credit)'} x{got}")
+        if faults:
+            raise StatementError(f"{where}: {' + '.join(lines)} takes " + ", ".join(faults[:20])
+                                 + (" ..." if len(faults) > 20 else ""))
+
+
+# ----------------------------------------------------------------------------
+# Sheets
+
+SHEET_HEAD = """<section class="sheet" data-sheet="{code}">
+<!--TitleStart <h1 class="sheet-page-title">@PageTitle</h1> TitleEnd-->
+<header class="sheet-head">
+  <div class="firm">
+    <div class="firm-name">{{{{ controller.entreprise.raisonSociale }}}}</div>
+    <div>{{{{ controller.entreprise.adresse }}}}</div>
+    <div>N° d'identification : {{{{ controller.entreprise.identifiantFiscal }}}}</div>
+  </div>
+  <div class="period">
+    <div>Exercice du {{{{ controller.exercice.debut.Format("d/m/Y") }}}} au {{{{ controller.exercice.fin.Format("d/m/Y") }}}}</div>
+    <div>Durée (en mois) : {{{{ controller.exercice.duree }}}}</div>
+  </div>
+</header>
+<h2 class="sheet-title">{title}</h2>
+"""
+
+
+def _text(text):
+    return html.escape(text, quote=False)
+
+
+def _header(text):
+    """A column header; {N} and {N-1} become the years, filled by the page script."""
+    out = _text(text)
+    out = out.replace("{N-1}", '<span data-year="year_n_1"></span>')
+    return out.replace("{N}", '<span data-year="year_n"></span>')
+
+
+def sheet_html(model, sheet, title):
+    out = [SHEET_HEAD.format(code=html.escape(sheet.code), title=_text(title))]
+    for part in sheet.parts:
+        statics = [k for k, _ in part.columns if k in STATIC_COLUMNS]
+        data = [k for k, _ in part.columns if k not in STATIC_COLUMNS]
+        source = f' data-section="{ANNEX_EXPORT[part.source]}"' if part.source else ""
+        out.append(f'<table class="sheet-table"{source}>')
+        if part.title:
+            out.append(f'  <caption>{_text(part.title)}</caption>')
+        cols = "".join(f'<col class="{k if k in STATIC_COLUMNS else "amount"}">' for k, _ in part.columns)
+        out.append(f"  <colgroup>{cols}</colgroup>")
+        heads = "".join(f'<th class="{k if k in STATIC_COLUMNS else "amount"}">{_header(h)}</th>'
+                        for k, h in part.columns)
+        out.append(f"  <thead><tr>{heads}</tr></thead>")
+        out.append("  <tbody>")
+        for row in part.rows:
+            cls = f' class="{row.style}"' if row.style else ""
+            cells = [f'<td class="ref">{_text(row.code)}</td>']
+            texts = dict(zip(statics[1:], row.cells))
+            for kind, _ in part.columns[1:]:
+                if kind in STATIC_COLUMNS:
+                    cells.append(f'<td class="{kind}">{_text(texts[kind])}</td>')
+                elif row.style == "head" or not row.ref or _blank(kind):
+                    cells.append('<td class="amount"></td>')
+                else:
+                    column, _, suffix = kind.partition("@")
+                    ref = row.ref + suffix
+                    if ref not in model.by_ref and not part.source:
+                        cells.append('<td class="amount"></td>')
+                    else:
+                        cells.append(f'<td class="amount" data-ref="{html.escape(ref)}" data-col="{column}"></td>')
+            out.append(f"    <tr{cls}>" + "".join(cells) + "</tr>")
+        out.append("  </tbody>")
+        out.append("</table>")
+    out.append("</section>")
+    return "\n".join(out) + "\n"
