@@ -20,6 +20,10 @@
 //                                        the rules (by default bench/statements-rules.xml):
 //                                        "table;ref;year;gross;depreciation;net" per
 //                                        line and year, then the balance-sheet check
+//   tal_bench csv FILE.talx OUT.csv      the CSV export of every entry
+//   tal_bench fec FILE.talx OUT          the FEC (";" for OUT ending in csv, else tab)
+//   tal_bench import FILE.talx LAYOUT IN OUT.talx
+//                                        IN imported into FILE, saved as OUT
 //
 // Stage times, the resident memory after each stage and the peak memory go to
 // standard error.
@@ -51,6 +55,7 @@
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
 
+#include "bench_exchange.h"
 #include "core/talAmountFormat.h"
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
@@ -792,9 +797,13 @@ int main(int argc, char** argv)
         return roundtrip(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argv[3]));
     if (command == "killsave" && argc == 5)
         return killsave(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argv[3]), std::atol(argv[4]));
+    if (const int exchanged = talBenchExchange(command, argc, argv); exchanged >= 0)
+        return exchanged;
     std::fprintf(stderr,
                  "usage: tal_bench generate N SEED OUT.talx | balances FILE.talx | verify FILE.talx BALANCES.txt | "
                  "save FILE.talx OUT.talx | ledger FILE.talx OUT | roundtrip FILE.talx DIR | killsave FILE.talx DIR ROUNDS | "
-                 "statements FILE.talx [RULES.xml]\n");
+                 "statements FILE.talx [RULES.xml] | csv FILE.talx OUT.csv | fec FILE.talx OUT | "
+                 "import FILE.talx talliro|perfecto|ccmx IN OUT.talx
+");
     return 2;
 }

@@ -203,6 +203,13 @@ public:
     bool integriteBilan() override;
     // The report page of that kind (null before initialize).
     talReportPage* getReportPage(talReportPageKind kind) const;
+    // Entries in and out (talFrameExchange.cpp): the file dialogs, the progress
+    // the user may stop, the trial balance's FEC rows, a message box.
+    bool askOpenFiles(const wxString& title, const wxString& wildcard, wxArrayString& paths) override;
+    wxString askSavePath(const wxString& message, const wxString& defaultName, const wxString& wildcard) override;
+    std::unique_ptr<talStoppableProgress> startStoppableProgress() override;
+    bool fecOpeningRows(std::size_t& counter, wxChar separator, wxString& rows) override;
+    void showMessage(const wxString& caption, const wxString& text) override;
 
     // Chart of accounts and opening balance (talFrameChart.cpp, the work in src/chart).
     // "SET_PLAN", "EXPORT_PLAN", "IMPORT_PLAN", "IMPORT_BALANCE".
@@ -213,7 +220,7 @@ public:
     // The chart text file written at the path; false (logged) when it cannot be.
     bool exportPlan(const wxString& path);
     // The separator box; false (separator unchanged) on Cancel.
-    bool chooseSeparator(char& separator);
+    bool chooseSeparator(char& separator) override;
     // One chart file imported (several: merged without asking); false when not read or given up.
     bool importPlan(const wxString& path, bool several, char separator);
     // One trial-balance file imported; false when it cannot be read.
