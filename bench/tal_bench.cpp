@@ -803,7 +803,6 @@ int main(int argc, char** argv)
                  "usage: tal_bench generate N SEED OUT.talx | balances FILE.talx | verify FILE.talx BALANCES.txt | "
                  "save FILE.talx OUT.talx | ledger FILE.talx OUT | roundtrip FILE.talx DIR | killsave FILE.talx DIR ROUNDS | "
                  "statements FILE.talx [RULES.xml] | csv FILE.talx OUT.csv | fec FILE.talx OUT | "
-                 "import FILE.talx talliro|perfecto|ccmx IN OUT.talx
-");
+                 "import FILE.talx talliro|perfecto|ccmx IN OUT.talx\n");
     return 2;
 }
