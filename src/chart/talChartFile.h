@@ -14,6 +14,8 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include "core/talFileReaders.h"
+
 class wxXmlNode;
 
 // The separators the user chooses from, by position: ";", tab, space, "-", ",".
@@ -22,18 +24,6 @@ extern const char talSeparatorChars[];
 wxArrayString talSeparatorLabels();
 // The character at that position; ";" for a position outside the table.
 char talSeparatorAt(int position);
-
-// The lines of a text: line feed, carriage return and line feed, or a lone
-// carriage return end a line. A text that ends with a line break gives an empty
-// last line; an empty text gives none.
-std::vector<wxString> talSplitLines(const wxString& text);
-
-enum class talImportFileRead { ok, cannotOpen, unreadable };
-// The whole file as text: a byte-order mark selects UTF-8, UTF-16 or UTF-32, else
-// UTF-8, else ISO-8859-1. Nothing is logged.
-talImportFileRead talReadImportFile(const wxString& path, wxString& text);
-// The same decoding of bytes already read.
-wxString talDecodeImportText(const char* bytes, std::size_t size);
 
 struct talChartFileAccount {
     wxString number;

@@ -62,6 +62,7 @@ public:
     void onProperties() override { calls.push_back("onProperties"); }
     void onRightPanel() override { calls.push_back("onRightPanel"); }
     void onAccounts() override { calls.push_back("onAccounts"); }
+    void onDateChanged() override { calls.push_back("onDateChanged"); }
     std::vector<wxString> calls;
 };
 
@@ -103,7 +104,7 @@ protected:
 
 // The commands of the fixed ids that no row handles: their keys and buttons
 // only change the title.
-const std::set<wxString> kWithoutHandler = {"UNDO", "REDO", "HELP", "CONTEXT_UPDATE"};
+const std::set<wxString> kWithoutHandler = {"UNDO", "REDO", "HELP"};
 
 }   // namespace
 
@@ -207,7 +208,7 @@ TEST_F(talCommandTableTest, CommandsThatMatchNoKeyword)
     EXPECT_EQ(target.titles, std::vector<wxString>{""});
 
     // Case differs, or no handler: only the title.
-    for (const char* command : {"save", "UNDO", "REDO", "HELP", "CONTEXT_UPDATE"}) {
+    for (const char* command : {"save", "UNDO", "REDO", "HELP", "context_update"}) {
         click(command);
         EXPECT_EQ(target.titles, std::vector<wxString>{"L"}) << command;
         EXPECT_TRUE(target.calls.empty()) << command;

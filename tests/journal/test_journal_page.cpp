@@ -105,6 +105,7 @@ TEST_F(talJournalPageTest, TheJournalElementCarriesItsAttributesOnly)
     EXPECT_EQ(node->GetAttribute("id", "x"), "");
     EXPECT_EQ(node->GetAttribute("deleted"), "false");
     EXPECT_EQ(node->GetAttribute("nom"), "Ventes");
+    EXPECT_EQ(node->GetAttribute("special_type", "x"), "");
     EXPECT_EQ(node->GetChildren(), nullptr);
 }
 

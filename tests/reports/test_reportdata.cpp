@@ -30,7 +30,7 @@
 #include "reports/talCsvExport.h"
 #include "reports/talGrandLivreReport.h"
 #include "reports/talReportDataText.h"
-#include "reports/talStoppableProgress.h"
+#include "core/talStoppableProgress.h"
 #include "talReportBook.h"
 #include "talTestEnv.h"
 

@@ -24,6 +24,7 @@
 #include <wx/webview.h>
 
 #include "core/talGlobals.h"
+#include "core/talProcessExit.h"
 #include "core/talTranslate.h"
 #include "document/talAccounting.h"
 #include "document/talDocumentLoading.h"
@@ -71,6 +72,9 @@ wxBEGIN_EVENT_TABLE(talFrame, wxDocParentFrame)
     EVT_DATE_CHANGED(talIdEndDate, talFrame::onDateChanged)
     EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, talFrame::OnMRUFile)
     wx__DECLARE_EVT1(TAL_PDF_SAVED_EVENT, wxID_ANY, wxWebViewEventHandler(talFrame::onPdfSaved))
+    EVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED(wxID_ANY, talFrame::onScriptMessage)
+    EVT_WEBVIEW_SCRIPT_RESULT(wxID_ANY, talFrame::onScriptResult)
+    EVT_RIBBONBAR_HELP_CLICK(wxID_ANY, talFrame::onClicRibbonHelpBtn)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -265,8 +269,6 @@ bool talFrame::initialize()
 {
     if (!loadData())
         return false;
-    talUserLimitDate = talToday();
-    talUserLimitDate.ResetTime();
     bitmapIds["a"] = imageList.Add(talRibbonBuilder::loadSmallBitmap("a"));
 
     if (talDisplayDavoveGene)
@@ -278,6 +280,12 @@ bool talFrame::initialize()
         wxLogError("%s", wxString::FromUTF8("Davovebilité invalide"));
         return false;
     }
+    // The book opens on the whole fiscal year of its latest entry, so its entries show.
+    wxDateTime today = talToday();
+    today.ResetTime();
+    const talPeriod period = talOpeningPeriod(talLatestEntryDate(*doc->getFso()), controller->getBalanceDate(), today);
+    talUserStartDate = period.start;
+    talUserLimitDate = period.limit;
     talComputeExoYears(talUserLimitDate, controller->getBalanceDate());
     reportPages.create(mainWindow, doc, rDavove->getGrandLivre());
 
@@ -535,6 +543,15 @@ void talFrame::onColorChange(wxSysColourChangedEvent& event)
 
 void talFrame::onCloseEvent(wxCloseEvent& event)
 {
+    // The program's main window: once the document is saved or let go, the
+    // process ends without taking the book apart.
+    if (talQuickExitArmed()) {
+        if (!talDocManager::settleAll(docManager, !event.CanVeto())) {
+            event.Veto();
+            return;
+        }
+        talLeaveProcess(0);
+    }
     if (!talDocManager::closeAll(docManager, !event.CanVeto())) {
         event.Veto();
         return;

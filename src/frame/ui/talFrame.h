@@ -54,6 +54,8 @@ class wxRibbonPanelEvent;
 class wxStatusBar;
 class wxSysColourChangedEvent;
 class wxWebViewEvent;
+class wxRibbonBarEvent;
+class wxXmlDocument;
 class wxXmlNode;
 
 using talMenuMap = std::unordered_map<wxString, wxMenuBar*>;
@@ -197,8 +199,17 @@ public:
     // The general ledger, trial balance or aged balance page, after the period
     // dialog when asked (cancel: nothing): its template reloaded, its web view shown.
     void openReportPage(talReportPageKind kind, const wxString& title, bool askPeriod, bool forecast) override;
+    // The statements engine's balance-sheet check on the ledger as last posted.
+    bool integriteBilan() override;
     // The report page of that kind (null before initialize).
     talReportPage* getReportPage(talReportPageKind kind) const;
+    // Entries in and out (talFrameExchange.cpp): the file dialogs, the progress
+    // the user may stop, the trial balance's FEC rows, a message box.
+    bool askOpenFiles(const wxString& title, const wxString& wildcard, wxArrayString& paths) override;
+    wxString askSavePath(const wxString& message, const wxString& defaultName, const wxString& wildcard) override;
+    std::unique_ptr<talStoppableProgress> startStoppableProgress() override;
+    bool fecOpeningRows(std::size_t& counter, wxChar separator, wxString& rows) override;
+    void showMessage(const wxString& caption, const wxString& text) override;
 
     // Chart of accounts and opening balance (talFrameChart.cpp, the work in src/chart).
     // "SET_PLAN", "EXPORT_PLAN", "IMPORT_PLAN", "IMPORT_BALANCE".
@@ -209,7 +220,7 @@ public:
     // The chart text file written at the path; false (logged) when it cannot be.
     bool exportPlan(const wxString& path);
     // The separator box; false (separator unchanged) on Cancel.
-    bool chooseSeparator(char& separator);
+    bool chooseSeparator(char& separator) override;
     // One chart file imported (several: merged without asking); false when not read or given up.
     bool importPlan(const wxString& path, bool several, char separator);
     // One trial-balance file imported; false when it cannot be read.
@@ -244,6 +255,35 @@ public:
     void clicNewBtn();
     void clicOpenBtn();
 
+    // Notes: stores a copy as the instance of that kind and year and marks the
+    // document modified. The text is refused (logged, nothing changed) unless it
+    // is a well-formed "instance" of that year.
+    void updateInstance(const wxString& kind, const wxString& year, const wxXmlNode& element);
+    void updateInstance(const wxString& kind, const wxString& year, const wxXmlDocument& document);
+    bool updateInstance(const wxString& kind, const wxString& year, const wxString& text);
+    wxString resetInstance(const wxString& kind) override;
+    bool currentPageIsWebView() override;
+    void runScriptInCurrentPage(const wxString& script) override;
+    // "EDIT_HTML_ON" / "EDIT_HTML_OFF": the design mode of the web page shown.
+    void clicEditHtmlBtn(bool on);
+    // "PUT_INSTANCE": the working notes file (workingNotesFile) read; marks the document modified.
+    void clicPutInstanceBtn();
+    void onPutInstance(const wxString& text);
+    static wxString workingNotesFile();
+
+    // "INFO": the enterprise identification dialog, applied on OK.
+    class talEnterpriseInfoDialog;
+    void clicEnterpriseBtn();
+    // "CALC": the first desktop calculator found on the PATH.
+    void clicCalcBtn();
+    // "TAL": the about box.
+    void clicTALBtn();
+    // "SUPPORT", "wxID_HELP": nothing.
+    void clicSupportBtn() {}
+    void clicHelpBtn() {}
+    // The ribbon's help button: the user manual.
+    void onClicRibbonHelpBtn(wxRibbonBarEvent& event);
+
 protected:
     // The controller of the actual accounts for this window's document.
     virtual std::unique_ptr<talAccounting> createAccounting();
@@ -261,10 +301,18 @@ private:
     void onStartDateChanged(wxDateEvent& event);
     void OnMRUFile(wxCommandEvent& event);
     void onPdfSaved(wxWebViewEvent& event);
+    void onScriptMessage(wxWebViewEvent& event);
+    void onScriptResult(wxWebViewEvent& event);
+    // Whether the event comes from a web view of this window showing one of the program's own pages.
+    bool isProgramPage(const wxWebViewEvent& event) const;
+    // The notes of a script message or result, stored when they come from the program's own page.
+    bool storePostedNotes(const wxWebViewEvent& event);
     void onFind(wxFindDialogEvent& event);
     void onSearch(wxCommandEvent& event);
     void onCancelSearch(wxCommandEvent& event);
     void onSearchAccount(wxCommandEvent& event);
+    // "EPROUVER": the balance-sheet self-test on the page, then its report.
+    void runBalanceSheetTest(talJrnPage& page);
     // The journal page shown (its logic, whatever window shows it), or null.
     talJrnPage* currentJournalPage();
     void initAcceleratorTable();
@@ -315,7 +363,7 @@ private:
     std::vector<std::unique_ptr<talJournalPage>> journalPages;
     // Docks the period toolbar in the bottom strip.
     std::unique_ptr<wxAuiManager> panelManager;
-    // The report pages; the ledger's web view is the process's first (see talReportBase).
+    // The report pages, made when first shown.
     talReportPages reportPages;
     // The find dialogs' records, which must outlive their dialogs.
     std::vector<std::unique_ptr<wxFindReplaceData>> findRecords;

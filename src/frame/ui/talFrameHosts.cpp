@@ -24,6 +24,7 @@
 #include "journal/ui/talListeSaisieDlg.h"
 #include "journal/ui/talSaisiePieceDlg.h"
 #include "page/ui/talPageArea.h"
+#include "reports/talReferenceManager.h"
 #include "reports/ui/talReportPage.h"
 
 namespace {
@@ -163,6 +164,16 @@ void talFrame::setShouldUpdate()
         rDavove->setShouldUpdate();
 }
 
+bool talFrame::integriteBilan()
+{
+    talReferenceManager* statements = reportPages.getStatements();
+    if (!statements) {
+        wxLogError("%s", wxString::FromUTF8("Contrôle du bilan impossible : aucun document comptable n'est ouvert."));
+        return false;
+    }
+    return statements->integriteBilan();
+}
+
 void talFrame::openReportPage(talReportPageKind kind, const wxString& title, bool askPeriod, bool forecast)
 {
     talReportPage* page = getReportPage(kind);
@@ -214,6 +225,8 @@ void talFrame::theDocumentIsModified()
         return;
     }
     doc->Modify(true);
+    // Whatever changed the entries, the reports must not show the ledger as it was.
+    setShouldUpdate();
 }
 
 wxXmlNode* talFrame::getAccountPlan()

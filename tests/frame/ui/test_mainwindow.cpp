@@ -187,7 +187,8 @@ TEST_F(talMainWindowTest, AnOpenedDocumentShowsRibbonPeriodToolbarAndStatusBar)
     talCageControl* cage = frame->getCageControl();
     ASSERT_NE(cage, nullptr);
     EXPECT_TRUE(cage->IsShown());
-    EXPECT_TRUE(cage->getDateCtrl()->GetValue().IsSameDate(wxDateTime(15, wxDateTime::Jun, 2024)));
+    // The fiscal year of the book's latest entry.
+    EXPECT_TRUE(cage->getDateCtrl()->GetValue().IsSameDate(wxDateTime(31, wxDateTime::Dec, 2024)));
     EXPECT_TRUE(cage->getStartDateCtrl()->GetValue().IsSameDate(talUserStartDate));
     EXPECT_NE(cage->getSearchCtrl(), nullptr);
     auto* refresh = dynamic_cast<wxButton*>(cage->FindWindow(2180));
@@ -225,8 +226,8 @@ TEST_F(talMainWindowTest, EveryCommandOfTheShippedDescriptionRunsWithoutHarm)
     std::map<int, wxString> commands(frame->getCommandMap().begin(), frame->getCommandMap().end());
     talDialogScript dialogs;   // every question cancelled
     for (const auto& [id, command] : commands) {
-        // New and Open start another process of the program.
-        if (command == "NEW" || command == "OPEN")
+        // New and Open start another process of the program, CALC a calculator.
+        if (command == "NEW" || command == "OPEN" || command == "CALC")
             continue;
         SCOPED_TRACE(command);
         frame->clicBtn(id);
@@ -335,6 +336,7 @@ TEST_F(talMainWindowTest, DesignModeCommandsOpenNoFindDialog)
         settle();
         for (wxWindow* window : wxTopLevelWindows)
             EXPECT_EQ(dynamic_cast<wxFindReplaceDialog*>(window), nullptr) << "a find dialog opened";
-        EXPECT_TRUE(log().has("Fonction non disponible", wxLOG_Message)) << logText();
+        // No page shown: nothing to switch, and nothing said.
+        EXPECT_FALSE(log().has("Fonction non disponible", wxLOG_Message)) << logText();
     }
 }
