@@ -329,7 +329,9 @@ TEST_F(talReportPagesTest, CsvOfThePageOnShow)
     }
 
     show(*gl);
-    EXPECT_TRUE(talReportExportText(gl.get()).Contains("\n101;01/01/2024;Initial credit balance;;12500\n"));
+    const wxString ledger = talReportExportText(gl.get());
+    EXPECT_TRUE(ledger.Contains("\n101;" + talExoFirstDays[0].Format("%x") + ";" + talXTranslate("Initial credit balance") + ";;12500\n"))
+        << ledger;
     // The aged balance has no text: the export shows no dialog for it.
     show(*age);
     EXPECT_TRUE(talReportExportText(age.get()).empty());
