@@ -19,6 +19,7 @@
 #include <wx/html/htmprint.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/msgout.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 #include <wx/xml/xml.h>
@@ -39,6 +40,16 @@
 
 wxIMPLEMENT_APP_NO_MAIN(talProjectApp);
 
+namespace {
+
+// The toolkit's messages about the command line, in French.
+class talFrenchMessageOutput : public wxMessageOutputBest {
+public:
+    void Output(const wxString& text) override { wxMessageOutputBest::Output(talFrenchCommandLineText(text)); }
+};
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     // The command line is read once before the window toolkit starts, so that
@@ -57,6 +68,9 @@ int main(int argc, char** argv)
         delete app;
         return early.status;
     }
+    // With a display the toolkit reads the line again and tells what it refuses:
+    // in French too.
+    delete wxMessageOutput::Set(new talFrenchMessageOutput);
     return wxEntry(argc, argv);
 }
 

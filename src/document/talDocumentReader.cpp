@@ -92,7 +92,7 @@ bool talDocumentReader::parseText(talTextBuffer& text, const Reread& reread, wxX
         return true;
     // The fast route may have written into the text: expat reads it as it was.
     if (!reread || !reread(text)) {
-        wxLogError(_("XML parsing error: '%s' at line %d"), "not well-formed (invalid token)", 1);
+        wxLogError("%s", talXmlParseErrorText("not well-formed (invalid token)", 1));
         document = wxXmlDocument();
         return false;
     }

@@ -106,8 +106,8 @@ bool talParseXmlWithExpat(const char* data, std::size_t size, talXmlSink& sink)
             if (!context.limitPassed.empty())
                 wxLogError("%s", context.limitPassed);
             else
-                wxLogError(_("XML parsing error: '%s' at line %d"), XML_ErrorString(XML_GetErrorCode(parser)),
-                           static_cast<int>(XML_GetCurrentLineNumber(parser)));
+                wxLogError("%s", talXmlParseErrorText(XML_ErrorString(XML_GetErrorCode(parser)),
+                                                      static_cast<int>(XML_GetCurrentLineNumber(parser))));
             ok = false;
             break;
         }
@@ -115,4 +115,34 @@ bool talParseXmlWithExpat(const char* data, std::size_t size, talXmlSink& sink)
     } while (offset < size);
     XML_ParserFree(parser);
     return ok;
+}
+
+wxString talXmlParseErrorText(const char* reason, int line)
+{
+    static const struct {
+        const char* english;
+        const char* french;
+    } reasons[] = {
+        {"not well-formed (invalid token)", "caractère ou balise invalide"},
+        {"unclosed token", "balise ou texte non terminé"},
+        {"mismatched tag", "balise de fin qui ne correspond pas à la balise ouverte"},
+        {"no element found", "aucun élément trouvé (document vide ou tronqué)"},
+        {"syntax error", "erreur de syntaxe"},
+        {"junk after document element", "contenu après l'élément principal"},
+        {"undefined entity", "entité non définie"},
+        {"duplicate attribute", "attribut en double"},
+        {"unclosed CDATA section", "section CDATA non terminée"},
+        {"partial character", "caractère tronqué"},
+        {"reference to invalid character number", "référence à un caractère invalide"},
+        {"XML or text declaration not at start of entity", "déclaration XML ailleurs qu'au début du document"},
+        {"encoding specified in XML declaration is incorrect", "encodage déclaré incorrect"},
+        {"unknown encoding", "encodage inconnu"},
+    };
+    wxString text = wxString::FromUTF8(reason ? reason : "");
+    for (const auto& r : reasons)
+        if (text == r.english) {
+            text = wxString::FromUTF8(r.french);
+            break;
+        }
+    return wxString::Format(wxString::FromUTF8("Le document n'est pas un XML valide : %s (ligne %d)."), text, line);
 }

@@ -54,6 +54,10 @@ bool talScanXmlInPlace(char* begin, char* end, talXmlSink& sink);
 // expat over the bytes; an error is logged with its line and false returned.
 bool talParseXmlWithExpat(const char* data, std::size_t size, talXmlSink& sink);
 
+// The message of a document that is not well-formed XML, in French: the
+// parser's reason (its English text, translated where known) and the line.
+wxString talXmlParseErrorText(const char* reason, int line);
+
 // Both scanners give valid UTF-8 (expat checks it, the in-place one checks the
 // whole text first), so short texts are decoded without the toolkit's checks.
 wxString talXmlText(const char* p, std::size_t n);

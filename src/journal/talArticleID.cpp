@@ -28,7 +28,14 @@ wxString talArticleData::getLabel(bool expanded) const
         const wxDateTime& date = m_article->getValueDate();
         return dashes + (date.IsValid() ? date.Format("%x") : wxString()) + dashes;
     }
-    return m_article->getDescription();
+    return collapsedDatePrefix() + m_article->getDescription();
+}
+
+wxString talArticleData::collapsedDatePrefix() const
+{
+    if (!m_article || m_type != TAL_CONTENT_DATE || !m_article->getValueDate().IsValid())
+        return wxString();
+    return m_article->getValueDate().Format("%x") + "   ";
 }
 
 void talArticleData::setExpanded(bool expanded)

@@ -22,8 +22,11 @@ public:
     talArticle* getArticle() const { return m_article; }
     talArticleContentType getContentType() const { return m_type; }
     // A date row of an expanded entry: dashes, the value date ("%x") and dashes;
-    // otherwise the entry's description.
+    // of a collapsed entry: the value date, then the description; the description
+    // row: the entry's description.
     wxString getLabel(bool expanded) const;
+    // What a collapsed date row shows before the description (empty on other rows).
+    wxString collapsedDatePrefix() const;
     void setExpanded(bool expanded);
     // Whether the entry balanced when its rows were built (the rounding rule of
     // talIsBalancedSum: an entry whose lines sum to a rounding residue is balanced).

@@ -318,7 +318,10 @@ bool talArticleRows::setValue(const wxString& text, talArticleModelBase* row, un
         return false;
     if (talArticleID* entryRow = asEntryRow(row)) {
         if (column == 3 && (entryRow->isReferenceLine() || !entryRow->isExpanded())) {
-            m_page->setDescription(entryRow->getArticle(), text);
+            // A collapsed entry's cell starts with its date, which is not part of the description.
+            wxString description = text;
+            text.StartsWith(entryRow->collapsedDatePrefix(), &description);
+            m_page->setDescription(entryRow->getArticle(), description);
             return true;
         }
         if (column == 0) {

@@ -157,7 +157,7 @@ bool talVoucher::isEquilibre(const talVoucherAccounts& usable, wxString& reasons
         // Only accounts of the chart that take entries: not an unknown number, not
         // a group account, not a number that merely begins like a leaf account.
         if (!row.account.empty() && !usable.isUsable(row.account)) {
-            reasons += talXTranslate("Le compte ") + row.account + refused;
+            reasons += talXTranslate("Le compte") + " " + row.account + refused;
             return false;
         }
     }
@@ -257,4 +257,29 @@ wxString talVoucher::removalQuestion(const wxString& account, const wxString& am
     return talXTranslate("Are you sure you want to remove account") + " " + account + " "
            + talXTranslate("with amount") + " " + amount + " "
            + talXTranslate(debit ? "from debited accounts list?" : "from credited accounts list?");
+}
+
+int talVoucher::defaultJournal(const wxArrayString& journals, const wxString& lastUsed)
+{
+    if (journals.empty())
+        return -1;
+    const int last = journals.Index(lastUsed);
+    return last == wxNOT_FOUND ? 0 : last;
+}
+
+wxDateTime talVoucher::defaultDate(const wxDateTime& lastTyped, const wxDateTime& periodStart,
+                                   const wxDateTime& periodEnd)
+{
+    if (!periodStart.IsValid() || !periodEnd.IsValid() || periodEnd < periodStart)
+        return lastTyped;
+    wxDateTime day = lastTyped;
+    if (day.IsValid())
+        day.ResetTime();
+    wxDateTime start = periodStart;
+    start.ResetTime();
+    wxDateTime end = periodEnd;
+    end.ResetTime();
+    if (!day.IsValid() || day < start || day > end)
+        return end;
+    return lastTyped;
 }

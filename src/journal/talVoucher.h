@@ -93,6 +93,13 @@ public:
     talArticle buildArticle(const wxString& journal, const wxString& reference,
                             const wxString& description, const wxDateTime& valueDate) const;
 
+    // The journal the form proposes: the last one used, else the first (-1: none).
+    static int defaultJournal(const wxArrayString& journals, const wxString& lastUsed);
+    // The date the form proposes: the last date typed, or the working period's
+    // end when that date lies outside the period.
+    static wxDateTime defaultDate(const wxDateTime& lastTyped, const wxDateTime& periodStart,
+                                  const wxDateTime& periodEnd);
+
     // The first row whose account cell is empty, or -1.
     long firstRowWithoutAccount() const;
 

@@ -1,5 +1,7 @@
 #include "journal/talVoucherAccounts.h"
 
+#include <wx/arrstr.h>
+
 talVoucherAccounts::talVoucherAccounts(const wxArrayString& numbers, const wxArrayString& titles)
     : m_numbers(numbers), m_titles(titles)
 {
@@ -18,4 +20,25 @@ wxString talVoucherAccounts::listItem(std::size_t i) const
 wxString talVoucherAccounts::accountOfListItem(const wxString& item)
 {
     return item.BeforeFirst(' ');
+}
+
+wxString talVoucherAccounts::groupRefusal(const wxString& number) const
+{
+    if (number.empty() || isUsable(number))
+        return wxString();
+    const std::size_t shown = 12;
+    wxArrayString under;
+    std::size_t count = 0;
+    for (const wxString& leaf : m_numbers)
+        if (leaf.StartsWith(number) && count++ < shown)
+            under.Add(leaf);
+    if (under.empty())
+        return wxString();
+    wxString list = wxJoin(under, ',', '\0');
+    list.Replace(",", ", ");
+    if (count > shown)
+        list += wxString::FromUTF8(", …");
+    return wxString::Format(wxString::FromUTF8("Le compte %s regroupe d'autres comptes et ne reçoit pas d'écriture. "
+                                               "Saisissez l'un des comptes de ce groupe : %s."),
+                            number, list);
 }

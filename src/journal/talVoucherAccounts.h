@@ -24,6 +24,9 @@ public:
 
     // The text of the usable-accounts list for one account: number, " - ", title.
     wxString listItem(std::size_t i) const;
+    // Why a typed account is refused: a group of the chart (not a leaf) whose
+    // leaf accounts are named; empty for a usable or unknown number.
+    wxString groupRefusal(const wxString& number) const;
     // The account an item of that list stands for: its text up to the first space.
     static wxString accountOfListItem(const wxString& item);
 

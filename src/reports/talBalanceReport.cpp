@@ -10,23 +10,23 @@
 #include "core/talStoppableProgress.h"
 #include "document/talEntryText.h"
 #include "document/talGrandLivreData.h"
+#include "reports/talCsvExport.h"
 #include "reports/talReportDataText.h"
 
 namespace {
 
 enum { OPEN_DEBIT, OPEN_CREDIT, MOVE_DEBIT, MOVE_CREDIT, FINAL_DEBIT, FINAL_CREDIT };
 
-// A C-locale amount, empty for zero.
 wxString csvAmount(double amount)
 {
-    return talIsZeroAmount(amount) ? wxString() : talDoubleToString(std::fabs(amount));
+    return talCsvAmount(std::fabs(amount));
 }
 
 // The balance's side: its amount in the debit field or in the credit field.
 void addSides(wxString& text, double balance, double& debitTotal, double& creditTotal)
 {
     const talSoldeType side = talSoldeTypeOf(balance);
-    const wxString amount = talDoubleToString(std::fabs(balance));
+    const wxString amount = talCsvAmount(std::fabs(balance));
     text << (side == TAL_SOLDE_DEBIT ? amount : wxString()) << ';' << (side == TAL_SOLDE_CREDIT ? amount : wxString());
     if (side == TAL_SOLDE_DEBIT)
         debitTotal += balance;
@@ -98,6 +98,12 @@ void talBalanceReport::addAccount(const talAccount& account, const talAccountFig
     m_totals[MOVE_CREDIT] += figures.credit;
     addSides(m_exportText, figures.final, m_totals[FINAL_DEBIT], m_totals[FINAL_CREDIT]);
     m_exportText << '\n';
+}
+
+void talBalanceReport::addPageHead()
+{
+    m_exportText << wxString::FromUTF8("Compte;Intitulé;Solde initial débit;Solde initial crédit;Mouvements débit;"
+                                       "Mouvements crédit;Solde final débit;Solde final crédit\n");
 }
 
 void talBalanceReport::addPageFoot()

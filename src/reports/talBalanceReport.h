@@ -45,7 +45,7 @@ public:
 
     // The text's head (nothing) and foot: ";Total;" and the six totals of the
     // lines written ("0" left empty), without a line end.
-    void addPageHead() {}
+    void addPageHead();
     void addPageFoot();
     // An account's line: number;name;opening debit;opening credit;period
     // debit;period credit;final debit;final credit, C-locale amounts, each

@@ -3,6 +3,10 @@
 #include <wx/ffile.h>
 #include <wx/log.h>
 
+#include "core/talAmountFormat.h"
+#include "core/talGlobals.h"
+#include "reports/talReportRows.h"
+
 bool talWriteCsvText(const wxString& path, const wxString& text)
 {
     const wxScopedCharBuffer bytes = text.utf8_str();
@@ -17,4 +21,18 @@ bool talWriteCsvText(const wxString& path, const wxString& text)
     if (!written)
         wxLogError("%s", wxString::FromUTF8("Imposible d'exporter les données."));
     return written;
+}
+
+wxString talCsvAmount(double amount)
+{
+    if (talIsZeroAmount(amount))
+        return wxString();
+    return talPrintDouble(amount, talPrecisionDecimale, 'f', true);
+}
+
+wxString talCsvFileName(const wxString& typed)
+{
+    if (typed.empty() || typed.Lower().EndsWith(".csv"))
+        return typed;
+    return typed + ".csv";
 }

@@ -1,4 +1,5 @@
-// Writing the CSV of the page on show: the page's ";" text, unchanged.
+// Writing the CSV of the page on show: the page's ";" text, unchanged, and what
+// the reports' texts share so that a spreadsheet of the user's language reads them.
 #pragma once
 
 #include <wx/string.h>
@@ -7,3 +8,10 @@
 // what the file held. A file that cannot be opened or written logs
 // "Imposible d'exporter les données." (error) and gives false.
 bool talWriteCsvText(const wxString& path, const wxString& text);
+
+// An amount of a CSV text: rounded to the document's precision, with the decimal
+// mark of the user's locale and no digit grouping; empty for zero.
+wxString talCsvAmount(double amount);
+
+// The file name with ".csv" added unless it already ends so (in any case).
+wxString talCsvFileName(const wxString& typed);

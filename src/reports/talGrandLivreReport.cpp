@@ -9,6 +9,7 @@
 #include "core/talTranslate.h"
 #include "document/talGrandLivreData.h"
 #include "document/talModelRules.h"
+#include "reports/talCsvExport.h"
 #include "reports/talReportDataText.h"
 #include "reports/talReportRows.h"
 
@@ -59,6 +60,8 @@ void talGrandLivreReport::write(const wxString& filter, talReportDataSink& sink)
         sink.close();
         return;
     }
+    // The CSV's header: each line names its account, so a spreadsheet can sort or filter by it.
+    m_exportText << wxString::FromUTF8("Compte;Date;Libellé;Débit;Crédit\n");
 
     const talAccountFilter shown(filter);
     const wxDateTime startDay = talWorkingStartDay();
@@ -86,7 +89,7 @@ void talGrandLivreReport::write(const wxString& filter, talReportDataSink& sink)
         for (talOperation* operation : account->getOperationsList()) {
             if (talCompareDates(operation->getDate(), startDay) < 0)
                 continue;
-            addOperation(*operation);
+            addOperation(*account, *operation);
             sink.open(kOperation);
             sink.attribute(kDate, formatDate(operation->getDate()));
             sink.attribute(kLabel, operation->getLabel());
@@ -106,7 +109,7 @@ void talGrandLivreReport::addSoldeANouveau(const talAccount& account)
 {
     const wxArrayString none;
     const talSoldeType side = account.getTypeSoldeDebutPeriode(none);
-    const wxString amount = account.getSoldeDebutPeriode(none);
+    const wxString amount = talCsvAmount(std::fabs(account.getSoldeDebutPeriodeAsDouble(none)));
     wxString label;
     wxString debit;
     wxString credit;
@@ -116,22 +119,22 @@ void talGrandLivreReport::addSoldeANouveau(const talAccount& account)
         debit = amount;
         break;
     case TAL_SOLDE_CREDIT:
-        label = wxGetTranslation("Initial credit balance");
+        label = talXTranslate("Initial credit balance");
         credit = amount;
         break;
     case TAL_SOLDE_ZERO:
-        label = wxGetTranslation("Initially closed");
+        label = talXTranslate("Initially closed");
         break;
     }
     const wxString date = talExoFirstDays.empty() ? wxString() : talExoFirstDays[0].Format("%x");
-    m_exportText << date << ';' << label << ';' << debit << ';' << credit << '\n';
+    m_exportText << account.getNumber() << ';' << date << ';' << label << ';' << debit << ';' << credit << '\n';
 }
 
-void talGrandLivreReport::addOperation(const talOperation& operation)
+void talGrandLivreReport::addOperation(const talAccount& account, const talOperation& operation)
 {
-    const wxString& value = operation.value();
+    const wxString value = talCsvAmount(operation.amount());
     const bool debit = operation.getMouvementType() == TAL_MVT_DEBIT;
     const bool credit = operation.getMouvementType() == TAL_MVT_CREDIT;
-    m_exportText << formatDate(operation.getDate()) << ';' << operation.getLabel() << ';'
+    m_exportText << account.getNumber() << ';' << formatDate(operation.getDate()) << ';' << operation.getLabel() << ';'
                  << (debit ? value : wxString()) << ';' << (credit ? value : wxString()) << '\n';
 }

@@ -41,7 +41,7 @@ public:
 
     // Appends an account's opening line, or an operation's line, to the text.
     void addSoldeANouveau(const talAccount& account);
-    void addOperation(const talOperation& operation);
+    void addOperation(const talAccount& account, const talOperation& operation);
 
 private:
     void write(const wxString& filter, talReportDataSink& sink);

@@ -64,7 +64,7 @@ talEarlyCommandLine talReadCommandLineEarly(wxCmdLineParser& parser, bool displa
         early.status = 1;
     }
     if (early.endsStart)
-        early.message = kept.text;
+        early.message = talFrenchCommandLineText(kept.text);
     return early;
 }
 
@@ -76,4 +76,23 @@ bool talDisplayNamed()
             return true;
     }
     return false;
+}
+
+wxString talFrenchCommandLineText(const wxString& text)
+{
+    wxString french = text;
+    static const struct {
+        const char* english;
+        const char* french;
+    } words[] = {
+        {"Usage: ", "Utilisation : "},
+        {"show this help message", "affiche cette aide"},
+        {"generate verbose log messages", "journal détaillé des messages"},
+        {"Unknown long option", "Option inconnue"},
+        {"Unknown option", "Option inconnue"},
+        {"Unexpected parameter", "Paramètre en trop"},
+    };
+    for (const auto& w : words)
+        french.Replace(w.english, wxString::FromUTF8(w.french));
+    return french;
 }

@@ -33,3 +33,7 @@ talEarlyCommandLine talReadCommandLineEarly(wxCmdLineParser& parser, bool displa
 
 // True when the environment names a display (DISPLAY or WAYLAND_DISPLAY).
 bool talDisplayNamed();
+
+// The parser's texts in French: the toolkit writes its own words ("Usage:", the
+// help and verbose switches, its errors) in English.
+wxString talFrenchCommandLineText(const wxString& text);

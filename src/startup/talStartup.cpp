@@ -123,8 +123,8 @@ const std::vector<talNewDocumentSystem>& talNewDocumentSystems()
     static const std::vector<talNewDocumentSystem> systems = {
         {L"SYSCOHADA Révisé - Système Normal", "SYSCOHADA2017_CG", "SYSCOHADA2017_SN"},
         {L"SYSCOHADA Révisé - Système Minimal de Trésorerie", "SYSCOHADA2017_CG", "SYSCOHADA2017_SMT"},
-        {L"SYSCEBNL - Associations et Ordres Professionnels", "SYCEBNL_CG", "SYCEBNL_AOP"},
-        {L"SYSCEBNL - Projets de Développement et Assimilés", "SYCEBNL_CG", "SYCEBNL_PDA"},
+        {L"SYCEBNL - Associations et Ordres Professionnels", "SYCEBNL_CG", "SYCEBNL_AOP"},
+        {L"SYCEBNL - Projets de Développement et Assimilés", "SYCEBNL_CG", "SYCEBNL_PDA"},
     };
     return systems;
 }

@@ -1,6 +1,12 @@
+#include <map>
+#include <vector>
+
 #include <gtest/gtest.h>
+#include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/regex.h>
+#include <wx/xml/xml.h>
 
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
@@ -113,4 +119,77 @@ TEST_F(talTranslateTest, ShippedFrenchTableTranslatesTheCoreKeys)
         EXPECT_NE(talXTranslate(key), key) << key;
         EXPECT_FALSE(talXTranslate(key).empty()) << key;
     }
+}
+
+namespace {
+
+// The text of a C++ string literal's body (the escapes the sources use).
+wxString literalText(const wxString& body)
+{
+    wxString text = body;
+    text.Replace("\\\"", "\"");
+    text.Replace("\\n", "\n");
+    text.Replace("\\\\", "\\");
+    return text;
+}
+
+// Every key the program's sources hand to the translation table as a literal,
+// with the file it was seen in.
+std::map<wxString, wxString> sourceKeys()
+{
+    std::map<wxString, wxString> keys;
+    wxArrayString files;
+    wxDir::GetAllFiles(wxString(TAL_SOURCE_DIR) + "/src", &files, wxEmptyString, wxDIR_FILES | wxDIR_DIRS);
+    const wxRegEx call("talXTranslate\\([[:space:]]*\"(([^\"\\\\]|\\\\.)*)\"[[:space:]]*\\)", wxRE_ADVANCED);
+    for (const wxString& path : files) {
+        if (!path.EndsWith(".cpp") && !path.EndsWith(".h"))
+            continue;
+        wxFFile file(path, "rb");
+        wxString text;
+        if (!file.IsOpened() || !file.ReadAll(&text, wxConvUTF8))
+            continue;
+        while (call.Matches(text)) {
+            size_t start = 0;
+            size_t length = 0;
+            call.GetMatch(&start, &length, 0);
+            keys.emplace(literalText(call.GetMatch(text, 1)), wxFileName(path).GetFullName());
+            text = text.Mid(start + length);
+        }
+    }
+    return keys;
+}
+
+}  // namespace
+
+TEST_F(talTranslateTest, EveryKeyTheProgramShowsHasFrenchText)
+{
+    updateTranslations();   // the repository's share/
+    std::map<wxString, wxString> keys = sourceKeys();
+    ASSERT_GT(keys.size(), 50u) << "the sources were not found";
+    // The ribbon's labels come from the application description.
+    wxXmlDocument config;
+    ASSERT_TRUE(config.Load(wxString(TAL_SOURCE_DIR) + "/share/config.xml"));
+    std::vector<const wxXmlNode*> nodes{config.GetRoot()};
+    while (!nodes.empty()) {
+        const wxXmlNode* node = nodes.back();
+        nodes.pop_back();
+        for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext())
+            nodes.push_back(child);
+        if (node->GetName() == "ui")
+            continue;
+        for (const wxXmlNode* up = node->GetParent(); up; up = up->GetParent())
+            if (up->GetName() == "ui") {
+                if (node->HasAttribute("label"))
+                    keys.emplace(node->GetAttribute("label"), "config.xml");
+                break;
+            }
+    }
+
+    wxString missing;
+    for (const auto& [key, file] : keys) {
+        const auto it = talTranslationMap.find(key);
+        if (it == talTranslationMap.end() || it->second.empty())
+            missing << "\n  " << file << ": \"" << key << "\"";
+    }
+    EXPECT_TRUE(missing.empty()) << "keys without French text:" << missing;
 }

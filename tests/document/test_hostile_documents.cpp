@@ -42,7 +42,7 @@ TEST_F(talHostileDocumentTest, EachFixtureOpensOrIsRefusedWithItsReasonInBounded
         // Limits.
         {"deep-nesting.talx", false, {"Le document est imbriqué sur plus de 1000 niveaux"}, {}, 0},
         {"many-attributes.talx", false, {"L'élément <exercice> du document porte plus de 1000 attributs"}, {}, 0},
-        {"bom-in-name.xml", false, {"XML parsing error"}, {}, 0},
+        {"bom-in-name.xml", false, {"Le document n'est pas un XML valide : "}, {}, 0},
         // Entries.
         {"unreadable-dates.xml", true,
          {"L'écriture \"D1\" (Trente février) du journal \"Achats\" : sa date d'enregistrement "

@@ -13,6 +13,7 @@
 #include <wx/xml/xml.h>
 
 #include "document/talDocumentReader.h"
+#include "document/talXmlScanner.h"
 #include "document/talDocumentWriter.h"
 #include "talTestEnv.h"
 
@@ -259,4 +260,28 @@ TEST_F(talReaderRoutesTest, TheProgramsOwnXmlFilesReadTheSameByBothRoutes)
             EXPECT_TRUE(takenByFastRoute(text)) << file;
         }
     }
+}
+
+TEST_F(talReaderRoutesTest, AFaultyDocumentIsToldInFrench)
+{
+    struct Case {
+        const char* reason;
+        const char* told;
+    } cases[] = {
+        {"unclosed token", "balise ou texte non terminé"},
+        {"mismatched tag", "balise de fin qui ne correspond pas à la balise ouverte"},
+        {"not well-formed (invalid token)", "caractère ou balise invalide"},
+        // A reason without French text is still told, as the parser gives it.
+        {"unexpected parser state - please send a bug report", "unexpected parser state - please send a bug report"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(talXmlParseErrorText(c.reason, 7),
+                  wxString::FromUTF8("Le document n'est pas un XML valide : ") + wxString::FromUTF8(c.told) + " (ligne 7).");
+
+    // Through the reader as opening uses it: an element left open on line 2.
+    const Outcome opened = full("<r>\n<a></r>");
+    EXPECT_FALSE(opened.ok);
+    ASSERT_EQ(opened.messages.size(), 1u);
+    EXPECT_EQ(opened.messages[0],
+              wxString::FromUTF8("Le document n'est pas un XML valide : balise de fin qui ne correspond pas à la balise ouverte (ligne 2)."));
 }

@@ -224,6 +224,12 @@ TEST_F(talJournalPageTest, CellEditsGoToTheOperationOfTheirRowAndColumn)
     // The label of a collapsed date row, then of the description row: the description.
     EXPECT_TRUE(rows.setValue("Nouvelle", date, 3));
     EXPECT_EQ(entry.getDescription(), "Nouvelle");
+    // The collapsed row's cell starts with the date: an edit that keeps it stores
+    // the description alone.
+    const wxString shown = rows.getValue(date, 3);
+    EXPECT_EQ(shown, day(1, wxDateTime::Mar).Format("%x") + "   Nouvelle");
+    EXPECT_TRUE(rows.setValue(shown + " bis", date, 3));
+    EXPECT_EQ(entry.getDescription(), "Nouvelle bis");
     EXPECT_TRUE(rows.setValue("Encore", rows.descriptionRowOf(date), 3));
     EXPECT_EQ(entry.getDescription(), "Encore");
 
@@ -679,7 +685,7 @@ TEST_F(talJournalPageTest, ExpandingAndCollapsingKeepTheEntrysFlagOnly)
     talArticleModelBase* date = dateRowOf(*page, entry);
     page->onCollapsing(date);
     EXPECT_FALSE(entry.getIsExpanded());
-    EXPECT_EQ(page->getModel().getValue(date, 3), "A");
+    EXPECT_EQ(page->getModel().getValue(date, 3), day(1, wxDateTime::Mar).Format("%x") + "   A");
     page->onExpanding(date);
     EXPECT_TRUE(entry.getIsExpanded());
     page->onCollapsing(page->getModel().getRootId());

@@ -134,7 +134,8 @@ TEST_F(talJournalRowsTest, CellsOfEveryKindOfRow)
     date->collapse();
     std::vector<Case> cases = {
         {rows.getRootId(), {"", "", "", "", "", ""}},
-        {date, {"", "", "", "Facture", "1500.5", "1500.5"}},
+        // Collapsed: the date before the description, so the entry can be placed.
+        {date, {"", "", "", day(20, wxDateTime::May).Format("%x") + "   Facture", "1500.5", "1500.5"}},
         {description, {"", "", "", "Facture", "", ""}},
         // No label: the chart's title, or that of the longest existing prefix.
         {debit, {"601", "", "601", "Achats de marchandises", "1500.5", ""}},

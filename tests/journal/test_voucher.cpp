@@ -402,3 +402,69 @@ TEST_F(talVoucherTest, ShippedFrenchTexts)
     EXPECT_EQ(reasons, L"Le compte 999 ne peut être mouvementé. Veuillez vérifiez votre saisie.\n");
     EXPECT_TRUE(log().empty());
 }
+
+TEST_F(talVoucherTest, AGroupAccountIsRefusedNamingItsAccounts)
+{
+    // 601 and 6011 are both leaves here, so a group is 60 or 6; 6012 is unknown.
+    const talVoucherAccounts usable = chartLeaves();
+    struct Case {
+        const char* typed;
+        const char* listed;     // empty: accepted
+    } cases[] = {
+        {"60", "601, 6011"},
+        {"6", "601, 6011"},
+        {"52", "521"},
+        {"601", ""},
+        {"6012", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const wxString refusal = usable.groupRefusal(c.typed);
+        if (!*c.listed) {
+            EXPECT_TRUE(refusal.empty()) << refusal;
+            continue;
+        }
+        EXPECT_TRUE(refusal.StartsWith(wxString("Le compte ") + c.typed + " regroupe")) << refusal;
+        EXPECT_TRUE(refusal.EndsWith(wxString::FromUTF8(" : ") + c.listed + ".")) << refusal;
+    }
+
+    // A large group names its first accounts only.
+    wxArrayString numbers;
+    for (int i = 0; i < 40; ++i)
+        numbers.Add(wxString::Format("60%02d", i));
+    const wxString many = talVoucherAccounts(numbers, wxArrayString()).groupRefusal("60");
+    EXPECT_TRUE(many.Contains("6000, 6001")) << many;
+    EXPECT_FALSE(many.Contains("6039")) << many;
+    EXPECT_TRUE(many.EndsWith(wxString::FromUTF8(", ….")));
+}
+
+TEST_F(talVoucherTest, ProposedJournalAndDate)
+{
+    wxArrayString journals;
+    for (const char* name : {"Achats", "Ventes", "Banque"})
+        journals.Add(name);
+    EXPECT_EQ(talVoucher::defaultJournal(journals, "Ventes"), 1);
+    EXPECT_EQ(talVoucher::defaultJournal(journals, ""), 0);
+    EXPECT_EQ(talVoucher::defaultJournal(journals, "Disparu"), 0);
+    EXPECT_EQ(talVoucher::defaultJournal(wxArrayString(), "Ventes"), -1);
+
+    const wxDateTime start(1, wxDateTime::Jan, 2024);
+    const wxDateTime end(31, wxDateTime::Dec, 2024);
+    struct Case {
+        wxDateTime typed;
+        wxDateTime expected;
+    } cases[] = {
+        {wxDateTime(15, wxDateTime::Mar, 2024), wxDateTime(15, wxDateTime::Mar, 2024)},
+        {start, start},
+        {wxDateTime(31, wxDateTime::Dec, 2024, 16, 30), wxDateTime(31, wxDateTime::Dec, 2024, 16, 30)},
+        {wxDateTime(14, wxDateTime::Dec, 2026), end},      // today, after the period
+        {wxDateTime(31, wxDateTime::Dec, 2023), end},
+        {wxDateTime(), end},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(talVoucher::defaultDate(c.typed, start, end), c.expected)
+            << (c.typed.IsValid() ? c.typed.FormatISOCombined() : wxString("invalid"));
+    // Without a period the typed date stays.
+    EXPECT_EQ(talVoucher::defaultDate(start, wxDateTime(), end), start);
+}

@@ -27,6 +27,7 @@
 #include "page/talReportTemplate.h"
 #include "reports/talBalanceAgeReport.h"
 #include "reports/talBalanceReport.h"
+#include "reports/talCsvExport.h"
 #include "reports/talGrandLivreReport.h"
 #include "reports/talReportDataText.h"
 #include "core/talStoppableProgress.h"
@@ -71,6 +72,9 @@ const wxXmlNode* account(const wxXmlNode* root, const wxString& number)
 }
 
 // French amounts group thousands with U+202F.
+const wxString kBalanceHeader = wxString::FromUTF8("Compte;Intitulé;Solde initial débit;Solde initial crédit;Mouvements débit;Mouvements crédit;Solde final débit;Solde final crédit\n");
+const wxString kLedgerHeader = wxString::FromUTF8("Compte;Date;Libellé;Débit;Crédit\n");
+
 wxString fr(const char* utf8)
 {
     return wxString::FromUTF8(utf8);
@@ -213,23 +217,51 @@ TEST_F(talReportDataTest, TrialBalanceTextHasEveryShownAccountAndTheirTotals)
     postYear();
     talBalanceReport report(book.ledger());
     delete report.generate(wxString());
-    EXPECT_EQ(report.exporter(), fr("101;Capital social;;12500;;;;12500\n"
+    EXPECT_EQ(report.exporter(), kBalanceHeader + fr("101;Capital social;;12500;;;;12500\n"
                                     "231;Bâtiments industriels;2000;;;;2000;\n"
                                     "401;Fournisseurs;;;3000;3000;;\n"
-                                    "411;Clients;;;4500.5;2000;2500.5;\n"
+                                    "411;Clients;;;4500,5;2000;2500,5;\n"
                                     "461;Associés, comptes courants;;;;100;;100\n"
-                                    "521;Banque <b>BICIS</b>;10000;;2100;3025.25;9074.75;\n"
+                                    "521;Banque <b>BICIS</b>;10000;;2100;3025,25;9074,75;\n"
                                     "571;Caisse siège;500;;1200;;1700;\n"
                                     "601;Achats de marchandises;;;3000;;3000;\n"
-                                    "631;Frais bancaires;;;25.25;;25.25;\n"
-                                    "701;Ventes de marchandises;;;;5700.5;;5700.5\n"
-                                    ";Total;12500;12500;13825.75;13825.75;18300.5;18300.5"));
+                                    "631;Frais bancaires;;;25,25;;25,25;\n"
+                                    "701;Ventes de marchandises;;;;5700,5;;5700,5\n"
+                                    ";Total;12500;12500;13825,75;13825,75;18300,5;18300,5"));
 
     // The text is the view's: a filter keeps the shown accounts and totals them.
     delete report.generate("57");
-    EXPECT_EQ(report.exporter(), fr("571;Caisse siège;500;;1200;;1700;\n;Total;500;;1200;;1700;"));
+    EXPECT_EQ(report.exporter(), kBalanceHeader + fr("571;Caisse siège;500;;1200;;1700;\n;Total;500;;1200;;1700;"));
     delete report.generate("9");
-    EXPECT_EQ(report.exporter(), ";Total;;;;;;");
+    EXPECT_EQ(report.exporter(), kBalanceHeader + ";Total;;;;;;");
+}
+
+TEST_F(talReportDataTest, CsvAmountsAreRoundedWithTheUsersDecimalMark)
+{
+    talPrecisionDecimale = 2;
+    struct Case {
+        double amount;
+        const char* french;
+        const char* c;
+    } cases[] = {
+        {8569323.99999999, "8569324", "8569324"},     // no floating-point noise
+        {4500.5, "4500,5", "4500.5"},
+        {1234567.891, "1234567,89", "1234567.89"},     // no digit grouping
+        {-12.346, "-12,35", "-12.35"},
+        {0.0, "", ""},
+        {0.001, "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(talCsvAmount(c.amount), c.french) << c.amount;
+    talScopedLocale plain("C");
+    for (const Case& c : cases)
+        EXPECT_EQ(talCsvAmount(c.amount), c.c) << c.amount;
+
+    // A name typed without the extension gets it.
+    EXPECT_EQ(talCsvFileName("/tmp/balance"), "/tmp/balance.csv");
+    EXPECT_EQ(talCsvFileName("/tmp/balance.2024"), "/tmp/balance.2024.csv");
+    EXPECT_EQ(talCsvFileName("/tmp/balance.CSV"), "/tmp/balance.CSV");
+    EXPECT_EQ(talCsvFileName("/tmp/balance.csv"), "/tmp/balance.csv");
 }
 
 TEST_F(talReportDataTest, FecOpeningRowsFollowTheJournalRows)
@@ -356,12 +388,14 @@ TEST_F(talReportDataTest, GeneralLedgerFromAStartAfterTheYearsFirstDay)
 
     // The text: opening lines dated the year's first day, C-locale amounts.
     delete report.generate("40");
-    EXPECT_EQ(report.exporter(), fr("01/01/2024;Initial credit balance;;3000\n"
-                                    "05/03/2024;Règlement fournisseur;3000;\n"));
+    // Each line starts with its account, after a header row.
+    EXPECT_EQ(report.exporter(), kLedgerHeader + fr("401;01/01/2024;Initial credit balance;;3000\n"
+                                                    "401;05/03/2024;Règlement fournisseur;3000;\n"));
     delete report.generate("CAISSE");
-    EXPECT_EQ(report.exporter(), "01/01/2024;Initial debit balance;1700;\n");
+    EXPECT_EQ(report.exporter(), kLedgerHeader + "571;01/01/2024;Initial debit balance;1700;\n");
     delete report.generate("63");
-    EXPECT_EQ(report.exporter(), "01/01/2024;Initially closed;;\n31/12/2024;Frais bancaires;25.25;\n");
+    EXPECT_EQ(report.exporter(),
+              kLedgerHeader + "631;01/01/2024;Initially closed;;\n631;31/12/2024;Frais bancaires;25,25;\n");
 }
 
 TEST_F(talReportDataTest, ReportsOfALedgerWithoutFiscalYear)
@@ -379,7 +413,7 @@ TEST_F(talReportDataTest, ReportsOfALedgerWithoutFiscalYear)
     std::unique_ptr<wxXmlNode> b(balance.generate(wxString()));
     EXPECT_FALSE(b->GetChildren());
     EXPECT_FALSE(b->GetAttributes());
-    EXPECT_EQ(balance.exporter(), ";Total;;;;;;");
+    EXPECT_EQ(balance.exporter(), kBalanceHeader + ";Total;;;;;;");
     EXPECT_TRUE(log().empty());
 }
 

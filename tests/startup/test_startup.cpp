@@ -199,8 +199,8 @@ TEST_F(talNewDocumentTest, OffersTheFourSystemsOfTheCatalogue)
     const char* expected[][3] = {
         {"SYSCOHADA Révisé - Système Normal", "SYSCOHADA2017_CG", "SYSCOHADA2017_SN"},
         {"SYSCOHADA Révisé - Système Minimal de Trésorerie", "SYSCOHADA2017_CG", "SYSCOHADA2017_SMT"},
-        {"SYSCEBNL - Associations et Ordres Professionnels", "SYCEBNL_CG", "SYCEBNL_AOP"},
-        {"SYSCEBNL - Projets de Développement et Assimilés", "SYCEBNL_CG", "SYCEBNL_PDA"}};
+        {"SYCEBNL - Associations et Ordres Professionnels", "SYCEBNL_CG", "SYCEBNL_AOP"},
+        {"SYCEBNL - Projets de Développement et Assimilés", "SYCEBNL_CG", "SYCEBNL_PDA"}};
     for (size_t i = 0; i < systems.size(); ++i) {
         EXPECT_EQ(systems[i].label, wxString::FromUTF8(expected[i][0]));
         EXPECT_EQ(systems[i].planCode, expected[i][1]);

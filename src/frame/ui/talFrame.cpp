@@ -6,6 +6,7 @@
 #include <wx/aui/framemanager.h>
 #include <wx/config.h>
 #include <wx/dateevt.h>
+#include <wx/display.h>
 #include <wx/filehistory.h>
 #include <wx/fdrepdlg.h>
 #include <wx/filename.h>
@@ -105,6 +106,8 @@ talFrame::talFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const 
     Bind(wxEVT_MENU, &talFrame::onSearchAccount, this, talIdSearchAccount);
     Bind(wxEVT_MENU, &talFrame::onSearchAccount, this, talIdSearch);
     Bind(wxEVT_FIND, &talFrame::onFind, this);
+    // Quitting closes the window, which asks to save a modified document first.
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
     Bind(wxEVT_FIND_NEXT, &talFrame::onFind, this);
     docManager = manager;
     // The entry dialogs reach the main window through its host.
@@ -156,7 +159,6 @@ talFrame::talFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const 
 
     SetMaxSize(wxSize(-1, -1));
     SetMinSize(wxSize(640, 480));
-    SetSize(wxSize(800, 600));
 
     mainWindow = new talPageArea(this);
     mainWindow->setCommandRunner([this](int command) { clicBtn(command); });
@@ -165,7 +167,45 @@ talFrame::talFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const 
     mainSizer->Add(mainWindow, 1, wxEXPAND);
 
     statusBar = CreateStatusBar(4, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
+    restorePlacement();
+}
+
+// The size of the last run, else most of the screen; maximised as it was left
+// (maximised the first time).
+void talFrame::restorePlacement()
+{
+    const int display = wxDisplay::GetFromWindow(this);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    long width = 0;
+    long height = 0;
+    bool maximized = true;
+    if (wxConfigBase* config = wxConfigBase::Get(false)) {
+        config->Read("frameWidth", &width);
+        config->Read("frameHeight", &height);
+        config->Read("frameMaximized", &maximized, true);
+    }
+    const wxSize minimum = GetMinSize();
+    if (width < minimum.x || height < minimum.y) {
+        width = area.width * 9 / 10;
+        height = area.height * 9 / 10;
+    }
+    SetSize(wxSize(std::min<int>(width, area.width), std::min<int>(height, area.height)));
     Centre(wxBOTH);
+    if (maximized)
+        Maximize();
+}
+
+void talFrame::savePlacement()
+{
+    wxConfigBase* config = wxConfigBase::Get(false);
+    if (!config)
+        return;
+    config->Write("frameMaximized", IsMaximized());
+    if (!IsMaximized() && !IsIconized()) {
+        config->Write("frameWidth", static_cast<long>(GetSize().x));
+        config->Write("frameHeight", static_cast<long>(GetSize().y));
+    }
+    config->Flush();
 }
 
 talDocumentWindow* talFrame::makeDocumentWindow(wxDocManager* manager)
@@ -207,6 +247,8 @@ void talFrame::initAcceleratorTable()
             flags |= wxACCEL_SHIFT;
         entries.emplace_back(flags, spec.keyCode, spec.id);
     }
+    // Quitting, shown as Ctrl+Q beside the document menu's last item.
+    entries.emplace_back(wxACCEL_CTRL, 'Q', wxID_EXIT);
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
     talMapFixedCommands(commandMap);
 }
@@ -267,6 +309,8 @@ bool talFrame::initialize()
     if (!doc)
         wxLogError("%s", "Document invalide");
     accountPlan = doc ? doc->getAccountPlan() : nullptr;
+    // The journals are one click away: the one last used, else the first, is shown.
+    showFirstJournal();
     Layout();
     Raise();
     talRegisterReportResources();
@@ -512,6 +556,7 @@ void talFrame::onCloseEvent(wxCloseEvent& event)
         event.Veto();
         return;
     }
+    savePlacement();
     reportPages.clear();
     rDavove.reset();
     Destroy();
@@ -555,7 +600,7 @@ void talFrame::onClicMenu(wxCommandEvent&)
     if (docManager && docManager->GetFileHistory())
         docManager->FileHistoryAddFilesToMenu(&menu);
     menu.AppendSeparator();
-    appendItem(&menu, wxID_EXIT, talXTranslate("E&xit"), "quit");
+    appendItem(&menu, wxID_EXIT, talXTranslate("E&xit") + "\tCtrl+Q", "quit");
     PopupMenu(&menu, wxPoint(1, 35));
 }
 
@@ -583,7 +628,7 @@ void talFrame::onPdfSaved(wxWebViewEvent& event)
 {
     if (event.GetInt() != 1)
         return;
-    const int answer = wxMessageBox(wxString::FromUTF8("Le fichier a été bien enregistré.\n\nVoulez vous l'ouvrir?"),
+    const int answer = wxMessageBox(wxString::FromUTF8("Le fichier a bien été enregistré.\n\nVoulez-vous l'ouvrir ?"),
                                     wxString::FromUTF8("Sauvegarde terminée"),
                                     wxYES_NO | wxICON_INFORMATION | wxCENTRE, nullptr);
     if (answer == wxYES)

@@ -316,6 +316,9 @@ private:
     // The journal page shown (its logic, whatever window shows it), or null.
     talJrnPage* currentJournalPage();
     void initAcceleratorTable();
+    void restorePlacement();
+    void showFirstJournal();
+    void savePlacement();
     void setStatus(int field, const wxString& text);
 
     wxRibbonBar* ribbon = nullptr;

@@ -8,6 +8,7 @@
 
 #include <wx/fdrepdlg.h>
 #include <wx/log.h>
+#include <wx/msgdlg.h>
 #include <wx/print.h>
 #include <wx/webview.h>
 
@@ -225,8 +226,12 @@ void talFrame::clicExporter()
         if (talJrnPage* journal = currentJournalPage())
             text = journal->exporter();
     }
-    if (!text.empty())
+    if (!text.empty()) {
         toCSV(text);
+        return;
+    }
+    wxMessageBox(wxString::FromUTF8("Cette page n'a pas de tableau à exporter en CSV."),
+                 wxString::FromUTF8("Exporter la vue (CSV)"), wxOK | wxICON_INFORMATION, this);
 }
 
 bool talFrame::toCSV(const wxString& text)

@@ -13,11 +13,13 @@
 #include "core/talTranslate.h"
 #include "core/ui/talDatePickerCtrl.h"
 #include "document/talAccounting.h"
+#include "document/talJournal.h"
 #include "document/talJournalPage.h"
 #include "document/ui/talAccountingDialogs.h"
 #include "document/ui/talDocument.h"
 #include "frame/talPeriodRules.h"
 #include "frame/ui/talCageControl.h"
+#include "frame/ui/talFrameEntryDialogHost.h"
 #include "journal/ui/talJrn.h"
 #include "journal/ui/talListeSaisieDlg.h"
 #include "journal/ui/talSaisiePieceDlg.h"
@@ -192,6 +194,19 @@ void talFrame::postAllJournals()
 {
     if (talAccounting* accounting = getDavove())
         accounting->initJournal(true);
+}
+
+void talFrame::showFirstJournal()
+{
+    talJournal* journal = rDavove ? rDavove->getJournal() : nullptr;
+    if (!journal)
+        return;
+    const wxArrayString names = journal->getJrnNameList(false);
+    if (names.empty())
+        return;
+    const wxString name = names.Index(talUserLastJrn) != wxNOT_FOUND ? talUserLastJrn : names[0];
+    if (talJournalPage* page = journal->retreiveOrAddJrn(name))
+        talFrameEntryDialogHost(*this).showJournalPage(page, name);
 }
 
 talJournalPage* talFrame::createJournalPage(talJrnData& data, bool budget)

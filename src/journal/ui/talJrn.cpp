@@ -147,6 +147,31 @@ void talJrn::initialize()
 
     m_splitter->SplitVertically(m_table, m_sideBook, -m_sidePanelWidth);
     m_editColumn = 0;
+
+    m_heading = new wxStaticText(this, wxID_ANY, wxString());
+    m_heading->SetFont(m_heading->GetFont().Bold());
+    GetControlSizer()->Add(m_heading, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(12));
+    updateHeading();
+}
+
+wxString talJrn::getHeading() const
+{
+    return m_heading ? m_heading->GetLabel() : wxString();
+}
+
+void talJrn::updateHeading()
+{
+    if (!m_heading)
+        return;
+    wxString text = wxString::FromUTF8("Journal : ") + talXTranslate(getName());
+    // The current entry is this page's while a row of its table is selected.
+    const talArticle* current = m_table && m_table->GetSelection().IsOk() ? talCurrentArticle : nullptr;
+    if (current && !current->getReference().empty())
+        text += wxString::FromUTF8("    Pièce n° ") + current->getReference();
+    if (text != m_heading->GetLabel()) {
+        m_heading->SetLabel(text);
+        GetControlSizer()->Layout();
+    }
 }
 
 // ---------------------------------------------------------------- page commands
@@ -246,6 +271,7 @@ void talJrn::goingToShow(const wxString& /*label*/)
 {
     fillChartTree();
     init(searchText());
+    updateHeading();
 }
 
 void talJrn::fillChartTree()
@@ -319,6 +345,7 @@ void talJrn::onEndEditing(wxDataViewEvent& /*event*/)
 void talJrn::onSelectionChanged(wxDataViewEvent& /*event*/)
 {
     talJrnPage::onSelectionChanged(m_model->rowOf(m_table->GetSelection()));
+    updateHeading();
 }
 
 void talJrn::onHeaderClic(wxDataViewEvent& /*event*/) {}

@@ -82,6 +82,8 @@ public:
     wxChoicebook* getSideBook() const { return m_sideBook; }
     talArticleModel* getArticleModel() const { return m_model; }
     int getSidePanelWidth() const { return m_sidePanelWidth; }
+    // Beside the tab choice: the journal's name and the current entry's piece number.
+    wxString getHeading() const;
     int getAccountColumnWidth() const { return m_accountWidth; }
     int getLabelColumnWidth() const { return m_labelWidth; }
     int getAmountColumnWidth() const { return m_amountWidth; }
@@ -138,6 +140,7 @@ private:
     void onPageChanged(wxBookCtrlEvent& event);
     // Shows the printable journal in the "View" tab, making its web page first.
     void showJournalView();
+    void updateHeading();
 
     talSplitterWindow* m_splitter = nullptr;
     wxDataViewCtrl* m_table = nullptr;
@@ -148,6 +151,7 @@ private:
     talPAttributView* m_grid = nullptr;
     wxWindow* m_viewPage = nullptr;
     talJrnView* m_view = nullptr;
+    wxStaticText* m_heading = nullptr;
     int m_editColumn = 0;
     int m_accountWidth = 0;
     int m_labelWidth = 0;

@@ -74,10 +74,11 @@ void talSaisiePieceDlg::buildLayout()
     wxWindow* box = basics->GetStaticBox();
     const wxArrayString journals = m_host ? m_host->getJrnNameList(false) : wxArrayString();
     m_journalChoice = new wxChoice(box, wxID_ANY, wxDefaultPosition, wxDefaultSize, journals);
-    const int last = journals.Index(talUserLastJrn);
-    if (last != wxNOT_FOUND)
-        m_journalChoice->SetSelection(last);
-    m_dateCtrl = new talDatePickerCtrl(box, wxID_ANY, talUserLastDate);
+    const int proposed = talVoucher::defaultJournal(journals, talUserLastJrn);
+    if (proposed != -1)
+        m_journalChoice->SetSelection(proposed);
+    m_dateCtrl = new talDatePickerCtrl(box, wxID_ANY,
+                                       talVoucher::defaultDate(talUserLastDate, talUserStartDate, talUserLimitDate));
     m_referenceCtrl = new wxTextCtrl(box, wxID_ANY);
     m_referenceCtrl->SetHint(talXTranslate("Number voucher"));
     m_descriptionCtrl = new wxTextCtrl(box, wxID_ANY);
@@ -178,6 +179,14 @@ void talSaisiePieceDlg::onCellChanging(wxGridEvent& event)
     if (text.empty())
         return;
     if (col == TAL_VOUCHER_ACCOUNT) {
+        const wxString refusal = m_usable.groupRefusal(text);
+        if (!refusal.empty()) {
+            event.Veto();
+            CallAfter([this, refusal] {
+                wxMessageBox(refusal, wxString::FromUTF8("Compte de regroupement"), wxOK | wxICON_WARNING, this);
+            });
+            return;
+        }
         m_grid->SetCellValue(row, TAL_VOUCHER_WORDING, accountTitle(text));
         if (row == m_grid->GetNumberRows() - 1) {
             m_grid->SetCellValue(row, TAL_VOUCHER_DEBIT, wxString());

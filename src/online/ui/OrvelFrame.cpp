@@ -718,14 +718,14 @@ void OrvelFrame::onAfterDownload(const wxString& path, const wxString& content)
 
 namespace {
 
-// "Le fichier a été bien enregistré." and, for a data file, the offer to open it.
+// "Le fichier a bien été enregistré." and, for a data file, the offer to open it.
 void announceSavedFile(const wxString& path)
 {
     if (!talIsDataFile(path)) {
-        wxLogMessage(L"Le fichier a été bien enregistré : %s", path);
+        wxLogMessage(L"Le fichier a bien été enregistré : %s", path);
         return;
     }
-    wxMessageDialog ask(nullptr, L"Le fichier a été bien enregistré.\n\nVoulez vous l'ouvrir?", L"Sauvegarde terminée",
+    wxMessageDialog ask(nullptr, L"Le fichier a bien été enregistré.\n\nVoulez-vous l'ouvrir ?", L"Sauvegarde terminée",
                         wxYES_NO | wxICON_INFORMATION | wxCENTRE);
     if (ask.ShowModal() == wxID_YES)
         wxLaunchDefaultApplication(path);

@@ -2,6 +2,8 @@
 
 #include <wx/fdrepdlg.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
 #include <wx/webview.h>
 
 #include "reports/talCsvExport.h"
@@ -26,7 +28,15 @@ bool talSaveViewAsCsv(wxWindow* parent, const wxString& text)
                                          "Fichier CSV (*.csv)|*.csv", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, parent);
     if (path.empty())
         return false;
-    return talWriteCsvText(path, text);
+    // The dialog confirmed replacing the name as typed; a name the extension
+    // was added to is asked about here.
+    const wxString named = talCsvFileName(path);
+    if (named != path && wxFileName::FileExists(named)
+        && wxMessageBox(wxString::Format(wxString::FromUTF8("Le fichier « %s » existe déjà. Voulez-vous le remplacer ?"),
+                                         wxFileName(named).GetFullName()),
+                        wxString::FromUTF8("Exporter la vue (CSV)"), wxYES_NO | wxICON_QUESTION, parent) != wxYES)
+        return false;
+    return talWriteCsvText(named, text);
 }
 
 bool talRenderAllRows(wxWebView* view)

@@ -16,7 +16,8 @@ wxString talReportExportText(talPageBase* page);
 
 // talFrame::toCSV: asks for the file ("Choisissez un nom pour le fichier",
 // "Fichier CSV (*.csv)|*.csv", confirming an overwrite) and writes the text
-// (talWriteCsvText). False when cancelled or not written.
+// (talWriteCsvText) to that name, ".csv" added when it lacks it. False when
+// cancelled or not written.
 bool talSaveViewAsCsv(wxWindow* parent, const wxString& text);
 
 // Makes the rows a report page's script has not made yet; false when the page

@@ -76,6 +76,11 @@ TEST_P(talProgramLineTest, TellsTheUsageOrTheErrorWithoutStarting)
                                 wxString("-o, --open"), wxString("-c, --cloud")})
         EXPECT_TRUE(run.out.Contains(text)) << text << "\n" << run.out;
     EXPECT_FALSE(run.out.Contains("GTK")) << run.out;
+    // In French throughout, the toolkit's own switches included.
+    EXPECT_TRUE(run.out.Contains("Utilisation : ")) << run.out;
+    EXPECT_TRUE(run.out.Contains("affiche cette aide")) << run.out;
+    for (const char* english : {"Usage", "show this help", "verbose log", "Unknown"})
+        EXPECT_FALSE(run.out.Contains(english)) << english << "\n" << run.out;
     EXPECT_FALSE(wxFileName::DirExists(tempDir() + "/.local"));
 }
 

@@ -140,7 +140,12 @@ TEST_F(talEntryExchangeCommandsTest, ARefusedFileLeavesTheBookAsItWas)
     click("IMPORT_ECRITURES_CCMX");
     ASSERT_EQ(dialogs.asked.size(), 2u);
     EXPECT_TRUE(dialogs.asked[1].message.EndsWith("Lignes:1 ")) << dialogs.asked[1].message;
-    EXPECT_EQ(journal("Caisse")->getData().getArticles().size(), 2u);
+    // (A journal page on show adds an empty entry for typing: entries with lines count.)
+    const talArticleObjContainer& entries = journal("Caisse")->getData().getArticles();
+    std::size_t withLines = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        withLines += entries[i].hasMouvement() ? 1 : 0;
+    EXPECT_EQ(withLines, 2u);
     EXPECT_FALSE(doc->IsModified());
 }
 

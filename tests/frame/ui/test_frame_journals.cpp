@@ -5,6 +5,7 @@
 #include "document/talAccounting.h"
 #include "document/talJournal.h"
 #include "document/talJournalPage.h"
+#include "journal/ui/talJrn.h"
 #include "talJournalDialogScript.h"
 #include "talDocumentWindows.h"
 
@@ -91,6 +92,37 @@ TEST_F(talFrameJournalsTest, RibbonJournalCommandsAndSaveKeepTheJournalsAndTheir
     ASSERT_NE(again, nullptr) << logText();
     EXPECT_EQ(journalNames(talFrameOf(again)), (std::vector<wxString>{"Banque SGBS", kSIGName, "Ventes"}));
     talJournalPage* bank = again->getFrame()->getRDavove()->getJournal()->getPages()[0];
-    ASSERT_EQ(bank->getData().getArticles().size(), 1u);
-    EXPECT_EQ(bank->getData().getArticles()[0].getDescription(), "Versement en banque");
+    // Shown at opening, the page adds its empty entry for typing: one entry was stored.
+    const auto& articles = bank->getData().getArticles();
+    std::size_t withLines = 0;
+    for (std::size_t i = 0; i < articles.size(); ++i)
+        withLines += articles[i].getMouvements().empty() ? 0 : 1;
+    ASSERT_EQ(withLines, 1u);
+    EXPECT_EQ(articles[0].getDescription(), "Versement en banque");
+}
+
+TEST_F(talFrameJournalsTest, AnOpenedDocumentShowsItsFirstJournalByName)
+{
+    // The last journal used in this run comes first; otherwise the document's first.
+    struct Case {
+        const char* lastUsed;
+        const char* shown;
+    } cases[] = {{"", "Caisse"}, {"Banque", "Banque"}, {"Disparu", "Caisse"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastUsed);
+        talUserLastJrn = c.lastUsed;
+        talDocument* doc = open(copyFixture("boulangerie.talx", wxString(c.shown) + c.lastUsed + ".talx"));
+        ASSERT_NE(doc, nullptr) << logText();
+        talFrame* frame = talFrameOf(doc);
+        ASSERT_NE(frame, nullptr);
+        settle();
+        auto* page = dynamic_cast<talJrn*>(frame->getCurrentPage());
+        ASSERT_NE(page, nullptr) << "the page area is empty";
+        EXPECT_EQ(page->getName(), c.shown);
+        EXPECT_EQ(page->getHeading(), wxString("Journal : ") + c.shown);
+        EXPECT_TRUE(page->IsShown());
+        doc->Modify(false);
+        talDocManager::closeAll(manager, true);
+        settle();
+    }
 }

@@ -48,9 +48,15 @@ protected:
                 shown.push_back(entry->storedReference());
         return shown;
     }
-    static const talArticleObjContainer& entries(talFrame* frame, const wxString& journal)
+    // The journal's entries that have lines (a journal page on show adds an empty one for typing).
+    static std::vector<const talArticle*> entries(talFrame* frame, const wxString& journal)
     {
-        return frame->getRDavove()->retreiveOrAddJrn(journal)->getData().getArticles();
+        const talArticleObjContainer& all = frame->getRDavove()->retreiveOrAddJrn(journal)->getData().getArticles();
+        std::vector<const talArticle*> kept;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i].hasMouvement())
+                kept.push_back(&all[i]);
+        return kept;
     }
 };
 
@@ -118,9 +124,9 @@ TEST_F(talVoucherDocumentTest, AStoredEntryIsThereAfterSaveAndReopen)
 
     talDocument* reopened = open(path);
     ASSERT_NE(reopened, nullptr) << logText();
-    const talArticleObjContainer& banque = entries(talFrameOf(reopened), "Banque");
+    const std::vector<const talArticle*> banque = entries(talFrameOf(reopened), "Banque");
     ASSERT_EQ(banque.size(), 1u);
-    const talArticle& entry = banque[0];
+    const talArticle& entry = *banque[0];
     EXPECT_EQ(entry.getDescription(), "Facture 17");
     EXPECT_EQ(entry.storedReference(), "P-17");
     EXPECT_TRUE(entry.getValueDate().IsSameDate(wxDateTime(12, wxDateTime::Apr, 2024)));

@@ -36,6 +36,8 @@ protected:
         talPrecisionDecimale = 2;
         talUserLastJrn = "Banque";
         talUserLastDate = wxDateTime(3, wxDateTime::Mar, 2024);
+        talUserStartDate = wxDateTime(1, wxDateTime::Jan, 2024);
+        talUserLimitDate = wxDateTime(31, wxDateTime::Dec, 2024);
         host = std::make_unique<talFakeEntryHost>();
         form = new talSaisiePieceDlg(host->frame, nullptr, false, host.get());
         form->Show();
@@ -115,11 +117,40 @@ TEST_F(talVoucherFormTest, OpensWithItsBannerGridAccountsAndLastJournal)
     EXPECT_TRUE(form->getAccountsTree()->GetItemText(form->getAccountsTree()->GetFirstItem()).StartsWith("Chart of accounts of"));
 }
 
-TEST_F(talVoucherFormTest, NoJournalPreselectedWhenTheLastOneIsGone)
+TEST_F(talVoucherFormTest, TheFirstJournalAndThePeriodsEndWhenNothingFits)
 {
-    talUserLastJrn = "Caisse";
-    talSaisiePieceDlg other(host->frame, nullptr, false, host.get());
-    EXPECT_EQ(other.getJournalChoice()->GetSelection(), wxNOT_FOUND);
+    // No journal used yet, or one that is gone: the first is proposed, so the
+    // form never opens on "Le journal n'est pas renseigné".
+    for (const char* last : {"", "Caisse"}) {
+        talUserLastJrn = last;
+        talSaisiePieceDlg other(host->frame, nullptr, false, host.get());
+        EXPECT_EQ(other.getJournalChoice()->GetSelection(), 0) << last;
+    }
+    // Today (the date of a first entry) lies after the 2024 period: its end is proposed.
+    talUserLastDate = wxDateTime(14, wxDateTime::Dec, 2026);
+    talSaisiePieceDlg late(host->frame, nullptr, false, host.get());
+    EXPECT_TRUE(late.getDateCtrl()->GetValue().IsSameDate(wxDateTime(31, wxDateTime::Dec, 2024)))
+        << late.getDateCtrl()->GetValue().FormatISODate();
+}
+
+TEST_F(talVoucherFormTest, AGroupAccountIsRefusedWhenTyped)
+{
+    talDialogAnswers answers([](wxDialog*) { return wxID_OK; });
+    type(0, TAL_VOUCHER_ACCOUNT, "60");
+    talRunFor(50);
+    EXPECT_EQ(cell(0, TAL_VOUCHER_ACCOUNT), "");
+    EXPECT_EQ(cell(0, TAL_VOUCHER_WORDING), "");
+    ASSERT_EQ(answers.seen.size(), 1u);
+    EXPECT_EQ(answers.seen[0].title, "Compte de regroupement");
+    EXPECT_TRUE(answers.seen[0].message.StartsWith("Le compte 60 regroupe")) << answers.seen[0].message;
+    EXPECT_TRUE(answers.seen[0].message.Contains("601, 6011")) << answers.seen[0].message;
+
+    // A leaf of the chart is taken with its title.
+    type(0, TAL_VOUCHER_ACCOUNT, "601");
+    talRunFor(50);
+    EXPECT_EQ(cell(0, TAL_VOUCHER_ACCOUNT), "601");
+    EXPECT_EQ(cell(0, TAL_VOUCHER_WORDING), "Achats de marchandises");
+    EXPECT_EQ(answers.seen.size(), 1u);
 }
 
 TEST_F(talVoucherFormTest, CounterpartProposedAndTotalsGreenOnlyWhenBalanced)

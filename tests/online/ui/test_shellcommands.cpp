@@ -250,7 +250,7 @@ TEST_F(talShellCommandsTest, PrintPdfWritesTheCurrentPageAsAPdfFile)
     const bool answered = talRunUntil([&] { return dialogs.asked.size() == 2; }, 30000);
     OrvelFrame::choosePdfFile = previous;
     ASSERT_TRUE(answered);
-    EXPECT_EQ(dialogs.asked[1], L"Sauvegarde terminée: Le fichier a été bien enregistré.\n\nVoulez vous l'ouvrir?");
+    EXPECT_EQ(dialogs.asked[1], L"Sauvegarde terminée: Le fichier a bien été enregistré.\n\nVoulez-vous l'ouvrir ?");
     wxFFile file(path, "rb");
     ASSERT_TRUE(file.IsOpened());
     char head[4] = {0};
@@ -273,7 +273,7 @@ TEST_F(talShellCommandsTest, DownloadsAreSavedInTheShellsFolderAndTicketsPreview
     dialogs.answers.push_back([](wxDialog*) { return wxID_NO; });
     frame->getCurrentWebview()->LoadURL(server.address() + "/export");
     ASSERT_TRUE(talRunUntil([&] { return !dialogs.asked.empty(); }));
-    EXPECT_EQ(dialogs.asked[0], L"Sauvegarde terminée: Le fichier a été bien enregistré.\n\nVoulez vous l'ouvrir?");
+    EXPECT_EQ(dialogs.asked[0], L"Sauvegarde terminée: Le fichier a bien été enregistré.\n\nVoulez-vous l'ouvrir ?");
     EXPECT_TRUE(wxFileName::FileExists(folder + "/Bilan 2024.csv"));
 
     frame->getCurrentWebview()->LoadURL(server.address() + "/ticket");

@@ -2,6 +2,7 @@
 // the search box filters them, EXPORT asks for the CSV file of the page shown,
 // SEARCH_DOCUMENT opens the find dialog and PREVIEW_PLAN the chart's preview.
 #include <gtest/gtest.h>
+#include <wx/msgdlg.h>
 #include <wx/fdrepdlg.h>
 #include <wx/filedlg.h>
 #include <wx/fs_mem.h>
@@ -30,10 +31,13 @@ public:
     {
         if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
             fileDialogs.push_back(files->GetMessage());
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
+            messages.push_back(box->GetMessage());
         return wxID_CANCEL;
     }
     void Exit(wxDialog*) override {}
     std::vector<wxString> fileDialogs;
+    std::vector<wxString> messages;
 };
 
 class talReportsInMainWindowTest : public talDocumentWindowsTest {
@@ -127,13 +131,14 @@ TEST_F(talReportsInMainWindowTest, ViewCommandsShowThePagesOfTheBook)
         frame->clicBtn(commandId(frame, "EXPORT"));
         EXPECT_EQ(cancel.fileDialogs, std::vector<wxString>{"Choisissez un nom pour le fichier"});
     }
-    // The aged balance has none: no dialog.
+    // The aged balance has none: no file is asked for, and the user is told why.
     talReportPage* age = frame->getReportPage(talReportPageKind::balanceAge);
     showWith(frame, age, [&] { frame->clicBtn(commandId(frame, "VIEW_BAL_AGE")); });
     {
         talCancelAll cancel;
         frame->clicBtn(commandId(frame, "EXPORT"));
         EXPECT_TRUE(cancel.fileDialogs.empty());
+        EXPECT_EQ(cancel.messages, std::vector<wxString>{wxString::FromUTF8("Cette page n'a pas de tableau à exporter en CSV.")});
     }
 }
 

@@ -18,6 +18,7 @@
 #include <wx/stopwatch.h>
 
 #include "../talReportBook.h"
+#include "core/talAmountFormat.h"
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
 #include "page/talReportHost.h"
@@ -304,8 +305,12 @@ TEST_F(talReportPagesTest, CsvOfThePageOnShow)
 {
     show(*balance);
     const wxString text = talReportExportText(balance.get());
-    EXPECT_TRUE(text.StartsWith("101;Capital social;;12500;;;;12500\n")) << text;
-    EXPECT_TRUE(text.EndsWith(";Total;12500;12500;13825.75;13825.75;18300.5;18300.5"));
+    // A header row, then amounts with the user's decimal mark.
+    EXPECT_TRUE(text.StartsWith(wxString::FromUTF8("Compte;Intitulé;Solde initial débit;")) ) << text;
+    EXPECT_TRUE(text.Contains("\n101;Capital social;;12500;;;;12500\n")) << text;
+    wxString totals = ";Total;12500;12500;13825.75;13825.75;18300.5;18300.5";
+    totals.Replace(".", talLocaleDecimalSeparator());
+    EXPECT_TRUE(text.EndsWith(totals)) << text;
 
     // EXPORT: the page's text, written as it is.
     const wxString path = tempDir() + "/balance.csv";
@@ -324,7 +329,9 @@ TEST_F(talReportPagesTest, CsvOfThePageOnShow)
     }
 
     show(*gl);
-    EXPECT_TRUE(talReportExportText(gl.get()).StartsWith("01/01/2024;Initial credit balance;;12500\n"));
+    const wxString ledger = talReportExportText(gl.get());
+    EXPECT_TRUE(ledger.Contains("\n101;" + talExoFirstDays[0].Format("%x") + ";" + talXTranslate("Initial credit balance") + ";;12500\n"))
+        << ledger;
     // The aged balance has no text: the export shows no dialog for it.
     show(*age);
     EXPECT_TRUE(talReportExportText(age.get()).empty());

@@ -117,8 +117,8 @@ TEST_F(talNewDocumentStepTest, OffersTheFourSystemsAndWritesTheChosenTemplate)
     ASSERT_EQ(systems.items.size(), 4u);
     EXPECT_EQ(systems.items[0], wxString(L"SYSCOHADA Révisé - Système Normal"));
     EXPECT_EQ(systems.items[1], wxString(L"SYSCOHADA Révisé - Système Minimal de Trésorerie"));
-    EXPECT_EQ(systems.items[2], wxString(L"SYSCEBNL - Associations et Ordres Professionnels"));
-    EXPECT_EQ(systems.items[3], wxString(L"SYSCEBNL - Projets de Développement et Assimilés"));
+    EXPECT_EQ(systems.items[2], wxString(L"SYCEBNL - Associations et Ordres Professionnels"));
+    EXPECT_EQ(systems.items[3], wxString(L"SYCEBNL - Projets de Développement et Assimilés"));
     EXPECT_EQ(systems.preselected, 0);
     EXPECT_EQ(prompter.asked[1].kind, "save");
     EXPECT_EQ(prompter.asked[1].message, wxString(L"Créer un document comptable"));
