@@ -254,7 +254,8 @@ bool talFrame::initialize()
         return false;
     }
     talComputeExoYears(talUserLimitDate, controller->getBalanceDate());
-    reportPages.create(mainWindow, doc, rDavove->getGrandLivre());
+    reportPages.create(mainWindow, doc, rDavove->getGrandLivre(), doc->getFso());
+    setupStatementsPage();
 
     auto* panel = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "panel");
     mainSizer->Add(panel, 0, wxEXPAND);

@@ -193,6 +193,18 @@ public:
     // The general ledger, trial balance or aged balance page, after the period
     // dialog when asked (cancel: nothing): its template reloaded, its web view shown.
     void openReportPage(talReportPageKind kind, const wxString& title, bool askPeriod, bool forecast) override;
+    // The statements: the dialog (false when cancelled), the page's output mode,
+    // the page shown, the workbook written (frame/ui/talFrameStatements.cpp).
+    bool runStatementsDialog() override;
+    void setShouldCallDisplayReporting() override;
+    int getStatementsOutputMode() override;
+    void exportLiasse(int outputMode) override;
+    void showStatementsPage(const wxString& title) override;
+    // The notes of the current fiscal year as the statements page embeds them:
+    // the stored ones, else fresh notes (not stored).
+    wxString getCurrentInstanceText();
+    // The statements page (null before initialize).
+    talReport* getStatementsPage() const { return reportPages.statements(); }
     // The report page of that kind (null before initialize).
     talReportPage* getReportPage(talReportPageKind kind) const;
 
@@ -240,6 +252,8 @@ private:
     talJrnPage* currentJournalPage();
     void initAcceleratorTable();
     void setStatus(int field, const wxString& text);
+    // Gives the statements page its notes.
+    void setupStatementsPage();
 
     wxRibbonBar* ribbon = nullptr;
     std::vector<wxAuiToolBar*> toolBars;

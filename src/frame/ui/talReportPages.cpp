@@ -7,6 +7,7 @@
 #include "reports/ui/talBalance.h"
 #include "reports/ui/talBalanceAge.h"
 #include "reports/ui/talGrandLivreBook.h"
+#include "reports/ui/talLiasse.h"
 
 talReportPages::talReportPages() = default;
 
@@ -15,7 +16,8 @@ talReportPages::~talReportPages()
     clear();
 }
 
-void talReportPages::create(talPageArea* area, talDocument* document, talGrandLivreData* ledger)
+void talReportPages::create(talPageArea* area, talDocument* document, talGrandLivreData* ledger,
+                            talFileFormat* fso)
 {
     if (!ledger)
         return;
@@ -27,10 +29,12 @@ void talReportPages::create(talPageArea* area, talDocument* document, talGrandLi
                                 get(talReportPageKind::balanceAge)})
         if (page->getWebView())
             page->getWebView()->Hide();
+    m_reporting = std::make_unique<talReportingManager>(area, document, fso, ledger, false);
 }
 
 void talReportPages::clear()
 {
+    m_reporting.reset();
     m_balanceAge.reset();
     m_balance.reset();
     m_grandLivre.reset();
@@ -44,6 +48,11 @@ talReportPage* talReportPages::get(talReportPageKind kind) const
     case talReportPageKind::balanceAge: return m_balanceAge.get();
     }
     return nullptr;
+}
+
+talReport* talReportPages::statements() const
+{
+    return m_reporting ? m_reporting->getReport() : nullptr;
 }
 
 void talReportPages::show(talReportPage& page, const wxString& title, bool askPeriod, bool forecast,

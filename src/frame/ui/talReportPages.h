@@ -1,5 +1,5 @@
-// The report pages a main window owns: the general ledger, the trial balance and
-// the aged balance over its controller's ledger. The ledger's web view is the
+// The report pages a main window owns: the general ledger, the trial balance,
+// the aged balance and the statements page over its controller's ledger. The ledger's web view is the
 // process's first (see talReportBase), so the pages are made after the controller
 // and go before it.
 #pragma once
@@ -16,7 +16,10 @@ class talDocument;
 class talGrandLivreBook;
 class talGrandLivreData;
 class talPageArea;
+class talReport;
 class talReportPage;
+class talReportingManager;
+class talFileFormat;
 class wxWindow;
 
 class talReportPages {
@@ -28,10 +31,13 @@ public:
 
     // The three pages, children of the page area, their web views hidden until
     // shown; nothing without a ledger.
-    void create(talPageArea* area, talDocument* document, talGrandLivreData* ledger);
+    // The statements page too, over fso's statement rules.
+    void create(talPageArea* area, talDocument* document, talGrandLivreData* ledger, talFileFormat* fso = nullptr);
     void clear();
     // The page of that kind, or null.
     talReportPage* get(talReportPageKind kind) const;
+    // The statements page, or null.
+    talReport* statements() const;
     // Reloads the page's template and shows its web view in the area. With
     // askPeriod the period dialog (child of parent) comes first: cancelled,
     // nothing happens; accepted, its afficher applies the period to the page.
@@ -42,4 +48,5 @@ private:
     std::unique_ptr<talGrandLivreBook> m_grandLivre;
     std::unique_ptr<talBalance> m_balance;
     std::unique_ptr<talBalanceAge> m_balanceAge;
+    std::unique_ptr<talReportingManager> m_reporting;
 };
