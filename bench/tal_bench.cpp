@@ -5,6 +5,10 @@
 //   tal_bench verify FILE.talx OUT.txt   checks printed balances against an
 //                                        independent reading (toolkit DOM, cents)
 //   tal_bench save FILE.talx OUT.talx    opens and saves again
+//   tal_bench ledger FILE.talx OUT       writes the opening balance and the entries
+//                                        that "balances" posts as a plain-text
+//                                        ledger journal (the same book for another
+//                                        accounting tool, whose balances must agree)
 //   tal_bench roundtrip FILE.talx DIR    opens, saves into both containers in DIR,
 //                                        and checks each reads back to the same text
 //   tal_bench killsave FILE.talx DIR N   saves a changed book over a copy in DIR N
@@ -16,6 +20,10 @@
 //                                        the rules (by default bench/statements-rules.xml):
 //                                        "table;ref;year;gross;depreciation;net" per
 //                                        line and year, then the balance-sheet check
+//   tal_bench csv FILE.talx OUT.csv      the CSV export of every entry
+//   tal_bench fec FILE.talx OUT          the FEC (";" for OUT ending in csv, else tab)
+//   tal_bench import FILE.talx LAYOUT IN OUT.talx
+//                                        IN imported into FILE, saved as OUT
 //
 // Stage times, the resident memory after each stage and the peak memory go to
 // standard error.
@@ -47,13 +55,16 @@
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
 
+#include "bench_exchange.h"
 #include "core/talAmountFormat.h"
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
 #include "core/talSystem.h"
+#include "core/talProcessExit.h"
 #include "document/talContainers.h"
 #include "document/talFileFormat.h"
 #include "document/talGrandLivreData.h"
+#include "document/talModelRules.h"
 #include "document/talWorkingPeriod.h"
 #include "reports/talReferenceManager.h"
 #include "reports/talReportingData.h"
@@ -331,6 +342,23 @@ struct PostedBook {
     wxXmlNode* exercice() { return fso.getXmlDoc().GetRoot() ? fso.getXmlDoc().GetRoot()->GetChildren() : nullptr; }
 };
 
+// The journal list's gathering: actual journals not marked deleted, SIG flag by name,
+// sorted as posting takes them.
+talArticleArray entriesToPost(talFileFormat& fso)
+{
+    talArticleArray entries;
+    for (const auto& journal : fso.getJournals()) {
+        const wxXmlNode* node = journal->getNode();
+        if (node->GetAttribute("budget") == "true" || node->GetAttribute("deleted") == "true")
+            continue;
+        const wxString& name = journal->getName();
+        journal->purge();
+        journal->collect(entries, name == "SIG" || name == "Journal des Soldes Significatifs de Gestion");
+    }
+    talSortArticles(entries);
+    return entries;
+}
+
 bool openAndPost(const wxString& path, Stages& stages, PostedBook& book)
 {
     talTextBuffer xml;
@@ -346,17 +374,7 @@ bool openAndPost(const wxString& path, Stages& stages, PostedBook& book)
     xml.clear();
     stages.done("parse");
 
-    // The journal list's gathering: actual journals not marked deleted, SIG flag by name.
-    talArticleArray entries;
-    for (const auto& journal : book.fso.getJournals()) {
-        const wxXmlNode* node = journal->getNode();
-        if (node->GetAttribute("budget") == "true" || node->GetAttribute("deleted") == "true")
-            continue;
-        const wxString& name = journal->getName();
-        journal->purge();
-        journal->collect(entries, name == "SIG" || name == "Journal des Soldes Significatifs de Gestion");
-    }
-    talSortArticles(entries);
+    const talArticleArray entries = entriesToPost(book.fso);
     book.entries = entries.size();
     stages.done("load entries");
 
@@ -407,6 +425,97 @@ int balances(const wxString& path)
     std::fprintf(stderr, "%zu entries posted, %zu accounts, %s\n", book.entries, accountCount(book.ledger),
                  book.balanced ? "all balanced" : "unbalanced entries");
     printPeakMemory(book.xmlSize);
+    talLeaveProcess(0);   // the book is not taken apart
+    return 0;
+}
+
+// A text on one line of a ledger journal: no line break, no tab, no run of blanks
+// (two blanks end an account name there).
+std::string ledgerText(const wxString& text)
+{
+    std::string out;
+    for (const char c : text.utf8_string()) {
+        const char plain = c == '\n' || c == '\r' || c == '\t' ? ' ' : c;
+        if (plain == ' ' && (out.empty() || out.back() == ' '))
+            continue;
+        out += plain;
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+void appendLedgerAmount(std::string& out, double amount, int decimals)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, amount);
+    out += buffer;
+}
+
+// The realised opening balances as postings that need not balance, then every
+// entry "balances" posts (from the balance date on), each line signed by its side.
+int ledger(const wxString& path, const wxString& outPath)
+{
+    Stages stages;
+    PostedBook book;
+    if (!openAndPost(path, stages, book))
+        return 1;
+    long decimals = 2;
+    if (!book.exercice()->GetAttribute("precision_decimale").ToLong(&decimals) || decimals < 0 || decimals > 15)
+        decimals = 2;
+    const int places = static_cast<int>(decimals);
+    std::string out;
+    wxXmlNode* balances = child(book.exercice(), "balances");
+    for (wxXmlNode* balance = balances ? balances->GetChildren() : nullptr; balance; balance = balance->GetNext()) {
+        if (balance->GetName() != "balance" || balance->GetAttribute("realisation") != "true")
+            continue;
+        wxDateTime date;
+        talFastGetFreeDate(balance, "date", date, wxString());
+        out += (date.IsValid() ? date : book.ledger.getBalanceDate()).Format("%Y/%m/%d").utf8_string();
+        out += " Solde d'ouverture\n";
+        for (wxXmlNode* line = balance->GetChildren(); line; line = line->GetNext()) {
+            if (line->GetName() != "debit" && line->GetName() != "credit")
+                continue;
+            const double amount = talReadAmount(line->GetAttribute("solde"));
+            out += "    (" + ledgerText(line->GetAttribute("num")) + ")  ";
+            appendLedgerAmount(out, line->GetName() == "debit" ? amount : -amount, places);
+            out += '\n';
+        }
+        out += '\n';
+    }
+    std::size_t written = 0;
+    for (const talArticle* entry : entriesToPost(book.fso)) {
+        const wxDateTime& date = entry->getValueDate();
+        if (talCompareDates(date, book.ledger.getBalanceDate()) < 0 || talCompareDates(date, talUserLimitDate) > 0)
+            continue;
+        ++written;
+        out += date.Format("%Y/%m/%d").utf8_string();
+        const std::string code = ledgerText(entry->storedReference());
+        if (!code.empty() && code.find_first_of("()") == std::string::npos)
+            out += " (" + code + ")";
+        out += ' ';
+        out += ledgerText(entry->getDescription());
+        out += '\n';
+        for (const auto& line : entry->getMouvements()) {
+            const double amount = talReadAmount(line->value());
+            out += "    " + ledgerText(line->number()) + "  ";
+            appendLedgerAmount(out, line->getType() == TAL_MVT_DEBIT ? amount : -amount, places);
+            const std::string label = ledgerText(line->label());
+            if (!label.empty())
+                out += "  ; " + label;
+            out += '\n';
+        }
+        out += '\n';
+    }
+    std::ofstream file(outPath.utf8_string(), std::ios::binary);
+    file.write(out.data(), static_cast<std::streamsize>(out.size()));
+    if (!file.flush()) {
+        std::fprintf(stderr, "cannot write %s\n", static_cast<const char*>(outPath.utf8_str()));
+        return 1;
+    }
+    stages.done("write ledger");
+    std::fprintf(stderr, "%zu entries written, %zu bytes\n", written, out.size());
+    talLeaveProcess(0);
     return 0;
 }
 
@@ -478,6 +587,7 @@ int save(const wxString& in, const wxString& out)
     if (!fso.openFile(in))
         return 1;
     stages.done("open");
+    const auto saving = Clock::now();
     talTextBuffer xml;
     if (!fso.getXmlBuffer(xml))
         return 1;
@@ -486,7 +596,10 @@ int save(const wxString& in, const wxString& out)
                                : talWriteTalData(xml.data(), xml.size(), out)))
         return 1;
     stages.done("zip+write");
+    std::fprintf(stderr, "%-14s %8.3f s\n", "save", std::chrono::duration<double>(Clock::now() - saving).count());
+    stages.total("total");
     printPeakMemory(xml.size());
+    talLeaveProcess(0);
     return 0;
 }
 
@@ -666,6 +779,7 @@ int main(int argc, char** argv)
         return 2;
     wxLog::DisableTimestamp();
     wxLog::SetActiveTarget(new wxLogStderr);
+    talArmQuickExit({});
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "generate" && argc == 5)
         return generate(std::atol(argv[2]), std::strtoull(argv[3], nullptr, 10), wxString::FromUTF8(argv[4]));
@@ -677,13 +791,18 @@ int main(int argc, char** argv)
         return statements(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argc == 4 ? argv[3] : TAL_BENCH_RULES));
     if (command == "save" && argc == 4)
         return save(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argv[3]));
+    if (command == "ledger" && argc == 4)
+        return ledger(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argv[3]));
     if (command == "roundtrip" && argc == 4)
         return roundtrip(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argv[3]));
     if (command == "killsave" && argc == 5)
         return killsave(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argv[3]), std::atol(argv[4]));
+    if (const int exchanged = talBenchExchange(command, argc, argv); exchanged >= 0)
+        return exchanged;
     std::fprintf(stderr,
                  "usage: tal_bench generate N SEED OUT.talx | balances FILE.talx | verify FILE.talx BALANCES.txt | "
-                 "save FILE.talx OUT.talx | roundtrip FILE.talx DIR | killsave FILE.talx DIR ROUNDS | "
-                 "statements FILE.talx [RULES.xml]\n");
+                 "save FILE.talx OUT.talx | ledger FILE.talx OUT | roundtrip FILE.talx DIR | killsave FILE.talx DIR ROUNDS | "
+                 "statements FILE.talx [RULES.xml] | csv FILE.talx OUT.csv | fec FILE.talx OUT | "
+                 "import FILE.talx talliro|perfecto|ccmx IN OUT.talx\n");
     return 2;
 }

@@ -14,6 +14,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   xvfb xauth zbar-tools
   locales libxml2-utils python3
+  python3-reportlab
 )
 
 missing=()

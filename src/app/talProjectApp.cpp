@@ -1,7 +1,13 @@
 #include "app/talProjectApp.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include <wx/cmdline.h>
 #include <wx/config.h>
@@ -14,11 +20,13 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
+#include <wx/utils.h>
 #include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
 #include "core/talDesktopEntry.h"
 #include "core/talGlobals.h"
+#include "core/talProcessExit.h"
 #include "core/talReferentiel.h"
 #include "core/talTranslate.h"
 #include "document/ui/talDocManager.h"
@@ -29,7 +37,67 @@
 #include "startup/talStartup.h"
 #include "startup/ui/talStartupSteps.h"
 
-wxIMPLEMENT_APP(talProjectApp);
+wxIMPLEMENT_APP_NO_MAIN(talProjectApp);
+
+int main(int argc, char** argv)
+{
+    // The command line is read once before the window toolkit starts, so that
+    // the usage and a wrong switch are told without a display.
+    // The log target is made first, as wxEntry does, so that it writes on
+    // standard error until the toolkit has started (the application object
+    // would otherwise give it a window the toolkit cannot show yet).
+    wxLog::GetActiveTarget();
+    auto* app = new talProjectApp;   // the application wxEntry runs and deletes
+    wxCmdLineParser parser(argc, argv);
+    app->OnInitCmdLine(parser);
+    const talEarlyCommandLine early = talReadCommandLineEarly(parser, talDisplayNamed());
+    if (early.endsStart) {
+        std::fputs(early.message.utf8_str(), early.status == 0 ? stdout : stderr);
+        wxApp::SetInstance(nullptr);
+        delete app;
+        return early.status;
+    }
+    return wxEntry(argc, argv);
+}
+
+namespace {
+
+// Seconds since the process started (its start as the system counts it, in
+// clock ticks since boot), or a negative number where /proc is missing.
+double secondsSinceProcessStart()
+{
+    std::ifstream stat("/proc/self/stat");
+    std::ifstream uptime("/proc/uptime");
+    std::string line;
+    double now = 0.0;
+    if (!std::getline(stat, line) || !(uptime >> now))
+        return -1.0;
+    // The fields after the command name (in parentheses, which may hold blanks).
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    for (int i = 3; i < 22 && fields >> field;)
+        ++i;
+    unsigned long long startTicks = 0;
+    if (!(fields >> startTicks))
+        return -1.0;
+    return now - static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// For the start-up benchmark: with TAL_FIRST_WINDOW_TIME set, the program prints
+// the time from its start to its first window shown, and ends there.
+void reportFirstWindowTime()
+{
+    if (!wxGetEnv("TAL_FIRST_WINDOW_TIME", nullptr))
+        return;
+    wxTheApp->CallAfter([] {
+        std::fprintf(stderr, "first window %8.3f s\n", secondsSinceProcessStart());
+        talLeaveProcess(0);
+        if (wxWindow* window = wxTheApp->GetTopWindow())
+            window->Close(true);
+    });
+}
+
+}  // namespace
 
 talProjectApp::~talProjectApp()
 {
@@ -116,6 +184,14 @@ bool talProjectApp::startDocumentMode()
 
     m_htmlPrinter = new wxHtmlEasyPrinting(GetAppName(), GetTopWindow());
     talJrn::setHtmlPrinter(m_htmlPrinter);
+    // Closing the one main window ends the process: the settings are written
+    // out, the rest is left to the system.
+    talArmQuickExit([] {
+        storeSettings();
+        if (wxConfigBase* config = wxConfigBase::Get(false))
+            config->Flush();
+    });
+    reportFirstWindowTime();
     return true;
 }
 
@@ -145,10 +221,15 @@ bool talProjectApp::startOnlineMode()
     return true;
 }
 
-int talProjectApp::OnExit()
+void talProjectApp::storeSettings()
 {
     if (wxConfigBase* config = wxConfigBase::Get(false))
         config->Write("currentLanguage", talCurrentLanguage);
+}
+
+int talProjectApp::OnExit()
+{
+    storeSettings();
     delete wxDocManager::GetDocumentManager();
     m_docManager = nullptr;
     m_docTemplate = nullptr;

@@ -29,6 +29,8 @@ public:
 private:
     bool startUp();
     bool startDocumentMode();
+    // What the program keeps in its settings at exit (the language).
+    static void storeSettings();
     bool startOnlineMode();
     bool openStartDocument(const wxString& path);
 

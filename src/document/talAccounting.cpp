@@ -189,12 +189,4 @@ void talAccounting::clearSIG()
     m_sig->writeAndIgnoreLast();
 }
 
-// Entry import and the CSV and FEC exports come with their own formats.
-void talAccounting::importEcritures(const wxString& source)
-{
-    wxLogMessage("%s", "Fonction non disponible: importEcritures " + source);
-}
-
-void talAccounting::exportEcritures() { wxLogMessage("%s", "Fonction non disponible: exportEcritures"); }
-void talAccounting::exportFEC() { wxLogMessage("%s", "Fonction non disponible: exportFEC"); }
 void talAccounting::exportLiasse(int outputMode) { m_host->exportLiasse(outputMode); }

@@ -82,7 +82,9 @@ public:
     void writeSIG();
     void clearSIG();
     void openJrn(const wxString& /*name*/, bool /*flag*/) {}
-    // Entry import and the CSV and FEC exports (not built yet: logged); the statements workbook.
+    // Entry import from delimited text (source "talliro", "perfecto" or "ccmx"),
+    // the CSV export of every entry and the FEC (talAccountingExchange.cpp); the
+    // statements workbook.
     void importEcritures(const wxString& source);
     void exportEcritures();
     void exportFEC();

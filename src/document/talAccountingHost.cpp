@@ -2,6 +2,9 @@
 
 #include <wx/log.h>
 
+#include "core/talGlobals.h"
+#include "core/talStoppableProgress.h"
+
 namespace {
 void notAvailable(const char* what)
 {
@@ -24,3 +27,10 @@ wxString talAccountingHost::resetInstance(const wxString&) { notAvailable("reset
 bool talAccountingHost::currentPageIsWebView() { return false; }
 void talAccountingHost::runScriptInCurrentPage(const wxString&) {}
 wxString talAccountingHost::getDocumentName() { return wxString(); }
+bool talAccountingHost::askOpenFiles(const wxString&, const wxString&, wxArrayString&) { notAvailable("askOpenFiles"); return false; }
+bool talAccountingHost::chooseSeparator(char&) { notAvailable("chooseSeparator"); return false; }
+wxString talAccountingHost::askSavePath(const wxString&, const wxString&, const wxString&) { notAvailable("askSavePath"); return wxString(); }
+std::unique_ptr<talStoppableProgress> talAccountingHost::startStoppableProgress() { return nullptr; }
+bool talAccountingHost::fecOpeningRows(std::size_t&, wxChar, wxString&) { notAvailable("fecOpeningRows"); return false; }
+void talAccountingHost::setUserLimitDate(const wxDateTime& date) { talUserLimitDate = date; }
+void talAccountingHost::showMessage(const wxString&, const wxString& text) { wxLogMessage("%s", text); }

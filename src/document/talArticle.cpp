@@ -142,7 +142,7 @@ double talArticle::getSolde() const
 {
     double sum = 0.0;
     for (const auto& line : m_mouvements) {
-        const double amount = talReadAmount(line->value());
+        const double amount = line->amount();
         sum += line->getType() == TAL_MVT_CREDIT ? -amount : amount;
     }
     return sum;
@@ -165,14 +165,14 @@ void talArticle::simplify()
     std::size_t i = 0;
     while (i < m_mouvements.size()) {
         const talMouvement& line = m_mouvements[i];
-        const double amount = talReadAmount(line.value());
+        const double amount = line.amount();
         bool removed = false;
         for (std::size_t j = 0; j < m_mouvements.size(); ++j) {
             if (j == i)
                 continue;
             const talMouvement& other = m_mouvements[j];
             if (other.getType() != line.getType() && other.number() == line.number()
-                && talReadAmount(other.value()) == amount) {
+                && other.amount() == amount) {
                 m_mouvements.removeAt(i);
                 m_mouvements.removeAt(j > i ? j - 1 : j);
                 removed = true;

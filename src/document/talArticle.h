@@ -98,6 +98,14 @@ public:
     void setAttribute(const wxString& name, const wxString& value);
     // Sets the value date from free text; on failure keeps it, warns and returns false.
     bool setDateFromString(const wxString& text);
+    // Adds the line an import row describes (talEntryImport.h); a "de:"/"ce:" side
+    // makes the entry balance itself on that account after each line. False, with
+    // the reason logged, when the row has no account or an unknown side.
+    bool proceedMvt(const wxArrayString& row);
+    // The entry's rows in the program's CSV file and in the FEC (talEntryText.h):
+    // one per line; the FEC numbers each with the shared counter.
+    wxString exporter(const wxString& journal) const;
+    wxString exporterFEC(const wxString& journal, std::size_t& counter, wxChar separator) const;
     // A new "article" element with one "mouvement" child per line, owned by the caller.
     wxXmlNode* getXmlNode() const;
 

@@ -42,6 +42,24 @@ void talChartOfAccounts::resertPossibilities(const wxXmlNode* chart, bool hasDoc
     }
 }
 
+namespace {
+
+bool hasLeaf(const wxXmlNode* node, const wxString& number)
+{
+    for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
+        if (child->GetChildren() ? hasLeaf(child, number) : numOf(child) == number)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool talChartOfAccounts::isLeafAccount(const wxXmlNode* chart, const wxString& number)
+{
+    return chart && !number.empty() && hasLeaf(chart, number);
+}
+
 void talChartOfAccounts::parcourtPrefixe(const wxXmlNode* node, wxArrayString& numbers, wxArrayString& titles)
 {
     if (!node)

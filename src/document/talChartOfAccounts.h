@@ -20,9 +20,15 @@ public:
     // Sets both lists to the numbers of every leaf under the chart element. Without
     // a document ("Erreur 33: Document invalide") the lists stay as they are.
     void resertPossibilities(const wxXmlNode* chart, bool hasDocument = true);
-    // Exact text equality against the lists of the last refresh (empty before).
-    bool canDebit(const wxString& number) const { return m_debit.count(number) > 0; }
-    bool canCredit(const wxString& number) const { return m_credit.count(number) > 0; }
+    // Exact text equality against the lists of the last refresh (empty before); the
+    // empty number is never an account.
+    bool canDebit(const wxString& number) const { return !number.empty() && m_debit.count(number) > 0; }
+    bool canCredit(const wxString& number) const { return !number.empty() && m_credit.count(number) > 0; }
+    // True when a leaf account of the chart as it stands has exactly that number
+    // (never for the empty number, nor for the chart element itself). What the
+    // main window's canDebit and canCredit answer, so an account added a moment
+    // ago takes entries at once.
+    static bool isLeafAccount(const wxXmlNode* chart, const wxString& number);
     const wxArrayString& getDebitList() const { return m_debitList; }
 
     // Appends num and nom of every leaf under the node, in document order (the

@@ -132,17 +132,27 @@ bool talLoadDocumentData(talFileFormat& fso, talInstanceChooser& chooser, talLoa
     }
 
     bool hasInstances = false;
+    bool hasBalances = false;
     for (wxXmlNode* child = exercice->GetChildren(); child; child = child->GetNext()) {
         if (isElement(child, "instances")) {
             hasInstances = true;
         } else if (isElement(child, "livre_journal")) {
             modified |= talRegulariseJournal(child);
         } else if (isElement(child, "balances")) {
+            hasBalances = true;
             loaded.balances = child;
             modified |= talUpdateBalances(child);
         } else if (isElement(child, "infos")) {
             modified |= readInfos(child);
         }
+    }
+    if (!hasBalances) {
+        // The ledger posts from the opening balances: an empty element, completed
+        // as any other, so that the document is whole from now on.
+        loaded.balances = new wxXmlNode(wxXML_ELEMENT_NODE, "balances");
+        exercice->AddChild(loaded.balances);
+        talUpdateBalances(loaded.balances);
+        modified = true;
     }
     if (!hasInstances) {
         talAddInstanceNode(fso, exercice, chooser);

@@ -22,7 +22,8 @@ wxXmlNode* talGetExerciceNode(wxXmlDocument& tree);
 // Reads the document's settings into talCurrentSystem, the enterprise values,
 // talPrecisionDecimale, talDateCloture, talNumBIC and talDenBIC, loads the
 // system's configuration and repairs the chart, the journals, the opening
-// balances and the notes. False only when the tree is not loaded.
+// balances (added, with an actual and a forecast balance, when missing) and
+// the notes. False only when the tree is not loaded.
 bool talLoadDocumentData(talFileFormat& fso, talInstanceChooser& chooser, talLoadedDocument& loaded);
 
 // A chart kept in dated "version" children becomes its latest version, appended

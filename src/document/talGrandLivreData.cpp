@@ -340,8 +340,8 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
             continue;
         }
         const bool debit = side == TAL_MVT_DEBIT;
-        double amount = 0.0;
-        if (talReadPlainAmount(line->value(), amount)) {
+        if (line->hasPlainAmount()) {
+            const double amount = line->amount();
             m_amounts[l] = amount;
             m_plain[l] = 1;
             (debit ? debitSum : creditSum) += debit ? amount : -amount;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <wx/arrstr.h>
@@ -65,6 +66,10 @@ public:
     bool isBudgetJournal() const { return m_budget; }
     // The instances element found or created by the last load (null before).
     wxXmlNode* getInstancesNode() const { return m_instancesNode; }
+
+    // The CSV and FEC texts of every page, in list order, as UTF-8.
+    std::string exportEcritures();
+    std::string exportFEC(std::size_t& counter, wxChar separator);
 
     void setShouldCallInit() { m_repostPending = true; }
     bool isRepostPending() const { return m_repostPending; }

@@ -44,9 +44,19 @@ bool talJournalPage::clear()
 wxXmlNode* talJournalPage::getXmlNode() const
 {
     auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "journal_auxiliaire");
+    const wxXmlNode* current = getData().getNode();
+    const auto value = [current](const char* name, const wxString& otherwise) {
+        return current ? current->GetAttribute(name, otherwise) : otherwise;
+    };
     node->AddAttribute("budget", isBudget() ? "true" : "false");
-    node->AddAttribute("id", wxString());
+    node->AddAttribute("id", value("id", wxString()));
     node->AddAttribute("deleted", "false");
     node->AddAttribute("nom", getStoredName());
+    node->AddAttribute("special_type", value("special_type", wxString()));
+    // Whatever else the journal's element carries is kept as it stands.
+    for (const wxXmlAttribute* attribute = current ? current->GetAttributes() : nullptr; attribute;
+         attribute = attribute->GetNext())
+        if (!node->HasAttribute(attribute->GetName()))
+            node->AddAttribute(attribute->GetName(), attribute->GetValue());
     return node;
 }

@@ -3,6 +3,9 @@
 // live in a talJrnData owned by the document's talFileFormat.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include <wx/string.h>
 
 #include "document/talArticle.h"
@@ -42,9 +45,15 @@ public:
     // rebuild: then init() with searchText. False ("E456 Cannot create article") only
     // when no entry could be made.
     virtual bool insertArticle(const talArticle& article, bool rebuild, const wxString& searchText = wxString());
+    // The page's entries in the CSV file (every written entry, SIG flags set) and
+    // in the FEC (none for the SIG journal; the entries of the current fiscal year
+    // up to 31 December of the period's year), as UTF-8 appended to text.
+    void exportEcritures(std::string& text);
+    void exportFEC(std::size_t& counter, wxChar separator, std::string& text);
     // Removes every entry; true.
     virtual bool clear();
-    // A new "journal_auxiliaire" element (budget, id, deleted, nom), owned by the
+    // A new "journal_auxiliaire" element (budget, id, deleted, nom, special_type,
+    // then every other attribute of the journal's current element), owned by the
     // caller; the entries stay in the data and are written by the document writer.
     wxXmlNode* getXmlNode() const;
 };

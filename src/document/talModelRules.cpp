@@ -55,6 +55,15 @@ bool fastParse(const char* p, std::size_t n, double& value)
 
 }  // namespace
 
+bool talReadPlainAmount(const char* text, std::size_t length, double& value)
+{
+    if (length == 0) {
+        value = 0.0;
+        return true;
+    }
+    return fastParse(text, length, value);
+}
+
 bool talReadPlainAmount(const wxString& text, double& value)
 {
     const std::size_t n = text.length();
@@ -98,15 +107,4 @@ bool talIsBalancedSum(double sum)
         return false;
     const int decimals = talPrecisionDecimale < 0 ? 0 : talPrecisionDecimale;
     return std::fabs(sum) < 0.5 * std::pow(10.0, -decimals);
-}
-
-int talCompareDates(const wxDateTime& a, const wxDateTime& b)
-{
-    if (!a.IsValid() || !b.IsValid())
-        return a.IsValid() == b.IsValid() ? 0 : (a.IsValid() ? 1 : -1);
-    if (a.IsEarlierThan(b))
-        return -1;
-    if (b.IsEarlierThan(a))
-        return 1;
-    return 0;
 }

@@ -11,6 +11,9 @@
 // Such texts read the same under every locale and never raise a message.
 bool talReadPlainAmount(const wxString& text, double& value);
 
+// The same on UTF-8 bytes.
+bool talReadPlainAmount(const char* text, std::size_t length, double& value);
+
 // A stored amount text as a number: exactly talDoubleFromCLocale (the empty text
 // is 0; a text that does not read is reported by it). Plain C notation, which is
 // what documents hold, is read here directly: entries are summed many times over
@@ -26,5 +29,11 @@ double talReadAmount(const char* text, std::size_t length);
 bool talIsBalancedSum(double sum);
 
 // -1, 0 or 1; an unset date counts as earlier than every set date. (The toolkit
-// asserts when unset dates are compared with its operators.)
-int talCompareDates(const wxDateTime& a, const wxDateTime& b);
+// asserts when unset dates are compared with its operators.) A date is its instant
+// in milliseconds, the unset date the least such number, so the numbers compare.
+inline int talCompareDates(const wxDateTime& a, const wxDateTime& b)
+{
+    const wxLongLong_t x = a.GetValue().GetValue();
+    const wxLongLong_t y = b.GetValue().GetValue();
+    return x < y ? -1 : (x > y ? 1 : 0);
+}

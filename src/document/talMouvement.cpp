@@ -22,6 +22,17 @@ talMouvement::talMouvement(long id, talMouvementType type, const wxString& numbe
       m_attributes(attributes),
       m_id(id)
 {
+    readAmount();
+}
+
+void talMouvement::readAmount()
+{
+    m_plainAmount = talReadPlainAmount(m_value, m_amount);
+}
+
+double talMouvement::amount() const
+{
+    return m_plainAmount ? m_amount : talReadAmount(m_value);
 }
 
 talMouvement::~talMouvement()
@@ -45,9 +56,9 @@ double talMouvement::getValueAsDouble() const
 {
     switch (m_type) {
     case TAL_MVT_DEBIT:
-        return talReadAmount(m_value);
+        return amount();
     case TAL_MVT_CREDIT:
-        return -talReadAmount(m_value);
+        return -amount();
     }
     wxLogError("%s", wxString::FromUTF8(
                          "Erreur de conversion n°4677a: Impossible de convertir un montant, son type est inconnu"));
@@ -56,7 +67,7 @@ double talMouvement::getValueAsDouble() const
 
 void talMouvement::contrePasser()
 {
-    m_value = talDoubleToString(-talReadAmount(m_value));
+    setValue(talDoubleToString(-amount()));
 }
 
 void talMouvement::setAttribute(const wxString& name, const wxString& value)
@@ -64,7 +75,7 @@ void talMouvement::setAttribute(const wxString& name, const wxString& value)
     if (name == "number") {
         m_number = value;
     } else if (name == "value") {
-        m_value = value;
+        setValue(value);
     } else if (name == "label") {
         m_label = value;
     } else if (name == "reference") {

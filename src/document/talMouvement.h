@@ -50,7 +50,11 @@ public:
     const wxArrayString& attributes() const { return m_attributes; }
 
     void setNumber(const wxString& number) { m_number = number; }
-    void setValue(const wxString& value) { m_value = value; }
+    void setValue(const wxString& value)
+    {
+        m_value = value;
+        readAmount();
+    }
     void addAttribute(const wxString& tag) { m_attributes.Add(tag); }
     // Takes the texts by swapping them in: this toolkit's strings cannot be moved,
     // and a document reader builds hundreds of thousands of lines.
@@ -61,7 +65,15 @@ public:
         m_label.swap(label);
         m_reference.swap(reference);
         m_lettrage.swap(lettrage);
+        readAmount();
     }
+
+    // The amount as talReadAmount reads the text, without the sign of the side.
+    // Read once when the text is set: a plain C-notation text (what documents
+    // hold) is kept as a number; any other text is read again each time, as the
+    // general reader reads it and reports it.
+    double amount() const;
+    bool hasPlainAmount() const { return m_plainAmount; }
 
     // The amount, positive on a debit line and negated on a credit line.
     double getValueAsDouble() const;
@@ -79,7 +91,12 @@ public:
     wxString typeText() const;
 
 private:
+    void readAmount();
+
     talMouvementType m_type;
+    // The number of m_value when it is plain C notation (m_plainAmount).
+    bool m_plainAmount = true;
+    double m_amount = 0.0;
     wxString m_number;
     wxString m_value;
     wxString m_label;

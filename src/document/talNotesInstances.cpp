@@ -1,6 +1,9 @@
 #include "document/talNotesInstances.h"
 
+#include <string>
+
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
 #include "core/talGlobals.h"
@@ -8,26 +11,36 @@
 
 namespace {
 
+// Calls the function on every element of the kind in every "instances" element,
+// in document order, until it returns false; false when it did.
+template <typename F>
+bool forEachKindElement(wxXmlNode* exercice, const wxString& kind, F f)
+{
+    if (!exercice)
+        return true;
+    for (wxXmlNode* group = exercice->GetChildren(); group; group = group->GetNext()) {
+        if (group->GetType() != wxXML_ELEMENT_NODE || group->GetName() != "instances")
+            continue;
+        for (wxXmlNode* byKind = group->GetChildren(); byKind; byKind = byKind->GetNext()) {
+            if (byKind->GetType() == wxXML_ELEMENT_NODE && byKind->GetName() == kind && !f(byKind))
+                return false;
+        }
+    }
+    return true;
+}
+
 // Calls the function on every stored instance of the kind, in document order,
 // until it returns false.
 template <typename F>
 void forEachInstance(wxXmlNode* exercice, const wxString& kind, F f)
 {
-    if (!exercice)
-        return;
-    for (wxXmlNode* group = exercice->GetChildren(); group; group = group->GetNext()) {
-        if (group->GetType() != wxXML_ELEMENT_NODE || group->GetName() != "instances")
-            continue;
-        for (wxXmlNode* byKind = group->GetChildren(); byKind; byKind = byKind->GetNext()) {
-            if (byKind->GetType() != wxXML_ELEMENT_NODE || byKind->GetName() != kind)
-                continue;
-            for (wxXmlNode* instance = byKind->GetChildren(); instance; instance = instance->GetNext()) {
-                if (instance->GetType() == wxXML_ELEMENT_NODE && instance->GetName() == "instance"
-                    && !f(instance))
-                    return;
-            }
+    forEachKindElement(exercice, kind, [&](wxXmlNode* byKind) {
+        for (wxXmlNode* instance = byKind->GetChildren(); instance; instance = instance->GetNext()) {
+            if (instance->GetType() == wxXML_ELEMENT_NODE && instance->GetName() == "instance" && !f(instance))
+                return false;
         }
-    }
+        return true;
+    });
 }
 
 // Removes the attribute when present and adds it again, so it comes last.
@@ -159,4 +172,90 @@ void talAddInstanceNode(talFileFormat& fso, wxXmlNode* parent, talInstanceChoose
     if (wxXmlNode* instance = talCreateInstance(fso, parent, "realisation", model, year, previousYear, chooser))
         realisation->AddChild(instance);
     parent->AddChild(instances);
+}
+
+void talResetInstanceNode(talFileFormat& fso, wxXmlNode* exercice, talInstanceChooser& chooser)
+{
+    if (!exercice)
+        return;
+    wxXmlNode* child = exercice->GetChildren();
+    while (child) {
+        wxXmlNode* next = child->GetNext();
+        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == "instances") {
+            exercice->RemoveChild(child);
+            delete child;
+        }
+        child = next;
+    }
+    talAddInstanceNode(fso, exercice, chooser);
+}
+
+bool talUpdateInstance(wxXmlNode* exercice, const wxString& kind, const wxString& year, const wxXmlNode& element)
+{
+    if (!exercice)
+        return false;
+    forEachKindElement(exercice, kind, [&](wxXmlNode* byKind) {
+        for (wxXmlNode* instance = byKind->GetChildren(); instance; instance = instance->GetNext()) {
+            if (instance->GetType() == wxXML_ELEMENT_NODE && instance->GetName() == "instance"
+                && instance->GetAttribute("exercice", wxString()) == year) {
+                byKind->RemoveChild(instance);
+                delete instance;
+                break;
+            }
+        }
+        byKind->AddChild(new wxXmlNode(element));
+        return true;
+    });
+    return true;
+}
+
+std::unique_ptr<wxXmlDocument> talParseNotesText(const wxString& text, const wxString& year, wxString& error)
+{
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    wxMemoryInputStream input(utf8.data(), utf8.length());
+    auto document = std::make_unique<wxXmlDocument>();
+    {
+        wxLogNull quiet;   // the toolkit's own parse message would come before ours
+        if (utf8.length() == 0 || !document->Load(input, "UTF-8")) {
+            error = "E4558 Doc invailde";
+            return nullptr;
+        }
+    }
+    const wxXmlNode* root = document->GetRoot();
+    if (!root) {
+        error = "E4557 Noeud invailde";
+        return nullptr;
+    }
+    const wxString shownYear = year.empty() ? wxString(L"en cours") : year;
+    if (root->GetName() != "instance" || root->GetAttribute("exercice", wxString()) != year) {
+        error = wxString(L"Les notes reçues ne sont pas celles de l'exercice ") + shownYear
+                + wxString(L" : elles n'ont pas été enregistrées.");
+        return nullptr;
+    }
+    return document;
+}
+
+wxString talInstanceText(const wxXmlNode& instance)
+{
+    wxXmlDocument document;
+    document.SetRoot(new wxXmlNode(instance));
+    wxMemoryOutputStream output;
+    document.Save(output, 2);
+    const size_t size = output.GetSize();
+    std::string bytes(size, '\0');
+    output.CopyTo(bytes.data(), size);
+    const wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
+    const int end = text.Find('>');
+    return end == wxNOT_FOUND ? text : text.Mid(end + 1);
+}
+
+wxString talResetInstance(talFileFormat& fso, wxXmlNode* exercice, const wxString& kind, const wxString& modelCode,
+                          const wxString& year, const wxString& previousYear, talInstanceChooser& chooser)
+{
+    std::unique_ptr<wxXmlNode> instance(
+        talCreateInstance(fso, exercice, kind, modelCode, year, previousYear, chooser));
+    if (!instance)
+        return wxString();
+    talUpdateInstance(exercice, kind, year, *instance);
+    return talInstanceText(*instance);
 }

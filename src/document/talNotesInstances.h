@@ -3,10 +3,13 @@
 // The main window's notes operations forward here.
 #pragma once
 
+#include <memory>
+
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
 class talFileFormat;
+class wxXmlDocument;
 class wxXmlNode;
 
 // Asks from which stored year a new year's notes are copied.
@@ -33,3 +36,26 @@ wxXmlNode* talCreateInstance(talFileFormat& fso, wxXmlNode* exercice, const wxSt
 // Appends to the parent an "instances" element with the forecast and actual
 // notes of the current calendar year.
 void talAddInstanceNode(talFileFormat& fso, wxXmlNode* parent, talInstanceChooser& chooser);
+
+// Removes every "instances" element of the exercice element and adds a new one
+// (talAddInstanceNode).
+void talResetInstanceNode(talFileFormat& fso, wxXmlNode* exercice, talInstanceChooser& chooser);
+
+// Stores a copy of the element as the instance of that kind and year in every
+// "instances" element of the exercice element, in place of the first instance of
+// that year (the copy goes last). False when there is no exercice element.
+bool talUpdateInstance(wxXmlNode* exercice, const wxString& kind, const wxString& year, const wxXmlNode& element);
+
+// Notes text received from a notes page: it is kept only when it is a well-formed
+// "instance" element of the year ("exercice" attribute, missing counts as empty).
+// On refusal, error holds the message and the result is null.
+std::unique_ptr<wxXmlDocument> talParseNotesText(const wxString& text, const wxString& year, wxString& error);
+
+// The instance as notes text: the XML document's text (indentation 2) after the
+// declaration, starting with the line break before the element.
+wxString talInstanceText(const wxXmlNode& instance);
+
+// A new instance of the year (talCreateInstance) stored in place of the year's
+// one; its notes text, or "" when none could be made (nothing changed).
+wxString talResetInstance(talFileFormat& fso, wxXmlNode* exercice, const wxString& kind, const wxString& modelCode,
+                          const wxString& year, const wxString& previousYear, talInstanceChooser& chooser);

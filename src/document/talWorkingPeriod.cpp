@@ -3,6 +3,8 @@
 #include <wx/log.h>
 
 #include "core/talGlobals.h"
+#include "document/talFileFormat.h"
+#include "document/talModelRules.h"
 
 void talComputeExoYears(const wxDateTime& limitDate, const wxDateTime& balanceDate)
 {
@@ -25,4 +27,37 @@ void talComputeExoYears(const wxDateTime& limitDate, const wxDateTime& balanceDa
     const wxDateTime yearEnd(31, wxDateTime::Dec, lastYear);
     const int weeks = (yearEnd - talExoFirstDays[0]).GetWeeks();
     talTheExerciceLength = weeks / 4.333333333333333;
+}
+
+talPeriod talOpeningPeriod(const wxDateTime& latestEntry, const wxDateTime& balanceDate, const wxDateTime& today)
+{
+    int year = (latestEntry.IsValid() ? latestEntry : today).GetYear();
+    // A period ending before the opening balance would be refused.
+    if (balanceDate.IsValid() && balanceDate.GetYear() > year)
+        year = balanceDate.GetYear();
+    talPeriod period;
+    period.limit = wxDateTime(31, wxDateTime::Dec, year);
+    period.start = wxDateTime(1, wxDateTime::Jan, year);
+    if (balanceDate.IsValid() && balanceDate.GetYear() == year)
+        period.start = balanceDate;
+    return period;
+}
+
+wxDateTime talLatestEntryDate(const talFileFormat& fso)
+{
+    wxDateTime latest;
+    for (const auto& journal : fso.getJournals()) {
+        const wxXmlNode* node = journal->getNode();
+        if (node && (node->GetAttribute("budget", wxString()) == "true"
+                     || node->GetAttribute("deleted", wxString()) == "true"))
+            continue;
+        for (const auto& article : journal->getArticles()) {
+            const wxDateTime& date = article->getValueDate();
+            if (!date.IsValid() || !talJrnData::isWritten(*article) || article->hasUnreadValues())
+                continue;
+            if (!latest.IsValid() || talCompareDates(latest, date) < 0)
+                latest = date;
+        }
+    }
+    return latest;
 }

@@ -11,3 +11,22 @@
 // the current year's first day to 31 December, divided by 4.333333333333333.
 // An unset balance date counts as lying in the limit's year.
 void talComputeExoYears(const wxDateTime& limitDate, const wxDateTime& balanceDate);
+
+class talFileFormat;
+
+// A working period: its first and last day.
+struct talPeriod {
+    wxDateTime start;
+    wxDateTime limit;
+};
+
+// The period a book opens on: the whole fiscal year holding its latest entry
+// (today's, for a book without entries, or the balance date's when that is
+// later), from the year's first day (the balance date in the balance date's own
+// year) to 31 December.
+talPeriod talOpeningPeriod(const wxDateTime& latestEntry, const wxDateTime& balanceDate, const wxDateTime& today);
+
+// The latest value date among the entries the journal pages show: those of the
+// journals that are neither forecast nor deleted, written and readable. Unset
+// when there is none.
+wxDateTime talLatestEntryDate(const talFileFormat& fso);

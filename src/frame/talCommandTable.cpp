@@ -33,6 +33,7 @@ const std::vector<talCommandRow>& talCommandTable::rows()
         {"CONTEXT_DOWN", F::page, op(talPageOp::goDown)},
         {"CONTEXT_PREC", F::page, op(talPageOp::goPrec)},
         {"CONTEXT_SUIV", F::page, op(talPageOp::goSuiv)},
+        {"CONTEXT_UPDATE", F::page, op(talPageOp::update)},
         {"SHOW_HIDE_MENUBAR", F::window, op(talWindowOp::showHideMenuBar)},
         {"PUT_INSTANCE", F::window, op(talWindowOp::putInstance)},
         {"NEW", F::document, op(talDocumentOp::newDocument)},

@@ -3,7 +3,6 @@
 #include <wx/log.h>
 #include <wx/translation.h>
 
-#include "core/talConversions.h"
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
 #include "document/talWorkingPeriod.h"
@@ -16,6 +15,12 @@ namespace {
 void restoreFields(talPeriodHost& host)
 {
     host.showPeriod(talUserStartDate, talUserLimitDate);
+}
+
+// A date as the user reads it: the locale's short form.
+wxString shownDate(const wxDateTime& date)
+{
+    return date.IsValid() ? date.FormatDate() : wxString();
 }
 
 }   // namespace
@@ -36,9 +41,9 @@ bool talPeriodRules::applyLimitDate(talPeriodHost& host)
     }
     const wxDateTime balance = host.getBalanceDate();
     if (balance.IsValid() && end.IsEarlierThan(balance)) {
-        wxLogWarning("%s", talXTranslate("The date, you've entered (") + talDateToString(end) +
+        wxLogWarning("%s", talXTranslate("The date, you've entered (") + shownDate(end) +
                                talXTranslate(")is earlier than the first balance's one (") +
-                               talDateToString(balance) + talXTranslate("). Please select a recent date."));
+                               shownDate(balance) + talXTranslate("). Please select a recent date."));
         restoreFields(host);
         host.updateTitle(wxString());
         return false;
@@ -68,8 +73,8 @@ bool talPeriodRules::applyStartDate(talPeriodHost& host)
     }
     const wxDateTime balance = host.getBalanceDate();
     if (balance.IsValid() && start.IsEarlierThan(balance)) {
-        wxLogWarning("%s", "La date que vous avez choisi (" + talDateToString(start) +
-                               L") est antérieur à celle de la balance initiale (" + talDateToString(balance) +
+        wxLogWarning("%s", L"La date que vous avez choisie (" + shownDate(start) +
+                               L") est antérieure à celle de la balance initiale (" + shownDate(balance) +
                                L"). Veuillez en choisir une plus récente.");
         restoreFields(host);
         host.updateTitle(wxString());

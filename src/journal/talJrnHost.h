@@ -3,8 +3,9 @@
 // flag, the period toolbar's search text, the controller's balance date, the end
 // of the working period and the status-bar indicators. talFrame implements it
 // (several of these have the same signatures as in talAccountingHost, so one
-// method serves both); tests give a fake. A page without host behaves as the
-// specified page does when it finds no main window.
+// method serves both); tests give a fake. A page without host has no chart nor
+// balance date: it shows its entries, and the commands that need the main
+// window refuse with an error message.
 #pragma once
 
 #include <wx/datetime.h>

@@ -315,15 +315,30 @@ void talJrnPage::lineDeleted(const talMouvement& line)
 void talJrnPage::removeLastArticle()
 {
     talArticleObjContainer& articles = m_data->getArticles();
-    if (articles.empty())
+    if (!articles.empty())
+        removeArticle(articles.back());
+}
+
+void talJrnPage::removeArticle(talArticle& entry)
+{
+    talArticleObjContainer& articles = m_data->getArticles();
+    // Searched from the end, where the entries just added are.
+    std::size_t index = articles.size();
+    while (index > 0 && &articles[index - 1] != &entry)
+        --index;
+    if (index == 0)
         return;
-    if (talArticleID* row = m_rows.dateRowOf(&articles.back())) {
-        if (m_selected && (m_selected == row || m_selected->getParent() == row))
-            m_selected = nullptr;
+    --index;
+    if (talArticleID* row = m_rows.dateRowOf(&entry)) {
+        // The table lets go of its selection first: rows removed before a
+        // selected one would leave the table's selection on a stale row.
+        m_selected = nullptr;
+        viewSelect(nullptr);
         m_rows.removeDateRow(row);
     }
+    m_textsMade = false;
     OwnDeletion own(m_ownDeletion);
-    articles.removeAt(articles.size() - 1);
+    articles.removeAt(index);
 }
 
 // ---------------------------------------------------------------- window side defaults

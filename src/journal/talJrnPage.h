@@ -11,12 +11,16 @@
 // selection) that point at what goes. Its own deletions remove the rows first.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include <wx/datetime.h>
 #include <wx/string.h>
 
 #include "document/talEntryWatcher.h"
 #include "document/talJournalPage.h"
 #include "journal/talArticleRows.h"
+#include "journal/talJournalSelfTests.h"
 
 class talJrnData;
 class talJrnHost;
@@ -98,8 +102,27 @@ public:
     void pasteArticle();
     bool createArticle(talArticle& entry);
     void removeLastArticle();
+    // Removes that entry of the journal with its rows; nothing stays selected.
+    void removeArticle(talArticle& entry);
     void onDelete();
     void onContrePasser();
+
+    // The journal check ("CHECK_JOURNAL"): walks the shown entries, making each the
+    // current entry in turn (the last one stays selected), and gives the report of
+    // what is wrong with them, or that the journal is sound.
+    wxString checkJournal();
+
+    // The self-tests of the debug mode. peupler adds one generated entry on the
+    // leaf accounts of the chart (the document holds it like any other) and
+    // tells whether the page took it. eprouver posts, for each account it tests,
+    // one entry on that account, asks balanceSheetHolds (which posts the journals
+    // and checks the balance sheet), then removes the entry; once done, the
+    // entries are removed, the page rebuilt and the journals posted again by
+    // postAgain, and the document is not marked modified. It stops when the page
+    // refuses an entry.
+    bool peupler(unsigned seed);
+    std::vector<talStressStep> eprouver(unsigned seed, const std::function<bool()>& balanceSheetHolds,
+                                     const std::function<void()>& postAgain);
 
     // The model column the column moves go to next: 0..5, never 2.
     static int nextEditColumn(int column, bool right);

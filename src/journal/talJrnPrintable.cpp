@@ -4,6 +4,7 @@
 
 #include "core/talAmountFormat.h"
 #include "core/talConversions.h"
+#include "core/talCsvText.h"
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
 #include "document/talArticle.h"
@@ -25,6 +26,21 @@ wxString printedAmount(const wxString& stored)
     return value == 0.0 ? wxString() : talPrintDouble(value, -1, 'g', false);
 }
 
+// A text of the document inside the XHTML: markup characters escaped, and the
+// control characters XML does not allow dropped, so the page stays well-formed.
+wxString xhtmlText(const wxString& text)
+{
+    wxString kept;
+    kept.reserve(text.length());
+    for (wxUniChar c : text) {
+        const wxUint32 code = c.GetValue();
+        if (code >= 0x20 || code == '\t' || code == '\n' || code == '\r')
+            kept += c;
+    }
+    escapeXml(kept);
+    return kept;
+}
+
 const wxString kCell = "<td class=\"BorderRight\" WIDTH=\"15%\">";
 const wxString kEmptyCell = "<td class=\"BorderRight\" WIDTH=\"15%\"></td>";
 
@@ -37,17 +53,17 @@ wxString talJournalPageHead(const wxString& journalName)
     if (talUserLimitDate.IsValid() && talUserStartDate.IsValid())
         length = (talUserLimitDate - talUserStartDate).Format("%D");
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE html><html xmlns=\"http://www.w3.org/1999/xhtml\" "
-           "xml:lang=\"en\"><head><meta http-equiv=\"Content-Type\" content=\"text/html; UTF-8\" /><link "
+           "xml:lang=\"en\"><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" /><link "
            "rel=\"stylesheet\" type=\"text/css\" href=\""
            + resources + "style.css\" /><link rel=\"stylesheet\" type=\"text/css\" href=\"" + resources
            + "screen.css\" media=\"screen\" /><link rel=\"stylesheet\" type=\"text/css\" href=\"" + resources
-           + "print.css\" media=\"print\" /></head><body><div class=\"glPage\"><font SIZE=\"6\"><strong>" + talAppName
-           + "<br/>" + journalName + "</strong><br/></font><br/><table WIDTH=\"100%\"><tr><td>"
-           + talXTranslate("Company's name:") + " " + talTheEnterpriseName + "</td><td WIDTH=\"30%\">"
-           + talXTranslate("Address:") + " " + talTheEnterpriseAddress + "</td><td WIDTH=\"30%\">"
-           + talXTranslate("Identification Number:") + " " + talTheEnterpriseID + "</td></tr><tr><td>"
-           + talXTranslate("From:") + " " + localDate(talUserStartDate) + " " + talXTranslate("To:") + " "
-           + localDate(talUserLimitDate) + "</td><td>" + talXTranslate("Length (in days):") + " " + length
+           + "print.css\" media=\"print\" /></head><body><div class=\"glPage\"><font SIZE=\"6\"><strong>" + xhtmlText(talAppName)
+           + "<br/>" + xhtmlText(journalName) + "</strong><br/></font><br/><table WIDTH=\"100%\"><tr><td>"
+           + xhtmlText(talXTranslate("Company's name:")) + " " + xhtmlText(talTheEnterpriseName) + "</td><td WIDTH=\"30%\">"
+           + xhtmlText(talXTranslate("Address:")) + " " + xhtmlText(talTheEnterpriseAddress) + "</td><td WIDTH=\"30%\">"
+           + xhtmlText(talXTranslate("Identification Number:")) + " " + xhtmlText(talTheEnterpriseID) + "</td></tr><tr><td>"
+           + xhtmlText(talXTranslate("From:")) + " " + xhtmlText(localDate(talUserStartDate)) + " " + xhtmlText(talXTranslate("To:")) + " "
+           + xhtmlText(localDate(talUserLimitDate)) + "</td><td>" + xhtmlText(talXTranslate("Length (in days):")) + " " + length
            + "</td><td/></tr></table><br/><table  class=\"tableau1 BorderBottom\" cellspacing=\"0\">";
 }
 
@@ -60,27 +76,32 @@ void talAppendJournalEntry(const talArticle& entry, const talAccountNamer& names
 {
     const wxString date = localDate(entry.getValueDate());
     xhtml += "<tr>" + kEmptyCell + kEmptyCell + "<td class=\"BorderRight\" WIDTH=\"40%\" align=\"center\" NOWRAP=\"NOWRAP\">"
-             + date + "</td>" + kEmptyCell + "<td WIDTH=\"15%\"></td></tr>";
-    text += ";;" + date + "\n";
+             + xhtmlText(date) + "</td>" + kEmptyCell + "<td WIDTH=\"15%\"></td></tr>";
+    text += ";;" + talCsvField(date) + "\n";
 
     for (const auto& line : entry.getMouvements()) {
         const wxString name = names.accountName(line->number());
-        const wxString amount = printedAmount(line->value());
+        const wxString number = xhtmlText(line->number());
+        const wxString shownName = xhtmlText(name);
+        const wxString amount = xhtmlText(printedAmount(line->value()));
         if (line->getType() == TAL_MVT_DEBIT) {
-            xhtml += "<tr>" + kCell + line->number() + "</td>" + kEmptyCell + "<td class=\"BorderRight\" WIDTH=\"40%\">"
-                     + name + "</td><td class=\"BorderRight\" WIDTH=\"15%\" NOWRAP=\"NOWRAP\">" + amount + "</td>"
+            xhtml += "<tr>" + kCell + number + "</td>" + kEmptyCell + "<td class=\"BorderRight\" WIDTH=\"40%\">"
+                     + shownName + "</td><td class=\"BorderRight\" WIDTH=\"15%\" NOWRAP=\"NOWRAP\">" + amount + "</td>"
                      + kEmptyCell + "</tr>";
-            text += line->number() + ";;" + name + ";" + line->value() + "\n";
+            text += talCsvField(line->number()) + ";;" + talCsvField(name) + ";" + talCsvField(line->value()) + "\n";
         } else {
-            xhtml += "<tr>" + kEmptyCell + kCell + line->number() + "</td><td class=\"BorderRight\" WIDTH=\"40%\">"
-                     + wxString(' ', 10) + name + "</td>" + kEmptyCell
+            xhtml += "<tr>" + kEmptyCell + kCell + number + "</td><td class=\"BorderRight\" WIDTH=\"40%\">"
+                     + wxString(' ', 10) + shownName + "</td>" + kEmptyCell
                      + "<td class=\"BorderRight\" WIDTH=\"15%\" NOWRAP=\"NOWRAP\">" + amount + "</td></tr>";
-            text += ";" + line->number() + ";" + wxString(' ', 10) + name + ";;" + line->value() + "\n";
+            text += ";" + talCsvField(line->number()) + ";" + talCsvField(wxString(' ', 10) + name) + ";;"
+                    + talCsvField(line->value()) + "\n";
         }
     }
 
     xhtml += "<tr>" + kEmptyCell + kEmptyCell + "<td class=\"BorderRight BorderBottom\" WIDTH=\"40%\">"
-             + entry.getDescription() + "</td>" + kEmptyCell + "<td class=\"BorderRight\"></td></tr>";
-    text += ";;" + talXTranslate("Description:") + " " + entry.getDescription() + " - " + talXTranslate("Criteria:") + " "
-            + entry.getCostDriver() + "\n";
+             + xhtmlText(entry.getDescription()) + "</td>" + kEmptyCell + "<td class=\"BorderRight\"></td></tr>";
+    text += ";;"
+            + talCsvField(talXTranslate("Description:") + " " + entry.getDescription() + " - " + talXTranslate("Criteria:")
+                          + " " + entry.getCostDriver())
+            + "\n";
 }

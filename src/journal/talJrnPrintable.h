@@ -1,7 +1,8 @@
 // The two texts of the entries a journal page shows: the printable journal (an
 // XHTML page: head, a date row, one row per line in stored order and a
 // description row per entry, tail) and the ";" text the "EXPORT" command saves.
-// Texts inserted between the literals are not escaped.
+// Texts of the document are escaped in the XHTML (which declares UTF-8), and a
+// text holding the separator is quoted in the ";" text, so no column shifts.
 #pragma once
 
 #include <wx/string.h>

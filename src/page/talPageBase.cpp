@@ -19,5 +19,7 @@ void talRunPageOp(talPageBase& page, talPageOp op)
     case talPageOp::properties: page.onProperties(); break;
     case talPageOp::rightPanel: page.onRightPanel(); break;
     case talPageOp::accounts: page.onAccounts(); break;
+    // Rebuilt as for a new period: a journal page from its entries, a report from the ledger posted again.
+    case talPageOp::update: page.onDateChanged(); break;
     }
 }

@@ -35,7 +35,7 @@ protected:
 // The commands every page answers, through its page interface.
 enum class talPageOp {
     mooveLeft, mooveRight, zoomPlus, zoomMoins, goUp, goDown, goPrec, goSuiv,
-    deleteSelection, cut, copy, paste, source, properties, rightPanel, accounts,
+    deleteSelection, cut, copy, paste, source, properties, rightPanel, accounts, update,
 };
 
 // Calls the page operation on a page interface.

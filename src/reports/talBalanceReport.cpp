@@ -7,9 +7,10 @@
 
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
+#include "core/talStoppableProgress.h"
+#include "document/talEntryText.h"
 #include "document/talGrandLivreData.h"
 #include "reports/talReportDataText.h"
-#include "reports/talStoppableProgress.h"
 
 namespace {
 
@@ -140,13 +141,13 @@ bool talBalanceReport::exportFEC(std::size_t& counter, wxChar separator, talStop
                                      wxString::Format("%zu", counter),
                                      day,
                                      account.getNumber(),
-                                     account.getName(),
+                                     talFecText(account.getName(), separator),
                                      wxString(),
                                      wxString(),
                                      "REPORT",
                                      day,
                                      "REPORT",
-                                     talDoubleToString(std::fabs(figures.initial)),
+                                     talFecAmount(talDoubleToString(std::fabs(figures.initial))),
                                      talSoldeTypeOf(figures.initial) == TAL_SOLDE_CREDIT ? "C" : "D",
                                      wxString(),
                                      wxString(),

@@ -1,6 +1,8 @@
 #include "startup/talCommandLine.h"
 
 #include <wx/cmdline.h>
+#include <wx/msgout.h>
+#include <wx/utils.h>
 
 #include "core/talGlobals.h"
 
@@ -32,4 +34,46 @@ void talApplyCommandLine(const wxCmdLineParser& parser)
         else
             talUserDocument = param;
     }
+}
+
+namespace {
+
+// Keeps what the parser prints (the usage, its errors) instead of printing it.
+class talKeptMessages : public wxMessageOutput {
+public:
+    wxString text;
+
+    void Output(const wxString& str) override { text += str; }
+};
+
+} // namespace
+
+talEarlyCommandLine talReadCommandLineEarly(wxCmdLineParser& parser, bool displayNamed)
+{
+    talKeptMessages kept;
+    wxMessageOutput* const previous = wxMessageOutput::Set(&kept);
+    const int result = parser.Parse(true);
+    wxMessageOutput::Set(previous);
+
+    talEarlyCommandLine early;
+    if (result == -1) {
+        early.endsStart = true;
+        early.status = 0;
+    } else if (result != 0 && !displayNamed) {
+        early.endsStart = true;
+        early.status = 1;
+    }
+    if (early.endsStart)
+        early.message = kept.text;
+    return early;
+}
+
+bool talDisplayNamed()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        wxString value;
+        if (wxGetEnv(name, &value) && !value.empty())
+            return true;
+    }
+    return false;
 }

@@ -126,8 +126,11 @@ TEST_F(talChartTest, AChartWithoutAccountsListsOneEmptyAccount)
     wxXmlNode empty(wxXML_ELEMENT_NODE, "plan_comptable");
     talChartOfAccounts lists;
     lists.resertPossibilities(&empty);
-    EXPECT_TRUE(lists.canDebit(""));
+    // The chart element lists itself, but the empty number is never an account.
     EXPECT_EQ(lists.getDebitList().size(), 1u);
+    EXPECT_FALSE(lists.canDebit(""));
+    EXPECT_FALSE(lists.canCredit(""));
+    EXPECT_FALSE(talChartOfAccounts::isLeafAccount(&empty, ""));
 }
 
 TEST_F(talChartTest, PrintoutRowsIndentLeavesByDepth)
@@ -152,3 +155,25 @@ TEST_F(talChartTest, OlderTitleLookupFollowsExactPrefixes)
 }
 
 }  // namespace
+
+TEST_F(talChartTest, LeafAccountsOfTheChartAsItStands)
+{
+    struct Case {
+        const char* number;
+        bool leaf;
+    } cases[] = {
+        {"601", true}, {"4011", true}, {"4567", true}, {"461", true}, {"462", true},
+        {"401", false}, {"4", false}, {"6011", false}, {"", false}, {"Tiers", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(talChartOfAccounts::isLeafAccount(chart, c.number), c.leaf) << c.number;
+
+    // An account added a moment ago takes entries at once; its parent no longer does.
+    wxXmlNode* account = talChartOfAccounts::retrieveNode2(chart, "601", 0);
+    ASSERT_NE(account, nullptr);
+    account->AddChild(new wxXmlNode(wxXML_ELEMENT_NODE, "compt"));
+    account->GetChildren()->AddAttribute("num", "6011");
+    EXPECT_TRUE(talChartOfAccounts::isLeafAccount(chart, "6011"));
+    EXPECT_FALSE(talChartOfAccounts::isLeafAccount(chart, "601"));
+    EXPECT_FALSE(talChartOfAccounts::isLeafAccount(nullptr, "601"));
+}

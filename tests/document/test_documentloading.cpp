@@ -199,14 +199,39 @@ TEST_F(talDocumentLoadingTest, NoSystemAndNoPlanGivesAnEmptyPlan)
     EXPECT_EQ(talCurrentSystem.getModelCode(), "SYSCOHADA2017_SN");
 }
 
+TEST_F(talDocumentLoadingTest, MissingOpeningBalancesAreAddedWithAnActualAndAForecastOne)
+{
+    ASSERT_TRUE(open("<talliro><exercice plan=\"SYSCOHADA2017_CG\" model=\"SYSCOHADA2017_SN\" designation_entreprise=\"\" addresse=\"\" "
+                     "numero_identification=\"\" precision_decimale=\"6\"><instances/></exercice></talliro>"));
+    ASSERT_TRUE(load());
+    EXPECT_TRUE(loaded.modified);
+    EXPECT_TRUE(log().empty()) << log().texts().front();
+    ASSERT_TRUE(loaded.balances);
+    EXPECT_EQ(loaded.balances->GetParent(), exercice());
+    wxString out;
+    dump(loaded.balances, "", out);
+    EXPECT_EQ(out, "balances\n"
+                   "  balance date=\"2024-01-01 00:00:00:000\" realisation=\"true\"\n"
+                   "  balance date=\"2024-01-01 00:00:00:000\" realisation=\"false\"\n");
+
+    // Saved and opened again, the document is whole (the fixture's today is in 2024).
+    talFileFormat again;
+    ASSERT_TRUE(again.setXmlDoc(fso.getXmlText()));
+    talLoadedDocument second;
+    ASSERT_TRUE(talLoadDocumentData(again, chooser, second));
+    EXPECT_FALSE(second.modified);
+}
+
 TEST_F(talDocumentLoadingTest, InfosAndUnknownFormsAndUnloadedTrees)
 {
     // A document without infos: nothing read, nothing added.
     ASSERT_TRUE(open("<talliro><exercice plan=\"\" model=\"\" designation_entreprise=\"\" addresse=\"\" "
-                     "numero_identification=\"\" precision_decimale=\"6\"><instances/></exercice></talliro>"));
+                     "numero_identification=\"\" precision_decimale=\"6\"><instances/><balances>"
+                     "<balance date=\"2024-01-01\" realisation=\"true\"/><balance date=\"2024-01-01\" "
+                     "realisation=\"false\"/></balances></exercice></talliro>"));
     ASSERT_TRUE(load());
     EXPECT_FALSE(loaded.modified);
-    EXPECT_EQ(exercice()->GetChildren()->GetNext(), nullptr);
+    EXPECT_EQ(exercice()->GetChildren()->GetNext()->GetNext(), nullptr);
 
     // Another root: a warning, nothing read.
     ASSERT_TRUE(open("<compta><exercice system=\"talx\"/></compta>"));

@@ -1,6 +1,7 @@
 // Entries and lines: the rules other parts rely on when they build, balance,
 // reverse, search and order entries.
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -160,6 +161,44 @@ TEST_F(talEntryTest, DefaultValueDateIsTheLaterOfThePeriodEndAndThreeMonthsBefor
         EXPECT_EQ(created.getId(), -1);
         EXPECT_EQ(imported.getId(), -1);
         EXPECT_TRUE(created.getIsExpanded());
+    }
+}
+
+// A line reads its amount once when its text is set: whichever way the text
+// changes, the amount is the one the text reads as, and an entry's balance follows.
+TEST_F(talEntryTest, TheAmountFollowsEveryWayTheTextChanges)
+{
+    struct Case {
+        const char* name;
+        std::function<void(talMouvement&)> change;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"as made", [](talMouvement&) {}, "100"},
+        {"setValue", [](talMouvement& l) { l.setValue("250.75"); }, "250.75"},
+        {"setValue to nothing", [](talMouvement& l) { l.setValue(""); }, ""},
+        {"by attribute name", [](talMouvement& l) { l.setAttribute("value", "0.1"); }, "0.1"},
+        {"reversed", [](talMouvement& l) { l.contrePasser(); }, "-100"},
+        {"texts taken",
+         [](talMouvement& l) {
+             wxString number = "512", value = "42.5", label, reference, lettrage;
+             l.takeTexts(number, value, label, reference, lettrage);
+         },
+         "42.5"},
+        {"copied from another line", [](talMouvement& l) { l = line(D, "401", "7.25"); }, "7.25"},
+        {"a text in another notation", [](talMouvement& l) { l.setValue("12,5"); }, "12,5"},
+    };
+    for (const Case& c : cases) {
+        talMouvement l = line(C, "401", "100");
+        c.change(l);
+        ASSERT_EQ(l.value(), c.text) << c.name;
+        const double expected = talReadAmount(wxString(c.text));
+        EXPECT_EQ(l.amount(), expected) << c.name;
+        EXPECT_EQ(l.getValueAsDouble(), l.getType() == C ? -expected : expected) << c.name;
+        talArticle entry(-1, "", "", "");
+        entry.add(l);
+        entry.add(line(l.getType() == C ? D : C, "601", c.text));
+        EXPECT_TRUE(talIsBalancedSum(entry.getSolde())) << c.name;
     }
 }
 

@@ -318,19 +318,28 @@ TEST_F(talJournalListTest, ARenamedSIGJournalMayBeDeletedAndIsNoLongerTheSIGPage
 
 TEST_F(talJournalListTest, XmlNodesCarryTheAttributesOfEachPageInListOrder)
 {
+    // The SIG journal's mark and an attribute this program does not read survive;
+    // the name is the page's, the element says nothing of entries.
     open(talTestDocument(talTestJournal(attrs("Banque"), talTestEntry("2024-03-10", "A", "601", "521", "1"))
-                         + talTestJournal(attrs("Caisse"))));
+                         + talTestJournal(attrs("Caisse") + " id=\"7\" couleur=\"bleu\"")
+                         + talTestJournal(attrs(kSIGName) + " special_type=\"sig\"")));
     list->rename("Caisse", "Petite caisse");
     std::vector<wxXmlNode*> nodes = list->getXmlNodes();
-    ASSERT_EQ(nodes.size(), 2u);
-    const std::vector<std::pair<wxString, wxString>> expected = {
-        {"budget", "false"}, {"id", ""}, {"deleted", "false"}, {"nom", "Banque"}};
-    std::vector<std::pair<wxString, wxString>> got;
-    for (wxXmlAttribute* a = nodes[0]->GetAttributes(); a != nullptr; a = a->GetNext())
-        got.emplace_back(a->GetName(), a->GetValue());
-    EXPECT_EQ(got, expected);
-    EXPECT_EQ(nodes[0]->GetChildren(), nullptr);  // entries stay in the data
-    EXPECT_EQ(nodes[1]->GetAttribute("nom"), "Petite caisse");
+    ASSERT_EQ(nodes.size(), 3u);
+    using Attributes = std::vector<std::pair<wxString, wxString>>;
+    const Attributes expected[] = {
+        {{"budget", "false"}, {"id", ""}, {"deleted", "false"}, {"nom", "Banque"}, {"special_type", ""}},
+        {{"budget", "false"}, {"id", "7"}, {"deleted", "false"}, {"nom", "Petite caisse"}, {"special_type", ""},
+         {"couleur", "bleu"}},
+        {{"budget", "false"}, {"id", ""}, {"deleted", "false"}, {"nom", kSIGName}, {"special_type", "sig"}},
+    };
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        Attributes got;
+        for (wxXmlAttribute* a = nodes[i]->GetAttributes(); a != nullptr; a = a->GetNext())
+            got.emplace_back(a->GetName(), a->GetValue());
+        EXPECT_EQ(got, expected[i]) << i;
+        EXPECT_EQ(nodes[i]->GetChildren(), nullptr);  // entries stay in the data
+    }
     for (wxXmlNode* n : nodes)
         delete n;
 }

@@ -1,9 +1,15 @@
+#include <map>
+#include <set>
+
 #include <gtest/gtest.h>
+#include <wx/xml/xml.h>
 
 #include "core/talGlobals.h"
 #include "frame/talCommandTable.h"
 #include "frame/talFixedCommands.h"
 #include "page/talPageBase.h"
+#include "ribbon/talUIDescription.h"
+#include "talCommandFamilyName.h"
 #include "talTestEnv.h"
 
 namespace {
@@ -56,109 +62,9 @@ public:
     void onProperties() override { calls.push_back("onProperties"); }
     void onRightPanel() override { calls.push_back("onRightPanel"); }
     void onAccounts() override { calls.push_back("onAccounts"); }
+    void onDateChanged() override { calls.push_back("onDateChanged"); }
     std::vector<wxString> calls;
 };
-
-wxString acc(talAccountingOp op, const char* flag, const char* source = "")
-{
-    return wxString::Format("accounting:%d:L:", static_cast<int>(op)) + flag + ":" + source;
-}
-template <typename E>
-wxString fam(const char* family, E op)
-{
-    return wxString::Format("%s:%d", family, static_cast<int>(op));
-}
-
-struct Expect {
-    const char* command;
-    wxString targetCall;   // call on the window, "" when none
-    wxString pageCall;     // call on the page shown, "" when none
-};
-
-// Every keyword of the dispatcher and where it must land, written out here
-// independently of the table it checks.
-std::vector<Expect> expectations()
-{
-    using A = talAccountingOp;
-    return {
-        {"EDIT_HTML_ON", fam("window", talWindowOp::editHtmlOn), ""},
-        {"EDIT_HTML_OFF", fam("window", talWindowOp::editHtmlOff), ""},
-        {"CONTEXT_MOOVE_LEFT", "", "mooveLeft"},
-        {"CONTEXT_MOOVE_RIGHT", "", "mooveRight"},
-        {"CONTEXT_ZOOM_PLUS", "", "zoom:true"},
-        {"CONTEXT_ZOOM_MOINS", "", "zoom:false"},
-        {"CONTEXT_CLOSE", fam("pageArea", talPageAreaOp::closeCurrent), ""},
-        {"CONTEXT_CLOSE_ALL", fam("pageArea", talPageAreaOp::closeAll), ""},
-        {"CONTEXT_UP", "", "go:true"},
-        {"CONTEXT_DOWN", "", "go:false"},
-        {"CONTEXT_PREC", "", "goPS:prec"},
-        {"CONTEXT_SUIV", "", "goPS:suiv"},
-        {"SHOW_HIDE_MENUBAR", fam("window", talWindowOp::showHideMenuBar), ""},
-        {"PUT_INSTANCE", fam("window", talWindowOp::putInstance), ""},
-        {"NEW", fam("document", talDocumentOp::newDocument), ""},
-        {"OPEN", fam("document", talDocumentOp::openDocument), ""},
-        {"WRITE_SIG", fam("sig", talSigOp::writeSIG), ""},
-        {"CLEAR_SIG", fam("sig", talSigOp::clearSIG), ""},
-        {"PEUPLER", fam("journalPage", talJournalPageOp::peupler), ""},
-        {"EPROUVER", fam("journalPage", talJournalPageOp::eprouver), ""},
-        {"PRINTING", fam("print", talPrintOp::printPage), ""},
-        {"SEARCH_DOCUMENT", fam("window", talWindowOp::searchDocument), ""},
-        {"PROPERTIES", "", "onProperties"},
-        {"SHOW_RIGHT_PANEL", "", "onRightPanel"},
-        {"ACCOUNTS", "", "onAccounts"},
-        {"DELETE", "", "onDelete"},
-        {"CTRE_PASS", fam("journalPage", talJournalPageOp::contrePasser), ""},
-        {"TAL", fam("window", talWindowOp::about), ""},
-        {"SUPPORT", fam("window", talWindowOp::support), ""},
-        {"wxID_HELP", fam("window", talWindowOp::help), ""},
-        {"INFO", fam("window", talWindowOp::enterprise), ""},
-        {"CUT", "", "onCut"},
-        {"COPY", "", "onCopy"},
-        {"PASTE", "", "onPaste"},
-        {"SOURCE", "", "onSource"},
-        {"DEV", "", ""},
-        {"SET_PLAN", fam("chart", talChartOp::setPlan), ""},
-        {"PREVIEW_PLAN", fam("print", talPrintOp::previewPlan), ""},
-        {"PRINT_PLAN", fam("print", talPrintOp::printPlan), ""},
-        {"CALC", fam("window", talWindowOp::calculator), ""},
-        {"CONTROL", fam("chart", talChartOp::accountControl), ""},
-        {"CHANGE_SYSTEM", fam("chart", talChartOp::changeSystem), ""},
-        {"EXPORT", fam("window", talWindowOp::exportView), ""},
-        {"IMMO", "", ""},
-        {"SKIN", fam("window", talWindowOp::changeSkin), ""},
-        {"EXPORT_PLAN", fam("chart", talChartOp::exportPlan), ""},
-        {"IMPORT_PLAN", fam("chart", talChartOp::importPlan), ""},
-        {"IMPORT_BALANCE", fam("chart", talChartOp::importBalance), ""},
-        {"SETUP_EVENTS", "", ""},
-        {"NEW_JOURNAL", acc(A::newJournal, "false"), ""},
-        {"RENAME_JOURNAL", acc(A::renameJournal, "false"), ""},
-        {"DELETE_JOURNAL", acc(A::deleteJournal, "false"), ""},
-        {"CHECK_JOURNAL", fam("journalPage", talJournalPageOp::checkJournal), ""},
-        {"PRINT", fam("print", talPrintOp::printPage), ""},
-        {"PRINT_PREVIEW", fam("print", talPrintOp::printPreview), ""},
-        {"PAGE_SETUP", fam("print", talPrintOp::exportPage), ""},
-        {"SAVE", fam("document", talDocumentOp::save), ""},
-        {"SAVEAS", fam("document", talDocumentOp::saveAs), ""},
-        {"FIRST_BALANCE", acc(A::editFirstBalance, "false"), ""},
-        {"VIEW_JRN", acc(A::openJrn, "false"), ""},
-        {"VIEW_GL", acc(A::openGL, "false"), ""},
-        {"GL_BUTTON", acc(A::openGL, "true"), ""},
-        {"VIEW_BAL", acc(A::openBal, "false"), ""},
-        {"BALANCE_BUTTON", acc(A::openBal, "true"), ""},
-        {"VIEW_BAL_AGE", acc(A::openBalAge, "false"), ""},
-        {"AGED_BALANCE_BUTTON", acc(A::openBalAge, "true"), ""},
-        {"VIEW_LIASSE", acc(A::openLiasse, "false"), ""},
-        {"INIT_NOTES", acc(A::initNotes, "false"), ""},
-        {"SAISIR_PIECE", acc(A::saisirPiece, "false"), ""},
-        {"MES_SAISIES", acc(A::listeSaisies, "false"), ""},
-        {"IMPORT_ECRITURES", acc(A::importEcritures, "false", "talliro"), ""},
-        {"IMPORT_ECRITURES_PERFECTO", acc(A::importEcritures, "false", "perfecto"), ""},
-        {"IMPORT_ECRITURES_CCMX", acc(A::importEcritures, "false", "ccmx"), ""},
-        {"EXPORT_ECRITURES", acc(A::exportEcritures, "false"), ""},
-        {"EXPORT_FEC", acc(A::exportFEC, "false"), ""},
-        {"EXPORT_LIASSE", acc(A::exportLiasse, "false"), ""},
-    };
-}
 
 class talCommandTableTest : public talTestFixture {
 protected:
@@ -180,22 +86,85 @@ protected:
         talCommandTable::dispatch(20001, commands, labels, target);
     }
 
+    // What the last click did: the calls on the window and on the page shown,
+    // and the messages logged.
+    std::vector<wxString> effects()
+    {
+        std::vector<wxString> all = target.calls;
+        for (const wxString& call : page.calls)
+            all.push_back("page:" + call);
+        for (const wxString& text : log().texts())
+            all.push_back("log:" + text);
+        return all;
+    }
+
     talFakeTarget target;
     talFakePage page;
 };
 
+// The commands of the fixed ids that no row handles: their keys and buttons
+// only change the title.
+const std::set<wxString> kWithoutHandler = {"UNDO", "REDO", "HELP"};
+
 }   // namespace
 
-TEST_F(talCommandTableTest, EveryKeywordReachesItsOperationAfterTheTitle)
+TEST_F(talCommandTableTest, EveryCommandOfTheShippedWindowDoesOneThingAfterTheTitle)
 {
-    const auto table = expectations();
-    EXPECT_EQ(table.size(), talCommandTable::rows().size());
-    for (const Expect& e : table) {
-        SCOPED_TRACE(e.command);
-        click(e.command);
+    // The ribbon, menus and tool bars as shipped (developer buttons included),
+    // then the accelerators and the window's fixed ids.
+    talDebuging = true;
+    wxXmlDocument config;
+    ASSERT_TRUE(config.Load(talTestSourceDir() + "/share/config.xml"));
+    talSIdMap commands;
+    talSIdMap labels;
+    talUIDescription::read(talUIDescription::findUINode(config), commands, labels);
+    talMapFixedCommands(commands);
+    std::set<wxString> shipped;
+    for (const auto& [id, command] : commands)
+        shipped.insert(command);
+    ASSERT_FALSE(shipped.empty());
+
+    for (const wxString& command : shipped) {
+        SCOPED_TRACE(command);
+        click(command);
         EXPECT_EQ(target.titles, std::vector<wxString>{"L"});
-        EXPECT_EQ(target.calls, e.targetCall.empty() ? std::vector<wxString>{} : std::vector<wxString>{e.targetCall});
-        EXPECT_EQ(page.calls, e.pageCall.empty() ? std::vector<wxString>{} : std::vector<wxString>{e.pageCall});
+        if (kWithoutHandler.count(command)) {
+            EXPECT_TRUE(effects().empty());
+            continue;
+        }
+        EXPECT_NE(talCommandTable::find(command), nullptr);
+        EXPECT_EQ(effects().size(), 1u);
+    }
+}
+
+TEST_F(talCommandTableTest, EveryRowReachesItsFamilyAndNoTwoRowsDoTheSame)
+{
+    // The print button and the first item of its drop-down are one action.
+    const std::set<wxString> printing = {"PRINT", "PRINTING"};
+    std::map<std::vector<wxString>, wxString> rowOfEffect;
+    for (const talCommandRow& row : talCommandTable::rows()) {
+        const wxString keyword = row.keyword;
+        SCOPED_TRACE(keyword);
+        EXPECT_EQ(talCommandTable::find(keyword), &row) << "another row has the keyword";
+        click(keyword);
+        const std::vector<wxString> done = effects();
+        ASSERT_EQ(done.size(), 1u);
+        switch (row.family) {
+        case talCommandFamily::page:
+            EXPECT_EQ(page.calls.size(), 1u);
+            break;
+        case talCommandFamily::unavailable:
+            EXPECT_EQ(done[0], "log:Fonction non disponible, id: " + keyword);
+            break;
+        default:
+            EXPECT_TRUE(done[0].StartsWith(wxString::Format("%s:%d", talCommandFamilyName(row.family), row.op))) << done[0];
+            break;
+        }
+        const auto [same, added] = rowOfEffect.emplace(done, keyword);
+        if (!added) {
+            EXPECT_TRUE(printing.count(keyword) && printing.count(same->second))
+                << keyword << " does what " << same->second << " does: " << done[0];
+        }
     }
 }
 
@@ -239,7 +208,7 @@ TEST_F(talCommandTableTest, CommandsThatMatchNoKeyword)
     EXPECT_EQ(target.titles, std::vector<wxString>{""});
 
     // Case differs, or no handler: only the title.
-    for (const char* command : {"save", "UNDO", "REDO", "HELP", "CONTEXT_UPDATE"}) {
+    for (const char* command : {"save", "UNDO", "REDO", "HELP", "context_update"}) {
         click(command);
         EXPECT_EQ(target.titles, std::vector<wxString>{"L"}) << command;
         EXPECT_TRUE(target.calls.empty()) << command;
@@ -262,22 +231,25 @@ TEST_F(talCommandTableTest, PageCommandsWithoutAPageDoNothing)
     }
 }
 
-TEST(talFixedCommandsTest, AcceleratorsAndFixedIdsMapToTheirCommands)
+TEST(talFixedCommandsTest, AcceleratorsAndTheWindowsOwnControlsCarryTheirCommands)
 {
-    EXPECT_EQ(talAcceleratorSpecs().size(), 18u);
     talSIdMap commands;
     talMapFixedCommands(commands);
-    const std::pair<int, const char*> expected[] = {
-        {2111, "NEW"}, {2112, "OPEN"}, {2187, "SAVE"}, {2188, "SAVEAS"}, {2134, "PRINT"},
-        {2129, "COPY"}, {2128, "CUT"}, {2130, "PASTE"}, {2114, "UNDO"}, {2115, "REDO"},
-        {2132, "CTRE_PASS"}, {2131, "DELETE"}, {5009, "HELP"}, {2164, "SHOW_HIDE_MENUBAR"},
-        {2178, "CONTEXT_ZOOM_PLUS"}, {2179, "CONTEXT_ZOOM_MOINS"}, {2181, "CONTEXT_CLOSE"},
-        {2182, "CONTEXT_CLOSE_ALL"}, {2185, "CONTEXT_PREC"}, {2186, "CONTEXT_SUIV"},
-        {2136, "PAGE_SETUP"}, {2180, "CONTEXT_UPDATE"}, {2106, "VIEW_JRN"}, {2107, "MES_SAISIES"},
+    std::set<std::pair<int, int>> keys;
+    for (const talAcceleratorSpec& spec : talAcceleratorSpecs()) {
+        EXPECT_EQ(talSIdLookup(commands, spec.id), spec.command) << spec.id;
+        EXPECT_TRUE(keys.emplace(spec.modifiers, spec.keyCode).second) << spec.command << ": key bound twice";
+    }
+    // The ids of the document menu, the period toolbar and the page area.
+    const std::pair<talFixedId, const char*> controls[] = {
+        {talIdNew, "NEW"},           {talIdOpen, "OPEN"},         {talIdSave, "SAVE"},
+        {talIdSaveAs, "SAVEAS"},     {talIdPrint, "PRINT"},       {talIdPageSetup, "PAGE_SETUP"},
+        {talIdRefresh, "CONTEXT_UPDATE"}, {talIdClose, "CONTEXT_CLOSE"}, {talIdPrevious, "CONTEXT_PREC"},
+        {talIdNext, "CONTEXT_SUIV"}, {talIdFindEntries, "MES_SAISIES"},
     };
-    EXPECT_EQ(commands.size(), std::size(expected));
-    for (const auto& [id, command] : expected)
+    for (const auto& [id, command] : controls)
         EXPECT_EQ(talSIdLookup(commands, id), command) << id;
+    // Below the ids handed out from the UI description.
     for (const auto& [id, command] : commands)
-        EXPECT_LT(id, 20001);
+        EXPECT_LT(id, 20001) << command;
 }

@@ -141,15 +141,16 @@ TEST_F(talPeriodRulesTest, RefusalsLeaveThePeriodAndBothFieldsAsTheyWere)
         bool titleRefreshed;
     };
     const wxDateTime early = day(31, wxDateTime::Dec, 2022);
-    const wxString balance = talDateToString(day(1, wxDateTime::Jan, 2023));
+    // Dates as the user reads them: the locale's short form, without a time.
+    const wxString balance = day(1, wxDateTime::Jan, 2023).FormatDate();
     const Case cases[] = {
         {"end before first balance", true, early, true, wxLOG_Warning,
-         "The date, you've entered (" + talDateToString(early) + ")is earlier than the first balance's one (" +
+         "The date, you've entered (" + early.FormatDate() + ")is earlier than the first balance's one (" +
              balance + "). Please select a recent date.",
          true},
         {"start before first balance", false, early, true, wxLOG_Warning,
-         "La date que vous avez choisi (" + talDateToString(early) +
-             L") est antérieur à celle de la balance initiale (" + balance +
+         L"La date que vous avez choisie (" + early.FormatDate() +
+             L") est antérieure à celle de la balance initiale (" + balance +
              L"). Veuillez en choisir une plus récente.",
          true},
         {"end without controller", true, day(1, wxDateTime::Jul, 2024), false, wxLOG_Message,

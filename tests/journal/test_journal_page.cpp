@@ -7,7 +7,6 @@
 
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
-#include "journal/talAttributeNames.h"
 #include "journal/talEntryFilter.h"
 #include "talJournalTestKit.h"
 
@@ -106,6 +105,7 @@ TEST_F(talJournalPageTest, TheJournalElementCarriesItsAttributesOnly)
     EXPECT_EQ(node->GetAttribute("id", "x"), "");
     EXPECT_EQ(node->GetAttribute("deleted"), "false");
     EXPECT_EQ(node->GetAttribute("nom"), "Ventes");
+    EXPECT_EQ(node->GetAttribute("special_type", "x"), "");
     EXPECT_EQ(node->GetChildren(), nullptr);
 }
 
@@ -207,7 +207,7 @@ TEST_F(talJournalPageTest, AnUnbalancedEntryOutsideThePeriodStillSetsTheIndicato
     EXPECT_FALSE(page->allBalanced());
 }
 
-TEST_F(talJournalPageTest, CellEditsGoToTheSpecifiedOperations)
+TEST_F(talJournalPageTest, CellEditsGoToTheOperationOfTheirRowAndColumn)
 {
     talScopedLocale french("fr_FR.UTF-8");
     ASSERT_TRUE(french.ok());
@@ -694,40 +694,6 @@ TEST_F(talJournalPageTest, ColumnMovesSkipTheHiddenAccountColumn)
         EXPECT_EQ(talJrnPage::nextEditColumn(c, true), right[c]) << c;
         EXPECT_EQ(talJrnPage::nextEditColumn(c, false), left[c]) << c;
     }
-}
-
-}  // namespace
-
-namespace {
-
-TEST(talAttributeNames, EveryPropertyOfTheGridWritesItsAttribute)
-{
-    struct Case {
-        const char* label;
-        talAttributeOwner owner;
-        const char* name;
-    } cases[] = {
-        {"Date", talAttributeOwner::entry, "valueDate"},
-        {"Libellé Article", talAttributeOwner::entry, "label"},
-        {"Référence Article", talAttributeOwner::entry, "reference"},
-        {"Code lettrage Article", talAttributeOwner::entry, "lettrage"},
-        {"Compte", talAttributeOwner::line, "number"},
-        {"Montant", talAttributeOwner::line, "value"},
-        {"Sens", talAttributeOwner::line, "type"},
-        {"Echéance", talAttributeOwner::line, "echeance"},
-        {"Libellé Mouvement", talAttributeOwner::line, "label"},
-        {"Référence Mouvement", talAttributeOwner::line, "reference"},
-        {"Code lettrage Mouvement", talAttributeOwner::line, "lettrage"},
-        {"Article", talAttributeOwner::none, ""},
-        {"Opération", talAttributeOwner::none, ""},
-    };
-    for (const Case& c : cases) {
-        wxString name = "x";
-        EXPECT_EQ(talAttributeOfProperty(wxString::FromUTF8(c.label), name), c.owner) << c.label;
-        EXPECT_EQ(name, c.name) << c.label;
-    }
-    EXPECT_EQ(talSideOfChoice(0), "debit");
-    EXPECT_EQ(talSideOfChoice(1), "credit");
 }
 
 }  // namespace

@@ -29,7 +29,7 @@
 #include "reports/talBalanceReport.h"
 #include "reports/talGrandLivreReport.h"
 #include "reports/talReportDataText.h"
-#include "reports/talStoppableProgress.h"
+#include "core/talStoppableProgress.h"
 #include "talReportBook.h"
 #include "talTestEnv.h"
 

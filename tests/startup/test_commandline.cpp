@@ -22,23 +22,31 @@ struct talCommandLineCase {
 class talCommandLineTest : public talTestFixture,
                            public ::testing::WithParamInterface<talCommandLineCase> {};
 
-// Parses like the application does: the toolkit's help switch, then ours.
+// A parser set up like the application's: the toolkit's help switch, then ours.
+struct talLineParser {
+    std::vector<std::wstring> words{L"comptabilite"};
+    std::vector<wchar_t*> argv;
+    wxCmdLineParser parser;
+
+    explicit talLineParser(const std::vector<const char*>& args)
+    {
+        for (const char* a : args)
+            words.push_back(wxString::FromUTF8(a).ToStdWstring());
+        for (std::wstring& w : words)
+            argv.push_back(w.data());
+        argv.push_back(nullptr);
+        parser.AddSwitch("h", "help", "help", wxCMD_LINE_OPTION_HELP);
+        talAddCommandLineOptions(parser);
+        parser.SetCmdLine(static_cast<int>(words.size()), argv.data());
+    }
+};
+
 int parseLine(const std::vector<const char*>& args)
 {
-    std::vector<std::wstring> words{L"comptabilite"};
-    for (const char* a : args)
-        words.push_back(wxString::FromUTF8(a).ToStdWstring());
-    std::vector<wchar_t*> argv;
-    for (std::wstring& w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-    wxCmdLineParser parser;
-    parser.AddSwitch("h", "help", "help", wxCMD_LINE_OPTION_HELP);
-    talAddCommandLineOptions(parser);
-    parser.SetCmdLine(static_cast<int>(words.size()), argv.data());
-    const int result = parser.Parse(false);
+    talLineParser line(args);
+    const int result = line.parser.Parse(false);
     if (result == 0)
-        talApplyCommandLine(parser);
+        talApplyCommandLine(line.parser);
     return result;
 }
 
@@ -97,3 +105,42 @@ TEST(talCommandLineUsage, NamesTheDocumentParameterAndTheThreeSwitches)
                              "Travailler en ligne"})
         EXPECT_TRUE(usage.Contains(text)) << text << "\n" << usage;
 }
+
+// Before the window toolkit starts: the usage always, a refused line only when
+// there is no display (with one, the toolkit reads its own switches first).
+struct talEarlyCase {
+    std::vector<const char*> args;
+    bool displayNamed;
+    bool endsStart;
+    int status;
+    const char* told;   // in the message, when the start ends
+};
+
+class talEarlyCommandLineTest : public talTestFixture, public ::testing::WithParamInterface<talEarlyCase> {};
+
+TEST_P(talEarlyCommandLineTest, EndsTheStartOnlyForTheUsageOrARefusedLineWithoutDisplay)
+{
+    const talEarlyCase& c = GetParam();
+    talLineParser line(c.args);
+    const talEarlyCommandLine early = talReadCommandLineEarly(line.parser, c.displayNamed);
+    EXPECT_EQ(early.endsStart, c.endsStart);
+    if (!c.endsStart) {
+        EXPECT_TRUE(early.message.empty()) << early.message;
+        return;
+    }
+    EXPECT_EQ(early.status, c.status);
+    for (const char* text : {"-n, --new", "-o, --open", "-c, --cloud", c.told})
+        EXPECT_TRUE(early.message.Contains(text)) << text << "\n" << early.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, talEarlyCommandLineTest,
+    ::testing::Values(talEarlyCase{{"--help"}, false, true, 0, "Fichier"},
+                      talEarlyCase{{"-h"}, true, true, 0, "Fichier"},
+                      talEarlyCase{{"-n", "--help"}, true, true, 0, "Fichier"},
+                      talEarlyCase{{"--imprimer"}, false, true, 1, "imprimer"},
+                      talEarlyCase{{"a.talx", "b.talx"}, false, true, 1, "b.talx"},
+                      talEarlyCase{{"--imprimer"}, true, false, 0, ""},
+                      talEarlyCase{{"--display=:1"}, true, false, 0, ""},
+                      talEarlyCase{{}, false, false, 0, ""},
+                      talEarlyCase{{"-n", "compta.talx"}, false, false, 0, ""}));

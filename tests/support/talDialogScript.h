@@ -1,15 +1,21 @@
 // Answers the modal dialogs of a window test instead of the user: message
-// dialogs with scripted ids. Every dialog is recorded; file dialogs and any
-// dialog without a scripted answer are cancelled, so a test never waits.
+// dialogs with scripted ids, the program's file dialogs (talFileDialog) with
+// scripted paths, any other dialog through a scripted handler (which sets its
+// fields and gives the id it ends with). Every dialog is recorded; a dialog
+// without a scripted answer is cancelled, so a test never waits.
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+
+#include "core/ui/talFileDialog.h"
+#include "talAnswerQueue.h"
 
 class talDialogScript : public wxModalDialogHook {
 public:
@@ -27,6 +33,8 @@ public:
     ~talDialogScript() override { Unregister(); }
 
     std::deque<int> answers;      // wxID_YES, wxID_NO, wxID_CANCEL, ...
+    std::deque<wxArrayString> files;   // the paths chosen in the next talFileDialog
+    std::deque<std::function<int(wxDialog*)>> handlers;   // the next other dialog
     std::vector<Asked> asked;
 
 protected:
@@ -41,25 +49,24 @@ protected:
             asked.push_back({"message", message->GetMessage(), message->GetExtendedMessage(), message->GetCaption(),
                              label(message->GetYesLabel()), label(message->GetNoLabel()),
                              label(message->GetCancelLabel())});
-            return next(answers, wxID_CANCEL);
+            return talTakeAnswer<int>(answers, wxID_CANCEL);
         }
         if (auto* file = dynamic_cast<wxFileDialog*>(dialog)) {
-            // Recorded and cancelled: the native dialog gives no path unless it really runs.
+            // The native dialog gives no path unless it really runs: only ours takes an answer.
             asked.push_back({"file", file->GetMessage(), file->GetWildcard(), {}, {}, {}, {}});
-            return wxID_CANCEL;
+            auto* ours = dynamic_cast<talFileDialog*>(file);
+            if (!ours || files.empty())
+                return wxID_CANCEL;
+            ours->setAnswer(files.front());
+            files.pop_front();
+            return wxID_OK;
         }
         asked.push_back({dialog->GetTitle(), {}, {}, {}, {}, {}, {}});
-        return wxID_CANCEL;
+        if (handlers.empty())
+            return wxID_CANCEL;
+        const std::function<int(wxDialog*)> handler = handlers.front();
+        handlers.pop_front();
+        return handler(dialog);
     }
     void Exit(wxDialog*) override {}
-
-private:
-    static int next(std::deque<int>& queue, int otherwise)
-    {
-        if (queue.empty())
-            return otherwise;
-        const int value = queue.front();
-        queue.pop_front();
-        return value;
-    }
 };

@@ -3,12 +3,18 @@
 // resources and catalogue (so the main window has its ribbon).
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <wx/app.h>
 #include <wx/docview.h>
 #include <wx/filename.h>
+#include <wx/fs_mem.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
 #include <wx/toplevel.h>
+#include <wx/uiaction.h>
+#include <wx/webview.h>
 
 #include "core/talGlobals.h"
 #include "core/talReferentiel.h"
@@ -17,11 +23,78 @@
 #include "document/ui/talDocument.h"
 #include "frame/ui/talFrame.h"
 #include "talTestEnv.h"
+#include "talUiWait.h"
 
 // The main window of an open document, or null.
 inline talFrame* talFrameOf(const talDocument* document)
 {
     return document ? dynamic_cast<talFrame*>(document->getFrame()) : nullptr;
+}
+
+// The id the main window's command map gives a command (the first), or 0.
+inline int talCommandId(const talFrame* frame, const wxString& command)
+{
+    for (const auto& [id, text] : frame->getCommandMap())
+        if (text == command)
+            return id;
+    return 0;
+}
+
+// A click on the ribbon button of a command, as the ribbon reports it; false
+// when no button of the ribbon runs it.
+inline bool talClickRibbonButton(talFrame* frame, const wxString& command)
+{
+    const auto runs = [&](int id) {
+        const auto it = frame->getCommandMap().find(id);
+        return it != frame->getCommandMap().end() && it->second == command;
+    };
+    int id = 0;
+    std::function<wxRibbonButtonBar*(wxWindow*)> barOf = [&](wxWindow* window) -> wxRibbonButtonBar* {
+        if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(window)) {
+            for (size_t i = 0; i < bar->GetButtonCount(); ++i)
+                if (runs(id = bar->GetItemId(bar->GetItem(i))))
+                    return bar;
+        }
+        for (wxWindow* child : window->GetChildren())
+            if (wxRibbonButtonBar* bar = barOf(child))
+                return bar;
+        return nullptr;
+    };
+    wxRibbonButtonBar* bar = frame->getRibbon() ? barOf(frame->getRibbon()) : nullptr;
+    if (!bar)
+        return false;
+    wxRibbonButtonBarEvent event(wxEVT_RIBBONBUTTONBAR_CLICKED, id, bar);
+    event.SetEventObject(bar);
+    bar->GetEventHandler()->ProcessEvent(event);
+    return true;
+}
+
+// A key typed on the keyboard while the pointer is over the window that has
+// the focus, through the display server (the window's accelerators see it).
+inline void talPressKey(wxWindow* focus, int key, int modifiers = wxMOD_NONE)
+{
+    focus->SetFocus();
+    wxUIActionSimulator simulator;
+    const wxRect rect = focus->GetScreenRect();
+    simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 2, rect.GetTop() + rect.GetHeight() / 2);
+    wxTheApp->Yield(true);
+    simulator.Char(key, modifiers);
+    for (int i = 0; i < 20; ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+}
+
+// Runs an action (a command, a click) and waits until the web view has loaded a page.
+inline bool talLoadWith(wxWebView* view, const std::function<void()>& action)
+{
+    bool loaded = false;
+    auto onLoaded = [&](wxWebViewEvent&) { loaded = true; };
+    view->Bind(wxEVT_WEBVIEW_LOADED, onLoaded);
+    action();
+    const bool done = talRunUntil([&] { return loaded; });
+    view->Unbind(wxEVT_WEBVIEW_LOADED, onLoaded);
+    return done;
 }
 
 class talDocumentWindowsTest : public talTestFixture {
@@ -32,6 +105,9 @@ protected:
         talResetCopiedArticle();
         initReferentiels();
         updatePlanLegaux();
+        // What start-up registers: the report pages are served from the in-memory files.
+        if (!wxFileSystem::HasHandlerForPath("memory:x"))
+            wxFileSystem::AddHandler(new wxMemoryFSHandler);
         talDocument::setWindowFactory(&talFrame::makeDocumentWindow);
         manager = new talDocManager(0, true);
         manager->SetMaxDocsOpen(1);

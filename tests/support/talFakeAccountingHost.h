@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,9 @@
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
 
+#include "talAnswerQueue.h"
+
+#include "core/talStoppableProgress.h"
 #include "document/talAccountingHost.h"
 #include "document/talFileFormat.h"
 #include "document/talJournalPage.h"
@@ -51,7 +55,7 @@ public:
     int askYesNoCancel(const wxString& caption, const wxString& message) override
     {
         questions.push_back(caption + "|" + message);
-        return take(yesNoAnswers, wxCANCEL);
+        return talTakeAnswer(yesNoAnswers, wxCANCEL);
     }
     std::unique_ptr<talProgress> startProgress(const wxString& title, const wxString& message, int range) override;
     void displayNonEqInfo() override { eq = talIndicator::shown; }
@@ -113,6 +117,43 @@ public:
     bool currentPageIsWebView() override { return webView; }
     void runScriptInCurrentPage(const wxString& script) override { scripts.push_back(script); }
     wxString getDocumentName() override { return documentName; }
+    bool askOpenFiles(const wxString& title, const wxString&, wxArrayString& paths) override
+    {
+        questions.push_back(title);
+        if (openAnswers.empty())
+            return false;
+        paths = openAnswers.front();
+        openAnswers.pop_front();
+        return true;
+    }
+    bool chooseSeparator(char& separator) override
+    {
+        if (separatorAnswers.empty())
+            return false;
+        separator = separatorAnswers.front();
+        separatorAnswers.pop_front();
+        return true;
+    }
+    wxString askSavePath(const wxString& message, const wxString& defaultName, const wxString&) override
+    {
+        questions.push_back(message + "|" + defaultName);
+        wxString path;
+        answerFrom(saveAnswers, path);
+        return path;
+    }
+    std::unique_ptr<talStoppableProgress> startStoppableProgress() override;
+    bool fecOpeningRows(std::size_t& counter, wxChar separator, wxString& rows) override
+    {
+        if (openingRows)
+            return openingRows(counter, separator, rows);
+        return false;
+    }
+    void setUserLimitDate(const wxDateTime& date) override
+    {
+        talAccountingHost::setUserLimitDate(date);
+        limitDates.push_back(date);
+    }
+    void showMessage(const wxString& caption, const wxString& text) override { messages.push_back(caption + "|" + text); }
 
     talFakePage* page(std::size_t i) { return pages.at(i).get(); }
 
@@ -150,17 +191,15 @@ public:
     bool webView = false;
     std::vector<wxString> scripts;
     wxString documentName;
+    std::deque<wxArrayString> openAnswers;   // empty queue: cancelled
+    std::deque<char> separatorAnswers;       // empty queue: cancelled
+    std::deque<wxString> saveAnswers;        // empty queue: cancelled
+    int stopProgressAt = -1;                 // the stoppable progress says stop from this step on
+    std::function<bool(std::size_t&, wxChar, wxString&)> openingRows;
+    std::vector<wxDateTime> limitDates;
+    std::vector<wxString> messages;
 
 private:
-    template <typename T>
-    static T take(std::deque<T>& queue, T otherwise)
-    {
-        if (queue.empty())
-            return otherwise;
-        T value = queue.front();
-        queue.pop_front();
-        return value;
-    }
     static bool answerFrom(std::deque<wxString>& queue, wxString& answer)
     {
         if (queue.empty())
@@ -185,6 +224,22 @@ inline std::unique_ptr<talProgress> talFakeHost::startProgress(const wxString& t
 {
     progresses.push_back(std::make_shared<Progress>(Progress{title, message, range, {}}));
     return std::make_unique<talFakeProgress>(progresses.back());
+}
+
+class talFakeStoppableProgress : public talStoppableProgress {
+public:
+    explicit talFakeStoppableProgress(int stopAt) : m_stopAt(stopAt) {}
+    void start(const wxString&, const wxString&, int) override {}
+    bool update(int value, const wxString&) override { return m_stopAt < 0 || value < m_stopAt; }
+    void finish() override {}
+
+private:
+    int m_stopAt;
+};
+
+inline std::unique_ptr<talStoppableProgress> talFakeHost::startStoppableProgress()
+{
+    return std::make_unique<talFakeStoppableProgress>(stopProgressAt);
 }
 
 // The first child of that name, or null.

@@ -1,7 +1,7 @@
 // WebKit keeps the first handler registered for a scheme, with the web view that
-// registered it: that web view must outlive every other one. The program's first
-// report page lives as long as the main window; a window test program that makes
-// web views includes this header, and one page then lives as long as the program.
+// registered it: that web view must outlive every other one. The program makes
+// its own (talReportBase); a window test program that includes this header also
+// keeps one report page alive as long as the program.
 #pragma once
 
 #include <gtest/gtest.h>

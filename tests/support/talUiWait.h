@@ -5,6 +5,7 @@
 #include <functional>
 
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
@@ -25,4 +26,25 @@ inline void talRunFor(long ms)
 {
     wxStopWatch watch;
     talRunUntil([&] { return watch.Time() > ms; }, ms + 1000);
+}
+
+// OK as its button does it: the validators, then TransferDataFromWindow.
+inline void talPressOK(wxDialog* dialog)
+{
+    wxWindow* button = dialog->FindWindow(wxID_OK);
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    ok.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(ok);
+    talRunFor(20);
+}
+
+// Destroys a top-level window and lets it go from the screen, so a later
+// picture of the virtual screen does not show it.
+inline void talDestroyWindow(wxWindow* window)
+{
+    window->Destroy();
+    for (int i = 0; i < 5; ++i) {
+        wxTheApp->ProcessIdle();
+        talRunFor(5);
+    }
 }

@@ -107,6 +107,20 @@ bool talDocManager::closeAll(wxDocManager* manager, bool force)
     return manager->CloseDocuments(force);
 }
 
+bool talDocManager::settleAll(wxDocManager* manager, bool force)
+{
+    if (!manager)
+        return true;
+    for (wxDocument* document : manager->GetDocumentsVector()) {
+        auto* accounting = dynamic_cast<talDocument*>(document);
+        if (force && accounting)
+            accounting->OnSaveBeforeForceClose();
+        else if (!document->OnSaveModified() && !force)
+            return false;
+    }
+    return true;
+}
+
 talDocument* talDocManager::openWithTemplate(wxDocTemplate* docTemplate, const wxString& path)
 {
     if (!docTemplate)

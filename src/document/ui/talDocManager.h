@@ -27,6 +27,9 @@ public:
     // fermer". When forced, each modified document is asked the forced-close
     // question instead and the close cannot be refused.
     static bool closeAll(wxDocManager* manager, bool force);
+    // Asks the same questions as closeAll and saves what the user asks to save,
+    // but leaves the documents open (the process is about to end with them).
+    static bool settleAll(wxDocManager* manager, bool force);
 
     // A document of the template for the path, opened with talDocument::setup; a
     // file that gives no document is deleted again and null returned.

@@ -18,6 +18,9 @@ talCageControl::talCageControl(wxWindow* parent, talDocument* document)
     m_startDateCtrl = new talDatePickerCtrl(this, talIdStartDate, talUserStartDate);
     auto* to = new wxStaticText(this, wxID_ANY, talXTranslate("to:") + " ");
     m_dateCtrl = new talDatePickerCtrl(this, talIdEndDate, talUserLimitDate);
+    // Each change of the period is checked and applied: only once a date is complete.
+    m_startDateCtrl->reportWhenComplete();
+    m_dateCtrl->reportWhenComplete();
     // Wide enough to read what is typed: the toolkit's default shows only the icon here.
     m_searchCtrl = new wxSearchCtrl(this, talIdSearch, wxString(), wxDefaultPosition, wxSize(200, -1));
     m_searchCtrl->ShowSearchButton(true);

@@ -23,6 +23,7 @@
 #include <wx/webview.h>
 
 #include "core/talGlobals.h"
+#include "core/talProcessExit.h"
 #include "core/talTranslate.h"
 #include "document/talAccounting.h"
 #include "document/talDocumentLoading.h"
@@ -47,27 +48,10 @@
 
 namespace {
 
-// The pictures of this window are 16 x 16; an image list refuses any other size.
-wxBitmap smallBitmap(const wxString& name)
-{
-    wxBitmap bitmap = talRibbonBuilder::loadBitmap(name);
-    if (!bitmap.IsOk()) {
-        wxImage blank(16, 16);
-        blank.InitAlpha();
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x)
-                blank.SetAlpha(x, y, 0);
-        return wxBitmap(blank);
-    }
-    if (bitmap.GetWidth() != 16 || bitmap.GetHeight() != 16)
-        return wxBitmap(bitmap.ConvertToImage().Scale(16, 16, wxIMAGE_QUALITY_HIGH));
-    return bitmap;
-}
-
 wxMenuItem* appendItem(wxMenu* menu, int id, const wxString& label, const wxString& image)
 {
     auto* item = new wxMenuItem(menu, id, label);
-    const wxBitmap bitmap = smallBitmap(image);
+    const wxBitmap bitmap = talRibbonBuilder::loadSmallBitmap(image);
     item->SetBitmap(bitmap);
     menu->Append(item);
     return item;
@@ -87,6 +71,9 @@ wxBEGIN_EVENT_TABLE(talFrame, wxDocParentFrame)
     EVT_DATE_CHANGED(talIdEndDate, talFrame::onDateChanged)
     EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, talFrame::OnMRUFile)
     wx__DECLARE_EVT1(TAL_PDF_SAVED_EVENT, wxID_ANY, wxWebViewEventHandler(talFrame::onPdfSaved))
+    EVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED(wxID_ANY, talFrame::onScriptMessage)
+    EVT_WEBVIEW_SCRIPT_RESULT(wxID_ANY, talFrame::onScriptResult)
+    EVT_RIBBONBAR_HELP_CLICK(wxID_ANY, talFrame::onClicRibbonHelpBtn)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -108,7 +95,7 @@ talFrame::talFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const 
                                 "x16facture", "x16home", "x16immo", "x16import", "x16infos", "x16journal",
                                 "x16journalroot", "x16liasse", "x16sig", "x16tools"};
     for (const char* image : navigation)
-        bitmapIds[image] = imageList.Add(smallBitmap(image));
+        bitmapIds[image] = imageList.Add(talRibbonBuilder::loadSmallBitmap(image));
 
     // Bound after the document frame's own close handler, so it runs instead of it.
     Bind(wxEVT_CLOSE_WINDOW, &talFrame::onCloseEvent, this);
@@ -140,10 +127,10 @@ talFrame::talFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const 
     treeImages = new wxImageList(16, 16, true);
     for (const char* image : {"node_normal", "node_selected", "node_expanded", "node_selected_expanded",
                               "sheet_normal", "sheet_selected"})
-        treeImages->Add(smallBitmap(image));
+        treeImages->Add(talRibbonBuilder::loadSmallBitmap(image));
     checkImages = new wxImageList(16, 16, true);
     for (const char* image : {"unchecked", "checked"})
-        checkImages->Add(smallBitmap(image));
+        checkImages->Add(talRibbonBuilder::loadSmallBitmap(image));
 
     toolBarPane = std::make_unique<wxAuiPaneInfo>();
     toolBarPane->ToolbarPane().Top();
@@ -240,9 +227,7 @@ bool talFrame::initialize()
 {
     if (!loadData())
         return false;
-    talUserLimitDate = talToday();
-    talUserLimitDate.ResetTime();
-    bitmapIds["a"] = imageList.Add(smallBitmap("a"));
+    bitmapIds["a"] = imageList.Add(talRibbonBuilder::loadSmallBitmap("a"));
 
     if (talDisplayDavoveGene)
         rDavove = createAccounting();
@@ -253,9 +238,14 @@ bool talFrame::initialize()
         wxLogError("%s", wxString::FromUTF8("Davovebilité invalide"));
         return false;
     }
+    // The book opens on the whole fiscal year of its latest entry, so its entries show.
+    wxDateTime today = talToday();
+    today.ResetTime();
+    const talPeriod period = talOpeningPeriod(talLatestEntryDate(*doc->getFso()), controller->getBalanceDate(), today);
+    talUserStartDate = period.start;
+    talUserLimitDate = period.limit;
     talComputeExoYears(talUserLimitDate, controller->getBalanceDate());
-    reportPages.create(mainWindow, doc, rDavove->getGrandLivre(), doc->getFso());
-    setupStatementsPage();
+    reportPages.create(mainWindow, doc, rDavove->getGrandLivre());
 
     auto* panel = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "panel");
     mainSizer->Add(panel, 0, wxEXPAND);
@@ -509,6 +499,15 @@ void talFrame::onColorChange(wxSysColourChangedEvent& event)
 
 void talFrame::onCloseEvent(wxCloseEvent& event)
 {
+    // The program's main window: once the document is saved or let go, the
+    // process ends without taking the book apart.
+    if (talQuickExitArmed()) {
+        if (!talDocManager::settleAll(docManager, !event.CanVeto())) {
+            event.Veto();
+            return;
+        }
+        talLeaveProcess(0);
+    }
     if (!talDocManager::closeAll(docManager, !event.CanVeto())) {
         event.Veto();
         return;

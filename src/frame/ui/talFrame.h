@@ -17,6 +17,7 @@
 
 #include "document/talAccountingHost.h"
 #include "document/talChartOfAccounts.h"
+#include "document/talMouvement.h"
 #include "document/ui/talDocumentWindow.h"
 #include "frame/talCommandTarget.h"
 #include "frame/talPeriodHost.h"
@@ -53,6 +54,8 @@ class wxRibbonPanelEvent;
 class wxStatusBar;
 class wxSysColourChangedEvent;
 class wxWebViewEvent;
+class wxRibbonBarEvent;
+class wxXmlDocument;
 class wxXmlNode;
 
 using talMenuMap = std::unordered_map<wxString, wxMenuBar*>;
@@ -165,8 +168,9 @@ public:
     wxDateTime getBalanceDate() override;
 
     // talJrnHost (the journal pages; the others it needs are talAccountingHost's)
-    bool canDebit(const wxString& number) override { return accountLists.canDebit(number); }
-    bool canCredit(const wxString& number) override { return accountLists.canCredit(number); }
+    // Any leaf of the chart as it stands now, whatever tree was filled last.
+    bool canDebit(const wxString& number) override;
+    bool canCredit(const wxString& number) override;
     talChartOfAccounts& getAccountLists() override { return accountLists; }
     wxImageList* getTreeImages() override { return treeImages; }
     bool getBalanceDate(wxDateTime& date) override;
@@ -190,6 +194,8 @@ public:
     // The find-entries dialog (afficher on OK) and the voucher form, modal.
     void listeSaisies(bool forecast) override;
     void saisirPiece(bool forecast) override;
+    // The opening-balance editor, modal; saved on OK (talFrameChart.cpp).
+    void editFirstBalance(bool forecast) override;
     // The general ledger, trial balance or aged balance page, after the period
     // dialog when asked (cancel: nothing): its template reloaded, its web view shown.
     void openReportPage(talReportPageKind kind, const wxString& title, bool askPeriod, bool forecast) override;
@@ -203,10 +209,44 @@ public:
     // The notes of the current fiscal year as the statements page embeds them:
     // the stored ones, else fresh notes (not stored).
     wxString getCurrentInstanceText();
-    // The statements page (null before initialize).
-    talReport* getStatementsPage() const { return reportPages.statements(); }
+    // The statements page, with the notes of the year (null before initialize).
+    talReport* getStatementsPage();
+    // The statements engine's balance-sheet check on the ledger as last posted.
+    bool integriteBilan() override;
     // The report page of that kind (null before initialize).
     talReportPage* getReportPage(talReportPageKind kind) const;
+    // Entries in and out (talFrameExchange.cpp): the file dialogs, the progress
+    // the user may stop, the trial balance's FEC rows, a message box.
+    bool askOpenFiles(const wxString& title, const wxString& wildcard, wxArrayString& paths) override;
+    wxString askSavePath(const wxString& message, const wxString& defaultName, const wxString& wildcard) override;
+    std::unique_ptr<talStoppableProgress> startStoppableProgress() override;
+    bool fecOpeningRows(std::size_t& counter, wxChar separator, wxString& rows) override;
+    void showMessage(const wxString& caption, const wxString& text) override;
+
+    // Chart of accounts and opening balance (talFrameChart.cpp, the work in src/chart).
+    // "SET_PLAN", "EXPORT_PLAN", "IMPORT_PLAN", "IMPORT_BALANCE".
+    void clicSetPlan();
+    void clicExportPlan();
+    void clicImportPlan();
+    void clicImportBalance();
+    // The chart text file written at the path; false (logged) when it cannot be.
+    bool exportPlan(const wxString& path);
+    // The separator box; false (separator unchanged) on Cancel.
+    bool chooseSeparator(char& separator) override;
+    // One chart file imported (several: merged without asking); false when not read or given up.
+    bool importPlan(const wxString& path, bool several, char separator);
+    // One trial-balance file imported; false when it cannot be read.
+    bool importBalance(const wxString& path, bool forecast, int elements, const wxString& reference,
+                       const wxDateTime& start, const wxDateTime& end, int technique, char separator);
+    // The account, with its missing parents, unless the chart has it.
+    void addAccount(const wxString& number, const wxString& title);
+    // The book's opening balance replaced by the lines: the ledger follows at once,
+    // the document is marked modified.
+    void saveBalance(const talMouvementObjContainer& lines, const wxDateTime& date, bool forecast);
+    void saveBalanceNode(wxXmlNode* balance, bool forecast);
+    // "CHANGE_SYSTEM" (the system of a document does not change) and "CONTROL" (nothing).
+    void setCurrentSystem();
+    void setAccountControl() {}
 
     // "EXPORT": the CSV of the page shown, when it has a text.
     void clicExporter();
@@ -227,6 +267,35 @@ public:
     void clicNewBtn();
     void clicOpenBtn();
 
+    // Notes: stores a copy as the instance of that kind and year and marks the
+    // document modified. The text is refused (logged, nothing changed) unless it
+    // is a well-formed "instance" of that year.
+    void updateInstance(const wxString& kind, const wxString& year, const wxXmlNode& element);
+    void updateInstance(const wxString& kind, const wxString& year, const wxXmlDocument& document);
+    bool updateInstance(const wxString& kind, const wxString& year, const wxString& text);
+    wxString resetInstance(const wxString& kind) override;
+    bool currentPageIsWebView() override;
+    void runScriptInCurrentPage(const wxString& script) override;
+    // "EDIT_HTML_ON" / "EDIT_HTML_OFF": the design mode of the web page shown.
+    void clicEditHtmlBtn(bool on);
+    // "PUT_INSTANCE": the working notes file (workingNotesFile) read; marks the document modified.
+    void clicPutInstanceBtn();
+    void onPutInstance(const wxString& text);
+    static wxString workingNotesFile();
+
+    // "INFO": the enterprise identification dialog, applied on OK.
+    class talEnterpriseInfoDialog;
+    void clicEnterpriseBtn();
+    // "CALC": the first desktop calculator found on the PATH.
+    void clicCalcBtn();
+    // "TAL": the about box.
+    void clicTALBtn();
+    // "SUPPORT", "wxID_HELP": nothing.
+    void clicSupportBtn() {}
+    void clicHelpBtn() {}
+    // The ribbon's help button: the user manual.
+    void onClicRibbonHelpBtn(wxRibbonBarEvent& event);
+
 protected:
     // The controller of the actual accounts for this window's document.
     virtual std::unique_ptr<talAccounting> createAccounting();
@@ -244,16 +313,22 @@ private:
     void onStartDateChanged(wxDateEvent& event);
     void OnMRUFile(wxCommandEvent& event);
     void onPdfSaved(wxWebViewEvent& event);
+    void onScriptMessage(wxWebViewEvent& event);
+    void onScriptResult(wxWebViewEvent& event);
+    // Whether the event comes from a web view of this window showing one of the program's own pages.
+    bool isProgramPage(const wxWebViewEvent& event) const;
+    // The notes of a script message or result, stored when they come from the program's own page.
+    bool storePostedNotes(const wxWebViewEvent& event);
     void onFind(wxFindDialogEvent& event);
     void onSearch(wxCommandEvent& event);
     void onCancelSearch(wxCommandEvent& event);
     void onSearchAccount(wxCommandEvent& event);
+    // "EPROUVER": the balance-sheet self-test on the page, then its report.
+    void runBalanceSheetTest(talJrnPage& page);
     // The journal page shown (its logic, whatever window shows it), or null.
     talJrnPage* currentJournalPage();
     void initAcceleratorTable();
     void setStatus(int field, const wxString& text);
-    // Gives the statements page its notes.
-    void setupStatementsPage();
 
     wxRibbonBar* ribbon = nullptr;
     std::vector<wxAuiToolBar*> toolBars;
@@ -297,7 +372,7 @@ private:
     std::vector<std::unique_ptr<talJournalPage>> journalPages;
     // Docks the period toolbar in the bottom strip.
     std::unique_ptr<wxAuiManager> panelManager;
-    // The report pages; the ledger's web view is the process's first (see talReportBase).
+    // The report pages, made when first shown.
     talReportPages reportPages;
     // The find dialogs' records, which must outlive their dialogs.
     std::vector<std::unique_ptr<wxFindReplaceData>> findRecords;

@@ -4,18 +4,24 @@
 // (talJrnPage), never through a window class of the pages.
 #include "frame/ui/talFrame.h"
 
+#include <ctime>
+
 #include <wx/fdrepdlg.h>
 #include <wx/log.h>
 #include <wx/print.h>
 #include <wx/webview.h>
 
+#include "core/talGlobals.h"
 #include "core/talTranslate.h"
+#include "document/talAccounting.h"
 #include "document/ui/talDocument.h"
 #include "frame/talAccountingCommands.h"
 #include "journal/talJrnPage.h"
+#include "journal/ui/talReportDialog.h"
 #include "page/ui/talPageArea.h"
 #include "page/ui/talPdfExport.h"
 #include "page/ui/talReportBase.h"
+#include "reports/talReferenceManager.h"
 #include "reports/ui/talChartPrinting.h"
 #include "reports/ui/talReportCommands.h"
 
@@ -69,18 +75,48 @@ void talFrame::sigCommand(talSigOp op)
 void talFrame::journalPageCommand(talJournalPageOp op)
 {
     // The entry commands belong to the journal page shown; any other page has none.
+    talJrnPage* page = currentJournalPage();
     switch (op) {
     case talJournalPageOp::contrePasser:
-        if (talJrnPage* page = currentJournalPage())
+        if (page)
             page->onContrePasser();
-        break;
+        return;
     case talJournalPageOp::checkJournal:
+        if (page)
+            talShowReport(this, wxString::FromUTF8("Contrôle du journal"), page->checkJournal());
         break;
     case talJournalPageOp::peupler:
+        // The self-tests are tools of the debug mode.
+        if (!talDebuging)
+            return;
+        if (page)
+            page->peupler(static_cast<unsigned>(std::time(nullptr)));
+        break;
     case talJournalPageOp::eprouver:
-        wxLogMessage("%s", wxString::FromUTF8("Vous devez sélectionner un journal pour utiliser cette fonction"));
+        if (!talDebuging)
+            return;
+        if (page)
+            runBalanceSheetTest(*page);
         break;
     }
+    if (!page)
+        wxLogMessage("%s", wxString::FromUTF8("Vous devez sélectionner un journal pour utiliser cette fonction"));
+}
+
+void talFrame::runBalanceSheetTest(talJrnPage& page)
+{
+    const wxString title = wxString::FromUTF8("Test du bilan");
+    talReferenceManager* statements = reportPages.getStatements();
+    if (!rDavove || !statements || !statements->hasStatementRules()) {
+        talShowReport(this, title,
+                      wxString::FromUTF8("Test impossible : le système comptable du document n'a pas de règles "
+                                         "d'états financiers."));
+        return;
+    }
+    const unsigned seed = static_cast<unsigned>(std::time(nullptr));
+    const auto steps = page.eprouver(
+        seed, [this] { return rDavove->integriteBilan(); }, [this] { rDavove->initJournal(true); });
+    talShowReport(this, title, talStressReport(seed, steps));
 }
 
 void talFrame::documentCommand(talDocumentOp op)
@@ -107,15 +143,12 @@ void talFrame::printCommand(talPrintOp op)
 void talFrame::chartCommand(talChartOp op)
 {
     switch (op) {
-    case talChartOp::accountControl:
-        break;
-    case talChartOp::setPlan:
-    case talChartOp::changeSystem:
-    case talChartOp::exportPlan:
-    case talChartOp::importPlan:
-    case talChartOp::importBalance:
-        notAvailable();
-        break;
+    case talChartOp::accountControl: setAccountControl(); break;
+    case talChartOp::setPlan: clicSetPlan(); break;
+    case talChartOp::changeSystem: setCurrentSystem(); break;
+    case talChartOp::exportPlan: clicExportPlan(); break;
+    case talChartOp::importPlan: clicImportPlan(); break;
+    case talChartOp::importBalance: clicImportBalance(); break;
     }
 }
 
@@ -124,20 +157,16 @@ void talFrame::windowCommand(talWindowOp op)
     switch (op) {
     case talWindowOp::showHideMenuBar: showHideMenuBar(); break;
     case talWindowOp::changeSkin: changeSkin(); break;
-    case talWindowOp::support:
-    case talWindowOp::help:
-        break;
+    case talWindowOp::support: clicSupportBtn(); break;
+    case talWindowOp::help: clicHelpBtn(); break;
     case talWindowOp::searchDocument: clicSearchDocumentBtn(); break;
     case talWindowOp::exportView: clicExporter(); break;
-    // The design mode of the notes' web page is not built yet.
-    case talWindowOp::editHtmlOn:
-    case talWindowOp::editHtmlOff:
-    case talWindowOp::putInstance:
-    case talWindowOp::about:
-    case talWindowOp::enterprise:
-    case talWindowOp::calculator:
-        notAvailable();
-        break;
+    case talWindowOp::editHtmlOn: clicEditHtmlBtn(true); break;
+    case talWindowOp::editHtmlOff: clicEditHtmlBtn(false); break;
+    case talWindowOp::putInstance: clicPutInstanceBtn(); break;
+    case talWindowOp::about: clicTALBtn(); break;
+    case talWindowOp::enterprise: clicEnterpriseBtn(); break;
+    case talWindowOp::calculator: clicCalcBtn(); break;
     }
 }
 

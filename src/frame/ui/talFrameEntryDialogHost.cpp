@@ -58,6 +58,13 @@ void talFrameEntryDialogHost::theDocumentIsModified()
     m_frame.theDocumentIsModified();
 }
 
+void talFrameEntryDialogHost::entryStored(talJournalPage& page)
+{
+    auto* window = dynamic_cast<talJrn*>(&page);
+    if (window && m_frame.getCurrentPage() == window)
+        window->init(m_frame.getSearchText());
+}
+
 void talFrameEntryDialogHost::showJournalPage(talJournalPage* page, const wxString& label)
 {
     auto* window = dynamic_cast<talJrn*>(page);

@@ -21,6 +21,7 @@ public:
     wxArrayString getJrnNameList(bool all) override;
     talJournalPage* retreiveOrAddJrn(const wxString& name) override;
     void theDocumentIsModified() override;
+    void entryStored(talJournalPage& page) override;
     void showJournalPage(talJournalPage* page, const wxString& label) override;
     bool askDebitOrCredit(wxWindow* parent, const wxString& account, wxString& debit, wxString& credit) override;
     void setUserStartDate(const wxDateTime& date) override;

@@ -22,6 +22,7 @@
 #include "journal/ui/talListeSaisieDlg.h"
 #include "journal/ui/talSaisiePieceDlg.h"
 #include "page/ui/talPageArea.h"
+#include "reports/talReferenceManager.h"
 #include "reports/ui/talReportPage.h"
 
 namespace {
@@ -161,6 +162,16 @@ void talFrame::setShouldUpdate()
         rDavove->setShouldUpdate();
 }
 
+bool talFrame::integriteBilan()
+{
+    talReferenceManager* statements = reportPages.getStatements();
+    if (!statements) {
+        wxLogError("%s", wxString::FromUTF8("Contrôle du bilan impossible : aucun document comptable n'est ouvert."));
+        return false;
+    }
+    return statements->integriteBilan();
+}
+
 void talFrame::openReportPage(talReportPageKind kind, const wxString& title, bool askPeriod, bool forecast)
 {
     talReportPage* page = getReportPage(kind);
@@ -199,6 +210,8 @@ void talFrame::theDocumentIsModified()
         return;
     }
     doc->Modify(true);
+    // Whatever changed the entries, the reports must not show the ledger as it was.
+    setShouldUpdate();
 }
 
 wxXmlNode* talFrame::getAccountPlan()

@@ -10,14 +10,17 @@
 #include "frame/ui/talFrame.h"
 #include "page/ui/talPageArea.h"
 #include "reports/talLiasseNotes.h"
+#include "reports/talReferenceManager.h"
 #include "reports/ui/talLiasse.h"
 #include "reports/ui/talLiasseDialog.h"
 #include "reports/ui/talLiasseExport.h"
 
-void talFrame::setupStatementsPage()
+talReport* talFrame::getStatementsPage()
 {
-    if (talReport* page = reportPages.statements())
+    talReport* page = reportPages.statements();
+    if (page)
         page->setInstanceProvider([this] { return getCurrentInstanceText(); });
+    return page;
 }
 
 wxString talFrame::getCurrentInstanceText()
@@ -39,7 +42,7 @@ wxString talFrame::getCurrentInstanceText()
 
 bool talFrame::runStatementsDialog()
 {
-    talReport* page = reportPages.statements();
+    talReport* page = getStatementsPage();
     if (!page)
         return false;
     talLiasseDialog dialog(this, page->getSelections());
@@ -57,27 +60,26 @@ bool talFrame::runStatementsDialog()
 
 void talFrame::setShouldCallDisplayReporting()
 {
-    if (talReport* page = reportPages.statements())
+    if (talReport* page = getStatementsPage())
         page->setShouldCallDisplayReporting();
 }
 
 int talFrame::getStatementsOutputMode()
 {
-    talReport* page = reportPages.statements();
+    talReport* page = getStatementsPage();
     return page ? page->getOutputMode() : 0;
 }
 
 void talFrame::exportLiasse(int outputMode)
 {
-    talReport* page = reportPages.statements();
-    if (!page || !page->prepareEngine())
-        return;
-    talExportLiasse(this, outputMode, page->getEngine());
+    // The window's statements engine: writing a workbook needs no page.
+    if (talReferenceManager* engine = reportPages.getStatements())
+        talExportLiasse(this, outputMode, *engine);
 }
 
 void talFrame::showStatementsPage(const wxString& title)
 {
-    talReport* page = reportPages.statements();
+    talReport* page = getStatementsPage();
     if (!page || !page->getWebView() || !mainWindow)
         return;
     page->loadTemplate();

@@ -1,7 +1,7 @@
 // The report pages a main window owns: the general ledger, the trial balance,
-// the aged balance and the statements page over its controller's ledger. The ledger's web view is the
-// process's first (see talReportBase), so the pages are made after the controller
-// and go before it.
+// the aged balance and the statements page over its controller's ledger, made when one is first asked
+// for (after the controller) and gone before the controller goes, and the
+// statements engine over the same ledger for the balance-sheet check.
 #pragma once
 
 #include <memory>
@@ -16,10 +16,10 @@ class talDocument;
 class talGrandLivreBook;
 class talGrandLivreData;
 class talPageArea;
+class talReferenceManager;
 class talReport;
 class talReportPage;
 class talReportingManager;
-class talFileFormat;
 class wxWindow;
 
 class talReportPages {
@@ -29,14 +29,18 @@ public:
     talReportPages(const talReportPages&) = delete;
     talReportPages& operator=(const talReportPages&) = delete;
 
-    // The three pages, children of the page area, their web views hidden until
-    // shown; nothing without a ledger.
-    // The statements page too, over fso's statement rules.
-    void create(talPageArea* area, talDocument* document, talGrandLivreData* ledger, talFileFormat* fso = nullptr);
+    // Where the three pages will go: children of the page area, their web views
+    // hidden until shown; nothing without a ledger. They are made when one is
+    // first asked for, so that the main window shows without waiting for the
+    // web engine.
+    void create(talPageArea* area, talDocument* document, talGrandLivreData* ledger);
     void clear();
-    // The page of that kind, or null.
+    // The statements engine over the ledger (null before create); it reads the
+    // ledger as last posted.
+    talReferenceManager* getStatements() const { return m_statements.get(); }
+    // The page of that kind (the three made at the first call), or null.
     talReportPage* get(talReportPageKind kind) const;
-    // The statements page, or null.
+    // The statements page (made with the others), or null.
     talReport* statements() const;
     // Reloads the page's template and shows its web view in the area. With
     // askPeriod the period dialog (child of parent) comes first: cancelled,
@@ -45,8 +49,14 @@ public:
               talDocument* document, talPageArea& area);
 
 private:
-    std::unique_ptr<talGrandLivreBook> m_grandLivre;
-    std::unique_ptr<talBalance> m_balance;
-    std::unique_ptr<talBalanceAge> m_balanceAge;
-    std::unique_ptr<talReportingManager> m_reporting;
+    void make() const;
+
+    talPageArea* m_area = nullptr;
+    talDocument* m_document = nullptr;
+    talGrandLivreData* m_ledger = nullptr;
+    mutable std::unique_ptr<talGrandLivreBook> m_grandLivre;
+    mutable std::unique_ptr<talBalance> m_balance;
+    mutable std::unique_ptr<talBalanceAge> m_balanceAge;
+    mutable std::unique_ptr<talReportingManager> m_reporting;
+    std::unique_ptr<talReferenceManager> m_statements;
 };

@@ -50,6 +50,8 @@ void talArticleModel::ensureIndex() const
 
 talArticleModelBase* talArticleModel::rowAt(unsigned int index) const
 {
+    if (m_removing)
+        return nullptr;
     ensureIndex();
     if (!m_rows || m_start.size() < 2 || index >= m_start.back())
         return nullptr;
@@ -168,6 +170,7 @@ void talArticleModel::rowDeleted(talArticleModelBase* /*parent*/, talArticleMode
     for (unsigned int i = 0; i < count; ++i)
         indices.Add(static_cast<int>(index + i));
     // The list forgets them now; the rows themselves go right after (rowsSettled).
+    m_removing = true;
     RowsDeleted(indices);
     m_dirty = true;
 }
@@ -177,6 +180,11 @@ void talArticleModel::rowsSettled()
     // Kept up to date at once: an entry opened or closed next is measured against it.
     m_dirty = true;
     ensureIndex();
+    if (m_removing) {
+        m_removing = false;
+        if (m_settled)
+            m_settled();
+    }
 }
 
 void talArticleModel::rowChanged(talArticleModelBase* row)

@@ -27,6 +27,9 @@ public:
     void detach();
     // What a click on an expander does (the page opens or closes the entry).
     void setToggle(std::function<void(talArticleModelBase*)> toggle) { m_toggle = std::move(toggle); }
+    // What follows a removal, once the list no longer holds the rows removed (the
+    // page reads the table's selection again).
+    void setSettled(std::function<void()> settled) { m_settled = std::move(settled); }
     void toggle(const wxDataViewItem& item);
 
     wxDataViewItem itemOf(const talArticleModelBase* row) const;
@@ -53,6 +56,10 @@ private:
 
     talArticleRows* m_rows;
     std::function<void(talArticleModelBase*)> m_toggle;
+    std::function<void()> m_settled;
+    // Between a removal told to the table and its end: the rows are on their way
+    // out, and the table (which may change its selection meanwhile) sees none.
+    bool m_removing = false;
     mutable std::vector<unsigned int> m_start;
     mutable bool m_dirty = true;
 };

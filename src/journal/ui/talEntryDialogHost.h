@@ -34,6 +34,9 @@ public:
     virtual talJournalPage* retreiveOrAddJrn(const wxString& name) = 0;
     // Marks the open document modified (talFrame::theDocumentIsModified).
     virtual void theDocumentIsModified() = 0;
+    // An entry went into the page's journal: the page, when it is the one shown
+    // behind the form, shows it at once.
+    virtual void entryStored(talJournalPage& /*page*/) {}
     // Shows a journal page alone in the page area under the label, then lets it
     // prepare itself for the working period (talJrn::goingToShow with its name).
     virtual void showJournalPage(talJournalPage* page, const wxString& label) = 0;

@@ -90,6 +90,9 @@ void talJrn::initialize()
         else
             talJrnPage::onExpanding(row);
     });
+    // A row removed may be the one selected: the page's selection is what the table
+    // selects once the row is gone, never the row itself.
+    m_model->setSettled([this] { talJrnPage::onSelectionChanged(m_model->rowOf(m_table->GetSelection())); });
     m_table->AssociateModel(m_model);
 
     struct Column {

@@ -409,5 +409,6 @@ bool talSaisiePieceDlg::save()
         return false;
     // Whatever kind of page took it, the document now differs from its file.
     m_host->theDocumentIsModified();
+    m_host->entryStored(*page);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
 #include <wx/log.h>
 #include <wx/toplevel.h>
 #include <wx/webviewarchivehandler.h>
@@ -21,19 +22,50 @@ wxString davoveRes()
     return talResourceDir() + wxFileName::GetPathSeparator() + "davove-res";
 }
 
+// The hidden window of the process's first web view. It never keeps the program
+// running: when the last main window goes, it goes too.
+class talWebViewKeeper : public wxFrame {
+public:
+    talWebViewKeeper() : wxFrame(nullptr, wxID_ANY, "web") {}
+    bool ShouldPreventAppExit() const override { return false; }
+};
+
+void registerHandlers(wxWebView* view)
+{
+    view->RegisterHandler(wxSharedPtr<wxWebViewHandler>(new wxWebViewArchiveHandler("wxfs")));
+    view->RegisterHandler(wxSharedPtr<wxWebViewHandler>(new wxWebViewFSHandler("memory")));
+}
+
+// WebKit keeps the first handler registered for a scheme, with the web view that
+// registered it, and serves every later view through it. Report pages go with
+// their document (the recent-files menu, Open), so the first web view is one of
+// the process's own that lives as long as the program.
+void keepFirstWebView(const wxString& backend)
+{
+    static bool made = false;
+    if (made)
+        return;
+    made = true;
+    auto* keeper = new talWebViewKeeper;
+    wxWebView* view = wxWebView::New(backend);
+    if (!view)
+        return;
+    view->Create(keeper, wxID_ANY, "about:blank", wxDefaultPosition, wxDefaultSize, 0, "wxWebView");
+    registerHandlers(view);
+}
+
 }   // namespace
 
 talReportBase::talReportBase(wxWindow* parent, bool, const wxString& templateName, bool, const wxString& backend)
     : m_backend(backend)
     , m_templateName(templateName)
 {
+    keepFirstWebView(backend);
     m_webView = wxWebView::New(backend);
     if (!m_webView)
         return;
     m_webView->Create(parent, wxID_ANY, "about:blank", wxDefaultPosition, wxDefaultSize, 0, "wxWebView");
-    m_webView->RegisterHandler(wxSharedPtr<wxWebViewHandler>(new wxWebViewArchiveHandler("wxfs")));
-    m_memoryHandler = new wxWebViewFSHandler("memory");
-    m_webView->RegisterHandler(wxSharedPtr<wxWebViewHandler>(m_memoryHandler));
+    registerHandlers(m_webView);
     m_webView->AddScriptMessageHandler("wx_msg");
     // The window shown in the page area is the web view: the page area finds the page through it.
     for (wxWindow* w = parent; w; w = w->GetParent()) {

@@ -13,7 +13,6 @@
 
 class talDocument;
 class talReportHost;
-class wxWebViewFSHandler;
 class wxWindow;
 class wxXmlNode;
 
@@ -82,5 +81,4 @@ protected:
     wxString m_content;
     wxString m_templateName;
     talDocument* m_document = nullptr;
-    wxWebViewFSHandler* m_memoryHandler = nullptr;
 };

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "reports/talStoppableProgress.h"
+#include "core/talStoppableProgress.h"
 
 class wxProgressDialog;
 class wxWindow;

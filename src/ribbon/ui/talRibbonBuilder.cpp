@@ -62,6 +62,22 @@ wxBitmap talRibbonBuilder::loadBitmap(const wxString& name)
     return wxBitmap(image);
 }
 
+wxBitmap talRibbonBuilder::loadSmallBitmap(const wxString& name)
+{
+    wxBitmap bitmap = loadBitmap(name);
+    if (!bitmap.IsOk()) {
+        wxImage blank(16, 16);
+        blank.InitAlpha();
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                blank.SetAlpha(x, y, 0);
+        return wxBitmap(blank);
+    }
+    if (bitmap.GetWidth() != 16 || bitmap.GetHeight() != 16)
+        return wxBitmap(bitmap.ConvertToImage().Scale(16, 16, wxIMAGE_QUALITY_HIGH));
+    return bitmap;
+}
+
 wxBitmapButton* talRibbonBuilder::createDocumentButton(wxRibbonBar* ribbon)
 {
     auto* button = new wxBitmapButton(ribbon, talDocumentButtonId, scaled("clic", 16), wxDefaultPosition,

@@ -46,6 +46,9 @@ public:
     // The picture of that name from the resource folder's img folder; empty when
     // missing or unreadable.
     static wxBitmap loadBitmap(const wxString& name);
+    // The picture at 16 x 16 (an image list refuses any other size); a transparent
+    // one when the file is missing.
+    static wxBitmap loadSmallBitmap(const wxString& name);
 
 private:
     void placeToolBar(wxRibbonBar* ribbon, wxAuiToolBar* toolBar);

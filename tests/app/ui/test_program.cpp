@@ -23,10 +23,15 @@ wxString programPath()
     return self.GetPath() + "/../comptabilite";
 }
 
-talRun runProgram(const wxString& program, const wxArrayString& args, const wxString& home)
+talRun runProgram(const wxString& program, const wxArrayString& args, const wxString& home,
+                  bool withDisplay = true)
 {
     wxExecuteEnv env;
     wxGetEnvMap(&env.env);
+    if (!withDisplay) {
+        env.env.erase("DISPLAY");
+        env.env.erase("WAYLAND_DISPLAY");
+    }
     env.env["HOME"] = home;
     env.env["TALLIRO_NO_DESKTOP_REFRESH"] = "1";
     env.env["ASAN_OPTIONS"] = "detect_leaks=0";   // the toolkit's own allocations kept until exit
@@ -47,33 +52,47 @@ talRun runProgram(const wxString& program, const wxArrayString& args, const wxSt
 
 using talProgramTest = talTestFixture;
 
-TEST_F(talProgramTest, HelpPrintsTheUsage)
+// The usage and a wrong switch, with and without a display: told before any
+// window opens, and nothing started.
+struct talLineCase {
+    const char* arg;
+    bool withDisplay;
+    bool succeeds;
+    const char* told;
+};
+
+class talProgramLineTest : public talTestFixture, public ::testing::WithParamInterface<talLineCase> {};
+
+TEST_P(talProgramLineTest, TellsTheUsageOrTheErrorWithoutStarting)
 {
+    const talLineCase& c = GetParam();
     ASSERT_TRUE(wxFileName::FileExists(programPath())) << "build the comptabilite target first";
-    const talRun run = runProgram(programPath(), wxArrayString(1, wxString("--help")), tempDir());
-    EXPECT_NE(run.exitCode, 0);   // the usage ends start-up
-    EXPECT_TRUE(run.out.Contains(L"Fichier à ouvrir")) << run.out;
-    for (const char* text : {"-n, --new", "-o, --open", "-c, --cloud"})
+    const talRun run = runProgram(programPath(), wxArrayString(1, wxString(c.arg)), tempDir(), c.withDisplay);
+    if (c.succeeds)
+        EXPECT_EQ(run.exitCode, 0) << run.out;
+    else
+        EXPECT_NE(run.exitCode, 0) << run.out;
+    for (const wxString& text : {wxString(c.told), wxString(L"Fichier à ouvrir"), wxString("-n, --new"),
+                                wxString("-o, --open"), wxString("-c, --cloud")})
         EXPECT_TRUE(run.out.Contains(text)) << text << "\n" << run.out;
-    // Nothing was started: no desktop entry written.
+    EXPECT_FALSE(run.out.Contains("GTK")) << run.out;
     EXPECT_FALSE(wxFileName::DirExists(tempDir() + "/.local"));
 }
 
-TEST_F(talProgramTest, AnUnknownSwitchEndsStartUp)
-{
-    ASSERT_TRUE(wxFileName::FileExists(programPath())) << "build the comptabilite target first";
-    const talRun run = runProgram(programPath(), wxArrayString(1, wxString("--imprimer")), tempDir());
-    EXPECT_NE(run.exitCode, 0);
-    EXPECT_TRUE(run.out.Contains("imprimer")) << run.out;
-    EXPECT_FALSE(wxFileName::DirExists(tempDir() + "/.local"));
-}
+INSTANTIATE_TEST_SUITE_P(Lines, talProgramLineTest,
+                         ::testing::Values(talLineCase{"--help", true, true, "--help"},
+                                           talLineCase{"--help", false, true, "--help"},
+                                           talLineCase{"--imprimer", true, false, "imprimer"},
+                                           talLineCase{"--imprimer", false, false, "imprimer"}));
 
 TEST_F(talProgramTest, AnInvalidApplicationDescriptionEndsStartUpNamingTheFile)
 {
     ASSERT_TRUE(wxFileName::FileExists(programPath())) << "build the comptabilite target first";
     // A copy of the program beside a resource folder of its own (a link where the
     // file system allows it, since the program finds its resources from its real path).
-    const wxString folder = wxFileName(programPath()).GetPath() + "/startup-invalid-description";
+    // (One folder per test process, so that runs side by side leave each other's alone.)
+    const wxString folder =
+        wxFileName(programPath()).GetPath() + wxString::Format("/startup-invalid-description-%lu", wxGetProcessId());
     wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
     ASSERT_TRUE(wxFileName::Mkdir(folder + "/share", 0700, wxPATH_MKDIR_FULL));
     const wxString copy = folder + "/comptabilite";

@@ -5,9 +5,11 @@
 #include <wx/filefn.h>
 #include <wx/filehistory.h>
 
+#include "document/talAccounting.h"
 #include "document/talContainers.h"
 #include "document/talFileFormat.h"
 #include "document/ui/talFileDropTarget.h"
+#include "document/talGrandLivreData.h"
 #include "talDialogScript.h"
 #include "talDocumentWindows.h"
 
@@ -77,6 +79,42 @@ TEST_F(talDocumentFrameworkTest, AnOlderDocumentOpensRepairedAndModified)
     talDocument* doc = open(path);
     ASSERT_NE(doc, nullptr) << logText();
     EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(talDocumentFrameworkTest, ADocumentWithoutOpeningBalancesGetsThemAndPosts)
+{
+    wxFFile fixture(talTestDataPath("frame/boulangerie.xml"), "rb");
+    wxString xml;
+    ASSERT_TRUE(fixture.ReadAll(&xml, wxConvUTF8));
+    const size_t from = xml.find("<balances>");
+    const size_t to = xml.find("</balances>");
+    ASSERT_TRUE(from != wxString::npos && to != wxString::npos);
+    xml.erase(from, to + wxStrlen("</balances>") - from);
+    const wxString path = tempDir() + "/sans-balances.talx";
+    ASSERT_TRUE(createTalxZipFile(xml, path));
+
+    talDocument* doc = open(path);
+    ASSERT_NE(doc, nullptr) << logText();
+    EXPECT_TRUE(doc->IsModified());
+    ASSERT_NE(doc->getBalancesNode(), nullptr);
+    talAccounting* accounting = doc->getFrame()->getRDavove();
+    ASSERT_NE(accounting, nullptr);
+    accounting->initJournal(true);
+    EXPECT_TRUE(log().texts(wxLOG_Error).empty()) << logText();
+    bool posted = false;   // the entries' accounts are in the ledger
+    for (const talAccountArray& year : accounting->getGrandLivre()->getAccounts())
+        posted |= !year.empty();
+    EXPECT_TRUE(posted);
+
+    ASSERT_TRUE(doc->Save()) << logText();
+    talFileFormat stored;
+    ASSERT_TRUE(stored.openFile(path));
+    std::vector<wxString> kinds;
+    for (wxXmlNode* e = stored.getXmlDoc().GetRoot()->GetChildren()->GetChildren(); e; e = e->GetNext())
+        if (e->GetName() == "balances")
+            for (wxXmlNode* b = e->GetChildren(); b; b = b->GetNext())
+                kinds.push_back(b->GetName() + " " + b->GetAttribute("realisation"));
+    EXPECT_EQ(kinds, (std::vector<wxString>{"balance true", "balance false"}));
 }
 
 TEST_F(talDocumentFrameworkTest, AFileThatGivesNoDocumentOpensNoWindow)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
+#include <wx/progdlg.h>
 #include <wx/textdlg.h>
 
 #include "core/talGlobals.h"
@@ -100,15 +101,47 @@ TEST_F(talJournalDialogsTest, TheDeletionQuestionGivesYesNoOrCancel)
     }
 }
 
-TEST_F(talJournalDialogsTest, ProgressRunsToItsEndAndToleratesAnEmptyRange)
+// The progress window a run opens, found among the top-level windows by its title.
+wxGenericProgressDialog* shownProgress(const wxString& title)
 {
-    {
-        talProgressDialog progress("Chargement des journaux...", "Ceci peut durer plusieurs minutes", 1000);
-        for (int i = 1; i <= 1000; ++i)
-            progress.update(i, wxString::Format("%d", i));
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxGenericProgressDialog*>(window); dialog && dialog->GetTitle() == title)
+            return dialog;
+    return nullptr;
+}
+
+TEST_F(talJournalDialogsTest, ProgressRunsToTheEndOfTheRangeItWasGiven)
+{
+    struct Case {
+        int range;
+        int shownRange;          // an empty range still has one step
+        std::vector<int> steps;
+    };
+    std::vector<int> thousand;
+    for (int i = 1; i <= 1000; ++i)
+        thousand.push_back(i);
+    const Case cases[] = {
+        {1000, 1000, thousand},   // a step shown every hundredth, and the last one
+        {3, 3, {1, 2, 3}},
+        {0, 1, {1}},
+        {10, 10, {4, 25}},        // a count past the range shows the end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.range);
+        const wxString title = wxString::Format("Chargement %d", c.range);
+        talProgressDialog progress(title, "Ceci peut durer plusieurs minutes", c.range);
+        wxGenericProgressDialog* shown = shownProgress(title);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->GetRange(), c.shownRange);
+        int last = 0;
+        for (const int step : c.steps) {
+            progress.update(step, wxString::Format("%d", step));
+            EXPECT_GE(shown->GetValue(), last) << step;
+            last = shown->GetValue();
+        }
+        EXPECT_EQ(shown->GetValue(), c.shownRange);
+        EXPECT_EQ(shown->GetMessage(), wxString::Format("%d", c.steps.back()));
     }
-    talProgressDialog empty("Vérification", "Ceci peut durer plusieurs minutes", 0);
-    empty.update(1, "seul");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "page/talPageBase.h"
 #include "page/ui/talPageArea.h"
 #include "ribbon/talUIDescription.h"
+#include "talCommandFamilyName.h"
 #include "talDialogScript.h"
 #include "talDocumentWindows.h"
 #include "talFirstWebView.h"
@@ -78,23 +79,6 @@ private:
         calls.push_back(wxString::Format("%s %d", family, op) + (arguments.empty() ? "" : " " + arguments));
     }
 };
-
-const char* familyName(talCommandFamily family)
-{
-    switch (family) {
-    case talCommandFamily::pageArea: return "pageArea";
-    case talCommandFamily::accounting: return "accounting";
-    case talCommandFamily::sig: return "sig";
-    case talCommandFamily::journalPage: return "journalPage";
-    case talCommandFamily::document: return "document";
-    case talCommandFamily::print: return "print";
-    case talCommandFamily::chart: return "chart";
-    case talCommandFamily::window: return "window";
-    case talCommandFamily::page:
-    case talCommandFamily::unavailable: break;
-    }
-    return "";
-}
 
 // The number of "page" elements of the shipped UI description.
 size_t shippedPages()
@@ -160,7 +144,7 @@ TEST_F(talMainWindowTest, EveryCommandKeywordReachesItsOperationWithTheButtonLab
             EXPECT_TRUE(frame->calls.empty());
             break;
         default: {
-            wxString expected = wxString::Format("%s %d", familyName(row.family), row.op);
+            wxString expected = wxString::Format("%s %d", talCommandFamilyName(row.family), row.op);
             if (row.family == talCommandFamily::accounting)
                 expected += " " + label + (row.flag ? " true " : " false ") + row.source;
             ASSERT_EQ(frame->calls.size(), 1u);
@@ -203,7 +187,8 @@ TEST_F(talMainWindowTest, AnOpenedDocumentShowsRibbonPeriodToolbarAndStatusBar)
     talCageControl* cage = frame->getCageControl();
     ASSERT_NE(cage, nullptr);
     EXPECT_TRUE(cage->IsShown());
-    EXPECT_TRUE(cage->getDateCtrl()->GetValue().IsSameDate(wxDateTime(15, wxDateTime::Jun, 2024)));
+    // The fiscal year of the book's latest entry.
+    EXPECT_TRUE(cage->getDateCtrl()->GetValue().IsSameDate(wxDateTime(31, wxDateTime::Dec, 2024)));
     EXPECT_TRUE(cage->getStartDateCtrl()->GetValue().IsSameDate(talUserStartDate));
     EXPECT_NE(cage->getSearchCtrl(), nullptr);
     auto* refresh = dynamic_cast<wxButton*>(cage->FindWindow(2180));
@@ -241,8 +226,8 @@ TEST_F(talMainWindowTest, EveryCommandOfTheShippedDescriptionRunsWithoutHarm)
     std::map<int, wxString> commands(frame->getCommandMap().begin(), frame->getCommandMap().end());
     talDialogScript dialogs;   // every question cancelled
     for (const auto& [id, command] : commands) {
-        // New and Open start another process of the program.
-        if (command == "NEW" || command == "OPEN")
+        // New and Open start another process of the program, CALC a calculator.
+        if (command == "NEW" || command == "OPEN" || command == "CALC")
             continue;
         SCOPED_TRACE(command);
         frame->clicBtn(id);
@@ -351,6 +336,7 @@ TEST_F(talMainWindowTest, DesignModeCommandsOpenNoFindDialog)
         settle();
         for (wxWindow* window : wxTopLevelWindows)
             EXPECT_EQ(dynamic_cast<wxFindReplaceDialog*>(window), nullptr) << "a find dialog opened";
-        EXPECT_TRUE(log().has("Fonction non disponible", wxLOG_Message)) << logText();
+        // No page shown: nothing to switch, and nothing said.
+        EXPECT_FALSE(log().has("Fonction non disponible", wxLOG_Message)) << logText();
     }
 }

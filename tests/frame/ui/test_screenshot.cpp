@@ -3,11 +3,16 @@
 // beside the test program.
 #include <set>
 
+#include <gtk/gtk.h>
+
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 #include <wx/ribbon/bar.h>
+#include <wx/textctrl.h>
 
+#include "core/talTranslate.h"
 #include "frame/ui/talCageControl.h"
+#include "frame/ui/talEnterpriseInfoDialog.h"
 #include "talDocumentWindows.h"
 #include "talScreenCapture.h"
 #include "talUiWait.h"
@@ -52,4 +57,29 @@ TEST_F(talScreenshotTest, TheOpenedDocumentsWindowAsTheUserSeesIt)
     };
     EXPECT_GT(distinctColours(ribbon, 600, 90), 10u);
     EXPECT_GT(distinctColours(cage, 400, 20), 5u);
+}
+
+TEST_F(talScreenshotTest, TheEnterpriseDialogAsTheUserFillsIt)
+{
+    talDocument* doc = open(copyFixture());
+    ASSERT_NE(doc, nullptr) << logText();
+    updateTranslations();   // the French texts, as the program shows them
+    talFrame::talEnterpriseInfoDialog dialog(talFrameOf(doc));
+    dialog.nameField()->SetValue("Boulangerie du Port");
+    dialog.addressField()->SetValue("12 rue du Port, Dakar");
+    dialog.idField()->SetValue("SN-DKR-2024-B-1");
+    dialog.Show();
+    talRunFor(800);
+    EXPECT_EQ(dialog.GetSize().GetWidth(), 600);
+    // The dialog's own pixels.
+    const wxString file = talScreenshotPath("enterprise-dialog.png");
+    GdkWindow* window = gtk_widget_get_window(dialog.GetHandle());
+    ASSERT_NE(window, nullptr);
+    GdkPixbuf* pixels =
+        gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window), gdk_window_get_height(window));
+    dialog.Hide();
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_TRUE(gdk_pixbuf_save(pixels, file.fn_str(), "png", nullptr, nullptr));
+    g_object_unref(pixels);
+    EXPECT_GT(wxFileName::GetSize(file), 2000u);
 }

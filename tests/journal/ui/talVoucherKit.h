@@ -1,6 +1,6 @@
 // Voucher form tests: the stand-in main window behind the entry dialogs, the
 // answers to modal questions, and the way the tests type into the voucher grid
-// and press OK.
+// (OK is pressed with talPressOK of talUiWait.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,14 +28,4 @@ inline void talTypeInCell(wxGrid* grid, int row, int col, const wxString& text)
     grid->DisableCellEditControl();
     grid->MoveCursorDown(false);
     talRunFor(30);
-}
-
-// OK as its button does it: the validators, then TransferDataFromWindow.
-inline void talPressOK(wxDialog* dialog)
-{
-    wxWindow* button = dialog->FindWindow(wxID_OK);
-    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-    ok.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(ok);
-    talRunFor(20);
 }

@@ -1,6 +1,7 @@
 // Journal pages in the assembled main window: the journal list's pages are
 // journal page windows; typing an entry from the chart tree marks the document
-// modified and the entry survives saving and reopening; the reversal command.
+// modified and the entry survives saving and reopening; the reversal command;
+// deleting through the Suppr key and the ribbon.
 #include <gtest/gtest.h>
 #include <wx/textctrl.h>
 
@@ -85,6 +86,72 @@ TEST_F(talJournalMainWindowTest, AnEntryTypedFromTheChartTreeIsKept)
             if (a->getDescription() == "Frais bancaires" && a->getMouvements().size() == 2)
                 ++kept;
     EXPECT_EQ(kept, 1);
+}
+
+// The Suppr key and the ribbon's "Delete" on a selected line or entry of the page
+// shown: the row goes, the selection follows the table, nothing is left pointing
+// at what was deleted (the sanitizers watch), and the document is marked modified.
+TEST_F(talJournalMainWindowTest, SupprAndTheDeleteButtonRemoveTheSelectedLineOrEntry)
+{
+    struct Case {
+        const char* name;
+        bool line;       // a line row selected, else the entry's date row
+        bool byKey;      // the accelerator of Suppr, else the ribbon's button
+    };
+    for (const Case& c : {Case{"line, Suppr", true, true}, Case{"entry, Suppr", false, true},
+                          Case{"line, ribbon", true, false}, Case{"entry, ribbon", false, false}}) {
+        SCOPED_TRACE(c.name);
+        talDocument* doc = open(copyFixture("boulangerie.talx", wxString(c.name).BeforeFirst(',') + ".talx"));
+        ASSERT_NE(doc, nullptr) << logText();
+        talFrame* frame = talFrameOf(doc);
+        talJrn* page = pageNamed(frame, "Caisse");
+        ASSERT_NE(page, nullptr);
+        showPage(frame, page);
+        talArticle* entry = nullptr;
+        for (talArticle* shown : page->getShownArticles())
+            if (shown->getDescription() == "Vente du jour")
+                entry = shown;
+        ASSERT_NE(entry, nullptr);
+        talArticleID* date = page->getModel().dateRowOf(entry);
+        talArticleModelBase* target = date;
+        if (c.line) {
+            talClickRow(page, date);
+            page->getArticleModel()->toggle(page->getArticleModel()->itemOf(date));
+            ASSERT_TRUE(date->isExpanded());
+            target = page->getModel().getChildren(date).front().get();
+            ASSERT_TRUE(target->isMouvementLine());
+        }
+        talClickRow(page, target);
+        ASSERT_EQ(talCurrentArticle, entry);
+        const std::size_t lines = entry->getMouvements().size();
+        doc->Modify(false);
+
+        if (c.byKey)
+            talPressKey(page->getTable(), WXK_DELETE);
+        else
+            ASSERT_TRUE(talClickRibbonButton(frame, "DELETE"));
+        settle();
+
+        if (c.line) {
+            EXPECT_EQ(entry->getMouvements().size(), lines - 1);
+            EXPECT_FALSE(entry->isDeleted());
+        } else {
+            EXPECT_EQ(page->getModel().dateRowOf(entry), nullptr);
+        }
+        EXPECT_TRUE(doc->IsModified());
+        // The selection is what the table shows now, or nothing.
+        const wxDataViewItem selected = page->getTable()->GetSelection();
+        talArticleModelBase* row = page->getArticleModel()->rowOf(selected);
+        EXPECT_EQ(page->getSelectedRow(), row);
+        // The page goes on: a rebuild and another deletion through the key.
+        page->init(wxString());
+        talClickRow(page, page->getModel().getDateItems().front().get());
+        talPressKey(page->getTable(), WXK_DELETE);
+        settle();
+        doc->Modify(false);
+        talDocManager::closeAll(manager, true);
+        settle();
+    }
 }
 
 }  // namespace

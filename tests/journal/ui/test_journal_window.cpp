@@ -3,12 +3,16 @@
 // the chart tree through the amount dialog, and a picture of a page.
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <memory>
+#include <set>
 
 #include <gtest/gtest.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/filename.h>
+#include <wx/propgrid/advprops.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/stopwatch.h>
 #include <wx/textctrl.h>
@@ -16,6 +20,7 @@
 #include "core/ui/talDatePickerCtrl.h"
 #include "core/ui/talSplitterWindow.h"
 #include "journal/ui/talDebitOrCreditDialog.h"
+#include "journal/talAttributeNames.h"
 #include "journal/ui/talPAttributView.h"
 #include "talJournalUiKit.h"
 
@@ -44,23 +49,38 @@ protected:
         return nullptr;
     }
 
+    // Shows the page of a journal, opens one of its entries and clicks the
+    // entry's first line, as the user does; the entry is null when not shown.
+    struct talClickedLine {
+        talJrn* page;
+        talArticle* entry;
+    };
+    talClickedLine clickFirstLine(const wxString& journal, const wxString& description)
+    {
+        talJrn* page = frame->addPage(journal);
+        frame->show(page);
+        talRunFor(100);
+        talArticle* entry = shown(*page, description);
+        if (!entry)
+            return {page, nullptr};
+        talArticleRows& rows = page->getModel();
+        talArticleID* date = rows.dateRowOf(entry);
+        if (!date->isExpanded())
+            page->getArticleModel()->toggle(page->getArticleModel()->itemOf(date));
+        rows.getChildren(date);
+        talClickRow(page, rows.lineRowOf(&entry->getMouvements()[0]));
+        return {page, entry};
+    }
+
     talTestJournalFrame* frame = nullptr;
 };
 
 TEST_F(talJournalWindowTest, DeletingTheSelectedLineClearsTheGridAndLeavesNothingDangling)
 {
-    talJrn* page = frame->addPage("Banque");
-    frame->show(page);
-    talRunFor(100);
-    talArticle* entry = shown(*page, "Facture client");
+    const auto [page, entry] = clickFirstLine("Banque", "Facture client");
     ASSERT_NE(entry, nullptr);
     talArticleRows& rows = page->getModel();
-    talArticleID* date = rows.dateRowOf(entry);
-    if (!date->isExpanded())
-        page->getArticleModel()->toggle(page->getArticleModel()->itemOf(date));
-    rows.getChildren(date);
     talMouvement* line = &entry->getMouvements()[0];
-    talClickRow(page, rows.lineRowOf(line));
     EXPECT_EQ(talCurrentMvt, line);
     talPAttributView* grid = page->getAttributeGrid();
     EXPECT_EQ(grid->getShownMouvement(), line);
@@ -85,6 +105,83 @@ TEST_F(talJournalWindowTest, DeletingTheSelectedLineClearsTheGridAndLeavesNothin
     grid->GetGrid()->ChangePropertyValue("Montant", "12,5");
     EXPECT_EQ(entry->getMouvements()[0].value(), "12.5");
     EXPECT_EQ(frame->modified, 2);
+}
+
+namespace {
+
+// The stored attributes of an entry and of one of its lines, as written at save.
+std::map<wxString, wxString> storedAttributes(const talArticle& entry, const talMouvement& line)
+{
+    std::map<wxString, wxString> stored;
+    const std::unique_ptr<wxXmlNode> entryNode(entry.getXmlNode());
+    for (const wxXmlAttribute* a = entryNode->GetAttributes(); a; a = a->GetNext())
+        stored["article " + a->GetName()] = a->GetValue();
+    const std::unique_ptr<wxXmlNode> lineNode(line.getXmlNode());
+    for (const wxXmlAttribute* a = lineNode->GetAttributes(); a; a = a->GetNext())
+        stored["mouvement " + a->GetName()] = a->GetValue();
+    return stored;
+}
+
+}   // namespace
+
+TEST_F(talJournalWindowTest, EveryFieldOfTheGridWritesOneStoredAttributeAndShowsItBack)
+{
+    const auto [page, entry] = clickFirstLine("Banque", "Facture client");
+    ASSERT_NE(entry, nullptr);
+    talMouvement* line = &entry->getMouvements()[0];
+    talPAttributView* grid = page->getAttributeGrid();
+    ASSERT_EQ(grid->getShownMouvement(), line);
+
+    // What the user types in each field: a new value of the field's kind (an
+    // account the line may use, an amount the stored form keeps as typed).
+    auto typed = [](const wxPGProperty* property) -> wxVariant {
+        if (property->GetLabel() == "Compte")
+            return wxVariant("601");
+        if (property->GetLabel() == "Montant")
+            return wxVariant("12");
+        if (dynamic_cast<const wxDateProperty*>(property))
+            return wxVariant(wxDateTime(20, wxDateTime::Apr, 2024));
+        if (dynamic_cast<const wxEnumProperty*>(property))
+            return wxVariant(1L - property->GetValue().GetLong());
+        return wxVariant(wxString::FromUTF8("Saisi dans « ") + property->GetLabel() + wxString::FromUTF8(" »"));
+    };
+
+    std::set<wxString> written;
+    int fields = 0;
+    for (auto it = grid->GetGrid()->GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it) {
+        wxPGProperty* property = *it;
+        const wxString label = property->GetLabel();
+        SCOPED_TRACE(label);
+        wxString name;
+        const talAttributeOwner owner = talAttributeOfProperty(label, name);
+        if (property->IsCategory()) {
+            EXPECT_EQ(owner, talAttributeOwner::none);
+            continue;
+        }
+        ++fields;
+        ASSERT_NE(owner, talAttributeOwner::none) << "a field that writes nothing";
+
+        const std::map<wxString, wxString> before = storedAttributes(*entry, *line);
+        const wxVariant value = typed(property);
+        log().clear();
+        grid->GetGrid()->ChangePropertyValue(property, value);
+        EXPECT_TRUE(log().empty()) << log().texts().front();
+        const std::map<wxString, wxString> after = storedAttributes(*entry, *line);
+        std::vector<wxString> changed;
+        for (const auto& [key, text] : after)
+            if (before.at(key) != text)
+                changed.push_back(key);
+        ASSERT_EQ(changed.size(), 1u) << "one stored attribute per field";
+        EXPECT_TRUE(changed[0].StartsWith(owner == talAttributeOwner::entry ? "article " : "mouvement "))
+            << changed[0];
+        EXPECT_TRUE(written.insert(changed[0]).second) << changed[0] << " is written by two fields";
+
+        // Shown again from the stored entry, the field holds what was typed.
+        grid->mvtChanged(line, entry);
+        EXPECT_EQ(property->GetValue(), value) << property->GetValueAsString() << " instead of " << value.MakeString();
+    }
+    EXPECT_EQ(static_cast<size_t>(fields), written.size());
+    EXPECT_GT(fields, 0);
 }
 
 TEST_F(talJournalWindowTest, TheExpanderOpensAndClosesAnEntry)

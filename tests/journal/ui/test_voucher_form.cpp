@@ -18,6 +18,7 @@
 #include "core/talGlobals.h"
 #include "core/ui/talDatePickerCtrl.h"
 #include "journal/ui/talSaisiePieceDlg.h"
+#include "talScreenshot.h"
 #include "talVoucherKit.h"
 #include "talTestEnv.h"
 
@@ -470,26 +471,10 @@ TEST_F(talVoucherFormTest, Screenshot)
     form->Raise();
     talRunFor(300);
 
-    const wxRect area = form->GetScreenRect();
-    wxBitmap picture(area.width, area.height);
-    {
-        wxScreenDC screen;
-        wxMemoryDC memory(picture);
-        memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-    }
-    const wxImage image = picture.ConvertToImage();
+    const wxImage image = talCaptureWindow(form);
     ASSERT_TRUE(image.IsOk());
-    // Something was drawn: not one plain colour.
-    bool varied = false;
-    for (int y = 0; y < image.GetHeight() && !varied; y += 7)
-        for (int x = 0; x < image.GetWidth() && !varied; x += 7)
-            varied = image.GetRed(x, y) != image.GetRed(0, 0) || image.GetGreen(x, y) != image.GetGreen(0, 0);
-    EXPECT_TRUE(varied);
-
-    wxInitAllImageHandlers();
-    const wxString folder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/screenshots";
-    wxFileName::Mkdir(folder, 0755, wxPATH_MKDIR_FULL);
-    EXPECT_TRUE(image.SaveFile(folder + "/voucher-form.png", wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(talIsVaried(image));   // something was drawn
+    EXPECT_TRUE(talSaveScreenshot(image, "voucher-form"));
     EXPECT_EQ(form->getTotalCreditLabel()->GetForegroundColour(), kGreen);
 
     // The wording column takes what the account and amount columns leave.

@@ -42,14 +42,6 @@ public:
 
 class talReportsInMainWindowTest : public talDocumentWindowsTest {
 protected:
-    void SetUp() override
-    {
-        talDocumentWindowsTest::SetUp();
-        // What start-up registers: the pages are served from the in-memory files.
-        if (!wxFileSystem::HasHandlerForPath("memory:x"))
-            wxFileSystem::AddHandler(new wxMemoryFSHandler);
-    }
-
     // The hand-checked book of the report tests as a document file.
     wxString bookFile()
     {
@@ -61,24 +53,12 @@ protected:
         return path;
     }
 
-    int commandId(talFrame* frame, const wxString& command)
-    {
-        for (const auto& [id, text] : frame->getCommandMap())
-            if (text == command)
-                return id;
-        return 0;
-    }
+    int commandId(talFrame* frame, const wxString& command) { return talCommandId(frame, command); }
 
     // Runs the command and waits until the page's web view has loaded.
-    void showWith(talFrame* frame, talReportPage* page, const std::function<void()>& action)
+    void showWith(talFrame* /*frame*/, talReportPage* page, const std::function<void()>& action)
     {
-        bool loaded = false;
-        auto onLoaded = [&](wxWebViewEvent&) { loaded = true; };
-        page->getWebView()->Bind(wxEVT_WEBVIEW_LOADED, onLoaded);
-        action();
-        EXPECT_TRUE(talRunUntil([&] { return loaded; }));
-        page->getWebView()->Unbind(wxEVT_WEBVIEW_LOADED, onLoaded);
-        (void)frame;
+        EXPECT_TRUE(talLoadWith(page->getWebView(), action));
     }
 
     long count(talReportPage* page, const wxString& selector)

@@ -178,11 +178,14 @@ TEST_F(talReportPagesTest, RowsAreMadeAsTheReaderScrolls)
 {
     show(*gl);
     // 2000 rows behind the ledger's: a screenful first, more near the end of the page, the rest on demand.
-    eval(*gl, "(function () { var t = document.createElement('table'); t.id = 'many';"
-              " var b = document.createElement('tbody'); t.appendChild(b); document.body.appendChild(t);"
-              " var n = 0; window.manyRows = talReport.lazy(b, function () {"
-              " return n < 2000 ? talReport.row('many', [String(n++)]) : null; }, 50, 100); return 1; })()");
-    EXPECT_EQ(count(*gl, "tr.many"), 50);
+    // The first rows are counted by the script that asks for them: the page makes more as soon as it
+    // next lays itself out, since the end of so short a table is in sight.
+    EXPECT_EQ(eval(*gl, "(function () { var t = document.createElement('table'); t.id = 'many';"
+                        " var b = document.createElement('tbody'); t.appendChild(b); document.body.appendChild(t);"
+                        " var n = 0; window.manyRows = talReport.lazy(b, function () {"
+                        " return n < 2000 ? talReport.row('many', [String(n++)]) : null; }, 50, 100);"
+                        " return b.querySelectorAll('tr.many').length; })()"),
+              "50");
     eval(*gl, "window.scrollTo(0, document.body.scrollHeight)");
     ASSERT_TRUE(talRunUntil([&] { return count(*gl, "tr.many") > 50; }, 5000));
     EXPECT_LT(count(*gl, "tr.many"), 2000);

@@ -157,7 +157,7 @@ using talPrompterFileTest = talTestFixture;
 
 // The native file dialogs give their path only once really shown, so the
 // answers here are cancellations: what counts is what the dialogs ask.
-TEST_F(talPrompterFileTest, SaveAndOpenDialogsAskAsSpecified)
+TEST_F(talPrompterFileTest, SaveAndOpenDialogsAskForTheDocumentFile)
 {
     talDialogAnswers answers([](wxDialog*) { return static_cast<int>(wxID_CANCEL); });
     talStartupPrompter prompter;

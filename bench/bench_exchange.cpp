@@ -1,0 +1,170 @@
+// tal_bench's entry exchange commands: the program's own import and exports on a
+// book, with the time of each stage on standard error.
+//
+//   tal_bench csv BOOK.talx OUT.csv                  the CSV export of every entry
+//   tal_bench fec BOOK.talx OUT(.csv|.txt)           the FEC of the book's last year
+//   tal_bench import BOOK.talx LAYOUT FILE OUT.talx  FILE imported into BOOK, saved as OUT
+#include "bench_exchange.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include <wx/log.h>
+#include <wx/xml/xml.h>
+
+#include "core/talGlobals.h"
+#include "core/talStoppableProgress.h"
+#include "document/talAccounting.h"
+#include "document/talFileFormat.h"
+#include "document/talJournalPage.h"
+#include "document/talJrnData.h"
+#include "document/talWorkingPeriod.h"
+#include "reports/talBalanceReport.h"
+
+namespace {
+
+class Timer {
+public:
+    void stage(const char* name)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        std::fprintf(stderr, "%-16s %8.3f s\n", name, std::chrono::duration<double>(now - m_last).count());
+        m_last = now;
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
+};
+
+class Page : public talJournalPage {
+public:
+    explicit Page(talJrnData& data) : m_data(data) {}
+    talJrnData& getData() override { return m_data; }
+    bool isBudget() const override { return false; }
+    void init(const wxString&) override {}
+    void dispose() override {}
+
+private:
+    talJrnData& m_data;
+};
+
+// The main window's part: answers given, no windows.
+class Host : public talAccountingHost {
+public:
+    explicit Host(talFileFormat& fso) : m_fso(fso) {}
+    talJournalPage* createJournalPage(talJrnData& data, bool) override
+    {
+        m_pages.push_back(std::make_unique<Page>(data));
+        return m_pages.back().get();
+    }
+    void theDocumentIsModified() override {}
+    wxXmlNode* getAccountPlan() override { return child("plan_comptable"); }
+    wxXmlNode* getBalancesNode() override { return child("balances"); }
+    int askYesNoCancel(const wxString&, const wxString&) override { return wxCANCEL; }
+    std::unique_ptr<talProgress> startProgress(const wxString&, const wxString&, int) override { return nullptr; }
+    void displayNonEqInfo() override {}
+    void resetEqInfo() override {}
+    void displayNoCommentInfo() override {}
+    void resetCommentInfo() override {}
+    bool askText(const wxString&, const wxString&, wxString&) override { return false; }
+    bool askJournalRename(const wxArrayString&, const wxString&, wxString&, wxString&) override { return false; }
+    bool askJournalToDelete(const wxArrayString&, const wxString&, wxString&) override { return false; }
+    wxString getSearchText() override { return wxString(); }
+    bool askOpenFiles(const wxString&, const wxString&, wxArrayString& paths) override
+    {
+        paths.Add(path);
+        return true;
+    }
+    bool chooseSeparator(char& separator) override
+    {
+        separator = ';';
+        return true;
+    }
+    wxString askSavePath(const wxString&, const wxString&, const wxString&) override { return path; }
+    bool fecOpeningRows(std::size_t& counter, wxChar separator, wxString& rows) override
+    {
+        talBalanceReport balance(*accounting->getGrandLivre());
+        return balance.exportFEC(counter, separator, nullptr, rows);
+    }
+    void showMessage(const wxString&, const wxString& text) override { summary = text; }
+
+    wxString path;
+    wxString summary;
+    talAccounting* accounting = nullptr;
+
+private:
+    wxXmlNode* child(const char* name)
+    {
+        wxXmlNode* root = m_fso.getXmlDoc().GetRoot();
+        for (wxXmlNode* c = root && root->GetChildren() ? root->GetChildren()->GetChildren() : nullptr; c;
+             c = c->GetNext())
+            if (c->GetName() == name)
+                return c;
+        return nullptr;
+    }
+    talFileFormat& m_fso;
+    std::vector<std::unique_ptr<Page>> m_pages;
+};
+
+struct Book {
+    talFileFormat fso;
+    Host host{fso};
+    std::unique_ptr<talAccounting> accounting;
+};
+
+// Opens the book and posts it for the year of its last entry, as the program would.
+bool open(const wxString& path, Book& book, Timer& timer)
+{
+    if (!book.fso.openFile(path))
+        return false;
+    timer.stage("open");
+    book.accounting = std::make_unique<talAccounting>(false, &book.fso, &book.host);
+    book.host.accounting = book.accounting.get();
+    book.accounting->resetGL();
+    book.accounting->display();
+    wxDateTime last = book.accounting->getBalanceDate();
+    for (talJournalPage* page : book.accounting->getJournal()->getPages())
+        for (const auto& entry : page->getData().getArticles())
+            if (entry->getValueDate().IsValid() && entry->getValueDate().IsLaterThan(last))
+                last = entry->getValueDate();
+    talUserLimitDate = wxDateTime(31, wxDateTime::Dec, last.GetYear());
+    talUserStartDate = wxDateTime(1, wxDateTime::Jan, last.GetYear());
+    talComputeExoYears(talUserLimitDate, book.accounting->getBalanceDate());
+    book.accounting->initJournal(true);
+    timer.stage("post");
+    return true;
+}
+
+}  // namespace
+
+int talBenchExchange(const std::string& command, int argc, char** argv)
+{
+    Timer timer;
+    Book book;
+    if ((command == "csv" || command == "fec") && argc == 4) {
+        if (!open(wxString::FromUTF8(argv[2]), book, timer))
+            return 1;
+        book.host.path = wxString::FromUTF8(argv[3]);
+        if (command == "csv")
+            book.accounting->exportEcritures();
+        else
+            book.accounting->exportFEC();
+        timer.stage(command == "csv" ? "csv export" : "fec export");
+        std::fprintf(stderr, "%s\n", static_cast<const char*>(book.host.summary.utf8_str()));
+        return book.host.summary.empty() ? 1 : 0;
+    }
+    if (command == "import" && argc == 6) {
+        if (!open(wxString::FromUTF8(argv[2]), book, timer))
+            return 1;
+        book.host.path = wxString::FromUTF8(argv[4]);
+        book.accounting->importEcritures(wxString::FromUTF8(argv[3]));
+        timer.stage("import+post");
+        std::fprintf(stderr, "%s", static_cast<const char*>(book.host.summary.utf8_str()));
+        book.accounting->getJournal()->updateXml();
+        if (!book.fso.saveFile(wxString::FromUTF8(argv[5])))
+            return 1;
+        timer.stage("save");
+        return 0;
+    }
+    return -1;
+}

@@ -1,0 +1,13 @@
+#!/bin/sh
+# A generated book's CSV export imported back into the book: every row comes in
+# (none listed as left out); the book's FEC has 18 fields on every line.
+set -eu
+bench=$1
+"$bench" generate 400 13 bench-exchange.talx
+"$bench" csv bench-exchange.talx bench-exchange.csv
+"$bench" import bench-exchange.talx talliro bench-exchange.csv bench-exchange-2.talx 2> bench-exchange.log
+grep -q 'importée' bench-exchange.log
+! grep -q 'non importée' bench-exchange.log
+"$bench" fec bench-exchange.talx bench-exchange-fec.csv
+test "$(awk -F';' 'NF != 18' bench-exchange-fec.csv | wc -l)" -eq 0
+test "$(wc -l < bench-exchange-fec.csv)" -gt 400

@@ -1,0 +1,71 @@
+// The entry import on any bytes: decoded as an import decodes a file, read in
+// each layout, then grouped into entries. Reading and grouping log nothing;
+// each row of a layout with fixed columns has them all; every entry kept has
+// lines and balances (or balances itself on its counterpart); every row is
+// imported or listed as left out; and what the CSV export writes of the
+// entries reads back as the same number of entries.
+#include <string>
+
+#include "core/talFileReaders.h"
+#include "document/talEntryImport.h"
+#include "document/talModelRules.h"
+#include "talFuzzSupport.h"
+
+namespace {
+
+void checkLayout(const wxString& text, talImportLayout layout, wxChar separator)
+{
+    const talImportRows read = talReadImportRows(text, layout, separator);
+    if (read.rows.size() != read.lines.size())
+        talFuzzFail("a row without its line number");
+    if (read.rows.size() + read.incompleteLines.size() > talSplitLines(text).size())
+        talFuzzFail("more rows than lines");
+    for (const wxArrayString& row : read.rows)
+        if (layout != talImportLayout::talliro && row.size() != 8)
+            talFuzzFail("a mapped row without its eight fields");
+    if (!read.startMessage().empty())
+        return;
+
+    const talImportBuild build = proceedMvtArray(read.rows, nullptr);
+    std::size_t lines = 0;
+    wxString exported;
+    for (const auto& entry : build.entries) {
+        if (!entry->hasMouvement())
+            talFuzzFail("an entry without lines");
+        if (!talIsBalancedSum(entry->getSolde()))
+            talFuzzFail("an unbalanced entry was kept", entry->getDescription().utf8_string());
+        lines += entry->getMouvements().size();
+        exported << entry->exporter(talImportJournalName(entry->getTargetJournal()));
+    }
+    const std::size_t listed = build.shortRows.size() + build.undecodableRows.size() + build.refused.size();
+    if (listed > read.rows.size())
+        talFuzzFail("more rows listed than read");
+    if (listed == read.rows.size() && !build.entries.empty())
+        talFuzzFail("entries kept although every row was left out");
+
+    // What was kept goes out and comes back whole.
+    const talImportRows again = talReadImportRows(exported, talImportLayout::talliro, ';');
+    const talImportBuild back = proceedMvtArray(again.rows, nullptr);
+    if (back.entries.size() > build.entries.size() || (!build.entries.empty() && back.entries.empty()))
+        talFuzzFail("the export of the entries did not read back");
+    if (!back.refused.empty() || !back.shortRows.empty() || !back.undecodableRows.empty())
+        talFuzzFail("the export of the entries read back with rows left out",
+                    back.refused.empty() ? std::string() : back.refused.front().reason.utf8_string());
+    (void)lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    talFuzzSetUp();
+    const wxString text = talDecodeImportText(reinterpret_cast<const char*>(data), size);
+    checkLayout(text, talImportLayout::talliro, ';');
+    checkLayout(text, talImportLayout::talliro, '\t');
+    checkLayout(text, talImportLayout::perfecto, '\t');
+    checkLayout(text, talImportLayout::ccmx, ',');
+    const std::vector<wxString> messages = talFuzzTakeMessages();
+    if (!messages.empty())
+        talFuzzFail("the import logged a message", messages.front().utf8_string());
+    return 0;
+}

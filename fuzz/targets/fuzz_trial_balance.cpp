@@ -1,0 +1,82 @@
+// The trial-balance and chart files on any bytes: decoded as an import decodes
+// them, then read with every separator. Reading is pure (no message), account
+// lines have a number of digits, every line is either an account, ignored or
+// blank, and netting keeps each balance's difference.
+#include <cmath>
+#include <string>
+
+
+#include "chart/talChartFile.h"
+#include "chart/talTrialBalance.h"
+#include "document/talModelRules.h"
+#include "talFuzzSupport.h"
+
+namespace {
+
+// Debit positive; size: the sum of the amounts' sizes, for the rounding allowed.
+double signedSum(const talMouvementObjContainer& lines, double& size)
+{
+    double sum = 0;
+    size = 0;
+    for (const auto& line : lines) {
+        const double amount = talReadAmount(line->value());
+        sum += (line->getType() == TAL_MVT_DEBIT ? 1 : -1) * amount;
+        size += std::fabs(amount);
+    }
+    return sum;
+}
+
+void checkTrialBalance(const wxString& text, char separator)
+{
+    const talTrialBalanceText parsed = talParseTrialBalance(text, separator);
+    if (parsed.lineCount != talSplitLines(text).size())
+        talFuzzFail("line count");
+    if (parsed.rows.size() + parsed.ignored.size() > parsed.lineCount)
+        talFuzzFail("more account and ignored lines than lines");
+    std::size_t previous = 0;
+    for (const talTrialBalanceRow& row : parsed.rows) {
+        if (!talIsWholeNumber(row.number))
+            talFuzzFail("account number", row.number.utf8_string());
+        if (row.line <= previous || row.line > parsed.lineCount)
+            talFuzzFail("row line");
+        previous = row.line;
+    }
+    for (int elements = 0; elements <= 3; ++elements) {
+        const talTrialBalanceLines lines = talTrialBalanceLinesOf(parsed, elements);
+        if (lines.opening.size() > 2 * parsed.rows.size() || lines.movements.size() > 2 * parsed.rows.size())
+            talFuzzFail("more lines than amounts");
+        const int first = elements == 3 ? TAL_TB_CLOSING_DEBIT : TAL_TB_OPENING_DEBIT;
+        const double asRead = lines.totals[first] - lines.totals[first + 1];
+        double size = 0;
+        const double netted = signedSum(lines.opening, size);
+        size += std::fabs(lines.totals[first]) + std::fabs(lines.totals[first + 1]);
+        if (std::isfinite(size) && std::fabs(asRead - netted) > 1e-9 * (1.0 + size))
+            talFuzzFail("netting changed the balance's difference");
+    }
+}
+
+void checkChart(const wxString& text, char separator)
+{
+    const talChartFileContent content = talParseChartText(text, separator);
+    if (content.accounts.size() + content.skipped > talSplitLines(text).size())
+        talFuzzFail("more accounts and skipped lines than lines");
+    for (const talChartFileAccount& account : content.accounts)
+        if (account.number.empty() || account.number[0] < '0' || account.number[0] > '9')
+            talFuzzFail("chart account number", account.number.utf8_string());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    talFuzzSetUp();
+    const wxString text = talDecodeImportText(reinterpret_cast<const char*>(data), size);
+    for (const char* separator = talSeparatorChars; *separator; ++separator) {
+        checkTrialBalance(text, *separator);
+        checkChart(text, *separator);
+    }
+    const std::vector<wxString> messages = talFuzzTakeMessages();
+    if (!messages.empty())
+        talFuzzFail("reading logged a message", messages.front().utf8_string());
+    return 0;
+}

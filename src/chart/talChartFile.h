@@ -1,0 +1,49 @@
+// The chart text file: one account a line, its number, the separator and its
+// title. Written as UTF-8 without byte-order mark, one line per leaf account in
+// the chart's order; read from any common encoding, the field separator chosen
+// by the user (only its first occurrence in a line counts).
+//
+// Reading is pure over the text, so a whole file is understood before the chart
+// is touched: lines whose number does not begin with a digit (a header, prose)
+// are skipped and counted.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include "core/talFileReaders.h"
+
+class wxXmlNode;
+
+// The separators the user chooses from, by position: ";", tab, space, "-", ",".
+extern const char talSeparatorChars[];
+// Their labels, in the same order ("Point virgule (;)", ...).
+wxArrayString talSeparatorLabels();
+// The character at that position; ";" for a position outside the table.
+char talSeparatorAt(int position);
+
+struct talChartFileAccount {
+    wxString number;
+    wxString title;
+};
+
+struct talChartFileContent {
+    std::vector<talChartFileAccount> accounts;   // in file order
+    std::size_t skipped = 0;                     // non-blank lines that are no account
+};
+
+talChartFileContent talParseChartText(const wxString& text, char separator);
+
+// The export text: "number;title\n" per leaf of the chart, in document order.
+wxString talChartExportText(const wxXmlNode* chart);
+// Writes the export text at the path, replacing the file whole; false (logged
+// "Impossible d'exporter le plan comptable.") when it cannot be written.
+bool talWriteChartFile(const wxXmlNode* chart, const wxString& path);
+
+// Adds the account unless the chart has it, and first each missing parent (the
+// number less its last character), all with that title; new accounts go last
+// under their parent. Gives how many accounts were made.
+std::size_t talAddAccountByNumber(wxXmlNode* chart, const wxString& number, const wxString& title);

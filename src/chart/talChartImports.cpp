@@ -1,0 +1,222 @@
+#include "chart/talChartImports.h"
+
+#include <wx/defs.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/xml/xml.h>
+
+#include "chart/talChartFile.h"
+#include "chart/talChartHost.h"
+#include "chart/talTrialBalance.h"
+#include "core/talAmountFormat.h"
+#include "core/talGlobals.h"
+#include "document/talModelRules.h"
+
+namespace {
+
+const char* const kCannotOpen = "Erreur 850b: Impossible d'ouvrir le fichier";
+
+// The file's text; a file that cannot be opened is told, one that cannot be read is not.
+bool readFile(const wxString& path, wxString& text)
+{
+    switch (talReadImportFile(path, text)) {
+    case talImportFileRead::ok:
+        return true;
+    case talImportFileRead::cannotOpen:
+        wxLogError("%s", kCannotOpen);
+        return false;
+    case talImportFileRead::unreadable:
+        break;
+    }
+    return false;
+}
+
+template <typename ImportOne>
+void eachFile(talChartHost& host, const wxString& title, const std::vector<wxString>& paths, ImportOne importOne)
+{
+    std::unique_ptr<talProgress> progress = host.startProgress(title, wxString(), static_cast<int>(paths.size()));
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (progress)
+            progress->update(static_cast<int>(i),
+                             wxString::FromUTF8("Importation de « ") + wxFileName(paths[i]).GetFullName() +
+                                 wxString::FromUTF8(" »…"));
+        importOne(paths[i]);
+    }
+    if (progress)
+        progress->update(static_cast<int>(paths.size()), wxString());
+}
+
+double signedSum(const talMouvementObjContainer& lines, double& debit, double& credit)
+{
+    debit = 0;
+    credit = 0;
+    for (const auto& line : lines)
+        (line->getType() == TAL_MVT_DEBIT ? debit : credit) += talReadAmount(line->value());
+    return debit - credit;
+}
+
+// True when the lines balance or the user wants them written all the same.
+bool balancedOrAccepted(talChartHost& host, const talMouvementObjContainer& lines, const wxString& what)
+{
+    double debit = 0;
+    double credit = 0;
+    const double difference = signedSum(lines, debit, credit);
+    if (talIsBalancedSum(difference))
+        return true;
+    const wxString message = what + wxString::FromUTF8(" ne sont pas équilibrés :\nTotal débit : ") +
+                             talPrintDouble(debit) + wxString::FromUTF8("\nTotal crédit : ") + talPrintDouble(credit) +
+                             wxString::FromUTF8("\nÉcart : ") + talPrintDouble(difference) +
+                             wxString::FromUTF8("\n\nVoulez-vous les enregistrer quand même ?");
+    return host.askYesNo("Importation de la balance", message);
+}
+
+// An entry of the lines into "Journal des imports"; false when it was not added.
+bool insertEntry(talChartHost& host, const talMouvementObjContainer& lines, const wxDateTime& date,
+                 const wxString& description)
+{
+    if (lines.empty())
+        return false;   // an entry without lines is no entry: no journal is made for it
+    const talArticle entry(-1, date, talToday(), description, wxString(), wxString(), wxString(), TAL_MVT_DEBIT,
+                           lines, false, false, false, false, false, false);
+    if (!host.insertImportedEntry(entry)) {
+        wxLogError("%s", wxString::FromUTF8("E52353 Incohérence interne"));
+        return false;
+    }
+    return true;
+}
+
+wxString totalsText(const char* counted, std::size_t count, const char* debitLabel, double debit,
+                     const char* creditLabel, double credit)
+{
+    return wxString::Format("%lu ", static_cast<unsigned long>(count)) + wxString::FromUTF8(counted) + "\n" +
+           wxString::FromUTF8(debitLabel) + wxString::Format(talDoubleFormat, debit) + "\n" +
+           wxString::FromUTF8(creditLabel) + wxString::Format(talDoubleFormat, credit) + "\n";
+}
+
+}  // namespace
+
+bool talImportChartFile(talChartHost& host, const wxString& path, bool several, char separator)
+{
+    wxString text;
+    if (!readFile(path, text))
+        return false;
+    const talChartFileContent content = talParseChartText(text, separator);
+    wxXmlNode* chart = host.getAccountPlan();
+
+    bool replace = false;
+    if (chart && chart->GetChildren() && !content.accounts.empty() && !several) {
+        const int answer = host.askYesNoCancel(
+            "Importation de \"" + path + "\"",
+            "Voulez-vous supprimer les comptes existant avant d'importer ceux-ci? Cliquez sur \"Non\" si vous voulez "
+            "fusionner les plans comptables.");
+        if (answer == wxCANCEL)
+            return false;
+        replace = answer == wxYES;
+    }
+    if (replace) {
+        while (wxXmlNode* child = chart->GetChildren()) {
+            chart->RemoveChild(child);
+            delete child;
+        }
+    }
+    std::size_t added = 0;
+    if (chart)
+        for (const talChartFileAccount& account : content.accounts)
+            added += talAddAccountByNumber(chart, account.number, account.title);
+    if (replace || added > 0)
+        host.theDocumentIsModified();
+
+    wxString summary = "Importation de \"" + path + wxString::FromUTF8("\" terminée :\n");
+    if (replace)
+        summary += wxString::FromUTF8("les comptes existants ont été supprimés ;\n");
+    summary += wxString::Format(wxString::FromUTF8("%lu comptes ajoutés au plan comptable,\n%lu lignes ignorées "
+                                                   "(sans numéro de compte)."),
+                                static_cast<unsigned long>(added), static_cast<unsigned long>(content.skipped));
+    if (!chart)
+        summary += wxString::FromUTF8("\nLe document n'a pas de plan comptable : aucun compte n'a été ajouté.");
+    wxLogMessage("%s", summary);
+    return true;
+}
+
+void talImportChartFiles(talChartHost& host, const std::vector<wxString>& paths, char separator)
+{
+    const bool several = paths.size() > 1;
+    eachFile(host, "Importation du plan comptable", paths,
+             [&](const wxString& path) { talImportChartFile(host, path, several, separator); });
+}
+
+bool talImportTrialBalanceFile(talChartHost& host, const talTrialBalanceImport& import, const wxString& path)
+{
+    wxString text;
+    if (!readFile(path, text))
+        return false;
+    const talTrialBalanceText parsed = talParseTrialBalance(text, import.separator);
+    for (const wxString& line : parsed.ignored)
+        wxLogMessage("%s", wxString::FromUTF8("Ligne ignorée: ") + line);
+    for (const wxString& field : parsed.unreadable)
+        wxLogWarning("%s", wxString::FromUTF8("Montant illisible, compté pour 0 : ") + field);
+    for (const wxString& nested : parsed.nested)
+        wxLogError("%s", nested);
+
+    if (wxXmlNode* chart = host.getAccountPlan()) {
+        std::size_t added = 0;
+        for (const talTrialBalanceRow& row : parsed.rows)
+            added += talAddAccountByNumber(chart, row.number, row.title);
+        if (added > 0)
+            host.theDocumentIsModified();
+    }
+
+    const talTrialBalanceLines lines = talTrialBalanceLinesOf(parsed, import.elements);
+    wxString summary = "Importation de \"" + path + wxString::FromUTF8("\" terminée:\n") +
+                       wxString::Format("Le fichier comporte %lu lignes.\n",
+                                        static_cast<unsigned long>(parsed.lineCount));
+    const wxString name = import.reference.empty() ? wxFileName(path).GetFullName() : import.reference;
+    bool posted = false;
+
+    const bool closing = import.elements == 3;
+    if (import.elements == 0 || import.elements == 1 || closing) {
+        const wxDateTime& date = closing ? import.end : import.start;
+        const double* totals = lines.totals + (closing ? TAL_TB_CLOSING_DEBIT : TAL_TB_OPENING_DEBIT);
+        bool written = false;
+        if (balancedOrAccepted(host, lines.opening, wxString::FromUTF8("Les soldes importés de « ") + name +
+                                                        wxString::FromUTF8(" »"))) {
+            if (import.technique == 0) {
+                host.saveBalance(lines.opening, date, import.forecast);
+                written = true;
+            } else {
+                written = insertEntry(host, lines.opening, date, name + wxString::FromUTF8(": Soldes importés"));
+                posted = posted || written;
+            }
+        }
+        if (written)
+            summary += totalsText("soldes de comptes ont été enregistrés.", lines.opening.size(),
+                                  "Total Débit: ", totals[0], "Total Crédit: ", totals[1]);
+        else
+            summary += totalsText("soldes de comptes n'ont pas été enregistrés.", lines.opening.size(),
+                                  "Total Débit: ", totals[0], "Total Crédit: ", totals[1]);
+    }
+    if (import.elements == 0 || import.elements == 2) {
+        bool written = false;
+        if (balancedOrAccepted(host, lines.movements, wxString::FromUTF8("Les mouvements importés de « ") + name +
+                                                          wxString::FromUTF8(" »"))) {
+            written = insertEntry(host, lines.movements, import.end,
+                                  name + wxString::FromUTF8(": Mouvements importés"));
+            posted = posted || written;
+        }
+        summary += totalsText(written ? "mouvements ont été enregistrés." : "mouvements n'ont pas été enregistrés.",
+                              lines.movements.size(), "Total Mouvements Débit: ",
+                              lines.totals[TAL_TB_MOVEMENT_DEBIT], "Total Mouvements Crédit: ",
+                              lines.totals[TAL_TB_MOVEMENT_CREDIT]);
+    }
+    if (posted)
+        host.postAllJournals();
+    wxLogMessage("%s", summary);
+    return true;
+}
+
+void talImportTrialBalanceFiles(talChartHost& host, const talTrialBalanceImport& import,
+                                const std::vector<wxString>& paths)
+{
+    eachFile(host, "Importation de la balance", paths,
+             [&](const wxString& path) { talImportTrialBalanceFile(host, import, path); });
+}

@@ -1,0 +1,26 @@
+// The chart setup's rules without a window: the sub-account numbers still free
+// under an account, where a new account goes among its siblings, renaming, and
+// whether the accounting system lets an account be deleted.
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+class wxXmlDocument;
+class wxXmlNode;
+
+// The parent's number followed by each digit 0 to 9, less the numbers of its
+// "compt" children (the classes under the chart element, which has no number).
+wxArrayString talCandidateNumbers(const wxXmlNode* parent);
+
+// A new "compt" (num, nom) under the parent, before the first child whose number is
+// greater as text, else last. The parent owns it.
+wxXmlNode* talInsertAccount(wxXmlNode* parent, const wxString& number, const wxString& title);
+
+// Replaces the account's "nom".
+void talRenameAccount(wxXmlNode* account, const wxString& title);
+
+// True when the system's configuration (conf.xml) lets the account go: no number of
+// the model's "suppression_interdite" lists begins with it. Logs why it refuses;
+// a configuration without such a list for the model refuses every deletion.
+bool talCanSuppress(const wxXmlDocument& configuration, const wxString& modelCode, const wxString& number);

@@ -1,0 +1,25 @@
+// The opening balances in the document: "balances" under "exercice" holds one
+// "balance" per book (date, realisation "true" for the actual book, "false" for
+// the forecast one) with a "debit" or "credit" child (num, solde in C notation)
+// per account and side.
+#pragma once
+
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+#include "document/talMouvement.h"
+
+class wxXmlDocument;
+class wxXmlNode;
+
+// A new "balance" element (owned by the caller) from the lines: one child per
+// account and side, in the order each first appears; lines without amount are left
+// out and the amounts of one account and side are added together, so the ledger,
+// which keeps one amount per account and side, loses none.
+wxXmlNode* talMakeBalanceNode(const talMouvementObjContainer& lines, const wxDateTime& date, bool forecast);
+
+// Puts the element (the document owns it from then on) last under "balances" in
+// place of every "balance" of its book. Without a "balances" element one is made
+// under "exercice" (the root's first child). Gives the "balances" element, or
+// null (the element deleted, logged) when the document has no "exercice".
+wxXmlNode* talStoreBalanceNode(wxXmlDocument& document, wxXmlNode* balances, wxXmlNode* balance, bool forecast);

@@ -1,0 +1,54 @@
+// The opening-balance sheet without its window: one row per leaf account of the
+// chart (number, title, debit and credit cells as the user typed them in the
+// current locale), the two column totals, the balanced rule and the lines saved.
+#pragma once
+
+#include <vector>
+
+#include <wx/hashmap.h>
+#include <wx/string.h>
+
+#include "document/talMouvement.h"
+
+class wxXmlNode;
+
+class talOpeningSheet {
+public:
+    enum Column { NUMBER = 0, TITLE = 1, DEBIT = 2, CREDIT = 3 };
+    struct Row {
+        wxString number;
+        wxString title;
+        wxString debit;
+        wxString credit;
+    };
+
+    // One row per childless node under the chart element (the element itself never
+    // gives one), with the amounts of the two maps (account number -> amount text).
+    void load(const wxXmlNode* chart, const wxStringToStringHashMap& debit, const wxStringToStringHashMap& credit);
+
+    const std::vector<Row>& rows() const { return m_rows; }
+    std::size_t size() const { return m_rows.size(); }
+    const wxString& cell(std::size_t row, Column column) const;
+
+    // Column totals: each cell that reads as an amount of the current locale.
+    double totalDebit() const;
+    double totalCredit() const;
+    // Balanced when the difference of the totals rounds to zero at the document's precision.
+    bool isEquilibre() const;
+
+    // Starting to type into an empty amount cell moves the row to that side: the other cell is emptied.
+    void startEdit(std::size_t row, Column column);
+    // Stores a typed amount; a text that is no amount, or a negative amount, is
+    // refused with its message (the cell is left empty) and gives false.
+    bool setAmount(std::size_t row, Column column, const wxString& text, wxString& message);
+
+    // The lines the sheet stands for, in row order: a debit line for a debit cell, a
+    // credit line for a credit cell (both when the row shows both), amounts in C notation.
+    talMouvementObjContainer lines() const;
+
+private:
+    double total(Column column) const;
+    void walk(const wxXmlNode* node, const wxStringToStringHashMap& debit, const wxStringToStringHashMap& credit);
+
+    std::vector<Row> m_rows;
+};

@@ -1,0 +1,70 @@
+// The trial-balance text file: one account a line, fields split at every
+// separator (no quoting), each trimmed: number (digits only), title, then opening
+// balance, movements and closing balance, each as debit and credit. Fields past
+// the eighth are ignored, missing ones are empty.
+//
+// talParseTrialBalance is pure over the text (no log, no document), so that the
+// whole file is understood before anything is written.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include <wx/string.h>
+
+#include "document/talMouvement.h"
+
+// Index of an amount field in a row (fields 3 to 8 of the line).
+enum talTrialBalanceField {
+    TAL_TB_OPENING_DEBIT = 0,
+    TAL_TB_OPENING_CREDIT,
+    TAL_TB_MOVEMENT_DEBIT,
+    TAL_TB_MOVEMENT_CREDIT,
+    TAL_TB_CLOSING_DEBIT,
+    TAL_TB_CLOSING_CREDIT,
+    TAL_TB_AMOUNTS
+};
+
+struct talTrialBalanceRow {
+    std::size_t line = 0;   // 1 for the first line of the file
+    wxString number;
+    wxString title;
+    double amounts[TAL_TB_AMOUNTS] = {};   // 0 for an empty or unreadable field
+};
+
+struct talTrialBalanceText {
+    // Lines read: a text that ends with a line break counts an empty last line.
+    std::size_t lineCount = 0;
+    std::vector<talTrialBalanceRow> rows;
+    // Non-blank lines that are no account line, as written.
+    std::vector<wxString> ignored;
+    // Amount fields that do not read whole as a number, each told in a sentence.
+    std::vector<wxString> unreadable;
+    // "Le compte 401 est un sous-compte de 40": an account that has a parent or a
+    // sub-account (or itself) earlier in the file, once per earlier account.
+    std::vector<wxString> nested;
+};
+
+// An account line's number: base-10 digits only, at least one.
+bool talIsWholeNumber(const wxString& text);
+
+// An amount field read whole, in C or the locale's notation, every blank and the
+// grouping mark removed: true with its value (0 when empty); false when characters
+// are left over.
+bool talReadTrialBalanceAmount(const wxString& field, double& value);
+
+talTrialBalanceText talParseTrialBalance(const wxString& text, char separator);
+
+// What an import takes of the rows. elements: 0 opening balances and movements,
+// 1 opening balances, 2 movements, 3 closing balances.
+struct talTrialBalanceLines {
+    talMouvementObjContainer opening;     // opening (or, for elements 3, closing) balances, netted
+    talMouvementObjContainer movements;
+    double totals[TAL_TB_AMOUNTS] = {};   // the columns as read, before netting
+};
+
+talTrialBalanceLines talTrialBalanceLinesOf(const talTrialBalanceText& text, int elements);
+
+// One account's two balance amounts netted: the greater side keeps the difference,
+// the other becomes 0; equal amounts stay both.
+void talNetAmounts(double& debit, double& credit);

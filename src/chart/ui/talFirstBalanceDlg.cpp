@@ -1,0 +1,156 @@
+#include "chart/ui/talFirstBalanceDlg.h"
+
+#include <wx/bannerwindow.h>
+#include <wx/dataview.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/xml/xml.h>
+
+#include "chart/talChartHost.h"
+#include "chart/ui/talFirstBalanceValidator.h"
+#include "core/talAmountFormat.h"
+#include "core/talGlobals.h"
+#include "core/talTranslate.h"
+#include "core/ui/talDatePickerCtrl.h"
+#include "core/ui/talDialogBanner.h"
+
+wxBEGIN_EVENT_TABLE(talFirstBalanceDlg, wxDialog)
+    EVT_DATAVIEW_ITEM_START_EDITING(wxID_ANY, talFirstBalanceDlg::onEditSolde)
+    EVT_DATAVIEW_ITEM_EDITING_DONE(wxID_ANY, talFirstBalanceDlg::onEndEditSolde)
+    EVT_DATAVIEW_ITEM_VALUE_CHANGED(wxID_ANY, talFirstBalanceDlg::onValueChanged)
+wxEND_EVENT_TABLE()
+
+talFirstBalanceDlg::talFirstBalanceDlg(wxWindow* parent, talChartHost& host, bool forecast)
+    : wxDialog(parent, wxID_ANY, talXTranslate("First balance editing"), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_host(host), m_forecast(forecast)
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(talMakeDialogBanner(this, talXTranslate("This balance is the starting point of your accounting."),
+                                   talXTranslate("Please edit it carefully.")),
+               0, wxEXPAND);
+
+    m_list = new wxDataViewListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                    wxDV_HORIZ_RULES | wxDV_VERT_RULES | wxDV_ROW_LINES | wxDV_SINGLE);
+    m_list->AppendTextColumn(talXTranslate("Number"), wxDATAVIEW_CELL_INERT, FromDIP(80), wxALIGN_LEFT, 0);
+    m_list->AppendTextColumn(talXTranslate("Title"), wxDATAVIEW_CELL_INERT, FromDIP(300), wxALIGN_LEFT,
+                             wxDATAVIEW_COL_RESIZABLE);
+    m_list->AppendTextColumn(talXTranslate("Debit balance"), wxDATAVIEW_CELL_EDITABLE, FromDIP(110), wxALIGN_RIGHT, 0);
+    m_list->AppendTextColumn(talXTranslate("Credit balance"), wxDATAVIEW_CELL_EDITABLE, FromDIP(110), wxALIGN_RIGHT,
+                             0);
+    m_list->SetMinSize(FromDIP(wxSize(680, 250)));
+    sizer->Add(m_list, 1, wxEXPAND | wxALL, 10);
+
+    auto* box = new wxStaticBoxSizer(wxHORIZONTAL, this, talXTranslate("Trial balance date"));
+    m_date = new talDatePickerCtrl(box->GetStaticBox(), wxID_ANY, talToday());
+    m_totalDebit = new wxStaticText(box->GetStaticBox(), wxID_ANY, talXTranslate("Total debit:"), wxDefaultPosition,
+                                    wxDefaultSize, wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+    m_totalCredit = new wxStaticText(box->GetStaticBox(), wxID_ANY, talXTranslate("Total credit:"),
+                                     wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+    m_totalDebit->SetMinSize(wxSize(FromDIP(110), -1));
+    m_totalCredit->SetMinSize(wxSize(FromDIP(110), -1));
+    box->Add(m_date, 0, wxALIGN_CENTER_VERTICAL);
+    box->AddStretchSpacer();
+    box->Add(m_totalDebit, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
+    box->Add(m_totalCredit, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+    sizer->Add(box, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
+
+    sizer->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxALIGN_RIGHT | wxALL, 10);
+    SetSizerAndFit(sizer);
+
+    load();
+    m_list->SetValidator(talFirstBalanceValidator());
+    Centre();
+}
+
+void talFirstBalanceDlg::load()
+{
+    wxDateTime date;
+    m_host.readOpeningBalance(m_forecast, m_debit, m_credit, date);
+    m_sheet.load(m_host.getAccountPlan(), m_debit, m_credit);
+    m_list->DeleteAllItems();
+    for (const talOpeningSheet::Row& row : m_sheet.rows()) {
+        wxVector<wxVariant> values;
+        values.push_back(row.number);
+        values.push_back(row.title);
+        values.push_back(row.debit);
+        values.push_back(row.credit);
+        m_list->AppendItem(values);
+    }
+    if (date.IsValid())
+        m_date->SetValue(date);
+    showTotals();
+}
+
+void talFirstBalanceDlg::showTotals()
+{
+    m_totalDebit->SetLabel(talPrintDouble(m_sheet.totalDebit()));
+    m_totalCredit->SetLabel(talPrintDouble(m_sheet.totalCredit()));
+}
+
+void talFirstBalanceDlg::showRow(unsigned row)
+{
+    for (unsigned column : {talOpeningSheet::DEBIT, talOpeningSheet::CREDIT}) {
+        const wxString& text = m_sheet.cell(row, static_cast<talOpeningSheet::Column>(column));
+        if (m_list->GetTextValue(row, column) != text)
+            m_list->SetTextValue(text, row, column);
+    }
+}
+
+void talFirstBalanceDlg::beginEdit(unsigned row, unsigned column)
+{
+    if (row >= m_sheet.size() || (column != talOpeningSheet::DEBIT && column != talOpeningSheet::CREDIT))
+        return;
+    m_sheet.startEdit(row, static_cast<talOpeningSheet::Column>(column));
+    showRow(row);
+    showTotals();
+}
+
+bool talFirstBalanceDlg::endEdit(unsigned row, unsigned column, const wxString& text)
+{
+    if (row >= m_sheet.size() || (column != talOpeningSheet::DEBIT && column != talOpeningSheet::CREDIT))
+        return false;
+    wxString message;
+    const bool accepted = m_sheet.setAmount(row, static_cast<talOpeningSheet::Column>(column), text, message);
+    if (!accepted)
+        wxLogMessage("%s", message);
+    showRow(row);
+    showTotals();
+    return accepted;
+}
+
+void talFirstBalanceDlg::onEditSolde(wxDataViewEvent& event)
+{
+    const int row = m_list->ItemToRow(event.GetItem());
+    if (row != wxNOT_FOUND)
+        beginEdit(static_cast<unsigned>(row), static_cast<unsigned>(event.GetColumn()));
+}
+
+void talFirstBalanceDlg::onEndEditSolde(wxDataViewEvent& event)
+{
+    const int row = m_list->ItemToRow(event.GetItem());
+    if (row == wxNOT_FOUND || event.IsEditCancelled())
+        return;
+    const unsigned column = static_cast<unsigned>(event.GetColumn());
+    if (!endEdit(static_cast<unsigned>(row), column, event.GetValue().GetString())) {
+        // The editor's text must not reach the cell; the cell shows the sheet, left empty.
+        event.Veto();
+        CallAfter([this, row] { showRow(static_cast<unsigned>(row)); });
+    }
+}
+
+void talFirstBalanceDlg::onValueChanged(wxDataViewEvent& /*event*/)
+{
+    showTotals();
+}
+
+void talFirstBalanceDlg::save()
+{
+    if (!isEquilibre()) {
+        wxLogWarning("%s", talXTranslate("The sheet is not balanced."));
+        return;
+    }
+    m_host.saveBalance(m_sheet.lines(), m_date->GetValue(), talCurrentUI != "davove-gene");
+}

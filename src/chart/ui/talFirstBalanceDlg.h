@@ -1,0 +1,57 @@
+// The opening-balance editor: one row per leaf account with its debit and credit
+// opening amounts, the column totals and the balance date. Only a balanced sheet
+// is accepted; save() writes it as the book's opening balance.
+#pragma once
+
+#include <wx/dialog.h>
+#include <wx/hashmap.h>
+
+#include "chart/talOpeningSheet.h"
+
+class talChartHost;
+class talDatePickerCtrl;
+class wxDataViewEvent;
+class wxDataViewListCtrl;
+class wxStaticText;
+
+class talFirstBalanceDlg : public wxDialog {
+public:
+    talFirstBalanceDlg(wxWindow* parent, talChartHost& host, bool forecast);
+
+    // Rows, date and totals from the book's opening balance as the document holds it now.
+    void load();
+    bool isEquilibre() const { return m_sheet.isEquilibre(); }
+    // Writes the sheet as the opening balance (nothing, with a warning, when unbalanced).
+    void save();
+
+    // What the editing of an amount cell does: the start moves an empty side's row
+    // there; the end stores an accepted amount or refuses it (message, empty cell).
+    void beginEdit(unsigned row, unsigned column);
+    bool endEdit(unsigned row, unsigned column, const wxString& text);
+
+    wxDataViewListCtrl* getList() const { return m_list; }
+    talDatePickerCtrl* getDateCtrl() const { return m_date; }
+    wxStaticText* getTotalDebitLabel() const { return m_totalDebit; }
+    wxStaticText* getTotalCreditLabel() const { return m_totalCredit; }
+    const talOpeningSheet& getSheet() const { return m_sheet; }
+
+private:
+    void onEditSolde(wxDataViewEvent& event);
+    void onEndEditSolde(wxDataViewEvent& event);
+    void onValueChanged(wxDataViewEvent& event);
+    void showTotals();
+    // The list's cells of a row as the sheet holds them.
+    void showRow(unsigned row);
+
+    wxDataViewListCtrl* m_list = nullptr;
+    talDatePickerCtrl* m_date = nullptr;
+    wxStaticText* m_totalDebit = nullptr;
+    wxStaticText* m_totalCredit = nullptr;
+    talChartHost& m_host;
+    bool m_forecast;
+    wxStringToStringHashMap m_debit;
+    wxStringToStringHashMap m_credit;
+    talOpeningSheet m_sheet;
+
+    wxDECLARE_EVENT_TABLE();
+};

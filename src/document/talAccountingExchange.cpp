@@ -1,0 +1,186 @@
+// The controller's entry import and its CSV and FEC exports: the files and
+// answers come from the host, the rows and texts from talEntryImport and
+// talEntryText. A file's entries are read and checked whole before any is
+// stored; exports are written whole or not at all.
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+
+#include "core/talFileReaders.h"
+#include "core/talGlobals.h"
+#include "core/talStoppableProgress.h"
+#include "document/talAccounting.h"
+#include "document/talContainers.h"
+#include "document/talEntryImport.h"
+#include "document/talEntryText.h"
+#include "document/talJournal.h"
+#include "document/talJournalPage.h"
+
+namespace {
+
+const char* const cannotExport = "Imposible d'exporter les écritures comptables.";
+
+bool writeWhole(const wxString& path, const std::string& bytes)
+{
+    if (talWriteFileAtomically(path, bytes.data(), bytes.size()))
+        return true;
+    wxLogError("%s", wxString::FromUTF8(cannotExport));
+    return false;
+}
+
+}   // namespace
+
+std::string talJournal::exportEcritures()
+{
+    std::string text;
+    for (talJournalPage* page : m_pages) {
+        if (!page) {
+            wxLogError("%s", _("Erreur n°105c: Journal invalide"));
+            continue;
+        }
+        page->exportEcritures(text);
+    }
+    return text;
+}
+
+std::string talJournal::exportFEC(std::size_t& counter, wxChar separator)
+{
+    std::string text;
+    for (talJournalPage* page : m_pages) {
+        if (!page) {
+            wxLogError("%s", _("Erreur n°105c: Journal invalide"));
+            continue;
+        }
+        page->exportFEC(counter, separator, text);
+    }
+    return text;
+}
+
+void talAccounting::importEcritures(const wxString& source)
+{
+    talImportLayout layout;
+    if (!talImportLayoutOf(source, layout)) {
+        wxLogError("%s", wxString::FromUTF8("Format d'importation inconnu : ") + source);
+        return;
+    }
+    wxArrayString paths;
+    if (!m_host->askOpenFiles(wxString::FromUTF8("Importation d'écritures"),
+                              wxString::FromUTF8("Fichier d'écritures comptables (*.*)|*.*"), paths))
+        return;
+    for (const wxString& path : paths) {
+        wxString text;
+        const talImportFileRead status = talReadImportFile(path, text);
+        if (status != talImportFileRead::ok) {
+            wxLogError("%s", (status == talImportFileRead::cannotOpen ? wxString::FromUTF8("Impossible d'ouvrir le fichier : ")
+                                                                      : wxString::FromUTF8("Impossible de lire le fichier : "))
+                                 + path);
+            continue;
+        }
+        char separator = ';';
+        if (layout == talImportLayout::talliro && !m_host->chooseSeparator(separator))
+            return;
+        talImportRows read;
+        std::unique_ptr<talStoppableProgress> checking = m_host->startStoppableProgress();
+        talImportBuild build = talImportText(text, layout, separator, checking.get(), read);
+        checking.reset();
+        text.clear();
+        const wxString stop = read.startMessage();
+        if (!stop.empty()) {
+            m_host->showMessage(wxString::FromUTF8("Importation d'écritures"),
+                                wxFileName(path).GetFullName() + "\n" + stop);
+            return;
+        }
+        if (build.cancelled) {
+            m_host->showMessage(wxString::FromUTF8("Importation d'écritures"),
+                                wxFileName(path).GetFullName() + "\n"
+                                    + wxString::FromUTF8("Importation interrompue : aucune écriture de ce fichier "
+                                                         "n'a été importée."));
+            return;
+        }
+
+        // Every entry is whole and checked: they are stored together.
+        const std::size_t count = build.entries.size();
+        std::unique_ptr<talProgress> storing;
+        if (count > 0)
+            storing = m_host->startProgress(wxString::FromUTF8("Importation des écritures"),
+                                            "Ceci peut durer plusieurs minutes", static_cast<int>(count));
+        const std::size_t step = count > 100 ? count / 100 : 1;
+        std::vector<talJournalPage*> touched;
+        std::size_t imported = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            const talArticle& entry = build.entries[k];
+            if (storing && ((k + 1) % step == 0 || k + 1 == count))
+                storing->update(static_cast<int>(k + 1), "Ecriture en cours: " + entry.getDescription());
+            talJournalPage* page = retreiveOrAddJrn(talImportJournalName(entry.getTargetJournal()));
+            if (!page) {
+                wxLogError("%s", "E52353 Incohérence interne");
+                continue;
+            }
+            if (!page->insertArticle(entry, false))
+                continue;
+            ++imported;
+            if (std::find(touched.begin(), touched.end(), page) == touched.end())
+                touched.push_back(page);
+        }
+        storing.reset();
+        if (imported > 0)
+            m_host->theDocumentIsModified();
+        initJournal(true);
+        const wxString search = m_host->getSearchText();
+        for (talJournalPage* page : touched)
+            page->init(search);
+        m_host->showMessage(wxString::FromUTF8("Importation d'écritures"),
+                            talImportSummary(path, read, build, imported));
+    }
+}
+
+void talAccounting::exportEcritures()
+{
+    const wxString path = m_host->askSavePath("Choisissez un nom pour le fichier", wxString(),
+                                              "Fichier CSV (*.csv)|*.csv");
+    if (path.empty())
+        return;
+    if (writeWhole(path, m_journal->exportEcritures()))
+        m_host->showMessage(wxString::FromUTF8("Exportation des écritures"),
+                            wxString::FromUTF8("Les écritures ont été exportées dans ") + path);
+}
+
+void talAccounting::exportFEC()
+{
+    wxDateTime limit = talUserLimitDate.IsValid() ? talUserLimitDate : talToday();
+    limit.SetMonth(wxDateTime::Dec);
+    limit.SetDay(31);
+    m_host->setUserLimitDate(limit);
+    const wxString name = "FEC_" + talTheEnterpriseID + "_" + limit.Format("%Y%m%d");
+    const wxString path = m_host->askSavePath(
+        "Choisissez un nom pour le fichier", name,
+        "Fichier FEC DGI (*.xlk)|*.xlk|Fichier FEC DGI (*.txt)|*.txt|Fichier FEC CSV UTF-8 (*.csv)|*.csv");
+    if (path.empty())
+        return;
+    const bool csv = talFecIsCsvPath(path);
+    const wxChar separator = csv ? ';' : '\t';
+    initJournal(false);
+
+    std::size_t counter = 0;
+    const std::string journalRows = m_journal->exportFEC(counter, separator);
+    wxString openingRows;
+    if (!m_host->fecOpeningRows(counter, separator, openingRows))
+        return;   // stopped: the trial balance said so, and no file is written
+    std::size_t replaced = 0;
+    std::string text;
+    talAppendUtf8(text, talFecHeader(separator) + openingRows);
+    text += journalRows;
+    const std::string bytes = talFecBytes(text, csv, replaced);
+    if (!writeWhole(path, bytes))
+        return;
+    if (replaced > 0)
+        wxLogWarning("%s", wxString::Format(wxString::FromUTF8("%zu caractère(s) absent(s) du jeu Windows-1252 "
+                                                               "ont été écrits « ? » dans le FEC."),
+                                            replaced));
+    m_host->showMessage(wxString::FromUTF8("Exportation du FEC"),
+                        wxString::Format(wxString::FromUTF8("%zu ligne(s) écrite(s) dans "), counter) + path);
+}

@@ -1,0 +1,62 @@
+#include "document/talEnterpriseInfo.h"
+
+#include <algorithm>
+
+#include <wx/xml/xml.h>
+
+#include "core/talGlobals.h"
+
+talEnterpriseInfo talCurrentEnterpriseInfo()
+{
+    return {talTheEnterpriseName, talTheEnterpriseAddress, talTheEnterpriseID, talPrecisionDecimale};
+}
+
+void setEnterpriseName(const wxString& name)
+{
+    talTheEnterpriseName = name;
+}
+
+void setEnterpriseAddress(const wxString& address)
+{
+    talTheEnterpriseAddress = address;
+}
+
+void setEnterpriseId(const wxString& id)
+{
+    talTheEnterpriseID = id;
+}
+
+void setPrecisionDecimale(int precision)
+{
+    talPrecisionDecimale = std::clamp(precision, talMinPrecisionDecimale, talMaxPrecisionDecimale);
+}
+
+void talApplyEnterpriseInfo(const talEnterpriseInfo& info)
+{
+    setEnterpriseName(info.name);
+    setEnterpriseAddress(info.address);
+    setEnterpriseId(info.id);
+    setPrecisionDecimale(info.precision);
+}
+
+bool talWriteEnterpriseInfo(wxXmlDocument& tree, const talEnterpriseInfo& info)
+{
+    wxXmlNode* root = tree.IsOk() ? tree.GetRoot() : nullptr;
+    if (!root || root->GetName() != "talliro")
+        return false;
+    wxXmlNode* exercice = root->GetChildren();
+    if (!exercice || exercice->GetType() != wxXML_ELEMENT_NODE || exercice->GetName() != "exercice")
+        return false;
+    const int precision = std::clamp(info.precision, talMinPrecisionDecimale, talMaxPrecisionDecimale);
+    const wxString values[][2] = {
+        {"designation_entreprise", info.name},
+        {"addresse", info.address},
+        {"numero_identification", info.id},
+        {"precision_decimale", wxString::Format("%d", precision)},
+    };
+    for (const auto& value : values)
+        exercice->DeleteAttribute(value[0]);
+    for (const auto& value : values)
+        exercice->AddAttribute(value[0], value[1]);
+    return true;
+}

@@ -1,0 +1,596 @@
+#include "document/talEntryImport.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include "core/talConversions.h"
+#include "core/talFileReaders.h"
+#include "core/talGlobals.h"
+#include "core/talStoppableProgress.h"
+#include "core/talTranslate.h"
+#include "document/talJournalPage.h"
+#include "document/talModelRules.h"
+
+const char* const talImportJournal = "Journal des imports";
+
+namespace {
+
+// The eight columns of a "perfecto" header, in the order of the import row.
+const char* const perfectoColumns[8] = {"Date", "Compte", "Débit", "Crédit", "Référence", "Libellé", "Pièce", "Journal"};
+enum PerfectoColumn { pDate, pAccount, pDebit, pCredit, pReference, pLabel, pPiece, pJournal };
+
+// "ccmx": the field of each import row field 0 to 7 (amount and side from 7 and 8).
+const std::size_t ccmxFields = 9;
+
+bool isZero(const wxString& amount)
+{
+    double value = 0.0;
+    return !amount.empty() && talReadPlainAmount(talCurrentToCLocale(amount), value) && value == 0.0;
+}
+
+// A row of eight fields from a debit and a credit column: the debit when the
+// credit is zero, else the credit.
+wxArrayString rowFrom(const wxString& date, const wxString& account, const wxString& debit, const wxString& credit,
+                      const wxString& reference, const wxString& label, const wxString& piece, const wxString& journal)
+{
+    wxArrayString row;
+    row.reserve(8);
+    const bool onDebit = isZero(credit);
+    row.Add(date);
+    row.Add(account);
+    row.Add(onDebit ? debit : credit);
+    row.Add(onDebit ? "D" : "C");
+    row.Add(reference);
+    row.Add(label);
+    row.Add(piece);
+    row.Add(journal);
+    return row;
+}
+
+wxString numberList(const std::vector<std::size_t>& numbers)
+{
+    wxString list;
+    for (std::size_t n : numbers)
+        list << n << ' ';
+    return list;
+}
+
+bool digitsAt(const wxString& text, std::size_t from, std::size_t count)
+{
+    if (from + count > text.length())
+        return false;
+    for (std::size_t i = from; i < from + count; ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    return true;
+}
+
+// The years a book's date can have: the free-form readers take "31/01/23" for
+// the year 23 and "2025-02-30" for 25 February 30.
+bool plausibleYear(long year)
+{
+    return year >= 1900 && year <= 2199;
+}
+
+// Day, month and year as numbers, when they make a calendar date.
+bool makeDate(long day, long month, long year, wxDateTime& date)
+{
+    if (month < 1 || month > 12 || !plausibleYear(year) || day < 1)
+        return false;
+    const auto m = static_cast<wxDateTime::Month>(month - 1);
+    if (day > wxDateTime::GetNumberOfDays(m, static_cast<int>(year)))
+        return false;
+    date = wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), m, static_cast<int>(year));
+    return true;
+}
+
+// "%d/%m/%Y" at the start of the text: one or two digits, "/", one or two
+// digits, "/", four digits; what follows is ignored.
+bool parseSlashDate(const wxString& text, wxDateTime& date)
+{
+    std::size_t at = 0;
+    long parts[2] = {0, 0};
+    for (long& part : parts) {
+        std::size_t digits = 0;
+        while (digits < 2 && digitsAt(text, at + digits, 1))
+            ++digits;
+        if (digits == 0 || at + digits >= text.length() || text[at + digits] != '/')
+            return false;
+        text.Mid(at, digits).ToLong(&part);
+        at += digits + 1;
+    }
+    if (!digitsAt(text, at, 4) || digitsAt(text, at + 4, 1))
+        return false;
+    long year = 0;
+    text.Mid(at, 4).ToLong(&year);
+    return makeDate(parts[0], parts[1], year, date);
+}
+
+// One of the toolkit's readers over the whole text (blanks around allowed); the
+// date's own check refuses impossible days.
+template <typename Parse>
+bool parseWhole(const wxString& text, wxDateTime& date, Parse parse)
+{
+    wxDateTime d = talToday().GetDateOnly();
+    wxString::const_iterator end;
+    if (!parse(d, end) || !d.IsValid() || !plausibleYear(d.GetYear()))
+        return false;
+    for (auto it = end; it != text.end(); ++it)
+        if (!wxIsspace(*it))
+            return false;
+    date = d;
+    return true;
+}
+
+std::string groupKey(const wxString& piece, const wxString& journal, const wxDateTime& day)
+{
+    std::string key(piece.utf8_str());
+    key += '\x1f';
+    key += journal.utf8_str();
+    key += '\x1f';
+    key += std::to_string(day.GetYear() * 10000 + (day.GetMonth() + 1) * 100 + day.GetDay());
+    return key;
+}
+
+wxString rowText(const wxArrayString& row, std::size_t field)
+{
+    return field < row.size() ? row[field] : wxString();
+}
+
+}   // namespace
+
+bool talImportLayoutOf(const wxString& source, talImportLayout& layout)
+{
+    if (source == "talliro")
+        layout = talImportLayout::talliro;
+    else if (source == "perfecto")
+        layout = talImportLayout::perfecto;
+    else if (source == "ccmx")
+        layout = talImportLayout::ccmx;
+    else
+        return false;
+    return true;
+}
+
+wxArrayString talSplitImportLine(const wxString& line, wxChar separator)
+{
+    wxArrayString fields;
+    fields.Alloc(12);
+    const wchar_t* const text = line.wc_str();
+    const std::size_t length = line.length();
+    std::size_t start = 0;
+    bool escaped = false;   // the field holds "\" + separator: built character by character
+    for (std::size_t i = 0; i <= length; ++i) {
+        if (i < length && text[i] != separator)
+            continue;
+        if (i < length && i > start && text[i - 1] == '\\') {
+            escaped = true;
+            continue;
+        }
+        if (!escaped) {
+            fields.Add(wxString(text + start, i - start));
+        } else {
+            wxString field;
+            field.reserve(i - start);
+            for (std::size_t k = start; k < i; ++k) {
+                if (text[k] == '\\' && k + 1 < i && text[k + 1] == separator)
+                    continue;
+                field << text[k];
+            }
+            fields.Add(field);
+            escaped = false;
+        }
+        start = i + 1;
+    }
+    return fields;
+}
+
+wxString talImportJournalName(const wxString& field)
+{
+    if (field.empty() || talJournalPage::isSIGName(field))
+        return talImportJournal;
+    return field;
+}
+
+wxString talImportRows::startMessage() const
+{
+    if (!missingColumns.empty()) {
+        wxString message = wxString::FromUTF8(
+            "L'importation ne peut démarrer. Les colonnes suivantes sont manquantes. Colonnes:");
+        for (const wxString& name : missingColumns)
+            message << name << ' ';
+        return message;
+    }
+    if (!incompleteLines.empty())
+        return wxString::FromUTF8(
+                   "L'importation ne peut démarrer. Les lignes suivantes ont des informations manquantes. Lignes:")
+               + numberList(incompleteLines);
+    return wxString();
+}
+
+void talReadImportRows(const wxString& text, talImportLayout layout, wxChar separator, talImportRows& read,
+                       const std::function<bool(wxArrayString& row)>& take)
+{
+    if (layout == talImportLayout::perfecto)
+        separator = '\t';
+    else if (layout == talImportLayout::ccmx)
+        separator = ',';
+    int columns[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    std::size_t needed = 0;   // fields a "perfecto" line must have to hold every column
+    bool header = layout == talImportLayout::perfecto;
+    std::size_t number = 0;
+    const wchar_t* const chars = text.wc_str();
+    const std::size_t length = text.length();
+    std::size_t start = 0;
+    while (length > 0 && start <= length) {
+        std::size_t end = start;
+        while (end < length && chars[end] != '\r' && chars[end] != '\n')
+            ++end;
+        ++number;
+        const wxString line(chars + start, end - start);
+        start = end + (end + 1 < length && chars[end] == '\r' && chars[end + 1] == '\n' ? 2 : 1);
+        if (line.empty())
+            continue;
+        wxArrayString fields = talSplitImportLine(line, separator);
+        wxArrayString row;
+        switch (layout) {
+        case talImportLayout::talliro:
+            row.swap(fields);
+            break;
+        case talImportLayout::perfecto:
+            if (header) {
+                header = false;
+                for (std::size_t f = 0; f < fields.size(); ++f)
+                    for (int c = 0; c < 8; ++c)
+                        if (fields[f] == wxString::FromUTF8(perfectoColumns[c]))
+                            columns[c] = static_cast<int>(f);
+                for (int c = 0; c < 8; ++c) {
+                    if (columns[c] < 0)
+                        read.missingColumns.Add(wxString::FromUTF8(perfectoColumns[c]));
+                    else if (static_cast<std::size_t>(columns[c]) + 1 > needed)
+                        needed = static_cast<std::size_t>(columns[c]) + 1;
+                }
+                if (!read.missingColumns.empty())
+                    return;
+                continue;
+            }
+            if (fields.size() < needed) {
+                read.incompleteLines.push_back(number);
+                continue;
+            }
+            row = rowFrom(fields[columns[pDate]], fields[columns[pAccount]], fields[columns[pDebit]],
+                          fields[columns[pCredit]], fields[columns[pReference]], fields[columns[pLabel]],
+                          fields[columns[pPiece]], fields[columns[pJournal]]);
+            break;
+        case talImportLayout::ccmx:
+            if (fields.size() < ccmxFields) {
+                read.incompleteLines.push_back(number);
+                continue;
+            }
+            row = rowFrom(fields[1], fields[3], fields[7], fields[8], fields[4], fields[5], fields[6], fields[2]);
+            break;
+        }
+        read.lines.push_back(number);
+        if (!take(row))
+            return;
+    }
+}
+
+talImportRows talReadImportRows(const wxString& text, talImportLayout layout, wxChar separator)
+{
+    talImportRows read;
+    talReadImportRows(text, layout, separator, read, [&read](wxArrayString& row) {
+        read.rows.emplace_back();
+        read.rows.back().swap(row);
+        return true;
+    });
+    return read;
+}
+
+bool parseSageDate(wxDateTime& date, const wxString& text)
+{
+    if (text.length() != 6 || !digitsAt(text, 0, 6))
+        return false;
+    const long day = talStringToLong(text.Mid(0, 2));
+    const long month = talStringToLong(text.Mid(2, 2));
+    long year = talStringToLong(text.Mid(4, 2));
+    year += year < 30 ? 2000 : 1900;
+    return makeDate(day, month, year, date);
+}
+
+bool talDecodeImportDate(const wxString& text, wxDateTime& date)
+{
+    if (parseSlashDate(text, date) || parseSageDate(date, text))
+        return true;
+    if (!talDateFormat.empty()
+        && parseWhole(text, date, [&](wxDateTime& d, wxString::const_iterator& end) {
+               return d.ParseFormat(text, talDateFormat, d, &end);
+           }))
+        return true;
+    if (parseWhole(text, date, [&](wxDateTime& d, wxString::const_iterator& end) { return d.ParseDate(text, &end); }))
+        return true;
+    if (parseWhole(text, date, [&](wxDateTime& d, wxString::const_iterator& end) {
+            end = text.end();
+            return d.ParseISODate(text);
+        }))
+        return true;
+    if (parseWhole(text, date,
+                   [&](wxDateTime& d, wxString::const_iterator& end) { return d.ParseDateTime(text, &end); }))
+        return true;
+    if (parseWhole(text, date, [&](wxDateTime& d, wxString::const_iterator& end) {
+            end = text.end();
+            return d.ParseISOCombined(text, 'T');
+        }))
+        return true;
+    return parseWhole(text, date,
+                      [&](wxDateTime& d, wxString::const_iterator& end) { return d.ParseRfc822Date(text, &end); });
+}
+
+bool talImportSide(const wxString& text, talMouvementType& type, wxString& counterpart)
+{
+    const wxString lower = text.Lower();
+    counterpart.clear();
+    if (lower == "c" || lower == "d") {
+        type = lower == "c" ? TAL_MVT_CREDIT : TAL_MVT_DEBIT;
+        return true;
+    }
+    if (lower.StartsWith("ce:") || lower.StartsWith("de:")) {
+        type = lower[0] == 'c' ? TAL_MVT_CREDIT : TAL_MVT_DEBIT;
+        counterpart = text.Mid(3);
+        return !counterpart.empty();
+    }
+    return false;
+}
+
+bool talArticle::proceedMvt(const wxArrayString& row)
+{
+    if (row.size() < 7)
+        return false;
+    if (row[1].empty()) {
+        wxLogError("%s", wxString::FromUTF8("Numéro de compte non spécifié. La ligne sera ignorée"));
+        return false;
+    }
+    talMouvementType type = TAL_MVT_DEBIT;
+    wxString counterpart;
+    if (!talImportSide(row[3], type, counterpart)) {
+        wxLogError("%s", wxString::FromUTF8("Type de mouvement non reconnu: D / C / DE:num / CE:num attendu. La "
+                                            "valeur reçue est: ")
+                             + row[3] + wxString::FromUTF8(" . La ligne est ignorée"));
+        return false;
+    }
+    if (!counterpart.empty()) {
+        setAutoBalance(true);
+        setCounterpartAccount(counterpart);
+    }
+    add(talMouvement(-1, type, row[1], row[2], row[4], row[5], wxString(), wxArrayString(), wxDateTime()));
+    if (static_cast<const talArticle&>(*this).getAutoBalance())
+        getAutoBalance();
+    return true;
+}
+
+struct talImportGrouper::State {
+    std::unordered_map<std::string, std::size_t> byKey;
+    // A year of rows holds a few hundred dates: each text is decoded once.
+    std::unordered_map<std::wstring, wxDateTime> dates;
+    std::vector<std::size_t> entryOfRow;   // by position from 1 (index 0 unused); none: not grouped
+    std::vector<bool> entryRefused;
+    wxDateTime today = talToday();
+};
+
+namespace {
+const std::size_t noEntry = static_cast<std::size_t>(-1);
+}
+
+talImportGrouper::talImportGrouper(talImportBuild& build) : m_build(build), m_state(std::make_unique<State>())
+{
+    m_state->entryOfRow.push_back(noEntry);
+}
+
+talImportGrouper::~talImportGrouper() = default;
+
+void talImportGrouper::add(const wxArrayString& row)
+{
+    State& state = *m_state;
+    const std::size_t position = state.entryOfRow.size();
+    state.entryOfRow.push_back(noEntry);
+    if (row.size() < 7) {
+        m_build.shortRows.push_back(position);
+        return;
+    }
+    wxDateTime day;
+    const std::wstring dateText = row[0].ToStdWstring();
+    auto known = state.dates.find(dateText);
+    if (known != state.dates.end()) {
+        day = known->second;
+    } else {
+        if (!talDecodeImportDate(row[0], day))
+            day = wxDateTime();
+        state.dates.emplace(dateText, day);
+    }
+    if (!day.IsValid()) {
+        m_build.undecodableRows.push_back(position);
+        return;
+    }
+    const wxString& piece = row[6];
+    const wxString journal = row.size() > 7 ? row[7] : wxString();
+
+    wxString reason;
+    talMouvementType type = TAL_MVT_DEBIT;
+    wxString counterpart;
+    double amount = 0.0;
+    if (row[1].empty())
+        reason = wxString::FromUTF8("numéro de compte non spécifié");
+    else if (!talImportSide(row[3], type, counterpart))
+        reason = wxString::FromUTF8("sens « ") + row[3]
+                 + wxString::FromUTF8(" » non reconnu (D, C, DE:compte ou CE:compte attendu)");
+    else if (talCurrentToCLocale(row[2]).empty())
+        reason = wxString::FromUTF8("montant vide");
+    else if (!talReadPlainAmount(talCurrentToCLocale(row[2]), amount))
+        reason = wxString::FromUTF8("montant « ") + row[2] + wxString::FromUTF8(" » illisible");
+
+    const std::string key = groupKey(piece, journal, day);
+    auto found = state.byKey.find(key);
+    std::size_t index = 0;
+    if (found == state.byKey.end()) {
+        talArticle entry(piece, journal, wxString(), wxString());
+        entry.setValueDate(day);
+        entry.setRecordDate(state.today);
+        entry.setDescription(row[5]);
+        entry.setReference(row[6]);
+        index = m_build.entries.size();
+        m_build.entries.add(std::move(entry));
+        state.byKey.emplace(key, index);
+        state.entryRefused.push_back(false);
+    } else {
+        index = found->second;
+    }
+    state.entryOfRow[position] = index;
+    if (!reason.empty()) {
+        m_build.refused.push_back({position, reason});
+        state.entryRefused[index] = true;
+        return;
+    }
+    m_build.entries[index].proceedMvt(row);
+}
+
+void talImportGrouper::finish()
+{
+    State& state = *m_state;
+    if (m_build.cancelled) {
+        m_build.entries.clear();
+        return;
+    }
+    // An entry with a refused row, or whose lines do not balance, goes as a whole.
+    std::vector<wxString> dropped(m_build.entries.size());
+    for (std::size_t e = 0; e < m_build.entries.size(); ++e) {
+        const talArticle& entry = m_build.entries[e];
+        if (state.entryRefused[e])
+            dropped[e] = wxString::FromUTF8("écriture refusée avec une autre de ses lignes");
+        else if (!entry.hasMouvement())
+            dropped[e] = wxString::FromUTF8("écriture sans ligne : ses lignes s'annulent");
+        else if (!talIsBalancedSum(entry.getSolde()))
+            dropped[e] = wxString::FromUTF8("écriture déséquilibrée (écart de ") + talDoubleToString(entry.getSolde())
+                         + ")";
+        if (!dropped[e].empty())
+            ++m_build.refusedEntries;
+    }
+    if (m_build.refusedEntries == 0)
+        return;
+    std::vector<bool> listed(state.entryOfRow.size(), false);
+    for (const talImportRefusal& refusal : m_build.refused)
+        listed[refusal.row] = true;
+    for (std::size_t r = 1; r < state.entryOfRow.size(); ++r) {
+        const std::size_t e = state.entryOfRow[r];
+        if (e != noEntry && !dropped[e].empty() && !listed[r])
+            m_build.refused.push_back({r, dropped[e]});
+    }
+    std::size_t e = 0;
+    m_build.entries.removeIf([&](const talArticle&) { return !dropped[e++].empty(); });
+    std::sort(m_build.refused.begin(), m_build.refused.end(),
+              [](const talImportRefusal& a, const talImportRefusal& b) { return a.row < b.row; });
+}
+
+namespace {
+
+// Shows row position of count on the progress now and then; false once the user stopped.
+bool showProgress(talStoppableProgress* progress, const wxArrayString& row, std::size_t position, std::size_t count)
+{
+    const std::size_t step = count > 200 ? count / 200 : 1;
+    if (!progress || (position % step != 0 && position != count))
+        return true;
+    const wxString text = (row.size() >= 9 ? row[8] : rowText(row, 4)).Strip(wxString::both);
+    return progress->update(static_cast<int>(std::min(position, count)),
+                            talXTranslate("Current journal entry:") + " " + text);
+}
+
+void startProgress(talStoppableProgress* progress, std::size_t count)
+{
+    if (progress)
+        progress->start(talXTranslate("Generating journal entries"), talXTranslate("Please wait!"),
+                        static_cast<int>(count));
+}
+
+}   // namespace
+
+talImportBuild proceedMvtArray(const std::vector<wxArrayString>& rows, talStoppableProgress* progress)
+{
+    talImportBuild build;
+    talImportGrouper grouper(build);
+    startProgress(progress, rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!showProgress(progress, rows[i], i + 1, rows.size())) {
+            build.cancelled = true;
+            break;
+        }
+        grouper.add(rows[i]);
+    }
+    if (progress)
+        progress->finish();
+    grouper.finish();
+    return build;
+}
+
+talImportBuild talImportText(const wxString& text, talImportLayout layout, wxChar separator,
+                             talStoppableProgress* progress, talImportRows& read)
+{
+    talImportBuild build;
+    talImportGrouper grouper(build);
+    std::size_t count = 1;
+    for (const wxUniChar c : text)
+        count += c == '\n';
+    startProgress(progress, count);
+    talReadImportRows(text, layout, separator, read, [&](wxArrayString& row) {
+        if (!showProgress(progress, row, read.lines.size(), count)) {
+            build.cancelled = true;
+            return false;
+        }
+        grouper.add(row);
+        return true;
+    });
+    if (progress)
+        progress->finish();
+    if (!read.startMessage().empty()) {
+        build.entries.clear();
+        return build;
+    }
+    grouper.finish();
+    return build;
+}
+
+wxString talImportSummary(const wxString& fileName, const talImportRows& read, const talImportBuild& build,
+                          std::size_t imported)
+{
+    wxString text = wxString::FromUTF8("Fichier : ") + wxFileName(fileName).GetFullName() + "\n";
+    text << wxString::Format(wxString::FromUTF8("%zu écriture(s) importée(s)."), imported) << "\n";
+    if (build.refusedEntries > 0)
+        text << wxString::Format(wxString::FromUTF8("%zu écriture(s) refusée(s)."), build.refusedEntries) << "\n";
+    auto lineOf = [&](std::size_t row) { return row >= 1 && row <= read.lines.size() ? read.lines[row - 1] : row; };
+    struct Item {
+        std::size_t line;
+        wxString reason;
+    };
+    std::vector<Item> items;
+    for (std::size_t r : build.shortRows)
+        items.push_back({lineOf(r), wxString::FromUTF8("pas assez de champs")});
+    for (std::size_t r : build.undecodableRows)
+        items.push_back({lineOf(r), wxString::FromUTF8("date illisible")});
+    for (const talImportRefusal& refusal : build.refused)
+        items.push_back({lineOf(refusal.row), refusal.reason});
+    if (items.empty())
+        return text;
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.line < b.line; });
+    text << wxString::Format(wxString::FromUTF8("%zu ligne(s) non importée(s) :"), items.size()) << "\n";
+    // A message box holds a screenful; the rest is counted.
+    const std::size_t shown = 40;
+    for (std::size_t i = 0; i < items.size() && i < shown; ++i)
+        text << wxString::Format(wxString::FromUTF8("  ligne %zu : "), items[i].line) << items[i].reason << "\n";
+    if (items.size() > shown)
+        text << wxString::Format(wxString::FromUTF8("  … et %zu autre(s)."), items.size() - shown) << "\n";
+    return text;
+}

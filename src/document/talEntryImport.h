@@ -1,0 +1,118 @@
+// Entries brought in from delimited text: the program's own ";" file (or any
+// separator the user picks), and the exports of two other accounting programs,
+// "perfecto" (tab-separated, with a header) and "ccmx" (comma-separated, fixed
+// positions). Each line becomes one import row:
+//
+//   0 date  1 account  2 amount  3 side  4 line label  5 description
+//   6 piece  7 journal (optional)  8 progress text (optional)
+//
+// Rows are grouped into entries by piece, journal and day. Everything here works
+// on text already read, without windows; the controller asks for the files and
+// shows the progress and the summary.
+//
+// What is refused, and listed with its reason instead of being imported: a row
+// too short to read, a date that cannot be read, an empty account, an amount that
+// is empty or not a number, a side that is none of d, c, de:ACCOUNT, ce:ACCOUNT,
+// and every entry that has a refused row or whose lines do not balance. An entry
+// is never stored half.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <wx/arrstr.h>
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+#include "document/talArticle.h"
+
+class talStoppableProgress;
+
+enum class talImportLayout { talliro, perfecto, ccmx };
+// The layout a source name ("talliro", "perfecto", "ccmx") stands for; false for another.
+bool talImportLayoutOf(const wxString& source, talImportLayout& layout);
+
+// Splits at each separator; "\" right before a separator makes it part of the
+// field (the "\" is dropped), other "\" stay; empty fields count, also the one
+// after a trailing separator.
+wxArrayString talSplitImportLine(const wxString& line, wxChar separator);
+
+// The name an import row's journal field gives: "Journal des imports" when empty
+// or when it names the SIG journal (which the closing rewrites).
+wxString talImportJournalName(const wxString& field);
+extern const char* const talImportJournal;
+
+struct talImportRows {
+    std::vector<wxArrayString> rows;
+    std::vector<std::size_t> lines;             // the file's line number of each row, from 1
+    wxArrayString missingColumns;               // "perfecto": header columns not found, in their order
+    std::vector<std::size_t> incompleteLines;   // lines without the fields their layout needs
+    // The message that stops the import of the file, or empty when it can start.
+    wxString startMessage() const;
+};
+
+// The rows of a file's text in a layout (separator: the user's choice for
+// "talliro"; the others have their own).
+talImportRows talReadImportRows(const wxString& text, talImportLayout layout, wxChar separator);
+// The same, each row handed to take as it is read (take may keep it by swapping
+// it out; false stops the reading), read filled but for its rows.
+void talReadImportRows(const wxString& text, talImportLayout layout, wxChar separator, talImportRows& read,
+                       const std::function<bool(wxArrayString& row)>& take);
+
+// A date written as six digits DDMMYY (years below 30 are 20YY, others 19YY); false,
+// the date left alone, for any other text or an impossible date.
+bool parseSageDate(wxDateTime& date, const wxString& text);
+// The date of an import row, trying in turn: %d/%m/%Y (four-digit year, anything
+// after it ignored), six digits, the program's date format, a free-form date, ISO
+// 8601 (with or without time), RFC 822. False when none reads, or the date is
+// impossible or outside the years 1900 to 2199.
+bool talDecodeImportDate(const wxString& text, wxDateTime& date);
+
+// The side of a row: "d", "c", "de:ACCOUNT" or "ce:ACCOUNT" in any letter case.
+// False for any other text; counterpart is the account after ":" (empty for d or c).
+bool talImportSide(const wxString& text, talMouvementType& type, wxString& counterpart);
+
+struct talImportRefusal {
+    std::size_t row;   // position in the rows, from 1
+    wxString reason;
+};
+
+struct talImportBuild {
+    talArticleObjContainer entries;
+    std::vector<std::size_t> shortRows;         // positions from 1
+    std::vector<std::size_t> undecodableRows;   // positions from 1
+    std::vector<talImportRefusal> refused;      // rows refused for what they hold, and refused entries' rows
+    std::size_t refusedEntries = 0;
+    bool cancelled = false;                     // the user stopped: nothing is to be imported
+};
+
+// Builds the entries row by row: the first entry with the same piece, journal
+// and day takes a row. finish() then drops the entries that cannot be kept.
+class talImportGrouper {
+public:
+    explicit talImportGrouper(talImportBuild& build);
+    ~talImportGrouper();
+    talImportGrouper(const talImportGrouper&) = delete;
+    talImportGrouper& operator=(const talImportGrouper&) = delete;
+    void add(const wxArrayString& row);
+    void finish();
+
+private:
+    struct State;
+    talImportBuild& m_build;
+    std::unique_ptr<State> m_state;
+};
+
+// Groups the rows into entries. With a progress, shown and stoppable.
+talImportBuild proceedMvtArray(const std::vector<wxArrayString>& rows, talStoppableProgress* progress);
+// A file's text read and grouped at once, without keeping its rows (read gets
+// the line numbers and what stops the file; a stopped file gives no entry).
+talImportBuild talImportText(const wxString& text, talImportLayout layout, wxChar separator,
+                             talStoppableProgress* progress, talImportRows& read);
+
+// The summary the user reads at the end of a file's import: what was imported,
+// then each row left out with its reason and its line in the file.
+wxString talImportSummary(const wxString& fileName, const talImportRows& read, const talImportBuild& build,
+                          std::size_t imported);

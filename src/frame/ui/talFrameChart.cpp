@@ -1,0 +1,204 @@
+// The main window's chart of accounts and opening-balance commands, and the main
+// window as the chart's host. The rules are display-free (src/chart), the
+// dialogs in src/chart/ui.
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/xml/xml.h>
+
+#include "chart/talChartFile.h"
+#include "chart/talChartImports.h"
+#include "chart/talOpeningBalance.h"
+#include "chart/ui/talChartCommands.h"
+#include "core/talGlobals.h"
+#include "document/talAccounting.h"
+#include "document/talChartOfAccounts.h"
+#include "document/talGrandLivreData.h"
+#include "document/talJournalPage.h"
+#include "document/talWorkingPeriod.h"
+#include "document/ui/talAccountingDialogs.h"
+#include "document/ui/talDocument.h"
+#include "frame/ui/talFrame.h"
+#include "frame/ui/talFrameChartHost.h"
+
+namespace {
+
+const char* const kImportsJournal = "Journal des imports";
+
+}  // namespace
+
+bool talFrame::canDebit(const wxString& number)
+{
+    return talChartOfAccounts::isLeafAccount(getAccountPlan(), number);
+}
+
+bool talFrame::canCredit(const wxString& number)
+{
+    return talChartOfAccounts::isLeafAccount(getAccountPlan(), number);
+}
+
+void talFrame::clicSetPlan()
+{
+    talFrameChartHost host(*this);
+    talClicSetPlan(this, host);
+}
+
+void talFrame::clicExportPlan()
+{
+    talFrameChartHost host(*this);
+    talClicExportPlan(this, host);
+}
+
+bool talFrame::exportPlan(const wxString& path)
+{
+    talFrameChartHost host(*this);
+    return talExportPlan(host, path);
+}
+
+void talFrame::clicImportPlan()
+{
+    talFrameChartHost host(*this);
+    talClicImportPlan(this, host);
+}
+
+bool talFrame::chooseSeparator(char& separator)
+{
+    return talChooseSeparator(this, separator);
+}
+
+bool talFrame::importPlan(const wxString& path, bool several, char separator)
+{
+    talFrameChartHost host(*this);
+    return talImportChartFile(host, path, several, separator);
+}
+
+void talFrame::clicImportBalance()
+{
+    talFrameChartHost host(*this);
+    talClicImportBalance(this, host, rDavove ? rDavove->getBalanceDate() : talToday());
+}
+
+bool talFrame::importBalance(const wxString& path, bool forecast, int elements, const wxString& reference,
+                             const wxDateTime& start, const wxDateTime& end, int technique, char separator)
+{
+    talFrameChartHost host(*this);
+    talTrialBalanceImport import;
+    import.forecast = forecast;
+    import.elements = elements;
+    import.reference = reference;
+    import.start = start;
+    import.end = end;
+    import.technique = technique;
+    import.separator = separator;
+    return talImportTrialBalanceFile(host, import, path);
+}
+
+void talFrame::addAccount(const wxString& number, const wxString& title)
+{
+    if (talAddAccountByNumber(getAccountPlan(), number, title) > 0)
+        theDocumentIsModified();
+}
+
+void talFrame::editFirstBalance(bool forecast)
+{
+    talFrameChartHost host(*this);
+    talEditFirstBalance(this, host, forecast);
+}
+
+void talFrame::saveBalance(const talMouvementObjContainer& lines, const wxDateTime& date, bool forecast)
+{
+    saveBalanceNode(talMakeBalanceNode(lines, date, forecast), forecast);
+}
+
+void talFrame::saveBalanceNode(wxXmlNode* balance, bool forecast)
+{
+    if (!doc) {
+        delete balance;
+        wxLogError("%s", wxString::FromUTF8("Impossible d'accéder au document"));
+        return;
+    }
+    wxXmlNode* balances = talStoreBalanceNode(doc->getFso()->getXmlDoc(), doc->getBalancesNode(), balance, forecast);
+    if (!balances)
+        return;
+    doc->setBalanceNode(balances);
+    // The window has the actual book's ledger only: a forecast balance waits in the document.
+    if (!forecast && rDavove) {
+        rDavove->resetGL();
+        talComputeExoYears(talUserLimitDate, rDavove->getBalanceDate());
+        rDavove->setShouldUpdate();
+    }
+    theDocumentIsModified();
+}
+
+void talFrame::setCurrentSystem()
+{
+    wxLogError("%s", wxString::FromUTF8("E446 Une ligne a été désactivé ci dessous, corriger celà"));
+}
+
+// ---------------------------------------------------------------- the host
+
+wxXmlNode* talFrameChartHost::getAccountPlan() { return m_frame.getAccountPlan(); }
+wxXmlNode* talFrameChartHost::getBalancesNode() { return m_frame.getBalancesNode(); }
+
+talFileFormat* talFrameChartHost::getDocumentData()
+{
+    talDocument* doc = m_frame.getDoc();
+    return doc ? doc->getFso() : nullptr;
+}
+
+void talFrameChartHost::theDocumentIsModified() { m_frame.theDocumentIsModified(); }
+
+int talFrameChartHost::askYesNoCancel(const wxString& caption, const wxString& message)
+{
+    return wxMessageBox(message, caption, wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_QUESTION, &m_frame);
+}
+
+bool talFrameChartHost::askYesNo(const wxString& caption, const wxString& message)
+{
+    return wxMessageBox(message, caption, wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, &m_frame) == wxYES;
+}
+
+std::unique_ptr<talProgress> talFrameChartHost::startProgress(const wxString& title, const wxString& message,
+                                                              int range)
+{
+    return m_frame.startProgress(title, message, range);
+}
+
+void talFrameChartHost::readOpeningBalance(bool forecast, wxStringToStringHashMap& debit,
+                                           wxStringToStringHashMap& credit, wxDateTime& date)
+{
+    talAccounting* accounting = m_frame.getRDavove();
+    if (forecast || !accounting) {
+        debit.clear();
+        credit.clear();
+        date = talToday();
+        return;
+    }
+    accounting->resetGL();
+    debit = accounting->getGrandLivre()->getDebitSoldesInitiaux();
+    credit = accounting->getGrandLivre()->getCreditSoldesInitiaux();
+    date = accounting->getBalanceDate();
+    // The reset emptied the ledger of its entries: the next report posts them again.
+    accounting->setShouldUpdate();
+}
+
+void talFrameChartHost::saveBalance(const talMouvementObjContainer& lines, const wxDateTime& date, bool forecast)
+{
+    m_frame.saveBalance(lines, date, forecast);
+}
+
+bool talFrameChartHost::insertImportedEntry(const talArticle& entry)
+{
+    talAccounting* accounting = m_frame.getRDavove();
+    talJournalPage* page = accounting ? accounting->retreiveOrAddJrn(kImportsJournal) : nullptr;
+    if (!page)
+        return false;
+    page->insertArticle(entry, false);
+    m_frame.theDocumentIsModified();
+    return true;
+}
+
+void talFrameChartHost::postAllJournals()
+{
+    if (talAccounting* accounting = m_frame.getRDavove())
+        accounting->initJournal(true);
+}

@@ -1,0 +1,58 @@
+// talFrame's small services: the enterprise identification, the calculator,
+// the about box and the user manual.
+#include "frame/ui/talFrame.h"
+
+#include <wx/log.h>
+#include <wx/ribbon/bar.h>
+#include <wx/utils.h>
+
+#include "document/talEnterpriseInfo.h"
+#include "document/ui/talDocument.h"
+#include "frame/talCalculator.h"
+#include "frame/ui/talAboutDialog.h"
+#include "frame/ui/talEnterpriseInfoDialog.h"
+#include "frame/ui/talManual.h"
+
+void talFrame::clicEnterpriseBtn()
+{
+    talEnterpriseInfoDialog dialog(this);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    setEnterpriseName(dialog.getEnteredName());
+    setEnterpriseAddress(dialog.getEnteredAddress());
+    setEnterpriseId(dialog.getEnteredId());
+    setPrecisionDecimale(dialog.getEnteredPrecisionDecimale());
+    if (doc && !talWriteEnterpriseInfo(doc->getFso()->getXmlDoc(), talCurrentEnterpriseInfo()))
+        wxLogError("%s", wxString::FromUTF8("Les informations de l'entreprise n'ont pas pu être enregistrées dans le "
+                                            "document : son élément \"exercice\" est introuvable."));
+    theDocumentIsModified();
+    // The amounts and the headers of the page shown follow at once.
+    if (rDavove)
+        doDateChanged();
+}
+
+void talFrame::clicCalcBtn()
+{
+    wxString searchPath;
+    wxGetEnv("PATH", &searchPath);
+    const wxString calculator = talFindCalculator(searchPath);
+    if (calculator.empty()) {
+        wxLogMessage("%s", talNoCalculatorMessage());
+        return;
+    }
+    // An argument vector, no shell: the path is taken as it is.
+    const wxWCharBuffer program = calculator.wc_str();
+    const wchar_t* argv[] = {program.data(), nullptr};
+    if (wxExecute(argv, wxEXEC_ASYNC) <= 0)
+        wxLogMessage("%s", talNoCalculatorMessage());
+}
+
+void talFrame::clicTALBtn()
+{
+    talAboutDialog dialog(this);
+}
+
+void talFrame::onClicRibbonHelpBtn(wxRibbonBarEvent&)
+{
+    talShowManual(this);
+}

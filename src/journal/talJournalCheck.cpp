@@ -1,0 +1,131 @@
+#include "journal/talJournalCheck.h"
+
+#include <unordered_set>
+
+#include <wx/xml/xml.h>
+
+#include "core/talAmountFormat.h"
+#include "core/talGlobals.h"
+#include "document/talModelRules.h"
+
+namespace {
+
+struct ChartNumbers {
+    std::unordered_set<wxString> all;
+    std::unordered_set<wxString> leaves;
+};
+
+void collectNumbers(const wxXmlNode* node, ChartNumbers& numbers)
+{
+    for (const wxXmlNode* child = node ? node->GetChildren() : nullptr; child; child = child->GetNext()) {
+        if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != "compt")
+            continue;
+        const wxString number = child->GetAttribute("num", wxString());
+        numbers.all.insert(number);
+        bool hasAccount = false;
+        for (const wxXmlNode* sub = child->GetChildren(); sub && !hasAccount; sub = sub->GetNext())
+            hasAccount = sub->GetType() == wxXML_ELEMENT_NODE && sub->GetName() == "compt";
+        if (hasAccount)
+            collectNumbers(child, numbers);
+        else
+            numbers.leaves.insert(number);
+    }
+}
+
+wxString dateText(const wxDateTime& date)
+{
+    return date.IsValid() ? date.Format("%x") : wxString::FromUTF8("sans date");
+}
+
+wxString quoted(const wxString& text)
+{
+    return wxString::FromUTF8("« ") + text + wxString::FromUTF8(" »");
+}
+
+}  // namespace
+
+bool talFiscalYearsSpan::contains(const wxDateTime& date) const
+{
+    if (!first.IsValid() || !last.IsValid())
+        return true;
+    if (!date.IsValid())
+        return false;
+    const wxDateTime day = date.GetDateOnly();
+    return !day.IsEarlierThan(first.GetDateOnly()) && !day.IsLaterThan(last.GetDateOnly());
+}
+
+talFiscalYearsSpan talFiscalYearsSpan::current()
+{
+    talFiscalYearsSpan span;
+    long year = 0;
+    if (talExoFirstDays.empty() || talExoYears.empty() || !talExoYears[0].ToLong(&year))
+        return span;
+    span.first = talExoFirstDays.back();
+    span.last = wxDateTime(31, wxDateTime::Dec, static_cast<int>(year));
+    return span;
+}
+
+std::vector<talJournalFinding> talCheckJournalEntries(const talArticleArray& entries, const wxXmlNode* chart,
+                                                      const talFiscalYearsSpan& years)
+{
+    ChartNumbers numbers;
+    collectNumbers(chart, numbers);
+    std::vector<talJournalFinding> findings;
+    for (const talArticle* entry : entries) {
+        if (!entry || !entry->hasMouvement())
+            continue;
+        talJournalFinding finding{entry->getValueDate(), entry->getReference(), entry->getDescription(), {}};
+        double debit = 0.0;
+        double credit = 0.0;
+        for (const auto& line : entry->getMouvements())
+            (line->getType() == TAL_MVT_DEBIT ? debit : credit) += talReadAmount(line->value());
+        if (!talIsBalancedSum(debit - credit))
+            finding.problems.push_back(wxString::FromUTF8("écriture déséquilibrée (débit ") + talPrintDouble(debit)
+                                       + wxString::FromUTF8(", crédit ") + talPrintDouble(credit) + ")");
+        if (entry->getDescription().Strip(wxString::both).empty())
+            finding.problems.push_back(wxString::FromUTF8("écriture sans libellé"));
+        std::unordered_set<wxString> reported;
+        for (const auto& line : entry->getMouvements()) {
+            const wxString& number = line->number();
+            if (numbers.leaves.count(number) || !reported.insert(number).second)
+                continue;
+            if (number.empty())
+                finding.problems.push_back(wxString::FromUTF8("ligne sans numéro de compte"));
+            else if (numbers.all.count(number))
+                finding.problems.push_back("compte " + number
+                                           + wxString::FromUTF8(" : compte de regroupement, pas un compte de détail"));
+            else
+                finding.problems.push_back("compte " + number + wxString::FromUTF8(" absent du plan comptable"));
+        }
+        if (!years.contains(entry->getValueDate()))
+            finding.problems.push_back(wxString::FromUTF8("date hors des exercices du document (du ")
+                                       + years.first.Format("%x") + " au " + years.last.Format("%x") + ")");
+        if (!finding.problems.empty())
+            findings.push_back(std::move(finding));
+    }
+    return findings;
+}
+
+wxString talJournalCheckReport(const wxString& journalName, std::size_t checked,
+                               const std::vector<talJournalFinding>& findings)
+{
+    const wxString counted = checked == 1 ? wxString::FromUTF8("1 écriture contrôlée")
+                                          : wxString::Format(wxString::FromUTF8("%zu écritures contrôlées"), checked);
+    if (findings.empty())
+        return "Le journal " + quoted(journalName) + " est correct : " + counted + ", aucune anomalie.";
+    wxString report = "Journal " + quoted(journalName) + " : " + counted + ", "
+                      + (findings.size() == 1 ? wxString::FromUTF8("1 écriture à corriger")
+                                              : wxString::Format(wxString::FromUTF8("%zu écritures à corriger"),
+                                                                 findings.size()))
+                      + ".\n";
+    for (const talJournalFinding& finding : findings) {
+        report += "\n" + dateText(finding.date) + ", ";
+        report += finding.reference.empty() ? wxString::FromUTF8("sans référence") : wxString::FromUTF8("pièce ") + finding.reference;
+        if (!finding.description.empty())
+            report += " (" + finding.description + ")";
+        report += " : ";
+        for (std::size_t i = 0; i < finding.problems.size(); ++i)
+            report += (i ? " ; " : "") + finding.problems[i];
+    }
+    return report;
+}

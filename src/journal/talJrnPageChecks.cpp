@@ -1,0 +1,83 @@
+// The journal page's check and its self-tests of the debug mode.
+#include "journal/talJrnPage.h"
+
+#include <wx/log.h>
+
+#include "core/talGlobals.h"
+#include "core/talTranslate.h"
+#include "document/talJrnData.h"
+#include "journal/talJournalCheck.h"
+#include "journal/talJournalSelfTests.h"
+#include "journal/talJrnHost.h"
+
+namespace {
+
+// talCheckingJournal is set for as long as the check runs, however it ends.
+class CheckingJournal {
+public:
+    CheckingJournal() { talCheckingJournal = true; }
+    ~CheckingJournal() { talCheckingJournal = false; }
+    CheckingJournal(const CheckingJournal&) = delete;
+    CheckingJournal& operator=(const CheckingJournal&) = delete;
+};
+
+}  // namespace
+
+wxString talJrnPage::checkJournal()
+{
+    const talArticleArray shown = getShownArticles();
+    {
+        CheckingJournal checking;
+        // Each shown entry becomes the current one in turn; only the last stays
+        // selected, so the table is told once.
+        for (talArticle* entry : shown) {
+            talCurrentArticle = entry;
+            updatePossibilities();
+        }
+        if (!m_rows.getDateItems().empty())
+            select(m_rows.getDateItems().back().get());
+    }
+    std::size_t checked = 0;
+    for (const talArticle* entry : shown)
+        if (entry->hasMouvement())
+            ++checked;
+    const auto findings = talCheckJournalEntries(shown, m_host ? m_host->getAccountPlan() : nullptr,
+                                                 talFiscalYearsSpan::current());
+    return talJournalCheckReport(getName(), checked, findings);
+}
+
+bool talJrnPage::peupler(unsigned seed)
+{
+    const talArticle entry = talPopulateEntry(talSelfTestAccounts(m_host ? m_host->getAccountPlan() : nullptr), seed);
+    if (!entry.hasMouvement())
+        return false;
+    return insertArticle(entry, true, searchText());
+}
+
+std::vector<talStressStep> talJrnPage::eprouver(unsigned seed, const std::function<bool()>& balanceSheetHolds,
+                                                         const std::function<void()>& postAgain)
+{
+    std::vector<talStressStep> steps;
+    const auto entries = talStressEntries(talSelfTestAccounts(m_host ? m_host->getAccountPlan() : nullptr), seed);
+    for (const talStressEntry& test : entries) {
+        // Added without marking the document: the entry goes again below.
+        talArticle copy(test.entry);
+        copy.setExpanded(true);
+        talArticle& stored = m_data->getArticles().add(copy);
+        init(searchText());
+        if (m_data->getArticles().indexOf(&stored) < 0) {
+            wxLogError("%s", "Something went wrong");
+            break;
+        }
+        const bool balanced = balanceSheetHolds ? balanceSheetHolds() : true;
+        if (!balanced)
+            wxLogMessage("%s", talXTranslate("The balance sheet integrity test fail after use account") + " "
+                                   + test.account);
+        steps.push_back({test.account, balanced});
+        removeArticle(stored);
+    }
+    init(searchText());
+    if (postAgain)
+        postAgain();
+    return steps;
+}

@@ -1,0 +1,20 @@
+// A report the user reads and closes: its text in a read-only box that scrolls
+// (a check may find thousands of entries), with a Close button.
+#pragma once
+
+#include <wx/dialog.h>
+
+class wxTextCtrl;
+
+class talReportDialog : public wxDialog {
+public:
+    enum { ID_TEXT = 2190 };
+    talReportDialog(wxWindow* parent, const wxString& title, const wxString& text);
+    wxString getText() const;
+
+private:
+    wxTextCtrl* m_text = nullptr;
+};
+
+// Shows the report, modal.
+void talShowReport(wxWindow* parent, const wxString& title, const wxString& text);

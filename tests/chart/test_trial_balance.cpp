@@ -1,0 +1,239 @@
+// The trial-balance file: its lines and fields, amounts read whole, netting, the
+// lines an import takes, and whole imports against a fake main window.
+#include <gtest/gtest.h>
+#include <wx/ffile.h>
+
+#include "chart/talChartImports.h"
+#include "chart/talTrialBalance.h"
+#include "core/talGlobals.h"
+#include "document/talChartOfAccounts.h"
+#include "talFakeChartHost.h"
+#include "talTestEnv.h"
+
+namespace {
+
+const char* kDocument = R"(<talliro><exercice><plan_comptable>
+  <compt num="5" nom="Trésorerie"><compt num="52" nom="Banques"><compt num="521" nom="Banques locales"/></compt></compt>
+</plan_comptable>
+<balances><balance date="2023-01-01 00:00:00:000" realisation="true"><debit num="521" solde="7"/></balance></balances>
+</exercice></talliro>)";
+
+// Lines as "D 401 600" joined with "|".
+wxString linesText(const talMouvementObjContainer& lines)
+{
+    wxArrayString parts;
+    for (const auto& l : lines)
+        parts.Add(wxString(l->getType() == TAL_MVT_DEBIT ? "D " : "C ") + l->getNumber() + " " + l->getValue());
+    return wxJoin(parts, '|', 0);
+}
+
+wxString joined(const std::vector<wxString>& texts)
+{
+    wxString all;
+    for (const wxString& text : texts)
+        all += (all.empty() ? "" : "|") + text;
+    return all;
+}
+
+class talTrialBalanceTest : public talTestFixture {
+protected:
+    void SetUp() override
+    {
+        talTestFixture::SetUp();
+        talPrecisionDecimale = 2;
+    }
+    wxString write(const char* text, const wxString& name = "balance.csv")
+    {
+        const wxString path = tempDir() + "/" + name;
+        wxFFile out(path, "wb");
+        out.Write(wxString::FromUTF8(text), wxConvUTF8);
+        return path;
+    }
+    talTrialBalanceImport import(int elements, int technique)
+    {
+        talTrialBalanceImport params;
+        params.elements = elements;
+        params.technique = technique;
+        params.start = wxDateTime(1, wxDateTime::Jan, 2024);
+        params.end = wxDateTime(31, wxDateTime::Dec, 2024);
+        return params;
+    }
+    talFakeChartHost host{wxString::FromUTF8(kDocument)};
+};
+
+}  // namespace
+
+TEST(talTrialBalance, NettingKeepsTheDifferenceOnTheGreaterSide)
+{
+    struct Case {
+        double debit, credit, netDebit, netCredit;
+    } cases[] = {
+        {1000, 400, 600, 0}, {400, 1000, 0, 600}, {500, 500, 500, 500}, {0, 300, 0, 300}, {250, 0, 250, 0},
+    };
+    for (const Case& c : cases) {
+        double d = c.debit;
+        double cr = c.credit;
+        talNetAmounts(d, cr);
+        EXPECT_DOUBLE_EQ(d, c.netDebit) << c.debit << "/" << c.credit;
+        EXPECT_DOUBLE_EQ(cr, c.netCredit) << c.debit << "/" << c.credit;
+    }
+}
+
+TEST(talTrialBalance, AmountFieldsAreReadWhole)
+{
+    struct Case {
+        const char* field;
+        bool whole;
+        double value;
+    } cases[] = {
+        {"", true, 0},          {"1500", true, 1500},          {"1 500,50", true, 1500.5},
+        {"1\u00a0500", true, 1500}, {"2\u202f000.25", true, 2000.25}, {"12abc", false, 0},
+        {"abc", false, 0},      {"1.234,56", false, 0},        {"-75", true, -75},
+    };
+    for (const Case& c : cases) {
+        double value = 99;
+        EXPECT_EQ(talReadTrialBalanceAmount(wxString::FromUTF8(c.field), value), c.whole) << c.field;
+        EXPECT_DOUBLE_EQ(value, c.value) << c.field;
+    }
+}
+
+TEST(talTrialBalance, AccountLinesIgnoredLinesAndUnreadableFields)
+{
+    const talTrialBalanceText text = talParseTrialBalance(
+        wxString::FromUTF8("Compte;Intitulé;SI D;SI C\n"
+                           "401;Fournisseurs;0;1 500\n"
+                           "\n"
+                           "40;Fournisseurs (total)\n"
+                           "A12;Pas un compte\n"
+                           "411;Clients;12abc;;;;;;;extra\n"
+                           "401;Encore\n"),
+        ';');
+    EXPECT_EQ(text.lineCount, 8u);   // the break at the end starts an empty last line
+    ASSERT_EQ(text.rows.size(), 4u);
+    EXPECT_EQ(text.rows[0].line, 2u);
+    EXPECT_EQ(text.rows[0].number, "401");
+    EXPECT_EQ(text.rows[0].title, "Fournisseurs");
+    EXPECT_DOUBLE_EQ(text.rows[0].amounts[TAL_TB_OPENING_CREDIT], 1500);
+    EXPECT_EQ(text.rows[2].number, "411");
+    EXPECT_DOUBLE_EQ(text.rows[2].amounts[TAL_TB_OPENING_DEBIT], 0);
+    EXPECT_EQ(joined(text.ignored),
+              wxString::FromUTF8("Compte;Intitulé;SI D;SI C|A12;Pas un compte"));
+    ASSERT_EQ(text.unreadable.size(), 1u);
+    EXPECT_EQ(text.unreadable[0], wxString::FromUTF8("ligne 6, compte 411, solde initial débit : « 12abc »"));
+    EXPECT_EQ(joined(text.nested),
+              "Le compte 401 est un sous-compte de 40|Le compte 401 est un sous-compte de 401|"
+              "Le compte 401 est un sous-compte de 40");
+
+    EXPECT_EQ(talParseTrialBalance("401;F\n411;C\n", ';').lineCount, 3u);
+    EXPECT_EQ(talParseTrialBalance("", ';').lineCount, 0u);
+}
+
+TEST(talTrialBalance, TheLinesAnImportTakes)
+{
+    const talTrialBalanceText text = talParseTrialBalance("401;F;1000;400;10;20;600;0\n"
+                                                          "411;C;400;1000;0;5;0;600\n"
+                                                          "521;B;500;500\n"
+                                                          "601;A\n",
+                                                          ';');
+    struct Case {
+        int elements;
+        const char* opening;
+        const char* movements;
+    } cases[] = {
+        {0, "D 401 600|C 411 600|D 521 500|C 521 500", "D 401 10|C 401 20|C 411 5"},
+        {1, "D 401 600|C 411 600|D 521 500|C 521 500", ""},
+        {2, "", "D 401 10|C 401 20|C 411 5"},
+        {3, "D 401 600|C 411 600", ""},
+    };
+    for (const Case& c : cases) {
+        const talTrialBalanceLines lines = talTrialBalanceLinesOf(text, c.elements);
+        EXPECT_EQ(linesText(lines.opening), c.opening) << c.elements;
+        EXPECT_EQ(linesText(lines.movements), c.movements) << c.elements;
+    }
+    const talTrialBalanceLines all = talTrialBalanceLinesOf(text, 0);
+    EXPECT_DOUBLE_EQ(all.totals[TAL_TB_OPENING_DEBIT], 1900);   // as read, before netting
+    EXPECT_DOUBLE_EQ(all.totals[TAL_TB_OPENING_CREDIT], 1900);
+    EXPECT_DOUBLE_EQ(all.totals[TAL_TB_MOVEMENT_CREDIT], 25);
+}
+
+TEST_F(talTrialBalanceTest, OpeningBalancesReplaceTheBookOnesAndMakeTheMissingAccounts)
+{
+    const wxString path = write("401;Fournisseurs;0;1500\n521;Banques;1500;0\n");
+    ASSERT_TRUE(talImportTrialBalanceFile(host, import(1, 0), path));
+    EXPECT_EQ(talChartOfAccounts::retrieveName2(host.plan, "401", 0), "Fournisseurs");
+    EXPECT_EQ(talChartOfAccounts::retrieveName2(host.plan, "521", 0), "Banques locales");
+    ASSERT_EQ(host.savedBalances.size(), 1u);
+    EXPECT_EQ(linesText(host.savedBalances[0].lines), "C 401 1500|D 521 1500");
+    EXPECT_TRUE(host.savedBalances[0].date.IsSameDate(wxDateTime(1, wxDateTime::Jan, 2024)));
+    EXPECT_TRUE(host.questions.empty());
+    EXPECT_TRUE(host.entries.empty());
+    EXPECT_GE(host.modified, 1);
+    EXPECT_EQ(log().texts(wxLOG_Message).back(),
+              wxString::FromUTF8("Importation de \"") + path +
+                  wxString::FromUTF8("\" terminée:\nLe fichier comporte 3 lignes.\n2 soldes de comptes ont été "
+                                     "enregistrés.\nTotal Débit: 1500\nTotal Crédit: 1500\n"));
+}
+
+TEST_F(talTrialBalanceTest, AnUnbalancedBalanceShowsTheDifferenceAndAsks)
+{
+    const wxString path = write("401;Fournisseurs;0;1500\n521;Banques;1400;0\n");
+    for (bool accepted : {false, true}) {
+        talFakeChartHost fresh{wxString::FromUTF8(kDocument)};
+        fresh.yesNo = {accepted};
+        log().clear();
+        ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(1, 0), path));
+        ASSERT_EQ(fresh.questions.size(), 1u);
+        EXPECT_TRUE(fresh.questions[0].Contains(wxString::FromUTF8("Écart : -100"))) << fresh.questions[0];
+        EXPECT_EQ(fresh.savedBalances.size(), accepted ? 1u : 0u);
+        const wxString summary = log().texts(wxLOG_Message).back();
+        EXPECT_EQ(summary.Contains(wxString::FromUTF8("n'ont pas été enregistrés")), !accepted) << summary;
+    }
+}
+
+TEST_F(talTrialBalanceTest, GeneratedEntriesGoToTheImportsJournalAndThePostingFollows)
+{
+    const wxString path = write("401;Fournisseurs;0;1500;200;700\n521;Banques;1500;0;700;200\n");
+    struct Case {
+        int elements;
+        int technique;
+        std::size_t balances;
+        const char* entries;   // description and date of each entry
+    } cases[] = {
+        {0, 0, 1, "balance.csv: Mouvements importés 31/12/2024"},
+        {0, 1, 0, "balance.csv: Soldes importés 01/01/2024|balance.csv: Mouvements importés 31/12/2024"},
+        {3, 1, 0, ""},   // closing columns hold nothing
+        {2, 0, 0, "balance.csv: Mouvements importés 31/12/2024"},
+    };
+    for (const Case& c : cases) {
+        talFakeChartHost fresh{wxString::FromUTF8(kDocument)};
+        ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(c.elements, c.technique), path));
+        EXPECT_EQ(fresh.savedBalances.size(), c.balances) << c.elements << c.technique;
+        wxArrayString entries;
+        for (const talArticle& entry : fresh.entries)
+            entries.Add(entry.getDescription() + " " + entry.getValueDate().Format("%d/%m/%Y"));
+        EXPECT_EQ(wxJoin(entries, '|', 0), wxString::FromUTF8(c.entries)) << c.elements << c.technique;
+        EXPECT_EQ(fresh.postings, fresh.entries.empty() ? 0 : 1);
+    }
+
+    talTrialBalanceImport named = import(2, 0);
+    named.reference = "Reprise 2023";
+    ASSERT_TRUE(talImportTrialBalanceFile(host, named, path));
+    ASSERT_EQ(host.entries.size(), 1u);
+    EXPECT_EQ(host.entries[0].getDescription(), wxString::FromUTF8("Reprise 2023: Mouvements importés"));
+    EXPECT_EQ(linesText(host.entries[0].getMouvements()), "D 401 200|C 401 700|D 521 700|C 521 200");
+
+    talFakeChartHost noJournal{wxString::FromUTF8(kDocument)};
+    noJournal.journalAvailable = false;
+    log().clear();
+    ASSERT_TRUE(talImportTrialBalanceFile(noJournal, import(2, 0), path));
+    EXPECT_TRUE(log().has(wxString::FromUTF8("E52353 Incohérence interne"), wxLOG_Error));
+    EXPECT_EQ(noJournal.postings, 0);
+}
+
+TEST_F(talTrialBalanceTest, AFileThatCannotBeOpenedChangesNothing)
+{
+    EXPECT_FALSE(talImportTrialBalanceFile(host, import(0, 0), tempDir() + "/missing.csv"));
+    EXPECT_TRUE(log().has("Erreur 850b: Impossible d'ouvrir le fichier", wxLOG_Error));
+    EXPECT_TRUE(host.savedBalances.empty());
+    EXPECT_EQ(host.modified, 0);
+}

@@ -1,0 +1,259 @@
+// The chart and opening-balance commands in the assembled program: a document
+// opened through the document framework, each command run from its ribbon button,
+// its dialogs answered as a user would, and what it did found in the document,
+// the ledger and the journals, and again after a save and a new opening.
+#include <gtest/gtest.h>
+#include <wx/choicdlg.h>
+#include <wx/choice.h>
+#include <wx/ffile.h>
+#include <wx/textctrl.h>
+
+#include "chart/ui/talBalanceImportDialog.h"
+#include "chart/ui/talFirstBalanceDlg.h"
+#include "chart/ui/talPlanSetupDialog.h"
+#include "chart/ui/talTreeCtrlBase.h"
+#include "chart/ui/talAccountData.h"
+#include "core/ui/talDatePickerCtrl.h"
+#include "document/talAccounting.h"
+#include "document/talChartOfAccounts.h"
+#include "document/talGrandLivreData.h"
+#include "document/talJournalPage.h"
+#include "talChartUiKit.h"
+#include "talDialogScript.h"
+#include "talDocumentWindows.h"
+#include "talUiWait.h"
+
+namespace {
+
+class talChartDocumentTest : public talDocumentWindowsTest {
+protected:
+    void SetUp() override
+    {
+        talDocumentWindowsTest::SetUp();
+        doc = open(copyFixture());
+        ASSERT_NE(doc, nullptr) << logText();
+        frame = talFrameOf(doc);
+        ASSERT_NE(frame, nullptr);
+        doc->Modify(false);
+        log().clear();
+    }
+
+    // Clicks the ribbon button of the command.
+    void click(const wxString& command)
+    {
+        for (const auto& [id, text] : frame->getCommandMap())
+            if (text == command) {
+                frame->clicBtn(id);
+                return;
+            }
+        ADD_FAILURE() << "no button for " << command;
+    }
+    wxString write(const char* name, const char* text)
+    {
+        const wxString path = tempDir() + "/" + name;
+        wxFFile out(path, "wb");
+        out.Write(wxString::FromUTF8(text), wxConvUTF8);
+        return path;
+    }
+    wxXmlNode* chart() const { return doc->getAccountPlan(); }
+    wxString title(const wxString& number) const { return talChartOfAccounts::retrieveName2(chart(), number, 0); }
+    bool has(const wxString& number) const { return talChartOfAccounts::retrieveNode2(chart(), number, 0) != nullptr; }
+    // The actual book's opening balance as "debit 57 1000|credit ..." and its date.
+    wxString openingBalance(wxString* date = nullptr) const
+    {
+        wxArrayString parts;
+        for (wxXmlNode* balance = doc->getBalancesNode()->GetChildren(); balance; balance = balance->GetNext()) {
+            if (balance->GetAttribute("realisation", "") != "true")
+                continue;
+            if (date)
+                *date = balance->GetAttribute("date", "");
+            for (wxXmlNode* line = balance->GetChildren(); line; line = line->GetNext())
+                parts.Add(line->GetName() + " " + line->GetAttribute("num", "") + " " + line->GetAttribute("solde", ""));
+        }
+        return wxJoin(parts, '|', 0);
+    }
+
+    talDocument* doc = nullptr;
+    talFrame* frame = nullptr;
+};
+
+// Answers the trial-balance parameters: the columns, the technique, the reference and the dates.
+std::function<int(wxDialog*)> importWith(int elements, int technique, const wxString& reference,
+                                         const wxDateTime& end = wxDateTime(31, wxDateTime::Dec, 2024))
+{
+    return [=](wxDialog* shown) {
+        auto* params = dynamic_cast<talBalanceImportDialog*>(shown);
+        if (!params)
+            return static_cast<int>(wxID_CANCEL);
+        params->getElementsChoice()->SetSelection(elements);
+        params->getTechniqueChoice()->SetSelection(technique);
+        params->getReferenceCtrl()->ChangeValue(reference);
+        params->getStartCtrl()->SetValue(wxDateTime(1, wxDateTime::Jan, 2024));
+        params->getEndCtrl()->SetValue(end);
+        return static_cast<int>(wxID_OK);
+    };
+}
+
+int chooseFirstSeparator(wxDialog* shown)
+{
+    auto* choice = dynamic_cast<wxSingleChoiceDialog*>(shown);
+    if (!choice)
+        return wxID_CANCEL;
+    choice->SetSelection(0);
+    return wxID_OK;
+}
+
+}  // namespace
+
+TEST_F(talChartDocumentTest, SetupAddsAnAccountThatTakesEntriesAtOnce)
+{
+    talDialogScript dialogs;
+    dialogs.handlers = {talSetupAdds("5", "53", wxString::FromUTF8("Établissements financiers"), wxID_CANCEL),
+                        talSetupAdds("5", "53", wxString::FromUTF8("Établissements financiers"), wxID_OK)};
+    click("SET_PLAN");
+    EXPECT_FALSE(has("53"));
+    EXPECT_FALSE(doc->IsModified());
+
+    click("SET_PLAN");
+    ASSERT_EQ(dialogs.asked.size(), 2u);
+    EXPECT_EQ(dialogs.asked[1].kind, "Setup Chart Of Accounts");
+    EXPECT_EQ(title("53"), wxString::FromUTF8("Établissements financiers"));
+    EXPECT_TRUE(doc->IsModified());
+    // No account tree was filled since: the journal pages may use it all the same.
+    EXPECT_TRUE(frame->canDebit("53"));
+    EXPECT_TRUE(frame->canCredit("53"));
+    EXPECT_FALSE(frame->canDebit("5"));
+    EXPECT_FALSE(frame->canDebit(""));
+}
+
+TEST_F(talChartDocumentTest, ASubAccountUnderAUsedLeafIsAskedAndTheUsedAccountIsKept)
+{
+    talDialogScript dialogs;
+    dialogs.answers = {wxID_NO};
+    dialogs.handlers = {talSetupAdds("57", "571", "Caisse principale", wxID_OK)};
+    click("SET_PLAN");
+    ASSERT_EQ(dialogs.asked.size(), 2u);
+    EXPECT_EQ(dialogs.asked[1].kind, "message");
+    EXPECT_TRUE(dialogs.asked[1].message.Contains(wxString::FromUTF8(
+        "Le compte 57 est utilisé : l'écriture « Vente du jour » du 02/03/2024 (journal Caisse) passe sur le compte 57")))
+        << dialogs.asked[1].message;
+    EXPECT_FALSE(has("571"));
+}
+
+TEST_F(talChartDocumentTest, ChartImportMergesAndExportWritesTheLeaves)
+{
+    const wxString path = write("plan.csv", "Numéro;Intitulé\n401;Fournisseurs\n411;Clients\n");
+    talDialogScript dialogs;
+    dialogs.files = {wxArrayString(1, &path)};
+    dialogs.handlers = {chooseFirstSeparator};
+    dialogs.answers = {wxID_NO};
+    click("IMPORT_PLAN");
+    ASSERT_EQ(dialogs.asked.size(), 3u) << logText();
+    EXPECT_EQ(dialogs.asked[0].kind, "file");
+    EXPECT_EQ(dialogs.asked[1].kind, wxString::FromUTF8("Choix du séparateur"));
+    EXPECT_EQ(dialogs.asked[2].caption, "Importation de \"" + path + "\"");
+    EXPECT_EQ(title("401"), "Fournisseurs");
+    EXPECT_EQ(title("4"), "Fournisseurs");   // the parents take the title of the first account that needs them
+    EXPECT_TRUE(has("57"));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(log().contains(wxString::FromUTF8("5 comptes ajoutés")));
+    EXPECT_TRUE(log().contains(wxString::FromUTF8("1 lignes ignorées")));
+    EXPECT_TRUE(frame->canCredit("401"));
+
+    const wxString exported = tempDir() + "/export.csv";
+    dialogs.files = {wxArrayString(1, &exported)};
+    click("EXPORT_PLAN");
+    wxFFile in(exported, "rb");
+    wxString text;
+    ASSERT_TRUE(in.ReadAll(&text, wxConvUTF8));
+    EXPECT_EQ(text, wxString::FromUTF8("52;Banques\n57;Caisse\n60;Achats\n70;Ventes\n401;Fournisseurs\n411;Clients\n"));
+}
+
+TEST_F(talChartDocumentTest, TheOpeningBalanceEditorSavesWhatTheLedgerThenShows)
+{
+    talDialogScript dialogs;
+    dialogs.handlers = {[](wxDialog* shown) {
+        auto* editor = dynamic_cast<talFirstBalanceDlg*>(shown);
+        if (!editor)
+            return wxID_CANCEL;
+        // Rows: 52, 57, 60, 70; 57 holds 1000 on the debit side.
+        editor->beginEdit(0, 2);
+        editor->endEdit(0, 2, "2 500");
+        editor->beginEdit(3, 3);
+        editor->endEdit(3, 3, "3500");
+        editor->getDateCtrl()->SetValue(wxDateTime(1, wxDateTime::Jan, 2024));
+        return editor->isEquilibre() ? wxID_OK : wxID_CANCEL;
+    }};
+    click("FIRST_BALANCE");
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].kind, "First balance editing");
+    wxString date;
+    EXPECT_EQ(openingBalance(&date), "debit 52 2500|debit 57 1000|credit 70 3500");
+    EXPECT_EQ(date, "2024-01-01 00:00:00:000");
+    EXPECT_TRUE(doc->IsModified());
+
+    talAccounting* accounting = frame->getRDavove();
+    EXPECT_EQ(accounting->getGrandLivre()->getDebitSoldesInitiaux()["52"], "2500");
+    accounting->initJournal(true);
+    double opening52 = 0;
+    for (const talAccount* account : accounting->getGrandLivre()->getAccounts()[0])
+        if (account->getNumber() == "52")
+            opening52 += account->getSoldeAsDouble(0, wxArrayString());
+    EXPECT_DOUBLE_EQ(opening52, 3500);   // 2 500 opening and 1 000 paid in
+
+    talDialogScript quiet;
+    const wxString path = doc->GetFilename();
+    ASSERT_TRUE(doc->Save()) << logText();
+    frame->Close();
+    settle();
+    talDocument* reopened = open(path);
+    ASSERT_NE(reopened, nullptr);
+    doc = reopened;
+    EXPECT_EQ(openingBalance(), "debit 52 2500|debit 57 1000|credit 70 3500");
+}
+
+TEST_F(talChartDocumentTest, TrialBalanceImportMakesTheAccountsAndTheOpeningBalance)
+{
+    const wxString path = write("balance.csv", "Compte;Intitulé;SI D;SI C;Mvt D;Mvt C\n"
+                                               "401;Fournisseurs;0;1500;200;700\n"
+                                               "521;Banque BICEC;1500;0;700;200\n");
+    talDialogScript dialogs;
+    dialogs.files = {wxArrayString(1, &path)};
+    dialogs.handlers = {importWith(1, 0, wxString())};   // opening balances replace the book's
+    click("IMPORT_BALANCE");
+    ASSERT_EQ(dialogs.asked.size(), 2u) << logText();
+    EXPECT_EQ(dialogs.asked[1].kind, wxString::FromUTF8("Paramètres d'importation"));
+    EXPECT_EQ(title("401"), "Fournisseurs");
+    EXPECT_EQ(title("521"), "Banque BICEC");
+    EXPECT_EQ(openingBalance(), "credit 401 1500|debit 521 1500");
+    EXPECT_TRUE(log().has(wxString::FromUTF8("Ligne ignorée: Compte;Intitulé;SI D;SI C;Mvt D;Mvt C"), wxLOG_Message));
+    EXPECT_TRUE(frame->canDebit("521"));
+    EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(talChartDocumentTest, TrialBalanceImportCanGenerateTheEntries)
+{
+    const wxString path = write("balance.csv", "401;Fournisseurs;0;1500;200;700\n"
+                                               "521;Banque BICEC;1500;0;700;200\n");
+    talDialogScript dialogs;
+    dialogs.files = {wxArrayString(1, &path)};
+    dialogs.handlers = {importWith(0, 1, "Reprise", wxDateTime(31, wxDateTime::Mar, 2024))};   // entries
+    const wxString before = openingBalance();
+    click("IMPORT_BALANCE");
+    EXPECT_EQ(openingBalance(), before);
+    talJournalPage* imports = frame->getRDavove()->retreiveOrAddJrn("Journal des imports");
+    ASSERT_NE(imports, nullptr);
+    const talArticleObjContainer& entries = imports->getData().getArticles();
+    ASSERT_EQ(entries.size(), 2u) << logText();
+    EXPECT_EQ(entries[0].getDescription(), wxString::FromUTF8("Reprise: Soldes importés"));
+    EXPECT_EQ(entries[1].getDescription(), wxString::FromUTF8("Reprise: Mouvements importés"));
+    EXPECT_TRUE(entries[1].getValueDate().IsSameDate(wxDateTime(31, wxDateTime::Mar, 2024)));
+    EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(talChartDocumentTest, ChangeSystemSaysTheSystemDoesNotChange)
+{
+    click("CHANGE_SYSTEM");
+    EXPECT_TRUE(log().has(wxString::FromUTF8("E446 Une ligne a été désactivé ci dessous, corriger celà"), wxLOG_Error));
+    EXPECT_FALSE(doc->IsModified());
+}

@@ -1,0 +1,177 @@
+// The opening-balance editor: leaf rows with the book's amounts and the totals,
+// the editing rules through the list's own events, OK refused while the sheet
+// does not balance, and the lines saved.
+#include <gtest/gtest.h>
+#include <wx/dataview.h>
+#include <wx/stattext.h>
+
+#include "chart/ui/talChartCommands.h"
+#include "chart/ui/talFirstBalanceDlg.h"
+#include "chart/ui/talFirstBalanceValidator.h"
+#include "core/ui/talDatePickerCtrl.h"
+#include "talChartUiKit.h"
+#include "talDialogScript.h"
+#include "talScreenshot.h"
+#include "talUiWait.h"
+
+namespace {
+
+class talFirstBalanceTest : public talChartUiTest {
+protected:
+    void SetUp() override
+    {
+        talChartUiTest::SetUp();
+        host.openingDebit["411"] = "80";
+        host.openingCredit["4013"] = "80";
+        host.balanceDate = wxDateTime(1, wxDateTime::Jan, 2024);
+        dialog = new talFirstBalanceDlg(nullptr, host, false);
+        dialog->Show();
+        talRunFor(30);
+    }
+    void TearDown() override
+    {
+        talDestroyWindow(dialog);
+        talChartUiTest::TearDown();
+    }
+
+    unsigned rowOf(const wxString& number) const
+    {
+        for (unsigned row = 0; row < static_cast<unsigned>(dialog->getList()->GetItemCount()); ++row)
+            if (dialog->getList()->GetTextValue(row, 0) == number)
+                return row;
+        ADD_FAILURE() << number;
+        return 0;
+    }
+    wxString cell(const wxString& number, unsigned column) const
+    {
+        return dialog->getList()->GetTextValue(rowOf(number), column);
+    }
+    // One edit of an amount cell as the list reports it: its start, then its end with the text.
+    void type(const wxString& number, unsigned column, const wxString& text)
+    {
+        wxDataViewListCtrl* list = dialog->getList();
+        const wxDataViewItem item = list->RowToItem(static_cast<int>(rowOf(number)));
+        wxDataViewEvent start(wxEVT_DATAVIEW_ITEM_START_EDITING, list, list->GetColumn(column), item);
+        list->ProcessWindowEvent(start);
+        wxDataViewEvent done(wxEVT_DATAVIEW_ITEM_EDITING_DONE, list, list->GetColumn(column), item);
+        done.SetValue(text);
+        list->ProcessWindowEvent(done);
+        if (done.IsAllowed()) {
+            // The list stores what its editor held, as it does when the end is not vetoed.
+            list->SetTextValue(text, rowOf(number), column);
+        }
+        talRunFor(10);
+    }
+    wxString totals() const
+    {
+        return dialog->getTotalDebitLabel()->GetLabel() + " / " + dialog->getTotalCreditLabel()->GetLabel();
+    }
+
+    talFirstBalanceDlg* dialog = nullptr;
+};
+
+}  // namespace
+
+TEST_F(talFirstBalanceTest, LeafRowsWithTheBookAmountsAndTheTotals)
+{
+    EXPECT_EQ(dialog->GetTitle(), "First balance editing");
+    wxArrayString numbers;
+    for (unsigned row = 0; row < static_cast<unsigned>(dialog->getList()->GetItemCount()); ++row)
+        numbers.Add(dialog->getList()->GetTextValue(row, 0));
+    EXPECT_EQ(wxJoin(numbers, ' '), "4011 4013 411 5211 57 601");
+    EXPECT_EQ(cell("411", 1), "Clients");
+    EXPECT_EQ(cell("411", 2), "80");
+    EXPECT_EQ(cell("4013", 3), "80");
+    EXPECT_EQ(cell("57", 2), "");
+    EXPECT_EQ(totals(), "80 / 80");
+    EXPECT_TRUE(dialog->getDateCtrl()->GetValue().IsSameDate(wxDateTime(1, wxDateTime::Jan, 2024)));
+    EXPECT_TRUE(dialog->isEquilibre());
+}
+
+TEST_F(talFirstBalanceTest, TypingIntoTheOtherSideMovesTheRowAndTheTotalsFollow)
+{
+    type("411", 3, "80");   // 411 held a debit: typing a credit empties it
+    EXPECT_EQ(cell("411", 2), "");
+    EXPECT_EQ(cell("411", 3), "80");
+    EXPECT_EQ(totals(), "0 / 160");
+    EXPECT_FALSE(dialog->isEquilibre());
+
+    for (const char* refused : {"12abc", "-5"}) {
+        log().clear();
+        type("57", 2, refused);
+        EXPECT_EQ(cell("57", 2), "") << refused;
+        EXPECT_EQ(log().texts(wxLOG_Message).size(), 1u) << refused;
+    }
+    EXPECT_TRUE(log().has("Negative values are not accepted. Please us Debit or Credit", wxLOG_Message));
+}
+
+TEST_F(talFirstBalanceTest, OkIsRefusedWhileTheSheetDoesNotBalance)
+{
+    type("411", 2, "100");
+    type("4013", 3, "100.01");
+    EXPECT_EQ(totals(), "100 / 100.01");
+    talPressOK(dialog);
+    EXPECT_TRUE(log().has("The sheet is not balanced.", wxLOG_Message));
+    EXPECT_TRUE(dialog->IsShown());
+    dialog->save();
+    EXPECT_TRUE(host.savedBalances.empty());
+    EXPECT_TRUE(log().has("The sheet is not balanced.", wxLOG_Warning));
+
+    type("4013", 3, "100");
+    log().clear();
+    talPressOK(dialog);
+    EXPECT_FALSE(log().contains("not balanced"));
+    EXPECT_FALSE(dialog->IsShown());
+}
+
+TEST_F(talFirstBalanceTest, TheValidatorWantsTheList)
+{
+    talFirstBalanceValidator validator;
+    wxWindow other(dialog, wxID_ANY);
+    other.SetValidator(validator);
+    EXPECT_FALSE(other.GetValidator()->Validate(dialog));
+    EXPECT_TRUE(log().has("E2633 Internal error", wxLOG_Error));
+}
+
+TEST_F(talFirstBalanceTest, SavingWritesEveryAmountOfTheSheetWithTheDate)
+{
+    type("5211", 2, "1 500");
+    type("601", 3, "1500");
+    dialog->getDateCtrl()->SetValue(wxDateTime(31, wxDateTime::Dec, 2023));
+    dialog->save();
+    ASSERT_EQ(host.savedBalances.size(), 1u);
+    const talFakeChartHost::SavedBalance& saved = host.savedBalances[0];
+    EXPECT_FALSE(saved.forecast);
+    EXPECT_TRUE(saved.date.IsSameDate(wxDateTime(31, wxDateTime::Dec, 2023)));
+    ASSERT_EQ(saved.lines.size(), 4u);
+    EXPECT_EQ(saved.lines[0].getNumber(), "4013");
+    EXPECT_EQ(saved.lines[2].getNumber(), "5211");
+    EXPECT_EQ(saved.lines[2].getValue(), "1500");
+    EXPECT_EQ(saved.lines[3].getType(), TAL_MVT_CREDIT);
+}
+
+TEST_F(talFirstBalanceTest, TheCommandSavesOnOkOnly)
+{
+    talDialogScript dialogs;
+    dialogs.handlers = {[](wxDialog*) { return wxID_CANCEL; }, [](wxDialog*) { return wxID_OK; }};
+    talEditFirstBalance(nullptr, host, false);
+    EXPECT_TRUE(host.savedBalances.empty());
+    talEditFirstBalance(nullptr, host, false);
+    ASSERT_EQ(host.savedBalances.size(), 1u);
+    EXPECT_EQ(host.savedBalances[0].lines.size(), 2u);
+    EXPECT_EQ(dialogs.asked[0].kind, "First balance editing");
+}
+
+// Keeps a picture of the editor with a balanced sheet beside the test program.
+TEST_F(talFirstBalanceTest, Screenshot)
+{
+    type("5211", 2, "1 500");
+    type("601", 3, "1 420");
+    dialog->SetSize(dialog->FromDIP(wxSize(760, 480)));
+    dialog->Raise();
+    talRunFor(300);
+    const wxImage image = talCaptureWindow(dialog);
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_TRUE(talIsVaried(image));
+    EXPECT_TRUE(talSaveScreenshot(image, "opening-balance"));
+}

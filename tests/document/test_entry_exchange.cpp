@@ -1,0 +1,547 @@
+// Entries in and out: the import's reading, grouping and refusals, the CSV and
+// FEC texts, and the controller's commands over a document with a fake window.
+#include <map>
+#include <random>
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+
+#include "core/talGlobals.h"
+#include "document/talAccounting.h"
+#include "document/talEntryImport.h"
+#include "document/talEntryText.h"
+#include "document/talGrandLivreData.h"
+#include "document/talWorkingPeriod.h"
+#include "talFakeAccountingHost.h"
+#include "talTestEnv.h"
+
+namespace {
+
+wxArrayString fields(const wxString& joined)
+{
+    return wxSplit(joined, '|', 0);
+}
+
+wxString joined(const wxArrayString& row)
+{
+    return wxJoin(row, '|', 0);
+}
+
+wxString journal(const wxString& name, const wxString& body = wxString())
+{
+    return talTestJournal("budget=\"false\" id=\"\" deleted=\"false\" nom=\"" + name + "\"", body);
+}
+
+// An entry of any lines: "d:601:100.5:label" items joined by "|".
+wxString entry(const wxString& date, const wxString& description, const wxString& reference, const wxString& lines,
+               const wxString& extra = wxString())
+{
+    wxString text = "<article code=\"" + reference + "\" libelle=\"" + description + "\" lettrage=\"L1\" deleted=\""
+                    + (extra == "deleted" ? "true" : "false") + "\" recordDate=\"" + date
+                    + " 00:00:00:000\" valueDate=\"" + date + " 00:00:00:000\" validated=\"true\" expanded=\"false\">";
+    for (const wxString& line : wxSplit(lines, '|', 0)) {
+        if (line.empty())
+            continue;
+        const wxArrayString p = wxSplit(line, ':', 0);
+        text << "<mouvement label=\"" << (p.size() > 3 ? p[3] : wxString()) << "\" reference=\"\" lettrage=\"\" "
+             << "echeance=\"\" deleted=\"false\" type=\"" << (p[0] == "d" ? "debit" : "credit") << "\" number=\""
+             << p[1] << "\" value=\"" << p[2] << "\"/>";
+    }
+    return text + "</article>";
+}
+
+class talExchangeTest : public talTestFixture {
+protected:
+    void start(const wxString& journals)
+    {
+        accounting.reset();
+        fso.reset();
+        host = std::make_unique<talFakeHost>();
+        fso = std::make_unique<talFileFormat>();
+        const wxString balances =
+            "<balances><balance date=\"2024-01-01 00:00:00:000\" realisation=\"true\"/></balances>";
+        ASSERT_TRUE(fso->setXmlDoc(talTestDocument(journals, "<instances/>" + balances)));
+        wxXmlNode* exercice = fso->getXmlDoc().GetRoot()->GetChildren();
+        host->plan = talTestChild(exercice, "plan_comptable");
+        host->balances = talTestChild(exercice, "balances");
+        accounting = std::make_unique<talAccounting>(false, fso.get(), host.get());
+        accounting->resetGL();
+        talUserLimitDate = wxDateTime(30, wxDateTime::Jun, 2024);
+        talUserStartDate = wxDateTime(1, wxDateTime::Jan, 2024);
+        talComputeExoYears(talUserLimitDate, accounting->getBalanceDate());
+        accounting->display();
+    }
+
+    talJournalPage* page(const wxString& name)
+    {
+        for (talJournalPage* p : accounting->getJournal()->getPages())
+            if (p->getStoredName() == name)
+                return p;
+        return nullptr;
+    }
+
+    // "account=balance" of every account the ledger holds, balances in C notation.
+    std::map<wxString, wxString> balances()
+    {
+        accounting->initJournal(true);
+        std::map<wxString, wxString> out;
+        const wxArrayString none;
+        const auto& years = accounting->getGrandLivre()->getAccounts();
+        if (years.empty())
+            return out;
+        for (talAccount* account : years[0]) {
+            const double value = account->getSoldeAsDouble(0, none);
+            out[account->getNumber()] = wxString::Format("%.2f", value == 0.0 ? 0.0 : value);
+        }
+        return out;
+    }
+
+    std::unique_ptr<talFakeHost> host;
+    std::unique_ptr<talFileFormat> fso;
+    std::unique_ptr<talAccounting> accounting;
+};
+
+TEST(talImportLines, SplitAtTheSeparatorWithBackslashEscapes)
+{
+    const struct {
+        const char* line;
+        char separator;
+        const char* fields;
+    } cases[] = {
+        {"a;b;c", ';', "a|b|c"},         {"a\\;b;c", ';', "a;b|c"},      {"a;", ';', "a|"},
+        {";;", ';', "||"},               {"a\\b;c", ';', "a\\b|c"},      {"", ';', ""},
+        {"a\tb;c", '\t', "a|b;c"},       {"x\\,y,z", ',', "x,y|z"},      {"fin\\", ';', "fin\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(joined(talSplitImportLine(c.line, c.separator)), c.fields);
+    }
+}
+
+TEST(talImportLines, AFieldWrittenForTheCsvReadsBackAsItWas)
+{
+    const struct {
+        const char* text;
+        const char* written;
+        const char* readBack;
+    } cases[] = {
+        {"a;b", "a\\;b", "a;b"},
+        {"a\\;b", "a\\\\;b", "a\\;b"},
+        {"deux\nlignes\r\n", "deux lignes  ", "deux lignes  "},
+        {"fin\\", "fin\\ ", "fin\\ "},   // a final backslash would escape the separator
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const wxString written = talCsvField(c.text, ';');
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(joined(talSplitImportLine(written + ";x", ';')), wxString(c.readBack) + "|x");
+    }
+}
+
+TEST(talImportLines, EachLayoutMapsItsColumnsOntoTheImportRow)
+{
+    // The program's own file: the fields as they stand, empty lines skipped, lines counted.
+    talImportRows own = talReadImportRows("01/02/2024;601;10;d;;Achat;P1;Achats\r\n\r\n01/02/2024;521;10;c;;Achat;P1;Achats",
+                                          talImportLayout::talliro, ';');
+    ASSERT_EQ(own.rows.size(), 2u);
+    EXPECT_EQ(joined(own.rows[1]), "01/02/2024|521|10|c||Achat|P1|Achats");
+    EXPECT_EQ(own.lines[1], 3u);
+    EXPECT_TRUE(own.startMessage().empty());
+
+    // "perfecto": columns by name in any order, others ignored, a repeated name's later column,
+    // the debit when the credit reads as zero ("0.00" too).
+    const wxString header = wxString::FromUTF8("Pièce\tJournal\tX\tDate\tCompte\tDébit\tCrédit\tRéférence\tLibellé\tCompte");
+    talImportRows perfecto = talReadImportRows(header + "\nP1\tVentes\tx\t01/02/2024\tignored\t120\t0.00\tR\tVente\t411\n"
+                                                        "P1\tVentes\tx\t01/02/2024\tignored\t0\t120\tR\tVente\t701\n"
+                                                        "P2\tVentes\tshort",
+                                               talImportLayout::perfecto, ';');
+    ASSERT_EQ(perfecto.rows.size(), 2u);
+    EXPECT_EQ(joined(perfecto.rows[0]), "01/02/2024|411|120|D|R|Vente|P1|Ventes");
+    EXPECT_EQ(joined(perfecto.rows[1]), "01/02/2024|701|120|C|R|Vente|P1|Ventes");
+    EXPECT_EQ(perfecto.incompleteLines, std::vector<std::size_t>{4});
+    EXPECT_EQ(perfecto.startMessage(),
+              wxString::FromUTF8("L'importation ne peut démarrer. Les lignes suivantes ont des informations "
+                                 "manquantes. Lignes:4 "));
+
+    talImportRows noJournal = talReadImportRows(wxString::FromUTF8("Date\tCompte\tDébit\tCrédit\tRéférence\tLibellé\tPièce\n"
+                                                                   "01/02/2024\t411\t1\t0\tR\tL\tP"),
+                                                talImportLayout::perfecto, ';');
+    EXPECT_TRUE(noJournal.rows.empty());
+    EXPECT_EQ(noJournal.startMessage(),
+              wxString::FromUTF8("L'importation ne peut démarrer. Les colonnes suivantes sont manquantes. "
+                                 "Colonnes:Journal "));
+
+    // "ccmx": fixed positions; a line of fewer than nine fields stops the file.
+    talImportRows ccmx = talReadImportRows("0,01/02/2024,Banque,521,Ref,Lib,P9,50,0\n"
+                                           "0,01/02/2024,Banque,706,Ref,Lib,P9,0,50\n"
+                                           "0,01/02/2024,Banque,706,Ref,Lib,P9,0,50",
+                                           talImportLayout::ccmx, ';');
+    ASSERT_EQ(ccmx.rows.size(), 3u);
+    EXPECT_EQ(joined(ccmx.rows[0]), "01/02/2024|521|50|D|Ref|Lib|P9|Banque");
+    EXPECT_EQ(joined(ccmx.rows[1]), "01/02/2024|706|50|C|Ref|Lib|P9|Banque");
+    wxString shortLines;
+    for (int line = 1; line <= 9; ++line)
+        shortLines << (line == 4 || line == 9 ? "a,b,c,d,e,f,g,h" : "0,01/02/2024,B,521,R,L,P,1,0") << "\n";
+    talImportRows broken = talReadImportRows(shortLines, talImportLayout::ccmx, ';');
+    EXPECT_EQ(broken.startMessage(),
+              wxString::FromUTF8("L'importation ne peut démarrer. Les lignes suivantes ont des informations "
+                                 "manquantes. Lignes:4 9 "));
+}
+
+TEST(talImportLines, DatesReadInTheirFormatsAndImpossibleOnesAreRefused)
+{
+    const struct {
+        const char* text;
+        const char* day;   // "%Y-%m-%d", or empty: refused
+    } cases[] = {
+        {"310123", "2023-01-31"},      {"310130", "1930-01-31"},     {"010129", "2029-01-01"},
+        {"31/01/2023", "2023-01-31"},  {"1/2/2024", "2024-02-01"},   {"31/01/2023 10:00", "2023-01-31"},
+        {"2023-01-31", "2023-01-31"},  {"2023-01-31T08:30:00", "2023-01-31"},
+        {"310223", ""},                {"321223", ""},               {"311323", ""},
+        {"31a123", ""},                {"2025-02-30", ""},           {"30/02/2024", ""},
+        {"", ""},                      {"demain", ""},               {"31/01/23", ""},
+        {"01/01/0023", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        wxDateTime date;
+        const bool read = talDecodeImportDate(c.text, date);
+        EXPECT_EQ(read, *c.day != 0);
+        if (read && *c.day)
+            EXPECT_EQ(date.Format("%Y-%m-%d"), c.day);
+    }
+    wxDateTime untouched(5, wxDateTime::May, 2020);
+    EXPECT_FALSE(parseSageDate(untouched, "310223"));
+    EXPECT_EQ(untouched.Format("%Y-%m-%d"), "2020-05-05");
+}
+
+TEST(talImportLines, SidesAreTheFourFormsInAnyCase)
+{
+    const struct {
+        const char* text;
+        bool read;
+        talMouvementType type;
+        const char* counterpart;
+    } cases[] = {
+        {"C", true, TAL_MVT_CREDIT, ""},       {"c", true, TAL_MVT_CREDIT, ""},
+        {"CE:401", true, TAL_MVT_CREDIT, "401"}, {"ce:401", true, TAL_MVT_CREDIT, "401"},
+        {"d", true, TAL_MVT_DEBIT, ""},        {"De:Caisse", true, TAL_MVT_DEBIT, "Caisse"},
+        {"credit", false, TAL_MVT_DEBIT, ""},  {"", false, TAL_MVT_DEBIT, ""},
+        {"ce:", false, TAL_MVT_DEBIT, ""},     {"x", false, TAL_MVT_DEBIT, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        talMouvementType type = TAL_MVT_DEBIT;
+        wxString counterpart;
+        EXPECT_EQ(talImportSide(c.text, type, counterpart), c.read);
+        if (c.read) {
+            EXPECT_EQ(type, c.type);
+            EXPECT_EQ(counterpart, c.counterpart);
+        }
+    }
+}
+
+TEST_F(talExchangeTest, RowsAreGroupedByPieceJournalAndDay)
+{
+    const std::vector<wxArrayString> rows = {
+        fields("01/02/2024|601|100|d|l1|Achat|P1|Achats"),
+        fields("05/02/2024|601|7|d|x|Autre|P2|Achats"),
+        fields("01/02/2024|445|18|d|l2|ignored|P1|Achats"),
+        fields("05/02/2024|521|7|c|x|Autre|P2|Achats"),
+        fields("01/02/2024|401|118|c|l3|ignored|P1|Achats"),
+        fields("02/02/2024|601|5|d|y|Lendemain|P1|Achats"),   // another day
+        fields("02/02/2024|521|5|c|y|Lendemain|P1|Achats"),
+        fields("01/02/2024|601|9|d|z|Banque|P1|Banque"),      // another journal
+        fields("01/02/2024|521|9|c|z|Banque|P1|Banque"),
+    };
+    talImportBuild build = proceedMvtArray(rows, nullptr);
+    ASSERT_EQ(build.entries.size(), 4u);
+    EXPECT_TRUE(build.refused.empty());
+    const talArticle& first = build.entries[0];
+    EXPECT_EQ(first.getMouvements().size(), 3u);
+    EXPECT_EQ(first.getDescription(), "Achat");
+    EXPECT_EQ(first.storedReference(), "P1");
+    EXPECT_EQ(first.getSID(), "P1");
+    EXPECT_EQ(first.getTargetJournal(), "Achats");
+    EXPECT_EQ(first.getMouvements()[1].getLabel(), "l2");
+    EXPECT_EQ(first.getMouvements()[1].getReference(), "ignored");
+    EXPECT_EQ(build.entries[2].getValueDate().Format("%Y-%m-%d"), "2024-02-02");
+    EXPECT_EQ(build.entries[3].getTargetJournal(), "Banque");
+}
+
+TEST_F(talExchangeTest, ACounterpartSideBalancesTheEntryOnThatAccount)
+{
+    talImportBuild build = proceedMvtArray({fields("01/02/2024|701|100|CE:411|l|Vente|P1|Ventes"),
+                                            fields("01/02/2024|443|18|ce:411|l|Vente|P1|Ventes")},
+                                           nullptr);
+    ASSERT_EQ(build.entries.size(), 1u);
+    const talArticle& sale = build.entries[0];
+    EXPECT_TRUE(sale.getAutoBalance());
+    EXPECT_NEAR(sale.getSolde(), 0.0, 1e-9);
+    double onCustomer = 0.0;
+    for (const auto& line : sale.getMouvements())
+        if (line->getNumber() == "411")
+            onCustomer += line->getValueAsDouble();
+    EXPECT_NEAR(onCustomer, 118.0, 1e-9);
+}
+
+TEST_F(talExchangeTest, ARefusedRowTakesItsWholeEntryWithItAndIsListedWithItsReason)
+{
+    const struct {
+        const char* title;
+        const char* bad;       // the second row of a two-row entry
+        const char* reason;
+    } cases[] = {
+        {"amount not a number", "01/02/2024|521|abc|c|l|E|P1|J", "montant « abc » illisible"},
+        {"empty amount", "01/02/2024|521||c|l|E|P1|J", "montant vide"},
+        {"unknown side", "01/02/2024|521|10|Credit|l|E|P1|J", "sens « Credit » non reconnu"},
+        {"empty account", "01/02/2024||10|c|l|E|P1|J", "numéro de compte non spécifié"},
+        {"unbalanced", "01/02/2024|521|9|c|l|E|P1|J", "écriture déséquilibrée"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        talImportBuild build = proceedMvtArray({fields("01/02/2024|601|10|d|l|E|P1|J"), fields(wxString::FromUTF8(c.bad)),
+                                                fields("03/02/2024|601|4|d|l|Autre|P2|J"),
+                                                fields("03/02/2024|521|4|c|l|Autre|P2|J")},
+                                               nullptr);
+        ASSERT_EQ(build.entries.size(), 1u);
+        EXPECT_EQ(build.entries[0].storedReference(), "P2");
+        EXPECT_EQ(build.refusedEntries, 1u);
+        ASSERT_EQ(build.refused.size(), 2u);
+        EXPECT_EQ(build.refused[0].row, 1u);
+        EXPECT_EQ(build.refused[1].row, 2u);
+        EXPECT_TRUE(build.refused[1].reason.Contains(wxString::FromUTF8(c.reason))) << build.refused[1].reason;
+    }
+
+    // A counterpart on the line's own account cancels the line: nothing is left to import.
+    talImportBuild cancelled = proceedMvtArray({fields("01/02/2024|521|5|ce:521|l|E|P|J")}, nullptr);
+    EXPECT_TRUE(cancelled.entries.empty());
+    ASSERT_EQ(cancelled.refused.size(), 1u);
+    EXPECT_TRUE(cancelled.refused[0].reason.Contains(wxString::FromUTF8("s'annulent")));
+
+    talImportBuild dropped = proceedMvtArray({fields("01/02/2024|601|10"), fields("31/02/2024|601|10|d|l|E|P|J")}, nullptr);
+    EXPECT_TRUE(dropped.entries.empty());
+    EXPECT_EQ(dropped.shortRows, std::vector<std::size_t>{1});
+    EXPECT_EQ(dropped.undecodableRows, std::vector<std::size_t>{2});
+}
+
+TEST_F(talExchangeTest, StoppingTheReadingImportsNothing)
+{
+    start(journal("Achats"));
+    const wxString dir = tempDir();
+    wxString text;
+    for (int i = 0; i < 50; ++i)
+        text << wxString::Format("01/02/2024;601;%d;d;;E;P%d;Achats\n01/02/2024;521;%d;c;;E;P%d;Achats\n", i + 1, i, i + 1, i);
+    talTestWriteFile(dir + "/a.csv", std::string(text.utf8_str()));
+    host->openAnswers.push_back(wxArrayString(1, dir + "/a.csv"));
+    host->separatorAnswers.push_back(';');
+    host->stopProgressAt = 40;
+    accounting->importEcritures("talliro");
+    EXPECT_TRUE(page("Achats")->getData().getArticles().empty());
+    EXPECT_EQ(host->modified, 0);
+    ASSERT_EQ(host->messages.size(), 1u);
+    EXPECT_TRUE(host->messages[0].Contains("aucune"));
+}
+
+TEST_F(talExchangeTest, ImportFromTheCommandFillsTheJournalsAndSaysWhatWasLeftOut)
+{
+    start(journal("Achats") + journal("Journal des Soldes Significatifs de Gestion"));
+    const wxString dir = tempDir();
+    talTestWriteFile(dir + "/one.txt",
+                     "01/02/2024;601;100;d;;Achat;P1;Achats\n"
+                     "01/02/2024;401;100;c;;Achat;P1;Achats\n"
+                     "\n"
+                     "02/02/2024;521;30;d;;Solde;P2;Journal des Soldes Significatifs de Gestion\n"
+                     "02/02/2024;701;30;c;;Solde;P2;Journal des Soldes Significatifs de Gestion\n"
+                     "03/02/2024;521;5;d;;Court;P3\n"
+                     "03/02/2024;701;5;c;;Court;P3\n"
+                     "04/02/2024;521;5;d;;Faux;P4;Achats\n"
+                     "04/02/2024;701;x;c;;Faux;P4;Achats\n"
+                     "30/02/2024;521;5;d;;Date;P5;Achats\n");
+    // Latin-1 bytes without a byte-order mark are read as such.
+    talTestWriteFile(dir + "/two.txt", "05/02/2024;601;7;d;;Caf\xe9;P6;Achats\n05/02/2024;521;7;c;;Caf\xe9;P6;Achats\n");
+    host->openAnswers.push_back(wxArrayString());
+    host->openAnswers.back().Add(dir + "/one.txt");
+    host->openAnswers.back().Add(dir + "/two.txt");
+    host->separatorAnswers = {';', ';'};
+    accounting->importEcritures("talliro");
+
+    ASSERT_NE(page("Achats"), nullptr);
+    EXPECT_EQ(page("Achats")->getData().getArticles().size(), 2u);
+    EXPECT_EQ(page("Achats")->getData().getArticles()[1].getDescription(), wxString::FromUTF8("Café"));
+    // Rows naming the SIG journal, and rows without a journal, land in the imports journal.
+    ASSERT_NE(page("Journal des imports"), nullptr);
+    EXPECT_EQ(page("Journal des imports")->getData().getArticles().size(), 2u);
+    EXPECT_TRUE(page("Journal des Soldes Significatifs de Gestion")->getData().getArticles().empty());
+    EXPECT_GT(host->modified, 0);
+
+    ASSERT_EQ(host->messages.size(), 2u);
+    const wxString& summary = host->messages[0];
+    EXPECT_TRUE(summary.Contains(wxString::FromUTF8("3 écriture(s) importée(s)"))) << summary;
+    EXPECT_TRUE(summary.Contains(wxString::FromUTF8("ligne 8 : écriture refusée avec une autre de ses lignes"))) << summary;
+    EXPECT_TRUE(summary.Contains(wxString::FromUTF8("ligne 9 : montant « x » illisible"))) << summary;
+    EXPECT_TRUE(summary.Contains(wxString::FromUTF8("ligne 10 : date illisible"))) << summary;
+
+    // The ledger was posted with the new entries.
+    const auto after = balances();
+    EXPECT_EQ(after.at("601"), "107.00");
+    EXPECT_EQ(after.at("401"), "-100.00");
+}
+
+TEST_F(talExchangeTest, CancellingTheFileOrSeparatorImportsNothing)
+{
+    start(journal("Achats"));
+    accounting->importEcritures("talliro");   // no file chosen
+    const wxString dir = tempDir();
+    talTestWriteFile(dir + "/a.csv", "01/02/2024;601;1;d;;E;P;Achats\n01/02/2024;521;1;c;;E;P;Achats\n");
+    host->openAnswers.push_back(wxArrayString(1, dir + "/a.csv"));
+    accounting->importEcritures("talliro");   // separator box cancelled
+    EXPECT_TRUE(page("Achats")->getData().getArticles().empty());
+    EXPECT_EQ(host->modified, 0);
+    EXPECT_TRUE(host->messages.empty());
+}
+
+TEST_F(talExchangeTest, TheCsvExportWritesEveryEntryAndEscapesTheSeparator)
+{
+    start(journal("Achats", entry("2024-02-01", "Achat; fournitures", "F-1", "d:601:1 234,50:stylo&#10;rouge|c:401:1234.50:")
+                                + entry("2024-02-02", "Supprimée", "F-2", "d:601:1|c:401:1", "deleted")
+                                + entry("2024-02-03", "Vide", "F-3", ""))
+          + journal("Journal des Soldes Significatifs de Gestion", entry("2024-06-30", "Solde", "S", "d:13:-5|c:7:-5")));
+    const wxString path = tempDir() + "/export.csv";
+    host->saveAnswers.push_back(path);
+    accounting->exportEcritures();
+    EXPECT_EQ(talTestReadFile(path),
+              "01/02/2024;601;1234.50;d;;Achat\\; fournitures;F-1;Achats;stylo rouge;F-1;\n"
+              "01/02/2024;401;1234.50;c;;Achat\\; fournitures;F-1;Achats;;F-1;\n"
+              "30/06/2024;13;-5;d;;Solde;S;Journal des Soldes Significatifs de Gestion;;S;\n"
+              "30/06/2024;7;-5;c;;Solde;S;Journal des Soldes Significatifs de Gestion;;S;\n");
+    ASSERT_EQ(host->messages.size(), 1u);
+
+    // What the export wrote reads back through the import as the same entries.
+    talImportRows back = talReadImportRows(wxString::FromUTF8(talTestReadFile(path).c_str()), talImportLayout::talliro, ';');
+    ASSERT_EQ(back.rows.size(), 4u);
+    EXPECT_EQ(back.rows[0].size(), 11u);
+    EXPECT_EQ(back.rows[0][5], "Achat; fournitures");
+    talImportBuild build = proceedMvtArray(back.rows, nullptr);
+    EXPECT_EQ(build.entries.size(), 2u);
+    EXPECT_TRUE(build.refused.empty());
+
+    host->saveAnswers.push_back(tempDir() + "/missing-folder/export.csv");
+    accounting->exportEcritures();
+    EXPECT_TRUE(log().contains(wxString::FromUTF8("Imposible d'exporter les écritures comptables.")));
+}
+
+TEST_F(talExchangeTest, TheFecNumbersEveryRowAndKeepsToTheFiscalYear)
+{
+    start(journal("A", entry("2024-03-01", "Achat", "F1", "d:601:10|c:401:10")
+                           + entry("2023-12-31", "Avant", "F0", "d:601:1|c:401:1"))
+          + journal("B", entry("2024-12-31", "Dernier", "", "d:521:1.5|c:701:1|c:443:0.5")
+                             + entry("2025-01-01", "Suivant", "F9", "d:521:1|c:701:1"))
+          + journal("Journal des Soldes Significatifs de Gestion", entry("2024-12-31", "Solde", "S", "d:13:5|c:7:5")));
+    talTheEnterpriseID = "SN-0001";
+    host->openingRows = [](std::size_t& counter, wxChar separator, wxString& rows) {
+        for (int i = 0; i < 4; ++i) {
+            ++counter;
+            rows << "REPORT" << separator << counter << '\n';
+        }
+        return true;
+    };
+    const wxString path = tempDir() + "/fec.csv";
+    host->saveAnswers.push_back(path);
+    accounting->exportFEC();
+
+    ASSERT_EQ(host->limitDates.size(), 1u);
+    EXPECT_EQ(host->limitDates[0].Format("%Y-%m-%d"), "2024-12-31");
+    EXPECT_TRUE(host->questions.back().EndsWith("|FEC_SN-0001_20241231"));
+    const std::string bytes = talTestReadFile(path);
+    ASSERT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
+    const wxArrayString lines = wxSplit(wxString::FromUTF8(bytes.substr(3).c_str()), '\n', 0);
+    ASSERT_EQ(lines.size(), 11u);   // header, 4 opening rows, 5 journal rows, the empty end
+    EXPECT_EQ(lines[0], "CodeJournal;LibJournal;NumEcriture;DateEcriture;NumCompte;LibCompte;NumCompteAux;"
+                        "LibCompteAux;RefPiece;DatePiece;LibEcriture;Montant;Sens;LetEcriture;DateLetEcriture;"
+                        "DateValid;MontDevise;CodeDevise");
+    EXPECT_EQ(lines[1], "REPORT;6");
+    EXPECT_EQ(lines[4], "REPORT;9");
+    EXPECT_EQ(lines[5], "A;A;1;20240301;601;;;;F1;20240301;Achat;10;D;L1;;20240301;;");
+    EXPECT_EQ(lines[6], "A;A;2;20240301;401;;;;F1;20240301;Achat;10;C;L1;;20240301;;");
+    // No reference: the description; amounts with a decimal comma.
+    EXPECT_EQ(lines[7], "B;B;3;20241231;521;;;;Dernier;20241231;Dernier;1,5;D;L1;;20241231;;");
+    EXPECT_EQ(lines[9], "B;B;5;20241231;443;;;;Dernier;20241231;Dernier;0,5;C;L1;;20241231;;");
+    EXPECT_TRUE(lines[10].empty());
+    for (std::size_t i = 5; i < 10; ++i)
+        EXPECT_EQ(wxSplit(lines[i], ';', 0).size(), 18u) << lines[i];
+}
+
+TEST_F(talExchangeTest, TheFecVariantFollowsThePathAndNeverLeavesAHalfFile)
+{
+    start(journal(wxString::FromUTF8("Opérations"),
+                  entry("2024-03-01", wxString::FromUTF8("Réglé&#9;par chèque → banque"), "R1", "d:601:10|c:521:10")));
+    host->openingRows = [](std::size_t&, wxChar, wxString&) { return true; };
+    const wxString dir = tempDir();
+
+    host->saveAnswers.push_back(dir + "/fec.txt");
+    accounting->exportFEC();
+    const std::string tab = talTestReadFile(dir + "/fec.txt");
+    EXPECT_EQ(tab.substr(0, 12), "CodeJournal\t");
+    // Windows-1252 bytes: "é" is E9; the arrow it lacks is "?"; the tab inside the description a blank.
+    EXPECT_NE(tab.find("Op\xE9rations\tOp\xE9rations\t1\t"), std::string::npos);
+    EXPECT_NE(tab.find("R\xE9gl\xE9 par ch\xE8que ? banque"), std::string::npos);
+    EXPECT_TRUE(log().contains("Windows-1252"));
+
+    host->saveAnswers.push_back(dir + "/FEC.CSV");
+    accounting->exportFEC();
+    EXPECT_EQ(talTestReadFile(dir + "/FEC.CSV").substr(0, 12), "CodeJournal\t");
+
+    // Cancelled: no file; the trial balance's rows stopped: no file either.
+    accounting->exportFEC();
+    host->openingRows = [](std::size_t&, wxChar, wxString&) { return false; };
+    host->saveAnswers.push_back(dir + "/stopped.csv");
+    accounting->exportFEC();
+    EXPECT_FALSE(wxFileName::FileExists(dir + "/stopped.csv"));
+}
+
+TEST_F(talExchangeTest, ABookExportedAndImportedIntoAnEmptyCopyHasTheSameBalances)
+{
+    // A generated book: 10 000 balanced entries of two to five lines over four journals.
+    std::mt19937 random(42);
+    const char* accounts[] = {"601", "401", "521", "701", "13"};
+    const char* names[] = {"Achats", "Ventes", "Banque", "Caisse"};
+    wxString journals[4];
+    for (int e = 0; e < 10000; ++e) {
+        const int lines = 2 + static_cast<int>(random() % 4);
+        wxString items;
+        long total = 0;
+        for (int l = 0; l + 1 < lines; ++l) {
+            const long cents = 1 + static_cast<long>(random() % 1000000);
+            total += cents;
+            items << "d:" << accounts[random() % 5] << ":" << wxString::Format("%ld.%02ld", cents / 100, cents % 100)
+                  << "|";
+        }
+        items << "c:" << accounts[random() % 5] << ":" << wxString::Format("%ld.%02ld", total / 100, total % 100);
+        const wxDateTime day = wxDateTime(1, wxDateTime::Jan, 2024).Add(wxDateSpan::Days(static_cast<int>(random() % 180)));
+        journals[e % 4] << entry(day.Format("%Y-%m-%d"), wxString::Format("Op %d", e), wxString::Format("P%d", e), items);
+    }
+    wxString all;
+    for (int j = 0; j < 4; ++j)
+        all << journal(names[j], journals[j]);
+    start(all);
+    const auto before = balances();
+    const wxString path = tempDir() + "/book.csv";
+    host->saveAnswers.push_back(path);
+    accounting->exportEcritures();
+
+    wxString empty;
+    for (const char* name : names)
+        empty << journal(name);
+    start(empty);
+    host->openAnswers.push_back(wxArrayString(1, path));
+    host->separatorAnswers.push_back(';');
+    accounting->importEcritures("talliro");
+    std::size_t imported = 0;
+    for (talJournalPage* p : accounting->getJournal()->getPages())
+        imported += p->getData().getArticles().size();
+    EXPECT_EQ(imported, 10000u) << (host->messages.empty() ? wxString() : host->messages[0]);
+    EXPECT_EQ(balances(), before);
+}
+
+}   // namespace

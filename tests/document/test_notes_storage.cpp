@@ -1,0 +1,241 @@
+// Storing the notes a notes page sends back, and the enterprise identification
+// kept on the document's "exercice" element.
+#include <gtest/gtest.h>
+#include <wx/sstream.h>
+#include <wx/xml/xml.h>
+
+#include <memory>
+
+#include "core/talGlobals.h"
+#include "core/talReferentiel.h"
+#include "document/talEnterpriseInfo.h"
+#include "document/talFileFormat.h"
+#include "document/talNotesInstances.h"
+#include "talTestEnv.h"
+
+namespace {
+
+class talNoChoice : public talInstanceChooser {
+public:
+    int asked = 0;
+    int chooseYear(const wxString&, const wxString&, const wxArrayString&) override
+    {
+        ++asked;
+        return -1;
+    }
+};
+
+class talNotesStorageTest : public talTestFixture {
+protected:
+    void SetUp() override
+    {
+        talTestFixture::SetUp();
+        talExecutablePath = talTestDataPath("startup");
+        initReferentiels();
+        log().clear();
+    }
+    void open(const char* xml) { ASSERT_TRUE(fso.setXmlDoc(wxString::FromUTF8(xml))); }
+    wxXmlNode* exercice() { return fso.getXmlDoc().GetRoot()->GetChildren(); }
+    // The document's text without declaration, on one line.
+    wxString text()
+    {
+        wxString out = fso.getXmlText();
+        out = out.Mid(out.Find('>') + 1);
+        out.Replace("\n", "");
+        out.Replace("  ", "");
+        return out;
+    }
+
+    talFileFormat fso;
+};
+
+std::unique_ptr<wxXmlNode> element(const char* xml)
+{
+    wxStringInputStream in(wxString::FromUTF8(xml));
+    wxXmlDocument doc;
+    if (!doc.Load(in))
+        return nullptr;
+    return std::unique_ptr<wxXmlNode>(doc.DetachRoot());
+}
+
+}   // namespace
+
+TEST_F(talNotesStorageTest, TheYearsInstanceIsReplacedInEveryInstancesElement)
+{
+    struct Case {
+        const char* name;
+        const char* document;
+        const char* year;
+        const char* posted;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"only the year's instance goes; the copy comes last",
+         "<talliro><exercice><instances><realisation><instance exercice=\"2022\"><a/></instance>"
+         "<instance exercice=\"2023\"><b/></instance><instance exercice=\"2021\"/></realisation>"
+         "<prevision><instance exercice=\"2023\"><p/></instance></prevision></instances></exercice></talliro>",
+         "2023", "<instance exercice=\"2023\"><c/></instance>",
+         "<talliro><exercice><instances><realisation><instance exercice=\"2022\"><a/></instance>"
+         "<instance exercice=\"2021\"/><instance exercice=\"2023\"><c/></instance></realisation>"
+         "<prevision><instance exercice=\"2023\"><p/></instance></prevision></instances></exercice></talliro>"},
+        {"only the first of two instances of the year goes",
+         "<talliro><exercice><instances><realisation><instance exercice=\"2023\"><a/></instance>"
+         "<instance exercice=\"2023\"><b/></instance></realisation></instances></exercice></talliro>",
+         "2023", "<instance exercice=\"2023\"><c/></instance>",
+         "<talliro><exercice><instances><realisation><instance exercice=\"2023\"><b/></instance>"
+         "<instance exercice=\"2023\"><c/></instance></realisation></instances></exercice></talliro>"},
+        {"no year known: the instance without year is replaced",
+         "<talliro><exercice><instances><realisation><instance><a/></instance>"
+         "<instance exercice=\"2023\"/></realisation></instances></exercice></talliro>",
+         "", "<instance><c/></instance>",
+         "<talliro><exercice><instances><realisation><instance exercice=\"2023\"/><instance><c/></instance>"
+         "</realisation></instances></exercice></talliro>"},
+        {"two instances elements each get a copy",
+         "<talliro><exercice><instances><realisation/></instances><instances><realisation/></instances>"
+         "</exercice></talliro>",
+         "2024", "<instance exercice=\"2024\"/>",
+         "<talliro><exercice><instances><realisation><instance exercice=\"2024\"/></realisation></instances>"
+         "<instances><realisation><instance exercice=\"2024\"/></realisation></instances></exercice></talliro>"},
+        {"no element of the kind: nothing stored",
+         "<talliro><exercice><instances><prevision/></instances></exercice></talliro>",
+         "2024", "<instance exercice=\"2024\"/>",
+         "<talliro><exercice><instances><prevision/></instances></exercice></talliro>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.document);
+        auto posted = element(c.posted);
+        ASSERT_TRUE(posted);
+        EXPECT_TRUE(talUpdateInstance(exercice(), "realisation", c.year, *posted));
+        EXPECT_EQ(text(), c.expected);
+    }
+    EXPECT_FALSE(talUpdateInstance(nullptr, "realisation", "2024", *element("<instance/>")));
+}
+
+TEST_F(talNotesStorageTest, NotesTextIsAcceptedOnlyAsAnInstanceOfTheYear)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* year;
+        const wchar_t* error;   // null: accepted
+    };
+    const Case cases[] = {
+        {"the year's instance", "<instance exercice=\"2024\"><n>été</n></instance>", "2024", nullptr},
+        {"with a declaration", "<?xml version=\"1.0\"?>\n<instance exercice=\"2024\"/>", "2024", nullptr},
+        {"no year known, none given", "<instance/>", "", nullptr},
+        {"not XML", "<instance exercice=\"2024\"><n></instance>", "2024", L"E4558 Doc invailde"},
+        {"empty", "", "2024", L"E4558 Doc invailde"},
+        {"plain text", "undefined", "2024", L"E4558 Doc invailde"},
+        {"another year", "<instance exercice=\"2023\"/>", "2024",
+         L"Les notes reçues ne sont pas celles de l'exercice 2024 : elles n'ont pas été enregistrées."},
+        {"no year on the instance", "<instance/>", "2024",
+         L"Les notes reçues ne sont pas celles de l'exercice 2024 : elles n'ont pas été enregistrées."},
+        {"another element", "<talliro exercice=\"2024\"/>", "2024",
+         L"Les notes reçues ne sont pas celles de l'exercice 2024 : elles n'ont pas été enregistrées."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxString error;
+        auto parsed = talParseNotesText(wxString::FromUTF8(c.text), c.year, error);
+        if (!c.error) {
+            ASSERT_TRUE(parsed);
+            EXPECT_EQ(parsed->GetRoot()->GetName(), "instance");
+            EXPECT_TRUE(error.empty());
+        } else {
+            EXPECT_FALSE(parsed);
+            EXPECT_EQ(error, wxString(c.error));
+        }
+    }
+    // Nothing of the toolkit's parser reaches the user.
+    EXPECT_TRUE(log().texts(wxLOG_Error).empty());
+}
+
+TEST_F(talNotesStorageTest, ResetStoresAFreshInstanceAndGivesItsText)
+{
+    open("<talliro><exercice><instances><prevision/><realisation><instance exercice=\"2024\"><old/></instance>"
+         "</realisation></instances></exercice></talliro>");
+    talCurrentSystem = talSystem("SYSCOHADA2017_CG", "SYSCOHADA2017_SN");
+    talNoChoice chooser;
+    const wxString notes = talResetInstance(fso, exercice(), "realisation", "SYSCOHADA2017_SN", "2024", "2023", chooser);
+    EXPECT_EQ(chooser.asked, 1);   // 2024 was stored: the user may copy it
+    ASSERT_FALSE(notes.empty());
+    EXPECT_TRUE(notes.StartsWith("\n<instance"));
+    EXPECT_FALSE(notes.Contains("<?xml"));
+    EXPECT_TRUE(notes.Contains("exercice=\"2024\""));
+    const wxXmlNode* stored = talGetInstance(exercice(), "realisation", "2024");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(talGetRegisteredInstances(exercice(), "realisation").size(), 1u);
+    EXPECT_EQ(talInstanceText(*stored), notes);
+    EXPECT_FALSE(text().Contains("<old/>"));
+
+    // No template for the model: nothing changes.
+    const wxString before = text();
+    EXPECT_EQ(talResetInstance(fso, exercice(), "realisation", "NOPE", "2024", "2023", chooser), "");
+    EXPECT_EQ(text(), before);
+}
+
+TEST_F(talNotesStorageTest, ResetInstanceNodeRebuildsTheNotes)
+{
+    open("<talliro><exercice><instances><realisation><instance exercice=\"1999\"/></realisation></instances>"
+         "<other/><instances/></exercice></talliro>");
+    talCurrentSystem = talSystem("SYSCOHADA2017_CG", "SYSCOHADA2017_SN");
+    talSetToday(wxDateTime(1, wxDateTime::Mar, 2026));
+    talNoChoice chooser;
+    talResetInstanceNode(fso, exercice(), chooser);
+    EXPECT_EQ(chooser.asked, 0);
+    EXPECT_EQ(talGetRegisteredInstances(exercice(), "realisation"), wxArrayString(1, wxString("2026")));
+    EXPECT_EQ(talGetRegisteredInstances(exercice(), "prevision"), wxArrayString(1, wxString("2026")));
+    EXPECT_TRUE(text().StartsWith("<talliro><exercice><other/><instances><prevision>"));
+}
+
+TEST_F(talNotesStorageTest, EnterpriseAttributesAreRewrittenLastAndInOrder)
+{
+    open("<talliro><exercice precision_decimale=\"2\" plan=\"P\" addresse=\"old\" designation_entreprise=\"Old\">"
+         "<x/></exercice></talliro>");
+    const talEnterpriseInfo info{wxString::FromUTF8("Société Étoile & Fils"), "", "RC-1 \"A\"", 3};
+    ASSERT_TRUE(talWriteEnterpriseInfo(fso.getXmlDoc(), info));
+    EXPECT_EQ(text(), wxString::FromUTF8("<talliro><exercice plan=\"P\" designation_entreprise=\"Société Étoile "
+                                         "&amp; Fils\" addresse=\"\" numero_identification=\"RC-1 &quot;A&quot;\" "
+                                         "precision_decimale=\"3\"><x/></exercice></talliro>"));
+
+    // The precision is kept within 0 to 4, in the document and in the program.
+    struct Precision {
+        int entered;
+        const char* stored;
+        int applied;
+    };
+    for (const Precision& p : {Precision{-1, "0", 0}, Precision{0, "0", 0}, Precision{4, "4", 4},
+                               Precision{100, "4", 4}}) {
+        SCOPED_TRACE(p.entered);
+        talEnterpriseInfo entered = info;
+        entered.precision = p.entered;
+        ASSERT_TRUE(talWriteEnterpriseInfo(fso.getXmlDoc(), entered));
+        EXPECT_EQ(exercice()->GetAttribute("precision_decimale"), p.stored);
+        talApplyEnterpriseInfo(entered);
+        EXPECT_EQ(talPrecisionDecimale, p.applied);
+    }
+    EXPECT_EQ(talTheEnterpriseName, info.name);
+    EXPECT_EQ(talTheEnterpriseAddress, "");
+    EXPECT_EQ(talTheEnterpriseID, info.id);
+    EXPECT_EQ(talCurrentEnterpriseInfo().name, info.name);
+}
+
+TEST_F(talNotesStorageTest, EnterpriseAttributesNeedTheDocumentsExerciceElement)
+{
+    const char* documents[] = {
+        "<talliro><!-- note --><exercice/></talliro>",
+        "<talliro/>",
+        "<autre><exercice/></autre>",
+        "<talliro><journal/><exercice/></talliro>",
+    };
+    for (const char* document : documents) {
+        SCOPED_TRACE(document);
+        open(document);
+        const wxString before = text();
+        EXPECT_FALSE(talWriteEnterpriseInfo(fso.getXmlDoc(), talEnterpriseInfo{"N", "A", "I", 2}));
+        EXPECT_EQ(text(), before);
+    }
+    wxXmlDocument empty;
+    EXPECT_FALSE(talWriteEnterpriseInfo(empty, talEnterpriseInfo{}));
+}

@@ -1,0 +1,137 @@
+// A main window for the chart tests: the document's chart and balances given by the
+// test, the questions answered from queues and recorded, and what the writers
+// received kept for the asserts.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include <wx/defs.h>
+#include <wx/ffile.h>
+#include <wx/sstream.h>
+#include <wx/xml/xml.h>
+
+#include "talAnswerQueue.h"
+
+#include "chart/talChartHost.h"
+#include "chart/talOpeningBalance.h"
+#include "document/talFileFormat.h"
+#include "talTestEnv.h"
+
+// A fixture of tests/data as text.
+inline wxString talReadFixture(const wxString& name)
+{
+    wxString text;
+    wxFFile in(talTestDataPath(name), "rb");
+    EXPECT_TRUE(in.IsOpened() && in.ReadAll(&text, wxConvUTF8)) << name;
+    return text;
+}
+
+class talFakeChartHost : public talChartHost {
+public:
+    // The document as XML text (root "talliro" > "exercice" > "plan_comptable", "balances").
+    explicit talFakeChartHost(const wxString& documentText = wxString())
+    {
+        if (!documentText.empty()) {
+            EXPECT_TRUE(data.setXmlDoc(documentText));
+        }
+        if (wxXmlNode* root = data.getXmlDoc().GetRoot())
+            for (wxXmlNode* exercice = root->GetChildren(); exercice; exercice = exercice->GetNext())
+                for (wxXmlNode* child = exercice->GetChildren(); child; child = child->GetNext()) {
+                    if (child->GetName() == "plan_comptable" && !plan)
+                        plan = child;
+                    if (child->GetName() == "balances" && !balances)
+                        balances = child;
+                }
+    }
+
+    wxXmlNode* getAccountPlan() override { return plan; }
+    wxXmlNode* getBalancesNode() override { return balances; }
+    talFileFormat* getDocumentData() override { return &data; }
+    void theDocumentIsModified() override { ++modified; }
+    int askYesNoCancel(const wxString& caption, const wxString& message) override
+    {
+        questions.push_back(caption + "|" + message);
+        return talTakeAnswer(yesNoCancel, wxCANCEL);
+    }
+    bool askYesNo(const wxString& caption, const wxString& message) override
+    {
+        questions.push_back(caption + "|" + message);
+        return talTakeAnswer(yesNo, false);
+    }
+    std::unique_ptr<talProgress> startProgress(const wxString& title, const wxString&, int range) override
+    {
+        progress.push_back(title + wxString::Format(" /%d", range));
+        return nullptr;
+    }
+    void readOpeningBalance(bool, wxStringToStringHashMap& debit, wxStringToStringHashMap& credit,
+                            wxDateTime& date) override
+    {
+        debit = openingDebit;
+        credit = openingCredit;
+        date = balanceDate;
+    }
+    void saveBalance(const talMouvementObjContainer& lines, const wxDateTime& date, bool forecast) override
+    {
+        savedBalances.push_back({lines, date, forecast});
+        balances = talStoreBalanceNode(data.getXmlDoc(), balances, talMakeBalanceNode(lines, date, forecast), forecast);
+    }
+    bool insertImportedEntry(const talArticle& entry) override
+    {
+        if (!journalAvailable)
+            return false;
+        entries.push_back(entry);
+        return true;
+    }
+    void postAllJournals() override { ++postings; }
+
+    struct SavedBalance {
+        talMouvementObjContainer lines;
+        wxDateTime date;
+        bool forecast;
+    };
+
+    talFileFormat data;
+    wxXmlNode* plan = nullptr;
+    wxXmlNode* balances = nullptr;
+    int modified = 0;
+    std::deque<int> yesNoCancel;   // empty: Cancel
+    std::deque<bool> yesNo;        // empty: No
+    std::vector<wxString> questions;
+    std::vector<wxString> progress;
+    wxStringToStringHashMap openingDebit;
+    wxStringToStringHashMap openingCredit;
+    wxDateTime balanceDate;
+    std::vector<SavedBalance> savedBalances;
+    bool journalAvailable = true;
+    std::vector<talArticle> entries;
+    int postings = 0;
+};
+
+// Every leaf of the chart as "number:title", in document order.
+inline wxString talLeavesOf(const wxXmlNode* node)
+{
+    wxString text;
+    for (const wxXmlNode* child = node ? node->GetChildren() : nullptr; child; child = child->GetNext()) {
+        if (child->GetChildren())
+            text += talLeavesOf(child);
+        else
+            text += child->GetAttribute("num", "") + ":" + child->GetAttribute("nom", "") + " ";
+    }
+    return text;
+}
+
+// The chart as nested "num(children)" text, to compare shapes and order.
+inline wxString talShapeOf(const wxXmlNode* node)
+{
+    wxString text;
+    for (const wxXmlNode* child = node ? node->GetChildren() : nullptr; child; child = child->GetNext()) {
+        if (!text.empty())
+            text += " ";
+        text += child->GetAttribute("num", "?");
+        if (child->GetChildren())
+            text += "(" + talShapeOf(child) + ")";
+    }
+    return text;
+}
