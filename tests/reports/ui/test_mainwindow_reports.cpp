@@ -196,16 +196,19 @@ TEST_F(talReportsInMainWindowTest, StatementsFromTheRibbon)
     }
     // Every sheet, the integrated display.
     {
-        talDialogAnswers answers([](wxDialog* dialog) {
+        // (The question of which year's notes to copy, when the year has none, is cancelled: blank notes.)
+        int statementsDialogs = 0;
+        talDialogAnswers answers([&](wxDialog* dialog) {
             auto* liasse = dynamic_cast<talLiasseDialog*>(dialog);
             if (!liasse)
                 return wxID_CANCEL;
+            ++statementsDialogs;
             wxCommandEvent all(wxEVT_BUTTON, talLiasseDialog::ID_CHECK_ALL);
             liasse->GetEventHandler()->ProcessEvent(all);
             return wxID_OK;
         });
         showWith(frame, page, [&] { frame->clicBtn(view); });
-        EXPECT_EQ(answers.asked, 1);
+        EXPECT_EQ(statementsDialogs, 1);
     }
     EXPECT_EQ(frame->getCurrentPage(), page->getWebView());
     EXPECT_EQ(page->getSelections().size(), 4u);
