@@ -324,17 +324,11 @@ TEST_F(talLiasseWrite, OpensInLibreOffice)
         GTEST_SKIP() << "libreoffice is not installed: the workbook is not opened in a spreadsheet";
     talExecutablePath = talTestSourceDir();
     talScopedLocale locale("fr_FR.UTF-8");
-    talCurrentSystem = talModelSystem("SYSCOHADA2017_SN");
-    talFileFormat rules;
-    ASSERT_TRUE(rules.getFunc().Load(talTestSourceDir() + "/share/davove-res/syscohada2017/sn/conf.xml"));
-    talStatementBook book;
-    wxString error;
-    ASSERT_TRUE(book.read(talTestDataPath("reports/models/syscohada2017-sn.book"), error)) << error;
-    book.post(wxDateTime(31, wxDateTime::Dec, 2024));
-    talReferenceManager engine;
-    ASSERT_TRUE(engine.init(&rules, &book.ledger(), false));
+    talModelStatements model;
+    ASSERT_TRUE(model.load("SYSCOHADA2017_SN", "syscohada2017/sn/", "syscohada2017-sn.book"));
+    talReferenceManager& engine = model.engine;
     wxString total;
-    for (const auto& [key, value] : book.expected())
+    for (const auto& [key, value] : model.book.expected())
         if (key == "BZ.net")
             total = value;
     ASSERT_FALSE(total.empty());

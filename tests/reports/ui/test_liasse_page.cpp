@@ -285,15 +285,9 @@ class talLiasseExportTest : public talTestFixture {};
 // The workbook through the file question: written, then the offer to open it (declined).
 TEST_F(talLiasseExportTest, WritesTheChosenFile)
 {
-    talCurrentSystem = talModelSystem("SYSCOHADA2017_SN");
-    talFileFormat rules;
-    ASSERT_TRUE(rules.getFunc().Load(talTestSourceDir() + "/share/davove-res/syscohada2017/sn/conf.xml"));
-    talStatementBook book;
-    wxString error;
-    ASSERT_TRUE(book.read(talTestDataPath("reports/models/syscohada2017-sn.book"), error)) << error;
-    book.post(wxDateTime(31, wxDateTime::Dec, 2024));
-    talReferenceManager engine;
-    ASSERT_TRUE(engine.init(&rules, &book.ledger(), false));
+    talModelStatements model;
+    ASSERT_TRUE(model.load("SYSCOHADA2017_SN", "syscohada2017/sn/", "syscohada2017-sn.book"));
+    talReferenceManager& engine = model.engine;
     const wxString target = tempDir() + "/etats";
     wxString wildcard;
     wxString question;
