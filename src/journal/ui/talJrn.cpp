@@ -62,6 +62,9 @@ talJrn::talJrn(wxWindow* parent, talJrnData& data, bool budget, talJrnHost* host
 
 talJrn::~talJrn()
 {
+    // The printable journal's page object (its web view goes with the window).
+    delete m_view;
+    m_view = nullptr;
     // The table and the grid go with the window, after this page's rows: they must
     // not reach the rows any more.
     if (m_model) {

@@ -68,7 +68,13 @@ protected:
         const wxString path = tempDir() + "/book.talx";
         EXPECT_TRUE(talWriteTalxBytes(bytes, path));
         document = open(path);
-        return talFrameOf(document);
+        talFrame* frame = talFrameOf(document);
+        // The book holds an entry of 2025 and opens on that year: the notes here are 2024's.
+        if (frame) {
+            frame->setUserLimitDate(wxDateTime(31, wxDateTime::Dec, 2024));
+            frame->doDateChanged();
+        }
+        return frame;
     }
 
     static int commandId(talFrame* frame, const wxString& command)
