@@ -38,8 +38,51 @@ var talStatements = (function () {
         });
     }
 
+    // The notes of the year: each element that holds a text, by its path
+    // under the instance. Shown only as text.
+    function notes(text, rows) {
+        var instance = null;
+        if (text) {
+            var parsed = new DOMParser().parseFromString(text, "application/xml");
+            if (!parsed.getElementsByTagName("parsererror").length)
+                instance = parsed.documentElement;
+        }
+        if (!instance || !rows)
+            return instance;
+        (function walk(element, path) {
+            Array.prototype.forEach.call(element.children, function (child) {
+                var name = path ? path + " / " + child.nodeName : child.nodeName;
+                var own = Array.prototype.filter.call(child.childNodes, function (n) {
+                    return n.nodeType === 3 || n.nodeType === 4;
+                }).map(function (n) { return n.data; }).join("").trim();
+                if (own) {
+                    var row = document.createElement("tr");
+                    var label = document.createElement("td");
+                    var value = document.createElement("td");
+                    label.className = "label";
+                    label.textContent = name;
+                    value.textContent = own;
+                    row.appendChild(label);
+                    row.appendChild(value);
+                    rows.appendChild(row);
+                }
+                walk(child, name);
+            });
+        })(instance, "");
+        var section = document.getElementById("notes");
+        if (section && rows.children.length)
+            section.hidden = false;
+        return instance;
+    }
+
     var root = talReport.data();
     if (root)
         fill(root, document);
-    return {fill: fill};
+    var instance = notes(typeof talNotesInstance === "string" ? talNotesInstance : "",
+                         document.getElementById("notes-rows"));
+    var sheets = document.getElementById("sheets");
+    var empty = document.getElementById("no-sheet");
+    if (sheets && empty && !sheets.querySelector(".sheet"))
+        empty.hidden = false;
+    return {fill: fill, notes: notes, instance: instance};
 })();

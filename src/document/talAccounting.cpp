@@ -124,10 +124,10 @@ void talAccounting::openBalAge(const wxString& title, bool askPeriod)
     m_host->openReportPage(talReportPageKind::balanceAge, title, askPeriod, m_forecast);
 }
 
-void talAccounting::openLiasse(const wxString& title, bool askOptions, bool /*unused*/)
+void talAccounting::openLiasse(const wxString& title, bool /*unused*/, bool showDialog)
 {
     const bool hasSheets = !talCurrentSystem.getReportingSheets().empty();
-    if (hasSheets && askOptions && !m_host->runStatementsDialog())
+    if (hasSheets && showDialog && !m_host->runStatementsDialog())
         return;
     if (hasSheets)
         m_host->setShouldCallDisplayReporting();

@@ -3,6 +3,8 @@
 #include <wx/filename.h>
 
 #include "core/talGlobals.h"
+#include "core/talReferentiel.h"
+#include "core/talSystem.h"
 #include "document/talAccounting.h"
 #include "document/talGrandLivreData.h"
 #include "document/talWorkingPeriod.h"
@@ -175,6 +177,23 @@ TEST_F(talAccountingTest, StatementsOnScreenOrAsAWorkbook)
     EXPECT_EQ(host.exported, std::vector<int>{2});
     EXPECT_FALSE(accounting->getJournal()->isRepostPending());
     EXPECT_EQ(host.shownStatements.size(), 1u);
+
+    // A system with sheets: the third flag offers the dialog, the second does nothing.
+    initReferentiels();
+    talCurrentSystem = talSystem("SYSCOHADA2017_CG", "SYSCOHADA2017_SN");
+    ASSERT_FALSE(talCurrentSystem.getReportingSheets().empty());
+    host.outputMode = 0;
+    accounting->openLiasse("Etats", true, false);
+    EXPECT_EQ(host.statementsDialogs, 0);
+    EXPECT_EQ(host.shownStatements.size(), 2u);
+    host.statementsAccepted = false;
+    accounting->openLiasse("Etats", false, true);
+    EXPECT_EQ(host.statementsDialogs, 1);
+    EXPECT_EQ(host.shownStatements.size(), 2u);  // cancelled
+    host.statementsAccepted = true;
+    accounting->openLiasse("Etats", false, true);
+    EXPECT_EQ(host.statementsDialogs, 2);
+    EXPECT_EQ(host.shownStatements.size(), 3u);
 }
 
 TEST_F(talAccountingTest, InitNotesStoresTheFreshInstanceUnderAQuotedKey)

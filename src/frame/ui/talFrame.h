@@ -199,6 +199,18 @@ public:
     // The general ledger, trial balance or aged balance page, after the period
     // dialog when asked (cancel: nothing): its template reloaded, its web view shown.
     void openReportPage(talReportPageKind kind, const wxString& title, bool askPeriod, bool forecast) override;
+    // The statements: the dialog (false when cancelled), the page's output mode,
+    // the page shown, the workbook written (frame/ui/talFrameStatements.cpp).
+    bool runStatementsDialog() override;
+    void setShouldCallDisplayReporting() override;
+    int getStatementsOutputMode() override;
+    void exportLiasse(int outputMode) override;
+    void showStatementsPage(const wxString& title) override;
+    // The notes of the current fiscal year as the statements page embeds them:
+    // the stored ones, else fresh notes (not stored).
+    wxString getCurrentInstanceText();
+    // The statements page, with the notes of the year (null before initialize).
+    talReport* getStatementsPage();
     // The statements engine's balance-sheet check on the ledger as last posted.
     bool integriteBilan() override;
     // The report page of that kind (null before initialize).

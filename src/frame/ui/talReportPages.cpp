@@ -9,6 +9,7 @@
 #include "reports/ui/talBalance.h"
 #include "reports/ui/talBalanceAge.h"
 #include "reports/ui/talGrandLivreBook.h"
+#include "reports/ui/talLiasse.h"
 
 talReportPages::talReportPages() = default;
 
@@ -42,11 +43,14 @@ void talReportPages::make() const
                                 static_cast<talReportPage*>(m_balanceAge.get())})
         if (page->getWebView())
             page->getWebView()->Hide();
+    m_reporting = std::make_unique<talReportingManager>(m_area, m_document, m_document ? m_document->getFso() : nullptr,
+                                                        m_ledger, false);
 }
 
 void talReportPages::clear()
 {
     m_statements.reset();
+    m_reporting.reset();
     m_balanceAge.reset();
     m_balance.reset();
     m_grandLivre.reset();
@@ -64,6 +68,12 @@ talReportPage* talReportPages::get(talReportPageKind kind) const
     case talReportPageKind::balanceAge: return m_balanceAge.get();
     }
     return nullptr;
+}
+
+talReport* talReportPages::statements() const
+{
+    make();
+    return m_reporting ? m_reporting->getReport() : nullptr;
 }
 
 void talReportPages::show(talReportPage& page, const wxString& title, bool askPeriod, bool forecast,

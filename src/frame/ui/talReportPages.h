@@ -1,5 +1,5 @@
-// The report pages a main window owns: the general ledger, the trial balance and
-// the aged balance over its controller's ledger, made when one is first asked
+// The report pages a main window owns: the general ledger, the trial balance,
+// the aged balance and the statements page over its controller's ledger, made when one is first asked
 // for (after the controller) and gone before the controller goes, and the
 // statements engine over the same ledger for the balance-sheet check.
 #pragma once
@@ -17,7 +17,9 @@ class talGrandLivreBook;
 class talGrandLivreData;
 class talPageArea;
 class talReferenceManager;
+class talReport;
 class talReportPage;
+class talReportingManager;
 class wxWindow;
 
 class talReportPages {
@@ -38,6 +40,8 @@ public:
     talReferenceManager* getStatements() const { return m_statements.get(); }
     // The page of that kind (the three made at the first call), or null.
     talReportPage* get(talReportPageKind kind) const;
+    // The statements page (made with the others), or null.
+    talReport* statements() const;
     // Reloads the page's template and shows its web view in the area. With
     // askPeriod the period dialog (child of parent) comes first: cancelled,
     // nothing happens; accepted, its afficher applies the period to the page.
@@ -53,5 +57,6 @@ private:
     mutable std::unique_ptr<talGrandLivreBook> m_grandLivre;
     mutable std::unique_ptr<talBalance> m_balance;
     mutable std::unique_ptr<talBalanceAge> m_balanceAge;
+    mutable std::unique_ptr<talReportingManager> m_reporting;
     std::unique_ptr<talReferenceManager> m_statements;
 };

@@ -17,7 +17,11 @@
 #include "document/talContainers.h"
 #include "frame/ui/talCageControl.h"
 #include "page/ui/talPageArea.h"
+#include "reports/ui/talLiasse.h"
+#include "reports/ui/talLiasseDialog.h"
+#include "reports/ui/talLiasseExport.h"
 #include "reports/ui/talReportPage.h"
+#include "talDialogAnswers.h"
 #include "talDocumentWindows.h"
 
 namespace {
@@ -170,4 +174,87 @@ TEST_F(talReportsInMainWindowTest, FindDialogAndChartPreview)
     EXPECT_TRUE(previewFrame->IsShown());
     previewFrame->Destroy();
     settle();
+}
+
+// The statements from the ribbon: VIEW_LIASSE asks for the sheets and the
+// output, then shows the page with the sheets ticked; with a workbook chosen
+// it writes the workbook instead; EXPORT_LIASSE writes workbook 1 directly.
+TEST_F(talReportsInMainWindowTest, StatementsFromTheRibbon)
+{
+    talDocument* doc = open(bookFile());
+    ASSERT_NE(doc, nullptr) << logText();
+    talFrame* frame = talFrameOf(doc);
+    ASSERT_NE(frame, nullptr);
+    talReport* page = frame->getStatementsPage();
+    ASSERT_NE(page, nullptr);
+    const int view = commandId(frame, "VIEW_LIASSE");
+    const int exportId = commandId(frame, "EXPORT_LIASSE");
+    ASSERT_NE(view, 0);
+    ASSERT_NE(exportId, 0);
+
+    // Cancelled: nothing shown.
+    {
+        talDialogAnswers cancel(nullptr);
+        frame->clicBtn(view);
+        EXPECT_EQ(cancel.asked, 1);
+        EXPECT_FALSE(page->getWebView()->IsShown());
+    }
+    // Every sheet, the integrated display.
+    {
+        // (The question of which year's notes to copy, when the year has none, is cancelled: blank notes.)
+        int statementsDialogs = 0;
+        talDialogAnswers answers([&](wxDialog* dialog) {
+            auto* liasse = dynamic_cast<talLiasseDialog*>(dialog);
+            if (!liasse)
+                return wxID_CANCEL;
+            ++statementsDialogs;
+            wxCommandEvent all(wxEVT_BUTTON, talLiasseDialog::ID_CHECK_ALL);
+            liasse->GetEventHandler()->ProcessEvent(all);
+            return wxID_OK;
+        });
+        showWith(frame, page, [&] { frame->clicBtn(view); });
+        EXPECT_EQ(statementsDialogs, 1);
+    }
+    EXPECT_EQ(frame->getCurrentPage(), page->getWebView());
+    EXPECT_EQ(page->getSelections().size(), 4u);
+    // The period applied after the first load loads the page once more.
+    EXPECT_TRUE(talRunUntil([&] { return count(page, "#sheets > .sheet") == 4; }));
+    EXPECT_GT(count(page, "[data-ref='BZ']"), 0);
+
+    // A workbook chosen in the dialog: written, no page change.
+    const wxString target = tempDir() + "/benin.xlsm";
+    std::vector<wxString> wildcards;
+    wxString answer = target;
+    talSetLiasseFileQuestion([&](wxWindow*, const wxString&, const wxString& wildcard) {
+        wildcards.push_back(wildcard);
+        return answer;
+    });
+    {
+        talDialogAnswers answers([&](wxDialog* dialog) {
+            if (auto* liasse = dynamic_cast<talLiasseDialog*>(dialog)) {
+                liasse->setOutputMode(2);
+                return wxID_OK;
+            }
+            return wxID_NO;
+        });
+        frame->clicBtn(view);
+        EXPECT_EQ(answers.asked, 2);  // the statements dialog, then "Exportation terminée"
+    }
+    EXPECT_EQ(talTestReadFile(target).substr(0, 2), "PK");
+    EXPECT_EQ(page->getOutputMode(), 2);
+
+    // EXPORT_LIASSE: workbook 1, no statements dialog.
+    const wxString first = tempDir() + "/etats.xlsx";
+    answer = first;
+    {
+        talDialogAnswers answers([&](wxDialog* dialog) {
+            return dynamic_cast<talLiasseDialog*>(dialog) ? wxID_CANCEL : wxID_NO;
+        });
+        frame->clicBtn(exportId);
+        EXPECT_EQ(answers.asked, 1);  // "Exportation terminée" only
+    }
+    talSetLiasseFileQuestion(nullptr);
+    EXPECT_EQ(talTestReadFile(first).substr(0, 2), "PK");
+    EXPECT_EQ(wildcards, (std::vector<wxString>{"Classeur Microsoft Excel avec Macros (*.xlsm)|*.xlsm",
+                                                "Classeur Microsoft Excel (*.xlsx)|*.xlsx"}));
 }

@@ -1,0 +1,286 @@
+#include "reports/talLiasseWorkbook.h"
+
+#include <memory>
+#include <set>
+
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/regex.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+
+#include "core/talConversions.h"
+#include "core/talGlobals.h"
+#include "core/talSystem.h"
+#include "document/talContainers.h"
+#include "reports/talReferenceManager.h"
+#include "reports/talReportingData.h"
+
+namespace {
+
+wxString utf8(const char* text)
+{
+    return wxString::FromUTF8(text);
+}
+
+// The enterprise's text as a workbook member holds it.
+wxString xmlText(const wxString& text)
+{
+    wxString escaped = text;
+    escapeXml(escaped);
+    return escaped;
+}
+
+// The text as a string of a cell formula: quotes doubled, then XML-escaped, between quotes.
+wxString formulaString(const wxString& text)
+{
+    wxString doubled = text;
+    doubled.Replace("\"", "\"\"");
+    return "\"" + xmlText(doubled) + "\"";
+}
+
+struct Token {
+    wxString text;
+    wxString value;
+};
+
+// Replaces every token in one pass: a value put in is not read again.
+void replaceTokens(wxString& text, const std::vector<Token>& tokens)
+{
+    wxString out;
+    size_t copied = 0;
+    for (;;) {
+        size_t best = wxString::npos;
+        const Token* found = nullptr;
+        for (const Token& token : tokens) {
+            const size_t at = text.find(token.text, copied);
+            if (at != wxString::npos && (best == wxString::npos || at < best)) {
+                best = at;
+                found = &token;
+            }
+        }
+        if (!found)
+            break;
+        out.append(text, copied, best - copied);
+        out += found->value;
+        copied = best + found->text.length();
+    }
+    if (copied == 0 && out.empty())
+        return;
+    out.append(text, copied, wxString::npos);
+    text.swap(out);
+}
+
+bool endsWithXml(const wxString& name)
+{
+    return name.EndsWith("xml");
+}
+
+bool readAll(wxInputStream& in, std::string& bytes)
+{
+    bytes.clear();
+    char buffer[65536];
+    for (;;) {
+        in.Read(buffer, sizeof buffer);
+        const size_t got = in.LastRead();
+        if (got == 0)
+            break;
+        bytes.append(buffer, got);
+    }
+    return in.GetLastError() == wxSTREAM_NO_ERROR || in.GetLastError() == wxSTREAM_EOF;
+}
+
+}  // namespace
+
+wxArrayString talLiasseOutputChoices(const wxString& modelCode)
+{
+    wxArrayString choices;
+    choices.Add(utf8("États financiers - Affichage intégré"));
+    if (modelCode == "SYSCOHADA2017_SN") {
+        choices.Add(utf8("États financiers - Classeur Excel"));
+        choices.Add(utf8("États financiers Bénin - Classeur Excel"));
+        choices.Add(utf8("E.F. + Liasse fiscale Cameroun - Classeur Excel"));
+        choices.Add(utf8("E.F. + Liasse fiscale Côte d'Ivoire - Classeur Excel"));
+        choices.Add(utf8("E.F. + Liasse fiscale Togo - Classeur Excel"));
+    } else if (modelCode == "SYSCOHADA2017_SMT") {
+        choices.Add(utf8("États financiers - Classeur Excel"));
+        choices.Add(utf8("E.F. + Liasse fiscale Cameroun - Classeur Excel"));
+        choices.Add(utf8("E.F. + Liasse fiscale Côte d'Ivoire - Classeur Excel"));
+    }
+    return choices;
+}
+
+wxString talLiasseTemplateName(int mode)
+{
+    return wxString::Format("liasse%d", mode) + talLiasseExtension(mode);
+}
+
+wxString talLiasseTemplatePath(int mode)
+{
+    const wxString sep = wxFileName::GetPathSeparator();
+    return talResourceDir() + sep + "davove-res" + sep + talCurrentSystem.getTemplateDir() +
+           talLiasseTemplateName(mode);
+}
+
+wxString talLiasseWildcard(int mode)
+{
+    return mode == 2 ? wxString("Classeur Microsoft Excel avec Macros (*.xlsm)|*.xlsm")
+                     : wxString("Classeur Microsoft Excel (*.xlsx)|*.xlsx");
+}
+
+wxString talLiasseExtension(int mode)
+{
+    return mode == 2 ? wxString(".xlsm") : wxString(".xlsx");
+}
+
+talLiasseIdentity talCurrentLiasseIdentity()
+{
+    return {talTheEnterpriseName, talTheEnterpriseAddress, talTheEnterpriseID, talUserLimitDate};
+}
+
+bool talLiasseMemberIsFilled(int mode, const wxString& text)
+{
+    return mode == 1 || text.Contains("#NAME?");
+}
+
+void talFillLiasseMember(wxString& text, int mode, const talLiasseIdentity& identity,
+                         const talReferenceManager& engine, wxArrayString* unfilled)
+{
+    text.Replace("<v>#NAME?</v>", wxString());
+    text.Replace("<v>#VALUE!</v>", wxString());
+    text.Replace("<v/>", wxString());
+    // The statement keys first, so that no enterprise text is read as a key.
+    talFillReportingKeys(engine, text);
+    if (unfilled)
+        *unfilled = talLiasseUnfilled(text, false);  // the identity is filled below, whole
+
+    const bool dated = identity.closing.IsValid();
+    std::vector<Token> tokens = {
+        {"TALNAME", formulaString(identity.name)},
+        {"TALADDRESS", formulaString(identity.address)},
+        {"TALCLOTURE", "\"" + (dated ? identity.closing.Format("%d/%m/%Y") : wxString()) + "\""},
+        {"TALYEAR", dated ? identity.closing.Format("%Y") : wxString()},
+    };
+    if (mode == 1) {
+        const wxString name = xmlText(identity.name);
+        const wxString address = xmlText(identity.address);
+        const wxString id = xmlText(identity.id);
+        const std::pair<const char*, const wxString*> labels[] = {
+            {"Désignation entité :", &name},
+            {"Numéro d’identification :", &id},
+            {"DESIGNATION DE L&apos;ENTITE", &name},
+            {"DENOMINATION SOCIALE :", &name},
+            {"SIGLE USUEL :", &name},
+            {"ADRESSE COMPLETE :", &address},
+            {"N° D&apos;IDENTIFICATION FISCALE :", &id},
+        };
+        for (const auto& label : labels)
+            tokens.push_back({utf8(label.first), utf8(label.first) + " " + *label.second});
+    }
+    replaceTokens(text, tokens);
+}
+
+wxArrayString talLiasseUnfilled(const wxString& text, bool identity)
+{
+    std::set<wxString> found;
+    static const wxRegEx key("__[a-z0-9]+\\.[a-z0-9_]+__", wxRE_ADVANCED);
+    wxString rest = text;
+    size_t start = 0;
+    size_t length = 0;
+    while (key.Matches(rest) && key.GetMatch(&start, &length)) {
+        found.insert(rest.substr(start, length));
+        rest = rest.substr(start + length);
+    }
+    for (const char* name : {"TALNAME", "TALADDRESS", "TALCLOTURE", "TALYEAR"})
+        if (identity && text.Contains(name))
+            found.insert(name);
+    wxArrayString keys;
+    for (const wxString& k : found)
+        keys.Add(k);
+    return keys;
+}
+
+bool talBuildLiasseWorkbook(const wxString& templatePath, int mode, const talLiasseIdentity& identity,
+                            const talReferenceManager& engine, std::string& out, wxString& error,
+                            wxArrayString& unfilled)
+{
+    out.clear();
+    unfilled.clear();
+    if (!wxFileName::FileExists(templatePath)) {
+        error = utf8("Le modèle du classeur est introuvable : ") + templatePath;
+        return false;
+    }
+    wxFFileInputStream file(templatePath, "rb");
+    if (!file.IsOk()) {
+        error = utf8("Impossible de lire le modèle du classeur : ") + templatePath;
+        return false;
+    }
+    wxZipInputStream zip(file, wxConvLocal);
+    wxMemoryOutputStream memory;
+    {
+        wxZipOutputStream writer(memory, -1, wxConvUTF8);
+        int members = 0;
+        std::unique_ptr<wxZipEntry> entry;
+        std::string bytes;
+        while (entry.reset(zip.GetNextEntry()), entry) {
+            const wxString name = entry->GetName(wxPATH_UNIX);
+            if (!readAll(zip, bytes)) {
+                error = utf8("Le modèle du classeur est endommagé : ") + templatePath + " (" + name + ")";
+                return false;
+            }
+            if (!writer.PutNextEntry(name, wxDateTime::Now())) {
+                error = utf8("Impossible d'écrire le classeur.");
+                return false;
+            }
+            if (endsWithXml(name)) {
+                wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
+                // What is left is looked for before the enterprise's texts go in.
+                wxArrayString left;
+                if (talLiasseMemberIsFilled(mode, text))
+                    talFillLiasseMember(text, mode, identity, engine, &left);
+                else
+                    left = talLiasseUnfilled(text);
+                for (const wxString& key : left)
+                    unfilled.Add(name + ": " + key);
+                const wxScopedCharBuffer utf = text.utf8_str();
+                writer.Write(utf.data(), utf.length());
+            } else {
+                writer.Write(bytes.data(), bytes.size());
+            }
+            ++members;
+        }
+        if (zip.GetLastError() != wxSTREAM_EOF || members == 0) {
+            error = utf8("Le modèle du classeur n'est pas un classeur lisible : ") + templatePath;
+            return false;
+        }
+        if (!writer.Close()) {
+            error = utf8("Impossible d'écrire le classeur.");
+            return false;
+        }
+    }
+    const size_t size = memory.GetSize();
+    out.resize(size);
+    memory.CopyTo(out.data(), size);
+    return true;
+}
+
+bool talWriteLiasseWorkbook(const wxString& path, int mode, const talLiasseIdentity& identity,
+                            talReferenceManager& engine)
+{
+    engine.generate(false);
+    std::string bytes;
+    wxString error;
+    wxArrayString unfilled;
+    if (!talBuildLiasseWorkbook(talLiasseTemplatePath(mode), mode, identity, engine, bytes, error, unfilled)) {
+        wxLogError("%s", error + "\n" + utf8("Aucun fichier n'a été écrit."));
+        return false;
+    }
+    if (!talWriteFileAtomically(path, bytes.data(), bytes.size())) {
+        wxLogError("%s", utf8("Impossible d'écrire dans le fichier \"") + path + "\".");
+        return false;
+    }
+    if (!unfilled.empty())
+        wxLogWarning("%s", utf8("Des valeurs du classeur n'ont pas pu être remplies :\n") + wxJoin(unfilled, '\n'));
+    return true;
+}

@@ -1,0 +1,145 @@
+#include "reports/ui/talLiasse.h"
+
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/webview.h>
+
+#include "core/talGlobals.h"
+#include "core/talSystem.h"
+#include "page/talMemoryResources.h"
+#include "page/talReportTemplate.h"
+#include "reports/talLiasseNotes.h"
+#include "reports/talReportingData.h"
+
+namespace {
+
+wxString davoveRes()
+{
+    return talResourceDir() + wxFileName::GetPathSeparator() + "davove-res";
+}
+
+}  // namespace
+
+talReport::talReport(wxWindow* parent, talDocument* document, bool budget)
+    : talReportPage(parent, budget, "reporting.xml", false)
+    , m_budget(budget)
+{
+    setDocument(document);
+}
+
+void talReport::setSources(talFileFormat* fso, talGrandLivreData* ledger)
+{
+    m_fso = fso;
+    m_ledger = ledger;
+    m_engineReady = false;
+}
+
+bool talReport::prepareEngine()
+{
+    if (!m_engineReady && m_fso && m_ledger)
+        m_engineReady = m_engine.init(m_fso, m_ledger, m_budget);
+    if (!m_engineReady)
+        wxLogMessage("%s", wxString::FromUTF8("Les états financiers ne sont pas disponibles pour le système "
+                                              "comptable « ") +
+                               talCurrentSystem.getModelCode() +
+                               wxString::FromUTF8(" » : ses règles de calcul sont absentes."));
+    return m_engineReady;
+}
+
+wxXmlNode* talReport::generate(wxString)
+{
+    if (!prepareEngine())
+        return nullptr;
+    return talExportReporting(m_engine).release();
+}
+
+wxString talReport::getCurrentInstanceText() const
+{
+    return m_instance ? m_instance() : wxString();
+}
+
+wxString talReport::sheetsContent()
+{
+    wxString content = getContent();
+    const auto sheets = talCurrentSystem.getReportingSheets();
+    const wxString sep = wxFileName::GetPathSeparator();
+    wxArrayString missing;
+    for (const int index : getSelections()) {
+        if (index < 0 || static_cast<size_t>(index) >= sheets.size())
+            continue;
+        const wxString path = davoveRes() + sep + talCurrentSystem.getTemplateDir() + "reports" + sep +
+                              sheets[index].getCode() + ".html.twig";
+        if (wxFileName::FileExists(path))
+            continue;
+        missing.Add(sheets[index].getName());
+        content << "<section class=\"sheet missing\"><p>" +
+                       talHtmlEscaped(wxString::FromUTF8("La feuille « ") + sheets[index].getName() +
+                                      wxString::FromUTF8(" » n'est pas disponible pour ce système comptable.")) +
+                       "</p></section>\n";
+    }
+    if (!missing.empty()) {
+        wxString names;
+        for (const wxString& name : missing)
+            names << (names.empty() ? "" : ", ") << name;
+        wxLogMessage("%s", wxString::FromUTF8("Ces états ne sont pas disponibles pour le système comptable « ") +
+                               talCurrentSystem.getModelCode() + wxString::FromUTF8(" » : ") + names + ".");
+    }
+    return content;
+}
+
+bool talReport::loadTemplate()
+{
+    if (m_templateName.empty()) {
+        wxLogError("%s", wxString::FromUTF8("Fichier template non définie"));
+        return false;
+    }
+    wxString content;
+    if (!talReadTemplateFile(davoveRes() + wxFileName::GetPathSeparator() + m_templateName, content)) {
+        wxLogMessage("%s", "Impossible de charger le rapport!!! Le template: " + talCurrentSystem.getTemplateDir() +
+                               m_templateName + " est inacessible!");
+        return false;
+    }
+    m_content = content;
+    replace("@instance", talInstanceScriptLiteral(getCurrentInstanceText()));
+    replace("@content", sheetsContent());
+    if (shouldDisplayLargeTitle()) {
+        replace("<!--TitleStart", wxString());
+        replace("TitleEnd-->", wxString());
+    }
+    fillAmountFormat();
+    saveReport();
+    if (talDebuging) {
+        const wxString res = davoveRes();
+        reloadMemoryRessource(res, "reporting.js", "text/javascript");
+        reloadMemoryRessource(res, "landscape.css", "text/css");
+        const wxString styles = res + wxFileName::GetPathSeparator() + "styles";
+        for (const char* name : {"color.css", "print.css", "screen.css", "style.css"})
+            reloadMemoryRessource(styles, name, "text/css");
+    }
+    refresh("memory:" + m_templateName);
+    return true;
+}
+
+void talReport::onDateChanged()
+{
+    repostAndReload();
+    if (talDebuging && getWebView())
+        getWebView()->EnableAccessToDevTools(true);
+}
+
+talReportingManager::talReportingManager(wxWindow* area, talDocument* document, talFileFormat* fso,
+                                         talGrandLivreData* ledger, bool budget)
+    : m_report(std::make_unique<talReport>(area, document, budget))
+{
+    m_report->setSources(fso, ledger);
+    if (m_report->getWebView())
+        m_report->getWebView()->Hide();
+}
+
+talReportingManager::~talReportingManager() = default;
+
+void talReportingManager::print()
+{
+    if (m_report && m_report->getWebView())
+        m_report->getWebView()->Print();
+}

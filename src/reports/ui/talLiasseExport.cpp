@@ -1,0 +1,58 @@
+#include "reports/ui/talLiasseExport.h"
+
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include "reports/talLiasseWorkbook.h"
+
+namespace {
+
+talLiasseFileQuestion& fileQuestion()
+{
+    static talLiasseFileQuestion question;
+    return question;
+}
+
+wxString askFile(wxWindow* parent, const wxString& message, const wxString& wildcard)
+{
+    if (fileQuestion())
+        return fileQuestion()(parent, message, wildcard);
+    wxFileDialog dialog(parent, message, wxString(), wxString(), wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+}
+
+}  // namespace
+
+void talSetLiasseFileQuestion(talLiasseFileQuestion question)
+{
+    fileQuestion() = std::move(question);
+}
+
+bool talExportLiasse(wxWindow* parent, int mode, talReferenceManager& engine)
+{
+    // Without a template there is nothing to write: no file is asked for.
+    const wxString source = talLiasseTemplatePath(mode);
+    if (!wxFileName::FileExists(source)) {
+        wxLogError("%s", wxString::FromUTF8("Le système comptable de ce document ne propose pas ce classeur "
+                                            "(modèle introuvable : ") + source + ").");
+        return false;
+    }
+    wxString path = askFile(parent, "Choisissez un nom pour le fichier", talLiasseWildcard(mode));
+    if (path.empty())
+        return false;
+    if (!wxFileName(path).HasExt())
+        path += talLiasseExtension(mode);
+    if (!talWriteLiasseWorkbook(path, mode, talCurrentLiasseIdentity(), engine))
+        return false;
+    wxMessageDialog question(parent,
+                             wxString::FromUTF8("Les états financiers ont été bien exportés.\n\nVoulez vous ouvrir "
+                                                "le classeur Microsoft Excel généré?"),
+                             wxString::FromUTF8("Exportation terminée"),
+                             wxYES_NO | wxICON_INFORMATION | wxCENTRE);
+    if (question.ShowModal() == wxID_YES)
+        wxLaunchDefaultApplication(path);
+    return true;
+}

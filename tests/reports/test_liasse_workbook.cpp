@@ -1,0 +1,352 @@
+// The statements workbooks filled from each model's hand-checked book: every
+// placeholder filled, the figures where the template put their keys, the
+// enterprise's texts safe in the XML and in the formulas, every other member
+// unchanged; and a workbook that cannot be made leaves no file.
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/mstream.h>
+#include <wx/regex.h>
+#include <wx/sstream.h>
+#include <wx/utils.h>
+#include <wx/wfstream.h>
+#include <wx/xml/xml.h>
+#include <wx/zipstrm.h>
+
+#include "core/talGlobals.h"
+#include "core/talSystem.h"
+#include "document/talFileFormat.h"
+#include "reports/talLiasseWorkbook.h"
+#include "reports/talReferenceManager.h"
+#include "talStatementBook.h"
+#include "talModelSystem.h"
+#include "talTestEnv.h"
+
+namespace {
+
+struct Member {
+    wxString name;
+    std::string bytes;
+};
+
+std::vector<Member> readZip(wxInputStream& stream)
+{
+    std::vector<Member> members;
+    wxZipInputStream zip(stream);
+    std::unique_ptr<wxZipEntry> entry;
+    while (entry.reset(zip.GetNextEntry()), entry) {
+        Member m{entry->GetName(wxPATH_UNIX), {}};
+        char buffer[8192];
+        for (;;) {
+            zip.Read(buffer, sizeof buffer);
+            if (zip.LastRead() == 0)
+                break;
+            m.bytes.append(buffer, zip.LastRead());
+        }
+        members.push_back(std::move(m));
+    }
+    return members;
+}
+
+std::vector<Member> readZipFile(const wxString& path)
+{
+    wxFFileInputStream in(path, "rb");
+    EXPECT_TRUE(in.IsOk()) << path;
+    return readZip(in);
+}
+
+std::vector<Member> readZipBytes(const std::string& bytes)
+{
+    wxMemoryInputStream in(bytes.data(), bytes.size());
+    return readZip(in);
+}
+
+wxString text(const Member& m)
+{
+    return wxString::FromUTF8(m.bytes.data(), m.bytes.size());
+}
+
+// The formula of each cell of a worksheet, by cell reference (decoded as XML).
+std::map<wxString, wxString> formulas(const wxString& sheet)
+{
+    std::map<wxString, wxString> cells;
+    wxStringInputStream in(sheet);
+    wxXmlDocument doc;
+    if (!doc.Load(in))
+        return cells;
+    for (wxXmlNode* data = doc.GetRoot()->GetChildren(); data; data = data->GetNext())
+        for (wxXmlNode* row = data->GetChildren(); row; row = row->GetNext())
+            for (wxXmlNode* cell = row->GetChildren(); cell; cell = cell->GetNext())
+                for (wxXmlNode* part = cell->GetChildren(); part; part = part->GetNext())
+                    if (part->GetName() == "f")
+                        cells[cell->GetAttribute("r")] = part->GetNodeContent();
+    return cells;
+}
+
+// The inline texts of a worksheet (decoded as XML).
+wxArrayString inlineTexts(const wxString& sheet)
+{
+    wxArrayString texts;
+    wxStringInputStream in(sheet);
+    wxXmlDocument doc;
+    if (!doc.Load(in))
+        return texts;
+    std::function<void(wxXmlNode*)> walk = [&](wxXmlNode* node) {
+        for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
+            if (child->GetName() == "t")
+                texts.Add(child->GetNodeContent());
+            walk(child);
+        }
+    };
+    walk(doc.GetRoot());
+    return texts;
+}
+
+struct WorkbookModel {
+    const char* code;
+    const char* folder;
+    const char* book;
+    int modes;
+    const char* total;  // the balance-sheet total
+};
+
+void PrintTo(const WorkbookModel& m, std::ostream* os) { *os << m.code; }
+
+const WorkbookModel kModels[] = {
+    {"SYSCOHADA2017_SN", "syscohada2017/sn/", "syscohada2017-sn.book", 5, "__bz.net__"},
+    {"SYSCOHADA2017_SMT", "syscohada2017/smt/", "syscohada2017-smt.book", 3, "__gz.net__"},
+};
+
+// A name that breaks a workbook written naively: XML specials, quotes, and
+// texts that look like placeholders.
+const char* kHostileName = "Société \"Le Bon\" & Fils <SA> d'Abidjan TALADDRESS __bz.net__";
+
+class talLiasseWorkbookTest : public talTestFixture, public ::testing::WithParamInterface<WorkbookModel> {
+protected:
+    void SetUp() override
+    {
+        talTestFixture::SetUp();
+        talExecutablePath = talTestSourceDir();
+        talCurrentSystem = talModelSystem(GetParam().code);
+        ASSERT_TRUE(rules.getFunc().Load(talTestSourceDir() + "/share/davove-res/" + GetParam().folder + "conf.xml"));
+        wxString error;
+        ASSERT_TRUE(book.read(talTestDataPath(wxString("reports/models/") + GetParam().book), error)) << error;
+        book.post(wxDateTime(31, wxDateTime::Dec, 2024));
+        ASSERT_TRUE(engine.init(&rules, &book.ledger(), false));
+        engine.generate(false);
+        identity = {wxString::FromUTF8(kHostileName), wxString::FromUTF8("Rue 12 & Bd \"Est\""), "CI-2024-<7>",
+                    wxDateTime(31, wxDateTime::Dec, 2024)};
+    }
+
+    talScopedLocale locale{"fr_FR.UTF-8"};
+    talFileFormat rules;
+    talStatementBook book;
+    talReferenceManager engine;
+    talLiasseIdentity identity;
+};
+
+TEST_P(talLiasseWorkbookTest, EveryModeFilledFromTheBook)
+{
+    // The book's checked values by key, as the template writes them.
+    std::map<wxString, wxString> expected;
+    for (const auto& [key, value] : book.expected())
+        expected["__" + key.Lower() + "__"] = value;
+    ASSERT_TRUE(expected.count(GetParam().total));
+
+    for (int mode = 1; mode <= GetParam().modes; ++mode) {
+        SCOPED_TRACE(mode);
+        const wxString source = talLiasseTemplatePath(mode);
+        EXPECT_EQ(wxFileName(source).GetFullName(), mode == 2 ? "liasse2.xlsm" : wxString::Format("liasse%d.xlsx", mode));
+        std::string bytes;
+        wxString error;
+        wxArrayString unfilled;
+        ASSERT_TRUE(talBuildLiasseWorkbook(source, mode, identity, engine, bytes, error, unfilled)) << error;
+        EXPECT_TRUE(unfilled.empty()) << wxJoin(unfilled, '\n');
+
+        const std::vector<Member> before = readZipFile(source);
+        const std::vector<Member> after = readZipBytes(bytes);
+        ASSERT_EQ(after.size(), before.size());
+        int checkedKeys = 0;
+        bool totalSeen = false;
+        bool nameSeen = false;
+        for (size_t i = 0; i < before.size(); ++i) {
+            SCOPED_TRACE(before[i].name);
+            ASSERT_EQ(after[i].name, before[i].name);
+            if (!before[i].name.EndsWith("xml")) {
+                EXPECT_EQ(after[i].bytes, before[i].bytes);
+                continue;
+            }
+            const wxString filled = text(after[i]);
+            // Well-formed, nothing left to fill, no error value left.
+            wxStringInputStream in(filled);
+            wxXmlDocument doc;
+            EXPECT_TRUE(doc.Load(in));
+            // (The name's own look-alikes of placeholders left out of the search.)
+            wxString rest = filled;
+            rest.Replace("TALADDRESS __bz.net__", wxString());
+            EXPECT_EQ(wxJoin(talLiasseUnfilled(rest), ' '), "");
+            EXPECT_EQ(filled.Find("#NAME?"), wxNOT_FOUND);
+            if (!before[i].name.StartsWith("xl/worksheets/"))
+                continue;
+            // Each key cell holds the value the book expects for it.
+            const auto keys = formulas(text(before[i]));
+            const auto values = formulas(filled);
+            for (const auto& [cell, key] : keys) {
+                const auto value = values.find(cell);
+                ASSERT_NE(value, values.end()) << cell;
+                if (key == "TALNAME") {
+                    // One string: the quotes doubled inside it, the placeholders in it left as written.
+                    wxString doubled = wxString::FromUTF8(kHostileName);
+                    doubled.Replace("\"", "\"\"");
+                    EXPECT_EQ(value->second, "\"" + doubled + "\"");
+                    nameSeen = true;
+                } else if (key == "TALCLOTURE") {
+                    EXPECT_EQ(value->second, "\"31/12/2024\"");
+                } else if (key == "TALYEAR") {
+                    EXPECT_EQ(value->second, "2024");
+                }
+                const auto want = expected.find(key);
+                if (want == expected.end())
+                    continue;
+                EXPECT_EQ(value->second, want->second) << cell << " " << key;
+                ++checkedKeys;
+                totalSeen = totalSeen || key == GetParam().total;
+            }
+            // The identity labels of the first sheet, completed in mode 1 only.
+            if (before[i].name.EndsWith("sheet1.xml")) {
+                const wxArrayString texts = inlineTexts(filled);
+                const bool labels = mode == 1;
+                EXPECT_EQ(texts.Index(wxString::FromUTF8("Désignation entité : ") + identity.name) != wxNOT_FOUND,
+                          labels);
+                EXPECT_EQ(texts.Index(wxString::FromUTF8("Numéro d’identification : ") + identity.id) != wxNOT_FOUND,
+                          labels);
+                EXPECT_EQ(texts.Index(wxString::FromUTF8("N° D'IDENTIFICATION FISCALE : ") + identity.id) !=
+                              wxNOT_FOUND,
+                          labels);
+                EXPECT_EQ(texts.Index("ADRESSE COMPLETE : " + identity.address) != wxNOT_FOUND, labels);
+            }
+        }
+        EXPECT_TRUE(totalSeen) << "no cell of the balance-sheet total";
+        EXPECT_TRUE(nameSeen);
+        EXPECT_GT(checkedKeys, 10);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, talLiasseWorkbookTest, ::testing::ValuesIn(kModels),
+                         [](const ::testing::TestParamInfo<WorkbookModel>& info) { return info.param.code; });
+
+// One member filled in each mode: which members, the order, the forms of the values.
+TEST(talLiasseMember, FillsAsTheModeAsks)
+{
+    talFileFormat rules;
+    talReferenceManager engine;  // never run: the statement keys stay
+    const talLiasseIdentity id{"A & B", "Rue \"1\"", "N<1>", wxDateTime(30, wxDateTime::Jun, 2025)};
+    struct Case {
+        int mode;
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {1, "<f>TALNAME</f><v>#NAME?</v>", "<f>\"A &amp; B\"</f>"},
+        {3, "<f>TALADDRESS</f><v>#VALUE!</v><v/>#NAME?", "<f>\"Rue &quot;&quot;1&quot;&quot;\"</f>#NAME?"},
+        {2, "<f>TALYEAR</f><f>TALCLOTURE</f>#NAME?", "<f>2025</f><f>\"30/06/2025\"</f>#NAME?"},
+        {1, "<t>SIGLE USUEL :</t><t>N° D&apos;IDENTIFICATION FISCALE :</t>",
+         "<t>SIGLE USUEL : A &amp; B</t><t>N° D&apos;IDENTIFICATION FISCALE : N&lt;1&gt;</t>"},
+        // The labels only in mode 1.
+        {4, "<t>SIGLE USUEL :</t>#NAME?", "<t>SIGLE USUEL :</t>#NAME?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        wxString member = wxString::FromUTF8(c.in);
+        ASSERT_TRUE(talLiasseMemberIsFilled(c.mode, member));
+        talFillLiasseMember(member, c.mode, id, engine);
+        EXPECT_EQ(member, wxString::FromUTF8(c.out));
+    }
+    // Outside mode 1, a member without "#NAME?" is not filled.
+    EXPECT_FALSE(talLiasseMemberIsFilled(2, "<f>TALNAME</f>"));
+    EXPECT_TRUE(talLiasseMemberIsFilled(1, "<f>TALNAME</f>"));
+    // What is left is reported, each once.
+    EXPECT_EQ(wxJoin(talLiasseUnfilled("<f>__bz.net__</f><f>__bz.net__</f><f>__ad.brut_killo__</f>TALYEAR"), ' '),
+              "TALYEAR __ad.brut_killo__ __bz.net__");
+}
+
+TEST(talLiasseOutputs, ChoicesFollowTheModel)
+{
+    EXPECT_EQ(talLiasseOutputChoices("SYSCOHADA2017_SN").size(), 6u);
+    EXPECT_EQ(talLiasseOutputChoices("SYSCOHADA2017_SMT").size(), 4u);
+    EXPECT_EQ(talLiasseOutputChoices("SYSCOHADA2017_SMT")[2],
+              wxString::FromUTF8("E.F. + Liasse fiscale Cameroun - Classeur Excel"));
+    for (const char* other : {"SYCEBNL_AOP", "SYCEBNL_PDA", "SYSCOHADA_SN"})
+        EXPECT_EQ(talLiasseOutputChoices(other).size(), 1u) << other;
+    EXPECT_EQ(talLiasseWildcard(2), "Classeur Microsoft Excel avec Macros (*.xlsm)|*.xlsm");
+    EXPECT_EQ(talLiasseExtension(4), ".xlsx");
+}
+
+class talLiasseWrite : public talTestFixture {};
+
+// A template that cannot be read gives an error and no file, and an existing file stays whole.
+TEST_F(talLiasseWrite, NoTemplateNoFile)
+{
+    talExecutablePath = talTestSourceDir();
+    talFileFormat rules;
+    talReferenceManager engine;
+    const wxString target = tempDir() + "/out.xlsx";
+    for (const char* model : {"SYCEBNL_AOP", "SYSCOHADA_SN"}) {
+        SCOPED_TRACE(model);
+        talCurrentSystem = talModelSystem(model);
+        log().clear();
+        EXPECT_FALSE(talWriteLiasseWorkbook(target, 1, {"A", "B", "C", wxDateTime::Today()}, engine));
+        EXPECT_FALSE(wxFileExists(target));
+        EXPECT_TRUE(log().contains(wxString::FromUTF8("Aucun fichier n'a été écrit.")));
+    }
+    // Not a workbook: refused, the file there before left as it was.
+    talTestWriteFile(target, "old");
+    const wxString broken = tempDir() + "/broken.xlsx";
+    talTestWriteFile(broken, "PK not a zip at all");
+    std::string bytes;
+    wxString error;
+    wxArrayString unfilled;
+    EXPECT_FALSE(talBuildLiasseWorkbook(broken, 1, {}, engine, bytes, error, unfilled));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(talTestReadFile(target), "old");
+}
+
+// The filled workbook opens in LibreOffice with the balance-sheet total on its sheet.
+TEST_F(talLiasseWrite, OpensInLibreOffice)
+{
+    if (std::system("command -v libreoffice >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "libreoffice is not installed: the workbook is not opened in a spreadsheet";
+    talExecutablePath = talTestSourceDir();
+    talScopedLocale locale("fr_FR.UTF-8");
+    talModelStatements model;
+    ASSERT_TRUE(model.load("SYSCOHADA2017_SN", "syscohada2017/sn/", "syscohada2017-sn.book"));
+    talReferenceManager& engine = model.engine;
+    wxString total;
+    for (const auto& [key, value] : model.book.expected())
+        if (key == "BZ.net")
+            total = value;
+    ASSERT_FALSE(total.empty());
+
+    const wxString dir = tempDir();
+    const wxString target = dir + "/etats.xlsx";
+    ASSERT_TRUE(talWriteLiasseWorkbook(target, 1, {"Essai & Fils", "Dakar", "SN-1", wxDateTime(31, wxDateTime::Dec, 2024)},
+                                       engine));
+    // Every sheet to its own CSV file (sheet -1), as values.
+    const wxString command = "libreoffice -env:UserInstallation=file://" + dir + "/profile --headless --convert-to "
+                             "'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1' "
+                             "--outdir " + dir + " " + target;
+    ASSERT_EQ(std::system(command.utf8_str()), 0) << command;
+    const std::string bilan = talTestReadFile(dir + "/etats-Bilan.csv");
+    ASSERT_FALSE(bilan.empty()) << command;
+    EXPECT_NE(bilan.find("BZ"), std::string::npos);
+    EXPECT_NE(bilan.find(total.ToStdString()), std::string::npos) << bilan;
+    EXPECT_EQ(bilan.find("#NAME"), std::string::npos);
+}
+
+}  // namespace
