@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <expat.h>
+
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
@@ -92,7 +94,7 @@ bool talDocumentReader::parseText(talTextBuffer& text, const Reread& reread, wxX
         return true;
     // The fast route may have written into the text: expat reads it as it was.
     if (!reread || !reread(text)) {
-        wxLogError("%s", talXmlParseErrorText("not well-formed (invalid token)", 1));
+        wxLogError("%s", talXmlParseErrorText(XML_ERROR_INVALID_TOKEN, 1));
         document = wxXmlDocument();
         return false;
     }

@@ -106,7 +106,7 @@ bool talParseXmlWithExpat(const char* data, std::size_t size, talXmlSink& sink)
             if (!context.limitPassed.empty())
                 wxLogError("%s", context.limitPassed);
             else
-                wxLogError("%s", talXmlParseErrorText(XML_ErrorString(XML_GetErrorCode(parser)),
+                wxLogError("%s", talXmlParseErrorText(XML_GetErrorCode(parser),
                                                       static_cast<int>(XML_GetCurrentLineNumber(parser))));
             ok = false;
             break;
@@ -117,30 +117,32 @@ bool talParseXmlWithExpat(const char* data, std::size_t size, talXmlSink& sink)
     return ok;
 }
 
-wxString talXmlParseErrorText(const char* reason, int line)
+wxString talXmlParseErrorText(int error, int line)
 {
     static const struct {
-        const char* english;
+        XML_Error error;
         const char* french;
     } reasons[] = {
-        {"not well-formed (invalid token)", "caractère ou balise invalide"},
-        {"unclosed token", "balise ou texte non terminé"},
-        {"mismatched tag", "balise de fin qui ne correspond pas à la balise ouverte"},
-        {"no element found", "aucun élément trouvé (document vide ou tronqué)"},
-        {"syntax error", "erreur de syntaxe"},
-        {"junk after document element", "contenu après l'élément principal"},
-        {"undefined entity", "entité non définie"},
-        {"duplicate attribute", "attribut en double"},
-        {"unclosed CDATA section", "section CDATA non terminée"},
-        {"partial character", "caractère tronqué"},
-        {"reference to invalid character number", "référence à un caractère invalide"},
-        {"XML or text declaration not at start of entity", "déclaration XML ailleurs qu'au début du document"},
-        {"encoding specified in XML declaration is incorrect", "encodage déclaré incorrect"},
-        {"unknown encoding", "encodage inconnu"},
+        {XML_ERROR_INVALID_TOKEN, "caractère ou balise invalide"},
+        {XML_ERROR_UNCLOSED_TOKEN, "balise ou texte non terminé"},
+        {XML_ERROR_TAG_MISMATCH, "balise de fin qui ne correspond pas à la balise ouverte"},
+        {XML_ERROR_NO_ELEMENTS, "aucun élément trouvé (document vide ou tronqué)"},
+        {XML_ERROR_SYNTAX, "erreur de syntaxe"},
+        {XML_ERROR_JUNK_AFTER_DOC_ELEMENT, "contenu après l'élément principal"},
+        {XML_ERROR_UNDEFINED_ENTITY, "entité non définie"},
+        {XML_ERROR_DUPLICATE_ATTRIBUTE, "attribut en double"},
+        {XML_ERROR_UNCLOSED_CDATA_SECTION, "section CDATA non terminée"},
+        {XML_ERROR_PARTIAL_CHAR, "caractère tronqué"},
+        {XML_ERROR_BAD_CHAR_REF, "référence à un caractère invalide"},
+        {XML_ERROR_MISPLACED_XML_PI, "déclaration XML ailleurs qu'au début du document"},
+        {XML_ERROR_INCORRECT_ENCODING, "encodage déclaré incorrect"},
+        {XML_ERROR_UNKNOWN_ENCODING, "encodage inconnu"},
     };
-    wxString text = wxString::FromUTF8(reason ? reason : "");
+    // A reason without French text is told as the parser words it.
+    const char* english = XML_ErrorString(static_cast<XML_Error>(error));
+    wxString text = wxString::FromUTF8(english ? english : "");
     for (const auto& r : reasons)
-        if (text == r.english) {
+        if (error == r.error) {
             text = wxString::FromUTF8(r.french);
             break;
         }

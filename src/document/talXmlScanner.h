@@ -55,8 +55,9 @@ bool talScanXmlInPlace(char* begin, char* end, talXmlSink& sink);
 bool talParseXmlWithExpat(const char* data, std::size_t size, talXmlSink& sink);
 
 // The message of a document that is not well-formed XML, in French: the
-// parser's reason (its English text, translated where known) and the line.
-wxString talXmlParseErrorText(const char* reason, int line);
+// parser's reason (its error code, in French where known, else the parser's own
+// words) and the line.
+wxString talXmlParseErrorText(int expatError, int line);
 
 // Both scanners give valid UTF-8 (expat checks it, the in-place one checks the
 // whole text first), so short texts are decoded without the toolkit's checks.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <expat.h>
 #include <gtest/gtest.h>
 #include <wx/dir.h>
 #include <wx/mstream.h>
@@ -265,14 +266,14 @@ TEST_F(talReaderRoutesTest, TheProgramsOwnXmlFilesReadTheSameByBothRoutes)
 TEST_F(talReaderRoutesTest, AFaultyDocumentIsToldInFrench)
 {
     struct Case {
-        const char* reason;
+        int reason;
         const char* told;
     } cases[] = {
-        {"unclosed token", "balise ou texte non terminé"},
-        {"mismatched tag", "balise de fin qui ne correspond pas à la balise ouverte"},
-        {"not well-formed (invalid token)", "caractère ou balise invalide"},
+        {XML_ERROR_UNCLOSED_TOKEN, "balise ou texte non terminé"},
+        {XML_ERROR_TAG_MISMATCH, "balise de fin qui ne correspond pas à la balise ouverte"},
+        {XML_ERROR_INVALID_TOKEN, "caractère ou balise invalide"},
         // A reason without French text is still told, as the parser gives it.
-        {"unexpected parser state - please send a bug report", "unexpected parser state - please send a bug report"},
+        {XML_ERROR_UNEXPECTED_STATE, "unexpected parser state - please send a bug report"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(talXmlParseErrorText(c.reason, 7),
