@@ -27,14 +27,12 @@ void checkLayout(const wxString& text, talImportLayout layout, wxChar separator)
         return;
 
     const talImportBuild build = proceedMvtArray(read.rows, nullptr);
-    std::size_t lines = 0;
     wxString exported;
     for (const auto& entry : build.entries) {
         if (!entry->hasMouvement())
             talFuzzFail("an entry without lines");
         if (!talIsBalancedSum(entry->getSolde()))
             talFuzzFail("an unbalanced entry was kept", entry->getDescription().utf8_string());
-        lines += entry->getMouvements().size();
         exported << entry->exporter(talImportJournalName(entry->getTargetJournal()));
     }
     const std::size_t listed = build.shortRows.size() + build.undecodableRows.size() + build.refused.size();
@@ -51,7 +49,6 @@ void checkLayout(const wxString& text, talImportLayout layout, wxChar separator)
     if (!back.refused.empty() || !back.shortRows.empty() || !back.undecodableRows.empty())
         talFuzzFail("the export of the entries read back with rows left out",
                     back.refused.empty() ? std::string() : back.refused.front().reason.utf8_string());
-    (void)lines;
 }
 
 }  // namespace

@@ -41,12 +41,9 @@ protected:
     // Clicks the ribbon button of the command.
     void click(const wxString& command)
     {
-        for (const auto& [id, text] : frame->getCommandMap())
-            if (text == command) {
-                frame->clicBtn(id);
-                return;
-            }
-        ADD_FAILURE() << "no button for " << command;
+        const int id = talCommandId(frame, command);
+        ASSERT_NE(id, 0) << "no button for " << command;
+        frame->clicBtn(id);
     }
     wxString write(const char* name, const char* text)
     {

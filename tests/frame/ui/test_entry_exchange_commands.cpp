@@ -34,13 +34,10 @@ protected:
 
     void click(const wxString& command)
     {
-        for (const auto& [id, text] : frame->getCommandMap())
-            if (text == command) {
-                frame->clicBtn(id);
-                settle();
-                return;
-            }
-        ADD_FAILURE() << "no button for " << command;
+        const int id = talCommandId(frame, command);
+        ASSERT_NE(id, 0) << "no button for " << command;
+        frame->clicBtn(id);
+        settle();
     }
     wxString write(const char* name, const std::string& bytes)
     {
