@@ -189,6 +189,7 @@ namespace {
 // The opening's progress: the reading of the text, then the window.
 constexpr int kOpeningSteps = 1000;
 constexpr int kReadSteps = 800;
+constexpr int kWindowSteps = 850;
 
 }  // namespace
 
@@ -211,14 +212,16 @@ bool talDocument::DoOpenDocument(const wxString& path)
             return false;
         }
     }
-    progress->update(kReadSteps, wxString::FromUTF8("Préparation des journaux…"));
+    progress->update(kReadSteps, wxString::FromUTF8("Création de la fenêtre…"));
     releaseFrame();
     talDocumentWindow* frame = windowFactory() ? windowFactory()(GetDocumentManager()) : nullptr;
     if (!frame) {
+        progress.reset();
         wxLogError(wxString::FromUTF8("Impossible d'ouvrir le document \"%s\" : aucune fenêtre pour le montrer."),
                    path);
         return false;
     }
+    progress->update(kWindowSteps, wxString::FromUTF8("Préparation des journaux…"));
     wxFrame* window = frame->getFrameWindow();
     m_frame = frame;
     m_window = window;

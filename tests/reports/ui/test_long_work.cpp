@@ -2,7 +2,12 @@
 // command line and the recent files open it) and the aged balance.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
+
+#include <wx/stopwatch.h>
 
 #include "core/talAmountFormat.h"
 #include "document/ui/talAccountingDialogs.h"
@@ -19,7 +24,7 @@ public:
     {
         talProgressDialog::longWorkDelayMs = delayMs;
         talProgressDialog::shownUpdateHook = [this](const wxString& title, int value, int range) {
-            updates.push_back({title, value, range});
+            updates.push_back({title, value, range, m_watch.Time()});
         };
     }
     ~talShownProgress()
@@ -31,6 +36,7 @@ public:
         wxString title;
         int value;
         int range;
+        long atMs;   // since the follower was made
     };
     std::vector<Update> of(const wxString& title) const
     {
@@ -44,6 +50,7 @@ public:
 
 private:
     int m_delay;
+    wxStopWatch m_watch;
 };
 
 const wxString kOpening = wxString::FromUTF8("Ouverture du document…");
@@ -120,4 +127,26 @@ TEST_F(talLongWorkTest, TheAgedBalanceOfALargeBookShowsItsProgressThenItsFigures
     page->getWebView()->RunScript("document.body.innerText", &text);
     EXPECT_TRUE(text.Contains("Ventes"));
     EXPECT_TRUE(text.Contains(talPrintDouble(static_cast<double>(sales)))) << talPrintDouble(static_cast<double>(sales));
+}
+
+// The opening of a large book as the user sees it, with the usual delay. Runs
+// only when TAL_REPORT_BENCH_BOOK names a book (`tal_bench generate 100000 42
+// book.talx`); prints the time, when the progress came and how often it moved.
+TEST_F(talLongWorkTest, OpeningTheBenchBookTimesItsProgress)
+{
+    const char* path = std::getenv("TAL_REPORT_BENCH_BOOK");
+    if (path == nullptr)
+        GTEST_SKIP() << "TAL_REPORT_BENCH_BOOK names no book";
+    wxStopWatch watch;
+    talShownProgress shown(talProgressDialog::longWorkDelayMs);
+    ASSERT_NE(open(wxString::FromUTF8(path)), nullptr) << logText();
+    const long total = watch.Time();
+    const auto opening = shown.of(kOpening);
+    long closest = total;
+    // The end always shows: the spacing is between the others.
+    for (std::size_t i = 1; i + 1 < opening.size(); ++i)
+        closest = std::min(closest, opening[i].atMs - opening[i - 1].atMs);
+    std::printf("opened in %ld ms; progress shown from %ld ms, %zu updates, closest two %ld ms apart\n", total,
+                opening.empty() ? -1L : opening.front().atMs, opening.size(), opening.size() > 2 ? closest : -1L);
+    expectRanToTheEnd(opening, 1);
 }
