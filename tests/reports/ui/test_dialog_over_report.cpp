@@ -41,13 +41,19 @@ TEST_F(talDialogOverReportTest, ADismissedDialogLeavesThePageAsItWas)
     talReportPage* page = frame->getReportPage(talReportPageKind::balance);
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(talLoadWith(page->getWebView(), [&] { EXPECT_TRUE(talClickRibbonButton(frame, "VIEW_BAL")); }));
-    talRunFor(800);
     const wxRect area = page->getWebView()->GetScreenRect();
     ASSERT_GT(area.width, 400);
     ASSERT_GT(area.height, 300);
     const wxRect screen(wxPoint(0, 0), talCaptureScreen().GetSize());
     const wxRect shown = area.Intersect(screen);
-    const wxImage before = talCaptureScreen().GetSubImage(shown);
+    // The engine paints the page some time after it has loaded it.
+    wxImage before;
+    EXPECT_TRUE(talRunUntil([&] {
+        before = talCaptureScreen().GetSubImage(shown);
+        return talIsVaried(before);
+    }, 15000));
+    talRunFor(300);
+    before = talCaptureScreen().GetSubImage(shown);
 
     // A dialog over the middle of the page, which the user closes.
     const wxRect where(area.x + area.width / 2 - 200, area.y + 40, 400, 250);
