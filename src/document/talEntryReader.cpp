@@ -272,11 +272,11 @@ wxDateTime talEntryReader::dueDate(std::string_view view)
     return date;
 }
 
-// The entry as the journal page reads its element.
+// The entry as the journal page reads its element (only for a message: never per entry read).
 wxString talEntryReader::entryName(const talArticle& entry) const
 {
-    return wxString::Format(wxString::FromUTF8("L'écriture \"%s\" (%s) du journal \"%s\""),
-                            entry.storedReference(), entry.getDescription(), m_journal);
+    return wxString::FromUTF8("L'écriture \"") + entry.storedReference() + "\" (" + entry.getDescription()
+           + wxString::FromUTF8(") du journal \"") + m_journal + "\"";
 }
 
 wxDateTime talEntryReader::entryDate(RawAttributes<A_COUNT>& attributes, std::size_t slot,
@@ -374,6 +374,8 @@ std::unique_ptr<talArticle> talEntryReader::buildEntry(RawAttributes<A_COUNT>& a
     if (!entry->hasMouvement())
         return nullptr;
     // What cannot be read is kept as written, and the entry is not posted.
+    if (unreadDates.empty() && !unreadSide)
+        return entry;
     const wxString name = entryName(*entry);
     for (const talKeptXml::Attribute& date : unreadDates) {
         entry->kept().setUnreadValue(date.first, date.second);

@@ -222,14 +222,13 @@ void talJrnPage::gatherEntries(talArticleArray& entries, bool testBalance)
     }
 }
 
-bool talJrnPage::insertArticle(const talArticle& article, bool rebuild, const wxString& searchText)
+bool talJrnPage::adoptArticle(std::unique_ptr<talArticle> article, bool rebuild, const wxString& searchText)
 {
     markModified();
-    if (!article.hasMouvement())
+    if (!article || !article->hasMouvement())
         return true;
-    talArticle copy(article);
-    createArticle(copy);
-    m_data->getArticles().add(copy);
+    createArticle(*article);
+    m_data->getArticles().adopt(std::move(article));
     if (rebuild)
         init(searchText);
     return true;
