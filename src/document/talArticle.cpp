@@ -63,22 +63,25 @@ talArticle::talArticle(long id, const wxDateTime& valueDate, const wxDateTime& r
       m_reference(reference),
       m_description(description),
       m_mouvements(mouvements),
-      m_costDriver(costDriver),
       m_id(id),
-      m_lettrage(lettrage)
+      m_costDriver(&talInternText(costDriver)),
+      m_lettrage(&talInternText(lettrage))
 {
 }
 
 talArticle::talArticle(long /*id*/, const wxString& targetJournal, const wxString& /*description*/,
                        const wxString& dateText)
-    : m_targetJournal(targetJournal), m_dateText(dateText)
+    : m_targetJournal(&talInternText(targetJournal)), m_dateText(&talInternText(dateText))
 {
     startAsNewEntry();
 }
 
 talArticle::talArticle(const wxString& sid, const wxString& targetJournal, const wxString& description,
                        const wxString& dateText)
-    : m_description(description), m_sid(sid), m_targetJournal(targetJournal), m_dateText(dateText)
+    : m_description(description),
+      m_sid(&talInternText(sid)),
+      m_targetJournal(&talInternText(targetJournal)),
+      m_dateText(&talInternText(dateText))
 {
     startAsNewEntry();
 }
@@ -138,7 +141,7 @@ bool talArticle::hasUnreadValues() const
 
 wxString talArticle::getReference() const
 {
-    return talXTranslate(m_reference);
+    return talXTranslate(m_reference.str());
 }
 
 bool talArticle::removeMouvement(talMouvement& line)
@@ -173,7 +176,7 @@ void talArticle::getAutoBalance()
     const double s = getSolde();
     // A rounding residue is no imbalance: it never gets a balancing line.
     if (!talIsBalancedSum(s)) {
-        add(talMouvement(-1, s > 0 ? TAL_MVT_CREDIT : TAL_MVT_DEBIT, m_counterpartAccount,
+        add(talMouvement(-1, s > 0 ? TAL_MVT_CREDIT : TAL_MVT_DEBIT, *m_counterpartAccount,
                          talDoubleToString(s < 0 ? -s : s), wxString(), wxString(), wxString(), wxArrayString(),
                          wxDateTime()));
     }
@@ -217,7 +220,7 @@ void talArticle::contrePasser()
 {
     for (auto& line : m_mouvements)
         line->contrePasser();
-    m_description = "Annulation : " + m_reference;
+    m_description.assign("Annulation : " + m_reference.str());
 }
 
 void talArticle::reset()
@@ -233,13 +236,13 @@ void talArticle::setAttribute(const wxString& name, const wxString& value)
     if (name == "valueDate") {
         setDateFromString(value);
     } else if (name == "reference") {
-        m_reference = value;
+        m_reference.assign(value);
     } else if (name == "label") {
-        m_description = value;
+        m_description.assign(value);
     } else if (name == "lettrage") {
-        m_lettrage = value;
+        m_lettrage = &talInternText(value);
     } else if (name == "costDriver") {
-        m_costDriver = value;
+        m_costDriver = &talInternText(value);
     } else if (name == "autoCosting") {
         m_autoCosting = talStringToBool(value);
     } else if (name == "costDriverUserType") {
@@ -273,9 +276,9 @@ bool talArticle::setDateFromString(const wxString& text)
 wxXmlNode* talArticle::getXmlNode() const
 {
     auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "article");
-    node->AddAttribute("code", m_reference);
-    node->AddAttribute("libelle", m_description);
-    node->AddAttribute("lettrage", m_lettrage);
+    node->AddAttribute("code", m_reference.str());
+    node->AddAttribute("libelle", m_description.str());
+    node->AddAttribute("lettrage", *m_lettrage);
     node->AddAttribute("deleted", talBoolToString(m_deleted));
     node->AddAttribute("recordDate", talKeptDateText(m_recordDate, m_kept, "recordDate"));
     node->AddAttribute("valueDate", talKeptDateText(m_valueDate, m_kept, "valueDate"));

@@ -424,7 +424,7 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
                                + entry.getDescription());
         balanced = false;
     }
-    if (entry.getDescription().empty())
+    if (!entry.hasDescription())
         described = false;
 }
 

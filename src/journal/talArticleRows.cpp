@@ -108,7 +108,7 @@ talArticleID* talArticleRows::appendItem(talArticle& entry, bool& allBalanced, b
         m_page->select(descriptionRowOf(date));
     }
 
-    if (entry.getDescription().empty())
+    if (!entry.hasDescription())
         allCommented = false;
     if (!balanced) {
         allBalanced = false;

@@ -215,7 +215,7 @@ void talJrnPage::gatherEntries(talArticleArray& entries, bool testBalance)
     for (const auto& article : m_data->getArticles()) {
         article->setSIG(sig);
         entries.push_back(article.get());
-        if (article->getDescription().empty())
+        if (!article->hasDescription())
             m_allCommented = false;
         if (testBalance && m_allBalanced && !talIsBalancedSum(article->getSolde()))
             m_allBalanced = false;
