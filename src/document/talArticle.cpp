@@ -62,27 +62,29 @@ talArticle::talArticle(long id, const wxDateTime& valueDate, const wxDateTime& r
       m_valueDate(valueDate),
       m_reference(reference),
       m_description(description),
-      m_mouvements(mouvements),
-      m_id(id),
-      m_costDriver(&talInternText(costDriver)),
-      m_lettrage(&talInternText(lettrage))
+      m_mouvements(mouvements)
 {
+    if (id != -1)
+        m_rare.edit().id = id;
+    m_rare.set(&Rare::costDriver, costDriver);
+    m_rare.set(&Rare::lettrage, lettrage);
 }
 
 talArticle::talArticle(long /*id*/, const wxString& targetJournal, const wxString& /*description*/,
                        const wxString& dateText)
-    : m_targetJournal(&talInternText(targetJournal)), m_dateText(&talInternText(dateText))
 {
+    m_rare.set(&Rare::targetJournal, targetJournal);
+    m_rare.set(&Rare::dateText, dateText);
     startAsNewEntry();
 }
 
 talArticle::talArticle(const wxString& sid, const wxString& targetJournal, const wxString& description,
                        const wxString& dateText)
-    : m_description(description),
-      m_sid(&talInternText(sid)),
-      m_targetJournal(&talInternText(targetJournal)),
-      m_dateText(&talInternText(dateText))
+    : m_description(description)
 {
+    m_rare.set(&Rare::sid, sid);
+    m_rare.set(&Rare::targetJournal, targetJournal);
+    m_rare.set(&Rare::dateText, dateText);
     startAsNewEntry();
 }
 
@@ -111,7 +113,8 @@ void talResetCopiedArticle()
 
 void talArticle::startAsNewEntry()
 {
-    m_id = -1;
+    if (getId() != -1)
+        m_rare.edit().id = -1;
     m_expanded = true;
     setRecordDate(talToday());
     setValueDate(defaultValueDate());
@@ -176,7 +179,7 @@ void talArticle::getAutoBalance()
     const double s = getSolde();
     // A rounding residue is no imbalance: it never gets a balancing line.
     if (!talIsBalancedSum(s)) {
-        add(talMouvement(-1, s > 0 ? TAL_MVT_CREDIT : TAL_MVT_DEBIT, *m_counterpartAccount,
+        add(talMouvement(-1, s > 0 ? TAL_MVT_CREDIT : TAL_MVT_DEBIT, getCounterpartAccount(),
                          talDoubleToString(s < 0 ? -s : s), wxString(), wxString(), wxString(), wxArrayString(),
                          wxDateTime()));
     }
@@ -240,9 +243,9 @@ void talArticle::setAttribute(const wxString& name, const wxString& value)
     } else if (name == "label") {
         m_description.assign(value);
     } else if (name == "lettrage") {
-        m_lettrage = &talInternText(value);
+        m_rare.set(&Rare::lettrage, value);
     } else if (name == "costDriver") {
-        m_costDriver = &talInternText(value);
+        m_rare.set(&Rare::costDriver, value);
     } else if (name == "autoCosting") {
         m_autoCosting = talStringToBool(value);
     } else if (name == "costDriverUserType") {
@@ -278,7 +281,7 @@ wxXmlNode* talArticle::getXmlNode() const
     auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "article");
     node->AddAttribute("code", m_reference.str());
     node->AddAttribute("libelle", m_description.str());
-    node->AddAttribute("lettrage", *m_lettrage);
+    node->AddAttribute("lettrage", getLettrage());
     node->AddAttribute("deleted", talBoolToString(m_deleted));
     node->AddAttribute("recordDate", talKeptDateText(m_recordDate, m_kept, "recordDate"));
     node->AddAttribute("valueDate", talKeptDateText(m_valueDate, m_kept, "valueDate"));

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <deque>
+#include <memory>
 #include <new>
 #include <unordered_map>
 
@@ -165,6 +166,24 @@ const wxString& talInternText(const wxString& text)
     bytes.reserve(text.length());
     talCompactText::appendUtf8(text, bytes);
     return intern(std::move(bytes), &text);
+}
+
+const wxArrayString& talInternTags(const wxArrayString& tags)
+{
+    // Keyed by each tag's UTF-8 with its length in front, so no two lists share a key.
+    static auto* const lists = new std::unordered_map<std::string, std::unique_ptr<const wxArrayString>>;
+    std::string key;
+    for (const wxString& tag : tags) {
+        std::string bytes;
+        talCompactText::appendUtf8(tag, bytes);
+        key += std::to_string(bytes.size());
+        key += ':';
+        key += bytes;
+    }
+    auto found = lists->find(key);
+    if (found == lists->end())
+        found = lists->emplace(std::move(key), std::make_unique<const wxArrayString>(tags)).first;
+    return *found->second;
 }
 
 const wxString& talInternDocumentText(std::string_view utf8)

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 class talCompactText {
@@ -109,3 +110,6 @@ const wxString& talInternText(const wxString& text);
 // The same for a text as a document holds it (UTF-8, read as talXmlText reads it).
 const wxString& talInternDocumentText(std::string_view utf8);
 const wxString& talEmptyText();
+// The process's one copy of a list of tags (never freed), for the many posted
+// operations that carry the same list.
+const wxArrayString& talInternTags(const wxArrayString& tags);

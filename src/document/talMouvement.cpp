@@ -17,12 +17,28 @@ talMouvement::talMouvement(long id, talMouvementType type, const wxString& numbe
       m_value(value),
       m_label(label),
       m_reference(reference),
-      m_lettrage(lettrage),
-      m_echeance(echeance),
-      m_attributes(attributes.empty() ? nullptr : std::make_unique<wxArrayString>(attributes)),
-      m_id(id)
+      m_lettrage(lettrage)
 {
+    if (id != -1)
+        extra().id = id;
+    if (echeance.IsValid())
+        extra().echeance = echeance;
+    if (!attributes.empty())
+        extra().attributes = attributes;
     readAmount();
+}
+
+talMouvement::Extra& talMouvement::extra()
+{
+    if (!m_extra)
+        m_extra = std::make_unique<Extra>();
+    return *m_extra;
+}
+
+const wxDateTime& talMouvement::echeance() const
+{
+    static const wxDateTime* const none = new wxDateTime;
+    return m_extra ? m_extra->echeance : *none;
 }
 
 talMouvement::talMouvement(const talMouvement& other)
@@ -34,9 +50,7 @@ talMouvement::talMouvement(const talMouvement& other)
       m_label(other.m_label),
       m_reference(other.m_reference),
       m_lettrage(other.m_lettrage),
-      m_echeance(other.m_echeance),
-      m_attributes(other.m_attributes ? std::make_unique<wxArrayString>(*other.m_attributes) : nullptr),
-      m_id(other.m_id),
+      m_extra(other.m_extra ? std::make_unique<Extra>(*other.m_extra) : nullptr),
       m_kept(other.m_kept)
 {
 }
@@ -53,14 +67,12 @@ talMouvement& talMouvement::operator=(const talMouvement& other)
 const wxArrayString& talMouvement::attributes() const
 {
     static const wxArrayString* const none = new wxArrayString;
-    return m_attributes ? *m_attributes : *none;
+    return m_extra ? m_extra->attributes : *none;
 }
 
 void talMouvement::addAttribute(const wxString& tag)
 {
-    if (!m_attributes)
-        m_attributes = std::make_unique<wxArrayString>();
-    m_attributes->Add(tag);
+    extra().attributes.Add(tag);
 }
 
 void talMouvement::takeTexts(wxString& number, wxString& value, wxString& label, wxString& reference,
@@ -147,7 +159,7 @@ void talMouvement::setAttribute(const wxString& name, const wxString& value)
         wxDateTime date;
         wxString::const_iterator end;
         if (date.ParseFormat(value, talDateFormat, &end)) {
-            m_echeance = date;
+            extra().echeance = date;
             m_kept.forgetUnreadValue("echeance");
         } else
             wxLogError("%s", "E456 Impossible de convertir une date: " + value);
@@ -169,16 +181,16 @@ wxXmlNode* talMouvement::getXmlNode() const
     node->AddAttribute("label", m_label.str());
     node->AddAttribute("reference", m_reference.str());
     node->AddAttribute("lettrage", m_lettrage.str());
-    node->AddAttribute("echeance", talKeptDateText(m_echeance, m_kept, "echeance"));
+    node->AddAttribute("echeance", talKeptDateText(echeance(), m_kept, "echeance"));
     node->AddAttribute("type", typeText());
     node->AddAttribute("number", *m_number);
     node->AddAttribute("deleted", "false");
     node->AddAttribute("value", m_value.str());
     // Tags are written so that a save loses none of them.
-    if (m_attributes && !m_attributes->empty()) {
+    if (!attributes().empty()) {
         auto* tags = new wxXmlNode(node, wxXML_ELEMENT_NODE, "attributs");
         wxXmlNode* last = nullptr;
-        for (const wxString& tag : *m_attributes) {
+        for (const wxString& tag : attributes()) {
             auto* item = new wxXmlNode(wxXML_ELEMENT_NODE, "attribut");
             item->AddAttribute("value", tag);
             tags->InsertChildAfter(item, last);

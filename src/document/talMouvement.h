@@ -39,9 +39,9 @@ public:
     // The reference through the translation table; the stored text stays untouched.
     wxString getReference() const;
     wxString getLettrage() const { return m_lettrage.str(); }
-    wxDateTime getEcheance() const { return m_echeance; }
+    wxDateTime getEcheance() const { return echeance(); }
     wxArrayString getAttributes() const { return attributes(); }
-    long getId() const { return m_id; }
+    long getId() const { return m_extra ? m_extra->id : -1; }
 
     // Read-only views for the hot paths (posting, saving). The account number is
     // shared by every line of the account (talInternText); the other texts are
@@ -50,7 +50,7 @@ public:
     wxString value() const { return m_value.str(); }
     wxString label() const { return m_label.str(); }
     wxString storedReference() const { return m_reference.str(); }
-    const wxDateTime& echeance() const { return m_echeance; }
+    const wxDateTime& echeance() const;
     const wxArrayString& attributes() const;
     // The texts as the document writer writes them (UTF-8).
     const talCompactText& compactValue() const { return m_value; }
@@ -106,10 +106,14 @@ private:
     talCompactText m_label;
     talCompactText m_reference;
     talCompactText m_lettrage;
-    wxDateTime m_echeance;
-    // Tags: null for the many lines that have none.
-    std::unique_ptr<wxArrayString> m_attributes;
-    long m_id;
+    // What most lines do not have: an id other than -1, a due date, tags.
+    struct Extra {
+        long id = -1;
+        wxDateTime echeance;
+        wxArrayString attributes;
+    };
+    Extra& extra();
+    std::unique_ptr<Extra> m_extra;
     talKeptXml m_kept;
 };
 

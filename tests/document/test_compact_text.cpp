@@ -112,3 +112,46 @@ TEST_F(talCompactTextTest, LinesKeepEveryText)
         EXPECT_EQ(copy.label(), text) << name;
     }
 }
+
+TEST_F(talCompactTextTest, TagListsAreSharedByContent)
+{
+    wxArrayString one;
+    one.Add("a;b");
+    wxArrayString two;
+    two.Add("a");
+    two.Add("b");
+    wxArrayString same;
+    same.Add("a;b");
+    EXPECT_EQ(&talInternTags(one), &talInternTags(same));
+    EXPECT_NE(&talInternTags(one), &talInternTags(two));
+    EXPECT_EQ(talInternTags(two), two);
+}
+
+TEST_F(talCompactTextTest, WhatFewLinesAndEntriesHaveIsKeptThroughCopies)
+{
+    wxArrayString tags;
+    tags.Add("virement");
+    const wxDateTime due(15, wxDateTime::Mar, 2024);
+    const talMouvement plain(-1, TAL_MVT_CREDIT, "401", "10", "", "", "", wxArrayString(), wxDateTime());
+    talMouvement rich(7, TAL_MVT_DEBIT, "601", "10", "", "", "", tags, due);
+    rich = talMouvement(rich);
+    EXPECT_EQ(plain.getId(), -1);
+    EXPECT_FALSE(plain.echeance().IsValid());
+    EXPECT_TRUE(plain.attributes().empty());
+    EXPECT_EQ(rich.getId(), 7);
+    EXPECT_EQ(rich.echeance(), due);
+    EXPECT_EQ(rich.getAttributes(), tags);
+
+    talArticle entry("P1", "Banque", "Virement", "");
+    entry.setCounterpartAccount("521");
+    entry.setAttribute("lettrage", "AA");
+    talArticle copy(entry);
+    entry.setCounterpartAccount("");
+    EXPECT_EQ(copy.getSID(), "P1");
+    EXPECT_EQ(copy.getTargetJournal(), "Banque");
+    EXPECT_EQ(copy.getCounterpartAccount(), "521");
+    EXPECT_EQ(copy.getLettrage(), "AA");
+    EXPECT_EQ(copy.getId(), -1);
+    EXPECT_EQ(entry.getCounterpartAccount(), "");
+    EXPECT_EQ(talArticle().getSID(), "");
+}
