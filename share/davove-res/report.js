@@ -128,20 +128,24 @@ var talReport = (function () {
         return isNaN(value) ? 0 : value;
     }
 
-    // A number as the program prints amounts: its decimals at most, no trailing
-    // zero, digits grouped by three.
+    // A number as the program prints amounts: exactly its decimals, rounded half
+    // away from zero on 15 significant digits, digits grouped by three.
     function formatAmount(value) {
-        var parts = Math.abs(value).toFixed(decimals).split(".");
-        var fraction = parts.length > 1 ? parts[1].replace(/0+$/, "") : "";
-        var digits = parts[0];
+        var scaled = Math.abs(value) * Math.pow(10, decimals);
+        var digits = scaled < 1e15 ? Math.round(Number(scaled.toPrecision(15))).toFixed(0)
+                                   : Math.abs(value).toFixed(decimals).replace(".", "");
+        while (digits.length <= decimals)
+            digits = "0" + digits;
+        var fraction = digits.slice(digits.length - decimals);
+        var integer = digits.slice(0, digits.length - decimals);
         var grouped = "";
-        while (digits.length > 3) {
-            grouped = groupMark + digits.slice(-3) + grouped;
-            digits = digits.slice(0, -3);
+        while (integer.length > 3) {
+            grouped = groupMark + integer.slice(-3) + grouped;
+            integer = integer.slice(0, -3);
         }
-        grouped = digits + grouped;
-        var text = fraction ? grouped + decimalMark + fraction : grouped;
-        return value < 0 && /[1-9]/.test(text) ? "-" + text : text;
+        grouped = integer + grouped;
+        var text = decimals > 0 ? grouped + decimalMark + fraction : grouped;
+        return value < 0 && /[1-9]/.test(digits) ? "-" + text : text;
     }
 
     // A cell: {text, cls, span, rows}; an empty text leaves the cell empty.

@@ -89,8 +89,8 @@ wxString totalsText(const char* counted, std::size_t count, const char* debitLab
                      const char* creditLabel, double credit)
 {
     return wxString::Format("%lu ", static_cast<unsigned long>(count)) + wxString::FromUTF8(counted) + "\n" +
-           wxString::FromUTF8(debitLabel) + wxString::Format(talDoubleFormat, debit) + "\n" +
-           wxString::FromUTF8(creditLabel) + wxString::Format(talDoubleFormat, credit) + "\n";
+           wxString::FromUTF8(debitLabel) + talPrintDouble(debit) + "\n" +
+           wxString::FromUTF8(creditLabel) + talPrintDouble(credit) + "\n";
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <charconv>
 #include <climits>
 #include <clocale>
+#include <cmath>
+#include <cstring>
+#include <iterator>
 #include <string>
-#include <vector>
 
 #include "core/talGlobals.h"
 
@@ -15,6 +17,11 @@
 // read here instead, and digits are produced locale-free by std::to_chars.
 
 namespace {
+
+// Beyond 15 significant digits a double holds no more decimals of an amount.
+constexpr int kMaxDecimals = 15;
+constexpr int kSignificant = 15;
+constexpr double kScales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 
 // localeconv() texts are in the codeset of LC_NUMERIC: UTF-8 for the locales we run under.
 wxString fromLocaleBytes(const char* bytes)
@@ -27,37 +34,16 @@ wxString fromLocaleBytes(const char* bytes)
     return text;
 }
 
-// Groups the integer digits as the locale's "grouping" string says: each byte is a
-// group size from the right, 0 repeats the last size, CHAR_MAX ends grouping.
-wxString groupDigits(const std::string& digits, const char* grouping, const wxString& separator)
+bool groups(const char* grouping)
 {
-    if (separator.empty() || grouping == nullptr || *grouping == '\0' || *grouping == CHAR_MAX
-        || *grouping <= 0)
-        return wxString::FromAscii(digits.c_str());
-    std::vector<std::string> groups;
-    size_t end = digits.size();
-    const char* g = grouping;
-    int size = *g;
-    while (end > 0) {
-        if (size == CHAR_MAX || size <= 0) {
-            groups.push_back(digits.substr(0, end));
-            break;
-        }
-        const size_t len = std::min<size_t>(static_cast<size_t>(size), end);
-        groups.push_back(digits.substr(end - len, len));
-        end -= len;
-        if (g[1] != '\0') {
-            ++g;
-            size = *g;
-        }
-    }
-    wxString out;
-    for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
-        if (!out.empty())
-            out += separator;
-        out += wxString::FromAscii(it->c_str());
-    }
-    return out;
+    return grouping != nullptr && *grouping != '\0' && *grouping != CHAR_MAX && *grouping > 0;
+}
+
+int effectiveDecimals(int decimals)
+{
+    if (decimals == -1)
+        decimals = talPrecisionDecimale;
+    return std::clamp(decimals, 0, kMaxDecimals);
 }
 
 }  // namespace
@@ -71,51 +57,143 @@ wxString talLocaleDecimalSeparator()
 wxString talLocaleThousandsSeparator()
 {
     const lconv* conv = std::localeconv();
-    const char* grouping = conv->grouping;
-    if (grouping == nullptr || *grouping == '\0' || *grouping == CHAR_MAX || *grouping <= 0)
+    if (!groups(conv->grouping))
         return wxString();
     return fromLocaleBytes(conv->thousands_sep);
 }
 
+talAmountFormatter::talAmountFormatter(int decimals, bool omitGroupSeparator)
+    : m_decimals(effectiveDecimals(decimals)), m_mark(talLocaleDecimalSeparator())
+{
+    if (omitGroupSeparator)
+        return;
+    m_separator = talLocaleThousandsSeparator();
+    if (!m_separator.empty())
+        m_grouping = std::localeconv()->grouping;
+}
+
+wxString talAmountFormatter::operator()(double value) const
+{
+    if (std::isnan(value))
+        return "nan";
+    if (std::isinf(value))
+        return value < 0 ? "-inf" : "inf";
+    wxString out;
+    if (!formatScaled(value, out))
+        formatDecimal(value, out);
+    return out;
+}
+
+// Amounts below a billion units of the last decimal: the value scaled to whole
+// units and rounded, unless it lies too near a half for the scaled double to
+// tell (formatDecimal decides those, on the decimal digits).
+bool talAmountFormatter::formatScaled(double value, wxString& out) const
+{
+    if (m_decimals > 9)
+        return false;
+    const double scaled = std::fabs(value) * kScales[m_decimals];
+    if (!(scaled < 1e9))
+        return false;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) < 1e-4)
+        return false;
+    const auto units = static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1 : 0);
+    char digits[32];
+    const int width = m_decimals + 1;   // at least one integer digit
+    char* end = std::to_chars(digits, digits + sizeof digits, units).ptr;
+    int count = static_cast<int>(end - digits);
+    if (count < width) {
+        std::memmove(digits + (width - count), digits, static_cast<std::size_t>(count));
+        std::memset(digits, '0', static_cast<std::size_t>(width - count));
+        count = width;
+    }
+    append(out, value < 0 && units != 0, digits, count - m_decimals);
+    return true;
+}
+
+// The value's 15 significant digits, rounded half away from zero to the decimals.
+void talAmountFormatter::formatDecimal(double value, wxString& out) const
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                      std::chars_format::scientific, kSignificant - 1);
+    const char* e = std::find(static_cast<const char*>(buffer), static_cast<const char*>(result.ptr), 'e');
+    std::string digits(1, buffer[0]);
+    if (e - buffer > 2)
+        digits.append(static_cast<const char*>(buffer) + 2, e);
+    int exponent = 0;
+    const char* exponentText = e + 1 < result.ptr && e[1] == '+' ? e + 2 : e + 1;
+    std::from_chars(exponentText, result.ptr, exponent);
+
+    int integerCount = exponent + 1;
+    if (integerCount <= 0) {
+        digits.insert(0, static_cast<std::size_t>(1 - integerCount), '0');
+        integerCount = 1;
+    } else if (static_cast<int>(digits.size()) < integerCount) {
+        digits.append(static_cast<std::size_t>(integerCount) - digits.size(), '0');
+    }
+    const std::size_t kept = static_cast<std::size_t>(integerCount + m_decimals);
+    if (digits.size() < kept + 1)
+        digits.append(kept + 1 - digits.size(), '0');
+    const bool up = digits[kept] >= '5';
+    digits.resize(kept);
+    if (up) {
+        std::size_t i = kept;
+        while (i > 0 && digits[i - 1] == '9')
+            digits[--i] = '0';
+        if (i > 0) {
+            ++digits[i - 1];
+        } else {
+            digits.insert(0, 1, '1');
+            ++integerCount;
+        }
+    }
+    std::size_t first = 0;
+    while (static_cast<int>(first) + 1 < integerCount && digits[first] == '0')
+        ++first;
+    const bool zero = digits.find_first_not_of('0') == std::string::npos;
+    append(out, value < 0 && !zero, digits.data() + first, integerCount - static_cast<int>(first));
+}
+
+// digits holds integerCount integer digits, then m_decimals decimals. The
+// integer digits are grouped from the right as the locale's "grouping" says:
+// each byte a group size, the last one repeated, CHAR_MAX or 0 ending it.
+void talAmountFormatter::append(wxString& out, bool negative, const char* digits, int integerCount) const
+{
+    out.reserve(static_cast<std::size_t>(integerCount + m_decimals) + 16);
+    if (negative)
+        out += '-';
+    std::size_t cuts[400];   // positions from the left, in decreasing order
+    std::size_t cutCount = 0;
+    if (!m_grouping.empty()) {
+        std::size_t left = static_cast<std::size_t>(integerCount);
+        std::size_t g = 0;
+        int size = m_grouping[0];
+        while (left > 0 && size != CHAR_MAX && size > 0 && cutCount < std::size(cuts)) {
+            const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(size), left);
+            left -= length;
+            if (left > 0)
+                cuts[cutCount++] = left;
+            if (g + 1 < m_grouping.size())
+                size = m_grouping[++g];
+        }
+    }
+    for (int i = 0; i < integerCount; ++i) {
+        if (cutCount > 0 && cuts[cutCount - 1] == static_cast<std::size_t>(i)) {
+            out += m_separator;
+            --cutCount;
+        }
+        out += static_cast<wchar_t>(digits[i]);
+    }
+    if (m_decimals > 0) {
+        out += m_mark;
+        for (int i = 0; i < m_decimals; ++i)
+            out += static_cast<wchar_t>(digits[integerCount + i]);
+    }
+}
+
 wxString talPrintDouble(double value, int decimals, char /*format*/, bool omitGroupSeparator)
 {
-    if (decimals == -1)
-        decimals = talPrecisionDecimale;
-    if (decimals < 0)
-        decimals = 0;
-
-    // Fixed notation of the largest double takes 309 integer digits.
-    std::vector<char> buffer(330 + static_cast<size_t>(decimals));
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::fixed, decimals);
-    std::string text(buffer.data(), result.ptr);
-
-    bool negative = false;
-    if (!text.empty() && text[0] == '-') {
-        negative = true;
-        text.erase(0, 1);
-    }
-    if (text.find_first_not_of("0123456789.") != std::string::npos)   // inf, nan
-        return wxString::FromAscii((negative ? "-" + text : text).c_str());
-
-    std::string integer = text;
-    std::string fraction;
-    const size_t point = text.find('.');
-    if (point != std::string::npos) {
-        integer = text.substr(0, point);
-        fraction = text.substr(point + 1);
-        while (!fraction.empty() && fraction.back() == '0')
-            fraction.pop_back();
-    }
-    // A remainder that rounds away must not print as "-0".
-    if (negative && fraction.empty() && integer.find_first_not_of('0') == std::string::npos)
-        negative = false;
-
-    const lconv* conv = std::localeconv();
-    wxString out = negative ? "-" : "";
-    out += omitGroupSeparator ? wxString::FromAscii(integer.c_str())
-                              : groupDigits(integer, conv->grouping, talLocaleThousandsSeparator());
-    if (!fraction.empty())
-        out += talLocaleDecimalSeparator() + wxString::FromAscii(fraction.c_str());
-    return out;
+    return talAmountFormatter(decimals, omitGroupSeparator)(value);
 }

@@ -2,12 +2,35 @@
 // number conventions of the process locale it shares with the amount readers.
 #pragma once
 
+#include <string>
+
 #include <wx/string.h>
 
 // decimals -1 means talPrecisionDecimale; the format letter is not used.
-// Fixed notation rounded to that many decimals, trailing zeroes dropped, the
-// locale's decimal mark, integer digits grouped by the locale unless omitted.
+// Fixed notation with exactly that many decimals (trailing zeroes kept, so the
+// amounts of a column line up), the locale's decimal mark, integer digits
+// grouped by the locale unless omitted. The value is rounded half away from
+// zero on its 15 significant digits, the precision amounts are stored with:
+// 2.675 with 2 decimals gives 2.68, 2.5 with none gives 3.
 wxString talPrintDouble(double value, int decimals = -1, char format = 'g', bool omitGroupSeparator = false);
+
+// talPrintDouble for many amounts of one precision: the locale's conventions
+// are read once, when it is made (posting formats two totals per entry).
+class talAmountFormatter {
+public:
+    explicit talAmountFormatter(int decimals = -1, bool omitGroupSeparator = false);
+    wxString operator()(double value) const;
+
+private:
+    bool formatScaled(double value, wxString& out) const;
+    void formatDecimal(double value, wxString& out) const;
+    void append(wxString& out, bool negative, const char* digits, int integerCount) const;
+
+    int m_decimals;
+    wxString m_mark;
+    wxString m_separator;   // empty when digits are not grouped
+    std::string m_grouping;
+};
 
 // The decimal mark and the thousands separator (empty when the locale groups
 // no digits) of the C library's current LC_NUMERIC. These follow setlocale(),

@@ -1,9 +1,5 @@
 #include "document/talGrandLivreData.h"
 
-#include <charconv>
-#include <climits>
-#include <cmath>
-#include <clocale>
 #include <memory>
 
 #include <wx/intl.h>
@@ -25,159 +21,6 @@ bool isBefore(const wxDateTime& date, const wxDateTime& bound)
 
 }  // namespace
 
-// An entry's totals as talPrintDouble writes them (rounded to the document's
-// decimals, trailing zeroes dropped, the locale's marks), with the locale's
-// conventions read once per run: each talPrintDouble call reads them again and
-// builds a dozen texts, which dominated posting.
-class talGrandLivreData::TotalFormat {
-public:
-    TotalFormat()
-        : m_decimals(talPrecisionDecimale < 0 ? 0 : talPrecisionDecimale),
-          m_mark(talLocaleDecimalSeparator()),
-          m_separator(talLocaleThousandsSeparator())
-    {
-        const char* grouping = std::localeconv()->grouping;
-        if (!m_separator.empty() && grouping != nullptr && *grouping != '\0' && *grouping != CHAR_MAX
-            && *grouping > 0)
-            m_grouping = grouping;
-    }
-
-    wxString operator()(double value) const
-    {
-        wxString out;
-        if (formatScaled(value, out))
-            return out;
-        char buffer[400];
-        if (m_decimals > 60)
-            return talPrintDouble(value);
-        const auto result =
-            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, m_decimals);
-        if (result.ec != std::errc())
-            return talPrintDouble(value);
-        const char* p = buffer;
-        const char* end = result.ptr;
-        bool negative = false;
-        if (p < end && *p == '-') {
-            negative = true;
-            ++p;
-        }
-        const char* point = p;
-        while (point < end && *point >= '0' && *point <= '9')
-            ++point;
-        const char* integerEnd = point;
-        const char* fraction = point < end && *point == '.' ? point + 1 : end;
-        if (point < end && *point != '.')
-            return talPrintDouble(value);   // inf, nan
-        const char* fractionEnd = end;
-        while (fractionEnd > fraction && fractionEnd[-1] == '0')
-            --fractionEnd;
-        for (const char* f = fraction; f < fractionEnd; ++f)
-            if (*f < '0' || *f > '9')
-                return talPrintDouble(value);
-        bool zero = fractionEnd == fraction;
-        for (const char* d = p; zero && d < integerEnd; ++d)
-            zero = *d == '0';
-        // A remainder that rounds away must not print as "-0".
-        if (negative && zero)
-            negative = false;
-
-        out.reserve(static_cast<std::size_t>(end - buffer) + 8);
-        if (negative)
-            out += '-';
-        appendGrouped(out, p, integerEnd);
-        if (fractionEnd > fraction) {
-            out += m_mark;
-            for (const char* f = fraction; f < fractionEnd; ++f)
-                out += static_cast<wchar_t>(*f);
-        }
-        return out;
-    }
-
-private:
-    // Amounts of up to a trillion: the value scaled to whole units of the last
-    // decimal and rounded as fixed notation rounds, unless it lies too near a half
-    // for the scaled double to tell (to_chars decides those).
-    bool formatScaled(double value, wxString& out) const
-    {
-        static const double kScales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-        if (m_decimals > 9 || !std::isfinite(value))
-            return false;
-        const double scaled = std::fabs(value) * kScales[m_decimals];
-        if (!(scaled < 1e12))
-            return false;
-        const double whole = std::floor(scaled);
-        const double fraction = scaled - whole;
-        if (std::fabs(fraction - 0.5) < 1e-3)
-            return false;
-        const auto units = static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1 : 0);
-        const auto scale = static_cast<unsigned long long>(kScales[m_decimals]);
-        char digits[32];
-        const char* digitsEnd = std::to_chars(digits, digits + sizeof digits, units / scale).ptr;
-        char decimals[16];
-        unsigned long long rest = units % scale;
-        int kept = m_decimals;
-        for (int i = m_decimals - 1; i >= 0; --i) {
-            decimals[i] = static_cast<char>('0' + rest % 10);
-            rest /= 10;
-        }
-        while (kept > 0 && decimals[kept - 1] == '0')
-            --kept;
-        out.reserve(48);
-        // A remainder that rounds away must not print as "-0".
-        if (value < 0 && units != 0)
-            out += '-';
-        appendGrouped(out, digits, digitsEnd);
-        if (kept > 0) {
-            out += m_mark;
-            for (int i = 0; i < kept; ++i)
-                out += static_cast<wchar_t>(decimals[i]);
-        }
-        return true;
-    }
-
-    // Groups from the right as the locale's "grouping" says: each byte a group
-    // size, the last one repeated, CHAR_MAX or 0 ending the grouping.
-    void appendGrouped(wxString& out, const char* digits, const char* end) const
-    {
-        const std::size_t count = static_cast<std::size_t>(end - digits);
-        if (m_grouping.empty()) {
-            for (const char* d = digits; d < end; ++d)
-                out += static_cast<wchar_t>(*d);
-            return;
-        }
-        // Group boundaries from the right, as positions from the left.
-        std::size_t cuts[400];
-        std::size_t cutCount = 0;
-        std::size_t left = count;
-        std::size_t g = 0;
-        int size = m_grouping[0];
-        while (left > 0) {
-            if (size == CHAR_MAX || size <= 0)
-                break;
-            const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(size), left);
-            left -= length;
-            if (left > 0)
-                cuts[cutCount++] = left;
-            if (g + 1 < m_grouping.size()) {
-                ++g;
-                size = m_grouping[g];
-            }
-        }
-        std::size_t next = cutCount;   // cuts are in decreasing order
-        for (std::size_t i = 0; i < count; ++i) {
-            if (next > 0 && cuts[next - 1] == i) {
-                out += m_separator;
-                --next;
-            }
-            out += static_cast<wchar_t>(digits[i]);
-        }
-    }
-
-    int m_decimals;
-    wxString m_mark;
-    wxString m_separator;
-    std::string m_grouping;
-};
 
 talGrandLivreData::talGrandLivreData(bool budgetGL) : m_budgetGL(budgetGL), m_balanceDate(talToday())
 {
@@ -416,7 +259,7 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
     }
 
     if (!m_totalFormat)
-        m_totalFormat = std::make_unique<TotalFormat>();
+        m_totalFormat = std::make_unique<talAmountFormatter>();
     entry.setTotalDebit(debitAmount ? (*m_totalFormat)(debitSum) : wxString());
     entry.setTotalCredit(creditAmount ? (*m_totalFormat)(-creditSum) : wxString());
     if (!talIsBalancedSum(debitSum + creditSum)) {

@@ -28,6 +28,7 @@
 #include "document/talArticle.h"
 #include "document/talGrandLivreContent.h"
 
+class talAmountFormatter;
 class wxXmlNode;
 
 class talGrandLivreData {
@@ -65,7 +66,6 @@ public:
     wxStringToStringHashMap getCreditSoldesInitiaux() const { return m_creditSoldesInitiaux; }
 
 private:
-    class TotalFormat;
     // Accounts of one number in the year containers (index 2j: accounts of year j,
     // 2j + 1: its results), with each container's version when the account was found.
     struct Slots {
@@ -90,7 +90,7 @@ private:
     // Titles looked up once per run; the chart does not change while posting.
     std::unordered_map<wxString, wxString, wxStringHash, wxStringEqual> m_titles;
     std::unordered_map<wxString, Slots, wxStringHash, wxStringEqual> m_slots;
-    std::unique_ptr<TotalFormat> m_totalFormat;
+    std::unique_ptr<talAmountFormatter> m_totalFormat;
     // Per entry, reused: its lines' plain amounts and the containers its date posts to.
     std::vector<double> m_amounts;
     std::vector<char> m_plain;

@@ -6,6 +6,7 @@
 #include <wx/defs.h>
 #include <wx/log.h>
 
+#include "core/talAmountFormat.h"
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
@@ -164,15 +165,16 @@ void talJrnPage::onDebitOrCredit(const wxString& number)
             wxLogMessage("%s", talXTranslate("This account can't be used. Please check your input."));
             return;
         }
-        // The amount that balances the entry; a rounding residue is no amount to offer.
+        // The amount that balances the entry, in full with the document's
+        // decimals; a rounding residue is no amount to offer.
         const double balance = entry->getSolde();
         wxString debitPrefill;
         wxString creditPrefill;
         if (!talIsBalancedSum(balance)) {
             if (balance > 0)
-                creditPrefill = wxString::Format("%.6g", balance);
+                creditPrefill = talPrintDouble(balance, -1, 'g', true);
             else
-                debitPrefill = wxString::Format("%.6g", -balance);
+                debitPrefill = talPrintDouble(-balance, -1, 'g', true);
         }
         wxString debit;
         wxString credit;

@@ -9,10 +9,14 @@
 #include <wx/xml/xml.h>
 
 #include "core/talGlobals.h"
+#include "core/talFileReaders.h"
 #include "core/talHttp.h"
 #include "core/talSystem.h"
 #include "core/talTranslate.h"
 #include "document/talContainers.h"
+#include "document/talDocumentLoading.h"
+#include "document/talFileFormat.h"
+#include "document/talNotesInstances.h"
 #include "online/talServer.h"
 
 namespace {
@@ -24,6 +28,12 @@ void tellStandardError(const wxString& text)
     std::fputs((text + "\n").utf8_str().data(), stderr);
     std::fflush(stderr);
 }
+
+// A new document has no notes to copy from: its notes start blank.
+class talBlankNotesChooser : public talInstanceChooser {
+public:
+    int chooseYear(const wxString&, const wxString&, const wxArrayString&) override { return -1; }
+};
 
 wxString attribute(const wxXmlNode* node, const char* name)
 {
@@ -155,7 +165,15 @@ bool talWriteNewDocument(const wxString& templatePath, const wxString& target)
         wxLogError(L"Modèle de document introuvable : %s", templatePath);
         return false;
     }
-    if (!createDocFromXml(templatePath, target)) {
+    // The template is completed as opening completes a document (the SIG
+    // journals, this year's opening balances, the notes instances, ...) before
+    // it is written, so the new document opens as one the program saved:
+    // unmodified.
+    talFileFormat document;
+    talLoadedDocument loaded;
+    talBlankNotesChooser blankNotes;
+    if (!document.setXmlDoc(getFileContent(templatePath)) || !talLoadDocumentData(document, blankNotes, loaded)
+        || !document.saveFile(target)) {
         wxLogError(L"Impossible de créer le document comptable \"%s\".", target);
         return false;
     }

@@ -158,6 +158,7 @@ TEST(talTrialBalance, TheLinesAnImportTakes)
 
 TEST_F(talTrialBalanceTest, OpeningBalancesReplaceTheBookOnesAndMakeTheMissingAccounts)
 {
+    talPrecisionDecimale = 2;
     const wxString path = write("401;Fournisseurs;0;1500\n521;Banques;1500;0\n");
     ASSERT_TRUE(talImportTrialBalanceFile(host, import(1, 0), path));
     EXPECT_EQ(talChartOfAccounts::retrieveName2(host.plan, "401", 0), "Fournisseurs");
@@ -171,7 +172,7 @@ TEST_F(talTrialBalanceTest, OpeningBalancesReplaceTheBookOnesAndMakeTheMissingAc
     EXPECT_EQ(log().texts(wxLOG_Message).back(),
               wxString::FromUTF8("Importation de \"") + path +
                   wxString::FromUTF8("\" terminée:\nLe fichier comporte 3 lignes.\n2 soldes de comptes ont été "
-                                     "enregistrés.\nTotal Débit: 1500\nTotal Crédit: 1500\n"));
+                                     "enregistrés.\nTotal Débit: 1500.00\nTotal Crédit: 1500.00\n"));
 }
 
 TEST_F(talTrialBalanceTest, AnUnbalancedBalanceShowsTheDifferenceAndAsks)

@@ -18,22 +18,46 @@ struct PrintCase {
 };
 
 const PrintCase kPrintCases[] = {
-    {0.1 + 0.2, -1, false, L"0.3", L"0,3"},
-    {1500, -1, true, L"1500", L"1500"},
-    {1500, -1, false, L"1500", L"1\u202F500"},
-    {-0.0000001, -1, false, L"0", L"0"},
-    {-0.0, -1, false, L"0", L"0"},
-    {12.50, -1, false, L"12.5", L"12,5"},
-    {1234567.891, 2, false, L"1234567.89", L"1\u202F234\u202F567,89"},
-    {-1234.5, -1, false, L"-1234.5", L"-1\u202F234,5"},
-    {-1234.5, -1, true, L"-1234.5", L"-1234,5"},
-    {999.9996, 3, false, L"1000", L"1\u202F000"},
+    // Exactly the decimals asked for: trailing zeroes kept, none at 0.
+    {19404.6, 2, false, L"19404.60", L"19\u202F404,60"},
+    {19404.6, 0, false, L"19405", L"19\u202F405"},
+    {19404.6, 3, true, L"19404.600", L"19404,600"},
+    {39559.88, 2, false, L"39559.88", L"39\u202F559,88"},
+    {0.1 + 0.2, 2, false, L"0.30", L"0,30"},
     {100, 0, false, L"100", L"100"},
-    {123456789012.25, -1, false, L"123456789012.25", L"123\u202F456\u202F789\u202F012,25"},
+    {0, 2, false, L"0.00", L"0,00"},
+    {1500, 0, true, L"1500", L"1500"},
+    {1500, 0, false, L"1500", L"1\u202F500"},
+    // Negative values; a remainder that rounds away is no "-0".
+    {-1234.5, 2, false, L"-1234.50", L"-1\u202F234,50"},
+    {-1234.5, 3, true, L"-1234.500", L"-1234,500"},
+    {-0.0000001, 2, false, L"0.00", L"0,00"},
+    {-0.004, 2, false, L"0.00", L"0,00"},
+    {-0.0, 0, false, L"0", L"0"},
+    // Halves go away from zero, on the digits the amount was typed with
+    // (2.675 and 1.005 are held just below their half as doubles).
+    {2.5, 0, false, L"3", L"3"},
+    {-2.5, 0, false, L"-3", L"-3"},
+    {0.125, 2, false, L"0.13", L"0,13"},
+    {2.675, 2, false, L"2.68", L"2,68"},
+    {1.005, 2, false, L"1.01", L"1,01"},
+    {-1.0005, 3, false, L"-1.001", L"-1,001"},
+    {2.6749, 2, false, L"2.67", L"2,67"},
+    {999.9996, 3, false, L"1000.000", L"1\u202F000,000"},
+    {0.5, 0, false, L"1", L"1"},
+    // Large values, grouped by three; beyond the fast range as well.
+    {1234567.891, 2, false, L"1234567.89", L"1\u202F234\u202F567,89"},
+    {123456789012.25, 2, false, L"123456789012.25", L"123\u202F456\u202F789\u202F012,25"},
+    {123456789012.5, 0, false, L"123456789013", L"123\u202F456\u202F789\u202F013"},
+    {-98765432109876.5, 0, false, L"-98765432109877", L"-98\u202F765\u202F432\u202F109\u202F877"},
+    {1e20, 2, false, L"100000000000000000000.00",
+     L"100\u202F000\u202F000\u202F000\u202F000\u202F000\u202F000,00"},
+    {0.000123456, 3, false, L"0.000", L"0,000"},
+    {0.0125, 3, false, L"0.013", L"0,013"},
 };
 }  // namespace
 
-TEST_F(talPrintDoubleTest, FixedDecimalsTrailingZeroesDroppedLocaleMarks)
+TEST_F(talPrintDoubleTest, ExactlyTheDecimalsAskedRoundedHalfAwayFromZeroInTheLocalesMarks)
 {
     for (const char* name : {"C", "fr_FR.UTF-8"}) {
         talScopedLocale locale(name);
@@ -50,10 +74,16 @@ TEST_F(talPrintDoubleTest, MinusOneDecimalsFollowsTheDocumentPrecision)
     talScopedLocale locale("C");
     talPrecisionDecimale = 2;
     EXPECT_EQ(talPrintDouble(3.14159), "3.14");
+    EXPECT_EQ(talPrintDouble(3.1), "3.10");
     EXPECT_EQ(talPrintDouble(3.14159, 4), "3.1416");
     talPrecisionDecimale = 0;
     EXPECT_EQ(talPrintDouble(2.75), "3");
     EXPECT_EQ(talPrintDouble(-0.4), "0");
+    // A precision read from a damaged document is kept within what a double holds.
+    talPrecisionDecimale = 100000000;
+    EXPECT_EQ(talPrintDouble(1.5), "1.500000000000000");
+    talPrecisionDecimale = -3;
+    EXPECT_EQ(talPrintDouble(1.5), "2");
 }
 
 // Start-up sets the locale through wxLocale; the formatter and the readers must
@@ -67,7 +97,7 @@ TEST_F(talPrintDoubleTest, LocaleSetUpGivesTheFrenchConventions)
         ASSERT_TRUE(locale.IsOk());
         EXPECT_EQ(talLocaleDecimalSeparator(), ",");
         EXPECT_EQ(talLocaleThousandsSeparator(), wxString(L"\u202F"));
-        EXPECT_EQ(talPrintDouble(1234.5), wxString(L"1\u202F234,5"));
+        EXPECT_EQ(talPrintDouble(1234.5, 2), wxString(L"1\u202F234,50"));
     }
-    EXPECT_EQ(talPrintDouble(1234.5), "1234.5");
+    EXPECT_EQ(talPrintDouble(1234.5, 2), "1234.50");
 }

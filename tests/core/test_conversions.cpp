@@ -151,13 +151,15 @@ TEST_P(talConversionsTest, TypedAmountBecomesCText)
 
 TEST_P(talConversionsTest, StoredAmountShownInTheLocale)
 {
-    const wxString big = french() ? L"1\u202F234\u202F567,5" : L"1234567.5";
+    talPrecisionDecimale = 2;   // the document's decimals, every one shown
+    const wxString big = french() ? L"1\u202F234\u202F567,50" : L"1234567.50";
     EXPECT_EQ(talCToCurrentLocale("1234567.5"), big);
     EXPECT_EQ(talCToCurrentLocale(L"1\u202F234\u202F567,5"), big);
-    EXPECT_EQ(talCToCurrentLocale("-0.1"), french() ? "-0,1" : "-0.1");
-    EXPECT_EQ(talCToCurrentLocale(""), "0");
+    EXPECT_EQ(talCToCurrentLocale("-0.1"), french() ? "-0,10" : "-0.10");
+    EXPECT_EQ(talCToCurrentLocale(""), french() ? "0,00" : "0.00");
     EXPECT_TRUE(log().empty());
 
+    talPrecisionDecimale = 0;
     EXPECT_EQ(talCToCurrentLocale("12abc"), "12");
     EXPECT_TRUE(log().has("12abc is not a valid amount.", wxLOG_Message));
     EXPECT_EQ(log().records().size(), 1u);

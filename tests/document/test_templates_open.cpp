@@ -208,7 +208,7 @@ protected:
         ASSERT_FALSE(talCurrentSystem.getTemplateDir().empty()) << "not in the catalogue";
         const wxString templatePath = talNewDocumentTemplatePath(talCurrentSystem);
         const wxString path = tempDir() + "/livre.talx";
-        // talWriteNewDocument: createDocFromXml behind a check that the template exists.
+        // talWriteNewDocument: the template completed as opening completes it, then written.
         ASSERT_TRUE(talWriteNewDocument(templatePath, path)) << complaints(log());
 
         // Opening resets the system from the document itself.
@@ -220,6 +220,7 @@ protected:
         ASSERT_TRUE(fso->openFile(path)) << complaints(log());
         talLoadedDocument loaded;
         ASSERT_TRUE(talLoadDocumentData(*fso, chooser, loaded)) << complaints(log());
+        EXPECT_FALSE(loaded.modified) << "a new document opens as the program saved it";
         ASSERT_NE(loaded.plan, nullptr);
         ASSERT_NE(loaded.balances, nullptr);
         host->plan = loaded.plan;

@@ -112,7 +112,7 @@ TEST_F(talJournalCheckTest, EachKindOfFaultIsFoundOnItsEntry)
                            {talLine(TAL_MVT_DEBIT, "601", "10"), talLine(TAL_MVT_CREDIT, "4011", "10")}), {}},
         {"unbalanced", talEntry(day(3, wxDateTime::Feb), "Achat",
                                 {talLine(TAL_MVT_DEBIT, "601", "10"), talLine(TAL_MVT_CREDIT, "4011", "9")}),
-         {"déséquilibrée (débit 10, crédit 9)"}},
+         {"déséquilibrée (débit 10.00, crédit 9.00)"}},
         {"cents that round to zero", talEntry(day(3, wxDateTime::Feb), "Achat",
                                               {talLine(TAL_MVT_DEBIT, "601", "0.1"), talLine(TAL_MVT_DEBIT, "601", "0.2"),
                                                talLine(TAL_MVT_CREDIT, "4011", "0.3")}), {}},
@@ -169,7 +169,7 @@ TEST_F(talJournalCheckTest, TheReportNamesEachFaultyEntryByDateAndReference)
     const wxString report = page->checkJournal();
     const wxString expected = wxString::FromUTF8("Journal « Test » : 4 écritures contrôlées, 3 écritures à corriger.\n\n")
                               + day(3, wxDateTime::Feb).Format("%x")
-                              + wxString::FromUTF8(", pièce F1 (Achat) : écriture déséquilibrée (débit 10, crédit 9)\n")
+                              + wxString::FromUTF8(", pièce F1 (Achat) : écriture déséquilibrée (débit 10.00, crédit 9.00)\n")
                               + day(4, wxDateTime::Feb).Format("%x")
                               + wxString::FromUTF8(", pièce F2 : écriture sans libellé\n")
                               + day(5, wxDateTime::Feb).Format("%x")

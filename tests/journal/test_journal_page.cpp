@@ -406,7 +406,7 @@ TEST_F(talJournalPageTest, ActivatingAnAccountAsksToRemoveItsLinesOrForTheBalanc
     EXPECT_EQ(page->questions[0].text,
               "Are you sure you want to remove account 601 with amount 100 from debited accounts list?");
     ASSERT_EQ(page->prefills.size(), 1u);
-    EXPECT_EQ(page->prefills[0], std::make_pair(wxString(), wxString("100")));
+    EXPECT_EQ(page->prefills[0], std::make_pair(wxString(), wxString("100.00")));
     ASSERT_EQ(entry.getMouvements().size(), 2u);
     EXPECT_EQ(entry.getMouvements()[1].getType(), TAL_MVT_CREDIT);
 
@@ -444,18 +444,19 @@ TEST_F(talJournalPageTest, ActivatingAnAccountAsksToRemoveItsLinesOrForTheBalanc
     EXPECT_TRUE(log().has("No entry selected.", wxLOG_Warning));
 }
 
-TEST_F(talJournalPageTest, TheBalancingAmountIsOfferedWithSixSignificantDigits)
+TEST_F(talJournalPageTest, TheBalancingAmountIsOfferedWithTheDocumentsDecimals)
 {
+    talPrecisionDecimale = 2;
     struct Case {
         const char* debit;
         const char* credit;
         const char* debitPrefill;
         const char* creditPrefill;
     } cases[] = {
-        {"12345.678", "", "", "12345.7"},
-        {"1234567.25", "", "", "1.23457e+06"},
-        {"", "80", "80", ""},
-        {"0.1", "0.3", "0.2", ""},
+        {"12345.678", "", "", "12345.68"},
+        {"1234567.25", "", "", "1234567.25"},   // never in exponent form
+        {"", "80", "80.00", ""},
+        {"0.1", "0.3", "0.20", ""},
     };
     for (const Case& c : cases) {
         data->clear();
@@ -729,7 +730,7 @@ TEST_F(talJournalTextsTest, RowsOfAnEntryInBothTexts)
     page->init("");
     const wxString date = day(15, wxDateTime::Mar).Format("%x");
     const wxString xhtml = page->getCode();
-    const wxString amount = wxString::FromUTF8("1\u202F500,5");
+    const wxString amount = wxString::FromUTF8("1\u202F500,50");
     EXPECT_NE(xhtml.Find("align=\"center\" NOWRAP=\"NOWRAP\">" + date + "</td>"), wxNOT_FOUND);
     EXPECT_NE(xhtml.Find("<tr><td class=\"BorderRight\" WIDTH=\"15%\">601</td><td class=\"BorderRight\" WIDTH=\"15%\"></td>"
                          "<td class=\"BorderRight\" WIDTH=\"40%\">Achats de marchandises</td>"

@@ -57,11 +57,11 @@ TEST_F(talJournalRowsTest, TotalsAndTheBalanceTestOfAnEntry)
         const char* credit;
         bool balanced;
     } cases[] = {
-        {"one debit, two credits", {{TAL_MVT_DEBIT, "100"}, {TAL_MVT_CREDIT, "60"}, {TAL_MVT_CREDIT, "40"}}, "100", "100", true},
+        {"one debit, two credits", {{TAL_MVT_DEBIT, "100"}, {TAL_MVT_CREDIT, "60"}, {TAL_MVT_CREDIT, "40"}}, "100.00", "100.00", true},
         // A rounding residue of the doubles is no imbalance.
-        {"residue", {{TAL_MVT_DEBIT, "0.1"}, {TAL_MVT_DEBIT, "0.2"}, {TAL_MVT_CREDIT, "0.3"}}, "0.3", "0.3", true},
-        {"short credit", {{TAL_MVT_DEBIT, "100"}, {TAL_MVT_CREDIT, "90"}}, "100", "90", false},
-        {"debit only", {{TAL_MVT_DEBIT, "12.5"}}, "12.5", "", false},
+        {"residue", {{TAL_MVT_DEBIT, "0.1"}, {TAL_MVT_DEBIT, "0.2"}, {TAL_MVT_CREDIT, "0.3"}}, "0.30", "0.30", true},
+        {"short credit", {{TAL_MVT_DEBIT, "100"}, {TAL_MVT_CREDIT, "90"}}, "100.00", "90.00", false},
+        {"debit only", {{TAL_MVT_DEBIT, "12.5"}}, "12.50", "", false},
         {"amounts left empty", {{TAL_MVT_DEBIT, ""}, {TAL_MVT_CREDIT, ""}}, "", "", true},
     };
     for (const Case& c : cases) {
@@ -135,12 +135,12 @@ TEST_F(talJournalRowsTest, CellsOfEveryKindOfRow)
     std::vector<Case> cases = {
         {rows.getRootId(), {"", "", "", "", "", ""}},
         // Collapsed: the date before the description, so the entry can be placed.
-        {date, {"", "", "", day(20, wxDateTime::May).Format("%x") + "   Facture", "1500.5", "1500.5"}},
+        {date, {"", "", "", day(20, wxDateTime::May).Format("%x") + "   Facture", "1500.50", "1500.50"}},
         {description, {"", "", "", "Facture", "", ""}},
         // No label: the chart's title, or that of the longest existing prefix.
-        {debit, {"601", "", "601", "Achats de marchandises", "1500.5", ""}},
-        {credit, {"", "4019", "4019", "Fournisseurs, dettes en compte", "", "1500.5"}},
-        {children[2].get(), {"", "412", "412", "Libre", "", "0"}},
+        {debit, {"601", "", "601", "Achats de marchandises", "1500.50", ""}},
+        {credit, {"", "4019", "4019", "Fournisseurs, dettes en compte", "", "1500.50"}},
+        {children[2].get(), {"", "412", "412", "Libre", "", "0.00"}},
     };
     for (const Case& c : cases)
         for (unsigned col = 0; col < 6; ++col)

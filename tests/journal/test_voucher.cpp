@@ -161,21 +161,21 @@ TEST_F(talVoucherTest, ProposedAmountAndTotalLabelsFollowTheLocale)
     talPrecisionDecimale = 2;
     {
         talScopedLocale scoped("C");
-        EXPECT_EQ(talVoucher::proposalText(1000), "1000");
-        EXPECT_EQ(talVoucher::proposalText(1488.5), "1488.5");
-        EXPECT_EQ(talVoucher::totalLabel("Total debit:", 0), "Total debit:0");
+        EXPECT_EQ(talVoucher::proposalText(1000), "1000.00");
+        EXPECT_EQ(talVoucher::proposalText(1488.5), "1488.50");
+        EXPECT_EQ(talVoucher::totalLabel("Total debit:", 0), "Total debit:0.00");
         EXPECT_EQ(talVoucher::totalLabel("Total credit:", 1234.567), "Total credit:1234.57");
     }
     {
         talScopedLocale scoped("fr_FR.UTF-8");
         ASSERT_TRUE(scoped.ok());
         // Written into a cell without grouping, so the cell reads back the same.
-        EXPECT_EQ(talVoucher::proposalText(1488.5), "1488,5");
+        EXPECT_EQ(talVoucher::proposalText(1488.5), "1488,50");
         EXPECT_DOUBLE_EQ(talVoucher::ConvertirSaisieEnDouble(talVoucher::proposalText(1488.5)), 1488.5);
-        EXPECT_EQ(talVoucher::totalLabel("Total debit:", 1234.5), L"Total debit:1\u202F234,5");
+        EXPECT_EQ(talVoucher::totalLabel("Total debit:", 1234.5), L"Total debit:1\u202F234,50");
     }
     talTranslationMap["Total debit:"] = L"Total débit : ";
-    EXPECT_EQ(talVoucher::totalLabel("Total debit:", 5), L"Total débit : 5");
+    EXPECT_EQ(talVoucher::totalLabel("Total debit:", 5), L"Total débit : 5.00");
 }
 
 TEST_F(talVoucherTest, CursorGoesToTheAccountOnlyWhenTheGridBalances)
@@ -345,7 +345,7 @@ TEST_F(talVoucherTest, AmountDialogPrefillAndFreeRows)
     wxString credit = "y";
     talVoucher::amountPrefill(500, 200, debit, credit);
     EXPECT_EQ(debit, "");
-    EXPECT_EQ(credit, "300");
+    EXPECT_EQ(credit, "300.00");
     talVoucher::amountPrefill(200, 500.25, debit, credit);
     EXPECT_EQ(debit, "300.25");
     EXPECT_EQ(credit, "");
@@ -391,8 +391,8 @@ TEST_F(talVoucherTest, ShippedFrenchTexts)
     ASSERT_TRUE(french.ok());
     updateTranslations();
     // The no-break spaces around the colon survive the file's trimming.
-    EXPECT_EQ(talVoucher::totalLabel("Total debit:", 1000), L"Total débit\u00A0:\u00A01\u202F000");
-    EXPECT_EQ(talVoucher::totalLabel("Total credit:", 0), L"Total crédit\u00A0:\u00A00");
+    EXPECT_EQ(talVoucher::totalLabel("Total debit:", 1000), L"Total débit\u00A0:\u00A01\u202F000,00");
+    EXPECT_EQ(talVoucher::totalLabel("Total credit:", 0), L"Total crédit\u00A0:\u00A00,00");
     EXPECT_EQ(talVoucher::removalQuestion("601", "300", true),
               L"Voulez-vous vraiment retirer le compte 601 de montant 300 de la liste des comptes débités ?");
     EXPECT_EQ(talVoucher::removalCaption(false), L"Annuler le mouvement créditeur");

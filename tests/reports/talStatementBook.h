@@ -19,6 +19,7 @@
 #include <wx/wfstream.h>
 
 #include "talLedgerKit.h"
+#include "core/talGlobals.h"
 #include "document/talArticle.h"
 #include "document/talGrandLivreData.h"
 
@@ -87,6 +88,7 @@ public:
                     << "\" solde=\"" << l.amount << "\"/>";
         m_book = std::make_unique<talLedgerKit::Book>(opening.utf8_str(),
                                                       m_openingDate.Format("%Y-%m-%d 00:00:00:000").utf8_str());
+        talPrecisionDecimale = 0;   // kept in whole francs, as a new document is
         for (const Entry& e : m_entries) {
             auto article = std::make_unique<talArticle>(-1, "J", "", "");
             article->setValueDate(e.date);

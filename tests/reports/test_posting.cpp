@@ -41,6 +41,7 @@ protected:
     {
         talTestFixture::SetUp();
         talResetCopiedArticle();
+        talPrecisionDecimale = 2;
         chart = parse(kChart);
         opening = parse("<balances><balance date=\"2023-01-01 00:00:00:000\" realisation=\"false\"/>"
                         "<balance date=\"2023-01-01 00:00:00:000\" realisation=\"true\">"
@@ -128,13 +129,13 @@ TEST_F(talPostingTest, HandCheckedBookGivesPerYearBalancesTagsAndTotals)
     EXPECT_TRUE(entries[1]->getMouvements()[0].getAttributes().empty());
 
     // Totals of posted entries only, as the user reads them.
-    EXPECT_EQ(entries[0]->getTotalDebit(), "1000");
-    EXPECT_EQ(entries[3]->getTotalDebit(), "0.3");
-    EXPECT_EQ(entries[3]->getTotalCredit(), "0.3");
-    EXPECT_EQ(entries[4]->getTotalCredit(), "90");
+    EXPECT_EQ(entries[0]->getTotalDebit(), "1000.00");
+    EXPECT_EQ(entries[3]->getTotalDebit(), "0.30");
+    EXPECT_EQ(entries[3]->getTotalCredit(), "0.30");
+    EXPECT_EQ(entries[4]->getTotalCredit(), "90.00");
     EXPECT_EQ(entries[5]->getTotalDebit(), "");
     EXPECT_EQ(entries[6]->getTotalDebit(), "");
-    EXPECT_EQ(entries[7]->getTotalDebit(), "20");
+    EXPECT_EQ(entries[7]->getTotalDebit(), "20.00");
 
     // Arrays are sorted by number as text and accounts named from the chart.
     std::vector<wxString> numbers;
@@ -144,8 +145,8 @@ TEST_F(talPostingTest, HandCheckedBookGivesPerYearBalancesTagsAndTotals)
     EXPECT_EQ(ledger.getAccounts()[0][0]->getName(), "Capital social");
     EXPECT_EQ(ledger.getAccounts()[0][9]->getName(), "Achats");   // 602: its nearest account
     EXPECT_EQ(ledger.getAccounts()[0][2]->getName(), "Resultat");  // 131 has an empty title
-    EXPECT_EQ(ledger.getDebitSoldesInitiaux()["521"], "5000");
-    EXPECT_EQ(ledger.getCreditSoldesInitiaux()["101"], "5000");
+    EXPECT_EQ(ledger.getDebitSoldesInitiaux()["521"], "5000.00");
+    EXPECT_EQ(ledger.getCreditSoldesInitiaux()["101"], "5000.00");
 }
 
 TEST_F(talPostingTest, OnlyTwoLineEntriesAreTagged)
@@ -210,7 +211,7 @@ TEST_F(talPostingTest, OpeningBalancesFollowTheBalanceElements)
     ledger.setNodes(chart->GetRoot(), twice->GetRoot());
     ledger.reset();
     EXPECT_TRUE(ledger.getAccounts()[0].empty());   // reset alone: maps filled, arrays empty
-    EXPECT_EQ(ledger.getDebitSoldesInitiaux()["401"], "10");
+    EXPECT_EQ(ledger.getDebitSoldesInitiaux()["401"], "10.00");
     auto e = entry(day(2, wxDateTime::Jan, 2024), "x", {{D, "401", "5"}, {C, "521", "5"}});
     talUserLimitDate = day(31, wxDateTime::Dec, 2024);
     bool balanced = true;

@@ -149,16 +149,16 @@ TEST_F(talReportDataTest, TrialBalanceMatchesTheHandComputation)
         const char* final;
     };
     const Row rows[] = {
-        {"101", "SOLDE_CREDITEUR", "12\u202f500", "", "", "SOLDE_CREDITEUR", "12\u202f500"},
-        {"231", "SOLDE_DEBITEUR", "2\u202f000", "", "", "SOLDE_DEBITEUR", "2\u202f000"},
-        {"401", "SOLDE_NUL", "0", "3\u202f000", "3\u202f000", "SOLDE_NUL", "0"},
-        {"411", "SOLDE_NUL", "0", "4\u202f500,5", "2\u202f000", "SOLDE_DEBITEUR", "2\u202f500,5"},
-        {"461", "SOLDE_NUL", "0", "", "100", "SOLDE_CREDITEUR", "100"},
-        {"521", "SOLDE_DEBITEUR", "10\u202f000", "2\u202f100", "3\u202f025,25", "SOLDE_DEBITEUR", "9\u202f074,75"},
-        {"571", "SOLDE_DEBITEUR", "500", "1\u202f200", "", "SOLDE_DEBITEUR", "1\u202f700"},
-        {"601", "SOLDE_NUL", "0", "3\u202f000", "", "SOLDE_DEBITEUR", "3\u202f000"},
-        {"631", "SOLDE_NUL", "0", "25,25", "", "SOLDE_DEBITEUR", "25,25"},
-        {"701", "SOLDE_NUL", "0", "", "5\u202f700,5", "SOLDE_CREDITEUR", "5\u202f700,5"},
+        {"101", "SOLDE_CREDITEUR", "12\u202f500,00", "", "", "SOLDE_CREDITEUR", "12\u202f500,00"},
+        {"231", "SOLDE_DEBITEUR", "2\u202f000,00", "", "", "SOLDE_DEBITEUR", "2\u202f000,00"},
+        {"401", "SOLDE_NUL", "0,00", "3\u202f000,00", "3\u202f000,00", "SOLDE_NUL", "0,00"},
+        {"411", "SOLDE_NUL", "0,00", "4\u202f500,50", "2\u202f000,00", "SOLDE_DEBITEUR", "2\u202f500,50"},
+        {"461", "SOLDE_NUL", "0,00", "", "100,00", "SOLDE_CREDITEUR", "100,00"},
+        {"521", "SOLDE_DEBITEUR", "10\u202f000,00", "2\u202f100,00", "3\u202f025,25", "SOLDE_DEBITEUR", "9\u202f074,75"},
+        {"571", "SOLDE_DEBITEUR", "500,00", "1\u202f200,00", "", "SOLDE_DEBITEUR", "1\u202f700,00"},
+        {"601", "SOLDE_NUL", "0,00", "3\u202f000,00", "", "SOLDE_DEBITEUR", "3\u202f000,00"},
+        {"631", "SOLDE_NUL", "0,00", "25,25", "", "SOLDE_DEBITEUR", "25,25"},
+        {"701", "SOLDE_NUL", "0,00", "", "5\u202f700,50", "SOLDE_CREDITEUR", "5\u202f700,50"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.number);
@@ -179,12 +179,12 @@ TEST_F(talReportDataTest, TrialBalanceMatchesTheHandComputation)
     // Opening, movements and final balances each balance.
     const Attributes totals = attributesOf(root.get());
     EXPECT_EQ(totals,
-              (Attributes{{"totalSoldeInitialDebit", fr("12\u202f500")},
-                          {"totalSoldeInitialCredit", fr("12\u202f500")},
+              (Attributes{{"totalSoldeInitialDebit", fr("12\u202f500,00")},
+                          {"totalSoldeInitialCredit", fr("12\u202f500,00")},
                           {"totalMouvementDebit", fr("13\u202f825,75")},
                           {"totalMouvementCredit", fr("13\u202f825,75")},
-                          {"totalSoldeFinalDebit", fr("18\u202f300,5")},
-                          {"totalSoldeFinalCredit", fr("18\u202f300,5")}}));
+                          {"totalSoldeFinalDebit", fr("18\u202f300,50")},
+                          {"totalSoldeFinalCredit", fr("18\u202f300,50")}}));
 }
 
 TEST_F(talReportDataTest, TrialBalanceFilterHidesRowsNotTotals)
@@ -208,7 +208,7 @@ TEST_F(talReportDataTest, TrialBalanceFilterHidesRowsNotTotals)
         std::unique_ptr<wxXmlNode> root(report.generate(fr(c.filter)));
         EXPECT_EQ(numbers(root.get()), c.shown);
         EXPECT_EQ(root->GetAttribute("totalMouvementDebit"), fr("13\u202f825,75"));
-        EXPECT_EQ(root->GetAttribute("totalSoldeFinalCredit"), fr("18\u202f300,5"));
+        EXPECT_EQ(root->GetAttribute("totalSoldeFinalCredit"), fr("18\u202f300,50"));
     }
 }
 
@@ -217,21 +217,21 @@ TEST_F(talReportDataTest, TrialBalanceTextHasEveryShownAccountAndTheirTotals)
     postYear();
     talBalanceReport report(book.ledger());
     delete report.generate(wxString());
-    EXPECT_EQ(report.exporter(), kBalanceHeader + fr("101;Capital social;;12500;;;;12500\n"
-                                    "231;Bâtiments industriels;2000;;;;2000;\n"
-                                    "401;Fournisseurs;;;3000;3000;;\n"
-                                    "411;Clients;;;4500,5;2000;2500,5;\n"
-                                    "461;Associés, comptes courants;;;;100;;100\n"
-                                    "521;Banque <b>BICIS</b>;10000;;2100;3025,25;9074,75;\n"
-                                    "571;Caisse siège;500;;1200;;1700;\n"
-                                    "601;Achats de marchandises;;;3000;;3000;\n"
+    EXPECT_EQ(report.exporter(), kBalanceHeader + fr("101;Capital social;;12500,00;;;;12500,00\n"
+                                    "231;Bâtiments industriels;2000,00;;;;2000,00;\n"
+                                    "401;Fournisseurs;;;3000,00;3000,00;;\n"
+                                    "411;Clients;;;4500,50;2000,00;2500,50;\n"
+                                    "461;Associés, comptes courants;;;;100,00;;100,00\n"
+                                    "521;Banque <b>BICIS</b>;10000,00;;2100,00;3025,25;9074,75;\n"
+                                    "571;Caisse siège;500,00;;1200,00;;1700,00;\n"
+                                    "601;Achats de marchandises;;;3000,00;;3000,00;\n"
                                     "631;Frais bancaires;;;25,25;;25,25;\n"
-                                    "701;Ventes de marchandises;;;;5700,5;;5700,5\n"
-                                    ";Total;12500;12500;13825,75;13825,75;18300,5;18300,5"));
+                                    "701;Ventes de marchandises;;;;5700,50;;5700,50\n"
+                                    ";Total;12500,00;12500,00;13825,75;13825,75;18300,50;18300,50"));
 
     // The text is the view's: a filter keeps the shown accounts and totals them.
     delete report.generate("57");
-    EXPECT_EQ(report.exporter(), kBalanceHeader + fr("571;Caisse siège;500;;1200;;1700;\n;Total;500;;1200;;1700;"));
+    EXPECT_EQ(report.exporter(), kBalanceHeader + fr("571;Caisse siège;500,00;;1200,00;;1700,00;\n;Total;500,00;;1200,00;;1700,00;"));
     delete report.generate("9");
     EXPECT_EQ(report.exporter(), kBalanceHeader + ";Total;;;;;;");
 }
@@ -244,8 +244,8 @@ TEST_F(talReportDataTest, CsvAmountsAreRoundedWithTheUsersDecimalMark)
         const char* french;
         const char* c;
     } cases[] = {
-        {8569323.99999999, "8569324", "8569324"},     // no floating-point noise
-        {4500.5, "4500,5", "4500.5"},
+        {8569323.99999999, "8569324,00", "8569324.00"},     // no floating-point noise
+        {4500.5, "4500,50", "4500.50"},
         {1234567.891, "1234567,89", "1234567.89"},     // no digit grouping
         {-12.346, "-12,35", "-12.35"},
         {0.0, "", ""},
@@ -332,11 +332,11 @@ TEST_F(talReportDataTest, GeneralLedgerListsEachAccountsOperationsAndBalances)
     EXPECT_EQ(capital, (Attributes{{"number", "101"},
                                    {"name", "Capital social"},
                                    {"typeSoldeANouveau", "SOLDE_CREDITEUR"},
-                                   {"soldeANouveau", fr("12\u202f500")},
+                                   {"soldeANouveau", fr("12\u202f500,00")},
                                    {"dateSoldeANouveau", "01/01/2024"},
                                    {"typeSoldeFinal", "SOLDE_CREDITEUR"},
-                                   {"soldeFinal", fr("12\u202f500")},
-                                   {"total", fr("12\u202f500")}}));
+                                   {"soldeFinal", fr("12\u202f500,00")},
+                                   {"total", fr("12\u202f500,00")}}));
     EXPECT_TRUE(children(account(root.get(), "101"), "operation").empty());
 
     // 521: opening 10000, the start-day entry first, then by date.
@@ -345,20 +345,20 @@ TEST_F(talReportDataTest, GeneralLedgerListsEachAccountsOperationsAndBalances)
     for (const wxXmlNode* op : children(bank, "operation"))
         operations.push_back(attributesOf(op));
     const std::vector<Attributes> expected = {
-        {{"date", "01/01/2024"}, {"label", "Apport en compte courant @length"}, {"mouvementType", "DEBIT"}, {"value", "100"}},
-        {{"date", "05/03/2024"}, {"label", fr("Règlement fournisseur")}, {"mouvementType", "CREDIT"}, {"value", fr("3\u202f000")}},
-        {{"date", "31/05/2024"}, {"label", "Encaissement client"}, {"mouvementType", "DEBIT"}, {"value", fr("2\u202f000")}},
+        {{"date", "01/01/2024"}, {"label", "Apport en compte courant @length"}, {"mouvementType", "DEBIT"}, {"value", "100,00"}},
+        {{"date", "05/03/2024"}, {"label", fr("Règlement fournisseur")}, {"mouvementType", "CREDIT"}, {"value", fr("3\u202f000,00")}},
+        {{"date", "31/05/2024"}, {"label", "Encaissement client"}, {"mouvementType", "DEBIT"}, {"value", fr("2\u202f000,00")}},
         {{"date", "31/12/2024"}, {"label", "Frais bancaires"}, {"mouvementType", "CREDIT"}, {"value", "25,25"}},
     };
     EXPECT_EQ(operations, expected);
     EXPECT_EQ(bank->GetAttribute("soldeFinal"), fr("9\u202f074,75"));
     EXPECT_EQ(bank->GetAttribute("typeSoldeFinal"), "SOLDE_DEBITEUR");
     // Debit side 10000 + 2100 against credit side 3025.25.
-    EXPECT_EQ(bank->GetAttribute("total"), fr("12\u202f100"));
+    EXPECT_EQ(bank->GetAttribute("total"), fr("12\u202f100,00"));
 
     // A settled account: both sides 3000, its final balance nil.
     EXPECT_EQ(account(root.get(), "401")->GetAttribute("typeSoldeFinal"), "SOLDE_NUL");
-    EXPECT_EQ(account(root.get(), "401")->GetAttribute("total"), fr("3\u202f000"));
+    EXPECT_EQ(account(root.get(), "401")->GetAttribute("total"), fr("3\u202f000,00"));
     // Labels come back as written, markup characters included.
     EXPECT_EQ(children(account(root.get(), "571"), "operation")[0]->GetAttribute("label"),
               "Vente <comptant> & \"remise\"");
@@ -375,24 +375,24 @@ TEST_F(talReportDataTest, GeneralLedgerFromAStartAfterTheYearsFirstDay)
     // Operations before the start are not listed but make the opening balance.
     const wxXmlNode* suppliers = account(root.get(), "401");
     EXPECT_EQ(suppliers->GetAttribute("typeSoldeANouveau"), "SOLDE_CREDITEUR");
-    EXPECT_EQ(suppliers->GetAttribute("soldeANouveau"), fr("3\u202f000"));
+    EXPECT_EQ(suppliers->GetAttribute("soldeANouveau"), fr("3\u202f000,00"));
     EXPECT_EQ(suppliers->GetAttribute("dateSoldeANouveau"), "01/03/2024");
     ASSERT_EQ(children(suppliers, "operation").size(), 1u);
-    EXPECT_EQ(suppliers->GetAttribute("total"), fr("3\u202f000"));
+    EXPECT_EQ(suppliers->GetAttribute("total"), fr("3\u202f000,00"));
     // Moved before the start only: shown with its balance, no operation.
     const wxXmlNode* cash = account(root.get(), "571");
     EXPECT_TRUE(children(cash, "operation").empty());
-    EXPECT_EQ(cash->GetAttribute("soldeANouveau"), fr("1\u202f700"));
-    EXPECT_EQ(cash->GetAttribute("soldeFinal"), fr("1\u202f700"));
-    EXPECT_EQ(cash->GetAttribute("total"), fr("1\u202f700"));
+    EXPECT_EQ(cash->GetAttribute("soldeANouveau"), fr("1\u202f700,00"));
+    EXPECT_EQ(cash->GetAttribute("soldeFinal"), fr("1\u202f700,00"));
+    EXPECT_EQ(cash->GetAttribute("total"), fr("1\u202f700,00"));
 
     // The text: opening lines dated the year's first day, C-locale amounts.
     delete report.generate("40");
     // Each line starts with its account, after a header row.
-    EXPECT_EQ(report.exporter(), kLedgerHeader + fr("401;01/01/2024;Initial credit balance;;3000\n"
-                                                    "401;05/03/2024;Règlement fournisseur;3000;\n"));
+    EXPECT_EQ(report.exporter(), kLedgerHeader + fr("401;01/01/2024;Initial credit balance;;3000,00\n"
+                                                    "401;05/03/2024;Règlement fournisseur;3000,00;\n"));
     delete report.generate("CAISSE");
-    EXPECT_EQ(report.exporter(), kLedgerHeader + "571;01/01/2024;Initial debit balance;1700;\n");
+    EXPECT_EQ(report.exporter(), kLedgerHeader + "571;01/01/2024;Initial debit balance;1700,00;\n");
     delete report.generate("63");
     EXPECT_EQ(report.exporter(),
               kLedgerHeader + "631;01/01/2024;Initially closed;;\n631;31/12/2024;Frais bancaires;25,25;\n");
@@ -475,37 +475,37 @@ TEST_F(talReportDataTest, AgedBalanceSplitsEachAccountsMovementsByMonth)
     const std::vector<const wxXmlNode*> months = children(customers, "periode");
     ASSERT_EQ(months.size(), 12u);
     EXPECT_EQ(months[0]->GetAttribute("name"), "janvier");
-    EXPECT_EQ(attributesOf(months[2]), (Attributes{{"name", "mars"}, {"totalDebit", fr("4\u202f500,5")}}));
-    EXPECT_EQ(attributesOf(months[4]), (Attributes{{"name", "mai"}, {"totalCredit", fr("2\u202f000")}}));
+    EXPECT_EQ(attributesOf(months[2]), (Attributes{{"name", "mars"}, {"totalDebit", fr("4\u202f500,50")}}));
+    EXPECT_EQ(attributesOf(months[4]), (Attributes{{"name", "mai"}, {"totalCredit", fr("2\u202f000,00")}}));
     EXPECT_EQ(attributesOf(months[3]), (Attributes{{"name", "avril"}}));
-    EXPECT_EQ(customers->GetAttribute("totalDebit"), fr("4\u202f500,5"));
-    EXPECT_EQ(customers->GetAttribute("soldeFinal"), fr("2\u202f500,5"));
+    EXPECT_EQ(customers->GetAttribute("totalDebit"), fr("4\u202f500,50"));
+    EXPECT_EQ(customers->GetAttribute("soldeFinal"), fr("2\u202f500,50"));
 
     // The months' totals, after the accounts.
     const std::vector<const wxXmlNode*> totals = children(root.get(), "periode");
     ASSERT_EQ(totals.size(), 12u);
     EXPECT_EQ(attributesOf(totals[0]), (Attributes{{"name", "janvier"},
-                                                   {"totalMouvementDebit", fr("3\u202f100")},
-                                                   {"totalMouvementCredit", fr("3\u202f100")}}));
+                                                   {"totalMouvementDebit", fr("3\u202f100,00")},
+                                                   {"totalMouvementCredit", fr("3\u202f100,00")}}));
     EXPECT_EQ(attributesOf(totals[2]), (Attributes{{"name", "mars"},
-                                                   {"totalMouvementDebit", fr("7\u202f500,5")},
-                                                   {"totalMouvementCredit", fr("7\u202f500,5")}}));
+                                                   {"totalMouvementDebit", fr("7\u202f500,50")},
+                                                   {"totalMouvementCredit", fr("7\u202f500,50")}}));
     EXPECT_EQ(attributesOf(totals[3]), (Attributes{{"name", "avril"}}));
     EXPECT_EQ(attributesOf(totals[11]), (Attributes{{"name", wxString::FromUTF8("décembre")},
                                                     {"totalMouvementDebit", "25,25"},
                                                     {"totalMouvementCredit", "25,25"}}));
-    EXPECT_EQ(attributesOf(root.get()), (Attributes{{"totalSoldeInitialDebit", fr("12\u202f500")},
-                                                    {"totalSoldeInitialCredit", fr("12\u202f500")},
-                                                    {"totalSoldeFinalDebit", fr("18\u202f300,5")},
-                                                    {"totalSoldeFinalCredit", fr("18\u202f300,5")}}));
+    EXPECT_EQ(attributesOf(root.get()), (Attributes{{"totalSoldeInitialDebit", fr("12\u202f500,00")},
+                                                    {"totalSoldeInitialCredit", fr("12\u202f500,00")},
+                                                    {"totalSoldeFinalDebit", fr("18\u202f300,50")},
+                                                    {"totalSoldeFinalCredit", fr("18\u202f300,50")}}));
     EXPECT_TRUE(report.exporter().empty());
 
     // A filter: the months' totals cover the shown accounts only, the balances every one.
     root.reset(report.generate("4"));
     EXPECT_EQ(numbers(root.get()), (std::vector<wxString>{"401", "411", "461"}));
     EXPECT_EQ(attributesOf(children(root.get(), "periode")[2]),
-              (Attributes{{"name", "mars"}, {"totalMouvementDebit", fr("7\u202f500,5")}}));
-    EXPECT_EQ(root->GetAttribute("totalSoldeInitialDebit"), fr("12\u202f500"));
+              (Attributes{{"name", "mars"}, {"totalMouvementDebit", fr("7\u202f500,50")}}));
+    EXPECT_EQ(root->GetAttribute("totalSoldeInitialDebit"), fr("12\u202f500,00"));
 }
 
 TEST_F(talReportDataTest, AmountsFollowTheLocale)
@@ -515,11 +515,11 @@ TEST_F(talReportDataTest, AmountsFollowTheLocale)
     {
         talScopedLocale c("C");
         std::unique_ptr<wxXmlNode> root(report.generate("411"));
-        EXPECT_EQ(account(root.get(), "411")->GetAttribute("totalDebit"), "4500.5");
+        EXPECT_EQ(account(root.get(), "411")->GetAttribute("totalDebit"), "4500.50");
         EXPECT_EQ(root->GetAttribute("totalMouvementDebit"), "13825.75");
     }
     std::unique_ptr<wxXmlNode> root(report.generate("411"));
-    EXPECT_EQ(account(root.get(), "411")->GetAttribute("totalDebit"), fr("4\u202f500,5"));
+    EXPECT_EQ(account(root.get(), "411")->GetAttribute("totalDebit"), fr("4\u202f500,50"));
 }
 
 TEST_F(talReportDataTest, DataBytesAreTheToolkitsTextInUtf8)

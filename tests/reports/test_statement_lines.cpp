@@ -54,23 +54,23 @@ TEST_F(talStatementLinesTest, PrintedFormsTurnSignsBySideAndLeaveZeroEmpty)
     };
     const Case cases[] = {
         {"credit gross prints positive", line(kCredit, {-1500, 0}, {0, 0}),
-         [&](const talReference& l) { return l.printVal(0, none, false); }, "1500"},
+         [&](const talReference& l) { return l.printVal(0, none, false); }, "1500.00"},
         {"credit gross in thousands", line(kCredit, {-1500, 0}, {0, 0}),
-         [&](const talReference& l) { return l.printVal(0, none, true); }, "1.5"},
+         [&](const talReference& l) { return l.printVal(0, none, true); }, "1.50"},
         {"debit negative gross stays negative", line(kDebit, {-1500, 0}, {0, 0}),
-         [&](const talReference& l) { return l.printVal(0, none, false); }, "-1500"},
+         [&](const talReference& l) { return l.printVal(0, none, false); }, "-1500.00"},
         {"asset depreciation", line(kDebit, {1000, 0}, {-400, 0}),
-         [&](const talReference& l) { return l.printAmort(0, none, false); }, "400"},
+         [&](const talReference& l) { return l.printAmort(0, none, false); }, "400.00"},
         {"asset net", line(kDebit, {1000, 0}, {-400, 0}),
-         [&](const talReference& l) { return l.printNet(0, none, false); }, "600"},
+         [&](const talReference& l) { return l.printNet(0, none, false); }, "600.00"},
         {"asset net opposite", line(kDebit, {1000, 0}, {-400, 0}),
-         [&](const talReference& l) { return l.printNetOpposite(0, none, false); }, "-600"},
+         [&](const talReference& l) { return l.printNetOpposite(0, none, false); }, "-600.00"},
         {"credit line depreciation", line(kCredit, {1000, 0}, {-400, 0}),
-         [&](const talReference& l) { return l.printAmort(0, none, false); }, "-400"},
+         [&](const talReference& l) { return l.printAmort(0, none, false); }, "-400.00"},
         {"credit line net", line(kCredit, {1000, 0}, {-400, 0}),
-         [&](const talReference& l) { return l.printNet(0, none, false); }, "-600"},
+         [&](const talReference& l) { return l.printNet(0, none, false); }, "-600.00"},
         {"credit line net opposite", line(kCredit, {1000, 0}, {-400, 0}),
-         [&](const talReference& l) { return l.printNetOpposite(0, none, false); }, "600"},
+         [&](const talReference& l) { return l.printNetOpposite(0, none, false); }, "600.00"},
         {"zero is empty", line(kDebit, {0, 5}, {0, 0}),
          [&](const talReference& l) { return l.printNet(0, none, false); }, ""},
         {"a remainder below the precision is zero", line(kDebit, {1e-9, 0}, {0, 0}),
@@ -78,31 +78,31 @@ TEST_F(talStatementLinesTest, PrintedFormsTurnSignsBySideAndLeaveZeroEmpty)
         {"a cent is not zero", line(kDebit, {0.01, 0}, {0, 0}),
          [&](const talReference& l) { return l.printVal(0, none, false); }, "0.01"},
         {"var1 of a positive net", line(kDebit, {300, 0}, {0, 0}),
-         [&](const talReference& l) { return l.printVar1(0, none, false); }, "300"},
+         [&](const talReference& l) { return l.printVar1(0, none, false); }, "300.00"},
         {"var2 of a positive net", line(kDebit, {300, 0}, {0, 0}),
          [&](const talReference& l) { return l.printVar2(0, none, false); }, ""},
         {"var1 of a negative net", line(kCredit, {-300, 0}, {0, 0}),
          [&](const talReference& l) { return l.printVar1(0, none, false); }, ""},
         {"var2 of a negative net", line(kCredit, {-300, 0}, {0, 0}),
-         [&](const talReference& l) { return l.printVar2(0, none, false); }, "300"},
+         [&](const talReference& l) { return l.printVar2(0, none, false); }, "300.00"},
         {"uses whatever the side", line(kCredit, {0, 0}, {0, 0}, {250, 0}, {0, 0}),
-         [&](const talReference& l) { return l.printEmplois(0, none, false); }, "250"},
+         [&](const talReference& l) { return l.printEmplois(0, none, false); }, "250.00"},
         {"sources print positive", line(kDebit, {0, 0}, {0, 0}, {0, 0}, {-250, 0}),
-         [&](const talReference& l) { return l.printRessources(0, none, false); }, "250"},
+         [&](const talReference& l) { return l.printRessources(0, none, false); }, "250.00"},
         {"net flow", line(kDebit, {0, 0}, {0, 0}, {400, 0}, {-250, 0}),
-         [&](const talReference& l) { return l.printFluxNet(0, none, false); }, "150"},
+         [&](const talReference& l) { return l.printFluxNet(0, none, false); }, "150.00"},
         {"previous year's flow", line(kDebit, {0, 0}, {0, 0}, {0, 100}, {0, -400}),
-         [&](const talReference& l) { return l.printTafire(1, none, false); }, "-300"},
+         [&](const talReference& l) { return l.printTafire(1, none, false); }, "-300.00"},
         {"net flow as a resource", line(kDebit, {0, 0}, {0, 0}, {400, 0}, {-250, 0}),
-         [&](const talReference& l) { return l.printFluxNetAsResource(0, none, false); }, "-150"},
+         [&](const talReference& l) { return l.printFluxNetAsResource(0, none, false); }, "-150.00"},
         {"previous year's flow as a resource", line(kDebit, {0, 0}, {0, 0}, {0, 100}, {0, -400}),
-         [&](const talReference& l) { return l.printTafireAsResource(1, none, true); }, "0.3"},
+         [&](const talReference& l) { return l.printTafireAsResource(1, none, true); }, "0.30"},
         {"absolute variation of a credit line", line(kCredit, {-300, -200}, {0, 0}),
-         [&](const talReference& l) { return l.printVariationAbsolue(0, none, false); }, "100"},
+         [&](const talReference& l) { return l.printVariationAbsolue(0, none, false); }, "100.00"},
         {"variation from 200 to 300", line(kDebit, {300, 200}, {0, 0}),
-         [&](const talReference& l) { return l.printVariation(0, none); }, "50"},
+         [&](const talReference& l) { return l.printVariation(0, none); }, "50.00"},
         {"a credit line growing in amount varies positively", line(kCredit, {-300, -200}, {0, 0}),
-         [&](const talReference& l) { return l.printVariation(0, none); }, "50"},
+         [&](const talReference& l) { return l.printVariation(0, none); }, "50.00"},
         {"variation keeps two decimals", line(kDebit, {100, 300}, {0, 0}),
          [&](const talReference& l) { return l.printVariation(0, none); }, "-66.67"},
         {"variation from nothing is empty", line(kDebit, {300, 0}, {0, 0}),
@@ -110,13 +110,13 @@ TEST_F(talStatementLinesTest, PrintedFormsTurnSignsBySideAndLeaveZeroEmpty)
         {"variation from a remainder is empty", line(kDebit, {300, 1e-9}, {0, 0}),
          [&](const talReference& l) { return l.printVariation(0, none); }, ""},
         {"flow variation", line(kDebit, {0, 0}, {0, 0}, {300, 250}, {0, -50}),
-         [&](const talReference& l) { return l.printVariationFlux(0, none); }, "50"},
+         [&](const talReference& l) { return l.printVariationFlux(0, none); }, "50.00"},
         {"ratio as a percentage", line(kDebit, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0.125, 0}),
-         [&](const talReference& l) { return l.printRatio(0, none); }, "12.5 %"},
+         [&](const talReference& l) { return l.printRatio(0, none); }, "12.50 %"},
         {"no ratio is empty", line(kDebit, {0, 0}, {0, 0}),
          [&](const talReference& l) { return l.printRatio(0, none); }, ""},
         {"ratio variation in points", line(kDebit, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0.125, 0.1}),
-         [&](const talReference& l) { return l.printVariationRatio(0, none); }, "2.5"},
+         [&](const talReference& l) { return l.printVariationRatio(0, none); }, "2.50"},
         {"the last year has no variation", line(kDebit, {300, 200}, {0, 0}),
          [&](const talReference& l) { return l.printVariationAbsolue(1, none, false); }, ""},
         {"nor a percentage", line(kDebit, {300, 200}, {0, 0}),
@@ -142,13 +142,13 @@ TEST_F(talStatementLinesTest, GroupingFollowsTheLocaleUnlessOmitted)
     ASSERT_TRUE(french.ok());
     const talReference big = line(kDebit, {1234567.5, 0}, {0, 0});
     const wxString nnbsp = wxString::FromUTF8("\u202f");
-    EXPECT_EQ(big.printVal(0, wxArrayString(), false), "1" + nnbsp + "234" + nnbsp + "567,5");
-    EXPECT_EQ(big.printVal(0, options({"autre", "omit_group_sep"}), false), "1234567,5");
-    EXPECT_EQ(big.printVal(0, options({"omit_group_sep "}), false), "1" + nnbsp + "234" + nnbsp + "567,5");
+    EXPECT_EQ(big.printVal(0, wxArrayString(), false), "1" + nnbsp + "234" + nnbsp + "567,50");
+    EXPECT_EQ(big.printVal(0, options({"autre", "omit_group_sep"}), false), "1234567,50");
+    EXPECT_EQ(big.printVal(0, options({"omit_group_sep "}), false), "1" + nnbsp + "234" + nnbsp + "567,50");
 
     const talAnnexeImmoLine immo("I", 1234567.5, 0, 0, 0, 0, 0);
-    EXPECT_EQ(immo.printBrutOuverture(wxArrayString()), "1" + nnbsp + "234" + nnbsp + "567,5");
-    EXPECT_EQ(immo.printBrutOuverture(options({"omit_group_sep"})), "1234567,5");
+    EXPECT_EQ(immo.printBrutOuverture(wxArrayString()), "1" + nnbsp + "234" + nnbsp + "567,50");
+    EXPECT_EQ(immo.printBrutOuverture(options({"omit_group_sep"})), "1234567,50");
     EXPECT_EQ(immo.printAugmentation1(options({"omit_group_sep"})), "");
 }
 
@@ -157,14 +157,14 @@ TEST_F(talStatementLinesTest, AnnexLinesComputeTheirClosingFigures)
     const wxArrayString none;
     const talAnnexeImmoLine immo("I", 15000, 800, 1000, 600, 2000, 1000);
     EXPECT_DOUBLE_EQ(immo.getCloture(), 14400);
-    EXPECT_EQ(immo.printBrutCloture(none), "14400");
-    EXPECT_EQ(immo.printDiminution2(none), "1000");
+    EXPECT_EQ(immo.printBrutCloture(none), "14400.00");
+    EXPECT_EQ(immo.printDiminution2(none), "1000.00");
 
     const talAnnexeAmortLine amort("A", 1000, 300, 100);
-    EXPECT_EQ(amort.printCloture(none), "1200");
+    EXPECT_EQ(amort.printCloture(none), "1200.00");
 
     const talAnnexeProvLine prov("P", 550, 200, 0, 0, 150, 0, 0);
-    EXPECT_EQ(prov.printCloture(none), "600");
+    EXPECT_EQ(prov.printCloture(none), "600.00");
     EXPECT_EQ(prov.printDotationFin(none), "");
 
     struct Disposal {
@@ -172,7 +172,7 @@ TEST_F(talStatementLinesTest, AnnexLinesComputeTheirClosingFigures)
         const char* vnc;
         const char* gain;
     };
-    for (const Disposal& d : {Disposal{500, "400", "100"}, Disposal{300, "400", "-100"}, Disposal{400, "400", ""}}) {
+    for (const Disposal& d : {Disposal{500, "400.00", "100.00"}, Disposal{300, "400.00", "-100.00"}, Disposal{400, "400.00", ""}}) {
         const talAnnexePMVCLine pmvc("C", 1000, 600, d.price);
         EXPECT_EQ(pmvc.printVNC(none), d.vnc) << d.price;
         EXPECT_EQ(pmvc.printPMValue(none), d.gain) << d.price;

@@ -121,7 +121,7 @@ TEST_F(talStatementsBookTest, LinesAndAnnexesOfTheHandCheckedBook)
     const auto marge = std::find_if(engine.getReferences().begin(), engine.getReferences().end(),
                                     [](const talReference& r) { return r.ref() == "MARGE"; });
     ASSERT_NE(marge, engine.getReferences().end());
-    EXPECT_EQ(marge->printRatio(0, none), "40 %");
+    EXPECT_EQ(marge->printRatio(0, none), "40.00 %");
 
     struct Immo {
         const char* ref;
@@ -255,7 +255,7 @@ TEST_F(talStatementsBookTest, TextFormFillsTheKeysInCNotation)
                     "<c>__fn.emplois__</c><c>__BZ.net__</c><c>__zz.net__</c><c>___ca.brut__</c>"
                     "<c>__imm244.augmentation3__</c><c>__cess.pmvalue__</c><c>__pr19.dotation_fin__</c>";
     talFillReportingKeys(engine, text);
-    EXPECT_EQ(text, "<c>20700000</c><c>20700</c><c>23.21</c><c>40 %</c>"
-                    "<c>0</c><c>__BZ.net__</c><c>__zz.net__</c><c>_15000000</c>"
-                    "<c>600000</c><c>200000</c><c>50000</c>");
+    EXPECT_EQ(text, "<c>20700000.00</c><c>20700.00</c><c>23.21</c><c>40.00 %</c>"
+                    "<c>0</c><c>__BZ.net__</c><c>__zz.net__</c><c>_15000000.00</c>"
+                    "<c>600000.00</c><c>200000.00</c><c>50000.00</c>");
 }

@@ -83,7 +83,7 @@ TEST_F(talFirstBalanceTest, LeafRowsWithTheBookAmountsAndTheTotals)
     EXPECT_EQ(cell("411", 2), "80");
     EXPECT_EQ(cell("4013", 3), "80");
     EXPECT_EQ(cell("57", 2), "");
-    EXPECT_EQ(totals(), "80 / 80");
+    EXPECT_EQ(totals(), "80.00 / 80.00");
     EXPECT_TRUE(dialog->getDateCtrl()->GetValue().IsSameDate(wxDateTime(1, wxDateTime::Jan, 2024)));
     EXPECT_TRUE(dialog->isEquilibre());
 }
@@ -93,7 +93,7 @@ TEST_F(talFirstBalanceTest, TypingIntoTheOtherSideMovesTheRowAndTheTotalsFollow)
     type("411", 3, "80");   // 411 held a debit: typing a credit empties it
     EXPECT_EQ(cell("411", 2), "");
     EXPECT_EQ(cell("411", 3), "80");
-    EXPECT_EQ(totals(), "0 / 160");
+    EXPECT_EQ(totals(), "0.00 / 160.00");
     EXPECT_FALSE(dialog->isEquilibre());
 
     for (const char* refused : {"12abc", "-5"}) {
@@ -109,7 +109,7 @@ TEST_F(talFirstBalanceTest, OkIsRefusedWhileTheSheetDoesNotBalance)
 {
     type("411", 2, "100");
     type("4013", 3, "100.01");
-    EXPECT_EQ(totals(), "100 / 100.01");
+    EXPECT_EQ(totals(), "100.00 / 100.01");
     talPressOK(dialog);
     EXPECT_TRUE(log().has("The sheet is not balanced.", wxLOG_Message));
     EXPECT_TRUE(dialog->IsShown());

@@ -198,7 +198,7 @@ TEST_F(talJournalWindowTest, TheExpanderOpensAndClosesAnEntry)
     model->GetValue(value, item, talArticleModel::COLUMN_EXPANDER);
     EXPECT_EQ(value.GetString(), "+");
     model->GetValue(value, item, 4);
-    EXPECT_EQ(value.GetString(), "1000");   // closed: the totals
+    EXPECT_EQ(value.GetString(), "1000.00");   // closed: the totals
 
     model->toggle(item);
     talRunFor(50);
@@ -273,7 +273,7 @@ TEST_F(talJournalWindowTest, ActivatingAccountsAndAnsweringTheAmountDialogMakesA
     talRunFor(100);
 
     ASSERT_EQ(prefills.size(), 2u);
-    EXPECT_EQ(prefills[1].second, "1500.5");   // the credit that balances the entry
+    EXPECT_EQ(prefills[1].second, "1500.50");   // the credit that balances the entry
     ASSERT_EQ(entry->getMouvements().size(), 2u);
     EXPECT_EQ(entry->getSolde(), 0.0);
     talArticleID* date = page->getModel().dateRowOf(entry);

@@ -3,19 +3,22 @@
 // entries recorded afterwards; "Actualiser" rebuilds the page shown; a document
 // the program saved opens unmodified and keeps its journals' attributes; an
 // older book opens on its own fiscal year; the period toolbar checks a typed
-// date once it is complete.
+// date once it is complete; amounts show exactly the document's decimals.
 //
 // This test program keeps no web view of its own alive: the web views of the
 // documents it opens are the only ones.
 #include <gtest/gtest.h>
 #include <wx/combo.h>
+#include <wx/ffile.h>
 #include <wx/grid.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include "core/talAmountFormat.h"
+#include "core/talFileReaders.h"
 #include "core/ui/talDatePickerCtrl.h"
 #include "document/talAccounting.h"
+#include "document/talContainers.h"
 #include "document/talFileFormat.h"
 #include "document/talJournal.h"
 #include "document/talJrnData.h"
@@ -83,12 +86,21 @@ protected:
                 return dynamic_cast<talJrn*>(page);
         return nullptr;
     }
-    static bool shows(talJrn* page, const wxString& description)
+    static talArticle* shownEntry(talJrn* page, const wxString& description)
     {
         for (talArticle* entry : page->getShownArticles())
             if (entry->getDescription() == description)
-                return true;
-        return false;
+                return entry;
+        return nullptr;
+    }
+    static bool shows(talJrn* page, const wxString& description) { return shownEntry(page, description) != nullptr; }
+    // Opens the entry's rows as its expander does; gives its date row.
+    static talArticleID* openEntry(talJrn* page, talArticle* entry)
+    {
+        talArticleID* date = page->getModel().dateRowOf(entry);
+        if (!date->isExpanded())
+            page->getArticleModel()->toggle(page->getArticleModel()->itemOf(date));
+        return date;
     }
     // The attributes of every journal element of a document file, in order.
     static std::vector<std::vector<std::pair<wxString, wxString>>> journalAttributes(const wxString& path)
@@ -164,14 +176,9 @@ TEST_F(talMainWindowFiguresTest, ReportsAndTheJournalPageShowWhatWasRecordedSinc
     // An amount edited in a journal page: the trial balance shown again has it.
     frame->selectPage(caisse, caisse->getName());
     caisse->goingToShow(caisse->getName());
-    talArticle* sugar = nullptr;
-    for (talArticle* entry : caisse->getShownArticles())
-        if (entry->getDescription() == "Sucre")
-            sugar = entry;
+    talArticle* sugar = shownEntry(caisse, "Sucre");
     ASSERT_NE(sugar, nullptr);
-    talArticleID* date = caisse->getModel().dateRowOf(sugar);
-    if (!date->isExpanded())
-        caisse->getArticleModel()->toggle(caisse->getArticleModel()->itemOf(date));
+    talArticleID* date = openEntry(caisse, sugar);
     for (const auto& child : caisse->getModel().getChildren(date)) {
         const wxDataViewItem item = caisse->getArticleModel()->itemOf(child.get());
         const unsigned row = caisse->getArticleModel()->GetRow(item);
@@ -217,6 +224,56 @@ TEST_F(talMainWindowFiguresTest, ADocumentTheProgramSavedOpensUnmodifiedWithEver
     settle();
     EXPECT_TRUE(asked.asked.empty());
     EXPECT_TRUE(liveFrames().empty());
+}
+
+TEST_F(talMainWindowFiguresTest, AmountsShowExactlyTheDocumentsDecimals)
+{
+    talScopedLocale french("fr_FR.UTF-8");
+    ASSERT_TRUE(french.ok());
+    // The bakery's book kept with 2 decimals, its bank deposit of 19404.6.
+    wxString text = getFileContent(talTestDataPath("frame/boulangerie.xml"));
+    ASSERT_EQ(text.Replace("precision_decimale=\"0\"", "precision_decimale=\"2\""), 1u);
+    ASSERT_EQ(text.Replace("value=\"1000\"", "value=\"19404.6\""), 2u);
+    const wxString xml = tempDir() + "/deux-decimales.xml";
+    const wxString path = tempDir() + "/deux-decimales.talx";
+    ASSERT_TRUE(wxFFile(xml, "w").Write(text));
+    ASSERT_TRUE(createDocFromXml(xml, path));
+
+    talDocument* doc = open(path);
+    ASSERT_NE(doc, nullptr) << logText();
+    talFrame* frame = talFrameOf(doc);
+    ASSERT_EQ(talPrecisionDecimale, 2);
+    const wxString shown(L"19\u202F404,60");
+
+    // The journal page: the entry's totals, then its lines once it is open.
+    talJrn* bank = pageNamed(frame, "Banque");
+    ASSERT_NE(bank, nullptr);
+    frame->selectPage(bank, bank->getName());
+    bank->goingToShow(bank->getName());
+    const auto amountCells = [&] {
+        std::vector<wxString> cells;
+        talArticleModel* model = bank->getArticleModel();
+        for (unsigned row = 0; row < model->GetCount(); ++row)
+            for (unsigned column : {4u, 5u}) {
+                wxVariant value;
+                model->GetValueByRow(value, row, column);
+                if (!value.GetString().empty())
+                    cells.push_back(value.GetString());
+            }
+        return cells;
+    };
+    EXPECT_EQ(amountCells(), (std::vector<wxString>{shown, shown}));
+    talArticle* deposit = shownEntry(bank, "Versement en banque");
+    ASSERT_NE(deposit, nullptr);
+    openEntry(bank, deposit);
+    settle();
+    EXPECT_EQ(amountCells(), (std::vector<wxString>{shown, shown}));
+
+    // États › Balance: the bank account's debit.
+    showReport(frame, talReportPageKind::balance, "VIEW_BAL");
+    const wxString balance = pageText(frame, talReportPageKind::balance);
+    EXPECT_TRUE(balance.Contains(shown)) << balance;
+    EXPECT_FALSE(balance.Contains(wxString(L"19\u202F404,6\t"))) << balance;
 }
 
 TEST_F(talMainWindowFiguresTest, A2024BookOpensOnItsFiscalYear)

@@ -165,8 +165,8 @@ TEST_F(talVoucherFormTest, CounterpartProposedAndTotalsGreenOnlyWhenBalanced)
     EXPECT_EQ(cell(0, TAL_VOUCHER_DEBIT), "");
 
     type(0, TAL_VOUCHER_DEBIT, "1000");
-    EXPECT_EQ(form->getTotalDebitLabel()->GetLabel(), "Total debit:1000");
-    EXPECT_EQ(form->getTotalCreditLabel()->GetLabel(), "Total credit:0");
+    EXPECT_EQ(form->getTotalDebitLabel()->GetLabel(), "Total debit:1000.00");
+    EXPECT_EQ(form->getTotalCreditLabel()->GetLabel(), "Total credit:0.00");
     EXPECT_EQ(form->getTotalDebitLabel()->GetForegroundColour(), kRed);
     EXPECT_EQ(form->getTotalCreditLabel()->GetForegroundColour(), kRed);
     EXPECT_EQ(grid->GetGridCursorRow(), 1);
@@ -174,11 +174,11 @@ TEST_F(talVoucherFormTest, CounterpartProposedAndTotalsGreenOnlyWhenBalanced)
 
     type(1, TAL_VOUCHER_ACCOUNT, "401");
     EXPECT_EQ(cell(1, TAL_VOUCHER_WORDING), "Fournisseurs, dettes");
-    EXPECT_EQ(cell(1, TAL_VOUCHER_CREDIT), "1000");
+    EXPECT_EQ(cell(1, TAL_VOUCHER_CREDIT), "1000.00");
     EXPECT_EQ(grid->GetGridCursorRow(), 1);
     EXPECT_EQ(grid->GetGridCursorCol(), TAL_VOUCHER_CREDIT);
     EXPECT_TRUE(grid->IsInSelection(1, TAL_VOUCHER_CREDIT));
-    EXPECT_EQ(form->getTotalCreditLabel()->GetLabel(), "Total credit:1000");
+    EXPECT_EQ(form->getTotalCreditLabel()->GetLabel(), "Total credit:1000.00");
     EXPECT_EQ(form->getTotalDebitLabel()->GetForegroundColour(), kGreen);
     EXPECT_EQ(form->getTotalCreditLabel()->GetForegroundColour(), kGreen);
     EXPECT_TRUE(answers.seen.empty());
@@ -198,8 +198,8 @@ TEST_F(talVoucherFormTest, TypingOneSideEmptiesTheOtherAndTypedFormsCount)
 
     type(0, TAL_VOUCHER_DEBIT, "1 500,50");
     type(1, TAL_VOUCHER_ACCOUNT, "401");
-    EXPECT_EQ(cell(1, TAL_VOUCHER_CREDIT), "1500,5");   // the user's format, no grouping
-    EXPECT_EQ(form->getTotalCreditLabel()->GetLabel(), L"Total credit:1\u202F500,5");
+    EXPECT_EQ(cell(1, TAL_VOUCHER_CREDIT), "1500,50");   // the user's format, no grouping
+    EXPECT_EQ(form->getTotalCreditLabel()->GetLabel(), L"Total credit:1\u202F500,50");
     EXPECT_EQ(form->getTotalCreditLabel()->GetForegroundColour(), kGreen);
 }
 
@@ -214,7 +214,7 @@ TEST_F(talVoucherFormTest, AnAccountInTheLastRowAddsARow)
 
     // The last row's amounts count in the totals, not in the check.
     type(10, TAL_VOUCHER_DEBIT, "5");
-    EXPECT_EQ(form->getTotalDebitLabel()->GetLabel(), "Total debit:5");
+    EXPECT_EQ(form->getTotalDebitLabel()->GetLabel(), "Total debit:5.00");
     wxString reasons;
     EXPECT_FALSE(form->isEquilibre(reasons));
     EXPECT_EQ(reasons, wxString(L"La fiche d'imputation en cours n'a pu être validée à cause des raisons suivantes.\n\n"
@@ -250,7 +250,7 @@ TEST_F(talVoucherFormTest, OkStoresOneEntryInTheChosenJournal)
     EXPECT_EQ(entry.getMouvements()[0].getValue(), "1000");
     EXPECT_EQ(entry.getMouvements()[1].getNumber(), "401");
     EXPECT_EQ(entry.getMouvements()[1].getType(), TAL_MVT_CREDIT);
-    EXPECT_EQ(entry.getMouvements()[1].getValue(), "1000");
+    EXPECT_EQ(entry.getMouvements()[1].getValue(), "1000.00");   // the proposed counterpart, as the cell showed it
     EXPECT_EQ(talUserLastJrn, "Achats");
     EXPECT_TRUE(log().texts(wxLOG_Error).empty());
 }
@@ -306,7 +306,7 @@ TEST_F(talVoucherFormTest, UnbalancedOrUnknownAccountsAreRefusedWithTheReasons)
     log().clear();
     type(1, TAL_VOUCHER_ACCOUNT, "40199");
     EXPECT_EQ(cell(1, TAL_VOUCHER_WORDING), "Fournisseurs, dettes");   // the title still helps
-    EXPECT_EQ(cell(1, TAL_VOUCHER_CREDIT), "1000");
+    EXPECT_EQ(cell(1, TAL_VOUCHER_CREDIT), "1000.00");
     pressOK();
     EXPECT_TRUE(log().has(L"Le compte 40199 ne peut être mouvementé. Veuillez vérifiez votre saisie.\n", wxLOG_Message));
 
@@ -344,7 +344,7 @@ TEST_F(talVoucherFormTest, AfterAStoredEntryYesClearsTheGridAndNoKeepsIt)
     pressOK();   // No: a similar entry follows
     EXPECT_TRUE(form->IsShown());
     EXPECT_EQ(cell(0, TAL_VOUCHER_ACCOUNT), "601");
-    EXPECT_EQ(cell(1, TAL_VOUCHER_CREDIT), "1000");
+    EXPECT_EQ(cell(1, TAL_VOUCHER_CREDIT), "1000.00");
     EXPECT_EQ(form->getReferenceCtrl()->GetValue(), "");
     EXPECT_EQ(form->getDescriptionCtrl()->GetValue(), "");
 
@@ -396,7 +396,7 @@ TEST_F(talVoucherFormTest, ActivatingAnAccountAsksAboutEachOfItsLines)
         EXPECT_EQ(cell(3, TAL_VOUCHER_ACCOUNT), "601");
         EXPECT_EQ(cell(3, TAL_VOUCHER_WORDING), "Achats de marchandises");
         EXPECT_EQ(cell(3, TAL_VOUCHER_DEBIT), "50");
-        EXPECT_EQ(form->getTotalDebitLabel()->GetLabel(), "Total debit:550");
+        EXPECT_EQ(form->getTotalDebitLabel()->GetLabel(), "Total debit:550.00");
     }
     // Yes to the first removes that row; the row moving up is asked about next (Cancel).
     {
@@ -408,7 +408,7 @@ TEST_F(talVoucherFormTest, ActivatingAnAccountAsksAboutEachOfItsLines)
         EXPECT_EQ(cell(0, TAL_VOUCHER_DEBIT), "200");
         EXPECT_EQ(cell(1, TAL_VOUCHER_ACCOUNT), "401");
         EXPECT_EQ(host->amountAsked.size(), 1u);   // handled: no amount dialog
-        EXPECT_EQ(form->getTotalDebitLabel()->GetLabel(), "Total debit:250");
+        EXPECT_EQ(form->getTotalDebitLabel()->GetLabel(), "Total debit:250.00");
         EXPECT_EQ(form->getTotalDebitLabel()->GetForegroundColour(), kRed);
     }
 }
@@ -431,7 +431,7 @@ TEST_F(talVoucherFormTest, AmountDialogPrefillAndItsAnswers)
     ASSERT_EQ(host->amountAsked.size(), 1u);
     EXPECT_EQ(host->amountAsked[0].account, "521");
     EXPECT_EQ(host->amountAsked[0].debitPrefill, "");
-    EXPECT_EQ(host->amountAsked[0].creditPrefill, "300");
+    EXPECT_EQ(host->amountAsked[0].creditPrefill, "300.00");
     EXPECT_EQ(cell(2, TAL_VOUCHER_ACCOUNT), "521");
     EXPECT_EQ(cell(2, TAL_VOUCHER_DEBIT), "1000.25");
     EXPECT_EQ(cell(2, TAL_VOUCHER_CREDIT), "");

@@ -19,6 +19,7 @@
 
 #include "../talReportBook.h"
 #include "core/talAmountFormat.h"
+#include "core/talConversions.h"
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
 #include "page/talReportHost.h"
@@ -164,15 +165,30 @@ TEST_F(talReportPagesTest, GeneralLedgerShowsEachAccountAndThePeriodsTotals)
     const long head = wxAtol(eval(*gl, "Array.from(document.querySelectorAll('#rows tr')).findIndex(r => "
                                        "r.textContent.startsWith('521 -'))"));
     EXPECT_EQ(eval(*gl, wxString::Format(bank, static_cast<int>(head + 1), static_cast<int>(head + 8))),
-              fr("01/01/2024|Solde à nouveau|10\u202f000|/"
-                 "01/01/2024|Apport en compte courant @length|100|/"
-                 "05/03/2024|Règlement fournisseur||3\u202f000/"
-                 "31/05/2024|Encaissement client|2\u202f000|/"
+              fr("01/01/2024|Solde à nouveau|10\u202f000,00|/"
+                 "01/01/2024|Apport en compte courant @length|100,00|/"
+                 "05/03/2024|Règlement fournisseur||3\u202f000,00/"
+                 "31/05/2024|Encaissement client|2\u202f000,00|/"
                  "31/12/2024|Frais bancaires||25,25/"
                  "|Solde débiteur||9\u202f074,75/"
-                 "|Total du compte|12\u202f100|12\u202f100"));
+                 "|Total du compte|12\u202f100,00|12\u202f100,00"));
     // Amounts stand right-aligned.
     EXPECT_EQ(eval(*gl, "getComputedStyle(document.querySelector('#rows td.amount')).textAlign"), "right");
+}
+
+// The totals the scripts add up print as the program prints amounts: the same
+// decimals, rounding and marks, for every precision a document may have.
+TEST_F(talReportPagesTest, TheScriptsPrintAmountsAsTheProgramDoes)
+{
+    const double values[] = {19404.6, 39559.88, 2.675, 1.005, 0.125, -2.5, 2.5, -0.001, 0, 999.9996,
+                             1234567.891, -98765432.125, 123456789012.5};
+    for (int precision : {0, 2, 3}) {
+        talPrecisionDecimale = precision;
+        show(*gl);
+        for (double value : values)
+            EXPECT_EQ(eval(*gl, "talReport.formatAmount(" + talDoubleToString(value) + ")"), talPrintDouble(value))
+                << value << " with " << precision << " decimals";
+    }
 }
 
 TEST_F(talReportPagesTest, RowsAreMadeAsTheReaderScrolls)
@@ -213,12 +229,12 @@ TEST_F(talReportPagesTest, TrialBalanceShowsOneRowPerAccountAndTheGrandTotals)
     ASSERT_TRUE(balance->renderAllRows());
     EXPECT_EQ(count(*balance, "tr.account"), 10);
     EXPECT_EQ(cells(*balance, "tr.grand-total"),
-              fr("Total général|12\u202f500|12\u202f500|13\u202f825,75|13\u202f825,75|18\u202f300,5|18\u202f300,5"));
+              fr("Total général|12\u202f500,00|12\u202f500,00|13\u202f825,75|13\u202f825,75|18\u202f300,50|18\u202f300,50"));
     EXPECT_EQ(eval(*balance, "Array.from(document.querySelectorAll('tr.account')).map(r => "
                              "Array.from(r.cells).map(c => c.textContent).join('|')).join('/')")
                   .BeforeFirst('/', nullptr),
-              fr("101|Capital social||12\u202f500||||12\u202f500"));
-    EXPECT_EQ(cells(*balance, "tr.account:nth-child(4)"), fr("411|Clients|||4\u202f500,5|2\u202f000|2\u202f500,5|"));
+              fr("101|Capital social||12\u202f500,00||||12\u202f500,00"));
+    EXPECT_EQ(cells(*balance, "tr.account:nth-child(4)"), fr("411|Clients|||4\u202f500,50|2\u202f000,00|2\u202f500,50|"));
     EXPECT_EQ(eval(*balance, "document.querySelector('h1').textContent"), fr("Balance générale"));
 }
 
@@ -233,15 +249,15 @@ TEST_F(talReportPagesTest, AgedBalanceShowsMonthsPerAccountAndTheirTotals)
     // period's total and the final balance.
     const wxString block = "Array.from(document.querySelectorAll('tbody.account')[3].rows).map(r => "
                            "Array.from(r.cells).map(c => c.textContent).join('|')).join('/')";
-    EXPECT_EQ(eval(*age, block), fr("411|Clients|Débit||||4\u202f500,5||||||||||4\u202f500,5|2\u202f500,5/"
-                                    "Crédit||||||2\u202f000||||||||2\u202f000|"));
+    EXPECT_EQ(eval(*age, block), fr("411|Clients|Débit||||4\u202f500,50||||||||||4\u202f500,50|2\u202f500,50/"
+                                    "Crédit||||||2\u202f000,00||||||||2\u202f000,00|"));
     const wxString totals = "Array.from(document.querySelector('tbody.grand-total').rows).map(r => "
                             "Array.from(r.cells).map(c => c.textContent).join('|')).join('/')";
     EXPECT_EQ(eval(*age, totals),
-              fr("Total général|Débit|12\u202f500|3\u202f100|1\u202f200|7\u202f500,5||2\u202f000|||||||25,25|"
-                 "13\u202f825,75|18\u202f300,5/"
-                 "Crédit|12\u202f500|3\u202f100|1\u202f200|7\u202f500,5||2\u202f000|||||||25,25|13\u202f825,75|"
-                 "18\u202f300,5"));
+              fr("Total général|Débit|12\u202f500,00|3\u202f100,00|1\u202f200,00|7\u202f500,50||2\u202f000,00|||||||25,25|"
+                 "13\u202f825,75|18\u202f300,50/"
+                 "Crédit|12\u202f500,00|3\u202f100,00|1\u202f200,00|7\u202f500,50||2\u202f000,00|||||||25,25|13\u202f825,75|"
+                 "18\u202f300,50"));
 }
 
 TEST_F(talReportPagesTest, TheSearchBoxFiltersTheRows)
@@ -269,7 +285,7 @@ TEST_F(talReportPagesTest, TheSearchBoxFiltersTheRows)
     }
     // Hidden rows keep their amounts in the grand totals.
     EXPECT_EQ(cells(*balance, "tr.grand-total"),
-              fr("Total général|12\u202f500|12\u202f500|13\u202f825,75|13\u202f825,75|18\u202f300,5|18\u202f300,5"));
+              fr("Total général|12\u202f500,00|12\u202f500,00|13\u202f825,75|13\u202f825,75|18\u202f300,50|18\u202f300,50"));
 }
 
 TEST_F(talReportPagesTest, PdfOfEachPage)
@@ -307,8 +323,8 @@ TEST_F(talReportPagesTest, CsvOfThePageOnShow)
     const wxString text = talReportExportText(balance.get());
     // A header row, then amounts with the user's decimal mark.
     EXPECT_TRUE(text.StartsWith(wxString::FromUTF8("Compte;Intitulé;Solde initial débit;")) ) << text;
-    EXPECT_TRUE(text.Contains("\n101;Capital social;;12500;;;;12500\n")) << text;
-    wxString totals = ";Total;12500;12500;13825.75;13825.75;18300.5;18300.5";
+    EXPECT_TRUE(text.Contains("\n101;Capital social;;12500,00;;;;12500,00\n")) << text;
+    wxString totals = ";Total;12500.00;12500.00;13825.75;13825.75;18300.50;18300.50";
     totals.Replace(".", talLocaleDecimalSeparator());
     EXPECT_TRUE(text.EndsWith(totals)) << text;
 
@@ -330,7 +346,7 @@ TEST_F(talReportPagesTest, CsvOfThePageOnShow)
 
     show(*gl);
     const wxString ledger = talReportExportText(gl.get());
-    EXPECT_TRUE(ledger.Contains("\n101;" + talExoFirstDays[0].Format("%x") + ";" + talXTranslate("Initial credit balance") + ";;12500\n"))
+    EXPECT_TRUE(ledger.Contains("\n101;" + talExoFirstDays[0].Format("%x") + ";" + talXTranslate("Initial credit balance") + ";;12500,00\n"))
         << ledger;
     // The aged balance has no text: the export shows no dialog for it.
     show(*age);

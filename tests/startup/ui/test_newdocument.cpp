@@ -6,67 +6,15 @@
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
 
-#include <deque>
 #include <memory>
 
 #include "core/talGlobals.h"
 #include "core/talReferentiel.h"
-#include "startup/ui/talStartupPrompter.h"
 #include "startup/ui/talStartupSteps.h"
+#include "talScriptedPrompter.h"
 #include "talTestEnv.h"
 
 namespace {
-
-// Answers start-up's questions from lists given by the test and records them.
-class talScriptedPrompter : public talStartupPrompter {
-public:
-    struct Question {
-        wxString kind;
-        wxString caption;
-        wxString message;
-        wxArrayString items;
-        int preselected = -1;
-        wxString wildcard;
-    };
-
-    std::deque<int> choices;
-    std::deque<wxString> paths;
-    std::deque<bool> confirmations;
-    std::vector<Question> asked;
-
-    int chooseOne(const wxString& caption, const wxString& message, const wxArrayString& items,
-                  int preselected) override
-    {
-        asked.push_back({"choice", caption, message, items, preselected, {}});
-        return next(choices, -1);
-    }
-    wxString chooseNewFile(const wxString& message, const wxString& wildcard) override
-    {
-        asked.push_back({"save", {}, message, {}, -1, wildcard});
-        return next(paths, wxString());
-    }
-    wxString chooseExistingFile(const wxString& message, const wxString& wildcard) override
-    {
-        asked.push_back({"open", {}, message, {}, -1, wildcard});
-        return next(paths, wxString());
-    }
-    bool confirm(const wxString& caption, const wxString& message) override
-    {
-        asked.push_back({"confirm", caption, message, {}, -1, {}});
-        return next(confirmations, false);
-    }
-
-private:
-    template <typename T>
-    static T next(std::deque<T>& answers, T cancelled)
-    {
-        if (answers.empty())
-            return cancelled;
-        T value = answers.front();
-        answers.pop_front();
-        return value;
-    }
-};
 
 // The XML text of a .talx document's member mirel.xml, parsed.
 std::unique_ptr<wxXmlDocument> readTalx(const wxString& path)
