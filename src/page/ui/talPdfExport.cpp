@@ -104,14 +104,14 @@ long talLayOutPrintedPages(wxWebView* webView, bool landscape)
 {
     if (!webView || printPagesScript().empty())
         return 0;
-    // The paper in points; the script takes the margins off.
+    // The paper in whole points (C notation whatever the locale); the script takes the margins off.
     GtkPageSetup* setup = newA4(landscape);
-    const double width = gtk_page_setup_get_paper_width(setup, GTK_UNIT_POINTS);
-    const double height = gtk_page_setup_get_paper_height(setup, GTK_UNIT_POINTS);
+    const int width = static_cast<int>(gtk_page_setup_get_paper_width(setup, GTK_UNIT_POINTS));
+    const int height = static_cast<int>(gtk_page_setup_get_paper_height(setup, GTK_UNIT_POINTS));
     g_object_unref(setup);
     wxString result;
-    if (!webView->RunScript(printPagesScript() + wxString::FromCDouble(width, 2).Prepend("\n;talPrintPages.layout(") +
-                                ", " + wxString::FromCDouble(height, 2) + ", \"Page\")",
+    if (!webView->RunScript(printPagesScript() +
+                                wxString::Format("\n;talPrintPages.layout(%d, %d, \"Page\")", width, height),
                             &result))
         return 0;
     long pages = 0;

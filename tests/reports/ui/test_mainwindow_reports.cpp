@@ -13,8 +13,6 @@
 #include <wx/print.h>
 #include <wx/filename.h>
 #include <wx/srchctrl.h>
-#include <wx/stdpaths.h>
-#include <wx/utils.h>
 
 #include "talUiWait.h"
 #include "core/talTranslate.h"
@@ -29,6 +27,7 @@
 #include "talDialogAnswers.h"
 #include "talDialogScript.h"
 #include "talDocumentWindows.h"
+#include "talPdfText.h"
 
 namespace {
 
@@ -191,22 +190,6 @@ TEST_F(talReportsInMainWindowTest, ViewCommandsShowThePagesOfTheBook)
     }
 }
 
-namespace {
-
-// A command's standard output (each argument quoted); empty when it fails.
-wxString commandOutput(const std::vector<wxString>& arguments)
-{
-    wxString command;
-    for (const wxString& argument : arguments)
-        command << (command.empty() ? "" : " ") << '"' << argument << '"';
-    wxArrayString output, errors;
-    if (wxExecute(command, output, errors, wxEXEC_SYNC | wxEXEC_NODISABLE) != 0)
-        return wxString();
-    return wxJoin(output, '\n', '\0');
-}
-
-}  // namespace
-
 // The ribbon's "Créer un PDF" on each report page of a book of several printed
 // pages: every page has the column heads and "Page i / n" at its foot, every
 // account is printed once, and the page shows as before once printed.
@@ -253,22 +236,17 @@ TEST_F(talReportsInMainWindowTest, ReportPdfRepeatsItsColumnHeadsAndNumbersItsPa
         EXPECT_EQ(count(report, "body > [style*='none']"), 0);
         EXPECT_EQ(count(report, "link[media='print']"), c.printSheets);
 
-        const wxString info = commandOutput({"pdfinfo", path});
-        const int at = info.Find("Pages:");
-        ASSERT_NE(at, wxNOT_FOUND) << info;
-        long pages = 0;
-        ASSERT_TRUE(info.Mid(at + 6).BeforeFirst('\n').Trim(false).ToLong(&pages)) << info;
+        const long pages = talPdfPageCount(path);
         ASSERT_GE(pages, 3);
         for (long page = 1; page <= pages; ++page) {
             SCOPED_TRACE(page);
-            const wxString number = wxString::Format("%ld", page);
-            const wxString text = commandOutput({"pdftotext", "-layout", "-f", number, "-l", number, path, "-"});
+            const wxString text = talPdfText(path, page);
             for (const char* head : c.heads)
                 EXPECT_TRUE(text.Contains(wxString::FromUTF8(head))) << head << "\n" << text;
             EXPECT_TRUE(text.Contains(wxString::Format("Page %ld / %ld", page, pages))) << text;
         }
         // Every account printed once: its number, and again in its name.
-        const wxString all = commandOutput({"pdftotext", "-layout", path, "-"});
+        const wxString all = talPdfText(path);
         for (const char* account : {"6200", "6245", "6298"}) {
             int seen = 0;
             for (size_t found = all.find(account); found != wxString::npos; found = all.find(account, found + 1))
@@ -276,13 +254,8 @@ TEST_F(talReportsInMainWindowTest, ReportPdfRepeatsItsColumnHeadsAndNumbersItsPa
             EXPECT_EQ(seen, 2) << account;
         }
 
-        if (c.picture) {
-            const wxString folder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/screenshots";
-            wxFileName::Mkdir(folder, 0755, wxPATH_MKDIR_FULL);
-            const wxString picture = folder + "/" + c.picture;
-            commandOutput({"pdftoppm", "-png", "-r", "80", "-f", "2", "-l", "2", "-singlefile", path, picture});
-            EXPECT_GT(wxFileName::GetSize(picture + ".png"), 5000u);
-        }
+        if (c.picture)
+            EXPECT_GT(wxFileName::GetSize(talKeepPdfPage(path, 2, c.picture)), 5000u);
     }
 }
 
