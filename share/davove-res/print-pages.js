@@ -140,7 +140,7 @@ window.talPrintPages = (function () {
                 if (used + opening + height > room && (page.length || part)) {
                     newPage();
                     part = null;
-                    opening = item.headHeight;
+                    opening = item.headHeight + (i === 0 ? item.captionHeight : 0);
                 }
                 if (!part) {
                     part = {item: item, units: [], first: i === 0};
@@ -209,8 +209,10 @@ window.talPrintPages = (function () {
         pages.forEach(function (page, index) {
             var block = document.createElement("div");
             block.className = "print-page";
-            block.style.cssText = "position: relative; box-sizing: border-box; overflow: hidden; margin: 0;" +
-                                  "width: " + layout.width + "px; height: " + layout.height + "px;" +
+            // A row taller than a page (a long note) makes its block longer rather than be cut.
+            block.style.cssText = "position: relative; box-sizing: border-box; margin: 0;" +
+                                  "width: " + layout.width + "px; min-height: " + layout.height + "px;" +
+                                  "padding-bottom: " + layout.foot + "px;" +
                                   (index + 1 < pages.length ? "break-after: page; page-break-after: always;" : "");
             var content = document.createElement("div");
             content.className = "print-content";
@@ -242,7 +244,9 @@ window.talPrintPages = (function () {
         var blocks = container.children;
         pages.forEach(function (page, index) {
             var content = blocks[index].firstChild;
-            if (content.getBoundingClientRect().height > room + 0.5)
+            // A page holding a single row too tall for it cannot be helped.
+            var several = page.length > 1 || (page[0] && page[0].units && page[0].units.length > 1);
+            if (several && content.getBoundingClientRect().height > room + 0.5)
                 overfull = true;
             page.forEach(function (piece) {
                 if (!piece.item.table) {
