@@ -53,7 +53,9 @@ window.talPrintPages = (function () {
                 width: table.getBoundingClientRect().width, head: table.tHead,
                 headHeight: table.tHead ? table.tHead.getBoundingClientRect().height : 0,
                 caption: table.caption, captionHeight: table.caption ? outerHeight(table.caption) : 0,
-                marginBottom: parseFloat(getComputedStyle(table).marginBottom) || 0};
+                marginBottom: parseFloat(getComputedStyle(table).marginBottom) || 0,
+                // What a part takes beyond its heads and rows (borders), learnt once built.
+                extra: 0};
     }
 
     // The widths of the columns, read on a row without joined cells, so that
@@ -88,11 +90,12 @@ window.talPrintPages = (function () {
             var node = children[i];
             if (!shown(node) || node.id === "print-pages")
                 continue;
+            // Each statement sheet begins a page.
+            if (node.classList.contains("sheet"))
+                items.push({pageBreak: true});
             if (node.tagName === "TABLE" && node.tHead) {
                 items.push(tableItem(node));
             } else if (node.querySelector("table thead")) {
-                if (node.classList.contains("sheet"))
-                    items.push({pageBreak: true});
                 collect(node, items);
             } else {
                 items.push({node: node, height: outerHeight(node)});
@@ -136,11 +139,11 @@ window.talPrintPages = (function () {
                 var height = 0;
                 for (var k = i; k <= last; k++)
                     height += units[k].height;
-                var opening = part ? 0 : item.headHeight + (i === 0 ? item.captionHeight : 0);
+                var opening = part ? 0 : item.headHeight + item.extra + (i === 0 ? item.captionHeight : 0);
                 if (used + opening + height > room && (page.length || part)) {
                     newPage();
                     part = null;
-                    opening = item.headHeight + (i === 0 ? item.captionHeight : 0);
+                    opening = item.headHeight + item.extra + (i === 0 ? item.captionHeight : 0);
                 }
                 if (!part) {
                     part = {item: item, units: [], first: i === 0};
@@ -155,7 +158,7 @@ window.talPrintPages = (function () {
             if (!part) {
                 // A table without rows: its heads alone.
                 page.push({item: item, units: [], first: true});
-                used += item.headHeight + item.captionHeight;
+                used += item.headHeight + item.extra + item.captionHeight;
             }
             used += item.marginBottom;
         });
@@ -200,6 +203,7 @@ window.talPrintPages = (function () {
             return clone;
         });
         piece.headClone = item.head ? table.tHead : null;
+        piece.tableClone = table;
         return table;
     }
 
@@ -223,6 +227,10 @@ window.talPrintPages = (function () {
                     content.appendChild(tablePart(piece));
                 else
                     content.appendChild(piece.clone = piece.item.node.cloneNode(true));
+                // The blocks alone break the pages.
+                var last = content.lastChild;
+                last.style.breakBefore = last.style.breakAfter = "auto";
+                last.style.pageBreakBefore = last.style.pageBreakAfter = "auto";
             });
             block.appendChild(content);
             var foot = document.createElement("div");
@@ -256,9 +264,14 @@ window.talPrintPages = (function () {
                 var item = piece.item;
                 if (piece.headClone)
                     item.headHeight = Math.max(item.headHeight, piece.headClone.getBoundingClientRect().height);
+                var rows = 0;
                 piece.units.forEach(function (unit, k) {
                     item.units[unit].height = piece.clones[k].getBoundingClientRect().height;
+                    rows += item.units[unit].height;
                 });
+                var parts = (piece.headClone ? piece.headClone.getBoundingClientRect().height : 0) + rows +
+                            (piece.first && item.caption ? item.captionHeight : 0) + item.marginBottom;
+                item.extra = Math.max(item.extra, outerHeight(piece.tableClone) - parts);
             });
         });
         return overfull;
@@ -290,7 +303,7 @@ window.talPrintPages = (function () {
         var items = collect(body, []);
         var pages = cut(items, room);
         var container = null;
-        for (var attempt = 0; attempt < 4; attempt++) {
+        for (var attempt = 0; attempt < 6; attempt++) {
             if (container)
                 container.remove();
             container = build(pages, settings);
