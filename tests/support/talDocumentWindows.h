@@ -188,6 +188,14 @@ protected:
         return dynamic_cast<talDocument*>(manager->CreateDocument(path, flags));
     }
 
+    // The main window of the document opened from that file, or null (the log said why).
+    talFrame* openFrame(const wxString& path)
+    {
+        talDocument* document = open(path);
+        EXPECT_NE(document, nullptr) << logText();
+        return talFrameOf(document);
+    }
+
     talDocManager* manager = nullptr;
     wxDocTemplate* docTemplate = nullptr;
 };

@@ -9,14 +9,29 @@
 
 wxDECLARE_EVENT(TAL_PDF_SAVED_EVENT, wxWebViewEvent);
 
+// How a page is printed: as the engine cuts it, or laid out first in printed
+// pages that repeat the tables' column heads and say "Page i / n" at their
+// foot (the report pages; share/davove-res/print-pages.js). The screen layout
+// comes back once the print has ended.
+enum class talPrintLayout { asShown, inPages };
+
 // Starts printing the page shown to the file, on A4 (landscape for the wide
 // report pages). False when no print could be started (no web view or no
 // engine); then no event follows.
-bool talPrintWebViewToPdf(wxWebView* webView, const wxString& path, bool landscape = false);
+bool talPrintWebViewToPdf(wxWebView* webView, const wxString& path, bool landscape = false,
+                          talPrintLayout layout = talPrintLayout::asShown);
 
 // Asks for the file with the "Exporter en PDF" dialog and starts the export;
 // false when cancelled.
-bool talExportWebViewToPdf(wxWebView* webView, bool landscape = false);
+bool talExportWebViewToPdf(wxWebView* webView, bool landscape = false,
+                           talPrintLayout layout = talPrintLayout::asShown);
 
 // The print dialog for the page shown, preset to A4 in that orientation.
-void talPrintWebView(wxWebView* webView, bool landscape);
+void talPrintWebView(wxWebView* webView, bool landscape, talPrintLayout layout = talPrintLayout::asShown);
+
+// Lays the page out in printed pages of A4 (see talPrintLayout::inPages) and
+// gives their number; 0 when the page could not be laid out. The print
+// functions above do it themselves.
+long talLayOutPrintedPages(wxWebView* webView, bool landscape);
+// Gives the page its screen layout back.
+void talRestoreScreenLayout(wxWebView* webView);

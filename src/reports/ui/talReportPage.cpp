@@ -93,13 +93,13 @@ void talReportPage::print(bool toPdf)
         return;
     renderAllRows();
     if (toPdf)
-        talExportWebViewToPdf(m_webView, m_landscape);
+        talExportWebViewToPdf(m_webView, m_landscape, talPrintLayout::inPages);
     else
-        talPrintWebView(m_webView, m_landscape);
+        talPrintWebView(m_webView, m_landscape, talPrintLayout::inPages);
 }
 
 bool talReportPage::exportPdf(const wxString& path)
 {
     renderAllRows();
-    return talPrintWebViewToPdf(m_webView, path, m_landscape);
+    return talPrintWebViewToPdf(m_webView, path, m_landscape, talPrintLayout::inPages);
 }

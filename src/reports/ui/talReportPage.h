@@ -21,7 +21,8 @@ public:
     // see the whole report. False when the page's script could not be run.
     bool renderAllRows();
     // Every row first, then the print dialog (flag false) or the PDF export
-    // with its file dialog (true), on A4 in the page's orientation.
+    // with its file dialog (true), on A4 in the page's orientation, laid out
+    // in pages that repeat the column heads and are numbered at their foot.
     void print(bool toPdf) override;
     // Fills the template and publishes it with the page's data: the data as
     // UTF-8 bytes written once (a ledger's is tens of megabytes), and the

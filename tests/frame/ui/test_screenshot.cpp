@@ -1,6 +1,6 @@
-// The main window of an opened document as the user sees it, captured from the
-// virtual screen (1920 x 1080) into build output: tests/screenshots/main-window.png
-// beside the test program.
+// The main window of an opened document as the user sees it (its first journal
+// shown), captured from the virtual screen (1920 x 1080) into build output:
+// tests/screenshots/main-window.png beside the test program.
 #include <set>
 
 #include <gtk/gtk.h>
@@ -13,6 +13,7 @@
 #include "core/talTranslate.h"
 #include "frame/ui/talCageControl.h"
 #include "frame/ui/talEnterpriseInfoDialog.h"
+#include "journal/ui/talJrn.h"
 #include "talDocumentWindows.h"
 #include "talScreenCapture.h"
 #include "talUiWait.h"
@@ -36,6 +37,10 @@ TEST_F(talScreenshotTest, TheOpenedDocumentsWindowAsTheUserSeesIt)
 
     EXPECT_EQ(frame->GetTitle(), path + " | Exercice 2024 (Du: " + talUserStartDate.Format("%x") +
                                      " au: " + talUserLimitDate.Format("%x") + ")");
+    // The page area shows a journal, not an empty grey area.
+    auto* journal = dynamic_cast<talJrn*>(frame->getCurrentPage());
+    ASSERT_NE(journal, nullptr);
+    EXPECT_TRUE(journal->IsShownOnScreen());
 
     const wxImage image = talCaptureScreen();
     ASSERT_TRUE(image.IsOk());

@@ -1,15 +1,25 @@
 // Journal pages in the assembled main window: the journal list's pages are
-// journal page windows; typing an entry from the chart tree marks the document
-// modified and the entry survives saving and reopening; the reversal command;
-// deleting through the Suppr key and the ribbon.
+// journal page windows; the journal shown after opening names itself and the
+// piece selected, and the voucher form opens from the ribbon in French (both
+// kept as pictures: screenshots/main-window-journal.png, voucher-form-fr.png);
+// typing an entry from the chart tree marks the document modified and the
+// entry survives saving and reopening; the reversal command; deleting through
+// the Suppr key and the ribbon.
+#include <algorithm>
+
 #include <gtest/gtest.h>
+#include <wx/grid.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "core/talTranslate.h"
 #include "document/talAccounting.h"
 #include "document/talJournal.h"
 #include "journal/ui/talDebitOrCreditDialog.h"
+#include "journal/ui/talSaisiePieceDlg.h"
 #include "talDocumentWindows.h"
 #include "talJournalUiKit.h"
+#include "talScreenshot.h"
 
 namespace {
 
@@ -30,6 +40,69 @@ protected:
         page->goingToShow(page->getName());
     }
 };
+
+TEST_F(talJournalMainWindowTest, TheJournalShownAfterOpeningAndTheVoucherFormInFrench)
+{
+    updateTranslations();   // the French texts, as the program shows them
+    talFrame* frame = openFrame(copyFixture());
+    ASSERT_NE(frame, nullptr);
+    frame->SetSize(wxSize(1280, 800));
+    settle();
+
+    // The journal shown names itself, then the piece of the entry selected.
+    auto* page = dynamic_cast<talJrn*>(frame->getCurrentPage());
+    ASSERT_NE(page, nullptr) << "the page area is empty";
+    const wxString journal = wxString::FromUTF8("Journal : ") + page->getName();
+    EXPECT_EQ(page->getHeading(), journal);
+    const talArticle* entry = nullptr;
+    for (const talArticle* shown : page->getShownArticles())
+        if (shown->hasMouvement() && !shown->getReference().empty()) {
+            entry = shown;
+            break;
+        }
+    ASSERT_NE(entry, nullptr);
+    talClickRow(page, page->getModel().dateRowOf(entry));
+    EXPECT_EQ(page->getHeading(), journal + wxString::FromUTF8("    Pièce n° ") + entry->getReference());
+    talRunFor(300);
+    const wxImage window = talCaptureWindow(frame);
+    ASSERT_TRUE(window.IsOk());
+    EXPECT_TRUE(talIsVaried(window));
+    EXPECT_TRUE(talSaveScreenshot(window, "main-window-journal"));
+
+    // "Saisir une pièce" on the ribbon: the voucher form, in French.
+    wxString title;
+    std::vector<wxString> texts;
+    wxImage form;
+    talDialogAnswers answers([&](wxDialog* dialog) {
+        auto* voucher = dynamic_cast<talSaisiePieceDlg*>(dialog);
+        if (!voucher)
+            return wxID_CANCEL;
+        title = voucher->GetTitle();
+        wxGrid* grid = voucher->getGrid();
+        for (int column = 0; column < grid->GetNumberCols(); ++column)
+            texts.push_back(grid->GetColLabelValue(column));
+        texts.push_back(voucher->getTotalDebitLabel()->GetLabel().Strip(wxString::both));
+        texts.push_back(voucher->getTotalCreditLabel()->GetLabel().Strip(wxString::both));
+        texts.push_back(voucher->getReferenceCtrl()->GetHint());
+        voucher->SetSize(voucher->FromDIP(wxSize(1000, 560)));
+        voucher->Show();
+        talRunFor(500);
+        form = talCaptureWindow(voucher);
+        voucher->Hide();
+        return wxID_CANCEL;
+    });
+    ASSERT_TRUE(talClickRibbonButton(frame, "SAISIR_PIECE"));
+    EXPECT_EQ(title, wxString::FromUTF8("Nouvelle écriture"));
+    // The texts as shown (a total's label goes on with its amount).
+    for (const char* text : {"Comptes", "Libellés", "Débit", "Crédit", "Total débit", "Total crédit",
+                             "Numéro de pièce"})
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                [&](const wxString& shown) { return shown.StartsWith(wxString::FromUTF8(text)); }))
+            << text << " in " << wxJoin(wxArrayString(texts.size(), texts.data()), '|');
+    ASSERT_TRUE(form.IsOk());
+    EXPECT_TRUE(talIsVaried(form));
+    EXPECT_TRUE(talSaveScreenshot(form, "voucher-form-fr"));
+}
 
 TEST_F(talJournalMainWindowTest, AnEntryTypedFromTheChartTreeIsKept)
 {

@@ -24,6 +24,7 @@
 #include "reports/ui/talLiasseExport.h"
 #include "talDialogAnswers.h"
 #include "talFirstWebView.h"
+#include "talPdfText.h"
 #include "talReportHostFrame.h"
 #include "../talModelSystem.h"
 #include "talTestEnv.h"
@@ -224,6 +225,17 @@ TEST_P(talLiassePageTest, TitlesNoSheetAndPdf)
     const std::string bytes = talTestReadFile(path);
     EXPECT_EQ(bytes.substr(0, 4), "%PDF");
     EXPECT_NE(bytes.find("/MediaBox [0 0 595 842]"), std::string::npos);
+    // Numbered pages; each sheet begins a page, under its title.
+    const long pages = talPdfPageCount(path);
+    ASSERT_GE(pages, static_cast<long>(talCurrentSystem.getReportingSheets().size()));
+    long sheetsOnTop = 0;
+    for (long number = 1; number <= pages; ++number) {
+        wxString text = talPdfText(path, number);
+        EXPECT_TRUE(text.Contains(wxString::Format("Page %ld / %ld", number, pages))) << number << "\n" << text;
+        for (const auto& sheet : talCurrentSystem.getReportingSheets())
+            sheetsOnTop += text.Trim(false).StartsWith(sheet.getName().Upper()) ? 1 : 0;
+    }
+    EXPECT_EQ(sheetsOnTop, static_cast<long>(talCurrentSystem.getReportingSheets().size()));
 
     page->setSelections(wxArrayInt());
     show();

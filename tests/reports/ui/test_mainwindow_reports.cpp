@@ -1,5 +1,7 @@
 // The report pages in the assembled main window: the view commands show them,
 // the search box filters them, EXPORT asks for the CSV file of the page shown,
+// the ribbon's PDF command writes the page in numbered pages that repeat the
+// column heads (page 2 kept as screenshots/report-pdf-page-2.png),
 // SEARCH_DOCUMENT opens the find dialog and PREVIEW_PLAN the chart's preview.
 #include <gtest/gtest.h>
 #include <wx/msgdlg.h>
@@ -9,6 +11,7 @@
 #include <wx/ffile.h>
 #include <wx/modalhook.h>
 #include <wx/print.h>
+#include <wx/filename.h>
 #include <wx/srchctrl.h>
 
 #include "talUiWait.h"
@@ -22,7 +25,9 @@
 #include "reports/ui/talLiasseExport.h"
 #include "reports/ui/talReportPage.h"
 #include "talDialogAnswers.h"
+#include "talDialogScript.h"
 #include "talDocumentWindows.h"
+#include "talPdfText.h"
 
 namespace {
 
@@ -53,6 +58,45 @@ protected:
         std::string bytes(static_cast<std::size_t>(in.Length()), '\0');
         in.Read(bytes.data(), bytes.size());
         const wxString path = tempDir() + "/book.talx";
+        EXPECT_TRUE(talWriteTalxBytes(bytes, path));
+        return path;
+    }
+
+    // The hand-checked book with ninety more accounts, each with an entry of
+    // the period: a trial balance of several printed pages.
+    wxString generatedBookFile()
+    {
+        wxFFile in(talTestDataPath("reports/book.xml"), "rb");
+        std::string bytes(static_cast<std::size_t>(in.Length()), '\0');
+        in.Read(bytes.data(), bytes.size());
+        // One digit more at each level of the chart, as in the OHADA charts.
+        std::string accounts = "<compt num=\"62\" nom=\"Services extérieurs A\">";
+        std::string entries;
+        for (int k = 0; k < 90; ++k) {
+            const std::string number = wxString::Format("62%d%d", k / 9, k % 9).ToStdString();
+            if (k % 9 == 0)
+                accounts += (k ? "</compt>" : "") + wxString::Format("<compt num=\"62%d\" nom=\"Prestations %d\">", k / 9, k / 9).ToStdString();
+            accounts += "<compt num=\"" + number + "\" nom=\"Prestations " + number + "\"/>";
+            entries += wxString::Format("<article code=\"G%d\" libelle=\"Prestation %d\" lettrage=\"\" deleted=\"false\" "
+                                        "recordDate=\"2024-%02d-10 00:00:00:000\" valueDate=\"2024-%02d-10 00:00:00:000\" "
+                                        "validated=\"true\" expanded=\"false\">"
+                                        "<mouvement label=\"\" reference=\"\" lettrage=\"\" echeance=\"\" type=\"debit\" "
+                                        "number=\"%s\" deleted=\"false\" value=\"%d\"/>"
+                                        "<mouvement label=\"\" reference=\"\" lettrage=\"\" echeance=\"\" type=\"credit\" "
+                                        "number=\"521\" deleted=\"false\" value=\"%d\"/></article>\n",
+                                        k, k, k % 12 + 1, k % 12 + 1, number, 10 * k + 10, 10 * k + 10)
+                           .ToStdString();
+        }
+        accounts += "</compt></compt>";
+        const auto insert = [&](const std::string& before, const std::string& text) {
+            const std::size_t at = bytes.find(before);
+            EXPECT_NE(at, std::string::npos) << before;
+            if (at != std::string::npos)
+                bytes.insert(at, text);
+        };
+        insert("<compt num=\"63\"", accounts);
+        insert("</journal_auxiliaire>", entries);
+        const wxString path = tempDir() + "/generated.talx";
         EXPECT_TRUE(talWriteTalxBytes(bytes, path));
         return path;
     }
@@ -143,6 +187,75 @@ TEST_F(talReportsInMainWindowTest, ViewCommandsShowThePagesOfTheBook)
         frame->clicBtn(commandId(frame, "EXPORT"));
         EXPECT_TRUE(cancel.fileDialogs.empty());
         EXPECT_EQ(cancel.messages, std::vector<wxString>{wxString::FromUTF8("Cette page n'a pas de tableau à exporter en CSV.")});
+    }
+}
+
+// The ribbon's "Créer un PDF" on each report page of a book of several printed
+// pages: every page has the column heads and "Page i / n" at its foot, every
+// account is printed once, and the page shows as before once printed.
+TEST_F(talReportsInMainWindowTest, ReportPdfRepeatsItsColumnHeadsAndNumbersItsPages)
+{
+    updateTranslations();   // the French texts, as the program shows them
+    talFrame* frame = openFrame(generatedBookFile());
+    ASSERT_NE(frame, nullptr);
+    struct Case {
+        const char* command;
+        talReportPageKind kind;
+        const char* accounts;              // one per account on the page
+        std::vector<const char*> heads;    // column heads
+        long printSheets;                  // style sheets for print only
+        const char* picture;               // page 2 kept as this picture
+    };
+    const Case cases[] = {
+        {"VIEW_BAL", talReportPageKind::balance, "tr.account", {"Compte", "Intitulé", "Solde à nouveau", "Mouvements de la période"}, 2,
+         "report-pdf-page-2"},
+        {"VIEW_GL", talReportPageKind::grandLivre, "tr.account-head", {"Date", "Libellé", "Débit", "Crédit"}, 1, nullptr},
+        {"VIEW_BAL_AGE", talReportPageKind::balanceAge, "tbody.account", {"Compte", "Intitulé", "Solde à nouveau"}, 2,
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        talReportPage* report = frame->getReportPage(c.kind);
+        ASSERT_NE(report, nullptr);
+        showWith(frame, report, [&] { ASSERT_TRUE(talClickRibbonButton(frame, c.command)); });
+        ASSERT_GT(count(report, c.accounts), 0);
+
+        const wxString path = tempDir() + "/" + c.command + ".pdf";
+        {
+            talDialogScript dialogs;
+            dialogs.files.push_back(wxArrayString(1, &path));
+            dialogs.answers.push_back(wxID_NO);   // "Voulez vous l'ouvrir ?"
+            ASSERT_TRUE(talClickRibbonButton(frame, "PAGE_SETUP"));
+            ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() == 2; }, 60000)) << logText();
+            EXPECT_EQ(dialogs.asked[0].message, "Exporter en PDF");
+            EXPECT_EQ(dialogs.asked[1].caption, wxString::FromUTF8("Sauvegarde terminée"));
+        }
+        // The page shows as before the print, with every row made.
+        EXPECT_TRUE(talRunUntil([&] { return count(report, "#print-pages") == 0; }));
+        EXPECT_GT(count(report, wxString("#report ") + c.accounts), 90);
+        EXPECT_EQ(count(report, "body > [style*='none']"), 0);
+        EXPECT_EQ(count(report, "link[media='print']"), c.printSheets);
+
+        const long pages = talPdfPageCount(path);
+        ASSERT_GE(pages, 3);
+        for (long page = 1; page <= pages; ++page) {
+            SCOPED_TRACE(page);
+            const wxString text = talPdfText(path, page);
+            for (const char* head : c.heads)
+                EXPECT_TRUE(text.Contains(wxString::FromUTF8(head))) << head << "\n" << text;
+            EXPECT_TRUE(text.Contains(wxString::Format("Page %ld / %ld", page, pages))) << text;
+        }
+        // Every account printed once: its number, and again in its name.
+        const wxString all = talPdfText(path);
+        for (const char* account : {"6200", "6245", "6298"}) {
+            int seen = 0;
+            for (size_t found = all.find(account); found != wxString::npos; found = all.find(account, found + 1))
+                ++seen;
+            EXPECT_EQ(seen, 2) << account;
+        }
+
+        if (c.picture)
+            EXPECT_GT(wxFileName::GetSize(talKeepPdfPage(path, 2, c.picture)), 5000u);
     }
 }
 

@@ -32,6 +32,7 @@
 #include "reports/ui/talGrandLivreBook.h"
 #include "reports/ui/talReportCommands.h"
 #include "talFirstWebView.h"
+#include "talPdfText.h"
 #include "talReportHostFrame.h"
 #include "talTestEnv.h"
 #include "talUiWait.h"
@@ -315,6 +316,30 @@ TEST_F(talReportPagesTest, PdfOfEachPage)
         EXPECT_NE(bytes.find(page->isLandscape() ? "/MediaBox [0 0 842 595]" : "/MediaBox [0 0 595 842]"),
                   std::string::npos);
     }
+}
+
+// A row taller than a printed page (a long text) is printed whole, over more
+// than one page, and the rows after it still print.
+TEST_F(talReportPagesTest, PdfKeepsARowTallerThanAPage)
+{
+    show(*balance);
+    wxString ignored;
+    ASSERT_TRUE(balance->getWebView()->RunScript(
+        "(function () { var tr = document.createElement('tr'); var td = document.createElement('td');"
+        " td.colSpan = 8; td.textContent = 'DEBUT ' + 'texte '.repeat(9000) + 'FIN';"
+        " tr.appendChild(td); var rows = document.getElementById('rows');"
+        " rows.insertBefore(tr, rows.lastChild); return true; })()",
+        &ignored));
+    frame->pdfFiles.clear();
+    const wxString path = tempDir() + "/long.pdf";
+    ASSERT_TRUE(balance->exportPdf(path));
+    ASSERT_TRUE(talRunUntil([&] { return !frame->pdfFiles.empty(); }, 60000));
+    EXPECT_TRUE(frame->pdfOk);
+    EXPECT_GE(talPdfPageCount(path), 2);
+    const wxString text = talPdfText(path);
+    for (const char* word : {"DEBUT", "FIN", "Capital social", "Total"})
+        EXPECT_TRUE(text.Contains(wxString::FromUTF8(word))) << word;
+    EXPECT_TRUE(text.Contains("Page 1 / ")) << text;
 }
 
 TEST_F(talReportPagesTest, CsvOfThePageOnShow)
