@@ -2,7 +2,8 @@
 // TAL_REPORT_BENCH_BOOK names a book (made with `tal_bench generate N SEED
 // book.talx`, entries over 2023 and 2024); the working period is 2024. Prints
 // each stage's time and checks the targets: the trial balance shown in under
-// 2 s, the general ledger's first screen in under 3 s (measure a release build).
+// 2 s, the general ledger's first screen in under 3 s with its whole data in
+// the page and under 1 s with its first part only (measure a release build).
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -84,9 +85,15 @@ TEST_F(talLargeBookTest, ReportPagesShowQuickly)
         talReportPage* page;
         const char* rows;
         double limit;
+        // The general ledger: its whole data in the page (as one part) first,
+        // then its first part only with the rest sent after it.
+        size_t firstPart;
     };
-    for (const Page& p : {Page{balance.get(), "tr.account", 2.0}, Page{gl.get(), "#rows tr", 3.0},
-                          Page{age.get(), "tbody.account", 3.0}}) {
+    const size_t whole = static_cast<size_t>(-1) / 2;
+    for (const Page& p : {Page{balance.get(), "tr.account", 2.0, 0}, Page{gl.get(), "#rows tr", 3.0, whole},
+                          Page{gl.get(), "#rows tr", 1.0, 64 * 1024}, Page{age.get(), "tbody.account", 3.0, 0}}) {
+        if (p.firstPart > 0)
+            gl->setPartSizes(p.firstPart, 1024 * 1024);
         bool loaded = false;
         auto onLoaded = [&](wxWebViewEvent&) { loaded = true; };
         p.page->getWebView()->Bind(wxEVT_WEBVIEW_LOADED, onLoaded);
@@ -104,12 +111,23 @@ TEST_F(talLargeBookTest, ReportPagesShowQuickly)
         wxString scripts;
         p.page->getWebView()->RunScript("JSON.stringify(talReport.times, (k, v) => typeof v === 'number' ? "
                                         "Math.round(v) : v)", &scripts);
+        const wxString name = p.page->getTemplateName() +
+                              (p.firstPart == whole ? " whole" : p.firstPart > 0 ? " in parts" : "");
         std::printf("%-20s %7.3f s shown (%7.3f s generate + fill + publish), %s rows on the first screen, "
                     "page clock %s ms\n",
-                    static_cast<const char*>(p.page->getTemplateName().utf8_str()), shown, generated,
+                    static_cast<const char*>(name.utf8_str()), shown, generated,
                     static_cast<const char*>(rows.utf8_str()), static_cast<const char*>(scripts.utf8_str()));
         EXPECT_GT(wxAtol(rows), 0);
         EXPECT_LT(shown, p.limit) << p.page->getTemplateName();
+        if (p.firstPart > 0 && p.firstPart != whole) {
+            // The rest of the data in the background, the window free meanwhile.
+            ASSERT_TRUE(talRunUntil([&] {
+                wxString received;
+                p.page->getWebView()->RunScript("talReport.received()", &received);
+                return received == wxString::Format("%zu", gl->dataSize());
+            }, 120000));
+            std::printf("%-20s %7.3f s to receive the rest in %d parts\n", "", seconds(watch), gl->partsSent());
+        }
         watch.Start();
         ASSERT_TRUE(p.page->renderAllRows());
         std::printf("%-20s %7.3f s to make every row\n", "", seconds(watch));
