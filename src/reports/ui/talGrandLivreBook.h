@@ -9,7 +9,7 @@
 // talReport.receive), which the page loads one after the other once it has
 // shown its first screen, showing its own progress; the window answers
 // meanwhile. Printing, the PDF and the text search first send the page what it
-// lacks (renderAllRows); the CSV text is whole from the start.
+// lacks (renderAllRows); the CSV text is made when the export asks for it.
 #pragma once
 
 #include <cstddef>

@@ -79,21 +79,23 @@ TEST_F(talLargeBookTest, ReportPagesShowQuickly)
     auto* frame = new talReportHostFrame;
     frame->Show();
     auto gl = std::make_unique<talGrandLivreBook>(frame->area, nullptr, &book.ledger());
+    // The general ledger as it was before its data came in parts: the whole
+    // data in the page. A page of its own: loading a page again once every row
+    // of this ledger is made takes longer than the test waits.
+    auto glWhole = std::make_unique<talGrandLivreBook>(frame->area, nullptr, &book.ledger());
+    glWhole->setPartSizes(static_cast<size_t>(-1) / 2, 1024 * 1024);
     auto balance = std::make_unique<talBalance>(frame->area, nullptr, gl.get());
     auto age = std::make_unique<talBalanceAge>(frame->area, nullptr, gl.get());
     struct Page {
         talReportPage* page;
         const char* rows;
         double limit;
-        // The general ledger: its whole data in the page (as one part) first,
-        // then its first part only with the rest sent after it.
-        size_t firstPart;
+        const char* name;
     };
-    const size_t whole = static_cast<size_t>(-1) / 2;
-    for (const Page& p : {Page{balance.get(), "tr.account", 2.0, 0}, Page{gl.get(), "#rows tr", 3.0, whole},
-                          Page{gl.get(), "#rows tr", 1.0, 64 * 1024}, Page{age.get(), "tbody.account", 3.0, 0}}) {
-        if (p.firstPart > 0)
-            gl->setPartSizes(p.firstPart, 1024 * 1024);
+    for (const Page& p : {Page{balance.get(), "tr.account", 2.0, "balance.xml"},
+                          Page{gl.get(), "#rows tr", 1.0, "gl.xml in parts"},
+                          Page{glWhole.get(), "#rows tr", 3.0, "gl.xml whole"},
+                          Page{age.get(), "tbody.account", 3.0, "balance_age.xml"}}) {
         bool loaded = false;
         auto onLoaded = [&](wxWebViewEvent&) { loaded = true; };
         p.page->getWebView()->Bind(wxEVT_WEBVIEW_LOADED, onLoaded);
@@ -111,22 +113,23 @@ TEST_F(talLargeBookTest, ReportPagesShowQuickly)
         wxString scripts;
         p.page->getWebView()->RunScript("JSON.stringify(talReport.times, (k, v) => typeof v === 'number' ? "
                                         "Math.round(v) : v)", &scripts);
-        const wxString name = p.page->getTemplateName() +
-                              (p.firstPart == whole ? " whole" : p.firstPart > 0 ? " in parts" : "");
         std::printf("%-20s %7.3f s shown (%7.3f s generate + fill + publish), %s rows on the first screen, "
                     "page clock %s ms\n",
-                    static_cast<const char*>(name.utf8_str()), shown, generated,
+                    p.name, shown, generated,
                     static_cast<const char*>(rows.utf8_str()), static_cast<const char*>(scripts.utf8_str()));
         EXPECT_GT(wxAtol(rows), 0);
         EXPECT_LT(shown, p.limit) << p.page->getTemplateName();
-        if (p.firstPart > 0 && p.firstPart != whole) {
+        if (p.page == gl.get()) {
             // The rest of the data in the background, the window free meanwhile.
             ASSERT_TRUE(talRunUntil([&] {
                 wxString received;
                 p.page->getWebView()->RunScript("talReport.received()", &received);
                 return received == wxString::Format("%zu", gl->dataSize());
             }, 120000));
-            std::printf("%-20s %7.3f s to receive the rest in %d parts\n", "", seconds(watch), gl->partsSent());
+            wxString parts;
+            p.page->getWebView()->RunScript("talReport.partsLoaded()", &parts);
+            std::printf("%-20s %7.3f s to receive the rest in %s parts\n", "", seconds(watch),
+                        static_cast<const char*>(parts.utf8_str()));
         }
         watch.Start();
         ASSERT_TRUE(p.page->renderAllRows());
@@ -135,6 +138,7 @@ TEST_F(talLargeBookTest, ReportPagesShowQuickly)
     }
     age.reset();
     balance.reset();
+    glWhole.reset();
     gl.reset();
     frame->Destroy();
     talRunFor(100);
