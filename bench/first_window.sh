@@ -20,7 +20,7 @@ i=0
 times=""
 while [ "$i" -lt "$runs" ]; do
     t=$(HOME="$home" TAL_FIRST_WINDOW_TIME=1 run "$build/comptabilite" "$copy" 2>&1 >/dev/null \
-        | sed -n 's/^first window *\([0-9.]*\) s$/\1/p')
+        | sed -n 's/^first window *\([0-9.,]*\) s$/\1/p' | tr , .)
     echo "run $((i + 1)): ${t:-none} s"
     times="$times $t"
     i=$((i + 1))
