@@ -76,7 +76,8 @@ var talReport = (function () {
         }
     })();
 
-    function loadPart(index) {
+    // A part not published yet is asked for again a little later, for ten seconds.
+    function loadPart(index, tries) {
         if (index >= stream.partCount || complete())
             return;
         var script = document.createElement("script");
@@ -84,18 +85,21 @@ var talReport = (function () {
         script.onload = function () {
             stream.partsLoaded++;
             script.remove();
-            loadPart(index + 1);
+            loadPart(index + 1, 0);
         };
         script.onerror = function () {
             script.remove();
-            times.partFailed = index;
+            if (tries < 100)
+                setTimeout(function () { loadPart(index, tries + 1); }, 100);
+            else
+                times.partFailed = index;
         };
         document.head.appendChild(script);
     }
 
     // After the load event, so that the page counts as shown with its first part.
     window.addEventListener("load", function () {
-        setTimeout(function () { loadPart(0); }, 0);
+        setTimeout(function () { loadPart(0, 0); }, 0);
     });
 
     function complete() {

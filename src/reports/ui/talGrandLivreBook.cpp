@@ -36,15 +36,29 @@ void talGrandLivreBook::generateText(const wxString& filter, std::string& out)
         m_report->generateText(filter, m_data);
     m_firstEnd = partEnd(m_firstPart);
     m_partsSent = 0;
+    removeParts();
+    m_partEnds.clear();
+    for (std::size_t at = m_firstEnd; at < m_data.size(); at = m_partEnds.back())
+        m_partEnds.push_back(partEnd(at + m_nextPart));
     // Each generation's parts have names of their own: the engine never takes an older one from its cache.
-    static unsigned generation = 0;
-    const wxString prefix = wxString::Format("gl-%u-", ++generation);
-    const int parts = publishParts(prefix);
+    static unsigned generations = 0;
+    m_generation = ++generations;
+    const wxString prefix = wxString::Format("gl-%u-", m_generation);
     replace("@glReceived", wxString::Format("%zu", m_firstEnd));
     replace("@glTotal", wxString::Format("%zu", m_data.size()));
-    replace("@glParts", parts > 0 ? "memory:" + prefix : wxString());
-    replace("@glPartCount", wxString::Format("%d", parts));
+    replace("@glParts", m_partEnds.empty() ? wxString() : "memory:" + prefix);
+    replace("@glPartCount", wxString::Format("%zu", m_partEnds.size()));
     out.append(m_data, 0, m_firstEnd);
+    // The parts are published once the page with the first part is: the first
+    // screen does not wait for them (the page asks again for a part not there yet).
+    if (!m_partEnds.empty() && m_webView) {
+        const std::weak_ptr<int> alive = m_alive;
+        const unsigned generation = m_generation;
+        m_webView->CallAfter([this, alive, generation, prefix] {
+            if (!alive.expired() && generation == m_generation)
+                publishParts(prefix);
+        });
+    }
 }
 
 std::size_t talGrandLivreBook::partEnd(std::size_t at) const
@@ -64,19 +78,17 @@ std::string talGrandLivreBook::partScript(std::size_t from, std::size_t to) cons
     return script;
 }
 
-int talGrandLivreBook::publishParts(const wxString& prefix)
+void talGrandLivreBook::publishParts(const wxString& prefix)
 {
     removeParts();
-    int count = 0;
-    for (std::size_t from = m_firstEnd; from < m_data.size(); ++count) {
-        const std::size_t to = partEnd(from + m_nextPart);
-        const std::string script = partScript(from, to) + ";\n";
-        const wxString name = wxString::Format("%s%d.js", prefix, count);
+    std::size_t from = m_firstEnd;
+    for (std::size_t i = 0; i < m_partEnds.size(); ++i) {
+        const std::string script = partScript(from, m_partEnds[i]) + ";\n";
+        const wxString name = wxString::Format("%s%zu.js", prefix, i);
         wxMemoryFSHandler::AddFileWithMimeType(name, script.data(), script.size(), "text/javascript");
         m_partFiles.push_back(name);
-        from = to;
+        from = m_partEnds[i];
     }
-    return count;
 }
 
 void talGrandLivreBook::removeParts()

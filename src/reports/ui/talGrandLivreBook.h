@@ -60,8 +60,8 @@ private:
     std::size_t partEnd(std::size_t at) const;
     // The script that gives the page the data from..to.
     std::string partScript(std::size_t from, std::size_t to) const;
-    // Publishes the parts after the first; gives how many.
-    int publishParts(const wxString& prefix);
+    // Publishes the parts after the first under the prefix.
+    void publishParts(const wxString& prefix);
     void removeParts();
 
     talGrandLivreData* m_ledger;
@@ -71,7 +71,11 @@ private:
     std::size_t m_firstEnd = 0;
     std::size_t m_firstPart = 64 * 1024;
     std::size_t m_nextPart = 1024 * 1024;
-    // The in-memory files of the parts published.
+    // Where each part after the first ends, and the in-memory files of those published.
+    std::vector<std::size_t> m_partEnds;
     std::vector<wxString> m_partFiles;
+    unsigned m_generation = 0;
+    // Gone with the page: a publication still queued for it then does nothing.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     int m_partsSent = 0;
 };
