@@ -1,5 +1,7 @@
 #include "core/talGlobals.h"
 
+#include <ctime>
+
 #include <wx/filename.h>
 
 namespace {
@@ -8,7 +10,18 @@ wxDateTime g_fixedToday;   // invalid: the real day
 
 wxDateTime talToday()
 {
-    return g_fixedToday.IsValid() ? g_fixedToday : wxDateTime::Today();
+    if (g_fixedToday.IsValid())
+        return g_fixedToday;
+    // The toolkit's day goes through the C library's local-time conversion (and its
+    // time-zone check) at every call; entries made by the thousand ask within the same second.
+    thread_local std::time_t second = static_cast<std::time_t>(-1);
+    thread_local wxDateTime day;
+    const std::time_t now = std::time(nullptr);
+    if (now != second || !day.IsValid()) {
+        day = wxDateTime::Today();
+        second = now;
+    }
+    return day;
 }
 
 void talSetToday(const wxDateTime& day)

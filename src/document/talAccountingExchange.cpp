@@ -103,7 +103,9 @@ void talAccounting::importEcritures(const wxString& source)
         }
 
         // Every entry is whole and checked: they are stored together.
-        const std::size_t count = build.entries.size();
+        // The entries are handed to their pages as they are, not copied.
+        talArticleObjContainer::Items entries = build.entries.releaseAll();
+        const std::size_t count = entries.size();
         std::unique_ptr<talProgress> storing;
         if (count > 0)
             storing = m_host->startProgress(wxString::FromUTF8("Importation des écritures"),
@@ -112,7 +114,7 @@ void talAccounting::importEcritures(const wxString& source)
         std::vector<talJournalPage*> touched;
         std::size_t imported = 0;
         for (std::size_t k = 0; k < count; ++k) {
-            const talArticle& entry = build.entries[k];
+            const talArticle& entry = *entries[k];
             if (storing && ((k + 1) % step == 0 || k + 1 == count))
                 storing->update(static_cast<int>(k + 1), "Ecriture en cours: " + entry.getDescription());
             talJournalPage* page = retreiveOrAddJrn(talImportJournalName(entry.getTargetJournal()));
@@ -120,7 +122,7 @@ void talAccounting::importEcritures(const wxString& source)
                 wxLogError("%s", "E52353 Incohérence interne");
                 continue;
             }
-            if (!page->insertArticle(entry, false))
+            if (!page->adoptArticle(std::move(entries[k]), false))
                 continue;
             ++imported;
             if (std::find(touched.begin(), touched.end(), page) == touched.end())

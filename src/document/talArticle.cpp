@@ -16,7 +16,7 @@ talArticle talCopiedArticle;
 namespace {
 
 // The later of the period's end and three calendar months before the closing date.
-wxDateTime defaultValueDate()
+wxDateTime computeDefaultValueDate()
 {
     wxDateTime threeMonthsBefore = talDateCloture;
     if (threeMonthsBefore.IsValid())
@@ -24,6 +24,26 @@ wxDateTime defaultValueDate()
     if (talUserLimitDate.IsValid() && threeMonthsBefore.IsValid() && talUserLimitDate.IsEarlierThan(threeMonthsBefore))
         return threeMonthsBefore;
     return talUserLimitDate;
+}
+
+// The same, worked out again only when the period's end or the closing date changed:
+// the calendar arithmetic goes through the C library's local-time conversion.
+wxDateTime defaultValueDate()
+{
+    thread_local wxDateTime cloture;
+    thread_local wxDateTime limit;
+    thread_local wxDateTime result;
+    thread_local bool known = false;
+    const auto same = [](const wxDateTime& a, const wxDateTime& b) {
+        return a.IsValid() == b.IsValid() && (!a.IsValid() || a.GetValue() == b.GetValue());
+    };
+    if (!known || !same(cloture, talDateCloture) || !same(limit, talUserLimitDate)) {
+        cloture = talDateCloture;
+        limit = talUserLimitDate;
+        result = computeDefaultValueDate();
+        known = true;
+    }
+    return result;
 }
 
 }  // namespace
@@ -42,24 +62,29 @@ talArticle::talArticle(long id, const wxDateTime& valueDate, const wxDateTime& r
       m_valueDate(valueDate),
       m_reference(reference),
       m_description(description),
-      m_mouvements(mouvements),
-      m_costDriver(costDriver),
-      m_id(id),
-      m_lettrage(lettrage)
+      m_mouvements(mouvements)
 {
+    if (id != -1)
+        m_rare.edit().id = id;
+    m_rare.set(&Rare::costDriver, costDriver);
+    m_rare.set(&Rare::lettrage, lettrage);
 }
 
 talArticle::talArticle(long /*id*/, const wxString& targetJournal, const wxString& /*description*/,
                        const wxString& dateText)
-    : m_targetJournal(targetJournal), m_dateText(dateText)
 {
+    m_rare.set(&Rare::targetJournal, targetJournal);
+    m_rare.set(&Rare::dateText, dateText);
     startAsNewEntry();
 }
 
 talArticle::talArticle(const wxString& sid, const wxString& targetJournal, const wxString& description,
                        const wxString& dateText)
-    : m_description(description), m_sid(sid), m_targetJournal(targetJournal), m_dateText(dateText)
+    : m_description(description)
 {
+    m_rare.set(&Rare::sid, sid);
+    m_rare.set(&Rare::targetJournal, targetJournal);
+    m_rare.set(&Rare::dateText, dateText);
     startAsNewEntry();
 }
 
@@ -88,7 +113,8 @@ void talResetCopiedArticle()
 
 void talArticle::startAsNewEntry()
 {
-    m_id = -1;
+    if (getId() != -1)
+        m_rare.edit().id = -1;
     m_expanded = true;
     setRecordDate(talToday());
     setValueDate(defaultValueDate());
@@ -118,7 +144,7 @@ bool talArticle::hasUnreadValues() const
 
 wxString talArticle::getReference() const
 {
-    return talXTranslate(m_reference);
+    return talXTranslate(m_reference.str());
 }
 
 bool talArticle::removeMouvement(talMouvement& line)
@@ -153,7 +179,7 @@ void talArticle::getAutoBalance()
     const double s = getSolde();
     // A rounding residue is no imbalance: it never gets a balancing line.
     if (!talIsBalancedSum(s)) {
-        add(talMouvement(-1, s > 0 ? TAL_MVT_CREDIT : TAL_MVT_DEBIT, m_counterpartAccount,
+        add(talMouvement(-1, s > 0 ? TAL_MVT_CREDIT : TAL_MVT_DEBIT, getCounterpartAccount(),
                          talDoubleToString(s < 0 ? -s : s), wxString(), wxString(), wxString(), wxArrayString(),
                          wxDateTime()));
     }
@@ -197,7 +223,7 @@ void talArticle::contrePasser()
 {
     for (auto& line : m_mouvements)
         line->contrePasser();
-    m_description = "Annulation : " + m_reference;
+    m_description.assign("Annulation : " + m_reference.str());
 }
 
 void talArticle::reset()
@@ -213,13 +239,13 @@ void talArticle::setAttribute(const wxString& name, const wxString& value)
     if (name == "valueDate") {
         setDateFromString(value);
     } else if (name == "reference") {
-        m_reference = value;
+        m_reference.assign(value);
     } else if (name == "label") {
-        m_description = value;
+        m_description.assign(value);
     } else if (name == "lettrage") {
-        m_lettrage = value;
+        m_rare.set(&Rare::lettrage, value);
     } else if (name == "costDriver") {
-        m_costDriver = value;
+        m_rare.set(&Rare::costDriver, value);
     } else if (name == "autoCosting") {
         m_autoCosting = talStringToBool(value);
     } else if (name == "costDriverUserType") {
@@ -253,9 +279,9 @@ bool talArticle::setDateFromString(const wxString& text)
 wxXmlNode* talArticle::getXmlNode() const
 {
     auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "article");
-    node->AddAttribute("code", m_reference);
-    node->AddAttribute("libelle", m_description);
-    node->AddAttribute("lettrage", m_lettrage);
+    node->AddAttribute("code", m_reference.str());
+    node->AddAttribute("libelle", m_description.str());
+    node->AddAttribute("lettrage", getLettrage());
     node->AddAttribute("deleted", talBoolToString(m_deleted));
     node->AddAttribute("recordDate", talKeptDateText(m_recordDate, m_kept, "recordDate"));
     node->AddAttribute("valueDate", talKeptDateText(m_valueDate, m_kept, "valueDate"));

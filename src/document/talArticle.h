@@ -1,11 +1,13 @@
 // One journal entry: the lines booked together on one value date.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <wx/datetime.h>
 #include <wx/string.h>
 
+#include "document/talCompactText.h"
 #include "document/talKeptXml.h"
 #include "document/talMouvement.h"
 #include "document/talObjContainer.h"
@@ -33,47 +35,52 @@ public:
 
     const wxDateTime& getValueDate() const { return m_valueDate; }
     const wxDateTime& getRecordDate() const { return m_recordDate; }
-    const wxString& getDescription() const { return m_description; }
-    const wxString& getTargetJournal() const { return m_targetJournal; }
-    const wxString& getLettrage() const { return m_lettrage; }
-    const wxString& getSID() const { return m_sid; }
+    wxString getDescription() const { return m_description.str(); }
+    bool hasDescription() const { return !m_description.empty(); }
+    const wxString& getTargetJournal() const { return *m_rare.get().targetJournal; }
+    const wxString& getLettrage() const { return *m_rare.get().lettrage; }
+    const wxString& getSID() const { return *m_rare.get().sid; }
     // The reference through the translation table; storedReference() is the text itself.
     wxString getReference() const;
-    const wxString& storedReference() const { return m_reference; }
-    wxString getCostDriver() const { return m_costDriver; }
+    wxString storedReference() const { return m_reference.str(); }
+    // The texts as the document writer writes them (UTF-8).
+    const talCompactText& compactReference() const { return m_reference; }
+    const talCompactText& compactDescription() const { return m_description; }
+    wxString getCostDriver() const { return *m_rare.get().costDriver; }
     talMouvementType getCostDriverUserType() const { return m_costDriverUserType; }
-    wxString getTotalDebit() const { return m_totalDebit; }
-    wxString getTotalCredit() const { return m_totalCredit; }
-    const wxString& getCounterpartAccount() const { return m_counterpartAccount; }
+    wxString getTotalDebit() const { return m_totalDebit.str(); }
+    wxString getTotalCredit() const { return m_totalCredit.str(); }
+    const wxString& getCounterpartAccount() const { return *m_rare.get().counterpartAccount; }
     bool getIsExpanded() const { return m_expanded; }
     bool isValidated() const { return m_validated; }
     bool isDeleted() const { return m_deleted; }
     bool getIsSIGArticle() const { return m_isSIGArticle; }
     bool getAutoCosting() const { return m_autoCosting; }
     bool getAutoBalance() const { return m_autoBalance; }
-    long getId() const { return m_id; }
+    long getId() const { return m_rare.get().id; }
     talMouvementObjContainer& getMouvements() { return m_mouvements; }
     const talMouvementObjContainer& getMouvements() const { return m_mouvements; }
 
     void setValueDate(const wxDateTime& date);
     void setRecordDate(const wxDateTime& date);
-    void setReference(const wxString& reference) { m_reference = reference; }
-    void setDescription(const wxString& description) { m_description = description; }
-    void setTotalDebit(const wxString& total) { m_totalDebit = total; }
-    void setTotalCredit(const wxString& total) { m_totalCredit = total; }
+    void setReference(const wxString& reference) { m_reference.assign(reference); }
+    void setDescription(const wxString& description) { m_description.assign(description); }
+    void setTotalDebit(const wxString& total) { m_totalDebit.assign(total); }
+    void setTotalCredit(const wxString& total) { m_totalCredit.assign(total); }
     void setValidated(bool validated) { m_validated = validated; }
     void setDeleted(bool deleted) { m_deleted = deleted; }
     void setExpanded(bool expanded) { m_expanded = expanded; }
     void setSIG(bool sig) { m_isSIGArticle = sig; }
     void setAutoBalance(bool autoBalance) { m_autoBalance = autoBalance; }
-    void setCounterpartAccount(const wxString& account) { m_counterpartAccount = account; }
+    void setCounterpartAccount(const wxString& account) { m_rare.set(&Rare::counterpartAccount, account); }
 
-    // Takes the texts by swapping them in (see talMouvement::takeTexts).
-    void takeTexts(wxString& description, wxString& reference, wxString& lettrage)
+    // Sets the texts from a document's UTF-8 (see talMouvement::setDocumentTexts).
+    void setDocumentTexts(std::string_view description, std::string_view reference, std::string_view lettrage)
     {
-        m_description.swap(description);
-        m_reference.swap(reference);
-        m_lettrage.swap(lettrage);
+        m_description.assignDocumentText(description);
+        m_reference.assignDocumentText(reference);
+        if (!lettrage.empty())
+            m_rare.edit().lettrage = &talInternDocumentText(lettrage);
     }
     // Appends a copy of the line (or takes it).
     talMouvement& add(const talMouvement& line) { return m_mouvements.add(line); }
@@ -130,18 +137,55 @@ private:
     talMouvementType m_costDriverUserType = TAL_MVT_DEBIT;
     wxDateTime m_recordDate;
     wxDateTime m_valueDate;
-    wxString m_counterpartAccount;
-    wxString m_reference;
-    wxString m_description;
+    talCompactText m_reference;
+    talCompactText m_description;
     talMouvementObjContainer m_mouvements;
-    wxString m_costDriver;
-    long m_id = -1;
-    wxString m_sid;
-    wxString m_lettrage;
-    wxString m_totalDebit;
-    wxString m_totalCredit;
-    wxString m_targetJournal;
-    wxString m_dateText;
+    // What most entries leave empty (an id other than -1, texts shared through
+    // talInternText), held apart: one null pointer for an entry read from a book.
+    struct Rare {
+        long id = -1;
+        const wxString* counterpartAccount = &talEmptyText();
+        const wxString* costDriver = &talEmptyText();
+        const wxString* sid = &talEmptyText();
+        const wxString* lettrage = &talEmptyText();
+        const wxString* targetJournal = &talEmptyText();
+        const wxString* dateText = &talEmptyText();
+    };
+    class RareHolder {
+    public:
+        RareHolder() = default;
+        RareHolder(const RareHolder& other) : m_rare(other.m_rare ? std::make_unique<Rare>(*other.m_rare) : nullptr) {}
+        RareHolder& operator=(const RareHolder& other)
+        {
+            if (this != &other)
+                m_rare = other.m_rare ? std::make_unique<Rare>(*other.m_rare) : nullptr;
+            return *this;
+        }
+        const Rare& get() const
+        {
+            static const Rare* const none = new Rare;
+            return m_rare ? *m_rare : *none;
+        }
+        Rare& edit()
+        {
+            if (!m_rare)
+                m_rare = std::make_unique<Rare>();
+            return *m_rare;
+        }
+        // An empty text on an entry without the others takes no memory.
+        void set(const wxString* Rare::*field, const wxString& text)
+        {
+            if (m_rare || !text.empty())
+                edit().*field = &talInternText(text);
+        }
+
+    private:
+        std::unique_ptr<Rare> m_rare;
+    };
+    RareHolder m_rare;
+    // The totals as the journal page shows them, set at each posting.
+    talCompactText m_totalDebit;
+    talCompactText m_totalCredit;
     talKeptXml m_kept;
 };
 

@@ -81,6 +81,10 @@ private:
     }
     void bytes(const std::string& text) { bytes(text.data(), text.size()); }
     void append(const wxString& text, Escape mode);
+    // Text already in the UTF-8 the writer makes (talCompactText): only escaped.
+    void append(std::string_view utf8, Escape mode);
+    // One ASCII character, escaped for the mode's table.
+    static void ascii(char*& out, std::uint32_t c, const bool* special);
     void indentation(int indent)
     {
         if (!ensure(static_cast<std::size_t>(indent) + 1))
@@ -94,6 +98,13 @@ private:
     {
         bytes(prefix, N - 1);
         append(value, Escape::Attribute);
+        literal("\"");
+    }
+    template <std::size_t N>
+    void attribute(const char (&prefix)[N], const talCompactText& value)
+    {
+        bytes(prefix, N - 1);
+        append(value.view(), Escape::Attribute);
         literal("\"");
     }
     const std::string& date(const wxDateTime& date);
@@ -113,6 +124,57 @@ private:
     std::unordered_map<long long, std::string> m_dates;
 };
 
+void Writer::ascii(char*& out, std::uint32_t c, const bool* special)
+{
+    if (special == nullptr || !special[c]) {
+        *out++ = static_cast<char>(c);
+        return;
+    }
+    const char* escape = nullptr;
+    std::size_t length = 0;
+    switch (c) {
+    case '<':
+        escape = "&lt;", length = 4;
+        break;
+    case '>':
+        escape = "&gt;", length = 4;
+        break;
+    case '&':
+        escape = "&amp;", length = 5;
+        break;
+    case '\r':
+        escape = "&#xD;", length = 5;
+        break;
+    case '"':
+        escape = "&quot;", length = 6;
+        break;
+    case '\t':
+        escape = "&#x9;", length = 5;
+        break;
+    default:
+        escape = "&#xA;", length = 5;
+        break;
+    }
+    std::memcpy(out, escape, length);
+    out += length;
+}
+
+void Writer::append(std::string_view utf8, Escape mode)
+{
+    if (!ensure(6 * utf8.size()))
+        return;
+    const bool* special = mode == Escape::Attribute ? kEscapes.attribute : mode == Escape::Text ? kEscapes.text : nullptr;
+    char* out = m_p;
+    for (const char byte : utf8) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c < 0x80)
+            ascii(out, c, special);
+        else
+            *out++ = byte;
+    }
+    m_p = out;
+}
+
 // The toolkit's XML writer's escapes and UTF-8, so both give the same bytes.
 void Writer::append(const wxString& text, Escape mode)
 {
@@ -126,49 +188,9 @@ void Writer::append(const wxString& text, Escape mode)
     for (std::size_t i = 0; i < n; ++i) {
         const auto c = static_cast<std::uint32_t>(p[i]);
         if (c < 0x80) {
-            if (special == nullptr || !special[c]) {
-                *out++ = static_cast<char>(c);
-                continue;
-            }
-            const char* escape = nullptr;
-            std::size_t length = 0;
-            switch (c) {
-            case '<':
-                escape = "&lt;", length = 4;
-                break;
-            case '>':
-                escape = "&gt;", length = 4;
-                break;
-            case '&':
-                escape = "&amp;", length = 5;
-                break;
-            case '\r':
-                escape = "&#xD;", length = 5;
-                break;
-            case '"':
-                escape = "&quot;", length = 6;
-                break;
-            case '\t':
-                escape = "&#x9;", length = 5;
-                break;
-            default:
-                escape = "&#xA;", length = 5;
-                break;
-            }
-            std::memcpy(out, escape, length);
-            out += length;
-        } else if (c < 0x800) {
-            *out++ = static_cast<char>(0xC0 | (c >> 6));
-            *out++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            *out++ = static_cast<char>(0xE0 | (c >> 12));
-            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+            ascii(out, c, special);
         } else {
-            *out++ = static_cast<char>(0xF0 | (c >> 18));
-            *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+            talPutUtf8(out, c);
         }
     }
     m_p = out;
@@ -216,9 +238,9 @@ void Writer::keptChildren(const talKeptXml& kept, int indent)
 void Writer::line(const talMouvement& line, int indent)
 {
     const talKeptXml& kept = line.kept();
-    attribute("<mouvement label=\"", line.label());
-    attribute(" reference=\"", line.storedReference());
-    attribute(" lettrage=\"", line.getLettrage());
+    attribute("<mouvement label=\"", line.compactLabel());
+    attribute(" reference=\"", line.compactReference());
+    attribute(" lettrage=\"", line.compactLettrage());
     literal(" echeance=\"");
     dateText(line.echeance(), kept, "echeance");
     if (const wxString* unread = kept.unreadValue("type"))
@@ -228,7 +250,7 @@ void Writer::line(const talMouvement& line, int indent)
     else
         literal("\" type=\"credit\"");
     attribute(" number=\"", line.number());
-    attribute(" deleted=\"false\" value=\"", line.value());
+    attribute(" deleted=\"false\" value=\"", line.compactValue());
     keptAttributes(kept);
     const wxArrayString& tags = line.attributes();
     if (tags.empty() && kept.firstChild() == nullptr) {
@@ -255,8 +277,8 @@ void Writer::line(const talMouvement& line, int indent)
 void Writer::article(const talArticle& article, int indent)
 {
     const talKeptXml& kept = article.kept();
-    attribute("<article code=\"", article.storedReference());
-    attribute(" libelle=\"", article.getDescription());
+    attribute("<article code=\"", article.compactReference());
+    attribute(" libelle=\"", article.compactDescription());
     attribute(" lettrage=\"", article.getLettrage());
     if (article.isDeleted())
         literal(" deleted=\"true\" recordDate=\"");

@@ -438,13 +438,12 @@ void talImportGrouper::add(const wxArrayString& row)
     auto found = state.byKey.find(key);
     std::size_t index = 0;
     if (found == state.byKey.end()) {
-        talArticle entry(piece, journal, wxString(), wxString());
+        index = m_build.entries.size();
+        talArticle& entry = m_build.entries.adopt(std::make_unique<talArticle>(piece, journal, wxString(), wxString()));
         entry.setValueDate(day);
         entry.setRecordDate(state.today);
         entry.setDescription(row[5]);
         entry.setReference(row[6]);
-        index = m_build.entries.size();
-        m_build.entries.add(std::move(entry));
         state.byKey.emplace(key, index);
         state.entryRefused.push_back(false);
     } else {

@@ -272,11 +272,11 @@ wxDateTime talEntryReader::dueDate(std::string_view view)
     return date;
 }
 
-// The entry as the journal page reads its element.
+// The entry as the journal page reads its element (only for a message: never per entry read).
 wxString talEntryReader::entryName(const talArticle& entry) const
 {
-    return wxString::Format(wxString::FromUTF8("L'écriture \"%s\" (%s) du journal \"%s\""),
-                            entry.storedReference(), entry.getDescription(), m_journal);
+    return wxString::FromUTF8("L'écriture \"") + entry.storedReference() + "\" (" + entry.getDescription()
+           + wxString::FromUTF8(") du journal \"") + m_journal + "\"";
 }
 
 wxDateTime talEntryReader::entryDate(RawAttributes<A_COUNT>& attributes, std::size_t slot,
@@ -308,14 +308,16 @@ std::unique_ptr<talArticle> talEntryReader::buildEntry(RawAttributes<A_COUNT>& a
     }
 
     // Missing or malformed attributes are reported by the program's own attribute readers.
+    // The texts stay UTF-8 views until the entry takes them (talArticle::setDocumentTexts).
     const wxXmlNode missing;
-    auto text = [&](std::size_t slot) {
-        wxString value;
+    std::array<std::string, A_COUNT> missingTexts;
+    auto text = [&](std::size_t slot) -> std::string_view {
         if (attributes.has[slot])
-            value = toText(attributes.value[slot]);
-        else
-            talFastGetString(&missing, kArticleNames[slot].data(), value, wxString());
-        return value;
+            return attributes.value[slot];
+        wxString value;
+        talFastGetString(&missing, kArticleNames[slot].data(), value, wxString());
+        talCompactText::appendUtf8(value, missingTexts[slot]);
+        return missingTexts[slot];
     };
     auto flag = [&](std::size_t slot) {
         bool value = false;
@@ -332,9 +334,9 @@ std::unique_ptr<talArticle> talEntryReader::buildEntry(RawAttributes<A_COUNT>& a
         return value;
     };
 
-    wxString reference = text(A_CODE);
-    wxString description = text(A_LIBELLE);
-    wxString lettrage = text(A_LETTRAGE);
+    const std::string_view reference = text(A_CODE);
+    const std::string_view description = text(A_LIBELLE);
+    const std::string_view lettrage = text(A_LETTRAGE);
     if (flag(A_DELETED))
         return nullptr;
 
@@ -354,7 +356,7 @@ std::unique_ptr<talArticle> talEntryReader::buildEntry(RawAttributes<A_COUNT>& a
     auto entry = std::make_unique<talArticle>(-1, valueDate, recordDate, wxString(), wxString(), wxString(),
                                               wxString(), TAL_MVT_DEBIT, noLines, false, validated, false, true,
                                               false, expanded);
-    entry->takeTexts(description, reference, lettrage);
+    entry->setDocumentTexts(description, reference, lettrage);
     if (current) {
         // An entry of the current form with the older form's "number" or
         // "modified" keeps them too.
@@ -374,6 +376,8 @@ std::unique_ptr<talArticle> talEntryReader::buildEntry(RawAttributes<A_COUNT>& a
     if (!entry->hasMouvement())
         return nullptr;
     // What cannot be read is kept as written, and the entry is not posted.
+    if (unreadDates.empty() && !unreadSide)
+        return entry;
     const wxString name = entryName(*entry);
     for (const talKeptXml::Attribute& date : unreadDates) {
         entry->kept().setUnreadValue(date.first, date.second);
@@ -399,16 +403,17 @@ bool talEntryReader::readLine(RawLine& raw, talArticle& entry, double& runningSu
     else if (!talEqualsIgnoringAsciiCase(a.value[L_DELETED], "false"))
         wxLogError("%s", wxString::FromUTF8("Erreur n°24h4: Données corrompues"));
 
+    // The texts stay UTF-8 views until the line takes them (talMouvement::setDocumentTexts).
     auto text = [&](std::size_t slot) {
         if (a.has[slot])
-            return toText(a.value[slot]);
+            return a.value[slot];
         wxLogError("%s", wxString::FromUTF8("Données corrompues: attribut ") + kLineNames[slot].data()
                              + wxString::FromUTF8(" non trouvé sur un mouvement"));
-        return wxString();
+        return std::string_view();
     };
-    wxString label = text(L_LABEL);
-    wxString reference = text(L_REFERENCE);
-    wxString lettrage = text(L_LETTRAGE);
+    const std::string_view label = text(L_LABEL);
+    const std::string_view reference = text(L_REFERENCE);
+    const std::string_view lettrage = text(L_LETTRAGE);
     wxDateTime echeance;
     bool unreadDueDate = false;
     if (!a.has[L_ECHEANCE]) {
@@ -421,8 +426,8 @@ bool talEntryReader::readLine(RawLine& raw, talArticle& entry, double& runningSu
     // A line of no known side is kept on the debit side; its amount never enters the sum.
     talMouvementType side = TAL_MVT_DEBIT;
     bool knownSide = false;
-    wxString number;
-    wxString value;
+    std::string_view number;
+    std::string_view value;
     if (!a.has[L_TYPE]) {
         wxLogError("%s", wxGetTranslation(wxString::FromUTF8("Erreur n°24p: Attribut type manquant sur une balise mouvement")));
     } else {
@@ -436,11 +441,11 @@ bool talEntryReader::readLine(RawLine& raw, talArticle& entry, double& runningSu
         if (!a.has[L_NUMBER]) {
             wxLogError("%s", wxGetTranslation(wxString::FromUTF8("Erreur n°24o: Attribut number manquant pour un mouvement")));
         } else {
-            number = toText(a.value[L_NUMBER]);
+            number = a.value[L_NUMBER];
             if (!a.has[L_VALUE]) {
                 wxLogError("%s", wxString::FromUTF8("Erreur n°24n: Données corrompues"));
             } else {
-                value = toText(a.value[L_VALUE]);
+                value = a.value[L_VALUE];
                 const double amount = talReadAmount(a.value[L_VALUE].data(), a.value[L_VALUE].size());
                 if (knownSide)
                     runningSum += side == TAL_MVT_DEBIT ? amount : -amount;
@@ -457,7 +462,7 @@ bool talEntryReader::readLine(RawLine& raw, talArticle& entry, double& runningSu
     }
     auto line = std::make_unique<talMouvement>(-1, side, wxString(), wxString(), wxString(), wxString(), wxString(),
                                                tags, echeance);
-    line->takeTexts(number, value, label, reference, lettrage);
+    line->setDocumentTexts(number, value, label, reference, lettrage);
     // What the line holds that cannot be read or is not used is kept as written.
     talKeptXml& kept = line->kept();
     if (a.has[L_TYPE] && !knownSide)

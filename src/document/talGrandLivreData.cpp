@@ -348,7 +348,7 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
         } else {
             (debit ? debitSum : creditSum) += line->getValueAsDouble();
         }
-        if (!line->value().empty())
+        if (!line->compactValue().empty())
             (debit ? debitAmount : creditAmount) = true;
         if (line->number().StartsWith(talCapitalPrefix))
             (debit ? debitCapital : creditCapital) = true;
@@ -386,7 +386,7 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
         if (!sig && j < results.size() && !isBefore(v, talExoFirstDays[j]))
             m_targets.push_back(2 * j + 1);
     }
-    const auto label = std::make_shared<const wxString>(entry.getDescription());
+    const auto label = std::make_shared<const talCompactText>(entry.compactDescription());
     index = 0;
     for (const auto& line : lines) {
         const std::size_t l = index++;
@@ -398,7 +398,7 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
             tags = std::move(list);
         }
         talOperation operation =
-            m_plain[l] ? talOperation(line->getType(), v, label, line->value(), entry.getRecordDate(), std::move(tags),
+            m_plain[l] ? talOperation(line->getType(), v, label, line->compactValue(), entry.getRecordDate(), std::move(tags),
                                       m_amounts[l])
                        : talOperation(line->getType(), v, label, std::make_shared<const wxString>(line->value()),
                                       entry.getRecordDate(), std::move(tags));
@@ -424,7 +424,7 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
                                + entry.getDescription());
         balanced = false;
     }
-    if (entry.getDescription().empty())
+    if (!entry.hasDescription())
         described = false;
 }
 

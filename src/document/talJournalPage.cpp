@@ -28,8 +28,14 @@ void talJournalPage::regularize(talArticleArray& entries, const wxString& /*filt
 
 bool talJournalPage::insertArticle(const talArticle& article, bool rebuild, const wxString& searchText)
 {
-    if (article.hasMouvement())
-        getData().getArticles().add(article);
+    return adoptArticle(article.hasMouvement() ? std::make_unique<talArticle>(article) : nullptr, rebuild,
+                        searchText);
+}
+
+bool talJournalPage::adoptArticle(std::unique_ptr<talArticle> article, bool rebuild, const wxString& searchText)
+{
+    if (article && article->hasMouvement())
+        getData().getArticles().adopt(std::move(article));
     if (rebuild)
         init(searchText);
     return true;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include <wx/string.h>
@@ -44,7 +45,11 @@ public:
     // Adds a copy of an entry that has lines (one without lines is not added);
     // rebuild: then init() with searchText. False ("E456 Cannot create article") only
     // when no entry could be made.
-    virtual bool insertArticle(const talArticle& article, bool rebuild, const wxString& searchText = wxString());
+    bool insertArticle(const talArticle& article, bool rebuild, const wxString& searchText = wxString());
+    // The same, taking the entry itself instead of a copy (an import stores
+    // thousands). Null or without lines: nothing is added.
+    virtual bool adoptArticle(std::unique_ptr<talArticle> article, bool rebuild,
+                              const wxString& searchText = wxString());
     // The page's entries in the CSV file (every written entry, SIG flags set) and
     // in the FEC (none for the SIG journal; the entries of the current fiscal year
     // up to 31 December of the period's year), as UTF-8 appended to text.

@@ -13,26 +13,99 @@ talMouvement::talMouvement(long id, talMouvementType type, const wxString& numbe
                            const wxString& label, const wxString& reference, const wxString& lettrage,
                            const wxArrayString& attributes, const wxDateTime& echeance)
     : m_type(type),
-      m_number(number),
+      m_number(&talInternText(number)),
       m_value(value),
       m_label(label),
       m_reference(reference),
-      m_lettrage(lettrage),
-      m_echeance(echeance),
-      m_attributes(attributes),
-      m_id(id)
+      m_lettrage(lettrage)
 {
+    if (id != -1)
+        extra().id = id;
+    if (echeance.IsValid())
+        extra().echeance = echeance;
+    if (!attributes.empty())
+        extra().attributes = attributes;
+    readAmount();
+}
+
+talMouvement::Extra& talMouvement::extra()
+{
+    if (!m_extra)
+        m_extra = std::make_unique<Extra>();
+    return *m_extra;
+}
+
+const wxDateTime& talMouvement::echeance() const
+{
+    static const wxDateTime* const none = new wxDateTime;
+    return m_extra ? m_extra->echeance : *none;
+}
+
+talMouvement::talMouvement(const talMouvement& other)
+    : m_type(other.m_type),
+      m_plainAmount(other.m_plainAmount),
+      m_amount(other.m_amount),
+      m_number(other.m_number),
+      m_value(other.m_value),
+      m_label(other.m_label),
+      m_reference(other.m_reference),
+      m_lettrage(other.m_lettrage),
+      m_extra(other.m_extra ? std::make_unique<Extra>(*other.m_extra) : nullptr),
+      m_kept(other.m_kept)
+{
+}
+
+talMouvement& talMouvement::operator=(const talMouvement& other)
+{
+    if (this != &other) {
+        talMouvement copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+const wxArrayString& talMouvement::attributes() const
+{
+    static const wxArrayString* const none = new wxArrayString;
+    return m_extra ? m_extra->attributes : *none;
+}
+
+void talMouvement::addAttribute(const wxString& tag)
+{
+    extra().attributes.Add(tag);
+}
+
+void talMouvement::takeTexts(wxString& number, wxString& value, wxString& label, wxString& reference,
+                             wxString& lettrage)
+{
+    m_number = &talInternText(number);
+    m_value.assign(value);
+    m_label.assign(label);
+    m_reference.assign(reference);
+    m_lettrage.assign(lettrage);
+    readAmount();
+}
+
+void talMouvement::setDocumentTexts(std::string_view number, std::string_view value, std::string_view label,
+                                    std::string_view reference, std::string_view lettrage)
+{
+    m_number = &talInternDocumentText(number);
+    m_value.assignDocumentText(value);
+    m_label.assignDocumentText(label);
+    m_reference.assignDocumentText(reference);
+    m_lettrage.assignDocumentText(lettrage);
     readAmount();
 }
 
 void talMouvement::readAmount()
 {
-    m_plainAmount = talReadPlainAmount(m_value, m_amount);
+    const std::string_view text = m_value.view();
+    m_plainAmount = talReadPlainAmount(text.data(), text.size(), m_amount);
 }
 
 double talMouvement::amount() const
 {
-    return m_plainAmount ? m_amount : talReadAmount(m_value);
+    return m_plainAmount ? m_amount : talReadAmount(m_value.str());
 }
 
 talMouvement::~talMouvement()
@@ -49,7 +122,7 @@ void talForgetSelection(const talMouvement& line)
 
 wxString talMouvement::getReference() const
 {
-    return talXTranslate(m_reference);
+    return talXTranslate(m_reference.str());
 }
 
 double talMouvement::getValueAsDouble() const
@@ -73,20 +146,20 @@ void talMouvement::contrePasser()
 void talMouvement::setAttribute(const wxString& name, const wxString& value)
 {
     if (name == "number") {
-        m_number = value;
+        setNumber(value);
     } else if (name == "value") {
         setValue(value);
     } else if (name == "label") {
-        m_label = value;
+        m_label.assign(value);
     } else if (name == "reference") {
-        m_reference = value;
+        m_reference.assign(value);
     } else if (name == "lettrage") {
-        m_lettrage = value;
+        m_lettrage.assign(value);
     } else if (name == "echeance") {
         wxDateTime date;
         wxString::const_iterator end;
         if (date.ParseFormat(value, talDateFormat, &end)) {
-            m_echeance = date;
+            extra().echeance = date;
             m_kept.forgetUnreadValue("echeance");
         } else
             wxLogError("%s", "E456 Impossible de convertir une date: " + value);
@@ -105,19 +178,19 @@ void talMouvement::setAttribute(const wxString& name, const wxString& value)
 wxXmlNode* talMouvement::getXmlNode() const
 {
     auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "mouvement");
-    node->AddAttribute("label", m_label);
-    node->AddAttribute("reference", m_reference);
-    node->AddAttribute("lettrage", m_lettrage);
-    node->AddAttribute("echeance", talKeptDateText(m_echeance, m_kept, "echeance"));
+    node->AddAttribute("label", m_label.str());
+    node->AddAttribute("reference", m_reference.str());
+    node->AddAttribute("lettrage", m_lettrage.str());
+    node->AddAttribute("echeance", talKeptDateText(echeance(), m_kept, "echeance"));
     node->AddAttribute("type", typeText());
-    node->AddAttribute("number", m_number);
+    node->AddAttribute("number", *m_number);
     node->AddAttribute("deleted", "false");
-    node->AddAttribute("value", m_value);
+    node->AddAttribute("value", m_value.str());
     // Tags are written so that a save loses none of them.
-    if (!m_attributes.empty()) {
+    if (!attributes().empty()) {
         auto* tags = new wxXmlNode(node, wxXML_ELEMENT_NODE, "attributs");
         wxXmlNode* last = nullptr;
-        for (const wxString& tag : m_attributes) {
+        for (const wxString& tag : attributes()) {
             auto* item = new wxXmlNode(wxXML_ELEMENT_NODE, "attribut");
             item->AddAttribute("value", tag);
             tags->InsertChildAfter(item, last);

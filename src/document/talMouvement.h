@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include <wx/arrstr.h>
 #include <wx/datetime.h>
 #include <wx/string.h>
 
+#include "document/talCompactText.h"
 #include "document/talKeptXml.h"
 #include "document/talObjContainer.h"
 
@@ -24,49 +26,51 @@ public:
     talMouvement(long id, talMouvementType type, const wxString& number, const wxString& value,
                  const wxString& label, const wxString& reference, const wxString& lettrage,
                  const wxArrayString& attributes, const wxDateTime& echeance);
-    talMouvement(const talMouvement&) = default;
-    talMouvement& operator=(const talMouvement&) = default;
+    talMouvement(const talMouvement& other);
+    talMouvement& operator=(const talMouvement& other);
     talMouvement(talMouvement&&) noexcept = default;
     talMouvement& operator=(talMouvement&&) noexcept = default;
     ~talMouvement();
 
     talMouvementType getType() const { return m_type; }
-    wxString getNumber() const { return m_number; }
-    wxString getValue() const { return m_value; }
-    wxString getLabel() const { return m_label; }
+    wxString getNumber() const { return *m_number; }
+    wxString getValue() const { return m_value.str(); }
+    wxString getLabel() const { return m_label.str(); }
     // The reference through the translation table; the stored text stays untouched.
     wxString getReference() const;
-    const wxString& getLettrage() const { return m_lettrage; }
-    wxDateTime getEcheance() const { return m_echeance; }
-    wxArrayString getAttributes() const { return m_attributes; }
-    long getId() const { return m_id; }
+    wxString getLettrage() const { return m_lettrage.str(); }
+    wxDateTime getEcheance() const { return echeance(); }
+    wxArrayString getAttributes() const { return attributes(); }
+    long getId() const { return m_extra ? m_extra->id : -1; }
 
-    // Read-only views for the hot paths (posting, saving) that need no copy.
-    const wxString& number() const { return m_number; }
-    const wxString& value() const { return m_value; }
-    const wxString& label() const { return m_label; }
-    const wxString& storedReference() const { return m_reference; }
-    const wxDateTime& echeance() const { return m_echeance; }
-    const wxArrayString& attributes() const { return m_attributes; }
+    // Read-only views for the hot paths (posting, saving). The account number is
+    // shared by every line of the account (talInternText); the other texts are
+    // held compactly (talCompactText) and made into strings when asked for.
+    const wxString& number() const { return *m_number; }
+    wxString value() const { return m_value.str(); }
+    wxString label() const { return m_label.str(); }
+    wxString storedReference() const { return m_reference.str(); }
+    const wxDateTime& echeance() const;
+    const wxArrayString& attributes() const;
+    // The texts as the document writer writes them (UTF-8).
+    const talCompactText& compactValue() const { return m_value; }
+    const talCompactText& compactLabel() const { return m_label; }
+    const talCompactText& compactReference() const { return m_reference; }
+    const talCompactText& compactLettrage() const { return m_lettrage; }
 
-    void setNumber(const wxString& number) { m_number = number; }
+    void setNumber(const wxString& number) { m_number = &talInternText(number); }
     void setValue(const wxString& value)
     {
-        m_value = value;
+        m_value.assign(value);
         readAmount();
     }
-    void addAttribute(const wxString& tag) { m_attributes.Add(tag); }
-    // Takes the texts by swapping them in: this toolkit's strings cannot be moved,
-    // and a document reader builds hundreds of thousands of lines.
-    void takeTexts(wxString& number, wxString& value, wxString& label, wxString& reference, wxString& lettrage)
-    {
-        m_number.swap(number);
-        m_value.swap(value);
-        m_label.swap(label);
-        m_reference.swap(reference);
-        m_lettrage.swap(lettrage);
-        readAmount();
-    }
+    void addAttribute(const wxString& tag);
+    // Takes the texts (see talMouvement::takeTexts, kept for callers holding strings).
+    void takeTexts(wxString& number, wxString& value, wxString& label, wxString& reference, wxString& lettrage);
+    // Sets the texts from a document's UTF-8, as talXmlText reads them: the reader
+    // builds hundreds of thousands of lines and makes no string for them.
+    void setDocumentTexts(std::string_view number, std::string_view value, std::string_view label,
+                          std::string_view reference, std::string_view lettrage);
 
     // The amount as talReadAmount reads the text, without the sign of the side.
     // Read once when the text is set: a plain C-notation text (what documents
@@ -97,14 +101,19 @@ private:
     // The number of m_value when it is plain C notation (m_plainAmount).
     bool m_plainAmount = true;
     double m_amount = 0.0;
-    wxString m_number;
-    wxString m_value;
-    wxString m_label;
-    wxString m_reference;
-    wxString m_lettrage;
-    wxDateTime m_echeance;
-    wxArrayString m_attributes;
-    long m_id;
+    const wxString* m_number;
+    talCompactText m_value;
+    talCompactText m_label;
+    talCompactText m_reference;
+    talCompactText m_lettrage;
+    // What most lines do not have: an id other than -1, a due date, tags.
+    struct Extra {
+        long id = -1;
+        wxDateTime echeance;
+        wxArrayString attributes;
+    };
+    Extra& extra();
+    std::unique_ptr<Extra> m_extra;
     talKeptXml m_kept;
 };
 

@@ -61,6 +61,14 @@ public:
         return *m_items.back();
     }
 
+    // Hands every element over, in order, and leaves the array empty.
+    Items releaseAll()
+    {
+        Items items;
+        items.swap(m_items);
+        return items;
+    }
+
     // Position of this very element (identity), or -1.
     long indexOf(const T* item) const
     {

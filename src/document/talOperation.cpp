@@ -1,5 +1,7 @@
 #include "document/talOperation.h"
 
+#include <cstring>
+
 #include <wx/log.h>
 
 #include "core/talConversions.h"
@@ -96,28 +98,29 @@ bool talFilter::matchesTags(const wxArrayString& tags) const
 
 talOperation::talOperation(talMouvementType mouvementType, const wxDateTime& date, const wxString& label,
                            const wxString& value, const wxDateTime& recordDate, const wxArrayString& attributes)
-    : talOperation(mouvementType, date, std::make_shared<const wxString>(label), std::make_shared<const wxString>(value),
+    : talOperation(mouvementType, date, std::make_shared<const talCompactText>(label),
+                   std::make_shared<const wxString>(value),
                    recordDate, attributes.empty() ? nullptr : std::make_shared<const wxArrayString>(attributes))
 {
 }
 
 talOperation::talOperation(talMouvementType mouvementType, const wxDateTime& date,
-                           std::shared_ptr<const wxString> label, std::shared_ptr<const wxString> value,
+                           std::shared_ptr<const talCompactText> label, std::shared_ptr<const wxString> value,
                            const wxDateTime& recordDate, std::shared_ptr<const wxArrayString> attributes)
     : m_mouvementType(mouvementType),
       m_date(date),
       m_recordDate(recordDate),
       m_label(std::move(label)),
-      m_value(value ? std::move(value) : std::make_shared<const wxString>()),
-      m_attributes(std::move(attributes))
+      m_attributes(attributes && !attributes->empty() ? &talInternTags(*attributes) : nullptr)
 {
+    m_value.set(value ? *value : wxString());
     // Plain C amounts are read once here; any other text goes through the general
     // reader at each query, which reports it there as it always did.
     m_amountKnown = talReadPlainAmount(*m_value, m_amount);
 }
 
 talOperation::talOperation(talMouvementType mouvementType, const wxDateTime& date,
-                           std::shared_ptr<const wxString> label, const wxString& plainValue,
+                           std::shared_ptr<const talCompactText> label, const talCompactText& plainValue,
                            const wxDateTime& recordDate, std::shared_ptr<const wxArrayString> attributes,
                            double plainAmount)
     : m_mouvementType(mouvementType),
@@ -126,26 +129,22 @@ talOperation::talOperation(talMouvementType mouvementType, const wxDateTime& dat
       m_recordDate(recordDate),
       m_amount(plainAmount),
       m_label(std::move(label)),
-      m_attributes(std::move(attributes))
+      m_attributes(attributes && !attributes->empty() ? &talInternTags(*attributes) : nullptr)
 {
-    const std::size_t n = plainValue.length();
-    bool ascii = n <= kInlineValue;
-    const wxStringCharType* wide = plainValue.wx_str();
-    for (std::size_t i = 0; ascii && i < n; ++i) {
-        ascii = static_cast<unsigned long>(wide[i]) < 0x80;
-        m_inlineValue[i] = static_cast<char>(wide[i]);
+    // A plain amount's text is ASCII: kept inline when short enough.
+    const std::string_view text = plainValue.view();
+    if (text.size() <= kInlineValue) {
+        std::memcpy(m_inlineValue, text.data(), text.size());
+        m_inlineLength = static_cast<unsigned char>(text.size());
+    } else {
+        m_value.set(plainValue.str());
     }
-    if (ascii)
-        m_inlineLength = static_cast<unsigned char>(n);
-    else
-        m_value = std::make_shared<const wxString>(plainValue);
 }
 
 const wxString& talOperation::value() const
 {
     if (!m_value)
-        m_value = std::make_shared<const wxString>(
-            wxString::FromAscii(m_inlineValue, m_inlineLength == kNoInline ? 0 : m_inlineLength));
+        m_value.set(wxString::FromAscii(m_inlineValue, m_inlineLength == kNoInline ? 0 : m_inlineLength));
     return *m_value;
 }
 
@@ -157,7 +156,7 @@ const wxArrayString& talOperation::getAttributes() const
 
 wxString talOperation::getLabel() const
 {
-    return m_label ? talXTranslate(*m_label) : wxString();
+    return m_label ? talXTranslate(m_label->str()) : wxString();
 }
 
 bool talOperation::matcheAttributes(const wxArrayString& filters) const

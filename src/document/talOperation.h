@@ -45,16 +45,17 @@ public:
                  const wxString& value, const wxDateTime& recordDate, const wxArrayString& attributes);
     // Posting shares the texts of one line among the operations it posts into
     // several year containers, and the label among the lines of an entry: an
-    // operation is then copied without copying a text. Null tags mean none.
-    talOperation(talMouvementType mouvementType, const wxDateTime& date, std::shared_ptr<const wxString> label,
+    // operation is then copied without copying a text. Null tags mean none; the
+    // label is held as the entry holds its description (talCompactText).
+    talOperation(talMouvementType mouvementType, const wxDateTime& date, std::shared_ptr<const talCompactText> label,
                  std::shared_ptr<const wxString> value, const wxDateTime& recordDate,
                  std::shared_ptr<const wxArrayString> attributes);
     // The same when the caller has read the value already: a plain C-notation text
     // (talReadPlainAmount) and its amount. A short one is kept in the operation
     // itself and becomes a string only when asked for (posting makes hundreds of
     // thousands of operations, few of which are ever shown).
-    talOperation(talMouvementType mouvementType, const wxDateTime& date, std::shared_ptr<const wxString> label,
-                 const wxString& plainValue, const wxDateTime& recordDate,
+    talOperation(talMouvementType mouvementType, const wxDateTime& date, std::shared_ptr<const talCompactText> label,
+                 const talCompactText& plainValue, const wxDateTime& recordDate,
                  std::shared_ptr<const wxArrayString> attributes, double plainAmount);
 
     talMouvementType getMouvementType() const { return m_mouvementType; }
@@ -76,7 +77,30 @@ public:
     const wxString& value() const;
 
 private:
-    static constexpr std::size_t kInlineValue = 22;
+    // Posting makes millions of operations: every byte here counts (80 bytes).
+    static constexpr std::size_t kInlineValue = 14;
+
+    // A string owned alone and copied with the operation (rare: a value that is
+    // not a short plain amount, or one that was asked for as a string).
+    class OwnedText {
+    public:
+        OwnedText() = default;
+        OwnedText(const OwnedText& other) : m_text(other.m_text ? std::make_unique<const wxString>(*other.m_text) : nullptr) {}
+        OwnedText(OwnedText&&) noexcept = default;
+        OwnedText& operator=(const OwnedText& other)
+        {
+            if (this != &other)
+                m_text = other.m_text ? std::make_unique<const wxString>(*other.m_text) : nullptr;
+            return *this;
+        }
+        OwnedText& operator=(OwnedText&&) noexcept = default;
+        explicit operator bool() const { return m_text != nullptr; }
+        const wxString& operator*() const { return *m_text; }
+        void set(const wxString& text) { m_text = std::make_unique<const wxString>(text); }
+
+    private:
+        std::unique_ptr<const wxString> m_text;
+    };
 
     talMouvementType m_mouvementType;
     bool m_amountKnown = false;
@@ -87,10 +111,11 @@ private:
     wxDateTime m_date;
     wxDateTime m_recordDate;
     double m_amount = 0.0;
-    std::shared_ptr<const wxString> m_label;
+    std::shared_ptr<const talCompactText> m_label;
     // Made from the inline text on first use when there is one.
-    mutable std::shared_ptr<const wxString> m_value;
-    std::shared_ptr<const wxArrayString> m_attributes;
+    mutable OwnedText m_value;
+    // One shared copy per distinct list (talInternTags); null when none.
+    const wxArrayString* m_attributes = nullptr;
 };
 
 // Non-owning pointers into an account's operations.

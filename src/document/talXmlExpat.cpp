@@ -10,6 +10,8 @@
 
 #include "document/talXmlScanner.h"
 
+#include "core/talReadingProgress.h"
+
 namespace {
 
 struct ExpatContext {
@@ -98,7 +100,8 @@ bool talParseXmlWithExpat(const char* data, std::size_t size, talXmlSink& sink)
 
     bool ok = true;
     std::size_t offset = 0;
-    const std::size_t chunk = std::size_t(1) << 30;
+    // Chunks of a few megabytes, so that whoever follows the reading is told.
+    const std::size_t chunk = talReadingStep * 4;
     do {
         const std::size_t n = std::min(chunk, size - offset);
         const bool last = offset + n == size;
@@ -112,6 +115,7 @@ bool talParseXmlWithExpat(const char* data, std::size_t size, talXmlSink& sink)
             break;
         }
         offset += n;
+        talTellReading(offset, size);
     } while (offset < size);
     XML_ParserFree(parser);
     return ok;

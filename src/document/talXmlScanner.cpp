@@ -8,6 +8,8 @@
 
 #include <wx/xml/xml.h>
 
+#include "core/talReadingProgress.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -344,7 +346,10 @@ bool isNameChar(unsigned char c)
 // (false) and expat read the text instead.
 class Tokenizer {
 public:
-    Tokenizer(char* begin, char* end, talXmlSink& sink) : m_p(begin), m_end(end), m_sink(sink) {}
+    Tokenizer(char* begin, char* end, talXmlSink& sink)
+        : m_p(begin), m_end(end), m_begin(begin), m_told(begin + talReadingStep), m_sink(sink)
+    {
+    }
 
     bool document();
 
@@ -385,6 +390,8 @@ private:
 
     char* m_p;
     char* m_end;
+    char* m_begin;
+    char* m_told;   // the reading is told again once m_p passes it
     talXmlSink& m_sink;
     std::vector<talXmlAttribute> m_attributes;
     std::vector<std::string_view> m_open;
@@ -488,6 +495,10 @@ bool Tokenizer::content()
         if (stop > run && !text(run, stop))
             return false;
         m_p = stop;
+        if (m_p >= m_told) {
+            talTellReading(static_cast<std::size_t>(m_p - m_begin), static_cast<std::size_t>(m_end - m_begin));
+            m_told = m_p + talReadingStep;
+        }
         bool ok = false;
         if (m_p[1] == '/')
             ok = endTag();

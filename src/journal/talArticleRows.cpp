@@ -89,10 +89,10 @@ talArticleID* talArticleRows::appendItem(talArticle& entry, bool& allBalanced, b
         const double amount = line->getValueAsDouble();
         if (side == TAL_MVT_DEBIT) {
             debitSum += amount;
-            hasDebit = hasDebit || !line->value().empty();
+            hasDebit = hasDebit || !line->compactValue().empty();
         } else {
             creditSum += amount;
-            hasCredit = hasCredit || !line->value().empty();
+            hasCredit = hasCredit || !line->compactValue().empty();
         }
     }
     date->setTotals(debitSum, hasDebit, creditSum, hasCredit);
@@ -108,7 +108,7 @@ talArticleID* talArticleRows::appendItem(talArticle& entry, bool& allBalanced, b
         m_page->select(descriptionRowOf(date));
     }
 
-    if (entry.getDescription().empty())
+    if (!entry.hasDescription())
         allCommented = false;
     if (!balanced) {
         allBalanced = false;

@@ -215,21 +215,20 @@ void talJrnPage::gatherEntries(talArticleArray& entries, bool testBalance)
     for (const auto& article : m_data->getArticles()) {
         article->setSIG(sig);
         entries.push_back(article.get());
-        if (article->getDescription().empty())
+        if (!article->hasDescription())
             m_allCommented = false;
         if (testBalance && m_allBalanced && !talIsBalancedSum(article->getSolde()))
             m_allBalanced = false;
     }
 }
 
-bool talJrnPage::insertArticle(const talArticle& article, bool rebuild, const wxString& searchText)
+bool talJrnPage::adoptArticle(std::unique_ptr<talArticle> article, bool rebuild, const wxString& searchText)
 {
     markModified();
-    if (!article.hasMouvement())
+    if (!article || !article->hasMouvement())
         return true;
-    talArticle copy(article);
-    createArticle(copy);
-    m_data->getArticles().add(copy);
+    createArticle(*article);
+    m_data->getArticles().adopt(std::move(article));
     if (rebuild)
         init(searchText);
     return true;

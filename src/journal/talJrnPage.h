@@ -39,7 +39,8 @@ public:
     void init(const wxString& filter) override;
     void dispose() override;
     void regularize(talArticleArray& entries, const wxString& filter) override;
-    bool insertArticle(const talArticle& article, bool rebuild, const wxString& searchText = wxString()) override;
+    bool adoptArticle(std::unique_ptr<talArticle> article, bool rebuild,
+                      const wxString& searchText = wxString()) override;
     bool clear() override;
 
     talJrnHost* getHost() const { return m_host; }

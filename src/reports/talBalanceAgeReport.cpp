@@ -6,6 +6,7 @@
 
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
+#include "document/talAccountingHost.h"
 #include "document/talGrandLivreData.h"
 #include "document/talModelRules.h"
 #include "reports/talReportDataText.h"
@@ -54,7 +55,13 @@ void talBalanceAgeReport::generatePeriodes(std::vector<talBalPeriod>& periods) c
     }
 }
 
-wxXmlNode* talBalanceAgeReport::generate(const wxString& filter)
+int talBalanceAgeReport::accountCount()
+{
+    const std::vector<talAccountArray>& years = m_ledger.getAccounts();
+    return years.empty() ? 0 : static_cast<int>(years[0].size());
+}
+
+wxXmlNode* talBalanceAgeReport::generate(const wxString& filter, talProgress* progress)
 {
     m_accounts.clear();
     std::vector<talAccountArray>& years = m_ledger.getAccounts();
@@ -86,7 +93,10 @@ wxXmlNode* talBalanceAgeReport::generate(const wxString& filter)
     double finalCredit = 0.0;
     const talAccountFilter shown(filter);
     const wxDateTime reference = referenceDate();
+    int done = 0;
     for (talAccount* account : m_accounts) {
+        if (progress)
+            progress->update(++done, wxString::Format("Compte %s", account->getNumber()));
         const talAccountFigures figures = talFiguresOf(*account);
         talAddToSides(figures.initial, openDebit, openCredit);
         talAddToSides(figures.final, finalDebit, finalCredit);

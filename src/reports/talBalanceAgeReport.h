@@ -24,14 +24,18 @@
 #include "reports/talBalPeriod.h"
 
 class talGrandLivreData;
+class talProgress;
 class wxXmlNode;
 
 class talBalanceAgeReport {
 public:
     explicit talBalanceAgeReport(talGrandLivreData& ledger) : m_ledger(ledger) {}
 
-    // The data for the search filter; a new element the caller owns.
-    wxXmlNode* generate(const wxString& filter);
+    // The data for the search filter; a new element the caller owns. With a
+    // progress, tells it each account done (its range is accountCount()).
+    wxXmlNode* generate(const wxString& filter, talProgress* progress = nullptr);
+    // The accounts a run goes through.
+    int accountCount();
     // The page's ";" text: this page writes none, so it stays empty.
     const wxString& exporter() const { return m_exportText; }
 

@@ -163,6 +163,26 @@ protected:
         return all;
     }
 
+    // Chooses the file in the recent-files menu of the first main window, as
+    // the user does (the file is put in the history first); false when it is
+    // not there.
+    bool openRecentFile(const wxString& path)
+    {
+        manager->AddFileToHistory(path);
+        int index = -1;
+        for (size_t i = 0; i < manager->GetHistoryFilesCount(); ++i)
+            if (manager->GetHistoryFile(i) == path)
+                index = static_cast<int>(i);
+        if (index < 0 || liveFrames().empty())
+            return false;
+        talFrame* frame = liveFrames().front();
+        wxCommandEvent entry(wxEVT_MENU, wxID_FILE1 + index);
+        entry.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(entry);
+        settle();
+        return true;
+    }
+
     talDocument* open(const wxString& path, long flags = 0)
     {
         return dynamic_cast<talDocument*>(manager->CreateDocument(path, flags));

@@ -7,9 +7,11 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/textdlg.h>
+#include <wx/time.h>
 
 #include "core/talTranslate.h"
 #include "core/ui/talDialogBanner.h"
+#include "core/ui/talWebViewRepaint.h"
 
 namespace {
 
@@ -91,16 +93,61 @@ int talAskYesNoCancel(wxWindow* parent, const wxString& caption, const wxString&
     return wxMessageBox(message, caption, wxYES_NO | wxCANCEL, parent);
 }
 
-talProgressDialog::talProgressDialog(const wxString& title, const wxString& message, int range)
-    : m_range(std::max(range, 1)), m_step(std::max(m_range / 100, 1))
+int talProgressDialog::longWorkDelayMs = 500;
+std::function<void(const wxString&, int, int)> talProgressDialog::shownUpdateHook;
+
+namespace {
+
+constexpr int kProgressRedrawMs = 100;
+
+}  // namespace
+
+talProgressDialog::talProgressDialog(const wxString& title, const wxString& message, int range, int showAfterMs)
+    : m_title(title), m_message(message), m_range(std::max(range, 1)), m_step(std::max(m_range / 100, 1)),
+      m_showAfterMs(showAfterMs), m_started(wxGetLocalTimeMillis())
 {
-    m_dialog = std::make_unique<wxProgressDialog>(title, message, m_range, nullptr, wxPD_AUTO_HIDE);
+    if (m_showAfterMs <= 0)
+        show();
+}
+
+talProgressDialog::~talProgressDialog()
+{
+    if (m_dialog)
+        talRepaintShownWebViews();
+}
+
+void talProgressDialog::show()
+{
+    // Long work keeps the other windows waiting: nothing may change the book under it.
+    m_dialog = std::make_unique<wxProgressDialog>(m_title, m_message, m_range, nullptr,
+                                                  m_showAfterMs < 0 ? wxPD_AUTO_HIDE
+                                                                    : wxPD_AUTO_HIDE | wxPD_APP_MODAL);
+}
+
+std::unique_ptr<talProgressDialog> talProgressDialog::forLongWork(const wxString& title, const wxString& message,
+                                                                  int range)
+{
+    return std::make_unique<talProgressDialog>(title, message, range, longWorkDelayMs);
 }
 
 void talProgressDialog::update(int value, const wxString& message)
 {
-    if (value < m_next && value < m_range)
+    const bool end = value >= m_range;
+    if (value < m_next && !end)
         return;
     m_next = value + m_step;
-    m_dialog->Update(std::min(value, m_range), message);
+    const wxLongLong now = wxGetLocalTimeMillis();
+    if (!m_dialog) {
+        // Work over before the delay shows nothing, not even its end.
+        if (now - m_started < m_showAfterMs)
+            return;
+        show();
+    } else if (!end && m_lastShown != 0 && now - m_lastShown < kProgressRedrawMs) {
+        return;
+    }
+    m_lastShown = now;
+    const int shown = std::min(value, m_range);
+    m_dialog->Update(shown, message);
+    if (shownUpdateHook)
+        shownUpdateHook(m_title, shown, m_range);
 }

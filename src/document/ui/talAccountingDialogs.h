@@ -3,11 +3,13 @@
 // deletion question and the progress of long journal passes.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <wx/arrstr.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
+#include <wx/longlong.h>
 #include <wx/progdlg.h>
 #include <wx/textctrl.h>
 
@@ -49,16 +51,38 @@ bool talAskJournalToDelete(wxWindow* parent, const wxArrayString& names, const w
 int talAskYesNoCancel(wxWindow* parent, const wxString& caption, const wxString& message);
 
 // A progress dialog without parent, not modal, hidden at its end. Updates are
-// passed on at most once per percent of the range, so a pass over many entries
-// is not slowed by redrawing.
+// passed on at most once per percent of the range and once per tenth of a
+// second, so a pass over many entries is not slowed by redrawing; the end is
+// always shown. Long work (opening a book, a report over it) asks for the
+// dialog only once the work has lasted half a second, so short work shows none.
 class talProgressDialog : public talProgress {
 public:
-    talProgressDialog(const wxString& title, const wxString& message, int range);
+    // At once without showAfterMs; otherwise a progress of long work, keeping
+    // the other windows waiting, shown once the work has lasted showAfterMs.
+    talProgressDialog(const wxString& title, const wxString& message, int range, int showAfterMs = -1);
+    // A web view under the window that goes draws itself again.
+    ~talProgressDialog() override;
+    // A progress of long work, shown once the work has lasted longWorkDelayMs.
+    static std::unique_ptr<talProgressDialog> forLongWork(const wxString& title, const wxString& message, int range);
     void update(int value, const wxString& message) override;
+    // Whether the dialog came on the screen.
+    bool wasShown() const { return m_dialog != nullptr; }
+
+    // How long work lasts before its progress shows (tests set 0).
+    static int longWorkDelayMs;
+    // Told of every update the dialog shows (title, value, range); for tests.
+    static std::function<void(const wxString&, int, int)> shownUpdateHook;
 
 private:
+    void show();
+
     std::unique_ptr<wxProgressDialog> m_dialog;
+    wxString m_title;
+    wxString m_message;
     int m_range;
     int m_step;
     int m_next = 0;
+    int m_showAfterMs;
+    wxLongLong m_started;
+    wxLongLong m_lastShown;
 };

@@ -1,11 +1,16 @@
 #include "document/ui/talDocument.h"
 
+#include <memory>
+
 #include <wx/app.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
+#include "core/talReadingProgress.h"
 #include "document/talAccounting.h"
 #include "document/talJournal.h"
+#include "document/ui/talAccountingDialogs.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(talDocument, wxDocument);
 
@@ -179,20 +184,44 @@ bool talDocument::DoSaveDocument(const wxString& path)
     return m_fso.saveFile(path);
 }
 
+namespace {
+
+// The opening's progress: the reading of the text, then the window.
+constexpr int kOpeningSteps = 1000;
+constexpr int kReadSteps = 800;
+constexpr int kWindowSteps = 850;
+
+}  // namespace
+
 bool talDocument::DoOpenDocument(const wxString& path)
 {
-    // A file that gives no document opens no window.
-    if (!m_fso.openFile(path)) {
-        wxLogError(wxString::FromUTF8("Impossible d'ouvrir le document \"%s\"."), path);
-        return false;
+    // A large book takes seconds: its reading shows a progress, nothing shows for a small one.
+    std::unique_ptr<talProgressDialog> progress =
+        talProgressDialog::forLongWork(wxString::FromUTF8("Ouverture du document…"),
+                                       wxFileName(path).GetFullName(), kOpeningSteps);
+    const wxString reading = wxString::FromUTF8("Lecture des écritures…");
+    {
+        talReadingFollower follower([&](std::size_t done, std::size_t total) {
+            if (total > 0)
+                progress->update(static_cast<int>(kReadSteps * (done / static_cast<double>(total))), reading);
+        });
+        // A file that gives no document opens no window.
+        if (!m_fso.openFile(path)) {
+            progress.reset();
+            wxLogError(wxString::FromUTF8("Impossible d'ouvrir le document \"%s\"."), path);
+            return false;
+        }
     }
+    progress->update(kReadSteps, wxString::FromUTF8("Création de la fenêtre…"));
     releaseFrame();
     talDocumentWindow* frame = windowFactory() ? windowFactory()(GetDocumentManager()) : nullptr;
     if (!frame) {
+        progress.reset();
         wxLogError(wxString::FromUTF8("Impossible d'ouvrir le document \"%s\" : aucune fenêtre pour le montrer."),
                    path);
         return false;
     }
+    progress->update(kWindowSteps, wxString::FromUTF8("Préparation des journaux…"));
     wxFrame* window = frame->getFrameWindow();
     m_frame = frame;
     m_window = window;
@@ -200,7 +229,10 @@ bool talDocument::DoOpenDocument(const wxString& path)
     wxTheApp->SetTopWindow(window);
     frame->setDoc(this);
     frame->updateTitle(wxString());
-    if (frame->initialize()) {
+    const bool initialized = frame->initialize();
+    progress->update(kOpeningSteps, wxString::FromUTF8("Document ouvert"));
+    progress.reset();
+    if (initialized) {
         window->Show();
         window->Maximize();
         frame->enableButtons(true);

@@ -246,7 +246,7 @@ int talFrame::askYesNoCancel(const wxString& caption, const wxString& message)
 
 std::unique_ptr<talProgress> talFrame::startProgress(const wxString& title, const wxString& message, int range)
 {
-    return std::make_unique<talProgressDialog>(title, message, range);
+    return talProgressDialog::forLongWork(title, message, range);
 }
 
 bool talFrame::askText(const wxString& message, const wxString& caption, wxString& answer)

@@ -9,6 +9,7 @@
 #include <wx/webviewfshandler.h>
 
 #include "core/talGlobals.h"
+#include "core/ui/talWebViewRepaint.h"
 #include "page/talMemoryResources.h"
 #include "page/talReportHost.h"
 #include "page/talReportTemplate.h"
@@ -61,6 +62,7 @@ talReportBase::talReportBase(wxWindow* parent, bool, const wxString& templateNam
     , m_templateName(templateName)
 {
     keepFirstWebView(backend);
+    talRepaintWebViewsAfterDialogs();
     m_webView = wxWebView::New(backend);
     if (!m_webView)
         return;

@@ -1,5 +1,6 @@
 #include "reports/ui/talBalanceAge.h"
 
+#include "document/ui/talAccountingDialogs.h"
 #include "reports/ui/talGrandLivreBook.h"
 
 talBalanceAge::talBalanceAge(wxWindow* parent, talDocument* document, talGrandLivreBook* ledger)
@@ -13,7 +14,13 @@ talBalanceAge::talBalanceAge(wxWindow* parent, talDocument* document, talGrandLi
 wxXmlNode* talBalanceAge::generate(wxString filter)
 {
     fillAmountFormat();
-    return m_report ? m_report->generate(filter) : nullptr;
+    if (!m_report)
+        return nullptr;
+    // Each account's months are a pass over its operations: a large book shows the progress.
+    std::unique_ptr<talProgressDialog> progress = talProgressDialog::forLongWork(
+        wxString::FromUTF8("Balance âgée"), wxString::FromUTF8("Calcul des soldes par mois…"),
+        m_report->accountCount());
+    return m_report->generate(filter, progress.get());
 }
 
 wxString talBalanceAge::exporter() const

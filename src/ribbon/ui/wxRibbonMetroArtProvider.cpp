@@ -329,37 +329,102 @@ void wxRibbonMetroArtProvider::drawStateBackground(wxDC& dc, const wxRect& rect,
     }
 }
 
-void wxRibbonMetroArtProvider::largeButtonLabel(wxDC& dc, const wxRect& rect, const wxString& label, int textFloor)
+namespace {
+
+// Room left on each side of a large button's label.
+constexpr int kLabelMargin = 4;
+// Where a medium button's label starts: the picture 4 pixels in, then 4 more.
+constexpr int kSmallPictureLeft = 4;
+constexpr int kSmallLabelLeft = kSmallPictureLeft + 4;
+
+// A large button's label: one line, or two split at the space that makes the
+// wider line narrowest.
+struct LargeLabel {
+    wxString first;
+    wxString second;   // empty on one line
+    int width = 0;     // of the wider line
+};
+
+LargeLabel splitLargeLabel(wxDC& dc, const wxString& label)
 {
-    const wxSize whole = dc.GetTextExtent(label);
-    if (whole.x < rect.width - 3) {
-        dc.DrawText(label, rect.x + (rect.width - whole.x) / 2,
-                    std::max(rect.y + rect.height - whole.y - 4, textFloor));
-        return;
-    }
-    dc.SetFont(m_button_bar_label_font.Smaller());
-    // Two lines split at the rightmost space where both fit.
-    for (size_t i = label.length(); i-- > 0;) {
+    LargeLabel best{label, wxString(), dc.GetTextExtent(label).x};
+    for (size_t i = 0; i < label.length(); ++i) {
         if (label[i] != ' ')
             continue;
         const wxString first = label.substr(0, i);
         const wxString second = label.substr(i + 1);
-        const wxSize a = dc.GetTextExtent(first);
-        const wxSize b = dc.GetTextExtent(second);
-        if (a.x > rect.width || b.x > rect.width)
-            continue;
-        const int top = std::max(rect.y + rect.height - (a.y + b.y + 1) - 3, textFloor);
-        dc.DrawText(first, rect.x + (rect.width - a.x) / 2, top);
-        dc.DrawText(second, rect.x + (rect.width - b.x) / 2, top + a.y + 1);
-        dc.SetFont(m_button_bar_label_font);
-        return;
+        const int width = std::max(dc.GetTextExtent(first).x, dc.GetTextExtent(second).x);
+        if (width < best.width)
+            best = LargeLabel{first, second, width};
     }
-    const wxSize small = dc.GetTextExtent(label);
-    dc.DrawText(label, rect.x + (rect.width - small.x) / 2, std::max(rect.y + rect.height - small.y - 4, textFloor));
-    dc.SetFont(m_button_bar_label_font);
+    return best;
 }
 
-void wxRibbonMetroArtProvider::DrawButtonBarButton(wxDC& dc, wxWindow*, const wxRect& rect, wxRibbonButtonKind,
+}  // namespace
+
+std::function<void(wxWindow*, const wxString&, const wxRect&, const wxRect&)>
+    wxRibbonMetroArtProvider::labelDrawnHook;
+
+bool wxRibbonMetroArtProvider::GetButtonBarButtonSize(wxDC& dc, wxWindow* wnd, wxRibbonButtonKind kind,
+                                                      wxRibbonButtonBarButtonState size, const wxString& label,
+                                                      wxCoord text_min_width, wxSize bitmap_size_large,
+                                                      wxSize bitmap_size_small, wxSize* button_size,
+                                                      wxRect* normal_region, wxRect* dropdown_region)
+{
+    if (!wxRibbonMSWArtProvider::GetButtonBarButtonSize(dc, wnd, kind, size, label, text_min_width,
+                                                        bitmap_size_large, bitmap_size_small, button_size,
+                                                        normal_region, dropdown_region))
+        return false;
+    dc.SetFont(m_button_bar_label_font);
+    switch (size & wxRIBBON_BUTTONBAR_BUTTON_SIZE_MASK) {
+    case wxRIBBON_BUTTONBAR_BUTTON_LARGE: {
+        const int extra = splitLargeLabel(dc, label).width + 2 * kLabelMargin - button_size->GetWidth();
+        if (extra > 0) {
+            // The label runs across the whole width, over both parts of a hybrid button.
+            button_size->SetWidth(button_size->GetWidth() + extra);
+            normal_region->SetWidth(normal_region->GetWidth() + extra);
+            dropdown_region->SetWidth(dropdown_region->GetWidth() + extra);
+        }
+        break;
+    }
+    case wxRIBBON_BUTTONBAR_BUTTON_MEDIUM: {
+        // The picture and the label as DrawButtonBarButton places them, then the margin.
+        const int text = std::max(dc.GetTextExtent(label).x, static_cast<int>(text_min_width));
+        const int extra = kSmallLabelLeft + bitmap_size_small.GetWidth() + text + kLabelMargin
+                          - normal_region->GetWidth();
+        if (extra > 0) {
+            // The arrow of a drop-down part stays on the right.
+            button_size->SetWidth(button_size->GetWidth() + extra);
+            normal_region->SetWidth(normal_region->GetWidth() + extra);
+            dropdown_region->Offset(extra, 0);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return true;
+}
+
+wxRect wxRibbonMetroArtProvider::largeButtonLabel(wxDC& dc, const wxRect& rect, const wxString& label, int textFloor)
+{
+    const LargeLabel lines = splitLargeLabel(dc, label);
+    const wxSize a = dc.GetTextExtent(lines.first);
+    if (lines.second.empty()) {
+        const wxPoint at(rect.x + (rect.width - a.x) / 2, std::max(rect.y + rect.height - a.y - 4, textFloor));
+        dc.DrawText(lines.first, at);
+        return wxRect(at, a);
+    }
+    const wxSize b = dc.GetTextExtent(lines.second);
+    const int top = std::max(rect.y + rect.height - (a.y + b.y) - 2, textFloor);
+    const wxPoint firstAt(rect.x + (rect.width - a.x) / 2, top);
+    const wxPoint secondAt(rect.x + (rect.width - b.x) / 2, top + a.y);
+    dc.DrawText(lines.first, firstAt);
+    dc.DrawText(lines.second, secondAt);
+    return wxRect(firstAt, a).Union(wxRect(secondAt, b));
+}
+
+void wxRibbonMetroArtProvider::DrawButtonBarButton(wxDC& dc, wxWindow* wnd, const wxRect& rect, wxRibbonButtonKind,
                                                    long state, const wxString& label, const wxBitmap& bitmap_large,
                                                    const wxBitmap& bitmap_small)
 {
@@ -368,17 +433,23 @@ void wxRibbonMetroArtProvider::DrawButtonBarButton(wxDC& dc, wxWindow*, const wx
     dc.SetFont(m_button_bar_label_font);
     dc.SetTextForeground(m_button_bar_label_colour);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    wxRect drawn;
     if ((state & wxRIBBON_BUTTONBAR_BUTTON_SIZE_MASK) == wxRIBBON_BUTTONBAR_BUTTON_LARGE && bitmap_large.IsOk()) {
-        dc.DrawBitmap(bitmap_large, rect.x + (rect.width - bitmap_large.GetWidth()) / 2, rect.y + 4, true);
-        largeButtonLabel(dc, rect, label, rect.y + 4 + bitmap_large.GetHeight() + 2);
-        return;
+        // The button's height holds the picture and two lines of the label, with 4 pixels to share.
+        dc.DrawBitmap(bitmap_large, rect.x + (rect.width - bitmap_large.GetWidth()) / 2, rect.y + 2, true);
+        drawn = largeButtonLabel(dc, rect, label, rect.y + 2 + bitmap_large.GetHeight() + 1);
+    } else if (bitmap_small.IsOk()) {
+        dc.DrawBitmap(bitmap_small, rect.x + kSmallPictureLeft, rect.y + (rect.height - bitmap_small.GetHeight()) / 2,
+                      true);
+        if ((state & wxRIBBON_BUTTONBAR_BUTTON_SIZE_MASK) == wxRIBBON_BUTTONBAR_BUTTON_MEDIUM) {
+            const wxSize text = dc.GetTextExtent(label);
+            const wxPoint at(rect.x + kSmallLabelLeft + bitmap_small.GetWidth(), rect.y + (rect.height - text.y) / 2);
+            dc.DrawText(label, at);
+            drawn = wxRect(at, text);
+        }
     }
-    if (!bitmap_small.IsOk())
-        return;
-    const int x = rect.x + 4;
-    dc.DrawBitmap(bitmap_small, x, rect.y + (rect.height - bitmap_small.GetHeight()) / 2, true);
-    const wxSize text = dc.GetTextExtent(label);
-    dc.DrawText(label, x + bitmap_small.GetWidth() + 4, rect.y + (rect.height - text.y) / 2);
+    if (labelDrawnHook && !drawn.IsEmpty())
+        labelDrawnHook(wnd, label, rect, drawn);
 }
 
 void wxRibbonMetroArtProvider::DrawTool(wxDC& dc, wxWindow*, const wxRect& rect, const wxBitmap& bitmap,

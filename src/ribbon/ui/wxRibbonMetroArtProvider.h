@@ -2,6 +2,8 @@
 // follow the desktop's light or dark appearance.
 #pragma once
 
+#include <functional>
+
 #include <wx/ribbon/art.h>
 
 class wxRibbonBar;
@@ -29,6 +31,12 @@ public:
     void DrawButtonBarButton(wxDC& dc, wxWindow* wnd, const wxRect& rect, wxRibbonButtonKind kind, long state,
                              const wxString& label, const wxBitmap& bitmap_large,
                              const wxBitmap& bitmap_small) override;
+    // A large button is as wide as its label on one line or, split at its best
+    // space, on two, with a margin on each side, so that no two labels touch.
+    bool GetButtonBarButtonSize(wxDC& dc, wxWindow* wnd, wxRibbonButtonKind kind, wxRibbonButtonBarButtonState size,
+                                const wxString& label, wxCoord text_min_width, wxSize bitmap_size_large,
+                                wxSize bitmap_size_small, wxSize* button_size, wxRect* normal_region,
+                                wxRect* dropdown_region) override;
     void DrawTool(wxDC& dc, wxWindow* wnd, const wxRect& rect, const wxBitmap& bitmap, wxRibbonButtonKind kind,
                   long state) override;
     void DrawToggleButton(wxDC& dc, wxRibbonBar* wnd, const wxRect& rect, wxRibbonDisplayMode mode) override;
@@ -40,6 +48,10 @@ public:
     void RenderToggleIcon(wxDC& dc, const wxRect& rect, wxRibbonBar* bar, wxRibbonDisplayMode mode);
     void DrawPanelExpandedBackground(wxDC& dc, wxRibbonPanel* wnd, const wxRect& rect);
 
+    // Told of every button label drawn: the button bar, the label, the button's
+    // and the text's rectangles (for tests).
+    static std::function<void(wxWindow*, const wxString&, const wxRect&, const wxRect&)> labelDrawnHook;
+
     // Drawing constants of the toggle button, which the toolkit has no setting for.
     const wxColour& toggleIdleFill() const { return m_toggleIdleFill; }
     const wxColour& toggleArrow() const { return m_toggleArrow; }
@@ -48,7 +60,8 @@ public:
 private:
     // A pressed or hovered button or tool: its border and fill; nothing when idle.
     void drawStateBackground(wxDC& dc, const wxRect& rect, bool pressed, bool hovered);
-    void largeButtonLabel(wxDC& dc, const wxRect& rect, const wxString& label, int textFloor);
+    // The label of a large button on one line or two; the rectangle it covers.
+    wxRect largeButtonLabel(wxDC& dc, const wxRect& rect, const wxString& label, int textFloor);
 
     wxColour m_toggleIdleFill;
     wxColour m_toggleArrow;

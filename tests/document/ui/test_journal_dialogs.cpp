@@ -4,6 +4,10 @@
 #include <wx/msgdlg.h>
 #include <wx/progdlg.h>
 #include <wx/textdlg.h>
+#include <wx/time.h>
+#include <wx/utils.h>
+
+#include <vector>
 
 #include "core/talGlobals.h"
 #include "document/ui/talAccountingDialogs.h"
@@ -142,6 +146,39 @@ TEST_F(talJournalDialogsTest, ProgressRunsToTheEndOfTheRangeItWasGiven)
         EXPECT_EQ(shown->GetValue(), c.shownRange);
         EXPECT_EQ(shown->GetMessage(), wxString::Format("%d", c.steps.back()));
     }
+}
+
+TEST_F(talJournalDialogsTest, LongWorkShowsItsProgressOnlyOnceItLasts)
+{
+    std::vector<int> shown;
+    talProgressDialog::shownUpdateHook = [&](const wxString&, int value, int) { shown.push_back(value); };
+    // Work over before the delay: no dialog at all, not even its end.
+    {
+        talProgressDialog progress("Court", "Ceci peut durer plusieurs minutes", 50, 60000);
+        for (int step = 1; step <= 50; ++step)
+            progress.update(step, "pas");
+        EXPECT_FALSE(progress.wasShown());
+        EXPECT_EQ(shownProgress("Court"), nullptr);
+    }
+    EXPECT_TRUE(shown.empty());
+
+    // Past the delay the dialog comes; updates reach the screen at most every
+    // tenth of a second, and the end always does.
+    {
+        talProgressDialog progress("Long", "Ceci peut durer plusieurs minutes", 100000, 20);
+        progress.update(1, "pas");
+        EXPECT_FALSE(progress.wasShown());
+        wxMilliSleep(30);
+        const wxLongLong started = wxGetLocalTimeMillis();
+        for (int step = 2; step <= 100000; ++step)
+            progress.update(step, "pas");
+        const long elapsed = (wxGetLocalTimeMillis() - started).ToLong();
+        EXPECT_TRUE(progress.wasShown());
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back(), 100000);
+        EXPECT_LE(static_cast<long>(shown.size()), 2 + elapsed / 100) << elapsed;
+    }
+    talProgressDialog::shownUpdateHook = nullptr;
 }
 
 }  // namespace

@@ -116,19 +116,9 @@ TEST_F(talMainWindowFiguresTest, ADocumentReopenedFromTheRecentFilesShowsItsTria
     ASSERT_NE(open(second), nullptr) << logText();
     settle();
     // The first document is in the application menu's recent files.
-    manager->AddFileToHistory(first);
-    int index = -1;
-    for (size_t i = 0; i < manager->GetHistoryFilesCount(); ++i)
-        if (manager->GetHistoryFile(i) == first)
-            index = static_cast<int>(i);
-    ASSERT_GE(index, 0);
-    talFrame* frame = liveFrames().at(0);
-    wxCommandEvent entry(wxEVT_MENU, wxID_FILE1 + index);
-    entry.SetEventObject(frame);
-    frame->GetEventHandler()->ProcessEvent(entry);
-    settle();
+    ASSERT_TRUE(openRecentFile(first));
     ASSERT_EQ(liveFrames().size(), 1u);
-    frame = liveFrames()[0];
+    talFrame* frame = liveFrames()[0];
     ASSERT_EQ(frame->getDoc()->GetFilename(), first);
 
     // États › Balance: the page of the reopened book shows its accounts.

@@ -1,0 +1,101 @@
+// The ribbon's button labels as they are drawn: on every page, at the size the
+// main window opens at and at 1024 x 768, each label lies inside its own button
+// with room on both sides, so no two labels run together.
+#include <gtest/gtest.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/page.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "core/talTranslate.h"
+#include "ribbon/ui/wxRibbonMetroArtProvider.h"
+#include "talDocumentWindows.h"
+#include "talUiWait.h"
+
+namespace {
+
+struct talDrawnLabel {
+    wxString label;
+    wxRect button;   // both on the screen
+    wxRect text;
+};
+
+class talRibbonLayoutTest : public talDocumentWindowsTest {
+protected:
+    void TearDown() override
+    {
+        wxRibbonMetroArtProvider::labelDrawnHook = nullptr;
+        talDocumentWindowsTest::TearDown();
+    }
+
+    // Every label drawn when the page is shown and painted.
+    std::vector<talDrawnLabel> drawnLabels(wxRibbonBar* ribbon, size_t page)
+    {
+        std::vector<talDrawnLabel> drawn;
+        wxRibbonMetroArtProvider::labelDrawnHook = [&](wxWindow* bar, const wxString& label, const wxRect& button,
+                                                       const wxRect& text) {
+            const wxPoint origin = bar->ClientToScreen(wxPoint(0, 0));
+            drawn.push_back({label, wxRect(button.GetPosition() + origin, button.GetSize()),
+                             wxRect(text.GetPosition() + origin, text.GetSize())});
+        };
+        ribbon->SetActivePage(page);
+        talRunFor(100);
+        drawn.clear();
+        std::function<void(wxWindow*)> paint = [&](wxWindow* window) {
+            if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(window); bar && bar->IsShownOnScreen()) {
+                bar->Refresh();
+                bar->Update();
+            }
+            for (wxWindow* child : window->GetChildren())
+                paint(child);
+        };
+        paint(ribbon->GetPage(static_cast<int>(page)));
+        talRunFor(50);
+        wxRibbonMetroArtProvider::labelDrawnHook = nullptr;
+        return drawn;
+    }
+};
+
+}  // namespace
+
+TEST_F(talRibbonLayoutTest, ButtonLabelsKeepInsideTheirButtonsOnEveryPage)
+{
+    updateTranslations();   // the French labels, as the program shows them
+    talDocument* doc = open(copyFixture());
+    ASSERT_NE(doc, nullptr) << logText();
+    talFrame* frame = talFrameOf(doc);
+    ASSERT_NE(frame, nullptr);
+    wxRibbonBar* ribbon = frame->getRibbon();
+    ASSERT_NE(ribbon, nullptr);
+    talRunFor(200);
+
+    for (const wxSize size : {frame->GetSize(), wxSize(1024, 768)}) {
+        SCOPED_TRACE(wxString::Format("%d x %d", size.x, size.y).ToStdString());
+        frame->SetSize(size);
+        frame->Layout();
+        talRunFor(200);
+        std::vector<wxString> labels;
+        for (size_t page = 0; page < ribbon->GetPageCount(); ++page) {
+            SCOPED_TRACE(ribbon->GetPage(static_cast<int>(page))->GetLabel().utf8_string());
+            const std::vector<talDrawnLabel> drawn = drawnLabels(ribbon, page);
+            for (const talDrawnLabel& d : drawn) {
+                labels.push_back(d.label);
+                // Two pixels of room on each side, inside the button.
+                EXPECT_TRUE(d.button.Contains(wxRect(d.text).Inflate(2, 0)))
+                    << d.label.utf8_string() << ": text " << d.text.x << "," << d.text.y << " " << d.text.width << "x"
+                    << d.text.height << " in button " << d.button.x << "," << d.button.y << " " << d.button.width
+                    << "x" << d.button.height;
+            }
+            for (std::size_t i = 0; i < drawn.size(); ++i)
+                for (std::size_t j = i + 1; j < drawn.size(); ++j)
+                    EXPECT_FALSE(drawn[i].text.Intersects(drawn[j].text))
+                        << drawn[i].label.utf8_string() << " / " << drawn[j].label.utf8_string();
+        }
+        // The labels of the report were among those drawn.
+        for (const char* label : {"Renommer le journal", "Supprimer le journal"})
+            EXPECT_NE(std::find(labels.begin(), labels.end(), wxString::FromUTF8(label)), labels.end()) << label;
+    }
+}
