@@ -1,7 +1,8 @@
 // The general ledger: for each account its heading, its opening balance, its
 // operations, its final balance written on the other side so that both
 // columns add up to the account's total, then that total; at the end the
-// period's movements. Rows are made as the reader scrolls.
+// period's movements. Rows are made as the reader scrolls; a large ledger's
+// data arrives in parts after the first screen (talReport.receive).
 (function () {
     "use strict";
     var R = talReport;
@@ -73,6 +74,8 @@
             if (finished)
                 return null;
             var tag = source.next();
+            if (!tag && !source.complete())
+                return R.WAIT;
             if (!tag) {
                 finished = true;
                 return grandTotal();
@@ -93,6 +96,8 @@
         case 2:
             while (operationsLeft) {
                 var inside = source.next();
+                if (!inside && !source.complete())
+                    return R.WAIT;
                 if (!inside || (inside.closing && inside.name === "compte"))
                     operationsLeft = false;
                 else if (!inside.closing && inside.name === "operation")

@@ -53,29 +53,127 @@ var talReport = (function () {
         return attributes;
     }
 
+    // Returned by a page's next() when the rows that come next are in data not
+    // received yet: the rows wait for it.
+    var WAIT = {};
+
+    // The data after the page's first part: #data holds the first bytes of the
+    // data, data-received says how many, data-total how many there are in all
+    // (absent: everything is there); the rest comes as the scripts
+    // data-parts + 0 .. data-part-count - 1 ("memory:gl-7-0.js"), each calling
+    // receive() with the next part, loaded one after the other once the page
+    // has shown itself. Each part ends after a tag.
+    var stream = {received: 0, total: 0, reader: null, parts: "", partCount: 0, partsLoaded: 0};
+    (function () {
+        var island = document.getElementById("data");
+        var received = island ? parseInt(island.dataset.received, 10) : NaN;
+        var total = island ? parseInt(island.dataset.total, 10) : NaN;
+        if (!isNaN(received) && !isNaN(total) && received < total) {
+            stream.received = received;
+            stream.total = total;
+            stream.parts = island.dataset.parts || "";
+            stream.partCount = parseInt(island.dataset.partCount, 10) || 0;
+        }
+    })();
+
+    // A part not published yet is asked for again a little later, for ten seconds.
+    function loadPart(index, tries) {
+        if (index >= stream.partCount || complete())
+            return;
+        var script = document.createElement("script");
+        script.src = stream.parts + index + ".js";
+        script.onload = function () {
+            stream.partsLoaded++;
+            script.remove();
+            loadPart(index + 1, 0);
+        };
+        script.onerror = function () {
+            script.remove();
+            if (tries < 100)
+                setTimeout(function () { loadPart(index, tries + 1); }, 100);
+            else
+                times.partFailed = index;
+        };
+        document.head.appendChild(script);
+    }
+
+    // After the load event, so that the page counts as shown with its first part.
+    window.addEventListener("load", function () {
+        setTimeout(function () { loadPart(0, 0); }, 0);
+    });
+
+    function complete() {
+        return stream.received >= stream.total;
+    }
+
+    // The page's own progress while the rest of the data arrives.
+    function showProgress() {
+        var note = document.getElementById("loading");
+        if (!note)
+            return;
+        note.hidden = complete();
+        var percent = stream.total > 0 ? Math.floor(100 * stream.received / stream.total) : 100;
+        var bar = note.querySelector("progress");
+        if (bar)
+            bar.value = percent;
+        var figure = note.querySelector(".percent");
+        if (figure)
+            figure.textContent = percent + " %";
+        if (!note.hidden && times.progressShown === undefined)
+            times.progressShown = percent;
+    }
+
     // Reads the data tag by tag, as far as the page asks: a large ledger's
     // first screen needs its first accounts only. Each tag is
-    // {closing, empty, element}; null at the end.
+    // {closing, empty, element}; null at the end of what has arrived.
     function reader() {
         var text = dataText();
-        if (!/\S/.test(text))
+        if (!/\S/.test(text) && complete())
             return null;
         var pattern = /<(\/?)([A-Za-z_][\w.\-]*)([^>]*?)(\/?)>/g;
-        return {
+        var source = {
             next: function () {
+                var at = pattern.lastIndex;
                 var m = pattern.exec(text);
-                if (!m)
+                if (!m) {
+                    // A failed search starts again from the beginning: keep the place.
+                    pattern.lastIndex = at;
                     return null;
+                }
                 var closing = m[1] === "/";
                 return {closing: closing, empty: m[4] === "/", name: m[2],
                         element: closing ? null : new Element(m[2], parseAttributes(m[3]))};
             },
-            // Whether the data holds an element of that name at all.
+            // Whether the data holds an element of that name at all (in what has arrived).
             has: function (name) {
                 return text.indexOf("<" + name + " ") >= 0 || text.indexOf("<" + name + ">") >= 0 ||
                        text.indexOf("<" + name + "/") >= 0;
+            },
+            // Whether every part of the data has arrived.
+            complete: complete,
+            append: function (part) {
+                // What was read already is dropped: the text never holds the whole ledger twice.
+                text = text.slice(pattern.lastIndex) + part;
+                pattern.lastIndex = 0;
             }
         };
+        stream.reader = source;
+        showProgress();
+        return source;
+    }
+
+    // The next part of the data, from byte offset from to byte offset to of
+    // total; a part that does not follow what arrived is ignored. Returns the
+    // bytes received so far.
+    function receive(part, from, to, total) {
+        if (!stream.reader || from !== stream.received || total !== stream.total || to < from)
+            return stream.received;
+        stream.reader.append(part);
+        stream.received = to;
+        showProgress();
+        for (var i = 0; i < renderers.length; i++)
+            renderers[i].resume();
+        return stream.received;
     }
 
     // The whole data as elements, for the pages with little data; null without data.
@@ -175,9 +273,11 @@ var talReport = (function () {
 
     // Appends what next() gives to the container, a screenful first, then more
     // as the reader scrolls towards the end: a large book never becomes one
-    // huge page at once. next() gives a node, or null when everything is there.
+    // huge page at once. next() gives a node, WAIT when the data it needs has
+    // not arrived yet, or null when everything is there.
     function lazy(container, next, firstCount, chunk) {
         var done = false;
+        var waiting = false;
         var sentinel = document.createElement("div");
         sentinel.className = "more";
         var table = container.closest ? container.closest("table") || container : container;
@@ -186,9 +286,14 @@ var talReport = (function () {
         function more(count) {
             if (done)
                 return;
+            waiting = false;
             var fragment = document.createDocumentFragment();
             for (var i = 0; i < count; i++) {
                 var node = next();
+                if (node === WAIT) {
+                    waiting = true;
+                    break;
+                }
                 if (!node) {
                     done = true;
                     break;
@@ -197,10 +302,23 @@ var talReport = (function () {
             }
             container.appendChild(fragment);
             if (done) {
-                if (observer)
+                if (observer) {
                     observer.disconnect();
+                    window.removeEventListener("scroll", onScroll);
+                }
                 sentinel.remove();
             }
+        }
+
+        // Whether the end of what is made is within 1500 pixels of the reader's view.
+        function nearEnd() {
+            return sentinel.getBoundingClientRect().top < window.innerHeight + 1500;
+        }
+        // The observer may report only its first answer (an engine that keeps
+        // no viewport of its own): scrolling checks the end's place too.
+        function onScroll() {
+            if (!done && !waiting && nearEnd())
+                more(chunk);
         }
 
         var observer = null;
@@ -210,17 +328,29 @@ var talReport = (function () {
                     if (entries[i].isIntersecting)
                         more(chunk);
             }, {rootMargin: "1500px 0px"});
+            window.addEventListener("scroll", onScroll, {passive: true});
         }
         more(firstCount);
         times.firstRows = performance.now();
+        times.receivedAtFirstRows = stream.total > 0 ? stream.received : null;
         if (observer && !done)
             observer.observe(sentinel);
         var renderer = {
+            // Every row the data received allows; true once the last one is made.
             all: function () {
-                while (!done)
+                while (!done) {
                     more(5000);
+                    if (waiting)
+                        break;
+                }
+                return done;
             },
-            isDone: function () { return done; }
+            isDone: function () { return done; },
+            // More data arrived: the rows that waited for it are made if the reader is near them.
+            resume: function () {
+                if (waiting && (!observer || nearEnd()))
+                    more(observer ? chunk : 5000);
+            }
         };
         renderers.push(renderer);
         if (!observer)
@@ -243,10 +373,12 @@ var talReport = (function () {
     }
 
     // Everything on the page, for printing and for the text search.
+    // False while part of the data has not arrived: the rows stop where it stops.
     function renderAll() {
+        var whole = true;
         for (var i = 0; i < renderers.length; i++)
-            renderers[i].all();
-        return true;
+            whole = renderers[i].all() && whole;
+        return whole && complete();
     }
 
     function showEmpty(show) {
@@ -269,6 +401,10 @@ var talReport = (function () {
         lazy: lazy,
         lazyList: lazyList,
         renderAll: renderAll,
+        receive: receive,
+        received: function () { return stream.received; },
+        partsLoaded: function () { return stream.partsLoaded; },
+        WAIT: WAIT,
         showEmpty: showEmpty,
         times: times
     };

@@ -21,6 +21,14 @@ double positivePart(double amount)
     return !talIsZeroAmount(amount) && amount > 0 ? amount : 0.0;
 }
 
+// Takes the data and keeps nothing: the ";" text alone.
+class talNoReportData : public talReportDataSink {
+public:
+    void open(const wxString&) override {}
+    void attribute(const wxString&, const wxString&) override {}
+    void close() override {}
+};
+
 }  // namespace
 
 const wxString& talGrandLivreReport::formatDate(const wxDateTime& date)
@@ -36,17 +44,28 @@ const wxString& talGrandLivreReport::formatDate(const wxDateTime& date)
 wxXmlNode* talGrandLivreReport::generate(const wxString& filter)
 {
     talReportDataTree tree;
-    write(filter, tree);
+    write(filter, tree, true);
     return tree.release();
 }
 
 void talGrandLivreReport::generateText(const wxString& filter, std::string& out)
 {
     talReportDataWriter writer(out);
-    write(filter, writer);
+    write(filter, writer, false);
+    m_exportDue = true;
+    m_exportFilter = filter;
 }
 
-void talGrandLivreReport::write(const wxString& filter, talReportDataSink& sink)
+const wxString& talGrandLivreReport::exporter()
+{
+    if (m_exportDue) {
+        talNoReportData none;
+        write(m_exportFilter, none, true);
+    }
+    return m_exportText;
+}
+
+void talGrandLivreReport::write(const wxString& filter, talReportDataSink& sink, bool withText)
 {
     // Names made once: a ledger has hundreds of thousands of operations.
     static const wxString kGl("gl"), kOpeningDate("dateSoldeANouveau"), kTotal("total"), kOperation("operation"),
@@ -54,6 +73,7 @@ void talGrandLivreReport::write(const wxString& filter, talReportDataSink& sink)
 
     sink.open(kGl);
     m_exportText.clear();
+    m_exportDue = false;
     m_lastDate = wxDateTime();
     std::vector<talAccountArray>& years = m_ledger.getAccounts();
     if (years.empty()) {
@@ -61,7 +81,8 @@ void talGrandLivreReport::write(const wxString& filter, talReportDataSink& sink)
         return;
     }
     // The CSV's header: each line names its account, so a spreadsheet can sort or filter by it.
-    m_exportText << wxString::FromUTF8("Compte;Date;Libellé;Débit;Crédit\n");
+    if (withText)
+        m_exportText << wxString::FromUTF8("Compte;Date;Libellé;Débit;Crédit\n");
 
     const talAccountFilter shown(filter);
     const wxDateTime startDay = talWorkingStartDay();
@@ -84,12 +105,14 @@ void talGrandLivreReport::write(const wxString& filter, talReportDataSink& sink)
         sink.attribute(kOpeningDate, openingDate);
         talAddFinalBalance(sink, figures);
         sink.attribute(kTotal, talIsZeroAmount(total) ? wxString() : talDisplayAmount(total));
-        addSoldeANouveau(*account);
+        if (withText)
+            addSoldeANouveau(*account);
 
         for (talOperation* operation : account->getOperationsList()) {
             if (talCompareDates(operation->getDate(), startDay) < 0)
                 continue;
-            addOperation(*account, *operation);
+            if (withText)
+                addOperation(*account, *operation);
             sink.open(kOperation);
             sink.attribute(kDate, formatDate(operation->getDate()));
             sink.attribute(kLabel, operation->getLabel());

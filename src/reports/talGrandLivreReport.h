@@ -34,21 +34,26 @@ public:
     // caller owns. Rebuilds the export text. Reads the ledger as last posted.
     wxXmlNode* generate(const wxString& filter);
     // The same data written straight as text (talReportDataWriter), without a
-    // tree: the page of a large ledger.
+    // tree: the page of a large ledger. The ";" text is made when first asked
+    // for, from the ledger as last posted and the same filter.
     void generateText(const wxString& filter, std::string& out);
     // The ";" text of the last generation.
-    const wxString& exporter() const { return m_exportText; }
+    const wxString& exporter();
 
     // Appends an account's opening line, or an operation's line, to the text.
     void addSoldeANouveau(const talAccount& account);
     void addOperation(const talAccount& account, const talOperation& operation);
 
 private:
-    void write(const wxString& filter, talReportDataSink& sink);
+    // The data into the sink; the ";" text too when asked.
+    void write(const wxString& filter, talReportDataSink& sink, bool withText);
     const wxString& formatDate(const wxDateTime& date);
 
     talGrandLivreData& m_ledger;
     wxString m_exportText;
+    // The filter of a generation whose ";" text is still to make.
+    bool m_exportDue = false;
+    wxString m_exportFilter;
     // Operations come by date: the last date formatted is usually the next one.
     wxDateTime m_lastDate;
     wxString m_lastDateText;

@@ -5,13 +5,33 @@
 
 #include <vector>
 
+#include <wx/filesys.h>
 #include <wx/frame.h>
+#include <wx/fs_mem.h>
+#include <wx/image.h>
 #include <wx/sizer.h>
 #include <wx/webview.h>
 
+#include "core/talGlobals.h"
+#include "core/talTranslate.h"
+#include "document/talArticle.h"
 #include "page/talReportHost.h"
 #include "page/ui/talPageArea.h"
 #include "page/ui/talPdfExport.h"
+#include "page/ui/talReportResources.h"
+
+// What report pages need of the program before one is made: pictures, the
+// in-memory files with the report resources, the French texts.
+inline void talPrepareReportPages()
+{
+    talResetCopiedArticle();
+    wxInitAllImageHandlers();
+    if (!wxFileSystem::HasHandlerForPath("memory:x"))
+        wxFileSystem::AddHandler(new wxMemoryFSHandler);
+    talCurrentLanguage = "fr_FR";
+    updateTranslations();
+    talRegisterReportResources();
+}
 
 class talReportHostFrame : public wxFrame, public talReportHost {
 public:

@@ -2,9 +2,22 @@
 // working period through the template "gl.xml". The ledger itself
 // (talGrandLivreData) belongs to the accounting controller, which posts it; the
 // page reads it as last posted and never posts.
+//
+// A large ledger's data is tens of megabytes. The page is published with its
+// first part only (enough for the first screen); the rest is published beside
+// it as scripts of about a megabyte each ("gl-<n>-<part>.js", each calling
+// talReport.receive), which the page loads one after the other once it has
+// shown its first screen, showing its own progress; the window answers
+// meanwhile. Printing, the PDF and the text search first send the page what it
+// lacks (renderAllRows); the CSV text is made when the export asks for it.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/weakref.h>
 
 #include "reports/talGrandLivreReport.h"
 #include "reports/ui/talReportPage.h"
@@ -17,6 +30,7 @@ public:
     // The page area, the document and the journal list's ledger (talJournal::getLedger,
     // talAccounting::getGrandLivre), whose budget flag is the journal list's.
     talGrandLivreBook(wxWindow* parent, talDocument* document, talGrandLivreData* ledger);
+    ~talGrandLivreBook() override;
 
     wxXmlNode* generate(wxString filter) override;
     // The ";" text of the last generation (the CSV of the view).
@@ -26,11 +40,42 @@ public:
     talGrandLivreData* getLedger() const { return m_ledger; }
     bool isBudgetGL() const;
 
+    // The bytes of the page's first part, and of each part after it (each
+    // part then runs on to the end of a tag).
+    void setPartSizes(std::size_t first, std::size_t next);
+    // The last generation's data, in bytes; how many of them the page was
+    // published with; how many parts renderAllRows had to send itself.
+    std::size_t dataSize() const { return m_data.size(); }
+    std::size_t firstPartSize() const { return m_firstEnd; }
+    int partsSent() const { return m_partsSent; }
+
 protected:
     // The ledger's data written straight as text: no tree of every operation.
+    // Only the first part goes into the page.
     void generateText(const wxString& filter, std::string& out) override;
+    bool sendRemainingData() override;
 
 private:
+    // Where a part that would end at that offset ends: after the next tag.
+    std::size_t partEnd(std::size_t at) const;
+    // The script that gives the page the data from..to.
+    std::string partScript(std::size_t from, std::size_t to) const;
+    // Publishes the parts after the first under the prefix.
+    void publishParts(const wxString& prefix);
+    void removeParts();
+
     talGrandLivreData* m_ledger;
     std::unique_ptr<talGrandLivreReport> m_report;
+    wxWeakRef<wxWebView> m_view;
+    std::string m_data;
+    std::size_t m_firstEnd = 0;
+    std::size_t m_firstPart = 64 * 1024;
+    std::size_t m_nextPart = 1024 * 1024;
+    // Where each part after the first ends, and the in-memory files of those published.
+    std::vector<std::size_t> m_partEnds;
+    std::vector<wxString> m_partFiles;
+    unsigned m_generation = 0;
+    // Gone with the page: a publication still queued for it then does nothing.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    int m_partsSent = 0;
 };

@@ -6,6 +6,7 @@
 #include <wx/msgdlg.h>
 #include <wx/webview.h>
 
+#include "page/ui/talPageArea.h"
 #include "reports/talCsvExport.h"
 #include "reports/ui/talBalance.h"
 #include "reports/ui/talBalanceAge.h"
@@ -39,7 +40,22 @@ bool talSaveViewAsCsv(wxWindow* parent, const wxString& text)
     return talWriteCsvText(named, text);
 }
 
+talReportPage* talReportPageOf(wxWebView* view)
+{
+    for (wxWindow* w = view ? view->GetParent() : nullptr; w; w = w->GetParent())
+        if (auto* area = dynamic_cast<talPageArea*>(w))
+            return dynamic_cast<talReportPage*>(area->getPageBase(view));
+    return nullptr;
+}
+
 bool talRenderAllRows(wxWebView* view)
+{
+    if (talReportPage* page = talReportPageOf(view))
+        return page->renderAllRows();
+    return talRenderRowsReceived(view);
+}
+
+bool talRenderRowsReceived(wxWebView* view)
 {
     wxString result;
     return view && view->RunScript("typeof talReport === 'object' ? talReport.renderAll() : false", &result) &&

@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 class talPageBase;
+class talReportPage;
 class wxWebView;
 class wxWindow;
 
@@ -20,9 +21,15 @@ wxString talReportExportText(talPageBase* page);
 // cancelled or not written.
 bool talSaveViewAsCsv(wxWindow* parent, const wxString& text);
 
-// Makes the rows a report page's script has not made yet; false when the page
-// has no such script.
+// Makes the rows a report page's script has not made yet, its remaining data
+// sent first (talReportPage::renderAllRows); false when the page has no such
+// script or not every row could be made.
 bool talRenderAllRows(wxWebView* view);
+// The rows the data the page has received allows; false when the page has no
+// such script or part of its data has not arrived.
+bool talRenderRowsReceived(wxWebView* view);
+// The report page showing that web view in its page area, or null.
+talReportPage* talReportPageOf(wxWebView* view);
 
 // talFrame::onFind on a web view: every row made first, then the web view's
 // search with the find dialog's flags (wxFR_DOWN clear: backwards; wxFR_WHOLEWORD;

@@ -84,7 +84,7 @@ void talReportPage::fillAmountFormat()
 
 bool talReportPage::renderAllRows()
 {
-    return talRenderAllRows(m_webView);
+    return sendRemainingData() && talRenderRowsReceived(m_webView);
 }
 
 void talReportPage::print(bool toPdf)

@@ -18,7 +18,8 @@ public:
     ~talReportPage() override;
 
     // Makes the rows not made yet, so that printing, the PDF and the text search
-    // see the whole report. False when the page's script could not be run.
+    // see the whole report: every part of the data sent first. False when the
+    // page's script could not be run or some data could not be sent.
     bool renderAllRows();
     // Every row first, then the print dialog (flag false) or the PDF export
     // with its file dialog (true), on A4 in the page's orientation, laid out
@@ -41,6 +42,9 @@ protected:
     // "@decimals"): the scripts print totals as the program prints amounts.
     // The pages call it from generate, before the base fills the rest.
     void fillAmountFormat();
+    // Sends the page the data it has not received yet (a page whose data comes
+    // in parts); false when that failed.
+    virtual bool sendRemainingData() { return true; }
 
 private:
     bool m_landscape;

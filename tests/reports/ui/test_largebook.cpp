@@ -2,7 +2,8 @@
 // TAL_REPORT_BENCH_BOOK names a book (made with `tal_bench generate N SEED
 // book.talx`, entries over 2023 and 2024); the working period is 2024. Prints
 // each stage's time and checks the targets: the trial balance shown in under
-// 2 s, the general ledger's first screen in under 3 s (measure a release build).
+// 2 s, the general ledger's first screen in under 3 s with its whole data in
+// the page and under 1 s with its first part only (measure a release build).
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -78,15 +79,23 @@ TEST_F(talLargeBookTest, ReportPagesShowQuickly)
     auto* frame = new talReportHostFrame;
     frame->Show();
     auto gl = std::make_unique<talGrandLivreBook>(frame->area, nullptr, &book.ledger());
+    // The general ledger as it was before its data came in parts: the whole
+    // data in the page. A page of its own: loading a page again once every row
+    // of this ledger is made takes longer than the test waits.
+    auto glWhole = std::make_unique<talGrandLivreBook>(frame->area, nullptr, &book.ledger());
+    glWhole->setPartSizes(static_cast<size_t>(-1) / 2, 1024 * 1024);
     auto balance = std::make_unique<talBalance>(frame->area, nullptr, gl.get());
     auto age = std::make_unique<talBalanceAge>(frame->area, nullptr, gl.get());
     struct Page {
         talReportPage* page;
         const char* rows;
         double limit;
+        const char* name;
     };
-    for (const Page& p : {Page{balance.get(), "tr.account", 2.0}, Page{gl.get(), "#rows tr", 3.0},
-                          Page{age.get(), "tbody.account", 3.0}}) {
+    for (const Page& p : {Page{balance.get(), "tr.account", 2.0, "balance.xml"},
+                          Page{gl.get(), "#rows tr", 1.0, "gl.xml in parts"},
+                          Page{glWhole.get(), "#rows tr", 3.0, "gl.xml whole"},
+                          Page{age.get(), "tbody.account", 3.0, "balance_age.xml"}}) {
         bool loaded = false;
         auto onLoaded = [&](wxWebViewEvent&) { loaded = true; };
         p.page->getWebView()->Bind(wxEVT_WEBVIEW_LOADED, onLoaded);
@@ -106,10 +115,22 @@ TEST_F(talLargeBookTest, ReportPagesShowQuickly)
                                         "Math.round(v) : v)", &scripts);
         std::printf("%-20s %7.3f s shown (%7.3f s generate + fill + publish), %s rows on the first screen, "
                     "page clock %s ms\n",
-                    static_cast<const char*>(p.page->getTemplateName().utf8_str()), shown, generated,
+                    p.name, shown, generated,
                     static_cast<const char*>(rows.utf8_str()), static_cast<const char*>(scripts.utf8_str()));
         EXPECT_GT(wxAtol(rows), 0);
         EXPECT_LT(shown, p.limit) << p.page->getTemplateName();
+        if (p.page == gl.get()) {
+            // The rest of the data in the background, the window free meanwhile.
+            ASSERT_TRUE(talRunUntil([&] {
+                wxString received;
+                p.page->getWebView()->RunScript("talReport.received()", &received);
+                return received == wxString::Format("%zu", gl->dataSize());
+            }, 120000));
+            wxString parts;
+            p.page->getWebView()->RunScript("talReport.partsLoaded()", &parts);
+            std::printf("%-20s %7.3f s to receive the rest in %s parts\n", "", seconds(watch),
+                        static_cast<const char*>(parts.utf8_str()));
+        }
         watch.Start();
         ASSERT_TRUE(p.page->renderAllRows());
         std::printf("%-20s %7.3f s to make every row\n", "", seconds(watch));
@@ -117,6 +138,7 @@ TEST_F(talLargeBookTest, ReportPagesShowQuickly)
     }
     age.reset();
     balance.reset();
+    glWhole.reset();
     gl.reset();
     frame->Destroy();
     talRunFor(100);

@@ -70,14 +70,8 @@ protected:
     void SetUp() override
     {
         talTestFixture::SetUp();
-        talResetCopiedArticle();
         ASSERT_TRUE(locale.ok());
-        wxInitAllImageHandlers();
-        if (!wxFileSystem::HasHandlerForPath("memory:x"))
-            wxFileSystem::AddHandler(new wxMemoryFSHandler);
-        talCurrentLanguage = "fr_FR";
-        updateTranslations();
-        talRegisterReportResources();
+        talPrepareReportPages();
         ASSERT_TRUE(book.open(talTestDataPath("reports/book.xml")));
         book.post(day(1, wxDateTime::Jan, 2024), day(31, wxDateTime::Dec, 2024));
         frame = new talReportHostFrame;
