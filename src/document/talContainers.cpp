@@ -379,10 +379,10 @@ void put32(char*& p, std::uint32_t v)
     put16(p, v >> 16);
 }
 
-// The deflate level: a book of 100 000 entries (70 MB of text) compresses in
-// about a fifth of a second into a file a little larger than the default level
-// gives; every level reads the same.
-constexpr int kDeflateLevel = 4;
+// The deflate level: the fastest. A book of 400 000 entries (290 MB of text)
+// deflates in about half a second into 28 MB, where level 4 took 0.8-0.9 s for
+// 25 MB; every level reads the same.
+constexpr int kDeflateLevel = 1;
 
 // The archive of one member "mirel.xml" holding the bytes, built in memory.
 bool zipMember(const char* xml, std::size_t size, talTextBuffer& zip)
@@ -396,9 +396,16 @@ bool zipMember(const char* xml, std::size_t size, talTextBuffer& zip)
     const std::size_t bound = libdeflate_deflate_compress_bound(deflater, size);
     const std::size_t header = 30 + nameLength;
     const std::size_t trailer = 46 + nameLength + 22;
-    zip = talTextBuffer(header + bound + trailer);
-    const std::size_t packed =
-        zip.isOk() ? libdeflate_deflate_compress(deflater, xml, size, zip.data() + header, bound) : 0;
+    // A document's text deflates to about a tenth of its size: the archive first
+    // gets room for half the text (so that no memory is cleared for nothing), and
+    // the full bound only when that was not enough.
+    std::size_t packed = 0;
+    for (const std::size_t room : {std::min(bound, size / 2 + 65536), bound}) {
+        zip = talTextBuffer(header + room + trailer);
+        packed = zip.isOk() ? libdeflate_deflate_compress(deflater, xml, size, zip.data() + header, room) : 0;
+        if (packed != 0 || room == bound)
+            break;
+    }
     libdeflate_free_compressor(deflater);
     if (packed == 0 || packed >= 0xFFFFFFFFu)
         return false;

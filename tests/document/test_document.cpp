@@ -5,7 +5,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -252,6 +255,39 @@ TEST_F(talDocumentTest, ContainersHoldOneZipMemberOrOneLineOfStrictBase64)
     wxMemoryBuffer decoded = wxBase64Decode(base64.data(), base64.size(), wxBase64DecodeMode_Strict);
     EXPECT_EQ(std::string(static_cast<const char*>(decoded.GetData()), decoded.GetDataLen()), xml);
     EXPECT_EQ(talToXml(tal), wxString::FromUTF8(xml.data(), xml.size()));
+}
+
+// The archive's room is first guessed from the text: a text that hardly deflates
+// must still come back whole, through our reader and the toolkit's.
+TEST_F(talDocumentTest, ArchivesKeepTextsThatDeflateWellOrHardly)
+{
+    std::mt19937 random(7);
+    std::string noise(300000, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(random());
+    std::string repeated;
+    while (repeated.size() < 300000)
+        repeated += "<article code=\"A1\" libelle=\"Vente\"/>\n";
+    const std::pair<const char*, std::string> cases[] = {
+        {"noise", noise}, {"repeated", repeated}, {"one byte", "x"}, {"noise and text", noise + repeated}};
+    for (const auto& [name, text] : cases) {
+        const wxString path = tempDir() + "/texte.talx";
+        ASSERT_TRUE(talWriteTalxData(text.data(), text.size(), path)) << name;
+        talTextBuffer ours;
+        ASSERT_TRUE(talReadTalxText(path, ours)) << name;
+        EXPECT_EQ(std::string(ours.data(), ours.size()), text) << name;
+
+        wxFFileInputStream file(path);
+        wxZipInputStream zip(file);
+        std::unique_ptr<wxZipEntry> entry{zip.GetNextEntry()};
+        ASSERT_TRUE(entry) << name;
+        std::string member;
+        char buffer[4096];
+        while (zip.Read(buffer, sizeof buffer).LastRead() > 0)
+            member.append(buffer, zip.LastRead());
+        EXPECT_EQ(member, text) << name;
+        EXPECT_EQ(zip.GetLastError(), wxSTREAM_EOF) << name;
+    }
 }
 
 TEST_F(talDocumentTest, Base64ContainerIsReadWithLineEndsAndBlanks)
