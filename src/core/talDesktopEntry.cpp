@@ -1,5 +1,11 @@
 #include "core/talDesktopEntry.h"
 
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
@@ -74,8 +80,37 @@ void AppendDesktopActions(wxTextFile& file, const wxString& commandPath)
     file.AddLine("Exec=" + commandPath + " cloud");
 }
 
-bool talWriteDesktopEntry(const wxString& executablePath)
+namespace {
+
+// The entry as it stands on disk, or an empty text when it cannot be read.
+std::string readEntryBytes(const wxString& path)
 {
+    std::ifstream in(path.fn_str(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The lines as the file writes them: each one followed by a line feed, in UTF-8.
+std::string entryBytes(const wxTextFile& file)
+{
+    wxString text;
+    for (size_t i = 0; i < file.GetLineCount(); ++i)
+        text << file.GetLine(i) << '\n';
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return std::string(utf8.data(), utf8.length());
+}
+
+bool hasEntryMode(const wxString& path)
+{
+    struct stat info {};
+    return ::stat(path.fn_str(), &info) == 0 && (info.st_mode & 07777) == 0755;
+}
+
+} // namespace
+
+bool talWriteDesktopEntry(const wxString& executablePath, bool* changed)
+{
+    if (changed)
+        *changed = false;
     const wxString sep = wxFileName::GetPathSeparator();
     const wxString commandPath = talDesktopExecArgument(executablePath);
     const wxString iconPath = talResourceDir() + sep + "img" + sep + talAppCode + ".png";
@@ -107,17 +142,23 @@ bool talWriteDesktopEntry(const wxString& executablePath)
     file.AddLine("Terminal=false");
     file.AddLine("StartupNotify=true");
     AppendDesktopActions(file, commandPath);
+    // An entry already as it should be is left alone: no write, no menu refresh.
+    if (file.IsOpened() && readEntryBytes(entryPath) == entryBytes(file) && hasEntryMode(entryPath))
+        return true;
     const bool written = file.Write(wxTextFileType_Unix, wxConvUTF8);
     if (file.IsOpened())
         file.Close();
     if (!written)
         return false;
     wxFileName(entryPath).SetPermissions(0755);
+    if (changed)
+        *changed = true;
     return true;
 }
 
 void talAutoRegisterDesktopEntry()
 {
-    if (talWriteDesktopEntry(wxStandardPaths::Get().GetExecutablePath()))
+    bool changed = false;
+    if (talWriteDesktopEntry(wxStandardPaths::Get().GetExecutablePath(), &changed) && changed)
         startMenuRefresh();
 }

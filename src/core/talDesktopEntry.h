@@ -7,12 +7,14 @@
 class wxTextFile;
 
 // Writes ~/.local/share/applications/<talAppCode>.desktop for the running
-// executable and asks the desktop to refresh its menus (skipped when the
-// environment variable TALLIRO_NO_DESKTOP_REFRESH is set).
+// executable and, when its text or mode changed, asks the desktop to refresh its
+// menus (skipped when the environment variable TALLIRO_NO_DESKTOP_REFRESH is set).
 void talAutoRegisterDesktopEntry();
 
 // The same for a given executable path; false when the file could not be written.
-bool talWriteDesktopEntry(const wxString& executablePath);
+// An entry already holding that text with mode 0755 is left untouched; `changed`
+// (when given) tells whether the file was written.
+bool talWriteDesktopEntry(const wxString& executablePath, bool* changed = nullptr);
 
 // The path as one quoted argument of an Exec key: a blank, "%", quote,
 // backquote, dollar or backslash in it cannot change the command.

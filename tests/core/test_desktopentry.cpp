@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "core/talDesktopEntry.h"
@@ -81,6 +82,49 @@ TEST_F(talDesktopEntryTest, ReplacesAnExistingEntryWhole)
                                     + wxString('x', 5000) + "\n");
     ASSERT_TRUE(talWriteDesktopEntry("/opt/Mes Logiciels/talliro/comptabilite"));
     EXPECT_EQ(readBytes(entryPath()), readBytes(talTestDataPath("startup/davove.desktop")));
+}
+
+// The menu is refreshed only when the entry was written, so an entry already
+// right is neither rewritten nor refreshed at every start; a different text or
+// mode is put right.
+TEST_F(talDesktopEntryTest, WritesOnlyWhatChanged)
+{
+    const wxString program = "/opt/Mes Logiciels/talliro/comptabilite";
+    bool changed = false;
+    ASSERT_TRUE(talWriteDesktopEntry(program, &changed));
+    EXPECT_TRUE(changed);
+    const std::string golden = readBytes(entryPath());
+
+    // The file is written through a temporary file, so a rewrite shows as a new inode.
+    struct stat before {};
+    ASSERT_EQ(::stat(entryPath().fn_str(), &before), 0);
+    changed = true;
+    ASSERT_TRUE(talWriteDesktopEntry(program, &changed));
+    EXPECT_FALSE(changed);
+    struct stat after {};
+    ASSERT_EQ(::stat(entryPath().fn_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+
+    const struct {
+        const char* what;
+        std::function<void()> spoil;
+    } cases[] = {
+        {"another program path", [&] { ASSERT_TRUE(talWriteDesktopEntry("/usr/bin/comptabilite")); }},
+        {"one byte more", [&] { wxFFile(entryPath(), "a").Write("\n"); }},
+        {"one line less", [&] { wxFFile(entryPath(), "w").Write(wxString::FromUTF8(golden.substr(0, golden.rfind("Exec=")))); }},
+        {"not executable", [&] { ::chmod(entryPath().fn_str(), 0644); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil();
+        changed = false;
+        ASSERT_TRUE(talWriteDesktopEntry(program, &changed));
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(readBytes(entryPath()), golden);
+        struct stat info {};
+        ASSERT_EQ(::stat(entryPath().fn_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0755u);
+    }
 }
 
 TEST_F(talDesktopEntryTest, EmptyApplicationNameGivesAnEmptyName)
