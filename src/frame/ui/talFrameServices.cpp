@@ -18,10 +18,7 @@ void talFrame::clicEnterpriseBtn()
     talEnterpriseInfoDialog dialog(this);
     if (dialog.ShowModal() != wxID_OK)
         return;
-    setEnterpriseName(dialog.getEnteredName());
-    setEnterpriseAddress(dialog.getEnteredAddress());
-    setEnterpriseId(dialog.getEnteredId());
-    setPrecisionDecimale(dialog.getEnteredPrecisionDecimale());
+    talApplyEnterpriseInfo(dialog.getEntered());
     if (doc && !talWriteEnterpriseInfo(doc->getFso()->getXmlDoc(), talCurrentEnterpriseInfo()))
         wxLogError("%s", wxString::FromUTF8("Les informations de l'entreprise n'ont pas pu être enregistrées dans le "
                                             "document : son élément \"exercice\" est introuvable."));
