@@ -20,6 +20,7 @@
 #include "frame/talPeriodRules.h"
 #include "frame/ui/talCageControl.h"
 #include "frame/ui/talFrameEntryDialogHost.h"
+#include "journal/talVoucher.h"
 #include "journal/ui/talJrn.h"
 #include "journal/ui/talListeSaisieDlg.h"
 #include "journal/ui/talSaisiePieceDlg.h"
@@ -202,9 +203,10 @@ void talFrame::showFirstJournal()
     if (!journal)
         return;
     const wxArrayString names = journal->getJrnNameList(false);
-    if (names.empty())
+    const int shown = talVoucher::defaultJournal(names, talUserLastJrn);
+    if (shown < 0)
         return;
-    const wxString name = names.Index(talUserLastJrn) != wxNOT_FOUND ? talUserLastJrn : names[0];
+    const wxString& name = names[shown];
     if (talJournalPage* page = journal->retreiveOrAddJrn(name))
         talFrameEntryDialogHost(*this).showJournalPage(page, name);
 }
