@@ -207,7 +207,7 @@ public:
     void exportLiasse(int outputMode) override;
     void showStatementsPage(const wxString& title) override;
     // The notes of the current fiscal year as the statements page embeds them:
-    // the stored ones, else fresh notes (not stored).
+    // the stored ones, else fresh notes (not stored) (talFrameNotes.cpp).
     wxString getCurrentInstanceText();
     // The statements page, with the notes of the year (null before initialize).
     talReport* getStatementsPage();

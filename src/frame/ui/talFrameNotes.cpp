@@ -1,7 +1,7 @@
-// talFrame and the notes: storing the notes a notes page sends back, a fresh
-// instance for the year on show, the design mode of the page shown and the
-// working notes file. Only the program's own pages ("memory:" addresses it
-// loaded itself) may store notes.
+// talFrame and the notes: storing the notes a notes page sends back, the notes
+// of the year the statements page embeds, a fresh instance for the year on
+// show, the design mode of the page shown and the working notes file. Only the
+// program's own pages ("memory:" addresses it loaded itself) may store notes.
 #include "frame/ui/talFrame.h"
 
 #include <wx/filename.h>
@@ -12,8 +12,11 @@
 #include <wx/xml/xml.h>
 
 #include "core/talGlobals.h"
+#include "core/talSystem.h"
+#include "document/talAccounting.h"
 #include "document/talNotesInstances.h"
 #include "document/ui/talDocument.h"
+#include "reports/talLiasseNotes.h"
 
 namespace {
 
@@ -63,6 +66,22 @@ wxString talFrame::resetInstance(const wxString& kind)
     if (!text.empty())
         theDocumentIsModified();
     return text;
+}
+
+wxString talFrame::getCurrentInstanceText()
+{
+    wxXmlNode* exercice = doc ? getExerciceNode() : nullptr;
+    if (!exercice)
+        return wxString();
+    const wxString kind = rDavove && rDavove->isForecast() ? "prevision" : "realisation";
+    const wxString year = currentYear();
+    wxXmlNode* node = talGetInstanceCopy(exercice, kind, year);
+    if (!node) {
+        std::unique_ptr<talInstanceChooser> chooser = createInstanceChooser();
+        node = talCreateInstance(*doc->getFso(), exercice, kind, talCurrentSystem.getModelCode(), year, previousYear(),
+                                 *chooser);
+    }
+    return talInstanceXmlText(node);
 }
 
 bool talFrame::currentPageIsWebView()

@@ -1,15 +1,10 @@
 // talFrame's part of the statements: the statements dialog, the page in the
-// page area with the notes of the year, and the workbooks.
+// page area with the notes of the year (talFrameNotes.cpp), and the workbooks.
 #include <wx/webview.h>
 
-#include "core/talGlobals.h"
-#include "core/talSystem.h"
-#include "document/talAccounting.h"
-#include "document/talNotesInstances.h"
 #include "document/ui/talDocument.h"
 #include "frame/ui/talFrame.h"
 #include "page/ui/talPageArea.h"
-#include "reports/talLiasseNotes.h"
 #include "reports/talReferenceManager.h"
 #include "reports/ui/talLiasse.h"
 #include "reports/ui/talLiasseDialog.h"
@@ -21,23 +16,6 @@ talReport* talFrame::getStatementsPage()
     if (page)
         page->setInstanceProvider([this] { return getCurrentInstanceText(); });
     return page;
-}
-
-wxString talFrame::getCurrentInstanceText()
-{
-    wxXmlNode* exercice = doc ? getExerciceNode() : nullptr;
-    if (!exercice)
-        return wxString();
-    const wxString kind = rDavove && rDavove->isForecast() ? "prevision" : "realisation";
-    const wxString year = talExoYears.IsEmpty() ? wxString() : talExoYears[0];
-    const wxString previous = talExoYears.GetCount() > 1 ? talExoYears[1] : wxString();
-    wxXmlNode* node = talGetInstanceCopy(exercice, kind, year);
-    if (!node) {
-        std::unique_ptr<talInstanceChooser> chooser = createInstanceChooser();
-        node = talCreateInstance(*doc->getFso(), exercice, kind, talCurrentSystem.getModelCode(), year, previous,
-                                 *chooser);
-    }
-    return talInstanceXmlText(node);
 }
 
 bool talFrame::runStatementsDialog()
