@@ -26,7 +26,7 @@ wxString csvAmount(double amount)
 void addSides(wxString& text, double balance, double& debitTotal, double& creditTotal)
 {
     const talSoldeType side = talSoldeTypeOf(balance);
-    const wxString amount = talCsvAmount(std::fabs(balance));
+    const wxString amount = csvAmount(balance);
     text << (side == TAL_SOLDE_DEBIT ? amount : wxString()) << ';' << (side == TAL_SOLDE_CREDIT ? amount : wxString());
     if (side == TAL_SOLDE_DEBIT)
         debitTotal += balance;

@@ -43,7 +43,7 @@ public:
     // export text (until the next generate).
     bool exportFEC(std::size_t& counter, wxChar separator, talStoppableProgress* progress, wxString& rows);
 
-    // The text's head (nothing) and foot: ";Total;" and the six totals of the
+    // The text's head (the columns' names) and foot: ";Total;" and the six totals of the
     // lines written ("0" left empty), without a line end.
     void addPageHead();
     void addPageFoot();

@@ -7,8 +7,8 @@
 #include <wx/log.h>
 #include <wx/weakref.h>
 
-#include "core/talGlobals.h"
 #include "core/ui/talFileDialog.h"
+#include "page/ui/talReportResources.h"
 
 wxDEFINE_EVENT(TAL_PDF_SAVED_EVENT, wxWebViewEvent);
 
@@ -84,7 +84,7 @@ const wxString& printPagesScript()
 {
     static wxString script;
     if (script.empty()) {
-        const wxString path = talResourceDir() + "/davove-res/print-pages.js";
+        const wxString path = talReportResourceDir() + wxFileName::GetPathSeparator() + "print-pages.js";
         wxFFile file(path, "rb");
         if (!file.IsOpened() || !file.ReadAll(&script, wxConvUTF8) || script.empty())
             wxLogError("Impossible de lire %s : la page est imprimée sans en-têtes répétés ni numéros de page.", path);

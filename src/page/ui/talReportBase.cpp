@@ -15,13 +15,9 @@
 #include "page/talReportTemplate.h"
 #include "page/ui/talPageArea.h"
 #include "page/ui/talPdfExport.h"
+#include "page/ui/talReportResources.h"
 
 namespace {
-
-wxString davoveRes()
-{
-    return talResourceDir() + wxFileName::GetPathSeparator() + "davove-res";
-}
 
 // The hidden window of the process's first web view. It never keeps the program
 // running: when the last main window goes, it goes too.
@@ -105,7 +101,7 @@ bool talReportBase::loadTemplate()
         wxLogError("%s", L"Fichier template non défini");
         return false;
     }
-    const wxString path = davoveRes() + wxFileName::GetPathSeparator() + m_templateName;
+    const wxString path = talReportResourceDir() + wxFileName::GetPathSeparator() + m_templateName;
     wxString content;
     if (!talReadTemplateFile(path, content)) {
         wxLogMessage("%s", "Impossible de charger le rapport!!! Le template: " + talCurrentSystem.getTemplateDir() +
@@ -137,7 +133,7 @@ wxString talReportBase::getContent()
         // The statements dialog only offers the system's sheets; anything else is skipped.
         if (index < 0 || static_cast<size_t>(index) >= sheets.size())
             continue;
-        const wxString path = davoveRes() + sep + talCurrentSystem.getTemplateDir() + "reports" + sep +
+        const wxString path = talReportResourceDir() + sep + talCurrentSystem.getTemplateDir() + "reports" + sep +
                               sheets[index].getCode() + ".html.twig";
         wxString sheet;
         if (!talReadTemplateFile(path, sheet))

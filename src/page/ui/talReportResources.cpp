@@ -9,10 +9,15 @@
 #include "core/talGlobals.h"
 #include "page/talMemoryResources.h"
 
+wxString talReportResourceDir()
+{
+    return talResourceDir() + wxFileName::GetPathSeparator() + "davove-res";
+}
+
 void talRegisterReportResources()
 {
     const wxString sep = wxFileName::GetPathSeparator();
-    const wxString res = talResourceDir() + sep + "davove-res";
+    const wxString res = talReportResourceDir();
     if (wxDir::Exists(res)) {
         for (const char* name : {"gl.js", "balance.js", "balance_age.js", "reporting.js"})
             addMemoryRessource(res, name, "text/javascript");

@@ -9,7 +9,7 @@
 #include "page/talMemoryResources.h"
 
 talGrandLivreBook::talGrandLivreBook(wxWindow* parent, talDocument* document, talGrandLivreData* ledger)
-    : talReportPage(parent, ledger && ledger->isBudgetGL(), "gl.xml", false), m_ledger(ledger), m_view(m_webView)
+    : talReportPage(parent, ledger && ledger->isBudgetGL(), "gl.xml", false), m_ledger(ledger)
 {
     setDocument(document);
     if (m_ledger)
@@ -106,7 +106,7 @@ void talGrandLivreBook::setPartSizes(std::size_t first, std::size_t next)
 
 bool talGrandLivreBook::sendRemainingData()
 {
-    wxWebView* view = m_view.get();
+    wxWebView* view = liveWebView();
     if (!view)
         return false;
     if (m_firstEnd >= m_data.size())

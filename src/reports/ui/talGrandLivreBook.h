@@ -17,8 +17,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/weakref.h>
-
 #include "reports/talGrandLivreReport.h"
 #include "reports/ui/talReportPage.h"
 
@@ -66,7 +64,6 @@ private:
 
     talGrandLivreData* m_ledger;
     std::unique_ptr<talGrandLivreReport> m_report;
-    wxWeakRef<wxWebView> m_view;
     std::string m_data;
     std::size_t m_firstEnd = 0;
     std::size_t m_firstPart = 64 * 1024;

@@ -8,17 +8,9 @@
 #include "core/talSystem.h"
 #include "page/talMemoryResources.h"
 #include "page/talReportTemplate.h"
+#include "page/ui/talReportResources.h"
 #include "reports/talLiasseNotes.h"
 #include "reports/talReportingData.h"
-
-namespace {
-
-wxString davoveRes()
-{
-    return talResourceDir() + wxFileName::GetPathSeparator() + "davove-res";
-}
-
-}  // namespace
 
 talReport::talReport(wxWindow* parent, talDocument* document, bool budget)
     : talReportPage(parent, budget, "reporting.xml", false)
@@ -67,7 +59,7 @@ wxString talReport::sheetsContent()
     for (const int index : getSelections()) {
         if (index < 0 || static_cast<size_t>(index) >= sheets.size())
             continue;
-        const wxString path = davoveRes() + sep + talCurrentSystem.getTemplateDir() + "reports" + sep +
+        const wxString path = talReportResourceDir() + sep + talCurrentSystem.getTemplateDir() + "reports" + sep +
                               sheets[index].getCode() + ".html.twig";
         if (wxFileName::FileExists(path))
             continue;
@@ -94,7 +86,7 @@ bool talReport::loadTemplate()
         return false;
     }
     wxString content;
-    if (!talReadTemplateFile(davoveRes() + wxFileName::GetPathSeparator() + m_templateName, content)) {
+    if (!talReadTemplateFile(talReportResourceDir() + wxFileName::GetPathSeparator() + m_templateName, content)) {
         wxLogMessage("%s", "Impossible de charger le rapport!!! Le template: " + talCurrentSystem.getTemplateDir() +
                                m_templateName + " est inacessible!");
         return false;
@@ -109,7 +101,7 @@ bool talReport::loadTemplate()
     fillAmountFormat();
     saveReport();
     if (talDebuging) {
-        const wxString res = davoveRes();
+        const wxString res = talReportResourceDir();
         reloadMemoryRessource(res, "reporting.js", "text/javascript");
         reloadMemoryRessource(res, "landscape.css", "text/css");
         const wxString styles = res + wxFileName::GetPathSeparator() + "styles";

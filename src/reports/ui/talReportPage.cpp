@@ -14,6 +14,7 @@
 #include "page/talReportTemplate.h"
 #include "page/ui/talPageArea.h"
 #include "page/ui/talPdfExport.h"
+#include "page/ui/talReportResources.h"
 #include "reports/talReportDataText.h"
 #include "reports/ui/talReportCommands.h"
 
@@ -24,7 +25,7 @@ talReportPage::talReportPage(wxWindow* parent, bool forecast, const wxString& te
     // The pages' own scripts are registered with the others by the main window;
     // the script they share is registered by the first page.
     if (!talMemoryFileExists("report.js"))
-        addMemoryRessource(talResourceDir() + wxFileName::GetPathSeparator() + "davove-res", "report.js",
+        addMemoryRessource(talReportResourceDir(), "report.js",
                            "text/javascript");
 }
 

@@ -45,6 +45,8 @@ protected:
     // Sends the page the data it has not received yet (a page whose data comes
     // in parts); false when that failed.
     virtual bool sendRemainingData() { return true; }
+    // The web view while it lives; null once the window is destroyed.
+    wxWebView* liveWebView() const { return m_view.get(); }
 
 private:
     bool m_landscape;
