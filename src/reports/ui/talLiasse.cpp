@@ -132,6 +132,7 @@ talReportingManager::~talReportingManager() = default;
 
 void talReportingManager::print()
 {
-    if (m_report && m_report->getWebView())
-        m_report->getWebView()->Print();
+    // Through the page's own printing: A4 pages with their heads and numbers.
+    if (m_report)
+        m_report->print(false);
 }
