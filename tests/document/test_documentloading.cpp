@@ -84,15 +84,8 @@ wxString readText(const wxString& path)
 
 // The fixture resource folder: a catalogue and the configuration documents of
 // three systems with their notes templates.
-class talDocumentLoadingTest : public talTestFixture {
+class talDocumentLoadingTest : public talStartupResourcesTest {
 protected:
-    void SetUp() override
-    {
-        talTestFixture::SetUp();
-        talExecutablePath = talTestDataPath("startup");
-        initReferentiels();
-        log().clear();
-    }
     bool open(const char* xml)
     {
         return fso.setXmlDoc(wxString::FromUTF8(xml));

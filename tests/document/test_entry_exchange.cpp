@@ -207,8 +207,9 @@ TEST(talImportLines, DatesReadInTheirFormatsAndImpossibleOnesAreRefused)
         wxDateTime date;
         const bool read = talDecodeImportDate(c.text, date);
         EXPECT_EQ(read, *c.day != 0);
-        if (read && *c.day)
+        if (read && *c.day) {
             EXPECT_EQ(date.Format("%Y-%m-%d"), c.day);
+        }
     }
     wxDateTime untouched(5, wxDateTime::May, 2020);
     EXPECT_FALSE(parseSageDate(untouched, "310223"));

@@ -25,15 +25,8 @@ public:
     }
 };
 
-class talNotesStorageTest : public talTestFixture {
+class talNotesStorageTest : public talStartupResourcesTest {
 protected:
-    void SetUp() override
-    {
-        talTestFixture::SetUp();
-        talExecutablePath = talTestDataPath("startup");
-        initReferentiels();
-        log().clear();
-    }
     void open(const char* xml) { ASSERT_TRUE(fso.setXmlDoc(wxString::FromUTF8(xml))); }
     wxXmlNode* exercice() { return fso.getXmlDoc().GetRoot()->GetChildren(); }
     // The document's text without declaration, on one line.

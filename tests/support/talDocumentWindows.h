@@ -199,3 +199,22 @@ protected:
     talDocManager* manager = nullptr;
     wxDocTemplate* docTemplate = nullptr;
 };
+
+// A window test on the fixture document, opened and unmodified, with its main
+// window and an empty log.
+class talOpenDocumentTest : public talDocumentWindowsTest {
+protected:
+    void SetUp() override
+    {
+        talDocumentWindowsTest::SetUp();
+        doc = open(copyFixture());
+        ASSERT_NE(doc, nullptr) << logText();
+        frame = talFrameOf(doc);
+        ASSERT_NE(frame, nullptr);
+        doc->Modify(false);
+        log().clear();
+    }
+
+    talDocument* doc = nullptr;
+    talFrame* frame = nullptr;
+};

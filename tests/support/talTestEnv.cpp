@@ -10,6 +10,7 @@
 #include <wx/stdpaths.h>
 
 #include "core/talGlobals.h"
+#include "core/talReferentiel.h"
 
 wxString talTestSourceDir()
 {
@@ -77,4 +78,12 @@ wxString talTestFixture::tempDir()
     if (m_tempDir.empty())
         m_tempDir = talTestMakeTempDir();
     return m_tempDir;
+}
+
+void talStartupResourcesTest::SetUp()
+{
+    talTestFixture::SetUp();
+    talExecutablePath = talTestDataPath("startup");
+    initReferentiels();
+    log().clear();
 }

@@ -45,3 +45,11 @@ private:
     std::unique_ptr<talTestLog> m_log;
     wxString m_tempDir;
 };
+
+// A case on the fixture resource folder of tests/data/startup (a catalogue and
+// the configuration documents of three systems with their notes templates),
+// its reference data loaded and the log empty.
+class talStartupResourcesTest : public talTestFixture {
+protected:
+    void SetUp() override;
+};

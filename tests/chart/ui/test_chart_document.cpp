@@ -25,19 +25,8 @@
 
 namespace {
 
-class talChartDocumentTest : public talDocumentWindowsTest {
+class talChartDocumentTest : public talOpenDocumentTest {
 protected:
-    void SetUp() override
-    {
-        talDocumentWindowsTest::SetUp();
-        doc = open(copyFixture());
-        ASSERT_NE(doc, nullptr) << logText();
-        frame = talFrameOf(doc);
-        ASSERT_NE(frame, nullptr);
-        doc->Modify(false);
-        log().clear();
-    }
-
     // Clicks the ribbon button of the command.
     void click(const wxString& command)
     {
@@ -69,9 +58,6 @@ protected:
         }
         return wxJoin(parts, '|', 0);
     }
-
-    talDocument* doc = nullptr;
-    talFrame* frame = nullptr;
 };
 
 // Answers the trial-balance parameters: the columns, the technique, the reference and the dates.

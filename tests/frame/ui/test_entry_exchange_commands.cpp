@@ -19,19 +19,8 @@
 
 namespace {
 
-class talEntryExchangeCommandsTest : public talDocumentWindowsTest {
+class talEntryExchangeCommandsTest : public talOpenDocumentTest {
 protected:
-    void SetUp() override
-    {
-        talDocumentWindowsTest::SetUp();
-        doc = open(copyFixture());
-        ASSERT_NE(doc, nullptr) << logText();
-        frame = talFrameOf(doc);
-        ASSERT_NE(frame, nullptr);
-        doc->Modify(false);
-        log().clear();
-    }
-
     void click(const wxString& command)
     {
         const int id = talCommandId(frame, command);
@@ -64,9 +53,6 @@ protected:
                 refs.push_back(entry->storedReference());
         return refs;
     }
-
-    talDocument* doc = nullptr;
-    talFrame* frame = nullptr;
 };
 
 int firstSeparator(wxDialog* shown)

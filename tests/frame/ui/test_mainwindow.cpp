@@ -168,9 +168,7 @@ TEST_F(talMainWindowTest, EveryCommandKeywordReachesItsOperationWithTheButtonLab
 
 TEST_F(talMainWindowTest, AnOpenedDocumentShowsRibbonPeriodToolbarAndStatusBar)
 {
-    talDocument* doc = open(copyFixture());
-    ASSERT_NE(doc, nullptr) << logText();
-    talFrame* frame = talFrameOf(doc);
+    talFrame* frame = openFrame(copyFixture());
     ASSERT_NE(frame, nullptr);
 
     wxRibbonBar* ribbon = frame->getRibbon();

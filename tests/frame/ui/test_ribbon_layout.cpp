@@ -64,9 +64,7 @@ protected:
 TEST_F(talRibbonLayoutTest, ButtonLabelsKeepInsideTheirButtonsOnEveryPage)
 {
     updateTranslations();   // the French labels, as the program shows them
-    talDocument* doc = open(copyFixture());
-    ASSERT_NE(doc, nullptr) << logText();
-    talFrame* frame = talFrameOf(doc);
+    talFrame* frame = openFrame(copyFixture());
     ASSERT_NE(frame, nullptr);
     wxRibbonBar* ribbon = frame->getRibbon();
     ASSERT_NE(ribbon, nullptr);

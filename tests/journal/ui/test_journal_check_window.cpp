@@ -4,7 +4,6 @@
 // self-tests exist only in debug mode.
 #include <gtest/gtest.h>
 #include <wx/filedlg.h>
-#include <wx/fs_mem.h>
 #include <wx/ffile.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -57,8 +56,6 @@ protected:
     void SetUp() override
     {
         talDocumentWindowsTest::SetUp();
-        if (!wxFileSystem::HasHandlerForPath("memory:x"))
-            wxFileSystem::AddHandler(new wxMemoryFSHandler);
         doc = open(copyFixture());
         ASSERT_NE(doc, nullptr) << logText();
         frame = talFrameOf(doc);
@@ -73,13 +70,7 @@ protected:
         page->goingToShow(page->getName());
     }
 
-    int commandId(const wxString& command)
-    {
-        for (const auto& [id, text] : frame->getCommandMap())
-            if (text == command)
-                return id;
-        return 0;
-    }
+    int commandId(const wxString& command) const { return talCommandId(frame, command); }
 
     // Shows the "View" tab and waits for the printable journal to load in it.
     void showViewTab()

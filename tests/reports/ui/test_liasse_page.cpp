@@ -29,6 +29,7 @@
 #include "../talModelSystem.h"
 #include "talTestEnv.h"
 #include "talUiWait.h"
+#include "talWebViewScript.h"
 
 namespace {
 
@@ -149,18 +150,7 @@ protected:
         page->getWebView()->Unbind(wxEVT_WEBVIEW_LOADED, onLoaded);
     }
 
-    wxString eval(const wxString& expression)
-    {
-        wxString codes;
-        EXPECT_TRUE(page->getWebView()->RunScript(
-            "Array.from(String(" + expression + ")).map(c => c.codePointAt(0)).join(',')", &codes))
-            << expression;
-        wxString result;
-        for (const wxString& code : wxSplit(codes, ','))
-            if (!code.empty())
-                result << wxUniChar(static_cast<wxUint32>(wxAtol(code)));
-        return result;
-    }
+    wxString eval(const wxString& expression) { return talWebViewText(page->getWebView(), expression); }
 
     void selectAll(bool largeTitles)
     {

@@ -254,8 +254,9 @@ TEST_F(talReportsInMainWindowTest, ReportPdfRepeatsItsColumnHeadsAndNumbersItsPa
             EXPECT_EQ(seen, 2) << account;
         }
 
-        if (c.picture)
+        if (c.picture) {
             EXPECT_GT(wxFileName::GetSize(talKeepPdfPage(path, 2, c.picture)), 5000u);
+        }
     }
 }
 

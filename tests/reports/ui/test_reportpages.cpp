@@ -36,6 +36,7 @@
 #include "talReportHostFrame.h"
 #include "talTestEnv.h"
 #include "talUiWait.h"
+#include "talWebViewScript.h"
 #include "talWebViewSnapshot.h"
 
 namespace {
@@ -102,18 +103,9 @@ protected:
         page.getWebView()->Unbind(wxEVT_WEBVIEW_LOADED, onLoaded);
     }
 
-    // A script's value as text, carried as code points so that no conversion can alter it.
     wxString eval(talReportBase& page, const wxString& expression)
     {
-        wxString codes;
-        EXPECT_TRUE(page.getWebView()->RunScript(
-            "Array.from(String(" + expression + ")).map(c => c.codePointAt(0)).join(',')", &codes))
-            << expression;
-        wxString result;
-        for (const wxString& code : wxSplit(codes, ','))
-            if (!code.empty())
-                result << wxUniChar(static_cast<wxUint32>(wxAtol(code)));
-        return result;
+        return talWebViewText(page.getWebView(), expression);
     }
     long count(talReportBase& page, const wxString& selector)
     {
