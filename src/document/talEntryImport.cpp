@@ -293,7 +293,7 @@ talImportRows talReadImportRows(const wxString& text, talImportLayout layout, wx
     return read;
 }
 
-bool parseSageDate(wxDateTime& date, const wxString& text)
+bool parseSixDigitDate(wxDateTime& date, const wxString& text)
 {
     if (text.length() != 6 || !digitsAt(text, 0, 6))
         return false;
@@ -306,7 +306,7 @@ bool parseSageDate(wxDateTime& date, const wxString& text)
 
 bool talDecodeImportDate(const wxString& text, wxDateTime& date)
 {
-    if (parseSlashDate(text, date) || parseSageDate(date, text))
+    if (parseSlashDate(text, date) || parseSixDigitDate(date, text))
         return true;
     if (!talDateFormat.empty()
         && parseWhole(text, date, [&](wxDateTime& d, wxString::const_iterator& end) {

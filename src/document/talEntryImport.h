@@ -63,7 +63,7 @@ void talReadImportRows(const wxString& text, talImportLayout layout, wxChar sepa
 
 // A date written as six digits DDMMYY (years below 30 are 20YY, others 19YY); false,
 // the date left alone, for any other text or an impossible date.
-bool parseSageDate(wxDateTime& date, const wxString& text);
+bool parseSixDigitDate(wxDateTime& date, const wxString& text);
 // The date of an import row, trying in turn: %d/%m/%Y (four-digit year, anything
 // after it ignored), six digits, the program's date format, a free-form date, ISO
 // 8601 (with or without time), RFC 822. False when none reads, or the date is

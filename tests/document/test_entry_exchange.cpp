@@ -212,7 +212,7 @@ TEST(talImportLines, DatesReadInTheirFormatsAndImpossibleOnesAreRefused)
         }
     }
     wxDateTime untouched(5, wxDateTime::May, 2020);
-    EXPECT_FALSE(parseSageDate(untouched, "310223"));
+    EXPECT_FALSE(parseSixDigitDate(untouched, "310223"));
     EXPECT_EQ(untouched.Format("%Y-%m-%d"), "2020-05-05");
 }
 

@@ -26,15 +26,6 @@
 #include "reports/ui/talChartPrinting.h"
 #include "reports/ui/talReportCommands.h"
 
-namespace {
-
-void notAvailable()
-{
-    wxLogMessage("%s", "Fonction non disponible");
-}
-
-}   // namespace
-
 void talFrame::showPage(const wxString&, const wxString&)
 {
 }
