@@ -406,3 +406,29 @@ void talJournal::displayNonEqInfo() { m_host.displayNonEqInfo(); }
 void talJournal::resetEqInfo() { m_host.resetEqInfo(); }
 void talJournal::displayNoCommentInfo() { m_host.displayNoCommentInfo(); }
 void talJournal::resetCommentInfo() { m_host.resetCommentInfo(); }
+
+std::string talJournal::exportEcritures()
+{
+    std::string text;
+    for (talJournalPage* page : m_pages) {
+        if (!page) {
+            logInvalidJournal();
+            continue;
+        }
+        page->exportEcritures(text);
+    }
+    return text;
+}
+
+std::string talJournal::exportFEC(std::size_t& counter, wxChar separator)
+{
+    std::string text;
+    for (talJournalPage* page : m_pages) {
+        if (!page) {
+            logInvalidJournal();
+            continue;
+        }
+        page->exportFEC(counter, separator, text);
+    }
+    return text;
+}
