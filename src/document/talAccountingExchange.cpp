@@ -7,7 +7,6 @@
 #include <string>
 
 #include <wx/filename.h>
-#include <wx/intl.h>
 #include <wx/log.h>
 
 #include "core/talFileReaders.h"
@@ -33,32 +32,6 @@ bool writeWhole(const wxString& path, const std::string& bytes)
 }
 
 }   // namespace
-
-std::string talJournal::exportEcritures()
-{
-    std::string text;
-    for (talJournalPage* page : m_pages) {
-        if (!page) {
-            wxLogError("%s", _("Erreur n°105c: Journal invalide"));
-            continue;
-        }
-        page->exportEcritures(text);
-    }
-    return text;
-}
-
-std::string talJournal::exportFEC(std::size_t& counter, wxChar separator)
-{
-    std::string text;
-    for (talJournalPage* page : m_pages) {
-        if (!page) {
-            wxLogError("%s", _("Erreur n°105c: Journal invalide"));
-            continue;
-        }
-        page->exportFEC(counter, separator, text);
-    }
-    return text;
-}
 
 void talAccounting::importEcritures(const wxString& source)
 {

@@ -82,6 +82,15 @@ wxXmlNode* talGetExerciceNode(wxXmlDocument& tree)
     return isElement(first, "exercice") ? first : nullptr;
 }
 
+wxXmlNode* talFindExerciceNode(wxXmlDocument& tree)
+{
+    wxXmlNode* root = tree.IsOk() ? tree.GetRoot() : nullptr;
+    if (!isElement(root, "talliro"))
+        return nullptr;
+    wxXmlNode* first = root->GetChildren();
+    return isElement(first, "exercice") ? first : nullptr;
+}
+
 bool talLoadDocumentData(talFileFormat& fso, talInstanceChooser& chooser, talLoadedDocument& loaded)
 {
     wxXmlDocument& tree = fso.getXmlDoc();

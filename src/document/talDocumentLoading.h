@@ -18,6 +18,8 @@ struct talLoadedDocument {
 // "E343 Document invalide" (message) when the tree is not loaded, the
 // unsupported-format warning when the root is another element.
 wxXmlNode* talGetExerciceNode(wxXmlDocument& tree);
+// The same element without any message: null for any other tree.
+wxXmlNode* talFindExerciceNode(wxXmlDocument& tree);
 
 // Reads the document's settings into talCurrentSystem, the enterprise values,
 // talPrecisionDecimale, talDateCloture, talNumBIC and talDenBIC, loads the

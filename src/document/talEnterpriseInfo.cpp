@@ -5,6 +5,7 @@
 #include <wx/xml/xml.h>
 
 #include "core/talGlobals.h"
+#include "document/talDocumentLoading.h"
 
 talEnterpriseInfo talCurrentEnterpriseInfo()
 {
@@ -41,11 +42,8 @@ void talApplyEnterpriseInfo(const talEnterpriseInfo& info)
 
 bool talWriteEnterpriseInfo(wxXmlDocument& tree, const talEnterpriseInfo& info)
 {
-    wxXmlNode* root = tree.IsOk() ? tree.GetRoot() : nullptr;
-    if (!root || root->GetName() != "talliro")
-        return false;
-    wxXmlNode* exercice = root->GetChildren();
-    if (!exercice || exercice->GetType() != wxXML_ELEMENT_NODE || exercice->GetName() != "exercice")
+    wxXmlNode* exercice = talFindExerciceNode(tree);
+    if (!exercice)
         return false;
     const int precision = std::clamp(info.precision, talMinPrecisionDecimale, talMaxPrecisionDecimale);
     const wxString values[][2] = {

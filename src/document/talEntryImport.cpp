@@ -424,14 +424,15 @@ void talImportGrouper::add(const wxArrayString& row)
     talMouvementType type = TAL_MVT_DEBIT;
     wxString counterpart;
     double amount = 0.0;
+    const wxString amountText = talCurrentToCLocale(row[2]);
     if (row[1].empty())
         reason = wxString::FromUTF8("numéro de compte non spécifié");
     else if (!talImportSide(row[3], type, counterpart))
         reason = wxString::FromUTF8("sens « ") + row[3]
                  + wxString::FromUTF8(" » non reconnu (D, C, DE:compte ou CE:compte attendu)");
-    else if (talCurrentToCLocale(row[2]).empty())
+    else if (amountText.empty())
         reason = wxString::FromUTF8("montant vide");
-    else if (!talReadPlainAmount(talCurrentToCLocale(row[2]), amount))
+    else if (!talReadPlainAmount(amountText, amount))
         reason = wxString::FromUTF8("montant « ") + row[2] + wxString::FromUTF8(" » illisible");
 
     const std::string key = groupKey(piece, journal, day);

@@ -9,6 +9,7 @@
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
 #include "document/talAccountingHost.h"
+#include "document/talDocumentLoading.h"
 #include "document/talFileFormat.h"
 #include "document/talGrandLivreData.h"
 #include "document/talJournalPage.h"
@@ -23,15 +24,6 @@ wxXmlNode* firstElement(wxXmlNode* parent, const wxString& name)
         if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == name)
             return child;
     return nullptr;
-}
-
-// The "exercice" element when the tree is a loaded "talliro" document with it first, else null.
-wxXmlNode* exerciceOf(wxXmlDocument& doc)
-{
-    if (!doc.IsOk() || doc.GetRoot() == nullptr || doc.GetRoot()->GetName() != "talliro")
-        return nullptr;
-    wxXmlNode* first = doc.GetRoot()->GetChildren();
-    return first != nullptr && first->GetName() == "exercice" ? first : nullptr;
 }
 
 const wxString kSameName = "Another journal has the same name. Please try again with another name.";
@@ -76,7 +68,7 @@ void talJournal::displayList()
                                "Le format de votre document n'est pas pris en charge par cette version de TALLIRO."));
         return;
     }
-    wxXmlNode* exercice = exerciceOf(doc);
+    wxXmlNode* exercice = talFindExerciceNode(doc);
     if (exercice == nullptr)
         return;
 
@@ -142,7 +134,7 @@ std::vector<wxXmlNode*> talJournal::getXmlNodes() const
 
 void talJournal::updateXml()
 {
-    wxXmlNode* exercice = exerciceOf(m_fso.getXmlDoc());
+    wxXmlNode* exercice = talFindExerciceNode(m_fso.getXmlDoc());
     if (exercice == nullptr)
         return;
     auto* fresh = new wxXmlNode(wxXML_ELEMENT_NODE, m_elementName);
@@ -181,7 +173,7 @@ void talJournal::updateXml()
 
 wxXmlNode* talJournal::livreJournalNode() const
 {
-    return firstElement(exerciceOf(m_fso.getXmlDoc()), m_elementName);
+    return firstElement(talFindExerciceNode(m_fso.getXmlDoc()), m_elementName);
 }
 
 void talJournal::retire(wxXmlNode* node)
@@ -406,3 +398,29 @@ void talJournal::displayNonEqInfo() { m_host.displayNonEqInfo(); }
 void talJournal::resetEqInfo() { m_host.resetEqInfo(); }
 void talJournal::displayNoCommentInfo() { m_host.displayNoCommentInfo(); }
 void talJournal::resetCommentInfo() { m_host.resetCommentInfo(); }
+
+std::string talJournal::exportEcritures()
+{
+    std::string text;
+    for (talJournalPage* page : m_pages) {
+        if (!page) {
+            logInvalidJournal();
+            continue;
+        }
+        page->exportEcritures(text);
+    }
+    return text;
+}
+
+std::string talJournal::exportFEC(std::size_t& counter, wxChar separator)
+{
+    std::string text;
+    for (talJournalPage* page : m_pages) {
+        if (!page) {
+            logInvalidJournal();
+            continue;
+        }
+        page->exportFEC(counter, separator, text);
+    }
+    return text;
+}
