@@ -59,11 +59,13 @@ var talReport = (function () {
 
     // The data after the page's first part: #data holds the first bytes of the
     // data, data-received says how many, data-total how many there are in all
-    // (absent: everything is there); the rest comes as the scripts
-    // data-parts + 0 .. data-part-count - 1 ("memory:gl-7-0.js"), each calling
-    // receive() with the next part, loaded one after the other once the page
-    // has shown itself. Each part ends after a tag.
-    var stream = {received: 0, total: 0, reader: null, parts: "", partCount: 0, partsLoaded: 0};
+    // (absent: everything is there; while the program still writes the data, a
+    // guess larger than what it wrote, which each part brings up to date); the
+    // rest comes as the scripts data-parts + 0, 1, 2 … ("memory:gl-7-0.js"),
+    // each calling receive() with the next part, loaded one after the other
+    // once the page has shown itself, until the data is complete. Each part
+    // ends after a tag.
+    var stream = {received: 0, total: 0, reader: null, parts: "", partsLoaded: 0};
     (function () {
         var island = document.getElementById("data");
         var received = island ? parseInt(island.dataset.received, 10) : NaN;
@@ -72,13 +74,12 @@ var talReport = (function () {
             stream.received = received;
             stream.total = total;
             stream.parts = island.dataset.parts || "";
-            stream.partCount = parseInt(island.dataset.partCount, 10) || 0;
         }
     })();
 
     // A part not published yet is asked for again a little later, for ten seconds.
     function loadPart(index, tries) {
-        if (index >= stream.partCount || complete())
+        if (complete() || !stream.parts)
             return;
         var script = document.createElement("script");
         script.src = stream.parts + index + ".js";
@@ -163,13 +164,15 @@ var talReport = (function () {
     }
 
     // The next part of the data, from byte offset from to byte offset to of
-    // total; a part that does not follow what arrived is ignored. Returns the
-    // bytes received so far.
+    // total (the whole size once the last part comes, a guess before); a part
+    // that does not follow what arrived is ignored. Returns the bytes received
+    // so far.
     function receive(part, from, to, total) {
-        if (!stream.reader || from !== stream.received || total !== stream.total || to < from)
+        if (!stream.reader || from !== stream.received || to < from || total < to)
             return stream.received;
         stream.reader.append(part);
         stream.received = to;
+        stream.total = total;
         showProgress();
         for (var i = 0; i < renderers.length; i++)
             renderers[i].resume();

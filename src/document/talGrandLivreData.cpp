@@ -37,6 +37,7 @@ void talGrandLivreData::setNodes(wxXmlNode* planNode, wxXmlNode* balancesNode)
 
 void talGrandLivreData::resetComptes()
 {
+    ++m_runs;
     m_accounts.assign(talExoYears.size(), talAccountArray());
     m_resultAccounts.assign(talExoYears.size(), talAccountArray());
     m_content.reset();

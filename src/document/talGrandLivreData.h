@@ -50,6 +50,9 @@ public:
     void reset();
     // Empties the sorted arrays and the containers (one per element of talExoYears).
     void resetComptes();
+    // How many times the accounts were emptied for a new run: what was read of
+    // them before is gone once this changes.
+    std::uint64_t runs() const { return m_runs; }
     // Loads the opening balances from the first child of "balances" (may be null).
     void load(wxXmlNode* first);
     // Posts one entry when its value date lies from the balance date to the limit
@@ -80,6 +83,7 @@ private:
 
     talGrandLivreContent m_content;
     std::vector<talAccountArray> m_accounts;
+    std::uint64_t m_runs = 0;
     std::vector<talAccountArray> m_resultAccounts;
     wxXmlNode* m_planNode = nullptr;
     wxXmlNode* m_balancesNode = nullptr;

@@ -41,6 +41,50 @@ const wxString& talGrandLivreReport::formatDate(const wxDateTime& date)
     return m_lastDateText;
 }
 
+// What one writing of the data reads: the filter, the period's first day and
+// the opening balances' date.
+struct talGrandLivreReport::Pass {
+    explicit Pass(const wxString& filter)
+        : shown(filter), startDay(talWorkingStartDay()),
+          openingDate(talUserStartDate.IsValid() ? talUserStartDate.Format("%x") : wxString())
+    {
+    }
+    talAccountFilter shown;
+    wxDateTime startDay;
+    wxString openingDate;
+};
+
+// The text written in steps: the pass, the next account, the posting it reads.
+struct talGrandLivreReport::TextPass {
+    TextPass(const wxString& filter, std::string& out, std::uint64_t run) : pass(filter), writer(out), out(out), run(run)
+    {
+    }
+    Pass pass;
+    talReportDataWriter writer;
+    std::string& out;
+    std::uint64_t run;
+    std::size_t next = 0;
+    bool complete = false;
+    // Operations in every account, and in those written so far, for the size's guess.
+    std::size_t operations = 0;
+    std::size_t operationsWritten = 0;
+};
+
+namespace {
+
+// Names made once: a ledger has hundreds of thousands of operations.
+const wxString& glName()
+{
+    static const wxString name("gl");
+    return name;
+}
+
+}  // namespace
+
+talGrandLivreReport::talGrandLivreReport(talGrandLivreData& ledger) : m_ledger(ledger) {}
+
+talGrandLivreReport::~talGrandLivreReport() = default;
+
 wxXmlNode* talGrandLivreReport::generate(const wxString& filter)
 {
     talReportDataTree tree;
@@ -50,10 +94,63 @@ wxXmlNode* talGrandLivreReport::generate(const wxString& filter)
 
 void talGrandLivreReport::generateText(const wxString& filter, std::string& out)
 {
-    talReportDataWriter writer(out);
-    write(filter, writer, false);
+    startText(filter, out);
+    writeText(static_cast<std::size_t>(-1));
+}
+
+void talGrandLivreReport::startText(const wxString& filter, std::string& out)
+{
+    m_text = std::make_unique<TextPass>(filter, out, m_ledger.runs());
     m_exportDue = true;
     m_exportFilter = filter;
+    m_text->complete = !begin(m_text->writer, false);
+    if (!m_text->complete)
+        for (talAccount* account : m_ledger.getAccounts()[0])
+            m_text->operations += account->getOperationsList().size();
+}
+
+bool talGrandLivreReport::writeText(std::size_t until)
+{
+    if (!m_text || m_text->complete)
+        return true;
+    if (textStale())
+        return false;
+    const talAccountArray& accounts = m_ledger.getAccounts()[0];
+    while (m_text->next < accounts.size() && m_text->out.size() < until) {
+        talAccount* account = accounts[m_text->next++];
+        writeAccount(*account, m_text->pass, m_text->writer, false);
+        m_text->operationsWritten += account->getOperationsList().size();
+    }
+    if (m_text->next < accounts.size())
+        return false;
+    m_text->writer.close();
+    m_text->complete = true;
+    return true;
+}
+
+bool talGrandLivreReport::textComplete() const
+{
+    return !m_text || m_text->complete;
+}
+
+bool talGrandLivreReport::textStale() const
+{
+    return m_text && !m_text->complete && m_text->run != m_ledger.runs();
+}
+
+std::size_t talGrandLivreReport::estimatedTextSize() const
+{
+    if (!m_text)
+        return 0;
+    const std::size_t written = m_text->out.size();
+    if (m_text->complete)
+        return written;
+    // Operations make the bulk of the text: the bytes per operation so far, for all of them.
+    const std::size_t guess = m_text->operationsWritten == 0
+                                  ? written
+                                  : static_cast<std::size_t>(static_cast<double>(written) * m_text->operations /
+                                                             m_text->operationsWritten);
+    return guess > written ? guess : written + 1;
 }
 
 const wxString& talGrandLivreReport::exporter()
@@ -67,62 +164,70 @@ const wxString& talGrandLivreReport::exporter()
 
 void talGrandLivreReport::write(const wxString& filter, talReportDataSink& sink, bool withText)
 {
-    // Names made once: a ledger has hundreds of thousands of operations.
-    static const wxString kGl("gl"), kOpeningDate("dateSoldeANouveau"), kTotal("total"), kOperation("operation"),
-        kDate("date"), kLabel("label"), kType("mouvementType"), kValue("value"), kDebit("DEBIT"), kCredit("CREDIT");
-
-    sink.open(kGl);
-    m_exportText.clear();
-    m_exportDue = false;
-    m_lastDate = wxDateTime();
-    std::vector<talAccountArray>& years = m_ledger.getAccounts();
-    if (years.empty()) {
-        sink.close();
+    const Pass pass(filter);
+    if (!begin(sink, withText))
         return;
+    for (talAccount* account : m_ledger.getAccounts()[0])
+        writeAccount(*account, pass, sink, withText);
+    sink.close();
+}
+
+bool talGrandLivreReport::begin(talReportDataSink& sink, bool withText)
+{
+    sink.open(glName());
+    if (withText) {
+        m_exportText.clear();
+        m_exportDue = false;
+    }
+    m_lastDate = wxDateTime();
+    if (m_ledger.getAccounts().empty()) {
+        sink.close();
+        return false;
     }
     // The CSV's header: each line names its account, so a spreadsheet can sort or filter by it.
     if (withText)
         m_exportText << wxString::FromUTF8("Compte;Date;Libellé;Débit;Crédit\n");
+    return true;
+}
 
-    const talAccountFilter shown(filter);
-    const wxDateTime startDay = talWorkingStartDay();
-    const wxString openingDate = talUserStartDate.IsValid() ? talUserStartDate.Format("%x") : wxString();
-    for (talAccount* account : years[0]) {
-        const talAccountFigures figures = talFiguresOf(*account);
-        // Operations on the start day count as activity, as on the trial balance:
-        // otherwise an account moved only that day would be missing from the ledger.
-        if (!talHasOperationFromDay(*account, startDay) && talIsZeroAmount(figures.initial))
-            continue;
-        if (!shown.shows(*account))
-            continue;
+void talGrandLivreReport::writeAccount(talAccount& account, const Pass& pass, talReportDataSink& sink, bool withText)
+{
+    static const wxString kOpeningDate("dateSoldeANouveau"), kTotal("total"), kOperation("operation"), kDate("date"),
+        kLabel("label"), kType("mouvementType"), kValue("value"), kDebit("DEBIT"), kCredit("CREDIT");
 
-        // The column total: what each column adds up to once the final balance
-        // is written on the other side.
-        const double debitSide = positivePart(figures.initial) + figures.debit;
-        const double creditSide = positivePart(-figures.initial) + figures.credit;
-        const double total = debitSide > creditSide ? debitSide : creditSide;
-        talOpenAccountElement(sink, *account, figures);
-        sink.attribute(kOpeningDate, openingDate);
-        talAddFinalBalance(sink, figures);
-        sink.attribute(kTotal, talIsZeroAmount(total) ? wxString() : talDisplayAmount(total));
+    const talAccountFigures figures = talFiguresOf(account);
+    // Operations on the start day count as activity, as on the trial balance:
+    // otherwise an account moved only that day would be missing from the ledger.
+    if (!talHasOperationFromDay(account, pass.startDay) && talIsZeroAmount(figures.initial))
+        return;
+    if (!pass.shown.shows(account))
+        return;
+
+    // The column total: what each column adds up to once the final balance
+    // is written on the other side.
+    const double debitSide = positivePart(figures.initial) + figures.debit;
+    const double creditSide = positivePart(-figures.initial) + figures.credit;
+    const double total = debitSide > creditSide ? debitSide : creditSide;
+    talOpenAccountElement(sink, account, figures);
+    sink.attribute(kOpeningDate, pass.openingDate);
+    talAddFinalBalance(sink, figures);
+    sink.attribute(kTotal, talIsZeroAmount(total) ? wxString() : talDisplayAmount(total));
+    if (withText)
+        addSoldeANouveau(account);
+
+    for (talOperation* operation : account.getOperationsList()) {
+        if (talCompareDates(operation->getDate(), pass.startDay) < 0)
+            continue;
         if (withText)
-            addSoldeANouveau(*account);
-
-        for (talOperation* operation : account->getOperationsList()) {
-            if (talCompareDates(operation->getDate(), startDay) < 0)
-                continue;
-            if (withText)
-                addOperation(*account, *operation);
-            sink.open(kOperation);
-            sink.attribute(kDate, formatDate(operation->getDate()));
-            sink.attribute(kLabel, operation->getLabel());
-            if (operation->getMouvementType() == TAL_MVT_DEBIT)
-                sink.attribute(kType, kDebit);
-            else if (operation->getMouvementType() == TAL_MVT_CREDIT)
-                sink.attribute(kType, kCredit);
-            sink.attribute(kValue, talDisplayAmount(operation->amount()));
-            sink.close();
-        }
+            addOperation(account, *operation);
+        sink.open(kOperation);
+        sink.attribute(kDate, formatDate(operation->getDate()));
+        sink.attribute(kLabel, operation->getLabel());
+        if (operation->getMouvementType() == TAL_MVT_DEBIT)
+            sink.attribute(kType, kDebit);
+        else if (operation->getMouvementType() == TAL_MVT_CREDIT)
+            sink.attribute(kType, kCredit);
+        sink.attribute(kValue, talDisplayAmount(operation->amount()));
         sink.close();
     }
     sink.close();

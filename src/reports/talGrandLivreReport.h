@@ -16,6 +16,9 @@
 // amount text as stored).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include <wx/string.h>
@@ -28,7 +31,8 @@ class wxXmlNode;
 
 class talGrandLivreReport {
 public:
-    explicit talGrandLivreReport(talGrandLivreData& ledger) : m_ledger(ledger) {}
+    explicit talGrandLivreReport(talGrandLivreData& ledger);
+    ~talGrandLivreReport();
 
     // The data for the search filter (empty: every account); a new element the
     // caller owns. Rebuilds the export text. Reads the ledger as last posted.
@@ -37,6 +41,19 @@ public:
     // tree: the page of a large ledger. The ";" text is made when first asked
     // for, from the ledger as last posted and the same filter.
     void generateText(const wxString& filter, std::string& out);
+    // The same text written in steps, for a page shown before its whole data is
+    // made: startText writes the root's start into out (kept until the next
+    // startText), each writeText appends whole accounts until out holds at
+    // least `until` bytes, and says whether everything is written (the root
+    // then closed). Once the ledger is posted again (textStale) the steps write
+    // nothing more: what is left is gone with the old posting.
+    void startText(const wxString& filter, std::string& out);
+    bool writeText(std::size_t until);
+    bool textComplete() const;
+    bool textStale() const;
+    // A guess at the text's whole size once some accounts are written, more
+    // than what is written until it is complete; then its size.
+    std::size_t estimatedTextSize() const;
     // The ";" text of the last generation.
     const wxString& exporter();
 
@@ -45,8 +62,14 @@ public:
     void addOperation(const talAccount& account, const talOperation& operation);
 
 private:
+    struct Pass;
+    struct TextPass;
     // The data into the sink; the ";" text too when asked.
     void write(const wxString& filter, talReportDataSink& sink, bool withText);
+    // The root's start (false: no fiscal year, the root closed already), one
+    // account when the pass shows it.
+    bool begin(talReportDataSink& sink, bool withText);
+    void writeAccount(talAccount& account, const Pass& pass, talReportDataSink& sink, bool withText);
     const wxString& formatDate(const wxDateTime& date);
 
     talGrandLivreData& m_ledger;
@@ -57,4 +80,6 @@ private:
     // Operations come by date: the last date formatted is usually the next one.
     wxDateTime m_lastDate;
     wxString m_lastDateText;
+    // The text being written in steps.
+    std::unique_ptr<TextPass> m_text;
 };

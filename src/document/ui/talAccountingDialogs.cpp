@@ -94,13 +94,8 @@ int talAskYesNoCancel(wxWindow* parent, const wxString& caption, const wxString&
 }
 
 int talProgressDialog::longWorkDelayMs = 500;
+int talProgressDialog::redrawIntervalMs = 100;
 std::function<void(const wxString&, int, int)> talProgressDialog::shownUpdateHook;
-
-namespace {
-
-constexpr int kProgressRedrawMs = 100;
-
-}  // namespace
 
 talProgressDialog::talProgressDialog(const wxString& title, const wxString& message, int range, int showAfterMs)
     : m_title(title), m_message(message), m_range(std::max(range, 1)), m_step(std::max(m_range / 100, 1)),
@@ -142,7 +137,7 @@ void talProgressDialog::update(int value, const wxString& message)
         if (now - m_started < m_showAfterMs)
             return;
         show();
-    } else if (!end && m_lastShown != 0 && now - m_lastShown < kProgressRedrawMs) {
+    } else if (!end && m_lastShown != 0 && now - m_lastShown < redrawIntervalMs) {
         return;
     }
     m_lastShown = now;

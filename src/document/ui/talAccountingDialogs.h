@@ -68,8 +68,10 @@ public:
     // Whether the dialog came on the screen.
     bool wasShown() const { return m_dialog != nullptr; }
 
-    // How long work lasts before its progress shows (tests set 0).
+    // How long work lasts before its progress shows, and the least time
+    // between two updates drawn (tests set 0).
     static int longWorkDelayMs;
+    static int redrawIntervalMs;
     // Told of every update the dialog shows (title, value, range); for tests.
     static std::function<void(const wxString&, int, int)> shownUpdateHook;
 

@@ -1,12 +1,20 @@
 #include "reports/ui/talGrandLivreBook.h"
 
 #include <wx/fs_mem.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 #include <wx/webview.h>
 
 #include "core/talScriptText.h"
 #include "document/talGrandLivreData.h"
 #include "page/talMemoryResources.h"
+
+namespace {
+
+// How long the writing waits while the page is still loading.
+constexpr int kBusyPageWaitMs = 20;
+
+}  // namespace
 
 talGrandLivreBook::talGrandLivreBook(wxWindow* parent, talDocument* document, talGrandLivreData* ledger)
     : talReportPage(parent, ledger && ledger->isBudgetGL(), "gl.xml", false), m_ledger(ledger)
@@ -18,6 +26,7 @@ talGrandLivreBook::talGrandLivreBook(wxWindow* parent, talDocument* document, ta
 
 talGrandLivreBook::~talGrandLivreBook()
 {
+    m_stepTimer.reset();
     removeParts();
 }
 
@@ -30,35 +39,71 @@ wxXmlNode* talGrandLivreBook::generate(wxString filter)
 void talGrandLivreBook::generateText(const wxString& filter, std::string& out)
 {
     fillAmountFormat();
-    wxBusyCursor busy;
     m_data.clear();
-    if (m_report)
-        m_report->generateText(filter, m_data);
-    m_firstEnd = partEnd(m_firstPart);
     m_partsSent = 0;
     removeParts();
-    m_partEnds.clear();
-    for (std::size_t at = m_firstEnd; at < m_data.size(); at = m_partEnds.back())
-        m_partEnds.push_back(partEnd(at + m_nextPart));
     // Each generation's parts have names of their own: the engine never takes an older one from its cache.
     static unsigned generations = 0;
-    m_generation = ++generations;
-    const wxString prefix = wxString::Format("gl-%u-", m_generation);
+    m_partPrefix = wxString::Format("gl-%u-", ++generations);
+    if (!m_report) {
+        m_firstEnd = 0;
+        replace("@glReceived", "0");
+        replace("@glTotal", "0");
+        replace("@glParts", wxString());
+        return;
+    }
+    // Only what the first screen needs is written before the page: the rest
+    // is written and published in steps once the page is on its way.
+    m_report->startText(filter, m_data);
+    m_report->writeText(m_firstPart);
+    m_firstEnd = partEnd(m_firstPart);
+    m_published = m_firstEnd;
     replace("@glReceived", wxString::Format("%zu", m_firstEnd));
-    replace("@glTotal", wxString::Format("%zu", m_data.size()));
-    replace("@glParts", m_partEnds.empty() ? wxString() : "memory:" + prefix);
-    replace("@glPartCount", wxString::Format("%zu", m_partEnds.size()));
+    replace("@glTotal", wxString::Format("%zu", totalForPage()));
+    replace("@glParts", m_firstEnd < totalForPage() ? "memory:" + m_partPrefix : wxString());
     out.append(m_data, 0, m_firstEnd);
-    // The parts are published once the page with the first part is: the first
-    // screen does not wait for them (the page asks again for a part not there yet).
-    if (!m_partEnds.empty() && m_webView) {
-        const std::weak_ptr<int> alive = m_alive;
-        const unsigned generation = m_generation;
-        m_webView->CallAfter([this, alive, generation, prefix] {
-            if (!alive.expired() && generation == m_generation)
-                publishParts(prefix);
+    if (m_firstEnd < totalForPage())
+        queueNextStep();
+}
+
+std::size_t talGrandLivreBook::totalForPage() const
+{
+    return m_report ? m_report->estimatedTextSize() : m_data.size();
+}
+
+void talGrandLivreBook::queueNextStep()
+{
+    if (!m_webView)
+        return;
+    if (!m_stepTimer) {
+        m_stepTimer = std::make_unique<wxTimer>();
+        m_stepTimer->Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            // The page's own loading first: its requests are served by this thread.
+            if (m_webView && m_webView->IsBusy())
+                m_stepTimer->StartOnce(kBusyPageWaitMs);
+            else if (writeAndPublish())
+                m_stepTimer->StartOnce(1);
         });
     }
+    m_stepTimer->StartOnce(kBusyPageWaitMs);
+}
+
+bool talGrandLivreBook::writeAndPublish()
+{
+    if (!m_report || m_report->textStale())
+        return false;
+    const bool complete = m_report->writeText(m_published + m_nextPart);
+    // The parts the data written so far makes (it ends with a tag): the last
+    // one may be shorter than a part when more is to come.
+    while (m_published < m_data.size()) {
+        const std::size_t to = partEnd(m_published + m_nextPart);
+        const std::string script = partScript(m_published, to) + ";\n";
+        const wxString name = wxString::Format("%s%zu.js", m_partPrefix, m_partFiles.size());
+        wxMemoryFSHandler::AddFileWithMimeType(name, script.data(), script.size(), "text/javascript");
+        m_partFiles.push_back(name);
+        m_published = to;
+    }
+    return !complete;
 }
 
 std::size_t talGrandLivreBook::partEnd(std::size_t at) const
@@ -74,21 +119,8 @@ std::string talGrandLivreBook::partScript(std::size_t from, std::size_t to) cons
 {
     std::string script = "talReport.receive(";
     talAppendJsStringLiteral(m_data.data() + from, to - from, script);
-    script += ", " + std::to_string(from) + ", " + std::to_string(to) + ", " + std::to_string(m_data.size()) + ")";
+    script += ", " + std::to_string(from) + ", " + std::to_string(to) + ", " + std::to_string(totalForPage()) + ")";
     return script;
-}
-
-void talGrandLivreBook::publishParts(const wxString& prefix)
-{
-    removeParts();
-    std::size_t from = m_firstEnd;
-    for (std::size_t i = 0; i < m_partEnds.size(); ++i) {
-        const std::string script = partScript(from, m_partEnds[i]) + ";\n";
-        const wxString name = wxString::Format("%s%zu.js", prefix, i);
-        wxMemoryFSHandler::AddFileWithMimeType(name, script.data(), script.size(), "text/javascript");
-        m_partFiles.push_back(name);
-        from = m_partEnds[i];
-    }
 }
 
 void talGrandLivreBook::removeParts()
@@ -104,27 +136,45 @@ void talGrandLivreBook::setPartSizes(std::size_t first, std::size_t next)
     m_nextPart = next > 0 ? next : 1;
 }
 
+bool talGrandLivreBook::dataComplete() const
+{
+    return !m_report || m_report->textComplete();
+}
+
 bool talGrandLivreBook::sendRemainingData()
 {
     wxWebView* view = liveWebView();
     if (!view)
         return false;
+    // What is still to write, at once: a ledger posted again since is not the page's any more.
+    if (m_report && !m_report->writeText(static_cast<std::size_t>(-1)))
+        return false;
     if (m_firstEnd >= m_data.size())
         return true;
-    // The page says how much it has; a part it loads meanwhile, already sent, is ignored by it.
-    wxString received;
-    if (!view->RunScript("typeof talReport === 'object' ? talReport.received() : -1", &received))
-        return false;
+    // The page says how much it has. It may take a part of its own meanwhile,
+    // which moves it on past the one sent here (then ignored): what counts is
+    // that it moves on.
+    auto received = [view](unsigned long& at) {
+        wxString text;
+        return view->RunScript("typeof talReport === 'object' ? talReport.received() : -1", &text) &&
+               text.ToULong(&at);
+    };
     unsigned long at = 0;
-    if (!received.ToULong(&at))
+    if (!received(at))
         return false;
     while (at < m_data.size()) {
         const std::size_t to = partEnd(at + m_nextPart);
         ++m_partsSent;
         const std::string script = partScript(at, to);
-        if (!view->RunScript(wxString::FromUTF8(script.data(), script.size()), &received) || !received.ToULong(&at) ||
-            at < to)
+        wxString result;
+        unsigned long now = 0;
+        if (!view->RunScript(wxString::FromUTF8(script.data(), script.size()), &result))
             return false;
+        if ((!result.ToULong(&now) || now < to) && !received(now))
+            return false;
+        if (now <= at)
+            return false;
+        at = now;
     }
     return true;
 }

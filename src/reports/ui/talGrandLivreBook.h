@@ -3,11 +3,12 @@
 // (talGrandLivreData) belongs to the accounting controller, which posts it; the
 // page reads it as last posted and never posts.
 //
-// A large ledger's data is tens of megabytes. The page is published with its
-// first part only (enough for the first screen); the rest is published beside
-// it as scripts of about a megabyte each ("gl-<n>-<part>.js", each calling
-// talReport.receive), which the page loads one after the other once it has
-// shown its first screen, showing its own progress; the window answers
+// A large ledger's data is tens of megabytes. Only its first part (enough for
+// the first screen) is written before the page, which is published with it;
+// the rest is written in steps once the page is on its way and published
+// beside it as scripts of about a megabyte each ("gl-<n>-<part>.js", each
+// calling talReport.receive), which the page loads one after the other once it
+// has shown its first screen, showing its own progress; the window answers
 // meanwhile. Printing, the PDF and the text search first send the page what it
 // lacks (renderAllRows); the CSV text is made when the export asks for it.
 #pragma once
@@ -22,6 +23,7 @@
 
 class talDocument;
 class talGrandLivreData;
+class wxTimer;
 
 class talGrandLivreBook : public talReportPage {
 public:
@@ -41,9 +43,11 @@ public:
     // The bytes of the page's first part, and of each part after it (each
     // part then runs on to the end of a tag).
     void setPartSizes(std::size_t first, std::size_t next);
-    // The last generation's data, in bytes; how many of them the page was
-    // published with; how many parts renderAllRows had to send itself.
+    // The last generation's data written so far, in bytes, and whether it is
+    // all written; how many bytes the page was published with; how many parts
+    // renderAllRows had to send itself.
     std::size_t dataSize() const { return m_data.size(); }
+    bool dataComplete() const;
     std::size_t firstPartSize() const { return m_firstEnd; }
     int partsSent() const { return m_partsSent; }
 
@@ -58,8 +62,14 @@ private:
     std::size_t partEnd(std::size_t at) const;
     // The script that gives the page the data from..to.
     std::string partScript(std::size_t from, std::size_t to) const;
-    // Publishes the parts after the first under the prefix.
-    void publishParts(const wxString& prefix);
+    // The data's size as the page is told it: a guess, larger than what is
+    // written, until everything is written.
+    std::size_t totalForPage() const;
+    // The next step of the writing, once the page is loaded (the engine asks
+    // this thread for its files meanwhile); a step writes about a part more
+    // and publishes what it wrote, and says whether more is to come.
+    void queueNextStep();
+    bool writeAndPublish();
     void removeParts();
 
     talGrandLivreData* m_ledger;
@@ -68,11 +78,12 @@ private:
     std::size_t m_firstEnd = 0;
     std::size_t m_firstPart = 64 * 1024;
     std::size_t m_nextPart = 1024 * 1024;
-    // Where each part after the first ends, and the in-memory files of those published.
-    std::vector<std::size_t> m_partEnds;
+    // The bytes published so far (the first part and the parts after it), the
+    // in-memory files of the parts and their names' start.
+    std::size_t m_published = 0;
     std::vector<wxString> m_partFiles;
-    unsigned m_generation = 0;
-    // Gone with the page: a publication still queued for it then does nothing.
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    wxString m_partPrefix;
+    // The steps of the writing, once the page has loaded.
+    std::unique_ptr<wxTimer> m_stepTimer;
     int m_partsSent = 0;
 };

@@ -4,6 +4,7 @@
 // the PDF, the text search and the CSV seeing every line even when they are
 // asked for before the rest has arrived.
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -95,8 +96,9 @@ protected:
         talTestFixture::TearDown();
     }
 
-    // Loads the page and waits until it has shown its first part.
-    void show()
+    // Loads the page and waits until it has shown its first part; what is
+    // given runs once the page is on its way, before the events waiting.
+    void show(const std::function<void()>& onTheWay = {})
     {
         bool loaded = false;
         auto onLoaded = [&](wxWebViewEvent& event) {
@@ -105,6 +107,9 @@ protected:
         };
         gl->getWebView()->Bind(wxEVT_WEBVIEW_LOADED, onLoaded);
         ASSERT_TRUE(gl->loadTemplate());
+        writtenBeforePage = gl->dataSize();
+        if (onTheWay)
+            onTheWay();
         ASSERT_TRUE(talRunUntil([&] { return loaded; }, 60000));
         gl->getWebView()->Unbind(wxEVT_WEBVIEW_LOADED, onLoaded);
     }
@@ -137,6 +142,22 @@ protected:
         }
     }
 
+    // The data written when the page was handed to the engine.
+    std::size_t writtenBeforePage = 0;
+    // Shows the page with every row made at once: each operation of the data
+    // and the last account's total. Returns how many operations there are.
+    long showWhole()
+    {
+        long operations = 0;
+        wxString lastTotal;
+        expectedFigures(operations, lastTotal);
+        show();
+        EXPECT_TRUE(gl->renderAllRows());
+        EXPECT_EQ(count("tr.operation"), operations);
+        EXPECT_EQ(eval("Array.from(document.querySelectorAll('tr.subtotal')).pop().cells[2].textContent"), lastTotal);
+        return operations;
+    }
+
     talScopedLocale locale{"fr_FR.UTF-8"};
     talReportBook book;
     talReportHostFrame* frame = nullptr;
@@ -154,16 +175,21 @@ TEST_F(talGlPartsTest, TheFirstScreenComesFirstAndTheReaderScrollsToTheLastTotal
 
     show();
     // The page was published with its first part only, and made its first rows from it.
-    EXPECT_LT(gl->firstPartSize() * 10, gl->dataSize());
     EXPECT_EQ(eval("talReport.times.receivedAtFirstRows"), wxString::Format("%zu", gl->firstPartSize()));
     EXPECT_GT(count("#rows tr.operation"), 50);
     EXPECT_LT(count("#rows tr.operation"), operations);
     // Its progress showed while the rest was to come.
-    EXPECT_EQ(eval("talReport.times.progressShown"), wxString::Format("%zu", 100 * gl->firstPartSize() / gl->dataSize()));
+    const long progress = wxAtol(eval("talReport.times.progressShown"));
+    EXPECT_GE(progress, 0);
+    EXPECT_LT(progress, 20);
 
-    // The rest arrives in parts, without the reader doing anything.
-    ASSERT_TRUE(talRunUntil([&] { return eval("talReport.received()") == wxString::Format("%zu", gl->dataSize()); },
-                            60000));
+    // The rest is written and arrives in parts, without the reader doing anything.
+    ASSERT_TRUE(talRunUntil(
+        [&] { return gl->dataComplete() && eval("talReport.received()") == wxString::Format("%zu", gl->dataSize()); },
+        60000));
+    // Only the first part's accounts were written before the page.
+    EXPECT_LT(gl->firstPartSize() * 10, gl->dataSize());
+    EXPECT_LT(writtenBeforePage * 5, gl->dataSize());
     EXPECT_GT(wxAtol(eval("talReport.partsLoaded()")), 10);
     EXPECT_EQ(gl->partsSent(), 0);
     EXPECT_EQ(eval("document.getElementById('loading').hidden"), "true");
@@ -185,6 +211,7 @@ TEST_F(talGlPartsTest, TheFirstScreenComesFirstAndTheReaderScrollsToTheLastTotal
     gl->setPartSizes(static_cast<size_t>(-1) / 2, 32 * 1024);
     show();
     EXPECT_EQ(gl->firstPartSize(), gl->dataSize());
+    EXPECT_TRUE(gl->dataComplete());
     EXPECT_EQ(eval("talReport.times.progressShown"), "undefined");
     ASSERT_TRUE(gl->renderAllRows());
     EXPECT_EQ(gl->partsSent(), 0);
@@ -193,15 +220,10 @@ TEST_F(talGlPartsTest, TheFirstScreenComesFirstAndTheReaderScrollsToTheLastTotal
 
 TEST_F(talGlPartsTest, PrintingSearchingAndTheCsvSeeEveryLineAtOnce)
 {
-    long operations = 0;
-    wxString lastTotal;
-    expectedFigures(operations, lastTotal);
-
     // Asked for at once after the first screen: every part is sent first.
-    show();
-    ASSERT_TRUE(gl->renderAllRows());
-    EXPECT_EQ(count("tr.operation"), operations);
+    const long operations = showWhole();
     EXPECT_EQ(count("tr.grand-total"), 1);
+    EXPECT_TRUE(gl->dataComplete());
     EXPECT_EQ(eval("talReport.received()"), wxString::Format("%zu", gl->dataSize()));
     // The parts the page had on their way are not taken twice.
     talRunFor(300);
@@ -237,12 +259,26 @@ TEST_F(talGlPartsTest, PrintingSearchingAndTheCsvSeeEveryLineAtOnce)
 TEST_F(talGlPartsTest, AFilteredLedgerKeepsItsFigures)
 {
     frame->search = "70";
-    long operations = 0;
-    wxString lastTotal;
-    expectedFigures(operations, lastTotal);
-    show();
-    ASSERT_TRUE(gl->renderAllRows());
+    showWhole();
     EXPECT_EQ(count("tr.account-head"), 1);
-    EXPECT_EQ(count("tr.operation"), operations);
-    EXPECT_EQ(eval("document.querySelector('tr.subtotal').cells[2].textContent"), lastTotal);
+}
+
+TEST_F(talGlPartsTest, ALedgerPostedAgainIsNotMixedIntoThePageMadeBefore)
+{
+    // Posted again as soon as the page is on its way, before the rest is
+    // written (the page is made again when shown next).
+    std::size_t written = 0;
+    show([&] {
+        EXPECT_FALSE(gl->dataComplete());
+        written = gl->dataSize();
+        book.post(wxDateTime(1, wxDateTime::Jan, 2024), wxDateTime(30, wxDateTime::Jun, 2024));
+    });
+    talRunFor(300);
+    EXPECT_EQ(gl->dataSize(), written);
+    EXPECT_FALSE(gl->dataComplete());
+    EXPECT_FALSE(gl->renderAllRows());
+    EXPECT_EQ(gl->dataSize(), written);
+
+    // Made again, the page shows the new posting whole.
+    showWhole();
 }

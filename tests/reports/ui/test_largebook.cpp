@@ -124,7 +124,7 @@ TEST_F(talLargeBookTest, ReportPagesShowQuickly)
             ASSERT_TRUE(talRunUntil([&] {
                 wxString received;
                 p.page->getWebView()->RunScript("talReport.received()", &received);
-                return received == wxString::Format("%zu", gl->dataSize());
+                return gl->dataComplete() && received == wxString::Format("%zu", gl->dataSize());
             }, 120000));
             wxString parts;
             p.page->getWebView()->RunScript("talReport.partsLoaded()", &parts);

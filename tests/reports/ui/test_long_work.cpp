@@ -20,9 +20,12 @@ namespace {
 // Every update a progress dialog showed, by title.
 class talShownProgress {
 public:
-    explicit talShownProgress(int delayMs) : m_delay(talProgressDialog::longWorkDelayMs)
+    // By default every update is drawn, however fast the work: the updates on the way are what is checked.
+    explicit talShownProgress(int delayMs, int redrawMs = 0)
+        : m_delay(talProgressDialog::longWorkDelayMs), m_redraw(talProgressDialog::redrawIntervalMs)
     {
         talProgressDialog::longWorkDelayMs = delayMs;
+        talProgressDialog::redrawIntervalMs = redrawMs;
         talProgressDialog::shownUpdateHook = [this](const wxString& title, int value, int range) {
             updates.push_back({title, value, range, m_watch.Time()});
         };
@@ -31,6 +34,7 @@ public:
     {
         talProgressDialog::shownUpdateHook = nullptr;
         talProgressDialog::longWorkDelayMs = m_delay;
+        talProgressDialog::redrawIntervalMs = m_redraw;
     }
     struct Update {
         wxString title;
@@ -50,6 +54,7 @@ public:
 
 private:
     int m_delay;
+    int m_redraw;
     wxStopWatch m_watch;
 };
 
@@ -138,7 +143,7 @@ TEST_F(talLongWorkTest, OpeningTheBenchBookTimesItsProgress)
     if (path == nullptr)
         GTEST_SKIP() << "TAL_REPORT_BENCH_BOOK names no book";
     wxStopWatch watch;
-    talShownProgress shown(talProgressDialog::longWorkDelayMs);
+    talShownProgress shown(talProgressDialog::longWorkDelayMs, talProgressDialog::redrawIntervalMs);
     ASSERT_NE(open(wxString::FromUTF8(path)), nullptr) << logText();
     const long total = watch.Time();
     const auto opening = shown.of(kOpening);
