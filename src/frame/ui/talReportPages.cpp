@@ -30,22 +30,21 @@ void talReportPages::create(talPageArea* area, talDocument* document, talGrandLi
     }
 }
 
-void talReportPages::make() const
+namespace {
+
+// A page made on first use: its web view hidden until the page is shown.
+template <class Page>
+Page* made(std::unique_ptr<Page>& page, talPageArea* area, talDocument* document, talGrandLivreData* ledger)
 {
-    if (m_grandLivre || !m_ledger)
-        return;
-    m_grandLivre = std::make_unique<talGrandLivreBook>(m_area, m_document, m_ledger);
-    m_balance = std::make_unique<talBalance>(m_area, m_document, m_grandLivre.get());
-    m_balanceAge = std::make_unique<talBalanceAge>(m_area, m_document, m_grandLivre.get());
-    // They show only when selected.
-    for (talReportPage* page : {static_cast<talReportPage*>(m_grandLivre.get()),
-                                static_cast<talReportPage*>(m_balance.get()),
-                                static_cast<talReportPage*>(m_balanceAge.get())})
+    if (!page && ledger) {
+        page = std::make_unique<Page>(area, document, ledger);
         if (page->getWebView())
             page->getWebView()->Hide();
-    m_reporting = std::make_unique<talReportingManager>(m_area, m_document, m_document ? m_document->getFso() : nullptr,
-                                                        m_ledger, false);
+    }
+    return page.get();
 }
+
+}  // namespace
 
 void talReportPages::clear()
 {
@@ -61,18 +60,20 @@ void talReportPages::clear()
 
 talReportPage* talReportPages::get(talReportPageKind kind) const
 {
-    make();
+    // Each page is made when first asked for: each web view takes the engine a while.
     switch (kind) {
-    case talReportPageKind::grandLivre: return m_grandLivre.get();
-    case talReportPageKind::balance: return m_balance.get();
-    case talReportPageKind::balanceAge: return m_balanceAge.get();
+    case talReportPageKind::grandLivre: return made(m_grandLivre, m_area, m_document, m_ledger);
+    case talReportPageKind::balance: return made(m_balance, m_area, m_document, m_ledger);
+    case talReportPageKind::balanceAge: return made(m_balanceAge, m_area, m_document, m_ledger);
     }
     return nullptr;
 }
 
 talReport* talReportPages::statements() const
 {
-    make();
+    if (!m_reporting && m_ledger)
+        m_reporting = std::make_unique<talReportingManager>(m_area, m_document,
+                                                            m_document ? m_document->getFso() : nullptr, m_ledger, false);
     return m_reporting ? m_reporting->getReport() : nullptr;
 }
 

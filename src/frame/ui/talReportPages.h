@@ -29,18 +29,18 @@ public:
     talReportPages(const talReportPages&) = delete;
     talReportPages& operator=(const talReportPages&) = delete;
 
-    // Where the three pages will go: children of the page area, their web views
-    // hidden until shown; nothing without a ledger. They are made when one is
-    // first asked for, so that the main window shows without waiting for the
-    // web engine.
+    // Where the pages will go: children of the page area, their web views
+    // hidden until shown; nothing without a ledger. Each is made when first
+    // asked for, so that the main window shows without waiting for the web
+    // engine, and a page shows without waiting for the others'.
     void create(talPageArea* area, talDocument* document, talGrandLivreData* ledger);
     void clear();
     // The statements engine over the ledger (null before create); it reads the
     // ledger as last posted.
     talReferenceManager* getStatements() const { return m_statements.get(); }
-    // The page of that kind (the three made at the first call), or null.
+    // The page of that kind (made at the first call for it), or null.
     talReportPage* get(talReportPageKind kind) const;
-    // The statements page (made with the others), or null.
+    // The statements page (made at the first call), or null.
     talReport* statements() const;
     // Reloads the page's template and shows its web view in the area. With
     // askPeriod the period dialog (child of parent) comes first: cancelled,
@@ -49,8 +49,6 @@ public:
               talDocument* document, talPageArea& area);
 
 private:
-    void make() const;
-
     talPageArea* m_area = nullptr;
     talDocument* m_document = nullptr;
     talGrandLivreData* m_ledger = nullptr;

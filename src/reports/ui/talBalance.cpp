@@ -1,13 +1,13 @@
 #include "reports/ui/talBalance.h"
 
-#include "reports/ui/talGrandLivreBook.h"
+#include "document/talGrandLivreData.h"
 
-talBalance::talBalance(wxWindow* parent, talDocument* document, talGrandLivreBook* ledger)
+talBalance::talBalance(wxWindow* parent, talDocument* document, talGrandLivreData* ledger)
     : talReportPage(parent, ledger && ledger->isBudgetGL(), "balance.xml", true)
 {
     setDocument(document);
-    if (ledger && ledger->getLedger())
-        m_report = std::make_unique<talBalanceReport>(*ledger->getLedger());
+    if (ledger)
+        m_report = std::make_unique<talBalanceReport>(*ledger);
 }
 
 wxXmlNode* talBalance::generate(wxString filter)

@@ -9,12 +9,13 @@
 #include "reports/ui/talReportPage.h"
 
 class talDocument;
-class talGrandLivreBook;
+class talGrandLivreData;
 
 class talBalance : public talReportPage {
 public:
-    // The page area, the document and the general-ledger page whose ledger it reads.
-    talBalance(wxWindow* parent, talDocument* document, talGrandLivreBook* ledger);
+    // The page area, the document and the journal list's ledger it reads
+    // (talJournal::getLedger, talAccounting::getGrandLivre), whose budget flag is the journal list's.
+    talBalance(wxWindow* parent, talDocument* document, talGrandLivreData* ledger);
 
     wxXmlNode* generate(wxString filter) override;
     wxString exporter() const;

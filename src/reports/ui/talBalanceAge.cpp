@@ -1,14 +1,14 @@
 #include "reports/ui/talBalanceAge.h"
 
 #include "document/ui/talAccountingDialogs.h"
-#include "reports/ui/talGrandLivreBook.h"
+#include "document/talGrandLivreData.h"
 
-talBalanceAge::talBalanceAge(wxWindow* parent, talDocument* document, talGrandLivreBook* ledger)
+talBalanceAge::talBalanceAge(wxWindow* parent, talDocument* document, talGrandLivreData* ledger)
     : talReportPage(parent, ledger && ledger->isBudgetGL(), "balance_age.xml", true, wxWebViewBackendWebKit)
 {
     setDocument(document);
-    if (ledger && ledger->getLedger())
-        m_report = std::make_unique<talBalanceAgeReport>(*ledger->getLedger());
+    if (ledger)
+        m_report = std::make_unique<talBalanceAgeReport>(*ledger);
 }
 
 wxXmlNode* talBalanceAge::generate(wxString filter)

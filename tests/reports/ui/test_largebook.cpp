@@ -84,8 +84,8 @@ TEST_F(talLargeBookTest, ReportPagesShowQuickly)
     // of this ledger is made takes longer than the test waits.
     auto glWhole = std::make_unique<talGrandLivreBook>(frame->area, nullptr, &book.ledger());
     glWhole->setPartSizes(static_cast<size_t>(-1) / 2, 1024 * 1024);
-    auto balance = std::make_unique<talBalance>(frame->area, nullptr, gl.get());
-    auto age = std::make_unique<talBalanceAge>(frame->area, nullptr, gl.get());
+    auto balance = std::make_unique<talBalance>(frame->area, nullptr, &book.ledger());
+    auto age = std::make_unique<talBalanceAge>(frame->area, nullptr, &book.ledger());
     struct Page {
         talReportPage* page;
         const char* rows;

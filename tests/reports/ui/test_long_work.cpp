@@ -153,5 +153,21 @@ TEST_F(talLongWorkTest, OpeningTheBenchBookTimesItsProgress)
         closest = std::min(closest, opening[i].atMs - opening[i - 1].atMs);
     std::printf("opened in %ld ms; progress shown from %ld ms, %zu updates, closest two %ld ms apart\n", total,
                 opening.empty() ? -1L : opening.front().atMs, opening.size(), opening.size() > 2 ? closest : -1L);
-    expectRanToTheEnd(opening, 1);
+    // Work over before the delay shows nothing.
+    if (total > talProgressDialog::longWorkDelayMs + 100)
+        expectRanToTheEnd(opening, 1);
+
+    // The general ledger from the ribbon, as the user asks for it: the page
+    // made on first use, the book posted, the first screen shown.
+    talFrame* frame = liveFrames().at(0);
+    watch.Start();
+    talReportPage* gl = frame->getReportPage(talReportPageKind::grandLivre);
+    ASSERT_NE(gl, nullptr);
+
+    ASSERT_TRUE(talLoadWith(gl->getWebView(), [&] { frame->clicBtn(talCommandId(frame, "VIEW_GL")); }));
+    wxString rows;
+    ASSERT_TRUE(gl->getWebView()->RunScript("String(document.querySelectorAll('#rows tr').length)", &rows));
+    std::printf("general ledger from the ribbon: %s rows on the first screen in %ld ms\n",
+                static_cast<const char*>(rows.utf8_str()), watch.Time());
+    EXPECT_GT(wxAtol(rows), 0);
 }

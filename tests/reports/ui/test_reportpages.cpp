@@ -78,8 +78,8 @@ protected:
         frame = new talReportHostFrame;
         frame->Show();
         gl = std::make_unique<talGrandLivreBook>(frame->area, nullptr, &book.ledger());
-        balance = std::make_unique<talBalance>(frame->area, nullptr, gl.get());
-        age = std::make_unique<talBalanceAge>(frame->area, nullptr, gl.get());
+        balance = std::make_unique<talBalance>(frame->area, nullptr, &book.ledger());
+        age = std::make_unique<talBalanceAge>(frame->area, nullptr, &book.ledger());
     }
     void TearDown() override
     {
