@@ -18,6 +18,13 @@ bool isAscii(std::string_view bytes)
     return true;
 }
 
+// Text whose characters, as talXmlText reads them, are written back as these very
+// bytes: ASCII, or UTF-8 of XML characters (what both scanners give).
+bool readsAsItself(std::string_view bytes)
+{
+    return talIsXmlUtf8(bytes.data(), bytes.size()) || isAscii(bytes);
+}
+
 // The inverse of appendUtf8: every sequence it writes, whatever the code point.
 wxString decode(std::string_view bytes)
 {
@@ -100,7 +107,7 @@ void talCompactText::assign(const wxString& text)
 
 void talCompactText::assignDocumentText(std::string_view utf8)
 {
-    if (isAscii(utf8))
+    if (readsAsItself(utf8))
         assignBytes(utf8);
     else
         assign(talXmlText(utf8.data(), utf8.size()));
@@ -126,9 +133,11 @@ wxString talCompactText::str() const
 
 namespace {
 
-// Never freed: the texts are referred to until the process ends.
+// Never freed: the texts are referred to until the process ends. Looked up by
+// views into the kept bytes, so finding a text met before makes no string.
 struct TextPool {
-    std::unordered_map<std::string, const wxString*> byBytes;
+    std::unordered_map<std::string_view, const wxString*> byBytes;
+    std::deque<std::string> bytes;
     std::deque<wxString> texts;
 };
 
@@ -138,7 +147,7 @@ TextPool& pool()
     return *shared;
 }
 
-const wxString& intern(std::string&& bytes, const wxString* text)
+const wxString& intern(std::string_view bytes, const wxString* text)
 {
     TextPool& p = pool();
     const auto found = p.byBytes.find(bytes);
@@ -146,7 +155,8 @@ const wxString& intern(std::string&& bytes, const wxString* text)
         return *found->second;
     p.texts.push_back(text != nullptr ? *text : decode(bytes));
     const wxString* stored = &p.texts.back();
-    p.byBytes.emplace(std::move(bytes), stored);
+    p.bytes.emplace_back(bytes);
+    p.byBytes.emplace(p.bytes.back(), stored);
     return *stored;
 }
 
@@ -165,7 +175,7 @@ const wxString& talInternText(const wxString& text)
     std::string bytes;
     bytes.reserve(text.length());
     talCompactText::appendUtf8(text, bytes);
-    return intern(std::move(bytes), &text);
+    return intern(bytes, &text);
 }
 
 const wxArrayString& talInternTags(const wxArrayString& tags)
@@ -190,7 +200,7 @@ const wxString& talInternDocumentText(std::string_view utf8)
 {
     if (utf8.empty())
         return talEmptyText();
-    if (isAscii(utf8))
-        return intern(std::string(utf8), nullptr);
+    if (readsAsItself(utf8))
+        return intern(utf8, nullptr);
     return talInternText(talXmlText(utf8.data(), utf8.size()));
 }

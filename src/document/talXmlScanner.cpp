@@ -21,24 +21,33 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// UTF-8 made of XML characters only: no control character but tab and line ends,
-// no surrogate, no U+FFFE or U+FFFF, no overlong or truncated sequence.
-bool isXmlUtf8(const char* data, std::size_t size)
+}  // namespace
+
+bool talIsXmlUtf8(const char* data, std::size_t size)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(data);
     const auto* end = p + size;
     while (p < end) {
 #if defined(__SSE2__)
-        // Sixteen bytes at a time: as signed bytes, both the controls and the
-        // bytes of multi-byte characters are below 0x20.
-        if (end - p >= 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const int marks = _mm_movemask_epi8(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)));
+        // Thirty-two bytes at a time: as signed bytes, both the controls and the
+        // bytes of multi-byte characters are below 0x20; tabs and line ends are
+        // let through.
+        if (end - p >= 32) {
+            const auto suspects = [](__m128i bytes) {
+                const __m128i allowed = _mm_or_si128(
+                    _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
+                    _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))));
+                return _mm_andnot_si128(allowed, _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)));
+            };
+            const __m128i low = suspects(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+            const __m128i high = suspects(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)));
+            const unsigned marks = static_cast<unsigned>(_mm_movemask_epi8(low))
+                                   | static_cast<unsigned>(_mm_movemask_epi8(high)) << 16;
             if (marks == 0) {
-                p += 16;
+                p += 32;
                 continue;
             }
-            p += __builtin_ctz(static_cast<unsigned>(marks));
+            p += __builtin_ctz(marks);
         }
 #endif
         const unsigned c = *p;
@@ -76,6 +85,8 @@ bool isXmlUtf8(const char* data, std::size_t size)
     }
     return true;
 }
+
+namespace {
 
 bool startsWith(const char* p, const char* end, std::string_view prefix)
 {
@@ -258,6 +269,20 @@ struct AttributeStops {
 };
 constexpr AttributeStops kAttributeStops;
 
+// The bytes that end a plain attribute value in either quote: its closing quote
+// or one of the attribute stops.
+struct QuotedStops {
+    bool stop[2][256] = {};
+    constexpr QuotedStops()
+    {
+        for (int c = 0; c < 256; ++c)
+            stop[0][c] = stop[1][c] = kAttributeStops.stop[c];
+        stop[0][static_cast<unsigned char>('"')] = true;
+        stop[1][static_cast<unsigned char>('\'')] = true;
+    }
+};
+constexpr QuotedStops kQuotedStops;
+
 // An attribute value as expat gives it, decoded in place: references replaced,
 // tabs and line ends read as spaces. False when expat would refuse it.
 bool decodeAttribute(char* value, std::size_t& length)
@@ -385,8 +410,11 @@ private:
     bool text(char* begin, char* end);
     // A quoted value at the cursor, zero-terminated in place; false when there is none.
     bool quoted(char*& value);
-    // "= value" after an attribute's name, white space allowed around the sign.
-    bool assigned(char*& value);
+    // "=" with white space around it.
+    bool sign();
+    // "= value" after an attribute's name, white space allowed around the sign;
+    // the value decoded in place (decodeAttribute).
+    bool assigned(char*& value, std::size_t& length);
 
     char* m_p;
     char* m_end;
@@ -412,14 +440,33 @@ bool Tokenizer::quoted(char*& value)
     return true;
 }
 
-bool Tokenizer::assigned(char*& value)
+bool Tokenizer::sign()
 {
     skipSpaces();
     if (m_p >= m_end || *m_p != '=')
         return false;
     ++m_p;
     skipSpaces();
-    return quoted(value);
+    return true;
+}
+
+bool Tokenizer::assigned(char*& value, std::size_t& length)
+{
+    if (!sign() || m_p >= m_end || (*m_p != '"' && *m_p != '\''))
+        return false;
+    // Most values hold nothing to decode: one pass to the closing quote.
+    const bool* stop = kQuotedStops.stop[*m_p == '"' ? 0 : 1];
+    char* p = m_p + 1;
+    while (!stop[static_cast<unsigned char>(*p)])
+        ++p;
+    if (*p == *m_p) {
+        value = m_p + 1;
+        length = static_cast<std::size_t>(p - value);
+        *p = '\0';
+        m_p = p + 1;
+        return true;
+    }
+    return quoted(value) && decodeAttribute(value, length);
 }
 
 bool Tokenizer::document()
@@ -469,7 +516,7 @@ bool Tokenizer::declaration()
         if (next == 3)
             return false;
         char* value = nullptr;
-        if (!assigned(value))
+        if (!sign() || !quoted(value))
             return false;
         const std::string_view text(value);
         if (next == 0) {
@@ -537,11 +584,16 @@ bool Tokenizer::startTag()
             return false;
         char* value = nullptr;
         std::size_t length = 0;
-        if (!assigned(value) || !decodeAttribute(value, length))
+        if (!assigned(value, length))
             return false;
         if (m_attributes.size() >= talXmlAttributeLimit || !isNewAttribute(key))
             return false;
-        m_attributes.push_back({key.data(), key.size(), value, length});
+        // Field by field: a whole temporary copied in stalls on its own stores.
+        talXmlAttribute& attribute = m_attributes.emplace_back();
+        attribute.name = key.data();
+        attribute.nameLength = key.size();
+        attribute.value = value;
+        attribute.valueLength = length;
     }
     if (m_open.size() >= talXmlDepthLimit)
         return false;
@@ -676,7 +728,7 @@ bool talScanXmlInPlace(char* begin, char* end, talXmlSink& sink)
 {
     if (startsWith(begin, end, "\xEF\xBB\xBF"))
         begin += 3;
-    if (!isXmlUtf8(begin, static_cast<std::size_t>(end - begin)) || !hasPlainProlog(begin, end)
+    if (!talIsXmlUtf8(begin, static_cast<std::size_t>(end - begin)) || !hasPlainProlog(begin, end)
         || !hasPlainEpilog(begin, end))
         return false;
     Tokenizer tokenizer(begin, end, sink);

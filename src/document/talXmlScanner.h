@@ -59,6 +59,11 @@ bool talParseXmlWithExpat(const char* data, std::size_t size, talXmlSink& sink);
 // words) and the line.
 wxString talXmlParseErrorText(int expatError, int line);
 
+// UTF-8 made of XML characters only: no control character but tab and line ends,
+// no surrogate, no U+FFFE or U+FFFF, no overlong or truncated sequence. Such a
+// text reads as characters that give back the very same bytes.
+bool talIsXmlUtf8(const char* data, std::size_t size);
+
 // Both scanners give valid UTF-8 (expat checks it, the in-place one checks the
 // whole text first), so short texts are decoded without the toolkit's checks.
 wxString talXmlText(const char* p, std::size_t n);

@@ -73,6 +73,9 @@ TEST_F(talCompactTextTest, DocumentTextsReadAsTheReaderReadsThem)
         talCompactText compact;
         compact.assignDocumentText(bytes);
         EXPECT_EQ(compact.str(), talXmlText(bytes.data(), bytes.size())) << bytes;
+        std::string written;
+        talCompactText::appendUtf8(talXmlText(bytes.data(), bytes.size()), written);
+        EXPECT_EQ(compact.view(), written) << bytes;
         EXPECT_EQ(talInternDocumentText(bytes), talXmlText(bytes.data(), bytes.size())) << bytes;
     }
 }
