@@ -67,6 +67,12 @@ public:
     void setDescription(const wxString& description) { m_description.assign(description); }
     void setTotalDebit(const wxString& total) { m_totalDebit.assign(total); }
     void setTotalCredit(const wxString& total) { m_totalCredit.assign(total); }
+    // Both totals as UTF-8 (posting formats them so).
+    void setTotalTexts(std::string_view debit, std::string_view credit)
+    {
+        m_totalDebit.assignDocumentText(debit);
+        m_totalCredit.assignDocumentText(credit);
+    }
     void setValidated(bool validated) { m_validated = validated; }
     void setDeleted(bool deleted) { m_deleted = deleted; }
     void setExpanded(bool expanded) { m_expanded = expanded; }
