@@ -307,5 +307,20 @@ int sortArticles(talArticle** a, talArticle** b)
 
 void talSortArticles(talArticleArray& entries)
 {
-    std::sort(entries.begin(), entries.end(), [](talArticle* a, talArticle* b) { return sortArticles(&a, &b) < 0; });
+    // The dates are copied beside the pointers first, so the sort reads no entry;
+    // the order is the one sorting the pointers by sortArticles gives, ties included.
+    struct Keyed {
+        wxLongLong_t value;
+        wxLongLong_t record;
+        talArticle* entry;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(entries.size());
+    for (talArticle* entry : entries)
+        keyed.push_back({entry->getValueDate().GetValue().GetValue(), entry->getRecordDate().GetValue().GetValue(), entry});
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.value != b.value ? a.value < b.value : a.record < b.record;
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        entries[i] = keyed[i].entry;
 }

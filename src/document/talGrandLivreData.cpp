@@ -174,9 +174,18 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
     // Plain amounts are read once here and handed to the operations.
     m_amounts.assign(lines.size(), 0.0);
     m_plain.assign(lines.size(), 0);
+    m_lineSlots.assign(lines.size(), nullptr);
     std::size_t index = 0;
     for (const auto& line : lines) {
         const std::size_t l = index++;
+        const wxString& number = line->number();
+        const auto [found, added] = m_slots.try_emplace(&number);
+        Slots& slots = found->second;
+        if (added) {
+            slots.capital = number.StartsWith(talCapitalPrefix);
+            slots.asset = !slots.capital && number.StartsWith(talImmoPrefix);
+        }
+        m_lineSlots[l] = &slots;
         const talMouvementType side = line->getType();
         if (side != TAL_MVT_DEBIT && side != TAL_MVT_CREDIT) {
             wxLogError("%s", "Erreur 3825: Type de mouvement inconnu");
@@ -193,9 +202,9 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
         }
         if (!line->compactValue().empty())
             (debit ? debitAmount : creditAmount) = true;
-        if (line->number().StartsWith(talCapitalPrefix))
+        if (slots.capital)
             (debit ? debitCapital : creditCapital) = true;
-        else if (line->number().StartsWith(talImmoPrefix))
+        else if (slots.asset)
             (debit ? debitAsset : creditAsset) = true;
     }
 
@@ -246,7 +255,7 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
                        : talOperation(line->getType(), v, label, std::make_shared<const wxString>(line->value()),
                                       entry.getRecordDate(), std::move(tags));
         const wxString& number = line->number();
-        Slots& slots = m_slots[number];
+        Slots& slots = *m_lineSlots[l];
         for (std::size_t t = 0; t < m_targets.size(); ++t) {
             const std::size_t target = m_targets[t];
             talAccountObjContainer& container = target % 2 == 0 ? accounts[target / 2] : results[target / 2];
@@ -260,8 +269,13 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
 
     if (!m_totalFormat)
         m_totalFormat = std::make_unique<talAmountFormatter>();
-    entry.setTotalDebit(debitAmount ? (*m_totalFormat)(debitSum) : wxString());
-    entry.setTotalCredit(creditAmount ? (*m_totalFormat)(-creditSum) : wxString());
+    m_debitTotal.clear();
+    m_creditTotal.clear();
+    if (debitAmount)
+        m_totalFormat->appendUtf8(debitSum, m_debitTotal);
+    if (creditAmount)
+        m_totalFormat->appendUtf8(-creditSum, m_creditTotal);
+    entry.setTotalTexts(m_debitTotal, m_creditTotal);
     if (!talIsBalancedSum(debitSum + creditSum)) {
         wxLogMessage("%s", wxString::FromUTF8("Déséquilibre au ") + (v.IsValid() ? v.FormatDate() : wxString()) + " - "
                                + entry.getDescription());
