@@ -383,21 +383,27 @@ private:
     {
         return static_cast<std::size_t>(m_end - m_p) >= what.size() && std::memcmp(m_p, what.data(), what.size()) == 0;
     }
+    // The loops run on a local cursor: the text's bytes may alias m_p, which
+    // would otherwise be stored at every byte.
     void skipSpaces()
     {
-        while (m_p < m_end && isSpace(*m_p))
-            ++m_p;
+        char* p = m_p;
+        while (p < m_end && isSpace(*p))
+            ++p;
+        m_p = p;
     }
     // A name at the cursor (empty when there is none).
     std::string_view name()
     {
-        const char* start = m_p;
-        if (m_p < m_end && isNameStart(static_cast<unsigned char>(*m_p))) {
-            ++m_p;
-            while (m_p < m_end && isNameChar(static_cast<unsigned char>(*m_p)))
-                ++m_p;
+        char* const start = m_p;
+        char* p = start;
+        if (p < m_end && isNameStart(static_cast<unsigned char>(*p))) {
+            ++p;
+            while (p < m_end && isNameChar(static_cast<unsigned char>(*p)))
+                ++p;
         }
-        return std::string_view(start, static_cast<std::size_t>(m_p - start));
+        m_p = p;
+        return std::string_view(start, static_cast<std::size_t>(p - start));
     }
     bool declaration();
     bool content();
@@ -613,9 +619,16 @@ bool Tokenizer::isNewAttribute(std::string_view key)
 {
     constexpr std::size_t kScanned = 8;
     if (m_attributes.size() < kScanned) {
-        for (const talXmlAttribute& other : m_attributes)
-            if (other.nameLength == key.size() && std::memcmp(other.name, key.data(), key.size()) == 0)
+        // Names are a few bytes long: compared in place, not through memcmp.
+        for (const talXmlAttribute& other : m_attributes) {
+            if (other.nameLength != key.size())
+                continue;
+            std::size_t i = 0;
+            while (i < key.size() && other.name[i] == key[i])
+                ++i;
+            if (i == key.size())
                 return false;
+        }
         return true;
     }
     if (m_attributes.size() == kScanned) {
