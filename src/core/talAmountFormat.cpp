@@ -174,7 +174,6 @@ void talAmountFormatter::formatDecimal(double value, std::string& out) const
 // each byte a group size, the last one repeated, CHAR_MAX or 0 ending it.
 void talAmountFormatter::append(std::string& out, bool negative, const char* digits, int integerCount) const
 {
-    out.reserve(out.size() + static_cast<std::size_t>(integerCount + m_decimals) + 16);
     if (negative)
         out += '-';
     std::size_t cuts[400];   // positions from the left, in decreasing order
@@ -192,21 +191,26 @@ void talAmountFormatter::append(std::string& out, bool negative, const char* dig
                 size = m_grouping[++g];
         }
     }
-    if (cutCount == 0) {
-        out.append(digits, static_cast<std::size_t>(integerCount));
-    } else {
-        int from = 0;
-        while (cutCount > 0) {
-            const int cut = static_cast<int>(cuts[--cutCount]);
-            out.append(digits + from, static_cast<std::size_t>(cut - from));
-            out += m_separator;
-            from = cut;
-        }
-        out.append(digits + from, static_cast<std::size_t>(integerCount - from));
+    // Sized once, then written in place.
+    const std::size_t start = out.size();
+    out.resize(start + static_cast<std::size_t>(integerCount) + cutCount * m_separator.size()
+               + (m_decimals > 0 ? m_mark.size() + static_cast<std::size_t>(m_decimals) : 0));
+    char* p = &out[start];
+    auto put = [&p](const char* bytes, std::size_t n) {
+        std::memcpy(p, bytes, n);
+        p += n;
+    };
+    int from = 0;
+    while (cutCount > 0) {
+        const int cut = static_cast<int>(cuts[--cutCount]);
+        put(digits + from, static_cast<std::size_t>(cut - from));
+        put(m_separator.data(), m_separator.size());
+        from = cut;
     }
+    put(digits + from, static_cast<std::size_t>(integerCount - from));
     if (m_decimals > 0) {
-        out += m_mark;
-        out.append(digits + integerCount, static_cast<std::size_t>(m_decimals));
+        put(m_mark.data(), m_mark.size());
+        put(digits + integerCount, static_cast<std::size_t>(m_decimals));
     }
 }
 
