@@ -428,6 +428,9 @@ bool talEntryReader::readLine(RawLine& raw, talArticle& entry, double& runningSu
     bool knownSide = false;
     std::string_view number;
     std::string_view value;
+    // A plain amount is read once, for the sum and for the line.
+    bool plain = true;
+    double plainAmount = 0.0;
     if (!a.has[L_TYPE]) {
         wxLogError("%s", wxGetTranslation(wxString::FromUTF8("Erreur n°24p: Attribut type manquant sur une balise mouvement")));
     } else {
@@ -446,7 +449,8 @@ bool talEntryReader::readLine(RawLine& raw, talArticle& entry, double& runningSu
                 wxLogError("%s", wxString::FromUTF8("Erreur n°24n: Données corrompues"));
             } else {
                 value = a.value[L_VALUE];
-                const double amount = talReadAmount(a.value[L_VALUE].data(), a.value[L_VALUE].size());
+                plain = talReadPlainAmount(value.data(), value.size(), plainAmount);
+                const double amount = plain ? plainAmount : talReadAmount(value.data(), value.size());
                 if (knownSide)
                     runningSum += side == TAL_MVT_DEBIT ? amount : -amount;
             }
@@ -462,7 +466,10 @@ bool talEntryReader::readLine(RawLine& raw, talArticle& entry, double& runningSu
     }
     auto line = std::make_unique<talMouvement>(-1, side, wxString(), wxString(), wxString(), wxString(), wxString(),
                                                tags, echeance);
-    line->setDocumentTexts(number, value, label, reference, lettrage);
+    if (plain)
+        line->setDocumentTexts(number, value, label, reference, lettrage, plainAmount);
+    else
+        line->setDocumentTexts(number, value, label, reference, lettrage);
     // What the line holds that cannot be read or is not used is kept as written.
     talKeptXml& kept = line->kept();
     if (a.has[L_TYPE] && !knownSide)

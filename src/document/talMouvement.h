@@ -71,6 +71,10 @@ public:
     // builds hundreds of thousands of lines and makes no string for them.
     void setDocumentTexts(std::string_view number, std::string_view value, std::string_view label,
                           std::string_view reference, std::string_view lettrage);
+    // The same when the caller has read the value as a plain amount already
+    // (talReadPlainAmount gave true and that amount).
+    void setDocumentTexts(std::string_view number, std::string_view value, std::string_view label,
+                          std::string_view reference, std::string_view lettrage, double plainAmount);
 
     // The amount as talReadAmount reads the text, without the sign of the side.
     // Read once when the text is set: a plain C-notation text (what documents
