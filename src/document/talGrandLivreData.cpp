@@ -162,6 +162,26 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
     if (!isBefore(v, m_afterLimitDay))
         return;
 
+    std::vector<talAccountObjContainer>& accounts = m_content.getMyAccounts();
+    std::vector<talAccountObjContainer>& results = m_content.getMyResultAccounts();
+    const bool sig = entry.getIsSIGArticle();
+    const std::size_t years = talExoFirstDays.size();
+    const bool inResult0 = years > 0 && !isBefore(v, talExoFirstDays[0]);
+    // The year containers this date posts to, the same for every line: accounts j
+    // at 2j, results j at 2j + 1.
+    m_targets.clear();
+    if (!accounts.empty())
+        m_targets.push_back(0);
+    if (!sig && inResult0 && !results.empty())
+        m_targets.push_back(1);
+    for (std::size_t j = 1; j < years; ++j) {
+        if (!isBefore(v, talExoFirstDays[j - 1]))
+            continue;
+        if (j < accounts.size())
+            m_targets.push_back(2 * j);
+        if (!sig && j < results.size() && !isBefore(v, talExoFirstDays[j]))
+            m_targets.push_back(2 * j + 1);
+    }
     double debitSum = 0.0;
     double creditSum = 0.0;
     bool debitAmount = false;
@@ -174,7 +194,10 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
     // Plain amounts are read once here and handed to the operations.
     m_amounts.assign(lines.size(), 0.0);
     m_plain.assign(lines.size(), 0);
-    m_lineSlots.assign(lines.size(), nullptr);
+    m_lineAccounts.assign(lines.size() * m_targets.size(), nullptr);
+    // Entries come in date order, lines from all over memory: ask for them all at once.
+    for (const auto& line : lines)
+        __builtin_prefetch(line.get());
     std::size_t index = 0;
     for (const auto& line : lines) {
         const std::size_t l = index++;
@@ -185,7 +208,14 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
             slots.capital = number.StartsWith(talCapitalPrefix);
             slots.asset = !slots.capital && number.StartsWith(talImmoPrefix);
         }
-        m_lineSlots[l] = &slots;
+        // The accounts the line posts to, in the order the operations go.
+        for (std::size_t t = 0; t < m_targets.size(); ++t) {
+            const std::size_t target = m_targets[t];
+            talAccountObjContainer& container = target % 2 == 0 ? accounts[target / 2] : results[target / 2];
+            talAccount& account = slot(slots, target, container, number);
+            account.prepareAdd();
+            m_lineAccounts[l * m_targets.size() + t] = &account;
+        }
         const talMouvementType side = line->getType();
         if (side != TAL_MVT_DEBIT && side != TAL_MVT_CREDIT) {
             wxLogError("%s", "Erreur 3825: Type de mouvement inconnu");
@@ -218,26 +248,6 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
             tag = "reevaluation";
     }
 
-    std::vector<talAccountObjContainer>& accounts = m_content.getMyAccounts();
-    std::vector<talAccountObjContainer>& results = m_content.getMyResultAccounts();
-    const bool sig = entry.getIsSIGArticle();
-    const std::size_t years = talExoFirstDays.size();
-    const bool inResult0 = years > 0 && !isBefore(v, talExoFirstDays[0]);
-    // The year containers this date posts to, the same for every line: accounts j
-    // at 2j, results j at 2j + 1.
-    m_targets.clear();
-    if (!accounts.empty())
-        m_targets.push_back(0);
-    if (!sig && inResult0 && !results.empty())
-        m_targets.push_back(1);
-    for (std::size_t j = 1; j < years; ++j) {
-        if (!isBefore(v, talExoFirstDays[j - 1]))
-            continue;
-        if (j < accounts.size())
-            m_targets.push_back(2 * j);
-        if (!sig && j < results.size() && !isBefore(v, talExoFirstDays[j]))
-            m_targets.push_back(2 * j + 1);
-    }
     const auto label = std::make_shared<const talCompactText>(entry.compactDescription());
     index = 0;
     for (const auto& line : lines) {
@@ -254,12 +264,8 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
                                       m_amounts[l])
                        : talOperation(line->getType(), v, label, std::make_shared<const wxString>(line->value()),
                                       entry.getRecordDate(), std::move(tags));
-        const wxString& number = line->number();
-        Slots& slots = *m_lineSlots[l];
         for (std::size_t t = 0; t < m_targets.size(); ++t) {
-            const std::size_t target = m_targets[t];
-            talAccountObjContainer& container = target % 2 == 0 ? accounts[target / 2] : results[target / 2];
-            talAccount& account = slot(slots, target, container, number);
+            talAccount& account = *m_lineAccounts[l * m_targets.size() + t];
             if (t + 1 == m_targets.size())
                 account.add(std::move(operation));
             else

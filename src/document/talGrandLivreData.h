@@ -100,7 +100,8 @@ private:
     std::vector<double> m_amounts;
     std::vector<char> m_plain;
     std::vector<std::size_t> m_targets;
-    std::vector<Slots*> m_lineSlots;
+    // Per line, the account of each target.
+    std::vector<talAccount*> m_lineAccounts;
     std::string m_debitTotal;
     std::string m_creditTotal;
     // First instant after the working period's limit day, kept for the limit it was made from.
