@@ -21,6 +21,40 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// The multi-byte character at p (its first byte at least 0x80), before end: true
+// when it is UTF-8 of an XML character (no overlong or truncated sequence, no
+// surrogate, no U+FFFE or U+FFFF), p then past it.
+bool skipUtf8Character(const unsigned char*& p, const unsigned char* end)
+{
+    const unsigned c = *p;
+    std::size_t n = 0;
+    std::uint32_t code = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+        code = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        code = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        code = c & 0x07;
+    } else {
+        return false;
+    }
+    if (static_cast<std::size_t>(end - p) < n)
+        return false;
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((p[k] & 0xC0) != 0x80)
+            return false;
+        code = code << 6 | (p[k] & 0x3F);
+    }
+    if ((n == 3 && code < 0x800) || (n == 4 && (code < 0x10000 || code > 0x10FFFF))
+        || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF)
+        return false;
+    p += n;
+    return true;
+}
+
 }  // namespace
 
 bool talIsXmlUtf8(const char* data, std::size_t size)
@@ -57,36 +91,20 @@ bool talIsXmlUtf8(const char* data, std::size_t size)
             ++p;
             continue;
         }
-        std::size_t n = 0;
-        std::uint32_t code = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            n = 2;
-            code = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            n = 3;
-            code = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            n = 4;
-            code = c & 0x07;
-        } else {
+        if (!skipUtf8Character(p, end))
             return false;
-        }
-        if (static_cast<std::size_t>(end - p) < n)
-            return false;
-        for (std::size_t k = 1; k < n; ++k) {
-            if ((p[k] & 0xC0) != 0x80)
-                return false;
-            code = code << 6 | (p[k] & 0x3F);
-        }
-        if ((n == 3 && code < 0x800) || (n == 4 && (code < 0x10000 || code > 0x10FFFF))
-            || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF)
-            return false;
-        p += n;
     }
     return true;
 }
 
 namespace {
+
+// The text's characters are checked where the scanner meets them (values, text,
+// comments, instructions, data sections); markup is ASCII by its own rules.
+bool isXmlText(const char* begin, const char* end)
+{
+    return talIsXmlUtf8(begin, static_cast<std::size_t>(end - begin));
+}
 
 bool startsWith(const char* p, const char* end, std::string_view prefix)
 {
@@ -269,14 +287,15 @@ struct AttributeStops {
 };
 constexpr AttributeStops kAttributeStops;
 
-// The bytes that end a plain attribute value in either quote: its closing quote
-// or one of the attribute stops.
+// The bytes that end a plain run of an attribute value in either quote: its
+// closing quote, one of the attribute stops, a control, a byte of a multi-byte
+// character (checked on the way).
 struct QuotedStops {
     bool stop[2][256] = {};
     constexpr QuotedStops()
     {
         for (int c = 0; c < 256; ++c)
-            stop[0][c] = stop[1][c] = kAttributeStops.stop[c];
+            stop[0][c] = stop[1][c] = kAttributeStops.stop[c] || c < 0x20 || c >= 0x80;
         stop[0][static_cast<unsigned char>('"')] = true;
         stop[1][static_cast<unsigned char>('\'')] = true;
     }
@@ -460,19 +479,35 @@ bool Tokenizer::assigned(char*& value, std::size_t& length)
 {
     if (!sign() || m_p >= m_end || (*m_p != '"' && *m_p != '\''))
         return false;
-    // Most values hold nothing to decode: one pass to the closing quote.
-    const bool* stop = kQuotedStops.stop[*m_p == '"' ? 0 : 1];
-    char* p = m_p + 1;
-    while (!stop[static_cast<unsigned char>(*p)])
-        ++p;
-    if (*p == *m_p) {
-        value = m_p + 1;
-        length = static_cast<std::size_t>(p - value);
-        *p = '\0';
-        m_p = p + 1;
-        return true;
+    // Most values hold nothing to decode: one pass to the closing quote, the
+    // characters checked on the way.
+    const char quote = *m_p;
+    const bool* stop = kQuotedStops.stop[quote == '"' ? 0 : 1];
+    const auto* p = reinterpret_cast<const unsigned char*>(m_p + 1);
+    const auto* end = reinterpret_cast<const unsigned char*>(m_end);
+    for (;;) {
+        while (!stop[*p])
+            ++p;
+        if (*p < 0x80)
+            break;
+        if (!skipUtf8Character(p, end))
+            return false;
     }
-    return quoted(value) && decodeAttribute(value, length);
+    value = m_p + 1;
+    char* close = value + (reinterpret_cast<const char*>(p) - value);
+    if (*close != quote) {
+        // References, blanks, or something to refuse: the whole value checked and decoded.
+        close = static_cast<char*>(std::memchr(value, quote, static_cast<std::size_t>(m_end - value)));
+        if (close == nullptr || !isXmlText(value, close))
+            return false;
+        *close = '\0';
+        m_p = close + 1;
+        return decodeAttribute(value, length);
+    }
+    length = static_cast<std::size_t>(close - value);
+    *close = '\0';
+    m_p = close + 1;
+    return true;
 }
 
 bool Tokenizer::document()
@@ -658,6 +693,8 @@ bool Tokenizer::comment()
     const char* dashes = find(data, m_end, "--");
     if (dashes == nullptr || dashes + 2 >= m_end || dashes[2] != '>')
         return false;   // "--" inside, or a comment that does not end
+    if (!isXmlText(data, dashes))
+        return false;
     char* close = data + (dashes - data);
     *close = '\0';
     m_p = close + 3;
@@ -679,7 +716,7 @@ bool Tokenizer::instruction()
     skipSpaces();
     char* data = m_p;
     const char* close = find(data, m_end, "?>");
-    if (close == nullptr)
+    if (close == nullptr || !isXmlText(data, close))
         return false;
     char* stop = data + (close - data);
     *stop = '\0';
@@ -693,7 +730,7 @@ bool Tokenizer::dataSection()
 {
     char* data = m_p + 9;
     const char* close = find(data, m_end, "]]>");
-    if (close == nullptr)
+    if (close == nullptr || !isXmlText(data, close))
         return false;
     char* stop = data + (close - data);
     *stop = '\0';
@@ -711,6 +748,8 @@ bool Tokenizer::dataSection()
 // toolkit's loader does.
 bool Tokenizer::text(char* begin, char* end)
 {
+    if (!isXmlText(begin, end))
+        return false;
     const char* p = begin;
     while (p < end) {
         if (*p == '\n' || *p == '\r') {
@@ -741,8 +780,7 @@ bool talScanXmlInPlace(char* begin, char* end, talXmlSink& sink)
 {
     if (startsWith(begin, end, "\xEF\xBB\xBF"))
         begin += 3;
-    if (!talIsXmlUtf8(begin, static_cast<std::size_t>(end - begin)) || !hasPlainProlog(begin, end)
-        || !hasPlainEpilog(begin, end))
+    if (!hasPlainProlog(begin, end) || !hasPlainEpilog(begin, end))
         return false;
     Tokenizer tokenizer(begin, end, sink);
     return tokenizer.document();

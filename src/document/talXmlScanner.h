@@ -64,8 +64,9 @@ wxString talXmlParseErrorText(int expatError, int line);
 // text reads as characters that give back the very same bytes.
 bool talIsXmlUtf8(const char* data, std::size_t size);
 
-// Both scanners give valid UTF-8 (expat checks it, the in-place one checks the
-// whole text first), so short texts are decoded without the toolkit's checks.
+// Both scanners give valid UTF-8 (expat checks it, the in-place one checks each
+// value, text, comment and instruction before it hands it over), so short texts
+// are decoded without the toolkit's checks.
 wxString talXmlText(const char* p, std::size_t n);
 // True when the text is the lower-case word in any ASCII letter case.
 bool talEqualsIgnoringAsciiCase(std::string_view text, std::string_view lower);
