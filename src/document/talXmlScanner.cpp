@@ -84,6 +84,19 @@ bool talIsXmlUtf8(const char* data, std::size_t size)
             p += __builtin_ctz(marks);
         }
 #endif
+        // Eight bytes at a time in shorter texts: none below 0x20, none from 0x80.
+        if (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            constexpr std::uint64_t ones = 0x0101010101010101ULL;
+            constexpr std::uint64_t highs = 0x8080808080808080ULL;
+            if ((((word - ones * 0x20) & ~word) | word) & highs) {
+                // a suspect among them: byte by byte below
+            } else {
+                p += 8;
+                continue;
+            }
+        }
         const unsigned c = *p;
         if (c < 0x80) {
             if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
@@ -486,6 +499,22 @@ bool Tokenizer::assigned(char*& value, std::size_t& length)
     const auto* p = reinterpret_cast<const unsigned char*>(m_p + 1);
     const auto* end = reinterpret_cast<const unsigned char*>(m_end);
     for (;;) {
+#if defined(__SSE2__)
+        // Sixteen bytes at a time while they lie in the text: the quote, '&', '<',
+        // and (as signed bytes below 0x20) controls and multi-byte characters.
+        while (end - p >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i marks = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(quote)), _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20))),
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('&')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('<'))));
+            const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(marks));
+            if (found != 0) {
+                p += __builtin_ctz(found);
+                break;
+            }
+            p += 16;
+        }
+#endif
         while (!stop[*p])
             ++p;
         if (*p < 0x80)
@@ -654,16 +683,9 @@ bool Tokenizer::isNewAttribute(std::string_view key)
 {
     constexpr std::size_t kScanned = 8;
     if (m_attributes.size() < kScanned) {
-        // Names are a few bytes long: compared in place, not through memcmp.
-        for (const talXmlAttribute& other : m_attributes) {
-            if (other.nameLength != key.size())
-                continue;
-            std::size_t i = 0;
-            while (i < key.size() && other.name[i] == key[i])
-                ++i;
-            if (i == key.size())
+        for (const talXmlAttribute& other : m_attributes)
+            if (other.nameLength == key.size() && talEqualShortBytes(other.name, key.data(), key.size()))
                 return false;
-        }
         return true;
     }
     if (m_attributes.size() == kScanned) {
@@ -748,6 +770,18 @@ bool Tokenizer::dataSection()
 // toolkit's loader does.
 bool Tokenizer::text(char* begin, char* end)
 {
+    // The usual run between two tags: a line end and the indentation.
+    if (*begin == '\n') {
+        const char* blank = begin + 1;
+        while (blank < end && (*blank == ' ' || *blank == '\t'))
+            ++blank;
+        if (blank == end) {
+            m_sink.characters("\n", 1);
+            if (end - begin > 1)
+                m_sink.characters(begin + 1, static_cast<std::size_t>(end - begin - 1));
+            return true;
+        }
+    }
     if (!isXmlText(begin, end))
         return false;
     const char* p = begin;

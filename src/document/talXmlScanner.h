@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include <wx/string.h>
@@ -68,6 +70,36 @@ bool talIsXmlUtf8(const char* data, std::size_t size);
 // value, text, comment and instruction before it hands it over), so short texts
 // are decoded without the toolkit's checks.
 wxString talXmlText(const char* p, std::size_t n);
+// Equal bytes, for the few bytes of a name: compared a word at a time (two words
+// that may overlap), reading nothing outside either range.
+inline bool talEqualShortBytes(const char* a, const char* b, std::size_t n)
+{
+    auto word32 = [](const char* p) {
+        std::uint32_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    auto word64 = [](const char* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    if (n > 16) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
+    if (n >= 8)
+        return word64(a) == word64(b) && word64(a + n - 8) == word64(b + n - 8);
+    if (n >= 4)
+        return word32(a) == word32(b) && word32(a + n - 4) == word32(b + n - 4);
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 // True when the text is the lower-case word in any ASCII letter case.
 bool talEqualsIgnoringAsciiCase(std::string_view text, std::string_view lower);
 

@@ -140,6 +140,9 @@ TEST_F(talReaderRoutesTest, WellFormedTextsTakeTheFastRouteAndReadAsExpatReadsTh
         {"byte order mark and full declaration",
          "\xEF\xBB\xBF<?xml version=\"1.1\" encoding=\"utf-8\" standalone=\"yes\"?><r/>"},
         {"characters beyond ASCII", "<r a=\"\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E\">\xC3\x80" "B&#x1D11E;&#233;</r>"},
+        {"long values, their characters past the first sixteen bytes",
+         "<r a=\"0123456789abcdef\" b=\"0123456789abcdefg\" c=\"0123456789abcdefgh\xC3\xA9ijklmnop&amp;qrstuvwxyz012\" "
+         "d='0123456789abcdefghijklmnopq\"rstuvwxyz' e=\"0123456789abcdefghijklmno\tpqrstu\xF0\x9F\x98\x80\"/>"},
         {"characters beyond ASCII beside references and blanks, in comments and instructions",
          "<!--\xC3\xA9--><r a='\xC3\xA9&amp;\xEF\xBF\xBD\t\xF4\x8F\xBF\xBD' b=\"\xE2\x82\xAC\">"
          "<?p \xC3\xA9?><![CDATA[\xC3\xA9]]></r><?q \xF0\x9F\x98\x80?>"},
@@ -178,6 +181,22 @@ TEST_F(talReaderRoutesTest, WellFormedTextsTakeTheFastRouteAndReadAsExpatReadsTh
         const Outcome reference = streaming(c.text);
         ASSERT_TRUE(reference.ok) << c.name;
         expectSame(full(c.text), reference, c.name);
+    }
+}
+
+// Names are compared a word at a time: every byte of every length still counts.
+TEST_F(talReaderRoutesTest, ShortByteComparisonsSeeEveryByte)
+{
+    const std::string text = "abcdefghijklmnopqrstuvwxyz";
+    for (std::size_t n = 0; n <= 20; ++n) {
+        const std::string a = text.substr(0, n);
+        const std::string same = a;
+        EXPECT_TRUE(talEqualShortBytes(a.data(), same.data(), n)) << n;
+        for (std::size_t i = 0; i < n; ++i) {
+            std::string other = a;
+            other[i] = static_cast<char>(other[i] ^ 0x20);
+            EXPECT_FALSE(talEqualShortBytes(a.data(), other.data(), n)) << n << " " << i;
+        }
     }
 }
 
@@ -223,6 +242,9 @@ TEST_F(talReaderRoutesTest, WhatTheFastRouteCannotVouchForGoesToExpat)
         {"stray byte in a line attribute",
          kJournalOpen + "<article code=\"a\"><mouvement label=\"\xFF\"/></article>" + kJournalClose},
         {"code point past U+10FFFF in an attribute", "<r a=\"\xF4\x90\x80\x80\"/>"},
+        {"control character far into a long attribute", "<r a=\"0123456789abcdefghij\x01klmnopqrstuvwxyz\"/>"},
+        {"truncated UTF-8 far into a long attribute", "<r a=\"0123456789abcdefgh\xE2\x82klmnopqrstuvwxyz\"/>"},
+        {"unterminated long attribute", "<r a=\"0123456789abcdefghijklmnopqrstuvwxyz/>"},
         {"control character in a comment", "<r><!-- \x02 --></r>"},
         {"truncated UTF-8 in a comment before the root", "<!-- \xC3 --><r/>"},
         {"control character in an instruction", "<r><?pi \x1F?></r>"},
