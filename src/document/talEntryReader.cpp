@@ -230,15 +230,19 @@ wxDateTime talEntryReader::isoDay(const RawAttributes<A_COUNT>& attributes, std:
         return wxDateTime();
     }
     const int key = year * 10000 + month * 100 + day;
-    const auto found = m_days.find(key);
-    if (found != m_days.end())
-        return found->second;
-    const auto wxMonth = static_cast<wxDateTime::Month>(month - 1);
-    wxDateTime date;
-    if (day <= wxDateTime::GetNumberOfDays(wxMonth, year))
-        date = wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), wxMonth, year);
-    m_days.emplace(key, date);
-    return date;
+    if (key == m_lastDayKey)
+        return m_lastDay;
+    auto found = m_days.find(key);
+    if (found == m_days.end()) {
+        const auto wxMonth = static_cast<wxDateTime::Month>(month - 1);
+        wxDateTime date;
+        if (day <= wxDateTime::GetNumberOfDays(wxMonth, year))
+            date = wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), wxMonth, year);
+        found = m_days.emplace(key, date).first;
+    }
+    m_lastDayKey = key;
+    m_lastDay = found->second;
+    return m_lastDay;
 }
 
 // Record date plus one calendar month strictly earlier than today.

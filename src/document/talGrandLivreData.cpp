@@ -196,8 +196,10 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
     m_plain.assign(lines.size(), 0);
     m_lineAccounts.assign(lines.size() * m_targets.size(), nullptr);
     // Entries come in date order, lines from all over memory: ask for them all at once.
-    for (const auto& line : lines)
+    for (const auto& line : lines) {
         __builtin_prefetch(line.get());
+        __builtin_prefetch(reinterpret_cast<const char*>(line.get()) + sizeof(talMouvement) - 1);
+    }
     std::size_t index = 0;
     for (const auto& line : lines) {
         const std::size_t l = index++;
