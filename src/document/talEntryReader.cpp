@@ -468,8 +468,7 @@ bool talEntryReader::readLine(RawLine& raw, talArticle& entry, double& runningSu
         else
             wxLogError("%s", wxGetTranslation("E637 Attribut value manquant pour un attribut"));
     }
-    auto line = std::make_unique<talMouvement>(-1, side, wxString(), wxString(), wxString(), wxString(), wxString(),
-                                               tags, echeance);
+    auto line = std::make_unique<talMouvement>(side, tags, echeance);
     if (plain)
         line->setDocumentTexts(number, value, label, reference, lettrage, plainAmount);
     else

@@ -255,7 +255,7 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
     for (const auto& line : lines) {
         const std::size_t l = index++;
         std::shared_ptr<const wxArrayString> tags;
-        if (!line->attributes().empty() || tag != nullptr) {
+        if (line->hasAttributes() || tag != nullptr) {
             auto list = std::make_shared<wxArrayString>(line->attributes());
             if (tag != nullptr)
                 list->Add(tag);

@@ -28,6 +28,15 @@ talMouvement::talMouvement(long id, talMouvementType type, const wxString& numbe
     readAmount();
 }
 
+talMouvement::talMouvement(talMouvementType type, const wxArrayString& attributes, const wxDateTime& echeance)
+    : m_type(type), m_number(&talEmptyText())
+{
+    if (echeance.IsValid())
+        extra().echeance = echeance;
+    if (!attributes.empty())
+        extra().attributes = attributes;
+}
+
 talMouvement::Extra& talMouvement::extra()
 {
     if (!m_extra)
