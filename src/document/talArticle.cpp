@@ -61,9 +61,9 @@ talArticle::talArticle(long id, const wxDateTime& valueDate, const wxDateTime& r
       m_recordDate(recordDate),
       m_valueDate(valueDate),
       m_reference(reference),
-      m_description(description),
       m_mouvements(mouvements)
 {
+    setDescription(description);
     if (id != -1)
         m_rare.edit().id = id;
     m_rare.set(&Rare::costDriver, costDriver);
@@ -80,8 +80,8 @@ talArticle::talArticle(long /*id*/, const wxString& targetJournal, const wxStrin
 
 talArticle::talArticle(const wxString& sid, const wxString& targetJournal, const wxString& description,
                        const wxString& dateText)
-    : m_description(description)
 {
+    setDescription(description);
     m_rare.set(&Rare::sid, sid);
     m_rare.set(&Rare::targetJournal, targetJournal);
     m_rare.set(&Rare::dateText, dateText);
@@ -92,6 +92,28 @@ talArticle::talArticle() : m_recordDate(wxDateTime::Today()), m_valueDate(wxDate
 {
     // Built before main: only the toolkit's clock is safe to read here. At start the
     // period's end and the closing date are both today, so this is the new-entry default.
+}
+
+void talArticle::setDescription(const wxString& description)
+{
+    if (description.empty()) {
+        m_description = talSharedEmptyText();
+        return;
+    }
+    auto text = std::make_shared<talCompactText>();
+    text->assign(description);
+    m_description = std::move(text);
+}
+
+void talArticle::setDocumentDescription(std::string_view description)
+{
+    if (description.empty()) {
+        m_description = talSharedEmptyText();
+        return;
+    }
+    auto text = std::make_shared<talCompactText>();
+    text->assignDocumentText(description);
+    m_description = std::move(text);
 }
 
 talArticle::~talArticle()
@@ -223,7 +245,7 @@ void talArticle::contrePasser()
 {
     for (auto& line : m_mouvements)
         line->contrePasser();
-    m_description.assign("Annulation : " + m_reference.str());
+    setDescription("Annulation : " + m_reference.str());
 }
 
 void talArticle::reset()
@@ -241,7 +263,7 @@ void talArticle::setAttribute(const wxString& name, const wxString& value)
     } else if (name == "reference") {
         m_reference.assign(value);
     } else if (name == "label") {
-        m_description.assign(value);
+        setDescription(value);
     } else if (name == "lettrage") {
         m_rare.set(&Rare::lettrage, value);
     } else if (name == "costDriver") {
@@ -280,7 +302,7 @@ wxXmlNode* talArticle::getXmlNode() const
 {
     auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "article");
     node->AddAttribute("code", m_reference.str());
-    node->AddAttribute("libelle", m_description.str());
+    node->AddAttribute("libelle", m_description->str());
     node->AddAttribute("lettrage", getLettrage());
     node->AddAttribute("deleted", talBoolToString(m_deleted));
     node->AddAttribute("recordDate", talKeptDateText(m_recordDate, m_kept, "recordDate"));

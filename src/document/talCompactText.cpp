@@ -272,6 +272,12 @@ const wxString& talEmptyText()
     return *empty;
 }
 
+const std::shared_ptr<const talCompactText>& talSharedEmptyText()
+{
+    static const auto* const empty = new std::shared_ptr<const talCompactText>(std::make_shared<const talCompactText>());
+    return *empty;
+}
+
 const wxString& talInternText(const wxString& text)
 {
     if (text.empty())

@@ -250,7 +250,7 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
             tag = "reevaluation";
     }
 
-    const auto label = std::make_shared<const talCompactText>(entry.compactDescription());
+    const std::shared_ptr<const talCompactText>& label = entry.sharedDescription();
     index = 0;
     for (const auto& line : lines) {
         const std::size_t l = index++;

@@ -290,6 +290,30 @@ TEST_F(talEntryTest, EntriesSortByValueDateThenRecordDateWithUnsetDatesFirst)
     EXPECT_EQ(std::adjacent_find(shuffled.begin(), shuffled.end()), shuffled.end());
 }
 
+// The description is shared by copies of an entry and by what posting made of it,
+// but changing it on one of them changes that one only.
+TEST_F(talEntryTest, EveryWayTheDescriptionChangesLeavesItsSharersAlone)
+{
+    const std::function<void(talArticle&)> changes[] = {
+        [](talArticle& e) { e.setDescription("Autre"); },
+        [](talArticle& e) { e.setDescription(""); },
+        [](talArticle& e) { e.setAttribute("label", "Autre"); },
+        [](talArticle& e) { e.contrePasser(); },
+        [](talArticle& e) { e.setDocumentTexts("Autre", "R2", ""); },
+    };
+    for (const auto& change : changes) {
+        talArticle original(-1, "", "", "");
+        original.setDocumentTexts("Loyer de janvier 2024 du local", "R1", "");
+        const std::shared_ptr<const talCompactText> posted = original.sharedDescription();
+        talArticle copy(original);
+        change(copy);
+        EXPECT_EQ(original.getDescription(), "Loyer de janvier 2024 du local");
+        EXPECT_EQ(posted->str(), "Loyer de janvier 2024 du local");
+        EXPECT_NE(copy.getDescription(), original.getDescription());
+        EXPECT_EQ(copy.hasDescription(), !copy.getDescription().empty());
+    }
+}
+
 // Plain C-notation amounts are read as the nearest double, as std::from_chars
 // reads them, short decimals and long ones, exponents and signs alike.
 TEST_F(talEntryTest, PlainAmountsReadAsTheNearestDouble)
