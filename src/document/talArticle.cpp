@@ -96,24 +96,21 @@ talArticle::talArticle() : m_recordDate(wxDateTime::Today()), m_valueDate(wxDate
 
 void talArticle::setDescription(const wxString& description)
 {
-    if (description.empty()) {
-        m_description = talSharedEmptyText();
-        return;
-    }
-    auto text = std::make_shared<talCompactText>();
-    text->assign(description);
-    m_description = std::move(text);
+    talCompactText text;
+    text.assign(description);
+    shareDescription(std::move(text));
 }
 
 void talArticle::setDocumentDescription(std::string_view description)
 {
-    if (description.empty()) {
-        m_description = talSharedEmptyText();
-        return;
-    }
-    auto text = std::make_shared<talCompactText>();
-    text->assignDocumentText(description);
-    m_description = std::move(text);
+    talCompactText text;
+    text.assignDocumentText(description);
+    shareDescription(std::move(text));
+}
+
+void talArticle::shareDescription(talCompactText&& text)
+{
+    m_description = text.empty() ? talSharedEmptyText() : std::make_shared<const talCompactText>(std::move(text));
 }
 
 talArticle::~talArticle()

@@ -134,6 +134,7 @@ public:
 
 private:
     void setDocumentDescription(std::string_view description);
+    void shareDescription(talCompactText&& text);
     void startAsNewEntry();
 
     bool m_validated = false;
