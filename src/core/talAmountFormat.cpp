@@ -63,40 +63,53 @@ wxString talLocaleThousandsSeparator()
 }
 
 talAmountFormatter::talAmountFormatter(int decimals, bool omitGroupSeparator)
-    : m_decimals(effectiveDecimals(decimals)), m_mark(talLocaleDecimalSeparator())
+    : m_decimals(effectiveDecimals(decimals)), m_mark(talLocaleDecimalSeparator().utf8_string())
 {
     if (omitGroupSeparator)
         return;
-    m_separator = talLocaleThousandsSeparator();
+    m_separator = talLocaleThousandsSeparator().utf8_string();
     if (!m_separator.empty())
         m_grouping = std::localeconv()->grouping;
 }
 
 wxString talAmountFormatter::operator()(double value) const
 {
-    if (std::isnan(value))
-        return "nan";
-    if (std::isinf(value))
-        return value < 0 ? "-inf" : "inf";
-    wxString out;
-    if (!formatScaled(value, out))
-        formatDecimal(value, out);
-    return out;
+    std::string bytes;
+    appendUtf8(value, bytes);
+    return wxString::FromUTF8(bytes.data(), bytes.size());
 }
 
-// Amounts below a billion units of the last decimal: the value scaled to whole
-// units and rounded, unless it lies too near a half for the scaled double to
-// tell (formatDecimal decides those, on the decimal digits).
-bool talAmountFormatter::formatScaled(double value, wxString& out) const
+void talAmountFormatter::appendUtf8(double value, std::string& out) const
+{
+    if (std::isnan(value)) {
+        out += "nan";
+        return;
+    }
+    if (std::isinf(value)) {
+        out += value < 0 ? "-inf" : "inf";
+        return;
+    }
+    if (!formatScaled(value, out))
+        formatDecimal(value, out);
+}
+
+// Amounts below 10^15 units of the last decimal: the value scaled to whole units
+// and rounded, unless it lies too near a half for the scaled double to tell
+// (formatDecimal decides those, on the decimal digits). Below 10^9 units the
+// scaled double and the 15 significant digits agree to far better than 10^-4 of a
+// unit; up to 10^15, to within 0.07 of a unit on the scaled double and 0.5 on the
+// digits only where those digits are whole units, so a fraction a quarter away
+// from the half rounds the same either way.
+bool talAmountFormatter::formatScaled(double value, std::string& out) const
 {
     if (m_decimals > 9)
         return false;
     const double scaled = std::fabs(value) * kScales[m_decimals];
-    if (!(scaled < 1e9))
+    if (!(scaled < 1e15))
         return false;
     const double whole = std::floor(scaled);
     const double fraction = scaled - whole;
-    if (std::fabs(fraction - 0.5) < 1e-4)
+    if (std::fabs(fraction - 0.5) < (scaled < 1e9 ? 1e-4 : 0.25))
         return false;
     const auto units = static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1 : 0);
     char digits[32];
@@ -113,7 +126,7 @@ bool talAmountFormatter::formatScaled(double value, wxString& out) const
 }
 
 // The value's 15 significant digits, rounded half away from zero to the decimals.
-void talAmountFormatter::formatDecimal(double value, wxString& out) const
+void talAmountFormatter::formatDecimal(double value, std::string& out) const
 {
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
@@ -159,9 +172,8 @@ void talAmountFormatter::formatDecimal(double value, wxString& out) const
 // digits holds integerCount integer digits, then m_decimals decimals. The
 // integer digits are grouped from the right as the locale's "grouping" says:
 // each byte a group size, the last one repeated, CHAR_MAX or 0 ending it.
-void talAmountFormatter::append(wxString& out, bool negative, const char* digits, int integerCount) const
+void talAmountFormatter::append(std::string& out, bool negative, const char* digits, int integerCount) const
 {
-    out.reserve(static_cast<std::size_t>(integerCount + m_decimals) + 16);
     if (negative)
         out += '-';
     std::size_t cuts[400];   // positions from the left, in decreasing order
@@ -179,17 +191,26 @@ void talAmountFormatter::append(wxString& out, bool negative, const char* digits
                 size = m_grouping[++g];
         }
     }
-    for (int i = 0; i < integerCount; ++i) {
-        if (cutCount > 0 && cuts[cutCount - 1] == static_cast<std::size_t>(i)) {
-            out += m_separator;
-            --cutCount;
-        }
-        out += static_cast<wchar_t>(digits[i]);
+    // Sized once, then written in place.
+    const std::size_t start = out.size();
+    out.resize(start + static_cast<std::size_t>(integerCount) + cutCount * m_separator.size()
+               + (m_decimals > 0 ? m_mark.size() + static_cast<std::size_t>(m_decimals) : 0));
+    char* p = &out[start];
+    auto put = [&p](const char* bytes, std::size_t n) {
+        std::memcpy(p, bytes, n);
+        p += n;
+    };
+    int from = 0;
+    while (cutCount > 0) {
+        const int cut = static_cast<int>(cuts[--cutCount]);
+        put(digits + from, static_cast<std::size_t>(cut - from));
+        put(m_separator.data(), m_separator.size());
+        from = cut;
     }
+    put(digits + from, static_cast<std::size_t>(integerCount - from));
     if (m_decimals > 0) {
-        out += m_mark;
-        for (int i = 0; i < m_decimals; ++i)
-            out += static_cast<wchar_t>(digits[integerCount + i]);
+        put(m_mark.data(), m_mark.size());
+        put(digits + integerCount, static_cast<std::size_t>(m_decimals));
     }
 }
 

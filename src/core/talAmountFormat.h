@@ -20,15 +20,17 @@ class talAmountFormatter {
 public:
     explicit talAmountFormatter(int decimals = -1, bool omitGroupSeparator = false);
     wxString operator()(double value) const;
+    // The same text as UTF-8, appended to out (for texts stored as UTF-8).
+    void appendUtf8(double value, std::string& out) const;
 
 private:
-    bool formatScaled(double value, wxString& out) const;
-    void formatDecimal(double value, wxString& out) const;
-    void append(wxString& out, bool negative, const char* digits, int integerCount) const;
+    bool formatScaled(double value, std::string& out) const;
+    void formatDecimal(double value, std::string& out) const;
+    void append(std::string& out, bool negative, const char* digits, int integerCount) const;
 
     int m_decimals;
-    wxString m_mark;
-    wxString m_separator;   // empty when digits are not grouped
+    std::string m_mark;        // UTF-8
+    std::string m_separator;   // UTF-8; empty when digits are not grouped
     std::string m_grouping;
 };
 

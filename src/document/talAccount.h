@@ -57,6 +57,16 @@ public:
     // Appends a copy of the operation.
     void add(const talOperation& operation) { m_operations.push_back(operation); }
     void add(talOperation&& operation) { m_operations.push_back(std::move(operation)); }
+    // A hint to the processor: the next operation is about to be added (posting
+    // writes to hundreds of accounts in turn, each at its own end).
+    void prepareAdd() const
+    {
+        if (m_operations.empty())
+            return;
+        const char* next = reinterpret_cast<const char*>(&m_operations.back() + 1);
+        __builtin_prefetch(next, 1);
+        __builtin_prefetch(next + sizeof(talOperation) - 1, 1);
+    }
     // Every operation, sorted by date then record date; valid while the account is unchanged.
     talOperationArray getOperationsList();
 

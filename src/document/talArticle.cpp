@@ -61,9 +61,9 @@ talArticle::talArticle(long id, const wxDateTime& valueDate, const wxDateTime& r
       m_recordDate(recordDate),
       m_valueDate(valueDate),
       m_reference(reference),
-      m_description(description),
       m_mouvements(mouvements)
 {
+    setDescription(description);
     if (id != -1)
         m_rare.edit().id = id;
     m_rare.set(&Rare::costDriver, costDriver);
@@ -80,8 +80,8 @@ talArticle::talArticle(long /*id*/, const wxString& targetJournal, const wxStrin
 
 talArticle::talArticle(const wxString& sid, const wxString& targetJournal, const wxString& description,
                        const wxString& dateText)
-    : m_description(description)
 {
+    setDescription(description);
     m_rare.set(&Rare::sid, sid);
     m_rare.set(&Rare::targetJournal, targetJournal);
     m_rare.set(&Rare::dateText, dateText);
@@ -92,6 +92,25 @@ talArticle::talArticle() : m_recordDate(wxDateTime::Today()), m_valueDate(wxDate
 {
     // Built before main: only the toolkit's clock is safe to read here. At start the
     // period's end and the closing date are both today, so this is the new-entry default.
+}
+
+void talArticle::setDescription(const wxString& description)
+{
+    talCompactText text;
+    text.assign(description);
+    shareDescription(std::move(text));
+}
+
+void talArticle::setDocumentDescription(std::string_view description)
+{
+    talCompactText text;
+    text.assignDocumentText(description);
+    shareDescription(std::move(text));
+}
+
+void talArticle::shareDescription(talCompactText&& text)
+{
+    m_description = text.empty() ? talSharedEmptyText() : std::make_shared<const talCompactText>(std::move(text));
 }
 
 talArticle::~talArticle()
@@ -223,7 +242,7 @@ void talArticle::contrePasser()
 {
     for (auto& line : m_mouvements)
         line->contrePasser();
-    m_description.assign("Annulation : " + m_reference.str());
+    setDescription("Annulation : " + m_reference.str());
 }
 
 void talArticle::reset()
@@ -241,7 +260,7 @@ void talArticle::setAttribute(const wxString& name, const wxString& value)
     } else if (name == "reference") {
         m_reference.assign(value);
     } else if (name == "label") {
-        m_description.assign(value);
+        setDescription(value);
     } else if (name == "lettrage") {
         m_rare.set(&Rare::lettrage, value);
     } else if (name == "costDriver") {
@@ -280,7 +299,7 @@ wxXmlNode* talArticle::getXmlNode() const
 {
     auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "article");
     node->AddAttribute("code", m_reference.str());
-    node->AddAttribute("libelle", m_description.str());
+    node->AddAttribute("libelle", m_description->str());
     node->AddAttribute("lettrage", getLettrage());
     node->AddAttribute("deleted", talBoolToString(m_deleted));
     node->AddAttribute("recordDate", talKeptDateText(m_recordDate, m_kept, "recordDate"));
@@ -307,5 +326,20 @@ int sortArticles(talArticle** a, talArticle** b)
 
 void talSortArticles(talArticleArray& entries)
 {
-    std::sort(entries.begin(), entries.end(), [](talArticle* a, talArticle* b) { return sortArticles(&a, &b) < 0; });
+    // The dates are copied beside the pointers first, so the sort reads no entry;
+    // the order is the one sorting the pointers by sortArticles gives, ties included.
+    struct Keyed {
+        wxLongLong_t value;
+        wxLongLong_t record;
+        talArticle* entry;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(entries.size());
+    for (talArticle* entry : entries)
+        keyed.push_back({entry->getValueDate().GetValue().GetValue(), entry->getRecordDate().GetValue().GetValue(), entry});
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.value != b.value ? a.value < b.value : a.record < b.record;
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        entries[i] = keyed[i].entry;
 }

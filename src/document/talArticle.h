@@ -35,8 +35,8 @@ public:
 
     const wxDateTime& getValueDate() const { return m_valueDate; }
     const wxDateTime& getRecordDate() const { return m_recordDate; }
-    wxString getDescription() const { return m_description.str(); }
-    bool hasDescription() const { return !m_description.empty(); }
+    wxString getDescription() const { return m_description->str(); }
+    bool hasDescription() const { return !m_description->empty(); }
     const wxString& getTargetJournal() const { return *m_rare.get().targetJournal; }
     const wxString& getLettrage() const { return *m_rare.get().lettrage; }
     const wxString& getSID() const { return *m_rare.get().sid; }
@@ -45,7 +45,9 @@ public:
     wxString storedReference() const { return m_reference.str(); }
     // The texts as the document writer writes them (UTF-8).
     const talCompactText& compactReference() const { return m_reference; }
-    const talCompactText& compactDescription() const { return m_description; }
+    const talCompactText& compactDescription() const { return *m_description; }
+    // The description itself, for the operations posted from the entry to share.
+    const std::shared_ptr<const talCompactText>& sharedDescription() const { return m_description; }
     wxString getCostDriver() const { return *m_rare.get().costDriver; }
     talMouvementType getCostDriverUserType() const { return m_costDriverUserType; }
     wxString getTotalDebit() const { return m_totalDebit.str(); }
@@ -64,9 +66,15 @@ public:
     void setValueDate(const wxDateTime& date);
     void setRecordDate(const wxDateTime& date);
     void setReference(const wxString& reference) { m_reference.assign(reference); }
-    void setDescription(const wxString& description) { m_description.assign(description); }
+    void setDescription(const wxString& description);
     void setTotalDebit(const wxString& total) { m_totalDebit.assign(total); }
     void setTotalCredit(const wxString& total) { m_totalCredit.assign(total); }
+    // Both totals as UTF-8 (posting formats them so).
+    void setTotalTexts(std::string_view debit, std::string_view credit)
+    {
+        m_totalDebit.assignDocumentText(debit);
+        m_totalCredit.assignDocumentText(credit);
+    }
     void setValidated(bool validated) { m_validated = validated; }
     void setDeleted(bool deleted) { m_deleted = deleted; }
     void setExpanded(bool expanded) { m_expanded = expanded; }
@@ -77,7 +85,7 @@ public:
     // Sets the texts from a document's UTF-8 (see talMouvement::setDocumentTexts).
     void setDocumentTexts(std::string_view description, std::string_view reference, std::string_view lettrage)
     {
-        m_description.assignDocumentText(description);
+        setDocumentDescription(description);
         m_reference.assignDocumentText(reference);
         if (!lettrage.empty())
             m_rare.edit().lettrage = &talInternDocumentText(lettrage);
@@ -125,6 +133,8 @@ public:
     bool hasUnreadValues() const;
 
 private:
+    void setDocumentDescription(std::string_view description);
+    void shareDescription(talCompactText&& text);
     void startAsNewEntry();
 
     bool m_validated = false;
@@ -138,7 +148,9 @@ private:
     wxDateTime m_recordDate;
     wxDateTime m_valueDate;
     talCompactText m_reference;
-    talCompactText m_description;
+    // Never changed in place (a new text replaces it): copies of the entry and the
+    // operations posted from it share it.
+    std::shared_ptr<const talCompactText> m_description = talSharedEmptyText();
     talMouvementObjContainer m_mouvements;
     // What most entries leave empty (an id other than -1, texts shared through
     // talInternText), held apart: one null pointer for an entry read from a book.

@@ -1,10 +1,12 @@
 #include "document/talCompactText.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <memory>
 #include <new>
 #include <unordered_map>
+#include <vector>
 
 #include "document/talXmlScanner.h"
 
@@ -12,10 +14,25 @@ namespace {
 
 bool isAscii(std::string_view bytes)
 {
-    for (const char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
+    // Eight bytes at a time: no byte of an ASCII text has its high bit set.
+    const char* p = bytes.data();
+    std::size_t n = bytes.size();
+    std::uint64_t high = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, sizeof word);
+        high |= word;
+    }
+    for (; n > 0; ++p, --n)
+        high |= static_cast<unsigned char>(*p);
+    return (high & 0x8080808080808080ULL) == 0;
+}
+
+// Text whose characters, as talXmlText reads them, are written back as these very
+// bytes: ASCII, or UTF-8 of XML characters (what both scanners give).
+bool readsAsItself(std::string_view bytes)
+{
+    return isAscii(bytes) || talIsXmlUtf8(bytes.data(), bytes.size());
 }
 
 // The inverse of appendUtf8: every sequence it writes, whatever the code point.
@@ -92,6 +109,10 @@ void talCompactText::assignBytes(std::string_view utf8)
 
 void talCompactText::assign(const wxString& text)
 {
+    if (text.empty()) {
+        release();
+        return;
+    }
     std::string bytes;
     bytes.reserve(text.length());
     appendUtf8(text, bytes);
@@ -100,7 +121,7 @@ void talCompactText::assign(const wxString& text)
 
 void talCompactText::assignDocumentText(std::string_view utf8)
 {
-    if (isAscii(utf8))
+    if (readsAsItself(utf8))
         assignBytes(utf8);
     else
         assign(talXmlText(utf8.data(), utf8.size()));
@@ -126,9 +147,91 @@ wxString talCompactText::str() const
 
 namespace {
 
-// Never freed: the texts are referred to until the process ends.
+// Texts of at most 16 bytes (account numbers, the texts met on every line) by
+// their bytes as two words, in a table probed in place: no hashing of bytes, no
+// comparison through memcmp.
+class ShortTexts {
+public:
+    static constexpr std::size_t kLongest = 16;
+
+    const wxString* find(std::string_view bytes) const
+    {
+        if (m_slots.empty())
+            return nullptr;
+        const Key key(bytes);
+        for (std::size_t i = key.hash() & m_mask;; i = (i + 1) & m_mask) {
+            const Slot& slot = m_slots[i];
+            if (slot.text == nullptr)
+                return nullptr;
+            if (slot.key == key)
+                return slot.text;
+        }
+    }
+    void add(std::string_view bytes, const wxString* text)
+    {
+        if ((m_count + 1) * 2 > m_slots.size())
+            grow();
+        place(Key(bytes), text);
+        ++m_count;
+    }
+
+private:
+    struct Key {
+        std::uint64_t low = 0;
+        std::uint64_t high = 0;
+        std::size_t length = 0;
+
+        Key() = default;
+        explicit Key(std::string_view bytes) : length(bytes.size())
+        {
+            char words[kLongest] = {};
+            std::memcpy(words, bytes.data(), bytes.size());
+            std::memcpy(&low, words, sizeof low);
+            std::memcpy(&high, words + sizeof low, sizeof high);
+        }
+        std::size_t hash() const
+        {
+            const std::uint64_t mixed = (low ^ (high * 0x9E3779B97F4A7C15ULL) ^ length) * 0xBF58476D1CE4E5B9ULL;
+            return static_cast<std::size_t>(mixed >> 32);
+        }
+        bool operator==(const Key& other) const
+        {
+            return low == other.low && high == other.high && length == other.length;
+        }
+    };
+    struct Slot {
+        Key key;
+        const wxString* text = nullptr;
+    };
+
+    void place(const Key& key, const wxString* text)
+    {
+        std::size_t i = key.hash() & m_mask;
+        while (m_slots[i].text != nullptr)
+            i = (i + 1) & m_mask;
+        m_slots[i] = {key, text};
+    }
+    void grow()
+    {
+        std::vector<Slot> old(std::max<std::size_t>(m_slots.size() * 2, 1024));
+        old.swap(m_slots);
+        m_mask = m_slots.size() - 1;
+        for (const Slot& slot : old)
+            if (slot.text != nullptr)
+                place(slot.key, slot.text);
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_mask = 0;
+    std::size_t m_count = 0;
+};
+
+// Never freed: the texts are referred to until the process ends. Looked up by
+// views into the kept bytes, so finding a text met before makes no string.
 struct TextPool {
-    std::unordered_map<std::string, const wxString*> byBytes;
+    ShortTexts shortTexts;
+    std::unordered_map<std::string_view, const wxString*> byBytes;
+    std::deque<std::string> bytes;
     std::deque<wxString> texts;
 };
 
@@ -138,15 +241,26 @@ TextPool& pool()
     return *shared;
 }
 
-const wxString& intern(std::string&& bytes, const wxString* text)
+const wxString& intern(std::string_view bytes, const wxString* text)
 {
     TextPool& p = pool();
-    const auto found = p.byBytes.find(bytes);
-    if (found != p.byBytes.end())
-        return *found->second;
+    const bool isShort = bytes.size() <= ShortTexts::kLongest;
+    if (isShort) {
+        if (const wxString* found = p.shortTexts.find(bytes))
+            return *found;
+    } else {
+        const auto found = p.byBytes.find(bytes);
+        if (found != p.byBytes.end())
+            return *found->second;
+    }
     p.texts.push_back(text != nullptr ? *text : decode(bytes));
     const wxString* stored = &p.texts.back();
-    p.byBytes.emplace(std::move(bytes), stored);
+    if (isShort) {
+        p.shortTexts.add(bytes, stored);
+    } else {
+        p.bytes.emplace_back(bytes);
+        p.byBytes.emplace(p.bytes.back(), stored);
+    }
     return *stored;
 }
 
@@ -158,6 +272,12 @@ const wxString& talEmptyText()
     return *empty;
 }
 
+const std::shared_ptr<const talCompactText>& talSharedEmptyText()
+{
+    static const auto* const empty = new std::shared_ptr<const talCompactText>(std::make_shared<const talCompactText>());
+    return *empty;
+}
+
 const wxString& talInternText(const wxString& text)
 {
     if (text.empty())
@@ -165,7 +285,7 @@ const wxString& talInternText(const wxString& text)
     std::string bytes;
     bytes.reserve(text.length());
     talCompactText::appendUtf8(text, bytes);
-    return intern(std::move(bytes), &text);
+    return intern(bytes, &text);
 }
 
 const wxArrayString& talInternTags(const wxArrayString& tags)
@@ -190,7 +310,7 @@ const wxString& talInternDocumentText(std::string_view utf8)
 {
     if (utf8.empty())
         return talEmptyText();
-    if (isAscii(utf8))
-        return intern(std::string(utf8), nullptr);
+    if (readsAsItself(utf8))
+        return intern(utf8, nullptr);
     return talInternText(talXmlText(utf8.data(), utf8.size()));
 }

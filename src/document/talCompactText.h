@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -110,6 +111,8 @@ const wxString& talInternText(const wxString& text);
 // The same for a text as a document holds it (UTF-8, read as talXmlText reads it).
 const wxString& talInternDocumentText(std::string_view utf8);
 const wxString& talEmptyText();
+// One empty compact text for all who share texts that are never changed in place.
+const std::shared_ptr<const talCompactText>& talSharedEmptyText();
 // The process's one copy of a list of tags (never freed), for the many posted
 // operations that carry the same list.
 const wxArrayString& talInternTags(const wxArrayString& tags);

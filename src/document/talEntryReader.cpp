@@ -230,15 +230,19 @@ wxDateTime talEntryReader::isoDay(const RawAttributes<A_COUNT>& attributes, std:
         return wxDateTime();
     }
     const int key = year * 10000 + month * 100 + day;
-    const auto found = m_days.find(key);
-    if (found != m_days.end())
-        return found->second;
-    const auto wxMonth = static_cast<wxDateTime::Month>(month - 1);
-    wxDateTime date;
-    if (day <= wxDateTime::GetNumberOfDays(wxMonth, year))
-        date = wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), wxMonth, year);
-    m_days.emplace(key, date);
-    return date;
+    if (key == m_lastDayKey)
+        return m_lastDay;
+    auto found = m_days.find(key);
+    if (found == m_days.end()) {
+        const auto wxMonth = static_cast<wxDateTime::Month>(month - 1);
+        wxDateTime date;
+        if (day <= wxDateTime::GetNumberOfDays(wxMonth, year))
+            date = wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), wxMonth, year);
+        found = m_days.emplace(key, date).first;
+    }
+    m_lastDayKey = key;
+    m_lastDay = found->second;
+    return m_lastDay;
 }
 
 // Record date plus one calendar month strictly earlier than today.
@@ -428,6 +432,9 @@ bool talEntryReader::readLine(RawLine& raw, talArticle& entry, double& runningSu
     bool knownSide = false;
     std::string_view number;
     std::string_view value;
+    // A plain amount is read once, for the sum and for the line.
+    bool plain = true;
+    double plainAmount = 0.0;
     if (!a.has[L_TYPE]) {
         wxLogError("%s", wxGetTranslation(wxString::FromUTF8("Erreur n°24p: Attribut type manquant sur une balise mouvement")));
     } else {
@@ -446,7 +453,8 @@ bool talEntryReader::readLine(RawLine& raw, talArticle& entry, double& runningSu
                 wxLogError("%s", wxString::FromUTF8("Erreur n°24n: Données corrompues"));
             } else {
                 value = a.value[L_VALUE];
-                const double amount = talReadAmount(a.value[L_VALUE].data(), a.value[L_VALUE].size());
+                plain = talReadPlainAmount(value.data(), value.size(), plainAmount);
+                const double amount = plain ? plainAmount : talReadAmount(value.data(), value.size());
                 if (knownSide)
                     runningSum += side == TAL_MVT_DEBIT ? amount : -amount;
             }
@@ -460,9 +468,11 @@ bool talEntryReader::readLine(RawLine& raw, talArticle& entry, double& runningSu
         else
             wxLogError("%s", wxGetTranslation("E637 Attribut value manquant pour un attribut"));
     }
-    auto line = std::make_unique<talMouvement>(-1, side, wxString(), wxString(), wxString(), wxString(), wxString(),
-                                               tags, echeance);
-    line->setDocumentTexts(number, value, label, reference, lettrage);
+    auto line = std::make_unique<talMouvement>(side, tags, echeance);
+    if (plain)
+        line->setDocumentTexts(number, value, label, reference, lettrage, plainAmount);
+    else
+        line->setDocumentTexts(number, value, label, reference, lettrage);
     // What the line holds that cannot be read or is not used is kept as written.
     talKeptXml& kept = line->kept();
     if (a.has[L_TYPE] && !knownSide)

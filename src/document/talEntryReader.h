@@ -62,12 +62,7 @@ private:
     // Attribute names are a few characters long: compared in place, not through memcmp.
     static bool isNamed(const talXmlAttribute& a, std::string_view name)
     {
-        if (a.nameLength != name.size())
-            return false;
-        for (std::size_t i = 0; i < name.size(); ++i)
-            if (a.name[i] != name[i])
-                return false;
-        return true;
+        return a.nameLength == name.size() && talEqualShortBytes(a.name, name.data(), name.size());
     }
 
     // The values are views: into the text itself when it outlives the entry (the
@@ -185,6 +180,9 @@ private:
 
     const wxDateTime m_today;
     std::unordered_map<int, wxDateTime> m_days;
+    // The last day read (an entry's two dates are mostly the same day).
+    int m_lastDayKey = -1;
+    wxDateTime m_lastDay;
     std::unordered_map<wxLongLong_t, bool> m_oldEnough;
     std::unordered_map<std::string, wxDateTime> m_dueDates;
 };

@@ -163,53 +163,6 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
     if (!isBefore(v, m_afterLimitDay))
         return;
 
-    double debitSum = 0.0;
-    double creditSum = 0.0;
-    bool debitAmount = false;
-    bool creditAmount = false;
-    bool debitCapital = false;
-    bool creditCapital = false;
-    bool debitAsset = false;
-    bool creditAsset = false;
-    const talMouvementObjContainer& lines = entry.getMouvements();
-    // Plain amounts are read once here and handed to the operations.
-    m_amounts.assign(lines.size(), 0.0);
-    m_plain.assign(lines.size(), 0);
-    std::size_t index = 0;
-    for (const auto& line : lines) {
-        const std::size_t l = index++;
-        const talMouvementType side = line->getType();
-        if (side != TAL_MVT_DEBIT && side != TAL_MVT_CREDIT) {
-            wxLogError("%s", "Erreur 3825: Type de mouvement inconnu");
-            continue;
-        }
-        const bool debit = side == TAL_MVT_DEBIT;
-        if (line->hasPlainAmount()) {
-            const double amount = line->amount();
-            m_amounts[l] = amount;
-            m_plain[l] = 1;
-            (debit ? debitSum : creditSum) += debit ? amount : -amount;
-        } else {
-            (debit ? debitSum : creditSum) += line->getValueAsDouble();
-        }
-        if (!line->compactValue().empty())
-            (debit ? debitAmount : creditAmount) = true;
-        if (line->number().StartsWith(talCapitalPrefix))
-            (debit ? debitCapital : creditCapital) = true;
-        else if (line->number().StartsWith(talImmoPrefix))
-            (debit ? debitAsset : creditAsset) = true;
-    }
-
-    // A two-line entry between fixed-asset accounts is a transfer; between a fixed
-    // asset and capital, a revaluation. Both its operations carry the tag.
-    const char* tag = nullptr;
-    if (lines.size() == 2) {
-        if (debitAsset && creditAsset)
-            tag = "virement";
-        else if ((debitAsset && creditCapital) || (debitCapital && creditAsset))
-            tag = "reevaluation";
-    }
-
     std::vector<talAccountObjContainer>& accounts = m_content.getMyAccounts();
     std::vector<talAccountObjContainer>& results = m_content.getMyResultAccounts();
     const bool sig = entry.getIsSIGArticle();
@@ -230,12 +183,80 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
         if (!sig && j < results.size() && !isBefore(v, talExoFirstDays[j]))
             m_targets.push_back(2 * j + 1);
     }
-    const auto label = std::make_shared<const talCompactText>(entry.compactDescription());
+    double debitSum = 0.0;
+    double creditSum = 0.0;
+    bool debitAmount = false;
+    bool creditAmount = false;
+    bool debitCapital = false;
+    bool creditCapital = false;
+    bool debitAsset = false;
+    bool creditAsset = false;
+    const talMouvementObjContainer& lines = entry.getMouvements();
+    // Plain amounts are read once here and handed to the operations.
+    m_amounts.assign(lines.size(), 0.0);
+    m_plain.assign(lines.size(), 0);
+    m_lineAccounts.assign(lines.size() * m_targets.size(), nullptr);
+    // Entries come in date order, lines from all over memory: ask for them all at once.
+    for (const auto& line : lines) {
+        __builtin_prefetch(line.get());
+        __builtin_prefetch(reinterpret_cast<const char*>(line.get()) + sizeof(talMouvement) - 1);
+    }
+    std::size_t index = 0;
+    for (const auto& line : lines) {
+        const std::size_t l = index++;
+        const wxString& number = line->number();
+        const auto [found, added] = m_slots.try_emplace(&number);
+        Slots& slots = found->second;
+        if (added) {
+            slots.capital = number.StartsWith(talCapitalPrefix);
+            slots.asset = !slots.capital && number.StartsWith(talImmoPrefix);
+        }
+        // The accounts the line posts to, in the order the operations go.
+        for (std::size_t t = 0; t < m_targets.size(); ++t) {
+            const std::size_t target = m_targets[t];
+            talAccountObjContainer& container = target % 2 == 0 ? accounts[target / 2] : results[target / 2];
+            talAccount& account = slot(slots, target, container, number);
+            account.prepareAdd();
+            m_lineAccounts[l * m_targets.size() + t] = &account;
+        }
+        const talMouvementType side = line->getType();
+        if (side != TAL_MVT_DEBIT && side != TAL_MVT_CREDIT) {
+            wxLogError("%s", "Erreur 3825: Type de mouvement inconnu");
+            continue;
+        }
+        const bool debit = side == TAL_MVT_DEBIT;
+        if (line->hasPlainAmount()) {
+            const double amount = line->amount();
+            m_amounts[l] = amount;
+            m_plain[l] = 1;
+            (debit ? debitSum : creditSum) += debit ? amount : -amount;
+        } else {
+            (debit ? debitSum : creditSum) += line->getValueAsDouble();
+        }
+        if (!line->compactValue().empty())
+            (debit ? debitAmount : creditAmount) = true;
+        if (slots.capital)
+            (debit ? debitCapital : creditCapital) = true;
+        else if (slots.asset)
+            (debit ? debitAsset : creditAsset) = true;
+    }
+
+    // A two-line entry between fixed-asset accounts is a transfer; between a fixed
+    // asset and capital, a revaluation. Both its operations carry the tag.
+    const char* tag = nullptr;
+    if (lines.size() == 2) {
+        if (debitAsset && creditAsset)
+            tag = "virement";
+        else if ((debitAsset && creditCapital) || (debitCapital && creditAsset))
+            tag = "reevaluation";
+    }
+
+    const std::shared_ptr<const talCompactText>& label = entry.sharedDescription();
     index = 0;
     for (const auto& line : lines) {
         const std::size_t l = index++;
         std::shared_ptr<const wxArrayString> tags;
-        if (!line->attributes().empty() || tag != nullptr) {
+        if (line->hasAttributes() || tag != nullptr) {
             auto list = std::make_shared<wxArrayString>(line->attributes());
             if (tag != nullptr)
                 list->Add(tag);
@@ -246,12 +267,8 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
                                       m_amounts[l])
                        : talOperation(line->getType(), v, label, std::make_shared<const wxString>(line->value()),
                                       entry.getRecordDate(), std::move(tags));
-        const wxString& number = line->number();
-        Slots& slots = m_slots[number];
         for (std::size_t t = 0; t < m_targets.size(); ++t) {
-            const std::size_t target = m_targets[t];
-            talAccountObjContainer& container = target % 2 == 0 ? accounts[target / 2] : results[target / 2];
-            talAccount& account = slot(slots, target, container, number);
+            talAccount& account = *m_lineAccounts[l * m_targets.size() + t];
             if (t + 1 == m_targets.size())
                 account.add(std::move(operation));
             else
@@ -261,8 +278,13 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
 
     if (!m_totalFormat)
         m_totalFormat = std::make_unique<talAmountFormatter>();
-    entry.setTotalDebit(debitAmount ? (*m_totalFormat)(debitSum) : wxString());
-    entry.setTotalCredit(creditAmount ? (*m_totalFormat)(-creditSum) : wxString());
+    m_debitTotal.clear();
+    m_creditTotal.clear();
+    if (debitAmount)
+        m_totalFormat->appendUtf8(debitSum, m_debitTotal);
+    if (creditAmount)
+        m_totalFormat->appendUtf8(-creditSum, m_creditTotal);
+    entry.setTotalTexts(m_debitTotal, m_creditTotal);
     if (!talIsBalancedSum(debitSum + creditSum)) {
         wxLogMessage("%s", wxString::FromUTF8("Déséquilibre au ") + (v.IsValid() ? v.FormatDate() : wxString()) + " - "
                                + entry.getDescription());

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -74,6 +75,9 @@ private:
     struct Slots {
         std::vector<talAccount*> accounts;
         std::vector<std::uint64_t> versions;
+        // The number starts with the capital prefix, or else with the fixed-asset one.
+        bool capital = false;
+        bool asset = false;
     };
 
     const wxString& titleOf(const wxString& number);
@@ -93,12 +97,17 @@ private:
     wxDateTime m_balanceDate;
     // Titles looked up once per run; the chart does not change while posting.
     std::unordered_map<wxString, wxString, wxStringHash, wxStringEqual> m_titles;
-    std::unordered_map<wxString, Slots, wxStringHash, wxStringEqual> m_slots;
+    // By the account number's one copy (talInternText): equal numbers, equal pointers.
+    std::unordered_map<const wxString*, Slots> m_slots;
     std::unique_ptr<talAmountFormatter> m_totalFormat;
     // Per entry, reused: its lines' plain amounts and the containers its date posts to.
     std::vector<double> m_amounts;
     std::vector<char> m_plain;
     std::vector<std::size_t> m_targets;
+    // Per line, the account of each target.
+    std::vector<talAccount*> m_lineAccounts;
+    std::string m_debitTotal;
+    std::string m_creditTotal;
     // First instant after the working period's limit day, kept for the limit it was made from.
     wxDateTime m_limit;
     wxDateTime m_afterLimitDay;

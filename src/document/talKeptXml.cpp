@@ -54,10 +54,8 @@ void talKeptXml::addUnknownAttribute(const wxString& name, const wxString& value
     data().unknown.emplace_back(name, value);
 }
 
-const wxString* talKeptXml::unreadValue(std::string_view name) const
+const wxString* talKeptXml::findUnreadValue(std::string_view name) const
 {
-    if (m_data == nullptr)
-        return nullptr;
     for (const Attribute& a : m_data->unread)
         if (a.first.utf8_string() == name)
             return &a.second;

@@ -35,7 +35,7 @@ public:
     void addUnknownAttribute(const wxString& name, const wxString& value);
 
     // The text of a known attribute that could not be read, or null.
-    const wxString* unreadValue(std::string_view name) const;
+    const wxString* unreadValue(std::string_view name) const { return m_data ? findUnreadValue(name) : nullptr; }
     bool hasUnreadValues() const;
     void setUnreadValue(const wxString& name, const wxString& value);
     // The program now holds a value of its own for the attribute.
@@ -50,6 +50,7 @@ public:
     void addTo(wxXmlNode* element) const;
 
 private:
+    const wxString* findUnreadValue(std::string_view name) const;
     struct Data;
     Data& data();
     void dropWhenEmpty();

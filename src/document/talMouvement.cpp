@@ -28,6 +28,15 @@ talMouvement::talMouvement(long id, talMouvementType type, const wxString& numbe
     readAmount();
 }
 
+talMouvement::talMouvement(talMouvementType type, const wxArrayString& attributes, const wxDateTime& echeance)
+    : m_type(type), m_number(&talEmptyText())
+{
+    if (echeance.IsValid())
+        extra().echeance = echeance;
+    if (!attributes.empty())
+        extra().attributes = attributes;
+}
+
 talMouvement::Extra& talMouvement::extra()
 {
     if (!m_extra)
@@ -89,12 +98,20 @@ void talMouvement::takeTexts(wxString& number, wxString& value, wxString& label,
 void talMouvement::setDocumentTexts(std::string_view number, std::string_view value, std::string_view label,
                                     std::string_view reference, std::string_view lettrage)
 {
+    setDocumentTexts(number, value, label, reference, lettrage, 0.0);
+    readAmount();
+}
+
+void talMouvement::setDocumentTexts(std::string_view number, std::string_view value, std::string_view label,
+                                    std::string_view reference, std::string_view lettrage, double plainAmount)
+{
     m_number = &talInternDocumentText(number);
     m_value.assignDocumentText(value);
     m_label.assignDocumentText(label);
     m_reference.assignDocumentText(reference);
     m_lettrage.assignDocumentText(lettrage);
-    readAmount();
+    m_plainAmount = true;
+    m_amount = plainAmount;
 }
 
 void talMouvement::readAmount()

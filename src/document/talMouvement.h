@@ -26,6 +26,8 @@ public:
     talMouvement(long id, talMouvementType type, const wxString& number, const wxString& value,
                  const wxString& label, const wxString& reference, const wxString& lettrage,
                  const wxArrayString& attributes, const wxDateTime& echeance);
+    // A line whose texts a reader sets next (setDocumentTexts): no text converted for nothing.
+    talMouvement(talMouvementType type, const wxArrayString& attributes, const wxDateTime& echeance);
     talMouvement(const talMouvement& other);
     talMouvement& operator=(const talMouvement& other);
     talMouvement(talMouvement&&) noexcept = default;
@@ -52,6 +54,7 @@ public:
     wxString storedReference() const { return m_reference.str(); }
     const wxDateTime& echeance() const;
     const wxArrayString& attributes() const;
+    bool hasAttributes() const { return m_extra && !m_extra->attributes.empty(); }
     // The texts as the document writer writes them (UTF-8).
     const talCompactText& compactValue() const { return m_value; }
     const talCompactText& compactLabel() const { return m_label; }
@@ -71,6 +74,10 @@ public:
     // builds hundreds of thousands of lines and makes no string for them.
     void setDocumentTexts(std::string_view number, std::string_view value, std::string_view label,
                           std::string_view reference, std::string_view lettrage);
+    // The same when the caller has read the value as a plain amount already
+    // (talReadPlainAmount gave true and that amount).
+    void setDocumentTexts(std::string_view number, std::string_view value, std::string_view label,
+                          std::string_view reference, std::string_view lettrage, double plainAmount);
 
     // The amount as talReadAmount reads the text, without the sign of the side.
     // Read once when the text is set: a plain C-notation text (what documents

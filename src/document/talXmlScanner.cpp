@@ -21,26 +21,82 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// UTF-8 made of XML characters only: no control character but tab and line ends,
-// no surrogate, no U+FFFE or U+FFFF, no overlong or truncated sequence.
-bool isXmlUtf8(const char* data, std::size_t size)
+// The multi-byte character at p (its first byte at least 0x80), before end: true
+// when it is UTF-8 of an XML character (no overlong or truncated sequence, no
+// surrogate, no U+FFFE or U+FFFF), p then past it.
+bool skipUtf8Character(const unsigned char*& p, const unsigned char* end)
+{
+    const unsigned c = *p;
+    std::size_t n = 0;
+    std::uint32_t code = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+        code = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        code = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        code = c & 0x07;
+    } else {
+        return false;
+    }
+    if (static_cast<std::size_t>(end - p) < n)
+        return false;
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((p[k] & 0xC0) != 0x80)
+            return false;
+        code = code << 6 | (p[k] & 0x3F);
+    }
+    if ((n == 3 && code < 0x800) || (n == 4 && (code < 0x10000 || code > 0x10FFFF))
+        || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF)
+        return false;
+    p += n;
+    return true;
+}
+
+}  // namespace
+
+bool talIsXmlUtf8(const char* data, std::size_t size)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(data);
     const auto* end = p + size;
     while (p < end) {
 #if defined(__SSE2__)
-        // Sixteen bytes at a time: as signed bytes, both the controls and the
-        // bytes of multi-byte characters are below 0x20.
-        if (end - p >= 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const int marks = _mm_movemask_epi8(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)));
+        // Thirty-two bytes at a time: as signed bytes, both the controls and the
+        // bytes of multi-byte characters are below 0x20; tabs and line ends are
+        // let through.
+        if (end - p >= 32) {
+            const auto suspects = [](__m128i bytes) {
+                const __m128i allowed = _mm_or_si128(
+                    _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
+                    _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))));
+                return _mm_andnot_si128(allowed, _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)));
+            };
+            const __m128i low = suspects(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+            const __m128i high = suspects(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)));
+            const unsigned marks = static_cast<unsigned>(_mm_movemask_epi8(low))
+                                   | static_cast<unsigned>(_mm_movemask_epi8(high)) << 16;
             if (marks == 0) {
-                p += 16;
+                p += 32;
                 continue;
             }
-            p += __builtin_ctz(static_cast<unsigned>(marks));
+            p += __builtin_ctz(marks);
         }
 #endif
+        // Eight bytes at a time in shorter texts: none below 0x20, none from 0x80.
+        if (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            constexpr std::uint64_t ones = 0x0101010101010101ULL;
+            constexpr std::uint64_t highs = 0x8080808080808080ULL;
+            if ((((word - ones * 0x20) & ~word) | word) & highs) {
+                // a suspect among them: byte by byte below
+            } else {
+                p += 8;
+                continue;
+            }
+        }
         const unsigned c = *p;
         if (c < 0x80) {
             if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
@@ -48,33 +104,19 @@ bool isXmlUtf8(const char* data, std::size_t size)
             ++p;
             continue;
         }
-        std::size_t n = 0;
-        std::uint32_t code = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            n = 2;
-            code = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            n = 3;
-            code = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            n = 4;
-            code = c & 0x07;
-        } else {
+        if (!skipUtf8Character(p, end))
             return false;
-        }
-        if (static_cast<std::size_t>(end - p) < n)
-            return false;
-        for (std::size_t k = 1; k < n; ++k) {
-            if ((p[k] & 0xC0) != 0x80)
-                return false;
-            code = code << 6 | (p[k] & 0x3F);
-        }
-        if ((n == 3 && code < 0x800) || (n == 4 && (code < 0x10000 || code > 0x10FFFF))
-            || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF)
-            return false;
-        p += n;
     }
     return true;
+}
+
+namespace {
+
+// The text's characters are checked where the scanner meets them (values, text,
+// comments, instructions, data sections); markup is ASCII by its own rules.
+bool isXmlText(const char* begin, const char* end)
+{
+    return talIsXmlUtf8(begin, static_cast<std::size_t>(end - begin));
 }
 
 bool startsWith(const char* p, const char* end, std::string_view prefix)
@@ -258,6 +300,21 @@ struct AttributeStops {
 };
 constexpr AttributeStops kAttributeStops;
 
+// The bytes that end a plain run of an attribute value in either quote: its
+// closing quote, one of the attribute stops, a control, a byte of a multi-byte
+// character (checked on the way).
+struct QuotedStops {
+    bool stop[2][256] = {};
+    constexpr QuotedStops()
+    {
+        for (int c = 0; c < 256; ++c)
+            stop[0][c] = stop[1][c] = kAttributeStops.stop[c] || c < 0x20 || c >= 0x80;
+        stop[0][static_cast<unsigned char>('"')] = true;
+        stop[1][static_cast<unsigned char>('\'')] = true;
+    }
+};
+constexpr QuotedStops kQuotedStops;
+
 // An attribute value as expat gives it, decoded in place: references replaced,
 // tabs and line ends read as spaces. False when expat would refuse it.
 bool decodeAttribute(char* value, std::size_t& length)
@@ -358,21 +415,27 @@ private:
     {
         return static_cast<std::size_t>(m_end - m_p) >= what.size() && std::memcmp(m_p, what.data(), what.size()) == 0;
     }
+    // The loops run on a local cursor: the text's bytes may alias m_p, which
+    // would otherwise be stored at every byte.
     void skipSpaces()
     {
-        while (m_p < m_end && isSpace(*m_p))
-            ++m_p;
+        char* p = m_p;
+        while (p < m_end && isSpace(*p))
+            ++p;
+        m_p = p;
     }
     // A name at the cursor (empty when there is none).
     std::string_view name()
     {
-        const char* start = m_p;
-        if (m_p < m_end && isNameStart(static_cast<unsigned char>(*m_p))) {
-            ++m_p;
-            while (m_p < m_end && isNameChar(static_cast<unsigned char>(*m_p)))
-                ++m_p;
+        char* const start = m_p;
+        char* p = start;
+        if (p < m_end && isNameStart(static_cast<unsigned char>(*p))) {
+            ++p;
+            while (p < m_end && isNameChar(static_cast<unsigned char>(*p)))
+                ++p;
         }
-        return std::string_view(start, static_cast<std::size_t>(m_p - start));
+        m_p = p;
+        return std::string_view(start, static_cast<std::size_t>(p - start));
     }
     bool declaration();
     bool content();
@@ -385,8 +448,11 @@ private:
     bool text(char* begin, char* end);
     // A quoted value at the cursor, zero-terminated in place; false when there is none.
     bool quoted(char*& value);
-    // "= value" after an attribute's name, white space allowed around the sign.
-    bool assigned(char*& value);
+    // "=" with white space around it.
+    bool sign();
+    // "= value" after an attribute's name, white space allowed around the sign;
+    // the value decoded in place (decodeAttribute).
+    bool assigned(char*& value, std::size_t& length);
 
     char* m_p;
     char* m_end;
@@ -412,14 +478,65 @@ bool Tokenizer::quoted(char*& value)
     return true;
 }
 
-bool Tokenizer::assigned(char*& value)
+bool Tokenizer::sign()
 {
     skipSpaces();
     if (m_p >= m_end || *m_p != '=')
         return false;
     ++m_p;
     skipSpaces();
-    return quoted(value);
+    return true;
+}
+
+bool Tokenizer::assigned(char*& value, std::size_t& length)
+{
+    if (!sign() || m_p >= m_end || (*m_p != '"' && *m_p != '\''))
+        return false;
+    // Most values hold nothing to decode: one pass to the closing quote, the
+    // characters checked on the way.
+    const char quote = *m_p;
+    const bool* stop = kQuotedStops.stop[quote == '"' ? 0 : 1];
+    const auto* p = reinterpret_cast<const unsigned char*>(m_p + 1);
+    const auto* end = reinterpret_cast<const unsigned char*>(m_end);
+    for (;;) {
+#if defined(__SSE2__)
+        // Sixteen bytes at a time while they lie in the text: the quote, '&', '<',
+        // and (as signed bytes below 0x20) controls and multi-byte characters.
+        while (end - p >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i marks = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(quote)), _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20))),
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('&')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('<'))));
+            const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(marks));
+            if (found != 0) {
+                p += __builtin_ctz(found);
+                break;
+            }
+            p += 16;
+        }
+#endif
+        while (!stop[*p])
+            ++p;
+        if (*p < 0x80)
+            break;
+        if (!skipUtf8Character(p, end))
+            return false;
+    }
+    value = m_p + 1;
+    char* close = value + (reinterpret_cast<const char*>(p) - value);
+    if (*close != quote) {
+        // References, blanks, or something to refuse: the whole value checked and decoded.
+        close = static_cast<char*>(std::memchr(value, quote, static_cast<std::size_t>(m_end - value)));
+        if (close == nullptr || !isXmlText(value, close))
+            return false;
+        *close = '\0';
+        m_p = close + 1;
+        return decodeAttribute(value, length);
+    }
+    length = static_cast<std::size_t>(close - value);
+    *close = '\0';
+    m_p = close + 1;
+    return true;
 }
 
 bool Tokenizer::document()
@@ -469,7 +586,7 @@ bool Tokenizer::declaration()
         if (next == 3)
             return false;
         char* value = nullptr;
-        if (!assigned(value))
+        if (!sign() || !quoted(value))
             return false;
         const std::string_view text(value);
         if (next == 0) {
@@ -537,11 +654,16 @@ bool Tokenizer::startTag()
             return false;
         char* value = nullptr;
         std::size_t length = 0;
-        if (!assigned(value) || !decodeAttribute(value, length))
+        if (!assigned(value, length))
             return false;
         if (m_attributes.size() >= talXmlAttributeLimit || !isNewAttribute(key))
             return false;
-        m_attributes.push_back({key.data(), key.size(), value, length});
+        // Field by field: a whole temporary copied in stalls on its own stores.
+        talXmlAttribute& attribute = m_attributes.emplace_back();
+        attribute.name = key.data();
+        attribute.nameLength = key.size();
+        attribute.value = value;
+        attribute.valueLength = length;
     }
     if (m_open.size() >= talXmlDepthLimit)
         return false;
@@ -562,7 +684,7 @@ bool Tokenizer::isNewAttribute(std::string_view key)
     constexpr std::size_t kScanned = 8;
     if (m_attributes.size() < kScanned) {
         for (const talXmlAttribute& other : m_attributes)
-            if (other.nameLength == key.size() && std::memcmp(other.name, key.data(), key.size()) == 0)
+            if (other.nameLength == key.size() && talEqualShortBytes(other.name, key.data(), key.size()))
                 return false;
         return true;
     }
@@ -593,6 +715,8 @@ bool Tokenizer::comment()
     const char* dashes = find(data, m_end, "--");
     if (dashes == nullptr || dashes + 2 >= m_end || dashes[2] != '>')
         return false;   // "--" inside, or a comment that does not end
+    if (!isXmlText(data, dashes))
+        return false;
     char* close = data + (dashes - data);
     *close = '\0';
     m_p = close + 3;
@@ -614,7 +738,7 @@ bool Tokenizer::instruction()
     skipSpaces();
     char* data = m_p;
     const char* close = find(data, m_end, "?>");
-    if (close == nullptr)
+    if (close == nullptr || !isXmlText(data, close))
         return false;
     char* stop = data + (close - data);
     *stop = '\0';
@@ -628,7 +752,7 @@ bool Tokenizer::dataSection()
 {
     char* data = m_p + 9;
     const char* close = find(data, m_end, "]]>");
-    if (close == nullptr)
+    if (close == nullptr || !isXmlText(data, close))
         return false;
     char* stop = data + (close - data);
     *stop = '\0';
@@ -646,6 +770,20 @@ bool Tokenizer::dataSection()
 // toolkit's loader does.
 bool Tokenizer::text(char* begin, char* end)
 {
+    // The usual run between two tags: a line end and the indentation.
+    if (*begin == '\n') {
+        const char* blank = begin + 1;
+        while (blank < end && (*blank == ' ' || *blank == '\t'))
+            ++blank;
+        if (blank == end) {
+            m_sink.characters("\n", 1);
+            if (end - begin > 1)
+                m_sink.characters(begin + 1, static_cast<std::size_t>(end - begin - 1));
+            return true;
+        }
+    }
+    if (!isXmlText(begin, end))
+        return false;
     const char* p = begin;
     while (p < end) {
         if (*p == '\n' || *p == '\r') {
@@ -676,8 +814,7 @@ bool talScanXmlInPlace(char* begin, char* end, talXmlSink& sink)
 {
     if (startsWith(begin, end, "\xEF\xBB\xBF"))
         begin += 3;
-    if (!isXmlUtf8(begin, static_cast<std::size_t>(end - begin)) || !hasPlainProlog(begin, end)
-        || !hasPlainEpilog(begin, end))
+    if (!hasPlainProlog(begin, end) || !hasPlainEpilog(begin, end))
         return false;
     Tokenizer tokenizer(begin, end, sink);
     return tokenizer.document();

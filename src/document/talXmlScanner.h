@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include <wx/string.h>
@@ -59,9 +61,45 @@ bool talParseXmlWithExpat(const char* data, std::size_t size, talXmlSink& sink);
 // words) and the line.
 wxString talXmlParseErrorText(int expatError, int line);
 
-// Both scanners give valid UTF-8 (expat checks it, the in-place one checks the
-// whole text first), so short texts are decoded without the toolkit's checks.
+// UTF-8 made of XML characters only: no control character but tab and line ends,
+// no surrogate, no U+FFFE or U+FFFF, no overlong or truncated sequence. Such a
+// text reads as characters that give back the very same bytes.
+bool talIsXmlUtf8(const char* data, std::size_t size);
+
+// Both scanners give valid UTF-8 (expat checks it, the in-place one checks each
+// value, text, comment and instruction before it hands it over), so short texts
+// are decoded without the toolkit's checks.
 wxString talXmlText(const char* p, std::size_t n);
+// Equal bytes, for the few bytes of a name: compared a word at a time (two words
+// that may overlap), reading nothing outside either range.
+inline bool talEqualShortBytes(const char* a, const char* b, std::size_t n)
+{
+    auto word32 = [](const char* p) {
+        std::uint32_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    auto word64 = [](const char* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    if (n > 16) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
+    if (n >= 8)
+        return word64(a) == word64(b) && word64(a + n - 8) == word64(b + n - 8);
+    if (n >= 4)
+        return word32(a) == word32(b) && word32(a + n - 4) == word32(b + n - 4);
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 // True when the text is the lower-case word in any ASCII letter case.
 bool talEqualsIgnoringAsciiCase(std::string_view text, std::string_view lower);
 

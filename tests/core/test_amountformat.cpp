@@ -1,3 +1,9 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include <gtest/gtest.h>
 #include <wx/intl.h>
 
@@ -66,6 +72,73 @@ TEST_F(talPrintDoubleTest, ExactlyTheDecimalsAskedRoundedHalfAwayFromZeroInTheLo
         for (const PrintCase& c : kPrintCases)
             EXPECT_EQ(talPrintDouble(c.value, c.decimals, 'g', c.omitGroups), wxString(french ? c.fr : c.c))
                 << name << " " << c.value << " decimals " << c.decimals;
+    }
+}
+
+// The rule on its own terms: the value's 15 significant digits as printf gives
+// them, rounded half away from zero to the decimals asked for.
+std::string roundedOnFifteenDigits(double value, int decimals)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+    std::string digits(1, buffer[0]);
+    digits += std::string(buffer + 2, buffer + 16);
+    const int exponent = std::atoi(buffer + 17);
+    // digits[i] has the weight 10^(exponent - i); keep those down to 10^-decimals.
+    int integerCount = exponent + 1;
+    if (integerCount < 1) {
+        digits.insert(0, static_cast<std::size_t>(1 - integerCount), '0');
+        integerCount = 1;
+    }
+    const std::size_t kept = static_cast<std::size_t>(integerCount + decimals);
+    digits.resize(std::max(digits.size(), kept + 1), '0');
+    const bool up = digits[kept] >= '5';
+    digits.resize(kept);
+    for (std::size_t i = kept; up; --i) {
+        if (i == 0) {
+            digits.insert(0, 1, '1');
+            ++integerCount;
+            break;
+        }
+        if (digits[i - 1] != '9') {
+            ++digits[i - 1];
+            break;
+        }
+        digits[i - 1] = '0';
+    }
+    while (integerCount > 1 && digits[0] == '0') {
+        digits.erase(0, 1);
+        --integerCount;
+    }
+    std::string text = value < 0 && digits.find_first_not_of('0') != std::string::npos ? "-" : "";
+    text += digits.substr(0, static_cast<std::size_t>(integerCount));
+    if (decimals > 0)
+        text += "." + digits.substr(static_cast<std::size_t>(integerCount));
+    return text;
+}
+
+// Amounts of every size up to a thousand billion, with as many decimals as the
+// precision allows and halves on the last digit: the formatter's quick route for
+// amounts that fit in a double's whole numbers gives what the rule gives.
+TEST_F(talPrintDoubleTest, LargeAmountsRoundAsTheirFifteenDigitsDo)
+{
+    talScopedLocale locale("C");
+    unsigned long long state = 2024;
+    auto next = [&state](unsigned long long below) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return (state >> 33) % below;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const int decimals = static_cast<int>(next(10));
+        const double whole = static_cast<double>(next(1000000000000ULL) >> next(40));
+        const double cents = static_cast<double>(next(100000));
+        double value = whole + cents / 100000.0;
+        if (next(4) == 0)
+            value = whole + (static_cast<double>(next(20)) + 0.5) / 20.0;   // halves and near-halves
+        if (next(2) == 0)
+            value = -value;
+        EXPECT_EQ(talPrintDouble(value, decimals, 'g', true).utf8_string(), roundedOnFifteenDigits(value, decimals))
+            << std::to_string(value) << " with " << decimals << " decimals";
     }
 }
 

@@ -73,6 +73,9 @@ TEST_F(talCompactTextTest, DocumentTextsReadAsTheReaderReadsThem)
         talCompactText compact;
         compact.assignDocumentText(bytes);
         EXPECT_EQ(compact.str(), talXmlText(bytes.data(), bytes.size())) << bytes;
+        std::string written;
+        talCompactText::appendUtf8(talXmlText(bytes.data(), bytes.size()), written);
+        EXPECT_EQ(compact.view(), written) << bytes;
         EXPECT_EQ(talInternDocumentText(bytes), talXmlText(bytes.data(), bytes.size())) << bytes;
     }
 }
@@ -87,6 +90,22 @@ TEST_F(talCompactTextTest, InternedTextsAreSharedAndStay)
         talInternText(wxString::Format("X%d", i));
     EXPECT_EQ(first, "601100");
     EXPECT_EQ(&talInternText("601100"), &first);
+
+    // Texts that differ only past the eighth byte, in their length, or beyond
+    // sixteen bytes each keep a copy of their own, found again by either way in.
+    const std::string texts[] = {"40110000", "401100001", "401100002", "4011000010000000", "4011000010000001",
+                                 "40110000100000001", "40110000100000002", std::string("4011") + '\0' + "0",
+                                 std::string("4011") + '\0' + "0" + '\0', "Soci\xC3\xA9t\xC3\xA9"};
+    for (const std::string& a : texts) {
+        const wxString& byBytes = talInternDocumentText(a);
+        EXPECT_EQ(byBytes, talXmlText(a.data(), a.size())) << a;
+        EXPECT_EQ(&talInternText(byBytes), &byBytes) << a;
+        for (const std::string& b : texts) {
+            if (a != b) {
+                EXPECT_NE(&talInternDocumentText(b), &byBytes) << a << " and " << b;
+            }
+        }
+    }
 }
 
 TEST_F(talCompactTextTest, LinesKeepEveryText)

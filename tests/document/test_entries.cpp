@@ -1,8 +1,13 @@
 // Entries and lines: the rules other parts rely on when they build, balance,
 // reverse, search and order entries.
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/xml/xml.h>
@@ -266,6 +271,80 @@ TEST_F(talEntryTest, EntriesSortByValueDateThenRecordDateWithUnsetDatesFirst)
     talArticle* pb = &b;
     EXPECT_EQ(sortArticles(&pa, &pb), 1);
     EXPECT_EQ(sortArticles(&pa, &pa), 0);
+
+    // A journal's worth, many on the same days and some undated, in no order.
+    std::vector<std::unique_ptr<talArticle>> many;
+    talArticleArray shuffled;
+    for (int i = 0; i < 300; ++i) {
+        many.push_back(std::make_unique<talArticle>(-1, "", "", ""));
+        const int day = (i * 37) % 11;
+        many.back()->setValueDate(day == 0 ? wxDateTime() : wxDateTime(day, wxDateTime::Jan, 2024));
+        many.back()->setRecordDate(wxDateTime(1 + (i * 13) % 5, wxDateTime::Feb, 2024));
+        shuffled.push_back(many.back().get());
+    }
+    talSortArticles(shuffled);
+    ASSERT_EQ(shuffled.size(), many.size());
+    EXPECT_TRUE(std::is_sorted(shuffled.begin(), shuffled.end(),
+                               [](talArticle* x, talArticle* y) { return sortArticles(&x, &y) < 0; }));
+    std::sort(shuffled.begin(), shuffled.end());
+    EXPECT_EQ(std::adjacent_find(shuffled.begin(), shuffled.end()), shuffled.end());
+}
+
+// The description is shared by copies of an entry and by what posting made of it,
+// but changing it on one of them changes that one only.
+TEST_F(talEntryTest, EveryWayTheDescriptionChangesLeavesItsSharersAlone)
+{
+    const std::function<void(talArticle&)> changes[] = {
+        [](talArticle& e) { e.setDescription("Autre"); },
+        [](talArticle& e) { e.setDescription(""); },
+        [](talArticle& e) { e.setAttribute("label", "Autre"); },
+        [](talArticle& e) { e.contrePasser(); },
+        [](talArticle& e) { e.setDocumentTexts("Autre", "R2", ""); },
+    };
+    for (const auto& change : changes) {
+        talArticle original(-1, "", "", "");
+        original.setDocumentTexts("Loyer de janvier 2024 du local", "R1", "");
+        const std::shared_ptr<const talCompactText> posted = original.sharedDescription();
+        talArticle copy(original);
+        change(copy);
+        EXPECT_EQ(original.getDescription(), "Loyer de janvier 2024 du local");
+        EXPECT_EQ(posted->str(), "Loyer de janvier 2024 du local");
+        EXPECT_NE(copy.getDescription(), original.getDescription());
+        EXPECT_EQ(copy.hasDescription(), !copy.getDescription().empty());
+    }
+}
+
+// Plain C-notation amounts are read as the nearest double, as std::from_chars
+// reads them, short decimals and long ones, exponents and signs alike.
+TEST_F(talEntryTest, PlainAmountsReadAsTheNearestDouble)
+{
+    std::vector<std::string> texts = {"0", "-0", "1.", ".5", "-.5", "007.50", "14267.43", "0.1", "0.7",
+                                      "123456789012345", "1234567890123456", "99999999999999.9", "0.000000000000001",
+                                      "4.35", "-31985.17", "1e3", "2.5E-3", "1.7976931348623157e308"};
+    // Decimals of every length near 15 digits, where the short route ends.
+    unsigned long long state = 12345;
+    auto next = [&state](unsigned long long below) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::size_t>((state >> 33) % below);
+    };
+    for (int i = 0; i < 4000; ++i) {
+        std::string digits;
+        for (std::size_t d = 1 + next(17); d > 0; --d)
+            digits += static_cast<char>('0' + next(10));
+        const std::size_t point = next(digits.size() + 1);
+        texts.push_back((next(3) == 0 ? "-" : "") + digits.substr(0, point) + "." + digits.substr(point));
+    }
+    for (const std::string& text : texts) {
+        double expected = 0.0;
+        std::from_chars(text.data(), text.data() + text.size(), expected, std::chars_format::general);
+        double read = 0.0;
+        ASSERT_TRUE(talReadPlainAmount(text.data(), text.size(), read)) << text;
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << text << " read as " << read;
+        EXPECT_EQ(talReadAmount(wxString(text)), expected) << text;
+    }
+    double unread = 0.0;
+    for (const char* text : {"12,5", "1 000", "-", ".", "1e", "0x10", "1.2.3", "+1"})
+        EXPECT_FALSE(talReadPlainAmount(text, std::strlen(text), unread)) << text;
 }
 
 TEST_F(talEntryTest, WrittenElementsCarryAttributesInOrderAndTags)

@@ -140,6 +140,12 @@ TEST_F(talReaderRoutesTest, WellFormedTextsTakeTheFastRouteAndReadAsExpatReadsTh
         {"byte order mark and full declaration",
          "\xEF\xBB\xBF<?xml version=\"1.1\" encoding=\"utf-8\" standalone=\"yes\"?><r/>"},
         {"characters beyond ASCII", "<r a=\"\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E\">\xC3\x80" "B&#x1D11E;&#233;</r>"},
+        {"long values, their characters past the first sixteen bytes",
+         "<r a=\"0123456789abcdef\" b=\"0123456789abcdefg\" c=\"0123456789abcdefgh\xC3\xA9ijklmnop&amp;qrstuvwxyz012\" "
+         "d='0123456789abcdefghijklmnopq\"rstuvwxyz' e=\"0123456789abcdefghijklmno\tpqrstu\xF0\x9F\x98\x80\"/>"},
+        {"characters beyond ASCII beside references and blanks, in comments and instructions",
+         "<!--\xC3\xA9--><r a='\xC3\xA9&amp;\xEF\xBF\xBD\t\xF4\x8F\xBF\xBD' b=\"\xE2\x82\xAC\">"
+         "<?p \xC3\xA9?><![CDATA[\xC3\xA9]]></r><?q \xF0\x9F\x98\x80?>"},
         {"comment line ends", "<r><!-- a\r\nb\rc --><?p a\r\nb?></r>"},
         {"empty comment, instruction and values", "<r a=\"\" b=''><!----><?p?><x></x ></r\n>"},
         {"spaces around the equals sign, greater-than in a value", "<r a = \">\" \n b\t=\t'x' />"},
@@ -178,6 +184,22 @@ TEST_F(talReaderRoutesTest, WellFormedTextsTakeTheFastRouteAndReadAsExpatReadsTh
     }
 }
 
+// Names are compared a word at a time: every byte of every length still counts.
+TEST_F(talReaderRoutesTest, ShortByteComparisonsSeeEveryByte)
+{
+    const std::string text = "abcdefghijklmnopqrstuvwxyz";
+    for (std::size_t n = 0; n <= 20; ++n) {
+        const std::string a = text.substr(0, n);
+        const std::string same = a;
+        EXPECT_TRUE(talEqualShortBytes(a.data(), same.data(), n)) << n;
+        for (std::size_t i = 0; i < n; ++i) {
+            std::string other = a;
+            other[i] = static_cast<char>(other[i] ^ 0x20);
+            EXPECT_FALSE(talEqualShortBytes(a.data(), other.data(), n)) << n << " " << i;
+        }
+    }
+}
+
 TEST_F(talReaderRoutesTest, WhatTheFastRouteCannotVouchForGoesToExpat)
 {
     struct Case {
@@ -210,6 +232,26 @@ TEST_F(talReaderRoutesTest, WhatTheFastRouteCannotVouchForGoesToExpat)
         {"truncated UTF-8", "<r>\xC3</r>"},
         {"overlong UTF-8", "<r>\xC0\xAF</r>"},
         {"control character", "<r>a\x01</r>"},
+        // Wherever the bytes are, values included, they are checked before they are handed over.
+        {"truncated UTF-8 in an attribute", "<r a=\"\xC3\"/>"},
+        {"overlong UTF-8 in an attribute", "<r a=\"x\xC0\xAFy\"/>"},
+        {"control character in an attribute", "<r a=\"a\x01\"/>"},
+        {"control character after a reference in an attribute", "<r a=\"&amp;\x01\"/>"},
+        {"surrogate in an attribute after a line end", "<r a=\"a\n\xED\xA0\x80\"/>"},
+        {"non-character in an entry attribute", kJournalOpen + "<article code=\"\xEF\xBF\xBF\"/>" + kJournalClose},
+        {"stray byte in a line attribute",
+         kJournalOpen + "<article code=\"a\"><mouvement label=\"\xFF\"/></article>" + kJournalClose},
+        {"code point past U+10FFFF in an attribute", "<r a=\"\xF4\x90\x80\x80\"/>"},
+        {"control character far into a long attribute", "<r a=\"0123456789abcdefghij\x01klmnopqrstuvwxyz\"/>"},
+        {"truncated UTF-8 far into a long attribute", "<r a=\"0123456789abcdefgh\xE2\x82klmnopqrstuvwxyz\"/>"},
+        {"unterminated long attribute", "<r a=\"0123456789abcdefghijklmnopqrstuvwxyz/>"},
+        {"control character in a comment", "<r><!-- \x02 --></r>"},
+        {"truncated UTF-8 in a comment before the root", "<!-- \xC3 --><r/>"},
+        {"control character in an instruction", "<r><?pi \x1F?></r>"},
+        {"stray byte in a data section", "<r><![CDATA[\xF5]]></r>"},
+        {"zero byte in text", std::string("<r>a\0b</r>", 10)},
+        {"zero byte in an attribute", std::string("<r a=\"a\0b\"/>", 12)},
+        {"surrogate in text", "<r>\xED\xBF\xBF</r>"},
         {"attributes not separated", "<r b=\"1\"c=\"2\"/>"},
         {"declaration inside the root", "<r><?xml version=\"1.0\"?></r>"},
         {"declaration not at the start", "  <?xml version=\"1.0\"?><r/>"},
