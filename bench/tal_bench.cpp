@@ -391,8 +391,10 @@ bool openAndPost(const wxString& path, Stages& stages, PostedBook& book)
     talComputeExoYears(talUserLimitDate, ledger.getBalanceDate());
     ledger.reset();
     bool described = true;
-    for (talArticle* entry : entries)
-        ledger.proceed(*entry, book.balanced, described);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        talPrefetchForPosting(entries, i);
+        ledger.proceed(*entries[i], book.balanced, described);
+    }
     ledger.endProcessing(wxString());
     stages.done("post");
     return true;

@@ -150,6 +150,29 @@ talAccount& talGrandLivreData::slot(Slots& slots, std::size_t index, talAccountO
     return *slots.accounts[index];
 }
 
+void talPrefetchForPosting(const talArticleArray& entries, std::size_t next)
+{
+    // The distances, in entries, at which each level is asked for: an entry's
+    // list can be read once the entry is in, its lines once the list is.
+    constexpr std::size_t kEntryAhead = 24, kListAhead = 12, kLinesAhead = 6;
+    const std::size_t count = entries.size();
+    if (next + kEntryAhead < count) {
+        const auto* entry = reinterpret_cast<const char*>(entries[next + kEntryAhead]);
+        __builtin_prefetch(entry);
+        __builtin_prefetch(entry + sizeof(talArticle) - 1);
+    }
+    if (next + kListAhead < count) {
+        const talMouvementObjContainer& lines = entries[next + kListAhead]->getMouvements();
+        if (!lines.empty())
+            __builtin_prefetch(&*lines.begin());
+    }
+    if (next + kLinesAhead < count)
+        for (const auto& line : entries[next + kLinesAhead]->getMouvements()) {
+            __builtin_prefetch(line.get());
+            __builtin_prefetch(reinterpret_cast<const char*>(line.get()) + sizeof(talMouvement) - 1);
+        }
+}
+
 void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& described)
 {
     const wxDateTime& v = entry.getValueDate();

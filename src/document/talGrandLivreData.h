@@ -32,6 +32,12 @@
 class talAmountFormatter;
 class wxXmlNode;
 
+// Entries are posted in date order (talSortArticles), their objects and lines
+// lying all over the heap: before posting entries[next], asks memory for the
+// entries a few turns ahead (each entry, then its list of lines, then its
+// lines), so that they are in the cache when their turn comes.
+void talPrefetchForPosting(const talArticleArray& entries, std::size_t next);
+
 class talGrandLivreData {
 public:
     explicit talGrandLivreData(bool budgetGL = false);

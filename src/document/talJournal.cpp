@@ -354,15 +354,20 @@ void talJournal::post(talProgress* progress, bool haveLedger, const wxString& fi
 {
     bool balanced = true;
     bool described = true;
-    int number = 0;
-    for (talArticle* entry : m_posted) {
-        update(progress, ++number, entry->getDescription());
+    // The progress moves by the hundredth: the entry's description is made only for those steps.
+    const std::size_t step = std::max<std::size_t>(m_posted.size() / 100, 1);
+    for (std::size_t i = 0; i < m_posted.size(); ++i) {
+        talArticle* entry = m_posted[i];
+        if (progress != nullptr && ((i + 1) % step == 0 || i + 1 == m_posted.size()))
+            progress->update(static_cast<int>(i + 1), entry->getDescription());
         if (entry->isDeleted()) {
             wxLogMessage("%s", "This should not happen");
             continue;
         }
-        if (haveLedger)
+        if (haveLedger) {
+            talPrefetchForPosting(m_posted, i);
             m_ledger->proceed(*entry, balanced, described);
+        }
     }
     if (haveLedger)
         m_ledger->endProcessing(filter);

@@ -468,6 +468,10 @@ TEST_F(talPostingPassTest, PassPostsTheWindowAndShowsTheIndicatorsOfTheEntriesIn
         ASSERT_EQ(host.progresses.size(), 2u);
         EXPECT_EQ(host.progresses[1]->title, wxString::FromUTF8("Vérification des articles..."));
         EXPECT_EQ(host.progresses[1]->range, static_cast<int>(list->getPostedArticles().size()));
+        // The posting's progress ends on its range, naming the last entry posted.
+        ASSERT_FALSE(host.progresses[1]->updates.empty());
+        EXPECT_EQ(host.progresses[1]->updates.back().first, host.progresses[1]->range);
+        EXPECT_EQ(host.progresses[1]->updates.back().second, list->getPostedArticles().back()->getDescription());
     }
 }
 
