@@ -588,7 +588,8 @@ bool Tokenizer::declaration()
         char* value = nullptr;
         if (!sign() || !quoted(value))
             return false;
-        const std::string_view text(value);
+        // Up to the closing quote, whatever bytes the value holds.
+        const std::string_view text(value, static_cast<std::size_t>(m_p - 1 - value));
         if (next == 0) {
             if (text.size() < 3 || text.substr(0, 2) != "1." || text.find_first_not_of("0123456789", 2) != std::string_view::npos)
                 return false;
