@@ -34,8 +34,11 @@ std::size_t roundUp(std::size_t n, std::size_t to)
     return (n + to - 1) / to * to;
 }
 
-// A private anonymous mapping starting on a huge-page boundary, asked to be backed
-// by huge pages and filled at once (one call instead of one trap per page).
+// A private anonymous mapping starting on a huge-page boundary, filled at once
+// (one call instead of one trap per page). It is not asked for huge pages: on
+// the virtual machines measured, a first touch of huge pages made the kernel
+// compact memory and clear 2 MiB at a time, and opening a book took up to
+// twice as long, and varied far more, than with plain pages.
 char* mapHuge(std::size_t length)
 {
     void* raw = ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -50,7 +53,6 @@ char* mapHuge(std::size_t length)
     if (end > tail)
         ::munmap(reinterpret_cast<void*>(tail), end - tail);
     auto* data = reinterpret_cast<char*>(aligned);
-    ::madvise(data, length, MADV_HUGEPAGE);
     ::madvise(data, length, MADV_POPULATE_WRITE);   // older kernels refuse: pages then come on first touch
     return data;
 }
@@ -153,21 +155,16 @@ void talReserveHeap(std::size_t bytes)
     // The free top of the heap must stay mapped, or the allocator would give the
     // room back at the first free below.
     mallopt(M_TRIM_THRESHOLD, room);
-    // One block from the heap itself (not a mapping of its own), marked for huge
-    // pages, then freed: it becomes the room the next small objects are cut from.
-    // Large blocks (texts) stay in the heap as well, so their room is used again.
-    // (C libraries that refuse so high a threshold keep their own ways.)
+    // One block from the heap itself (not a mapping of its own), then freed: it
+    // becomes the room the next small objects are cut from. Large blocks (texts)
+    // stay in the heap as well, so their room is used again. Not filled now: only
+    // the room used is cleared. (C libraries that refuse so high a threshold
+    // keep their own ways.)
     if (mallopt(M_MMAP_THRESHOLD, room) == 0)
         return;
     void* block = std::malloc(bytes);
     if (block == nullptr)
         return;
-    const auto start = roundUp(reinterpret_cast<std::uintptr_t>(block), kHugePage);
-    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(block) + bytes) / kHugePage * kHugePage;
-    // Not filled now: a huge page costs one trap as it is first used, and only the
-    // room used is cleared.
-    if (end > start)
-        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
     std::free(block);
     g_heapReady = true;
 #else

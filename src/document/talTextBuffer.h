@@ -1,14 +1,14 @@
 // Memory for a large document's text and for what is built from it.
 //
 // A book of 100 000 entries is about 70 MB of XML and several hundred MB of
-// entry objects. Touching that much memory page by page (4 KiB) costs more than
-// parsing it on virtual machines, where every first touch of a page traps; huge
-// pages (2 MiB, the kernel's transparent huge pages on request) cost a trap each.
+// entry objects. Touching that much fresh memory costs as much as parsing it on
+// virtual machines, where every first touch of a page traps: large texts are
+// mapped and filled in one call, and the room freed by one stage serves the next.
 #pragma once
 
 #include <cstddef>
 
-// A byte buffer of fixed capacity; large ones are mapped on huge pages. Move-only.
+// A byte buffer of fixed capacity; large ones are mapped and filled at once. Move-only.
 class talTextBuffer {
 public:
     talTextBuffer() = default;
@@ -42,7 +42,7 @@ private:
 
 // Gets the allocator's heap ready for about `bytes` of a document's text and the
 // objects built from it (entries, lines, their texts, posted operations): the
-// room is taken at the top of the heap once, on huge pages, and kept for the
+// room is taken at the top of the heap once and kept for the
 // process (one process edits one document); large blocks, text buffers included,
 // are then cut from the heap too, so what one stage frees the next one reuses.
 // Does nothing for small amounts, under the sanitizers or outside the GNU C library.
