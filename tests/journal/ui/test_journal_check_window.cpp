@@ -51,15 +51,13 @@ public:
     wxString pdfPath;
 };
 
-class talJournalCheckWindowTest : public talDocumentWindowsTest {
+class talJournalCheckWindowTest : public talOpenDocumentTest {
 protected:
     void SetUp() override
     {
-        talDocumentWindowsTest::SetUp();
-        doc = open(copyFixture());
-        ASSERT_NE(doc, nullptr) << logText();
-        frame = talFrameOf(doc);
-        ASSERT_NE(frame, nullptr);
+        talOpenDocumentTest::SetUp();
+        if (HasFatalFailure())
+            return;
         for (talJournalPage* candidate : frame->getJournal(false)->getPages())
             if (candidate->getName() == "Banque")
                 page = dynamic_cast<talJrn*>(candidate);
@@ -87,8 +85,6 @@ protected:
         EXPECT_TRUE(loaded);
     }
 
-    talDocument* doc = nullptr;
-    talFrame* frame = nullptr;
     talJrn* page = nullptr;
 };
 
