@@ -9,6 +9,8 @@
 
 #include "document/talDocumentReader.h"
 #include "document/talDocumentWriter.h"
+#include "document/talXmlScanner.h"
+#include "talXmlCallTrace.h"
 
 namespace {
 
@@ -129,6 +131,11 @@ void talFuzzFail(const std::string& what, const std::string& detail)
 
 void talFuzzCheckDocumentText(const char* data, std::size_t size)
 {
+    // The scanning on a second thread makes the very calls of the scanning on this one.
+    const std::string text(data, size);
+    const std::string direct = talXmlScanTrace(text, talScanXmlInPlace);
+    if (talXmlScanTrace(text, talScanXmlInPlaceAlongside) != direct)
+        talFuzzFail("the scanning alongside makes other calls", direct);
     const Reading reference = streaming(data, size);
     Reading quick;
     if (fast(data, size, quick)) {

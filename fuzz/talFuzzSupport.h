@@ -21,6 +21,8 @@ std::vector<wxString> talFuzzTakeMessages();
 [[noreturn]] void talFuzzFail(const std::string& what, const std::string& detail = std::string());
 
 // Reads an XML text as opening does and checks what must always hold:
+// - the in-place scanner makes the same calls whether it runs on this thread or
+//   on a second one;
 // - the fast route, when it takes the text, gives what the streaming route gives
 //   (document, entries, messages);
 // - a document read and saved reads back to the same text (saving is stable).

@@ -14,6 +14,10 @@
 
 namespace {
 
+// Past a few megabytes the text is scanned on a second thread while the tree
+// and the entries are built from what it found.
+constexpr std::size_t kScannedAlongside = std::size_t(4) << 20;
+
 // The fast route: false (nothing kept, nothing told) when the text must go through expat.
 bool parseFastRoute(talTextBuffer& text, wxXmlDocument& document, talDocumentReader::Journals& journals,
                     bool& entriesRepaired)
@@ -25,7 +29,10 @@ bool parseFastRoute(talTextBuffer& text, wxXmlDocument& document, talDocumentRea
     talHeldLog held;
     {
         talDocumentBuilder builder(documentNode, journals);
-        ok = talScanXmlInPlace(text.data(), text.data() + text.size(), builder);
+        char* const begin = text.data();
+        char* const end = begin + text.size();
+        ok = text.size() >= kScannedAlongside ? talScanXmlInPlaceAlongside(begin, end, builder)
+                                              : talScanXmlInPlace(begin, end, builder);
         if (ok) {
             builder.flushText();
             builder.finish(document);

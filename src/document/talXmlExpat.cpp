@@ -115,7 +115,7 @@ bool talParseXmlWithExpat(const char* data, std::size_t size, talXmlSink& sink)
             break;
         }
         offset += n;
-        talTellReading(offset, size);
+        sink.reading(offset, size);
     } while (offset < size);
     XML_ParserFree(parser);
     return ok;

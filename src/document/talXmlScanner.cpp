@@ -1,8 +1,16 @@
 #include "document/talXmlScanner.h"
 
+#include <array>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <new>
 #include <string_view>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -614,7 +622,7 @@ bool Tokenizer::content()
             return false;
         m_p = stop;
         if (m_p >= m_told) {
-            talTellReading(static_cast<std::size_t>(m_p - m_begin), static_cast<std::size_t>(m_end - m_begin));
+            m_sink.reading(static_cast<std::size_t>(m_p - m_begin), static_cast<std::size_t>(m_end - m_begin));
             m_told = m_p + talReadingStep;
         }
         bool ok = false;
@@ -819,6 +827,319 @@ bool talScanXmlInPlace(char* begin, char* end, talXmlSink& sink)
         return false;
     Tokenizer tokenizer(begin, end, sink);
     return tokenizer.document();
+}
+
+void talXmlSink::reading(std::size_t done, std::size_t total)
+{
+    talTellReading(done, total);
+}
+
+namespace {
+
+// The scanner's calls, written one after the other into blocks that go from the
+// scanning thread to the one that makes the calls again. Names, attributes and
+// most texts point into the document's text, whose bytes stay as they are once
+// reported; what lies elsewhere (a decoded reference, a line end) is copied.
+enum class Call : unsigned char {
+    Start,
+    End,
+    Bytes,   // character data
+    StartCdata,
+    EndCdata,
+    Comment,
+    Instruction,
+    Declaration,
+    Reading,
+};
+
+struct CallBlock {
+    static constexpr std::size_t kSize = std::size_t(256) << 10;
+    std::unique_ptr<unsigned char[]> bytes{new unsigned char[kSize]};
+    std::size_t used = 0;
+    bool last = false;   // the scanning's end: ok tells its result
+    bool ok = false;
+};
+
+// A few blocks going round between the two threads.
+class CallPipe {
+public:
+    // Thrown on the scanning thread once the calling one has given up.
+    struct Stopped {};
+
+    CallPipe()
+    {
+        for (CallBlock& block : m_blocks)
+            m_empty.push_back(&block);
+    }
+    CallBlock* emptyBlock()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_hasEmpty.wait(lock, [this] { return m_stopped || !m_empty.empty(); });
+        if (m_stopped)
+            throw Stopped();
+        CallBlock* block = m_empty.back();
+        m_empty.pop_back();
+        block->used = 0;
+        return block;
+    }
+    void pass(CallBlock* block)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_full.push_back(block);
+        }
+        m_hasFull.notify_one();
+    }
+    CallBlock* fullBlock()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_hasFull.wait(lock, [this] { return !m_full.empty(); });
+        CallBlock* block = m_full.front();
+        m_full.pop_front();
+        return block;
+    }
+    void giveBack(CallBlock* block)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_empty.push_back(block);
+        }
+        m_hasEmpty.notify_one();
+    }
+    void stop()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopped = true;
+        }
+        m_hasEmpty.notify_all();
+    }
+
+private:
+    std::array<CallBlock, 4> m_blocks;
+    std::mutex m_mutex;
+    std::condition_variable m_hasEmpty;
+    std::condition_variable m_hasFull;
+    std::vector<CallBlock*> m_empty;
+    std::deque<CallBlock*> m_full;
+    bool m_stopped = false;
+};
+
+template <class T>
+void put(unsigned char*& p, const T& value)
+{
+    std::memcpy(p, &value, sizeof value);
+    p += sizeof value;
+}
+
+template <class T>
+T take(const unsigned char*& p)
+{
+    T value;
+    std::memcpy(&value, p, sizeof value);
+    p += sizeof value;
+    return value;
+}
+
+// The sink of the scanning thread.
+class CallRecorder final : public talXmlSink {
+public:
+    CallRecorder(CallPipe& pipe, const char* textBegin, const char* textEnd)
+        : m_pipe(pipe), m_block(pipe.emptyBlock()), m_textBegin(textBegin), m_textEnd(textEnd)
+    {
+    }
+    void finish(bool ok)
+    {
+        m_block->last = true;
+        m_block->ok = ok;
+        m_pipe.pass(m_block);
+    }
+
+    void startElement(const char* name, std::size_t nameLength, const talXmlAttribute* attributes,
+                      std::size_t count, bool stable) override
+    {
+        unsigned char* p = room(Call::Start, sizeof name + 2 * sizeof count + 1 + count * sizeof *attributes);
+        put(p, name);
+        put(p, nameLength);
+        put(p, count);
+        put(p, stable);
+        if (count > 0)
+            std::memcpy(p, attributes, count * sizeof *attributes);
+    }
+    void endElement() override { room(Call::End, 0); }
+    void characters(const char* s, std::size_t len) override { bytes(Call::Bytes, s, len); }
+    void startCdata() override { room(Call::StartCdata, 0); }
+    void endCdata() override { room(Call::EndCdata, 0); }
+    void comment(const char* data, std::size_t len) override { bytes(Call::Comment, data, len); }
+    void processingInstruction(const char* target, std::size_t targetLength, const char* data,
+                               std::size_t len) override
+    {
+        unsigned char* p = room(Call::Instruction, sizeof target + sizeof targetLength + sizeof data + sizeof len);
+        put(p, target);
+        put(p, targetLength);
+        put(p, data);
+        put(p, len);
+    }
+    void declaration(const char* version, std::size_t length) override { bytes(Call::Declaration, version, length); }
+    void reading(std::size_t done, std::size_t total) override
+    {
+        unsigned char* p = room(Call::Reading, sizeof done + sizeof total);
+        put(p, done);
+        put(p, total);
+    }
+
+private:
+    // Room for a call and its size bytes, in a new block when this one is full.
+    unsigned char* room(Call call, std::size_t size)
+    {
+        if (m_block->used + 1 + size > CallBlock::kSize) {
+            m_pipe.pass(m_block);
+            m_block = m_pipe.emptyBlock();
+        }
+        unsigned char* p = m_block->bytes.get() + m_block->used;
+        m_block->used += 1 + size;
+        *p = static_cast<unsigned char>(call);
+        return p + 1;
+    }
+    // A text by its place in the document, else copied (in pieces a block holds).
+    void bytes(Call call, const char* s, std::size_t len)
+    {
+        const bool inText = s >= m_textBegin && s + len <= m_textEnd;
+        if (inText || len == 0) {
+            unsigned char* p = room(call, 1 + sizeof s + sizeof len);
+            put(p, true);
+            put(p, s);
+            put(p, len);
+            return;
+        }
+        unsigned char* p = room(call, 1 + sizeof len + len);
+        put(p, false);
+        put(p, len);
+        std::memcpy(p, s, len);
+    }
+
+    CallPipe& m_pipe;
+    CallBlock* m_block;
+    const char* m_textBegin;
+    const char* m_textEnd;
+};
+
+// A text as bytes() wrote it.
+std::string_view takeBytes(const unsigned char*& p)
+{
+    if (take<bool>(p)) {
+        const auto* s = take<const char*>(p);
+        return std::string_view(s, take<std::size_t>(p));
+    }
+    const auto len = take<std::size_t>(p);
+    const auto* s = reinterpret_cast<const char*>(p);
+    p += len;
+    return std::string_view(s, len);
+}
+
+void replay(const CallBlock& block, talXmlSink& sink)
+{
+    const unsigned char* p = block.bytes.get();
+    const unsigned char* const end = p + block.used;
+    while (p < end) {
+        switch (static_cast<Call>(*p++)) {
+        case Call::Start: {
+            const auto* name = take<const char*>(p);
+            const auto nameLength = take<std::size_t>(p);
+            const auto count = take<std::size_t>(p);
+            const bool stable = take<bool>(p);
+            // The block is aligned for its first call only: the attributes are copied out.
+            talXmlAttribute attributes[16];
+            std::vector<talXmlAttribute> many;
+            talXmlAttribute* list = attributes;
+            if (count > std::size(attributes)) {
+                many.resize(count);
+                list = many.data();
+            }
+            if (count > 0)
+                std::memcpy(list, p, count * sizeof *list);
+            p += count * sizeof *list;
+            sink.startElement(name, nameLength, list, count, stable);
+            break;
+        }
+        case Call::End:
+            sink.endElement();
+            break;
+        case Call::Bytes: {
+            const std::string_view text = takeBytes(p);
+            sink.characters(text.data(), text.size());
+            break;
+        }
+        case Call::StartCdata:
+            sink.startCdata();
+            break;
+        case Call::EndCdata:
+            sink.endCdata();
+            break;
+        case Call::Comment: {
+            const std::string_view text = takeBytes(p);
+            sink.comment(text.data(), text.size());
+            break;
+        }
+        case Call::Instruction: {
+            const auto* target = take<const char*>(p);
+            const auto targetLength = take<std::size_t>(p);
+            const auto* data = take<const char*>(p);
+            const auto len = take<std::size_t>(p);
+            sink.processingInstruction(target, targetLength, data, len);
+            break;
+        }
+        case Call::Declaration: {
+            const std::string_view text = takeBytes(p);
+            sink.declaration(text.data(), text.size());
+            break;
+        }
+        case Call::Reading: {
+            const auto done = take<std::size_t>(p);
+            sink.reading(done, take<std::size_t>(p));
+            break;
+        }
+        }
+    }
+}
+
+}  // namespace
+
+bool talScanXmlInPlaceAlongside(char* begin, char* end, talXmlSink& sink)
+{
+    CallPipe pipe;
+    std::thread scanning([&pipe, begin, end] {
+        try {
+            CallRecorder recorder(pipe, begin, end);
+            bool ok = false;
+            try {
+                ok = talScanXmlInPlace(begin, end, recorder);
+            } catch (const std::bad_alloc&) {
+                ok = false;   // the streaming route reads it then
+            }
+            recorder.finish(ok);
+        } catch (const CallPipe::Stopped&) {
+        }
+    });
+    // Should a call of the sink throw, the scanning stops at its next block.
+    struct Joined {
+        CallPipe& pipe;
+        std::thread& thread;
+        ~Joined()
+        {
+            pipe.stop();
+            thread.join();
+        }
+    } joined{pipe, scanning};
+    for (;;) {
+        CallBlock* block = pipe.fullBlock();
+        replay(*block, sink);
+        const bool last = block->last;
+        const bool ok = block->ok;
+        pipe.giveBack(block);
+        if (last)
+            return ok;
+    }
 }
 
 wxString talXmlText(const char* p, std::size_t n)

@@ -47,11 +47,20 @@ public:
                                        std::size_t len) = 0;
     // The version of the XML declaration.
     virtual void declaration(const char* version, std::size_t length) = 0;
+    // How far the scanner has read, every talReadingStep bytes or so; told to
+    // whoever follows the reading (talTellReading) unless the sink says otherwise.
+    virtual void reading(std::size_t done, std::size_t total);
 };
 
 // The in-place route over [begin, end) (a zero byte must follow end). False, with
 // nothing logged, when the text has to go through expat.
 bool talScanXmlInPlace(char* begin, char* end, talXmlSink& sink);
+
+// The same calls with the same result, the scanning done on a second thread
+// while the calling one makes the sink's calls (a few blocks of calls behind):
+// for long texts, whose reading then costs about the longer of the two halves.
+// The sink is called on the calling thread only.
+bool talScanXmlInPlaceAlongside(char* begin, char* end, talXmlSink& sink);
 
 // expat over the bytes; an error is logged with its line and false returned.
 bool talParseXmlWithExpat(const char* data, std::size_t size, talXmlSink& sink);

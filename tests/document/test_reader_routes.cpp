@@ -1,9 +1,11 @@
 // The two routes of the document reader give the same tree, entries and messages:
 // the fast one (one pass in place, with expat's checks) and the streaming one
 // (expat). What the fast route is not sure of must go to the streaming one.
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "document/talXmlScanner.h"
 #include "document/talDocumentWriter.h"
 #include "talTestEnv.h"
+#include "talXmlCallTrace.h"
 
 namespace {
 
@@ -72,6 +75,20 @@ protected:
         EXPECT_EQ(a.version, b.version) << name;
         EXPECT_EQ(a.repaired, b.repaired) << name;
         EXPECT_EQ(a.messages, b.messages) << name;
+    }
+
+    // Scanned on a second thread, a text gives the very calls and result of the
+    // scanning on this one.
+    void expectSameCallsAlongside(const std::string& text, const std::string& name)
+    {
+        const std::string direct = talXmlScanTrace(text, talScanXmlInPlace);
+        const std::string alongside = talXmlScanTrace(text, talScanXmlInPlaceAlongside);
+        if (direct == alongside)
+            return;
+        const auto at = std::mismatch(direct.begin(), direct.end(), alongside.begin(), alongside.end());
+        const std::size_t from = static_cast<std::size_t>(at.first - direct.begin());
+        ADD_FAILURE() << name << ": the calls differ from byte " << from << ":\n"
+                      << direct.substr(from, 200) << "\n--- alongside:\n" << alongside.substr(from, 200);
     }
 
 private:
@@ -178,6 +195,7 @@ TEST_F(talReaderRoutesTest, WellFormedTextsTakeTheFastRouteAndReadAsExpatReadsTh
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(takenByFastRoute(c.text)) << c.name;
+        expectSameCallsAlongside(c.text, c.name);
         const Outcome reference = streaming(c.text);
         ASSERT_TRUE(reference.ok) << c.name;
         expectSame(full(c.text), reference, c.name);
@@ -284,6 +302,7 @@ TEST_F(talReaderRoutesTest, WhatTheFastRouteCannotVouchForGoesToExpat)
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(takenByFastRoute(c.text)) << c.name;
+        expectSameCallsAlongside(c.text, c.name);
         expectSame(full(c.text), streaming(c.text), c.name);
     }
 }
@@ -330,4 +349,60 @@ TEST_F(talReaderRoutesTest, AFaultyDocumentIsToldInFrench)
     ASSERT_EQ(opened.messages.size(), 1u);
     EXPECT_EQ(opened.messages[0],
               wxString::FromUTF8("Le document n'est pas un XML valide : balise de fin qui ne correspond pas à la balise ouverte (ligne 2)."));
+}
+
+namespace {
+
+// Several megabytes of every kind of content, so that the calls fill many of the
+// blocks that go from one thread to the other: decoded references (copied),
+// elements with more attributes than a block's call keeps at hand, comments,
+// instructions, data sections and the reading told every megabyte.
+std::string longMixedText(std::size_t rounds, const std::string& last)
+{
+    const std::string piece = "<a x=\"1&amp;2\" y='&#233;t\xC3\xA9'>\n  t&lt;&#10;u\r\nv<!-- c --><?p d?>"
+                              "<![CDATA[ <z> ]]><b" + numberedAttributes(40) + "/></a>\n";
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>";
+    for (std::size_t i = 0; i < rounds; ++i)
+        text += piece;
+    text += last + "<!-- " + std::string(300000, 'w') + " --></r>\n";
+    return text;
+}
+
+}  // namespace
+
+TEST_F(talReaderRoutesTest, ALongTextReadsTheSameScannedAlongside)
+{
+    const std::string text = longMixedText(11000, "");
+    ASSERT_GT(text.size(), std::size_t(9) << 19) << "longer than what opening scans on one thread";
+    expectSameCallsAlongside(text, "long text");
+    const std::string trace = talXmlScanTrace(text, talScanXmlInPlaceAlongside);
+    EXPECT_NE(trace.find("\nread "), std::string::npos) << "the reading is told on the way";
+
+    // Opening reads such a text alongside: the document and entries are the streaming route's.
+    EXPECT_TRUE(takenByFastRoute(text));
+    expectSame(full(text), streaming(text), "long text");
+
+    // A fault near the end is found after most of the calls were made: declined the same way.
+    expectSameCallsAlongside(longMixedText(11000, "<c a=\"\x01\"/>"), "long text with a late fault");
+}
+
+TEST_F(talReaderRoutesTest, ASinkThatFailsStopsTheScanningAlongside)
+{
+    // The sink gives up long before the end, while the scanning thread waits for
+    // room: the failure comes out and the scanning stops.
+    class FailingSink : public talXmlCallTrace {
+    public:
+        std::size_t left = 2000;
+        void startElement(const char* name, std::size_t nameLength, const talXmlAttribute* attributes,
+                          std::size_t count, bool stable) override
+        {
+            if (left-- == 0)
+                throw std::runtime_error("stop");
+            talXmlCallTrace::startElement(name, nameLength, attributes, count, stable);
+        }
+    };
+    std::string text = longMixedText(11000, "");
+    FailingSink sink;
+    EXPECT_THROW(talScanXmlInPlaceAlongside(text.data(), text.data() + text.size(), sink), std::runtime_error);
+    EXPECT_NE(sink.calls.find("<b a0=[0]"), std::string::npos);
 }
