@@ -361,18 +361,13 @@ talArticleArray entriesToPost(talFileFormat& fso)
 
 bool openAndPost(const wxString& path, Stages& stages, PostedBook& book)
 {
-    talTextBuffer xml;
-    if (!talReadTalxText(path, xml)) {
+    // As the program opens it: a large archive inflated while its text is read.
+    if (!book.fso.openFile(path)) {
         std::fprintf(stderr, "cannot read %s\n", static_cast<const char*>(path.utf8_str()));
         return false;
     }
-    book.xmlSize = xml.size();
-    stages.done("unzip");
-
-    if (!book.fso.setXmlText(xml, [&path](talTextBuffer& again) { return talReadTalxText(path, again); }))
-        return false;
-    xml.clear();
-    stages.done("parse");
+    book.xmlSize = book.fso.textSize();
+    stages.done("unzip and parse");
 
     const talArticleArray entries = entriesToPost(book.fso);
     book.entries = entries.size();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,6 +24,7 @@
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
 #include <libdeflate.h>
+#include <zlib.h>
 
 #include "core/talFileReaders.h"
 #include "core/talTranslate.h"
@@ -211,11 +213,20 @@ bool unpackedSizeIsAllowed(std::uint64_t unpacked, std::size_t archive, wxString
 
 enum class talZipOutcome { Read, Refused, NotPlain };
 
+// Where the member of a plain archive lies, and what it must give.
+struct PlainMember {
+    bool deflated = false;
+    std::uint32_t crc = 0;
+    std::size_t start = 0;    // of its packed bytes
+    std::size_t packed = 0;
+    std::size_t length = 0;   // of its text
+};
+
 // The member of a plain archive (one disk, no zip64, not encrypted, stored or
-// deflated) inflated straight into one buffer of its size. The whole central
-// directory is checked first: one member, named mirel.xml in any case. NotPlain
-// for the other forms, which the toolkit's reader then reads.
-talZipOutcome readMemberDirectly(const char* data, std::size_t size, talTextBuffer& xml, wxString& problem)
+// deflated). The whole central directory is checked first: one member, named
+// mirel.xml in any case, whose text stays within the limits. NotPlain for the
+// other forms, which the toolkit's reader then reads.
+talZipOutcome findPlainMember(const char* data, std::size_t size, PlainMember& member, wxString& problem)
 {
     if (size < 22)
         return talZipOutcome::NotPlain;
@@ -282,26 +293,51 @@ talZipOutcome readMemberDirectly(const char* data, std::size_t size, talTextBuff
     }
     if (!unpackedSizeIsAllowed(length, size, problem))
         return talZipOutcome::Refused;
-    talReserveHeap(length * kHeapPerTextByte);
-    xml = talTextBuffer(length);
+    member.deflated = method == 8;
+    member.crc = crc;
+    member.start = start;
+    member.packed = packed;
+    member.length = length;
+    return talZipOutcome::Read;
+}
+
+// Room for the member's text (and the heap for what is built from it).
+bool makeRoomForText(const PlainMember& member, talTextBuffer& xml, wxString& problem)
+{
+    talReserveHeap(member.length * kHeapPerTextByte);
+    xml = talTextBuffer(member.length);
     if (!xml.isOk()) {
         problem = wxString::FromUTF8("la mémoire manque pour son texte.");
-        return talZipOutcome::Refused;
+        return false;
     }
+    return true;
+}
+
+// The member of a plain archive inflated straight into one buffer of its size.
+talZipOutcome readMemberDirectly(const char* data, std::size_t size, talTextBuffer& xml, wxString& problem)
+{
+    PlainMember member;
+    const talZipOutcome found = findPlainMember(data, size, member, problem);
+    if (found != talZipOutcome::Read)
+        return found;
+    if (!makeRoomForText(member, xml, problem))
+        return talZipOutcome::Refused;
+    const std::size_t length = member.length;
     bool ok = false;
-    if (method == 0) {
-        ok = packed == length;
+    if (!member.deflated) {
+        ok = member.packed == length;
         if (ok)
-            std::memcpy(xml.data(), data + start, length);
+            std::memcpy(xml.data(), data + member.start, length);
     } else if (libdeflate_decompressor* inflater = libdeflate_alloc_decompressor()) {
         // A member longer than announced does not fit; a shorter one is told by its size.
         std::size_t produced = 0;
-        ok = libdeflate_deflate_decompress(inflater, data + start, packed, xml.data(), length, &produced)
+        ok = libdeflate_deflate_decompress(inflater, data + member.start, member.packed, xml.data(), length,
+                                           &produced)
                  == LIBDEFLATE_SUCCESS
              && produced == length;
         libdeflate_free_decompressor(inflater);
     }
-    ok = ok && libdeflate_crc32(0, xml.data(), length) == crc;
+    ok = ok && libdeflate_crc32(0, xml.data(), length) == member.crc;
     if (!ok) {
         xml.clear();
         problem = damagedArchive();
@@ -705,6 +741,91 @@ bool talReadTalText(const wxString& path, talTextBuffer& xml)
     if (!ok)
         logCannotOpen(path, wxString::FromUTF8("son contenu n'est pas un texte Base64."));
     return ok;
+}
+
+std::unique_ptr<talTalxInflation> talTalxInflation::start(const wxString& path, talTextBuffer& xml,
+                                                          std::size_t least)
+{
+    xml.clear();
+    std::unique_ptr<talTalxInflation> inflation(new talTalxInflation());
+    wxString problem;
+    PlainMember member;
+    if (!readWholeFile(path, inflation->m_zip)
+        || findPlainMember(inflation->m_zip.data(), inflation->m_zip.size(), member, problem) != talZipOutcome::Read
+        || !member.deflated || member.length < least || !makeRoomForText(member, xml, problem))
+        return nullptr;
+    xml.setSize(member.length);
+    inflation->m_text = std::make_unique<talGrowingText>(xml.data(), member.length);
+    talTalxInflation* self = inflation.get();
+    inflation->m_thread = std::thread([self, member, out = xml.data()] {
+        self->run(member.start, member.packed, member.length, member.crc, out);
+    });
+    return inflation;
+}
+
+talTalxInflation::~talTalxInflation()
+{
+    finish();
+}
+
+bool talTalxInflation::finish()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+    return m_ok;
+}
+
+// In pieces of a megabyte, each told to the growing text once its bytes are final,
+// the heap's room made ready for the objects built from them.
+void talTalxInflation::run(std::size_t start, std::size_t packed, std::size_t length, std::uint32_t crc,
+                               char* out)
+{
+    z_stream stream{};
+    bool ok = inflateInit2(&stream, -MAX_WBITS) == Z_OK;
+    if (ok) {
+        stream.next_in = reinterpret_cast<Bytef*>(m_zip.data() + start);
+        std::size_t inLeft = packed;
+        std::size_t written = 0;
+        std::uint32_t sum = 0;
+        constexpr std::size_t kPiece = std::size_t(1) << 20;
+        talHeapRoom room;   // where the building thread's objects will go
+        int status = Z_OK;
+        while (status == Z_OK && written < length) {
+            const std::size_t piece = std::min(kPiece, length - written);
+            stream.next_out = reinterpret_cast<Bytef*>(out + written);
+            stream.avail_out = static_cast<uInt>(piece);
+            while (stream.avail_out > 0 && status == Z_OK) {
+                const std::size_t in = std::min<std::size_t>(inLeft, std::size_t(1) << 30);
+                stream.avail_in = static_cast<uInt>(in);
+                status = inflate(&stream, Z_NO_FLUSH);
+                inLeft -= in - stream.avail_in;
+            }
+            const std::size_t now = piece - stream.avail_out;
+            sum = static_cast<std::uint32_t>(libdeflate_crc32(sum, out + written, now));
+            written += now;
+            if (now < piece)
+                break;
+            m_text->wrote(written);
+            // The entries built from a text take a little more than the text: about as
+            // much as inflated is made ready for them meanwhile.
+            room.prepare(written / 8 * 7);
+        }
+        // The whole text and nothing more: the stream ends with its last byte.
+        if (status == Z_OK && written == length && inLeft > 0) {
+            char extra;
+            stream.next_out = reinterpret_cast<Bytef*>(&extra);
+            stream.avail_out = 1;
+            stream.avail_in = static_cast<uInt>(std::min<std::size_t>(inLeft, std::size_t(1) << 30));
+            status = inflate(&stream, Z_NO_FLUSH);
+            if (stream.avail_out == 0)
+                status = Z_DATA_ERROR;
+        }
+        ok = status == Z_STREAM_END && written == length && sum == crc;
+        inflateEnd(&stream);
+    }
+    m_zip.clear();   // its room serves what is built meanwhile
+    m_ok = ok;
+    m_text->finish(ok);
 }
 
 bool talReadTalxText(const wxString& path, talTextBuffer& xml)

@@ -19,11 +19,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include <wx/string.h>
 
 #include "document/talTextBuffer.h"
+#include "document/talXmlScanner.h"
 
 class wxXmlNode;
 
@@ -58,6 +61,33 @@ bool talReadTalxBytes(const wxString& path, std::string& xml);
 // plain archive is inflated straight into it, other forms go through the toolkit.
 bool talReadTalText(const wxString& path, talTextBuffer& xml);
 bool talReadTalxText(const wxString& path, talTextBuffer& xml);
+
+// The member of a plain archive (deflated, as saving writes it) inflated on a
+// second thread into the buffer while its text is read (talGrowingText): the
+// reading of a large document need not wait for the whole text.
+class talTalxInflation {
+public:
+    // Started when the file is such an archive, its text at least `least` bytes
+    // long; null otherwise, the buffer left empty (talReadTalxText then reads it
+    // the usual way, telling any problem).
+    static std::unique_ptr<talTalxInflation> start(const wxString& path, talTextBuffer& xml, std::size_t least);
+    ~talTalxInflation();
+    talTalxInflation(const talTalxInflation&) = delete;
+    talTalxInflation& operator=(const talTalxInflation&) = delete;
+
+    talGrowingText& text() { return *m_text; }
+    // Waits for the inflation's end: true when the whole text came out as packed.
+    bool finish();
+
+private:
+    talTalxInflation() = default;
+    void run(std::size_t start, std::size_t packed, std::size_t length, std::uint32_t crc, char* out);
+
+    talTextBuffer m_zip;
+    std::unique_ptr<talGrowingText> m_text;
+    std::thread m_thread;
+    bool m_ok = false;
+};
 // The same on the container's bytes in memory. The Base64 text is compacted in
 // place. The archive's problem is the reason it was refused, in words.
 bool talDecodeTalText(char* text, std::size_t size, talTextBuffer& xml);

@@ -14,13 +14,9 @@
 
 namespace {
 
-// Past a few megabytes the text is scanned on a second thread while the tree
-// and the entries are built from what it found.
-constexpr std::size_t kScannedAlongside = std::size_t(4) << 20;
-
 // The fast route: false (nothing kept, nothing told) when the text must go through expat.
 bool parseFastRoute(talTextBuffer& text, wxXmlDocument& document, talDocumentReader::Journals& journals,
-                    bool& entriesRepaired)
+                    bool& entriesRepaired, talGrowingText* growing = nullptr)
 {
     auto* documentNode = new wxXmlNode(wxXML_DOCUMENT_NODE, wxString());
     bool ok = false;
@@ -31,8 +27,9 @@ bool parseFastRoute(talTextBuffer& text, wxXmlDocument& document, talDocumentRea
         talDocumentBuilder builder(documentNode, journals);
         char* const begin = text.data();
         char* const end = begin + text.size();
-        ok = text.size() >= kScannedAlongside ? talScanXmlInPlaceAlongside(begin, end, builder)
-                                              : talScanXmlInPlace(begin, end, builder);
+        ok = growing != nullptr || text.size() >= talDocumentReader::longText
+                 ? talScanXmlInPlaceAlongside(begin, end, builder, growing)
+                 : talScanXmlInPlace(begin, end, builder);
         if (ok) {
             builder.flushText();
             builder.finish(document);
@@ -92,16 +89,20 @@ bool talDocumentReader::parseFast(talTextBuffer& text, wxXmlDocument& document, 
 }
 
 bool talDocumentReader::parseText(talTextBuffer& text, const Reread& reread, wxXmlDocument& document,
-                                  Journals& journals, bool& entriesRepaired)
+                                  Journals& journals, bool& entriesRepaired, talGrowingText* growing)
 {
     journals.clear();
     entriesRepaired = false;
     prepareHeap(text.size());
-    if (parseFastRoute(text, document, journals, entriesRepaired))
+    if (parseFastRoute(text, document, journals, entriesRepaired, growing))
         return true;
     // The fast route may have written into the text: expat reads it as it was.
-    if (!reread || !reread(text)) {
+    if (!reread) {
         wxLogError("%s", talXmlParseErrorText(XML_ERROR_INVALID_TOKEN, 1));
+        document = wxXmlDocument();
+        return false;
+    }
+    if (!reread(text)) {
         document = wxXmlDocument();
         return false;
     }

@@ -24,12 +24,17 @@
 #include "document/talTextBuffer.h"
 
 class wxXmlDocument;
+class talGrowingText;
 
 class talDocumentReader {
 public:
     using Journals = std::vector<std::unique_ptr<talJrnData>>;
-    // Puts the text in the buffer again (the fast route parses in place).
+    // Puts the text in the buffer again (the fast route parses in place); false,
+    // having told why, when it cannot.
     using Reread = std::function<bool(talTextBuffer&)>;
+    // Texts from this length on are scanned on a second thread (and a large
+    // archive inflated on a third) while the tree and the entries are built.
+    static constexpr std::size_t longText = std::size_t(4) << 20;
 
     // Parses the bytes (UTF-8 unless the declaration names another encoding). On
     // success the tree replaces the document's and the journals are filled; on an
@@ -38,9 +43,10 @@ public:
     static bool parse(const char* data, std::size_t size, wxXmlDocument& document, Journals& journals,
                       bool& entriesRepaired);
     // The same on a text the reader may overwrite; reread gives it back unchanged
-    // when the streaming route has to read it after all.
+    // when the streaming route has to read it after all. A growing text is read as
+    // its bytes come (the fast route gives up should they not all come).
     static bool parseText(talTextBuffer& text, const Reread& reread, wxXmlDocument& document, Journals& journals,
-                          bool& entriesRepaired);
+                          bool& entriesRepaired, talGrowingText* growing = nullptr);
     // The fast route alone: false, with nothing kept and nothing logged, when the
     // text has to go through the streaming route (the text may then be overwritten).
     static bool parseFast(talTextBuffer& text, wxXmlDocument& document, Journals& journals, bool& entriesRepaired);

@@ -19,9 +19,10 @@ bool talFileFormat::setXmlBytes(const char* data, std::size_t size)
     return talDocumentReader::parse(data, size, m_xmlDoc, m_journals, m_entriesRepaired);
 }
 
-bool talFileFormat::setXmlText(talTextBuffer& text, const talDocumentReader::Reread& reread)
+bool talFileFormat::setXmlText(talTextBuffer& text, const talDocumentReader::Reread& reread,
+                               talGrowingText* growing)
 {
-    return talDocumentReader::parseText(text, reread, m_xmlDoc, m_journals, m_entriesRepaired);
+    return talDocumentReader::parseText(text, reread, m_xmlDoc, m_journals, m_entriesRepaired, growing);
 }
 
 bool talFileFormat::loadConfig()
@@ -46,6 +47,22 @@ bool talFileFormat::openFile(const wxString& path)
     talDocumentReader::Reread reread;
     switch (talContainerKindOf(path)) {
     case talContainerKind::Talx:
+        // A large archive is inflated while its text is read.
+        if (std::unique_ptr<talTalxInflation> inflation = talTalxInflation::start(path, text, talDocumentReader::longText)) {
+            m_lastTextSize = text.size();
+            bool readable = true;
+            const bool ok = setXmlText(
+                text,
+                [&inflation, &readable, path](talTextBuffer& again) {
+                    inflation->finish();
+                    readable = talReadTalxText(path, again);
+                    return readable;
+                },
+                &inflation->text());
+            if (readable)
+                m_fileName = path;
+            return ok;
+        }
         if (!talReadTalxText(path, text))
             return false;
         m_fileName = path;

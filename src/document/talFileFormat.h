@@ -35,7 +35,7 @@ public:
     bool setXmlBytes(const char* data, std::size_t size);
     // The same on a text the reader may overwrite (parsed in place); reread puts
     // it back as it was, should the careful route have to read it again.
-    bool setXmlText(talTextBuffer& text, const talDocumentReader::Reread& reread);
+    bool setXmlText(talTextBuffer& text, const talDocumentReader::Reread& reread, talGrowingText* growing = nullptr);
     void setFileName(const wxString& name) { m_fileName = name; }
     const wxString& getFileName() const { return m_fileName; }
     // Loads davove-res/<system folder>/conf.xml of the resource folder into getFunc().
@@ -54,6 +54,8 @@ public:
     // The same into a buffer (what saving uses); false when memory ran out.
     bool getXmlBuffer(talTextBuffer& out) const;
     wxString getXmlText() const;
+    // The length of the last text read or written, in bytes.
+    std::size_t textSize() const { return m_lastTextSize; }
 
     // The journals' entries, one talJrnData per "journal_auxiliaire" element read.
     const Journals& getJournals() const { return m_journals; }

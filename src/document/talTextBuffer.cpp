@@ -7,6 +7,7 @@
 #include <utility>
 
 #include <sys/mman.h>
+#include <unistd.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -170,4 +171,33 @@ void talReserveHeap(std::size_t bytes)
 #else
     (void)bytes;
 #endif
+}
+
+talHeapRoom::talHeapRoom()
+{
+#if defined(__GLIBC__) && !defined(TAL_SANITIZED_HEAP)
+    if (!g_heapReady)
+        return;
+    // The top chunk: from the end of the heap back over its free room.
+    const std::size_t room = mallinfo2().keepcost;
+    auto* top = static_cast<char*>(::sbrk(0));
+    if (top == reinterpret_cast<char*>(-1) || room < kHugePage)
+        return;
+    // Whole pages only, the first one being the chunk's own header.
+    const auto first = roundUp(reinterpret_cast<std::uintptr_t>(top - room) + 64, 4096);
+    const auto last = reinterpret_cast<std::uintptr_t>(top) / 4096 * 4096;
+    if (last <= first)
+        return;
+    m_start = reinterpret_cast<char*>(first);
+    m_size = last - first;
+#endif
+}
+
+void talHeapRoom::prepare(std::size_t bytes)
+{
+    bytes = roundUp(std::min(bytes, m_size), 4096);
+    if (m_start == nullptr || bytes <= m_ready)
+        return;
+    ::madvise(m_start + m_ready, std::min(bytes, m_size) - m_ready, MADV_POPULATE_WRITE);
+    m_ready = bytes;
 }

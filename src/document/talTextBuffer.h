@@ -47,3 +47,20 @@ private:
 // are then cut from the heap too, so what one stage frees the next one reuses.
 // Does nothing for small amounts, under the sanitizers or outside the GNU C library.
 void talReserveHeap(std::size_t bytes);
+
+// The free room at the top of the heap once talReserveHeap prepared it, made
+// ready (its pages filled) from another thread than the one whose objects will
+// take it, a little ahead of them: the building thread then does not stop at the
+// first touch of each page. Does nothing where the heap was not prepared.
+class talHeapRoom {
+public:
+    // The room as it starts now.
+    talHeapRoom();
+    // Its first `bytes` made ready (at most the room; what was made stays).
+    void prepare(std::size_t bytes);
+
+private:
+    char* m_start = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_ready = 0;
+};

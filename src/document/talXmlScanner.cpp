@@ -1,5 +1,6 @@
 #include "document/talXmlScanner.h"
 
+#include <algorithm>
 #include <array>
 #include <condition_variable>
 #include <cstdint>
@@ -23,6 +24,23 @@
 #endif
 
 namespace {
+
+#if defined(__SSE2__)
+// Sixteen bytes at a time while they lie before end, to the first byte the marks
+// find in them; else to where fewer than sixteen are left.
+template <class Byte, class Marks>
+const Byte* skipUnmarked(const Byte* p, const Byte* end, Marks marks)
+{
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(marks(bytes)));
+        if (found != 0)
+            return p + __builtin_ctz(found);
+        p += 16;
+    }
+    return p;
+}
+#endif
 
 bool isSpace(char c)
 {
@@ -411,8 +429,15 @@ bool isNameChar(unsigned char c)
 // (false) and expat read the text instead.
 class Tokenizer {
 public:
-    Tokenizer(char* begin, char* end, talXmlSink& sink)
-        : m_p(begin), m_end(end), m_begin(begin), m_told(begin + talReadingStep), m_sink(sink)
+    // Over a growing text, what is readable ends at readable.
+    Tokenizer(char* begin, char* end, talXmlSink& sink, talGrowingText* growing, char* readable)
+        : m_p(begin),
+          m_end(end),
+          m_begin(begin),
+          m_told(begin + talReadingStep),
+          m_sink(sink),
+          m_growing(growing),
+          m_readable(readable)
     {
     }
 
@@ -454,6 +479,8 @@ private:
     bool instruction();
     bool dataSection();
     bool text(char* begin, char* end);
+    // Waits for the text to be readable past the cursor; false when it will not be.
+    bool moreText();
     // A quoted value at the cursor, zero-terminated in place; false when there is none.
     bool quoted(char*& value);
     // "=" with white space around it.
@@ -467,6 +494,8 @@ private:
     char* m_begin;
     char* m_told;   // the reading is told again once m_p passes it
     talXmlSink& m_sink;
+    talGrowingText* m_growing;   // null: the whole text is there
+    char* m_readable;            // a piece of markup starting before it ends before it
     std::vector<talXmlAttribute> m_attributes;
     std::vector<std::string_view> m_open;
     std::unordered_set<std::string_view> m_names;
@@ -510,18 +539,11 @@ bool Tokenizer::assigned(char*& value, std::size_t& length)
 #if defined(__SSE2__)
         // Sixteen bytes at a time while they lie in the text: the quote, '&', '<',
         // and (as signed bytes below 0x20) controls and multi-byte characters.
-        while (end - p >= 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i marks = _mm_or_si128(
+        p = skipUnmarked(p, end, [quote](__m128i bytes) {
+            return _mm_or_si128(
                 _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(quote)), _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20))),
                 _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('&')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('<'))));
-            const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(marks));
-            if (found != 0) {
-                p += __builtin_ctz(found);
-                break;
-            }
-            p += 16;
-        }
+        });
 #endif
         while (!stop[*p])
             ++p;
@@ -566,6 +588,10 @@ bool Tokenizer::document()
             rootSeen = true;
             if (!startTag() || !content())
                 return false;
+            // What follows the root is read once the whole text is there.
+            if (m_growing != nullptr && (m_growing->readablePast(m_end) == nullptr || !hasPlainEpilog(m_begin, m_end)))
+                return false;
+            m_readable = m_end;
         } else {
             return false;   // text, a second root, a document type
         }
@@ -614,6 +640,8 @@ bool Tokenizer::declaration()
 bool Tokenizer::content()
 {
     while (!m_open.empty()) {
+        if (m_p >= m_readable && !moreText())
+            return false;
         char* run = m_p;
         char* stop = static_cast<char*>(std::memchr(m_p, '<', static_cast<std::size_t>(m_end - m_p)));
         if (stop == nullptr)
@@ -639,6 +667,17 @@ bool Tokenizer::content()
         if (!ok)
             return false;
     }
+    return true;
+}
+
+bool Tokenizer::moreText()
+{
+    if (m_growing == nullptr)
+        return false;
+    const char* readable = m_growing->readablePast(m_p);
+    if (readable == nullptr)
+        return false;
+    m_readable = m_begin + (readable - m_begin);
     return true;
 }
 
@@ -819,19 +858,169 @@ bool Tokenizer::text(char* begin, char* end)
 
 }  // namespace
 
+namespace {
+
+bool scanInPlace(char* begin, char* end, talXmlSink& sink, talGrowingText* growing)
+{
+    char* readable = end;
+    if (growing != nullptr) {
+        // The prolog must lie in what is readable first (some hundreds of kilobytes).
+        const char* first = growing->readablePast(begin);
+        if (first == nullptr)
+            return false;
+        readable = begin + (first - begin);
+    }
+    if (startsWith(begin, readable, "\xEF\xBB\xBF"))
+        begin += 3;
+    if (!hasPlainProlog(begin, readable) || (growing == nullptr && !hasPlainEpilog(begin, end)))
+        return false;
+    Tokenizer tokenizer(begin, end, sink, growing, readable);
+    return tokenizer.document();
+}
+
+}  // namespace
+
 bool talScanXmlInPlace(char* begin, char* end, talXmlSink& sink)
 {
-    if (startsWith(begin, end, "\xEF\xBB\xBF"))
-        begin += 3;
-    if (!hasPlainProlog(begin, end) || !hasPlainEpilog(begin, end))
-        return false;
-    Tokenizer tokenizer(begin, end, sink);
-    return tokenizer.document();
+    return scanInPlace(begin, end, sink, nullptr);
 }
 
 void talXmlSink::reading(std::size_t done, std::size_t total)
 {
     talTellReading(done, total);
+}
+
+namespace {
+
+// A search may read this much past what it finds (whole vectors at a time).
+constexpr std::size_t kSearchSlack = 4096;
+
+}  // namespace
+
+talGrowingText::talGrowingText(const char* begin, std::size_t size) : m_begin(begin), m_size(size) {}
+
+void talGrowingText::wrote(std::size_t written)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_written = std::min(written, m_size);
+    }
+    m_changed.notify_all();
+}
+
+void talGrowingText::finish(bool ok)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_done = true;
+        m_ok = ok;
+        if (ok)
+            m_written = m_size;
+    }
+    m_changed.notify_all();
+}
+
+const char* talGrowingText::readablePast(const char* from)
+{
+    const auto at = static_cast<std::size_t>(from - m_begin);
+    while (m_lastEnd <= at) {
+        std::size_t written = 0;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (!m_done && m_written <= m_followedTo)
+                ++m_stalls;
+            m_changed.wait(lock, [this] { return m_done || m_written > m_followedTo; });
+            if (m_done && !m_ok)
+                return nullptr;
+            if (m_done)
+                return m_begin + m_size;
+            written = m_written;
+        }
+        // The markup is followed here, on the scanner's side, as the bytes come.
+        m_followedTo = written;
+        if (written > kSearchSlack && m_markup != Markup::Unsure)
+            follow(written - kSearchSlack);
+    }
+    return m_begin + m_lastEnd;
+}
+
+// The markup from where it was left up to limit, each complete piece's end kept,
+// the way the in-place scanner reads it (the same closing marks, searched from
+// the same places).
+void talGrowingText::follow(std::size_t limit)
+{
+    const char* p = m_begin + m_followed;
+    const char* const end = m_begin + limit;
+    auto ended = [this, &p](const char* after) {
+        p = after;
+        m_markup = Markup::Outside;
+        m_lastEnd = static_cast<std::size_t>(after - m_begin);
+    };
+    while (p < end) {
+        if (m_markup == Markup::Outside) {
+            const auto* open = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
+            if (open == nullptr) {
+                p = end;
+            } else if (end - open < 9) {
+                p = open;   // what starts there is told by the next bytes
+                break;
+            } else if (startsWith(open, end, "<!--")) {
+                m_markup = Markup::Comment;
+                p = open + 4;
+            } else if (startsWith(open, end, "<![CDATA[")) {
+                m_markup = Markup::DataSection;
+                p = open + 9;
+            } else if (open[1] == '?') {
+                m_markup = Markup::Instruction;
+                p = open + 2;
+            } else if (open[1] == '!') {
+                m_markup = Markup::Unsure;   // a document type: the scanner gives up on it
+                break;
+            } else {
+                m_markup = Markup::Tag;
+                p = open + 1;
+            }
+        } else if (m_markup == Markup::Tag) {
+#if defined(__SSE2__)
+            // Names and values: sixteen bytes at a time to a quote or the tag's end.
+            p = skipUnmarked(p, end, [](__m128i bytes) {
+                return _mm_or_si128(
+                    _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\''))),
+                    _mm_cmpeq_epi8(bytes, _mm_set1_epi8('>')));
+            });
+#endif
+            while (p < end && *p != '"' && *p != '\'' && *p != '>')
+                ++p;
+            if (p == end)
+                break;
+            if (*p == '>')
+                ended(p + 1);
+            else
+                m_markup = *p++ == '"' ? Markup::DoubleQuoted : Markup::SingleQuoted;
+        } else if (m_markup == Markup::DoubleQuoted || m_markup == Markup::SingleQuoted) {
+            const char quote = m_markup == Markup::DoubleQuoted ? '"' : '\'';
+            const auto* close = static_cast<const char*>(std::memchr(p, quote, static_cast<std::size_t>(end - p)));
+            if (close == nullptr) {
+                p = end;
+            } else {
+                p = close + 1;
+                m_markup = Markup::Tag;
+            }
+        } else {
+            const std::string_view mark = m_markup == Markup::Comment       ? "-->"
+                                          : m_markup == Markup::Instruction ? "?>"
+                                                                            : "]]>";
+            const char* close = find(p, end, mark);
+            if (close == nullptr) {
+                // A mark may straddle the limit: its first bytes are looked at again.
+                p = std::max(p, end - (mark.size() - 1));
+                break;
+            }
+            ended(close + mark.size());
+        }
+    }
+    if (m_markup != Markup::Unsure)
+        m_followed = static_cast<std::size_t>(p - m_begin);
 }
 
 namespace {
@@ -1105,15 +1294,15 @@ void replay(const CallBlock& block, talXmlSink& sink)
 
 }  // namespace
 
-bool talScanXmlInPlaceAlongside(char* begin, char* end, talXmlSink& sink)
+bool talScanXmlInPlaceAlongside(char* begin, char* end, talXmlSink& sink, talGrowingText* growing)
 {
     CallPipe pipe;
-    std::thread scanning([&pipe, begin, end] {
+    std::thread scanning([&pipe, begin, end, growing] {
         try {
             CallRecorder recorder(pipe, begin, end);
             bool ok = false;
             try {
-                ok = talScanXmlInPlace(begin, end, recorder);
+                ok = scanInPlace(begin, end, recorder, growing);
             } catch (const std::bad_alloc&) {
                 ok = false;   // the streaming route reads it then
             }

@@ -8,9 +8,12 @@
 // text again: that one reads every form of XML and words every error.
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <string_view>
 
 #include <wx/string.h>
@@ -56,11 +59,57 @@ public:
 // nothing logged, when the text has to go through expat.
 bool talScanXmlInPlace(char* begin, char* end, talXmlSink& sink);
 
+// A text still being written (inflated on another thread) while it is scanned.
+// The writer tells how far the bytes are final; the scanner may read up to the
+// end of the last piece of markup found complete there (a few kilobytes short of
+// what is written, for the bytes a search reads past what it finds), which it
+// finds as it asks. Markup is
+// followed the way the in-place scanner reads it: tags with their quoted values,
+// comments, instructions and data sections; past a document type, nothing more is
+// readable until the whole text is written.
+class talGrowingText {
+public:
+    talGrowingText(const char* begin, std::size_t size);
+    talGrowingText(const talGrowingText&) = delete;
+    talGrowingText& operator=(const talGrowingText&) = delete;
+
+    // The writer: the first `written` bytes are final.
+    void wrote(std::size_t written);
+    // The writer is done: all the bytes are final (ok), or they never will be.
+    void finish(bool ok);
+
+    // The scanner (one thread): waits until what can be read goes past `from` (or
+    // the whole text is), and gives its end; null when the text will not be complete.
+    const char* readablePast(const char* from);
+    // How many times the scanner had read all it could and waited for bytes.
+    std::size_t stalls() const { return m_stalls.load(); }
+
+private:
+    void follow(std::size_t limit);
+
+    const char* const m_begin;
+    const std::size_t m_size;
+    // The markup followed so far (scanner's thread only).
+    enum class Markup { Outside, Tag, DoubleQuoted, SingleQuoted, Comment, Instruction, DataSection, Unsure };
+    Markup m_markup = Markup::Outside;
+    std::size_t m_followed = 0;     // where the following stopped
+    std::size_t m_followedTo = 0;   // the bytes written when it last ran
+    std::size_t m_lastEnd = 0;      // what the scanner may read
+    // What the writer tells (under the lock).
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::size_t m_written = 0;
+    bool m_done = false;
+    bool m_ok = false;
+    std::atomic<std::size_t> m_stalls{0};
+};
+
 // The same calls with the same result, the scanning done on a second thread
 // while the calling one makes the sink's calls (a few blocks of calls behind):
 // for long texts, whose reading then costs about the longer of the two halves.
-// The sink is called on the calling thread only.
-bool talScanXmlInPlaceAlongside(char* begin, char* end, talXmlSink& sink);
+// The sink is called on the calling thread only. With a growing text, the
+// scanning waits for the bytes it reads; it gives up when they will not come.
+bool talScanXmlInPlaceAlongside(char* begin, char* end, talXmlSink& sink, talGrowingText* growing = nullptr);
 
 // expat over the bytes; an error is logged with its line and false returned.
 bool talParseXmlWithExpat(const char* data, std::size_t size, talXmlSink& sink);

@@ -9,6 +9,9 @@
 
 #include "document/talContainers.h"
 #include "document/talFileFormat.h"
+#include "document/talDocumentReader.h"
+#include "document/talDocumentWriter.h"
+#include "talGeneratedBook.h"
 #include "talTestEnv.h"
 
 namespace {
@@ -138,4 +141,51 @@ TEST_F(talHostileDocumentTest, WhatTheUserChangesReplacesWhatWasKept)
     EXPECT_EQ(variants.getMouvements()[0].getType(), TAL_MVT_CREDIT);
     EXPECT_EQ(variants.getMouvements()[1].getType(), TAL_MVT_DEBIT);
     EXPECT_FALSE(variants.hasUnreadValues());
+}
+
+// A large archive is read while it is inflated: the same document as its whole
+// text gives; damaged near its end, where the reading has long begun, it is
+// refused with its reason, told once.
+TEST_F(talHostileDocumentTest, ALargeArchiveReadAsItIsInflatedIsRefusedWhenDamagedLate)
+{
+    const wxString path = tempDir() + "/grand.talx";
+    ASSERT_TRUE(talWriteGeneratedBook(path, 10000));
+    std::string whole;
+    ASSERT_TRUE(talReadTalxBytes(path, whole));
+    ASSERT_GE(whole.size(), talDocumentReader::longText);
+    wxXmlDocument document;
+    talDocumentReader::Journals journals;
+    bool repaired = false;
+    ASSERT_TRUE(talDocumentReader::parseStreaming(whole.data(), whole.size(), document, journals, repaired));
+    talFileFormat opened;
+    ASSERT_TRUE(opened.openFile(path));
+    EXPECT_EQ(opened.getFileName(), path);
+    std::string text;
+    opened.getXmlBytes(text);
+    EXPECT_TRUE(text == talDocumentWriter::text(document, journals));
+    EXPECT_TRUE(log().empty());
+
+    const std::string zip = talTestReadFile(path);
+    const std::size_t directory = zip.rfind(std::string("PK\x01\x02", 4));
+    ASSERT_NE(directory, std::string::npos);
+    struct Damage {
+        const char* name;
+        std::size_t at;
+    } damages[] = {
+        {"a packed byte near the end", directory - 200},
+        {"the checksum", directory + 16},
+    };
+    for (const Damage& d : damages) {
+        std::string bytes = zip;
+        bytes[d.at] = static_cast<char>(bytes[d.at] ^ 0x5A);
+        const wxString damaged = tempDir() + "/abime.talx";
+        ASSERT_TRUE(talWriteFileAtomically(damaged, bytes.data(), bytes.size()));
+        log().clear();
+        talFileFormat fso;
+        EXPECT_FALSE(fso.openFile(damaged)) << d.name;
+        EXPECT_FALSE(fso.getXmlDoc().IsOk()) << d.name;
+        ASSERT_EQ(log().texts().size(), 1u) << d.name;
+        EXPECT_TRUE(log().contains(wxString::FromUTF8("abime.talx\" n'a pas été ouvert : l'archive est endommagée.")))
+            << d.name << ": " << log().texts()[0];
+    }
 }

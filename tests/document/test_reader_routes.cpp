@@ -2,11 +2,15 @@
 // the fast one (one pass in place, with expat's checks) and the streaming one
 // (expat). What the fast route is not sure of must go to the streaming one.
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <expat.h>
@@ -38,6 +42,11 @@ talTextBuffer bufferOf(const std::string& text)
         std::copy(text.begin(), text.end(), buffer.data());
     buffer.setSize(text.size());
     return buffer;
+}
+
+bool scanAlongside(char* begin, char* end, talXmlSink& sink)
+{
+    return talScanXmlInPlaceAlongside(begin, end, sink);
 }
 
 class talReaderRoutesTest : public talTestFixture {
@@ -82,7 +91,7 @@ protected:
     void expectSameCallsAlongside(const std::string& text, const std::string& name)
     {
         const std::string direct = talXmlScanTrace(text, talScanXmlInPlace);
-        const std::string alongside = talXmlScanTrace(text, talScanXmlInPlaceAlongside);
+        const std::string alongside = talXmlScanTrace(text, scanAlongside);
         if (direct == alongside)
             return;
         const auto at = std::mismatch(direct.begin(), direct.end(), alongside.begin(), alongside.end());
@@ -375,7 +384,7 @@ TEST_F(talReaderRoutesTest, ALongTextReadsTheSameScannedAlongside)
     const std::string text = longMixedText(11000, "");
     ASSERT_GT(text.size(), std::size_t(9) << 19) << "longer than what opening scans on one thread";
     expectSameCallsAlongside(text, "long text");
-    const std::string trace = talXmlScanTrace(text, talScanXmlInPlaceAlongside);
+    const std::string trace = talXmlScanTrace(text, scanAlongside);
     EXPECT_NE(trace.find("\nread "), std::string::npos) << "the reading is told on the way";
 
     // Opening reads such a text alongside: the document and entries are the streaming route's.
@@ -405,4 +414,90 @@ TEST_F(talReaderRoutesTest, ASinkThatFailsStopsTheScanningAlongside)
     FailingSink sink;
     EXPECT_THROW(talScanXmlInPlaceAlongside(text.data(), text.data() + text.size(), sink), std::runtime_error);
     EXPECT_NE(sink.calls.find("<b a0=[0]"), std::string::npos);
+}
+
+namespace {
+
+// The text scanned while another thread writes it in pieces of any length (up
+// to a few kilobytes, each once the scanning has read all it could) into a
+// buffer of zero bytes, as an archive is inflated; `complete` false: the writer
+// stops short of the end and says the rest will not come.
+std::string scanWhileWritten(const std::string& text, unsigned seed, bool complete = true)
+{
+    std::string buffer(text.size(), '\0');
+    talGrowingText growing(buffer.data(), buffer.size());
+    std::atomic<bool> scanned{false};
+    std::thread writer([&] {
+        std::size_t stalls = 0;
+        std::mt19937 random(seed);
+        std::size_t written = 0;
+        for (;;) {
+            const std::size_t n = std::min<std::size_t>(text.size() - written, 1 + random() % 3000);
+            if (n == 0 || (!complete && written + n == text.size()))
+                break;
+            std::memcpy(buffer.data() + written, text.data() + written, n);
+            written += n;
+            growing.wrote(written);
+            while (growing.stalls() == stalls && !scanned)
+                std::this_thread::yield();
+            stalls = growing.stalls();
+        }
+        growing.finish(complete);
+    });
+    talXmlCallTrace trace;
+    const bool ok = talScanXmlInPlaceAlongside(buffer.data(), buffer.data() + buffer.size(), trace, &growing);
+    scanned = true;
+    writer.join();
+    return trace.calls + (ok ? "ok" : "declined");
+}
+
+// Markup whose closing marks are easy to take too early: quotes of the other
+// kind and greater-than signs in values, brackets in data sections, question
+// marks in instructions, each longer than what the scanner keeps behind the
+// written bytes.
+std::string markupAcrossPieces()
+{
+    std::string text = "<?xml version=\"1.0\"?>\n<!-- before -->\n<r>";
+    for (int i = 0; i < 30; ++i) {
+        const std::string run(5000 + i * 97, static_cast<char>('a' + i % 26));
+        text += "<a q=\"" + run + "'>'\" p='" + run + "\">\"'>" + run + " > " + run + "</a>";
+        text += "<!-- " + run + " - > -" + run + " -->";
+        text += "<?pi " + run + " ? > ?" + run + "?>";
+        text += "<![CDATA[" + run + "]] > ]>" + run + "]]>";
+        text += "<b/>\n";
+    }
+    return text + "</r>\n<!-- after -->\n";
+}
+
+}  // namespace
+
+TEST_F(talReaderRoutesTest, ATextScannedAsItIsWrittenGivesTheCallsOfTheWholeText)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"every kind of content", longMixedText(2000, "")},
+        {"closing marks inside the markup", markupAcrossPieces()},
+        {"a fault near the end", longMixedText(2000, "<c a=\"\x01\"/>")},
+        {"a document type: nothing read before the end", "<!DOCTYPE r>" + longMixedText(2000, "")},
+        {"text after the root", longMixedText(2000, "") + "x"},
+    };
+    for (const Case& c : cases) {
+        // What is declined may be declined after more calls (the end is seen last).
+        const std::string direct = talXmlScanTrace(c.text, talScanXmlInPlace);
+        const bool declined = direct.size() >= 8 && direct.compare(direct.size() - 8, 8, "declined") == 0;
+        for (unsigned seed = 1; seed <= 3; ++seed) {
+            const std::string growing = scanWhileWritten(c.text, seed);
+            const std::string end = growing.substr(growing.size() - std::min<std::size_t>(60, growing.size()));
+            if (declined)
+                EXPECT_EQ(growing.substr(growing.size() - 8), "declined") << c.name << ", pieces " << seed;
+            else
+                EXPECT_TRUE(growing == direct) << c.name << ", pieces " << seed << ": " << end;
+        }
+    }
+    // Bytes that never come (a damaged archive) make the scanning give up.
+    const std::string cut = scanWhileWritten(longMixedText(2000, ""), 4, false);
+    EXPECT_EQ(cut.substr(cut.size() - 8), "declined");
 }
