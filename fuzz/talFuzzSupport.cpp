@@ -134,7 +134,7 @@ void talFuzzCheckDocumentText(const char* data, std::size_t size)
     // The scanning on a second thread makes the very calls of the scanning on this one.
     const std::string text(data, size);
     const std::string direct = talXmlScanTrace(text, talScanXmlInPlace);
-    if (talXmlScanTrace(text, talScanXmlInPlaceAlongside) != direct)
+    if (talXmlScanTrace(text, talXmlScanAlongside) != direct)
         talFuzzFail("the scanning alongside makes other calls", direct);
     const Reading reference = streaming(data, size);
     Reading quick;

@@ -44,11 +44,6 @@ talTextBuffer bufferOf(const std::string& text)
     return buffer;
 }
 
-bool scanAlongside(char* begin, char* end, talXmlSink& sink)
-{
-    return talScanXmlInPlaceAlongside(begin, end, sink);
-}
-
 class talReaderRoutesTest : public talTestFixture {
 protected:
     Outcome streaming(const std::string& text)
@@ -91,7 +86,7 @@ protected:
     void expectSameCallsAlongside(const std::string& text, const std::string& name)
     {
         const std::string direct = talXmlScanTrace(text, talScanXmlInPlace);
-        const std::string alongside = talXmlScanTrace(text, scanAlongside);
+        const std::string alongside = talXmlScanTrace(text, talXmlScanAlongside);
         if (direct == alongside)
             return;
         const auto at = std::mismatch(direct.begin(), direct.end(), alongside.begin(), alongside.end());
@@ -384,7 +379,7 @@ TEST_F(talReaderRoutesTest, ALongTextReadsTheSameScannedAlongside)
     const std::string text = longMixedText(11000, "");
     ASSERT_GT(text.size(), std::size_t(9) << 19) << "longer than what opening scans on one thread";
     expectSameCallsAlongside(text, "long text");
-    const std::string trace = talXmlScanTrace(text, scanAlongside);
+    const std::string trace = talXmlScanTrace(text, talXmlScanAlongside);
     EXPECT_NE(trace.find("\nread "), std::string::npos) << "the reading is told on the way";
 
     // Opening reads such a text alongside: the document and entries are the streaming route's.

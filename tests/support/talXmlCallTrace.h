@@ -40,6 +40,12 @@ public:
     }
 };
 
+// The scanning on a second thread, of a whole text.
+inline bool talXmlScanAlongside(char* begin, char* end, talXmlSink& sink)
+{
+    return talScanXmlInPlaceAlongside(begin, end, sink);
+}
+
 // What scanning a copy of the text in place, the one way or the other, calls and
 // returns (the copy is followed by the zero byte the scanners expect).
 inline std::string talXmlScanTrace(const std::string& text, bool (*scan)(char*, char*, talXmlSink&))
