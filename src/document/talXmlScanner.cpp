@@ -9,7 +9,6 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
-#include <new>
 #include <string_view>
 #include <thread>
 #include <unordered_set>
@@ -1303,8 +1302,10 @@ bool talScanXmlInPlaceAlongside(char* begin, char* end, talXmlSink& sink, talGro
             bool ok = false;
             try {
                 ok = scanInPlace(begin, end, recorder, growing);
-            } catch (const std::bad_alloc&) {
-                ok = false;   // the streaming route reads it then
+            } catch (const CallPipe::Stopped&) {
+                return;
+            } catch (...) {
+                ok = false;   // memory ran out: the streaming route reads it then
             }
             recorder.finish(ok);
         } catch (const CallPipe::Stopped&) {
