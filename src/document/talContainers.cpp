@@ -743,24 +743,38 @@ bool talReadTalText(const wxString& path, talTextBuffer& xml)
     return ok;
 }
 
-std::unique_ptr<talTalxInflation> talTalxInflation::start(const wxString& path, talTextBuffer& xml,
-                                                          std::size_t least)
+bool talReadTalxText(const wxString& path, talTextBuffer& xml, std::size_t inflatedAlongsideFrom,
+                     std::unique_ptr<talTalxInflation>& inflation)
 {
     xml.clear();
-    std::unique_ptr<talTalxInflation> inflation(new talTalxInflation());
+    inflation.reset();
+    talTextBuffer zip;
+    if (!readWholeFile(path, zip)) {
+        logCannotOpen(path, talSystemReason(errno));
+        return false;
+    }
     wxString problem;
     PlainMember member;
-    if (!readWholeFile(path, inflation->m_zip)
-        || findPlainMember(inflation->m_zip.data(), inflation->m_zip.size(), member, problem) != talZipOutcome::Read
-        || !member.deflated || member.length < least || !makeRoomForText(member, xml, problem))
-        return nullptr;
-    xml.setSize(member.length);
-    inflation->m_text = std::make_unique<talGrowingText>(xml.data(), member.length);
-    talTalxInflation* self = inflation.get();
-    inflation->m_thread = std::thread([self, member, out = xml.data()] {
-        self->run(member.start, member.packed, member.length, member.crc, out);
+    if (findPlainMember(zip.data(), zip.size(), member, problem) == talZipOutcome::Read && member.deflated
+        && member.length >= inflatedAlongsideFrom && makeRoomForText(member, xml, problem)) {
+        xml.setSize(member.length);
+        inflation.reset(new talTalxInflation(std::move(zip), member.start, member.packed, member.crc, xml));
+        return true;
+    }
+    if (!talUnzipDocumentText(zip.data(), zip.size(), xml, problem)) {
+        logCannotOpen(path, problem);
+        return false;
+    }
+    return true;
+}
+
+talTalxInflation::talTalxInflation(talTextBuffer zip, std::size_t start, std::size_t packed, std::uint32_t crc,
+                                   talTextBuffer& xml)
+    : m_zip(std::move(zip)), m_text(std::make_unique<talGrowingText>(xml.data(), xml.size()))
+{
+    m_thread = std::thread([this, start, packed, length = xml.size(), crc, out = xml.data()] {
+        run(start, packed, length, crc, out);
     });
-    return inflation;
 }
 
 talTalxInflation::~talTalxInflation()
@@ -830,18 +844,8 @@ void talTalxInflation::run(std::size_t start, std::size_t packed, std::size_t le
 
 bool talReadTalxText(const wxString& path, talTextBuffer& xml)
 {
-    xml.clear();
-    talTextBuffer zip;
-    if (!readWholeFile(path, zip)) {
-        logCannotOpen(path, talSystemReason(errno));
-        return false;
-    }
-    wxString problem;
-    if (!talUnzipDocumentText(zip.data(), zip.size(), xml, problem)) {
-        logCannotOpen(path, problem);
-        return false;
-    }
-    return true;
+    std::unique_ptr<talTalxInflation> none;
+    return talReadTalxText(path, xml, SIZE_MAX, none);
 }
 
 bool talReadTalBytes(const wxString& path, std::string& xml)

@@ -67,10 +67,6 @@ bool talReadTalxText(const wxString& path, talTextBuffer& xml);
 // reading of a large document need not wait for the whole text.
 class talTalxInflation {
 public:
-    // Started when the file is such an archive, its text at least `least` bytes
-    // long; null otherwise, the buffer left empty (talReadTalxText then reads it
-    // the usual way, telling any problem).
-    static std::unique_ptr<talTalxInflation> start(const wxString& path, talTextBuffer& xml, std::size_t least);
     ~talTalxInflation();
     talTalxInflation(const talTalxInflation&) = delete;
     talTalxInflation& operator=(const talTalxInflation&) = delete;
@@ -80,7 +76,9 @@ public:
     bool finish();
 
 private:
-    talTalxInflation() = default;
+    friend bool talReadTalxText(const wxString&, talTextBuffer&, std::size_t, std::unique_ptr<talTalxInflation>&);
+    // Starts inflating the archive's bytes from start into the buffer, sized for the text.
+    talTalxInflation(talTextBuffer zip, std::size_t start, std::size_t packed, std::uint32_t crc, talTextBuffer& xml);
     void run(std::size_t start, std::size_t packed, std::size_t length, std::uint32_t crc, char* out);
 
     talTextBuffer m_zip;
@@ -88,6 +86,12 @@ private:
     std::thread m_thread;
     bool m_ok = false;
 };
+// The same, reading the file once: a plain archive whose text is at least
+// `inflatedAlongsideFrom` bytes long is inflated on a second thread (`inflation`
+// set, the buffer sized for the text and filled as it goes); any other is read
+// at once. False (told) when the file could not be read or is refused.
+bool talReadTalxText(const wxString& path, talTextBuffer& xml, std::size_t inflatedAlongsideFrom,
+                     std::unique_ptr<talTalxInflation>& inflation);
 // The same on the container's bytes in memory. The Base64 text is compacted in
 // place. The archive's problem is the reason it was refused, in words.
 bool talDecodeTalText(char* text, std::size_t size, talTextBuffer& xml);

@@ -46,9 +46,12 @@ bool talFileFormat::openFile(const wxString& path)
     talTextBuffer text;
     talDocumentReader::Reread reread;
     switch (talContainerKindOf(path)) {
-    case talContainerKind::Talx:
+    case talContainerKind::Talx: {
         // A large archive is inflated while its text is read.
-        if (std::unique_ptr<talTalxInflation> inflation = talTalxInflation::start(path, text, talDocumentReader::longText)) {
+        std::unique_ptr<talTalxInflation> inflation;
+        if (!talReadTalxText(path, text, talDocumentReader::longText, inflation))
+            return false;
+        if (inflation) {
             m_lastTextSize = text.size();
             bool readable = true;
             const bool ok = setXmlText(
@@ -63,11 +66,10 @@ bool talFileFormat::openFile(const wxString& path)
                 m_fileName = path;
             return ok;
         }
-        if (!talReadTalxText(path, text))
-            return false;
         m_fileName = path;
         reread = [path](talTextBuffer& again) { return talReadTalxText(path, again); };
         break;
+    }
     case talContainerKind::Tal:
         m_fileName = path;
         if (!talReadTalText(path, text))

@@ -195,9 +195,10 @@ talHeapRoom::talHeapRoom()
 
 void talHeapRoom::prepare(std::size_t bytes)
 {
+    // The room is whole pages (none where the heap was not prepared).
     bytes = roundUp(std::min(bytes, m_size), 4096);
-    if (m_start == nullptr || bytes <= m_ready)
+    if (bytes <= m_ready)
         return;
-    ::madvise(m_start + m_ready, std::min(bytes, m_size) - m_ready, MADV_POPULATE_WRITE);
+    ::madvise(m_start + m_ready, bytes - m_ready, MADV_POPULATE_WRITE);
     m_ready = bytes;
 }

@@ -676,7 +676,7 @@ bool Tokenizer::moreText()
     const char* readable = m_growing->readablePast(m_p);
     if (readable == nullptr)
         return false;
-    m_readable = m_begin + (readable - m_begin);
+    m_readable = m_begin + (readable - m_begin);   // the text's own bytes, writable
     return true;
 }
 
@@ -1189,7 +1189,8 @@ private:
         *p = static_cast<unsigned char>(call);
         return p + 1;
     }
-    // A text by its place in the document, else copied (in pieces a block holds).
+    // A text by its place in the document, else copied (only the few bytes of a
+    // decoded reference or a line end lie elsewhere).
     void bytes(Call call, const char* s, std::size_t len)
     {
         const bool inText = s >= m_textBegin && s + len <= m_textEnd;

@@ -63,10 +63,9 @@ bool talScanXmlInPlace(char* begin, char* end, talXmlSink& sink);
 // The writer tells how far the bytes are final; the scanner may read up to the
 // end of the last piece of markup found complete there (a few kilobytes short of
 // what is written, for the bytes a search reads past what it finds), which it
-// finds as it asks. Markup is
-// followed the way the in-place scanner reads it: tags with their quoted values,
-// comments, instructions and data sections; past a document type, nothing more is
-// readable until the whole text is written.
+// finds as it asks. Markup is followed the way the in-place scanner reads it:
+// tags with their quoted values, comments, instructions and data sections; past
+// a document type, nothing more is readable until the whole text is written.
 class talGrowingText {
 public:
     talGrowingText(const char* begin, std::size_t size);
