@@ -12,7 +12,7 @@ packages=(
   libqrcodegencpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  xvfb xauth zbar-tools poppler-utils
+  xvfb xauth openbox zbar-tools poppler-utils
   locales libxml2-utils python3
   python3-reportlab
 )

@@ -569,8 +569,8 @@ void talFrame::clicBtn(int id)
 
 void talFrame::onClicBtn(wxCommandEvent& event)
 {
+    // Handled: a key's accelerator left unhandled would run its command a second time.
     clicBtn(event.GetId());
-    event.Skip();
 }
 
 void talFrame::xonClicBtn(wxRibbonButtonBarEvent& event)

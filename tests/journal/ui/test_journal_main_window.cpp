@@ -20,6 +20,7 @@
 #include "talDocumentWindows.h"
 #include "talJournalUiKit.h"
 #include "talScreenshot.h"
+#include "talWindowManager.h"
 
 namespace {
 
@@ -228,3 +229,56 @@ TEST_F(talJournalMainWindowTest, SupprAndTheDeleteButtonRemoveTheSelectedLineOrE
 }
 
 }  // namespace
+
+// One press of Suppr, under a window manager that gives the main window the
+// keyboard as the desktop does: one deletion, and no second one on whatever the
+// table selects afterwards (no "No entry selected." either).
+TEST_F(talJournalMainWindowTest, OnePressOfSupprDeletesOnce)
+{
+    talWindowManager windows;
+    ASSERT_TRUE(windows.running()) << "openbox est nécessaire (tools/install-deps.sh)";
+    for (const bool line : {true, false}) {
+        SCOPED_TRACE(line ? "line" : "entry");
+        talDocument* doc = open(copyFixture("boulangerie.talx", line ? "line.talx" : "entry.talx"));
+        ASSERT_NE(doc, nullptr) << logText();
+        talFrame* frame = talFrameOf(doc);
+        talJrn* page = pageNamed(frame, "Caisse");
+        ASSERT_NE(page, nullptr);
+        showPage(frame, page);
+        talRunFor(300);
+        std::vector<talArticle*> entries;
+        std::vector<std::size_t> lines;
+        for (talArticle* shown : page->getShownArticles()) {
+            entries.push_back(shown);
+            lines.push_back(shown->getMouvements().size());
+        }
+        ASSERT_GE(entries.size(), 2u);
+        talArticleID* date = page->getModel().dateRowOf(entries.front());
+        talArticleModelBase* target = date;
+        if (line) {
+            talClickRow(page, date);
+            page->getArticleModel()->toggle(page->getArticleModel()->itemOf(date));
+            target = page->getModel().getChildren(date).front().get();
+        }
+        talClickRow(page, target);
+        log().clear();
+
+        talPressKey(page->getTable(), WXK_DELETE);
+        settle();
+
+        EXPECT_TRUE(log().texts().empty()) << logText();
+        if (line) {
+            EXPECT_EQ(entries.front()->getMouvements().size(), lines.front() - 1);
+            EXPECT_FALSE(entries.front()->isDeleted());
+        } else {
+            EXPECT_TRUE(entries.front()->isDeleted());
+        }
+        for (std::size_t i = 1; i < entries.size(); ++i) {
+            EXPECT_FALSE(entries[i]->isDeleted()) << i;
+            EXPECT_EQ(entries[i]->getMouvements().size(), lines[i]) << i;
+        }
+        doc->Modify(false);
+        talDocManager::closeAll(manager, true);
+        settle();
+    }
+}
