@@ -10,6 +10,8 @@
 
 namespace {
 
+const wxSize kPageSize(400, 120);
+
 wxString applicationName()
 {
     return wxTheApp && !wxTheApp->GetAppName().empty() ? wxTheApp->GetAppName() : talAppName;
@@ -26,8 +28,9 @@ wxString escaped(const wxString& text)
 
 wxHtmlWindow* makePage(wxWindow* parent, const wxString& html)
 {
-    auto* page = new wxHtmlWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(400, 120),
+    auto* page = new wxHtmlWindow(parent, wxID_ANY, wxDefaultPosition, parent->FromDIP(kPageSize),
                                   wxHW_SCROLLBAR_AUTO | wxBORDER_NONE);
+    page->SetMinSize(parent->FromDIP(kPageSize));
     page->SetFonts("Comic Sans MS", "MoolBoran");
     page->SetPage(html);
     return page;
@@ -71,8 +74,9 @@ talAboutDialog::talAboutDialog(wxWindow* parent)
         pane->Expand();
     }
     m_sizer = new wxBoxSizer(wxVERTICAL);
-    m_sizer->Add(m_aboutPane, 0, wxALL | wxFIXED_MINSIZE | wxEXPAND, 5);
-    m_sizer->Add(m_licencePane, 0, wxALL | wxFIXED_MINSIZE | wxEXPAND, 5);
+    // Measured open, their pages in them (the toolkit resets the panes' own minimum size).
+    m_sizer->Add(m_aboutPane, 0, wxALL | wxEXPAND, 5);
+    m_sizer->Add(m_licencePane, 0, wxALL | wxEXPAND, 5);
     m_sizer->Add(CreateStdDialogButtonSizer(wxOK), 0, wxALL | wxFIXED_MINSIZE | wxALIGN_RIGHT, 5);
     SetSizerAndFit(m_sizer);
     ShowModal();

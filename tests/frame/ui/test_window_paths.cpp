@@ -1,0 +1,167 @@
+// Paths through the main window as the user takes them (ribbon, keys, the
+// title bar's buttons, under a window manager where they need one): closing the
+// print preview, the about box, the notes reset, going back on a report page and
+// the keyboard after a message.
+#include <functional>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/collpane.h>
+#include <wx/html/htmlwin.h>
+#include <wx/modalhook.h>
+#include <wx/prntbase.h>
+#include <wx/timer.h>
+
+#include "talDocumentWindows.h"
+#include "talUiWait.h"
+#include "talWindowManager.h"
+
+namespace {
+
+// Records the toolkit's assertion failures instead of showing their English boxes.
+class talAssertRecorder {
+public:
+    talAssertRecorder() { m_previous = wxSetAssertHandler(&talAssertRecorder::record); }
+    ~talAssertRecorder() { wxSetAssertHandler(m_previous); }
+    static std::vector<wxString>& failures()
+    {
+        static std::vector<wxString> all;
+        return all;
+    }
+
+private:
+    static void record(const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg)
+    {
+        failures().push_back(wxString::Format("%s(%d): %s %s", file, line, cond, msg));
+    }
+    wxAssertHandler_t m_previous = nullptr;
+};
+
+wxString joined(const std::vector<wxString>& texts)
+{
+    wxString all;
+    for (const wxString& text : texts)
+        all << text << "\n";
+    return all;
+}
+
+template <class T>
+T* findTopLevel()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* found = dynamic_cast<T*>(window); found && !found->IsBeingDeleted())
+            return found;
+    return nullptr;
+}
+
+// Lets each modal dialog show for real, runs the function on it once it is on
+// the screen, then closes it with the id the function gives.
+class talWhileShown : public wxModalDialogHook {
+public:
+    explicit talWhileShown(std::function<int(wxDialog*)> look) : m_look(std::move(look)) { Register(); }
+    ~talWhileShown() override { Unregister(); }
+    int seen = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        ++seen;
+        auto* timer = new wxTimer;
+        timer->Bind(wxEVT_TIMER, [this, dialog, timer](wxTimerEvent&) {
+            if (!dialog->IsShownOnScreen())
+                return;
+            timer->Stop();
+            talRunFor(300);
+            dialog->EndModal(m_look(dialog));
+            wxTheApp->CallAfter([timer] { delete timer; });
+        });
+        timer->Start(50);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::function<int(wxDialog*)> m_look;
+};
+
+template <class T>
+std::vector<T*> childrenOf(wxWindow* window)
+{
+    std::vector<T*> found;
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* one = dynamic_cast<T*>(child))
+            found.push_back(one);
+        for (T* inner : childrenOf<T>(child))
+            found.push_back(inner);
+    }
+    return found;
+}
+
+class talWindowPathsTest : public talOpenDocumentTest {
+protected:
+    void SetUp() override
+    {
+        talAssertRecorder::failures().clear();
+        talOpenDocumentTest::SetUp();
+    }
+};
+
+}   // namespace
+
+TEST_F(talWindowPathsTest, ThePrintPreviewClosedByItsTitleBarGivesTheMainWindowBack)
+{
+    talWindowManager manager;
+    ASSERT_TRUE(manager.running()) << "openbox est nécessaire (tools/install-deps.sh)";
+    talAssertRecorder asserts;
+    frame->SetSize(wxRect(0, 0, 1400, 900));
+    talRunFor(300);
+
+    ASSERT_TRUE(talClickRibbonButton(frame, "PRINT_PREVIEW"));
+    wxPreviewFrame* preview = nullptr;
+    ASSERT_TRUE(talRunUntil([&] { return (preview = findTopLevel<wxPreviewFrame>()) && preview->IsShownOnScreen(); }));
+    talRunFor(500);
+    EXPECT_FALSE(frame->IsEnabled());   // the preview holds the program while it shows
+
+    ASSERT_TRUE(talWindowManager::clickCloseButton(preview));
+    EXPECT_TRUE(talRunUntil([&] { return !findTopLevel<wxPreviewFrame>(); }, 5000));
+    settle();
+    talRunFor(300);
+
+    EXPECT_TRUE(frame->IsEnabled());
+    EXPECT_TRUE(talAssertRecorder::failures().empty()) << joined(talAssertRecorder::failures());
+    // The keyboard reaches the window again: Ctrl+S saves.
+    doc->Modify(true);
+    talPressKey(frame->getCurrentPage(), 'S', wxMOD_CONTROL);
+    EXPECT_TRUE(talRunUntil([&] { return !doc->IsModified(); }, 3000));
+}
+
+// Outils › À propos: both panes open, each page on the screen at its size with
+// its text (the name and description, then the licence).
+TEST_F(talWindowPathsTest, TheAboutBoxShowsBothPagesOpen)
+{
+    std::vector<wxString> texts;
+    std::vector<wxSize> sizes;
+    std::vector<bool> expanded;
+    talWhileShown look([&](wxDialog* dialog) {
+        for (wxCollapsiblePane* pane : childrenOf<wxCollapsiblePane>(dialog))
+            expanded.push_back(pane->IsExpanded());
+        for (wxHtmlWindow* page : childrenOf<wxHtmlWindow>(dialog)) {
+            EXPECT_TRUE(page->IsShownOnScreen());
+            texts.push_back(page->ToText());
+            sizes.push_back(page->GetSize());
+        }
+        return wxID_OK;
+    });
+    ASSERT_TRUE(talClickRibbonButton(frame, "TAL"));
+    ASSERT_EQ(look.seen, 1);
+    EXPECT_EQ(expanded, std::vector<bool>({true, true}));
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_TRUE(texts[0].Contains(wxTheApp->GetAppName())) << texts[0];
+    EXPECT_TRUE(texts[0].Contains("OHADA")) << texts[0];
+    EXPECT_TRUE(texts[1].Contains("Contrat de Licence Utilisateur Final")) << texts[1];
+    for (const wxSize& size : sizes) {
+        EXPECT_GE(size.GetWidth(), 400);
+        EXPECT_GE(size.GetHeight(), 120);
+    }
+}
