@@ -179,8 +179,12 @@ void talReportBase::goPS(const wxString& direction)
 {
     if (!m_webView)
         return;
-    if (direction == "prec" && m_webView->CanGoBack())
-        m_webView->GoBack();
+    // The view's first page is the blank one it was made on: going back stops before it.
+    if (direction == "prec" && m_webView->CanGoBack()) {
+        const auto back = m_webView->GetBackwardHistory();
+        if (!back.empty() && back.back()->GetUrl() != "about:blank")
+            m_webView->GoBack();
+    }
     else if (direction == "suiv" && m_webView->CanGoForward())
         m_webView->GoForward();
 }

@@ -13,6 +13,7 @@
 #include <wx/prntbase.h>
 #include <wx/timer.h>
 
+#include "reports/ui/talReportPage.h"
 #include "talDocumentWindows.h"
 #include "talUiWait.h"
 #include "talWindowManager.h"
@@ -164,4 +165,25 @@ TEST_F(talWindowPathsTest, TheAboutBoxShowsBothPagesOpen)
         EXPECT_GE(size.GetWidth(), 400);
         EXPECT_GE(size.GetHeight(), 120);
     }
+}
+
+// Outils › Précédent on the trial balance just shown: the page stays what it
+// was, never the blank page the web view started on.
+TEST_F(talWindowPathsTest, PreviousOnAReportNeverShowsABlankPage)
+{
+    frame->setUserLimitDate(wxDateTime(31, wxDateTime::Dec, 2024));
+    frame->doDateChanged();
+    talReportPage* page = frame->getReportPage(talReportPageKind::balance);
+    ASSERT_NE(page, nullptr);
+    wxWebView* view = page->getWebView();
+    ASSERT_TRUE(talLoadWith(view, [&] { frame->clicBtn(talCommandId(frame, "VIEW_BAL")); }));
+    const wxString shown = view->GetCurrentURL();
+
+    ASSERT_TRUE(talClickRibbonButton(frame, "CONTEXT_PREC"));
+    talRunFor(800);
+
+    EXPECT_EQ(view->GetCurrentURL(), shown);
+    wxString text;
+    ASSERT_TRUE(view->RunScript("document.body ? document.body.innerText : ''", &text));
+    EXPECT_TRUE(text.Contains("Caisse")) << text;
 }
