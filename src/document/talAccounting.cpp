@@ -162,7 +162,10 @@ void talAccounting::initNotes()
 {
     const wxString kind = m_forecast ? "prevision" : "realisation";
     const wxString year = talExoYears.IsEmpty() ? wxString() : talExoYears[0];
-    const wxString script = notesScript(m_host->getDocumentName(), year, kind, m_host->resetInstance(kind));
+    const wxString notes = m_host->resetInstance(kind);
+    if (notes.empty())
+        return;   // cancelled, or no notes could be made: nothing changed
+    const wxString script = notesScript(m_host->getDocumentName(), year, kind, notes);
     if (!m_host->currentPageIsWebView())
         openLiasse("Etats financiers", false, false);
     if (m_host->currentPageIsWebView())

@@ -88,6 +88,16 @@ wxArrayString talGetRegisteredInstances(wxXmlNode* exercice, const wxString& kin
     return years;
 }
 
+wxString talNotesQuestionCaption(const wxString& year)
+{
+    return "Initialisation des notes de l'exercice " + year;
+}
+
+wxString talBlankNotesChoice()
+{
+    return wxString::FromUTF8("Champs vierges");
+}
+
 wxXmlNode* talGetInstanceTemplate(talFileFormat& fso, const wxString& modelCode)
 {
     if (!fso.getFunc().IsOk())
@@ -109,23 +119,23 @@ wxXmlNode* talGetInstanceTemplate(talFileFormat& fso, const wxString& modelCode)
     return nullptr;
 }
 
-wxXmlNode* talCreateInstance(talFileFormat& fso, wxXmlNode* exercice, const wxString& kind,
-                             const wxString& modelCode, const wxString& year, const wxString& previousYear,
-                             talInstanceChooser& chooser)
+namespace {
+
+wxString copyQuestion(const wxString& year)
 {
-    const wxArrayString years = talGetRegisteredInstances(exercice, kind);
-    wxXmlNode* instance = nullptr;
-    if (!years.empty()) {
-        const wxString caption = "Initialisation des notes de l'exercice " + year;
-        const wxString message = wxString(L"Le logiciel peut initialiser les notes de l'exercice ") + year
-                                 + wxString(L" en recopiant celles d'un des exercices ci-dessous.\nSélectionnez un "
-                                            L"exercice dans la liste ci-dessous ou cliquez sur Annuler pour "
-                                            L"initialiser les notes de\nl'exercice ")
-                                 + year + wxString(L" avec des champs vierges.");
-        const int choice = chooser.chooseYear(caption, message, years);
-        if (choice >= 0 && choice < static_cast<int>(years.size()))
-            instance = talGetInstanceCopy(exercice, kind, years[choice]);
-    }
+    return wxString(L"Le logiciel peut initialiser les notes de l'exercice ") + year
+           + wxString(L" en recopiant celles d'un des exercices ci-dessous.\nSélectionnez un "
+                      L"exercice dans la liste ci-dessous ou cliquez sur Annuler pour "
+                      L"initialiser les notes de\nl'exercice ")
+           + year + wxString(L" avec des champs vierges.");
+}
+
+// The instance for the year: a copy of the stored year's notes, or the blank
+// template when no year is given; its dates set for the year.
+wxXmlNode* makeInstance(talFileFormat& fso, wxXmlNode* exercice, const wxString& kind, const wxString& modelCode,
+                        const wxString& year, const wxString& previousYear, const wxString& copiedYear)
+{
+    wxXmlNode* instance = copiedYear.empty() ? nullptr : talGetInstanceCopy(exercice, kind, copiedYear);
     if (!instance)
         instance = talGetInstanceTemplate(fso, modelCode);
     if (!instance)
@@ -153,6 +163,22 @@ wxXmlNode* talCreateInstance(talFileFormat& fso, wxXmlNode* exercice, const wxSt
         wxLogError(L"%s", L"E267 Incohérence interne");
     resetAttribute(instance, "exercice", year);
     return instance;
+}
+
+}   // namespace
+
+wxXmlNode* talCreateInstance(talFileFormat& fso, wxXmlNode* exercice, const wxString& kind,
+                             const wxString& modelCode, const wxString& year, const wxString& previousYear,
+                             talInstanceChooser& chooser)
+{
+    const wxArrayString years = talGetRegisteredInstances(exercice, kind);
+    wxString copied;
+    if (!years.empty()) {
+        const int choice = chooser.chooseYear(talNotesQuestionCaption(year), copyQuestion(year), years);
+        if (choice >= 0 && choice < static_cast<int>(years.size()))
+            copied = years[choice];
+    }
+    return makeInstance(fso, exercice, kind, modelCode, year, previousYear, copied);
 }
 
 void talAddInstanceNode(talFileFormat& fso, wxXmlNode* parent, talInstanceChooser& chooser)
@@ -252,8 +278,24 @@ wxString talInstanceText(const wxXmlNode& instance)
 wxString talResetInstance(talFileFormat& fso, wxXmlNode* exercice, const wxString& kind, const wxString& modelCode,
                           const wxString& year, const wxString& previousYear, talInstanceChooser& chooser)
 {
-    std::unique_ptr<wxXmlNode> instance(
-        talCreateInstance(fso, exercice, kind, modelCode, year, previousYear, chooser));
+    // Stored notes are replaced only on an answer: blank notes are a choice of
+    // the list, and Cancel keeps them as they are.
+    const wxArrayString years = talGetRegisteredInstances(exercice, kind);
+    wxString copied;
+    if (!years.empty()) {
+        wxArrayString choices = years;
+        choices.Add(talBlankNotesChoice());
+        const wxString question =
+            wxString(L"Le logiciel peut réinitialiser les notes de l'exercice ") + year
+            + wxString(L" en recopiant celles d'un des exercices ci-dessous, ou avec des champs vierges.\n"
+                       L"Cliquez sur Annuler pour garder les notes telles qu'elles sont.");
+        const int choice = chooser.chooseYear(talNotesQuestionCaption(year), question, choices);
+        if (choice < 0 || choice >= static_cast<int>(choices.size()))
+            return wxString();
+        if (choice < static_cast<int>(years.size()))
+            copied = years[choice];
+    }
+    std::unique_ptr<wxXmlNode> instance(makeInstance(fso, exercice, kind, modelCode, year, previousYear, copied));
     if (!instance)
         return wxString();
     talUpdateInstance(exercice, kind, year, *instance);

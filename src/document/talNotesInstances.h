@@ -12,11 +12,15 @@ class talFileFormat;
 class wxXmlDocument;
 class wxXmlNode;
 
+// The title of the question on the notes of a new year, and the choice of blank fields.
+wxString talNotesQuestionCaption(const wxString& year);
+wxString talBlankNotesChoice();
+
 // Asks from which stored year a new year's notes are copied.
 class talInstanceChooser {
 public:
     virtual ~talInstanceChooser() = default;
-    // The index of the chosen year, or -1 (cancelled: blank notes).
+    // The index of the chosen item, or -1 (cancelled).
     virtual int chooseYear(const wxString& caption, const wxString& message, const wxArrayString& years) = 0;
 };
 
@@ -55,7 +59,9 @@ std::unique_ptr<wxXmlDocument> talParseNotesText(const wxString& text, const wxS
 // declaration, starting with the line break before the element.
 wxString talInstanceText(const wxXmlNode& instance);
 
-// A new instance of the year (talCreateInstance) stored in place of the year's
-// one; its notes text, or "" when none could be made (nothing changed).
+// A new instance of the year stored in place of the year's one: when notes are
+// stored, the user picks a year to copy or blank fields ("Champs vierges", the
+// list's last item); its notes text, or "" when the user cancelled or none could
+// be made (nothing changed).
 wxString talResetInstance(talFileFormat& fso, wxXmlNode* exercice, const wxString& kind, const wxString& modelCode,
                           const wxString& year, const wxString& previousYear, talInstanceChooser& chooser);

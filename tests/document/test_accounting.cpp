@@ -218,11 +218,27 @@ TEST_F(talAccountingTest, InitNotesOnAPageThatIsNoWebViewRunsNoScriptWhenTheStat
     struct NoStatements : talFakeHost {
         void showStatementsPage(const wxString&) override {}
     } quiet;
+    quiet.instanceText = "\n<instance/>";
     ASSERT_TRUE(fso.setXmlDoc(talTestDocument(journal("Banque"))));
     talAccounting controller(false, &fso, &quiet);
     controller.initNotes();
     EXPECT_TRUE(quiet.scripts.empty());
     EXPECT_EQ(quiet.modified, 1);
+}
+
+// No fresh notes (the user cancelled the question, or no template): nothing
+// shows, nothing runs, the document is not marked modified.
+TEST_F(talAccountingTest, InitNotesWithoutFreshNotesChangesNothing)
+{
+    start(journal("Banque"));
+    host.instanceText = wxString();
+    host.webView = false;
+    host.modified = 0;
+    accounting->initNotes();
+    EXPECT_EQ(host.resetKinds, std::vector<wxString>{"realisation"});
+    EXPECT_TRUE(host.shownStatements.empty());
+    EXPECT_TRUE(host.scripts.empty());
+    EXPECT_EQ(host.modified, 0);
 }
 
 // ---------------------------------------------------------------- commands

@@ -18,10 +18,22 @@ namespace {
 class talNoChoice : public talInstanceChooser {
 public:
     int asked = 0;
-    int chooseYear(const wxString&, const wxString&, const wxArrayString&) override
+    wxArrayString offered;
+    int chooseYear(const wxString&, const wxString&, const wxArrayString& items) override
     {
         ++asked;
+        offered = items;
         return -1;
+    }
+};
+
+// Picks the last item offered (blank fields, on a reset).
+class talLastChoice : public talNoChoice {
+public:
+    int chooseYear(const wxString& caption, const wxString& message, const wxArrayString& items) override
+    {
+        talNoChoice::chooseYear(caption, message, items);
+        return static_cast<int>(items.size()) - 1;
     }
 };
 
@@ -149,9 +161,19 @@ TEST_F(talNotesStorageTest, ResetStoresAFreshInstanceAndGivesItsText)
     open("<talliro><exercice><instances><prevision/><realisation><instance exercice=\"2024\"><old/></instance>"
          "</realisation></instances></exercice></talliro>");
     talCurrentSystem = talSystem("SYSCOHADA2017_CG", "SYSCOHADA2017_SN");
-    talNoChoice chooser;
+    // Cancel keeps the stored notes.
+    const wxString stored0 = text();
+    talNoChoice cancel;
+    EXPECT_EQ(talResetInstance(fso, exercice(), "realisation", "SYSCOHADA2017_SN", "2024", "2023", cancel), "");
+    EXPECT_EQ(cancel.asked, 1);
+    EXPECT_EQ(text(), stored0);
+
+    talLastChoice chooser;
     const wxString notes = talResetInstance(fso, exercice(), "realisation", "SYSCOHADA2017_SN", "2024", "2023", chooser);
-    EXPECT_EQ(chooser.asked, 1);   // 2024 was stored: the user may copy it
+    EXPECT_EQ(chooser.asked, 1);   // 2024 was stored: the user may copy it, or take blank fields
+    ASSERT_EQ(chooser.offered.size(), 2u);
+    EXPECT_EQ(chooser.offered[0], "2024");
+    EXPECT_EQ(chooser.offered[1], talBlankNotesChoice());
     ASSERT_FALSE(notes.empty());
     EXPECT_TRUE(notes.StartsWith("\n<instance"));
     EXPECT_FALSE(notes.Contains("<?xml"));

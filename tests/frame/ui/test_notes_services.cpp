@@ -6,6 +6,7 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+#include <wx/choicdlg.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/fs_mem.h>
@@ -205,20 +206,39 @@ TEST_F(talNotesServicesTest, NotesFromTheProgramsOwnPageAreStoredAndOthersIgnore
     EXPECT_TRUE(log().texts().empty()) << logText();
 }
 
-TEST_F(talNotesServicesTest, ResetNotesStoresAFreshInstanceOfTheYear)
+// "Réinitialiser les notes" on the ribbon, notes of the year stored: blank
+// fields are one of the list's items; Annuler (as Échap) changes nothing.
+TEST_F(talNotesServicesTest, ResetNotesStoresAFreshInstanceOfTheYearOnlyWhenAsked)
 {
     talFrame* frame = openBook();
     ASSERT_NE(frame, nullptr) << logText();
-    talDialogAnswer cancel([](wxDialog*) { return wxID_CANCEL; });   // blank notes, not a copy
     frame->updateInstance("realisation", "2024", wxString("<instance exercice=\"2024\"><vieux/></instance>"));
-    document->Modify(false);
-    frame->clicBtn(commandId(frame, "INIT_NOTES"));
-    settle();
-    const wxString notes = storedNotes(frame);
-    EXPECT_FALSE(notes.empty());
-    EXPECT_FALSE(notes.Contains("<vieux/>"));
-    EXPECT_TRUE(notes.Contains("ouverture=\"2024-01-01\"")) << notes;
-    EXPECT_TRUE(document->IsModified());
+    const wxString before = storedNotes(frame);
+    for (const bool blank : {false, true}) {
+        SCOPED_TRACE(blank ? "blank fields" : "cancelled");
+        document->Modify(false);
+        talDialogAnswer answer([blank](wxDialog* dialog) {
+            auto* choice = dynamic_cast<wxSingleChoiceDialog*>(dialog);
+            if (!blank || !choice)
+                return wxID_CANCEL;
+            choice->SetSelection(1);   // 2024, then "Champs vierges"
+            return wxID_OK;
+        });
+        ASSERT_TRUE(talClickRibbonButton(frame, "INIT_NOTES"));
+        settle();
+        ASSERT_FALSE(answer.titles.empty());
+        EXPECT_EQ(answer.titles[0], "Initialisation des notes de l'exercice 2024");
+        const wxString notes = storedNotes(frame);
+        if (!blank) {
+            EXPECT_EQ(notes, before);
+            EXPECT_FALSE(document->IsModified());
+            continue;
+        }
+        EXPECT_FALSE(notes.empty());
+        EXPECT_FALSE(notes.Contains("<vieux/>"));
+        EXPECT_TRUE(notes.Contains("ouverture=\"2024-01-01\"")) << notes;
+        EXPECT_TRUE(document->IsModified());
+    }
 }
 
 TEST_F(talNotesServicesTest, DesignModeFollowsTheCommands)
