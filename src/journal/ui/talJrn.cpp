@@ -1,5 +1,7 @@
 #include "journal/ui/talJrn.h"
 
+#include <algorithm>
+
 #include <gtk/gtk.h>
 #include <wx/dataview.h>
 #include <wx/html/htmprint.h>
@@ -80,7 +82,8 @@ void talJrn::initialize()
     const int width = wxDisplay(0u).GetGeometry().GetWidth();
     m_accountWidth = width * 60 / 1000;
     m_labelWidth = width / 2;
-    m_amountWidth = width * 90 / 1000;
+    // An amount of a billion with its decimals, and the cell's margins.
+    m_amountWidth = GetTextExtent(wxString::FromUTF8("1 000 000 000,00")).GetWidth() + FromDIP(24);
     m_sidePanelWidth = width * 198 / 1000;
     talArticleData::setDisplayWidth(width);
 
@@ -124,6 +127,11 @@ void talJrn::initialize()
         if (c.minimum)
             column->SetMinWidth(c.width);
     }
+    // The label takes the room the other columns leave, so the amounts stay in view.
+    m_table->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        fitLabelColumn();
+    });
     // Rows of one height: the native view then measures no row it does not show,
     // which a journal of 100 000 entries needs.
     GtkTreeView* view = GTK_TREE_VIEW(m_table->GtkGetTreeView());
@@ -152,6 +160,19 @@ void talJrn::initialize()
     m_heading->SetFont(m_heading->GetFont().Bold());
     GetControlSizer()->Add(m_heading, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(12));
     updateHeading();
+}
+
+void talJrn::fitLabelColumn()
+{
+    wxDataViewColumn* label = columnOfModel(3);
+    if (!label)
+        return;
+    int others = 0;
+    for (unsigned i = 0; i < m_table->GetColumnCount(); ++i)
+        if (m_table->GetColumn(i) != label)
+            others += m_table->GetColumn(i)->GetWidth();
+    const int room = m_table->GetClientSize().GetWidth() - others;
+    label->SetWidth(std::max(room, FromDIP(160)));
 }
 
 wxString talJrn::getHeading() const

@@ -141,6 +141,7 @@ private:
     // Shows the printable journal in the "View" tab, making its web page first.
     void showJournalView();
     void updateHeading();
+    void fitLabelColumn();
 
     talSplitterWindow* m_splitter = nullptr;
     wxDataViewCtrl* m_table = nullptr;

@@ -7,6 +7,7 @@
 #include <wx/log.h>
 
 #include "core/talGlobals.h"
+#include "core/talTranslate.h"
 #include "online/ui/OrvelFrame.h"
 #include "online/ui/talOnlineImages.h"
 #include "startup/talStartup.h"
@@ -53,7 +54,7 @@ bool talAskNewDocument(talStartupPrompter& prompter)
 
 bool talAskDocumentToOpen(talStartupPrompter& prompter)
 {
-    const wxString chosen = prompter.chooseExistingFile("Select a file", talDocumentWildcard());
+    const wxString chosen = prompter.chooseExistingFile(talXTranslate("Select a file"), talDocumentWildcard());
     if (chosen.empty())
         return false;
     talUserDocument = chosen;

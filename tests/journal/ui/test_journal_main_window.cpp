@@ -282,3 +282,30 @@ TEST_F(talJournalMainWindowTest, OnePressOfSupprDeletesOnce)
         settle();
     }
 }
+
+// On a 1920-pixel screen with the accounts panel shown, the journal page's
+// columns fit in the table: the credit amounts are not cut off at its edge.
+TEST_F(talJournalMainWindowTest, TheAmountColumnsStayInViewBesideTheAccountsPanel)
+{
+    talFrame* frame = openFrame(copyFixture());
+    ASSERT_NE(frame, nullptr);
+    frame->SetSize(wxRect(wxPoint(0, 0), wxGetDisplaySize()));
+    talJrn* page = pageNamed(frame, "Caisse");
+    ASSERT_NE(page, nullptr);
+    showPage(frame, page);
+    talRunFor(500);
+    ASSERT_TRUE(page->getTable()->IsShownOnScreen());
+
+    wxDataViewCtrl* table = page->getTable();
+    int right = 0;
+    for (unsigned i = 0; i < table->GetColumnCount(); ++i)
+        right += table->GetColumn(i)->GetWidth();
+    EXPECT_LE(right, table->GetClientSize().GetWidth());
+    // Wide enough for an amount of a billion with its decimals.
+    const int amount = table->GetTextExtent(wxString::FromUTF8("1 000 000 000,00")).GetWidth();
+    for (unsigned i = 0; i < table->GetColumnCount(); ++i) {
+        const unsigned model = table->GetColumn(i)->GetModelColumn();
+        if (model == 4 || model == 5)
+            EXPECT_GE(table->GetColumn(i)->GetWidth(), amount) << model;
+    }
+}

@@ -10,6 +10,7 @@
 
 #include "core/talGlobals.h"
 #include "core/talReferentiel.h"
+#include "core/talTranslate.h"
 #include "startup/ui/talStartupSteps.h"
 #include "talScriptedPrompter.h"
 #include "talTestEnv.h"
@@ -148,13 +149,18 @@ TEST_F(talNewDocumentStepTest, ACompletedNameThatExistsIsReplacedOnlyWhenTheUser
 
 TEST_F(talNewDocumentStepTest, OpenTakesTheChosenFile)
 {
+    // The program's French texts: the dialog's title is the user's language's.
+    const wxString executable = talExecutablePath;
+    talExecutablePath = TAL_SOURCE_DIR;
+    updateTranslations();
+    talExecutablePath = executable;
     talScriptedPrompter open;
     open.paths = {tempDir() + "/compta.tal"};
     EXPECT_TRUE(talAskDocumentToOpen(open));
     EXPECT_EQ(talUserDocument, tempDir() + "/compta.tal");
     ASSERT_EQ(open.asked.size(), 1u);
     EXPECT_EQ(open.asked[0].kind, "open");
-    EXPECT_EQ(open.asked[0].message, "Select a file");
+    EXPECT_EQ(open.asked[0].message, wxString::FromUTF8("Sélectionnez un fichier"));
     EXPECT_EQ(open.asked[0].wildcard, "TALLIRO (*.talx)|*.talx|TALLIRO (*.tal)|*.tal");
 
     talResetProgramState();
