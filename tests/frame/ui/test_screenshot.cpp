@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 #include <wx/ribbon/bar.h>
+#include <wx/ribbon/page.h>
 #include <wx/textctrl.h>
 
 #include "core/talTranslate.h"
@@ -26,6 +27,7 @@ using talScreenshotTest = talDocumentWindowsTest;
 
 TEST_F(talScreenshotTest, TheOpenedDocumentsWindowAsTheUserSeesIt)
 {
+    updateTranslations();   // the French texts, as the program shows them (the manual's picture)
     const wxString path = copyFixture();
     talDocument* doc = open(path);
     ASSERT_NE(doc, nullptr) << logText();
@@ -41,6 +43,8 @@ TEST_F(talScreenshotTest, TheOpenedDocumentsWindowAsTheUserSeesIt)
     auto* journal = dynamic_cast<talJrn*>(frame->getCurrentPage());
     ASSERT_NE(journal, nullptr);
     EXPECT_TRUE(journal->IsShownOnScreen());
+    EXPECT_FALSE(journal->getShownArticles().empty());   // a book with entries
+    EXPECT_EQ(frame->getRibbon()->GetPage(1)->GetLabel(), "Saisie");
 
     const wxImage image = talCaptureScreen();
     ASSERT_TRUE(image.IsOk());
