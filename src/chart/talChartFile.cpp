@@ -5,6 +5,7 @@
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
+#include "chart/talChartHost.h"
 #include "core/talFileReaders.h"
 #include "document/talChartOfAccounts.h"
 #include "document/talContainers.h"
@@ -80,7 +81,8 @@ bool talWriteChartFile(const wxXmlNode* chart, const wxString& path)
     return written;
 }
 
-std::size_t talAddAccountByNumber(wxXmlNode* chart, const wxString& number, const wxString& title)
+std::size_t talAddAccountByNumber(wxXmlNode* chart, const wxString& number, const wxString& title,
+                                  talChartHost* host)
 {
     if (!chart || number.empty() || talChartOfAccounts::retrieveNode(chart, number, 1))
         return 0;
@@ -88,7 +90,7 @@ std::size_t talAddAccountByNumber(wxXmlNode* chart, const wxString& number, cons
     std::size_t made = 0;
     wxXmlNode* parent = parentNumber.empty() ? chart : talChartOfAccounts::retrieveNode(chart, parentNumber, 1);
     if (!parent) {
-        made = talAddAccountByNumber(chart, parentNumber, title);
+        made = talAddAccountByNumber(chart, parentNumber, title, host);
         parent = talChartOfAccounts::retrieveNode(chart, parentNumber, 1);
         if (!parent)
             return made;
@@ -97,5 +99,7 @@ std::size_t talAddAccountByNumber(wxXmlNode* chart, const wxString& number, cons
     account->AddAttribute("num", number);
     account->AddAttribute("nom", title);
     parent->AddChild(account);
+    if (host)
+        host->onAddAccount(number, title, parentNumber);
     return made + 1;
 }

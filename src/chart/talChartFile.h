@@ -16,6 +16,7 @@
 
 #include "core/talFileReaders.h"
 
+class talChartHost;
 class wxXmlNode;
 
 // The separators the user chooses from, by position: ";", tab, space, "-", ",".
@@ -45,5 +46,7 @@ bool talWriteChartFile(const wxXmlNode* chart, const wxString& path);
 
 // Adds the account unless the chart has it, and first each missing parent (the
 // number less its last character), all with that title; new accounts go last
-// under their parent. Gives how many accounts were made.
-std::size_t talAddAccountByNumber(wxXmlNode* chart, const wxString& number, const wxString& title);
+// under their parent. Gives how many accounts were made. The host, when given,
+// hears of each account made (onAddAccount), parents first.
+std::size_t talAddAccountByNumber(wxXmlNode* chart, const wxString& number, const wxString& title,
+                                  talChartHost* host = nullptr);

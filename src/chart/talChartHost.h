@@ -27,6 +27,13 @@ public:
     virtual talFileFormat* getDocumentData() = 0;
     virtual void theDocumentIsModified() = 0;
 
+    // The account change hooks, told of each account the document's chart gains
+    // (after it went in), whose title changes, or that it loses. Each marks the
+    // document modified and gives true.
+    virtual bool onAddAccount(const wxString& number, const wxString& title, const wxString& parentNumber);
+    virtual bool onRenameAccount(const wxString& number, const wxString& title);
+    virtual bool onDeleteAccount(const wxString& number);
+
     // A Yes/No/Cancel question, No the default; gives wxYES, wxNO or wxCANCEL.
     virtual int askYesNoCancel(const wxString& caption, const wxString& message) = 0;
     // A Yes/No question; true for Yes.

@@ -119,12 +119,13 @@ bool talImportChartFile(talChartHost& host, const wxString& path, bool several, 
             delete child;
         }
     }
+    // Emptying the chart tells no account hook; each account added tells its own.
+    if (replace)
+        host.theDocumentIsModified();
     std::size_t added = 0;
     if (chart)
         for (const talChartFileAccount& account : content.accounts)
-            added += talAddAccountByNumber(chart, account.number, account.title);
-    if (replace || added > 0)
-        host.theDocumentIsModified();
+            added += talAddAccountByNumber(chart, account.number, account.title, &host);
 
     wxString summary = "Importation de \"" + path + wxString::FromUTF8("\" terminée :\n");
     if (replace)
@@ -159,11 +160,8 @@ bool talImportTrialBalanceFile(talChartHost& host, const talTrialBalanceImport& 
         wxLogError("%s", nested);
 
     if (wxXmlNode* chart = host.getAccountPlan()) {
-        std::size_t added = 0;
         for (const talTrialBalanceRow& row : parsed.rows)
-            added += talAddAccountByNumber(chart, row.number, row.title);
-        if (added > 0)
-            host.theDocumentIsModified();
+            talAddAccountByNumber(chart, row.number, row.title, &host);
     }
 
     const talTrialBalanceLines lines = talTrialBalanceLinesOf(parsed, import.elements);

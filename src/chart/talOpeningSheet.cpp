@@ -20,9 +20,15 @@ void talOpeningSheet::load(const wxXmlNode* chart, const wxStringToStringHashMap
                            const wxStringToStringHashMap& credit)
 {
     m_rows.clear();
-    if (!chart)
+    parcourtPrefixe(chart, debit, credit);
+}
+
+void talOpeningSheet::parcourtPrefixe(const wxXmlNode* node, const wxStringToStringHashMap& debit,
+                                      const wxStringToStringHashMap& credit)
+{
+    if (!node)
         return;
-    for (const wxXmlNode* child = chart->GetChildren(); child; child = child->GetNext())
+    for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext())
         walk(child, debit, credit);
 }
 

@@ -1,12 +1,19 @@
 #include "document/talAccounting.h"
 
+#include <memory>
+
 #include <wx/log.h>
+#include <wx/xml/xml.h>
 
 #include "core/talGlobals.h"
 #include "core/talScriptText.h"
+#include "core/talSystem.h"
 #include "core/talTranslate.h"
+#include "document/talDocumentLoading.h"
+#include "document/talFileFormat.h"
 #include "document/talGrandLivreData.h"
 #include "document/talJournalPage.h"
+#include "document/talNotesInstances.h"
 #include "document/talSIG.h"
 
 talAccounting::talAccounting(bool forecast, talFileFormat* fso, talAccountingHost* host)
@@ -139,6 +146,42 @@ void talAccounting::openLiasse(const wxString& title, bool /*unused*/, bool show
         m_host->showStatementsPage(title);
         m_host->doDateChanged();
     }
+}
+
+wxXmlNode* talAccounting::exportReporting(bool, const wxString&)
+{
+    return m_host->exportReporting();
+}
+
+namespace {
+
+// Element i of the fiscal years, "" past the list.
+wxString exerciseYear(std::size_t i)
+{
+    return i < talExoYears.size() ? talExoYears[i] : wxString();
+}
+
+}  // namespace
+
+wxXmlNode* talAccounting::getCurrentInstanceNode()
+{
+    wxXmlNode* exercice = m_fso ? talFindExerciceNode(m_fso->getXmlDoc()) : nullptr;
+    return talGetInstance(exercice, m_forecast ? "prevision" : "realisation", exerciseYear(0));
+}
+
+wxString talAccounting::getCurrentInstanceText()
+{
+    const wxXmlNode* stored = getCurrentInstanceNode();
+    std::unique_ptr<wxXmlNode> notes(
+        stored ? new wxXmlNode(*stored)
+               : m_host->createInstance(m_forecast ? "prevision" : "realisation", talCurrentSystem.getModelCode(),
+                                        exerciseYear(0), exerciseYear(1)));
+    return notes ? talInstanceText(*notes) : wxString();
+}
+
+wxString talAccounting::getCurrentInstanceTextEncoded()
+{
+    return getInstanceTextEncoded(getCurrentInstanceText());
 }
 
 wxString talAccounting::getInstanceTextEncoded(const wxString& text)

@@ -22,6 +22,7 @@ class talFileFormat;
 class talGrandLivreData;
 class talJournalPage;
 class talSIG;
+class wxXmlNode;
 
 class talAccounting {
 public:
@@ -89,7 +90,20 @@ public:
     void exportEcritures();
     void exportFEC();
     void exportLiasse(int outputMode);
+    // The reporting data tree of the statements ("xbrl-data", owned by the
+    // caller; null without a statements engine). Both arguments are not read.
+    wxXmlNode* exportReporting(bool = false, const wxString& = wxString());
 
+    // The notes of the current fiscal year (element 0 of talExoYears) for this
+    // kind of accounts ("realisation", or "prevision" for a forecast controller):
+    // the stored "instance" element, or null.
+    wxXmlNode* getCurrentInstanceNode();
+    // Those notes as XML text without declaration: the stored ones, else fresh
+    // notes from the main window (talFrame::createInstance, not stored); "" when
+    // there are none.
+    wxString getCurrentInstanceText();
+    // getInstanceTextEncoded of getCurrentInstanceText.
+    wxString getCurrentInstanceTextEncoded();
     // The notes text as stored in the page: each "'" as "&apos;", line breaks removed.
     static wxString getInstanceTextEncoded(const wxString& text);
     // The script initNotes runs: the instance stored under "<document>-<year>-<kind>".

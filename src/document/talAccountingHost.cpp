@@ -23,7 +23,13 @@ void talAccountingHost::exportLiasse(int) { notAvailable("exportLiasse"); }
 void talAccountingHost::showStatementsPage(const wxString&) { notAvailable("showStatementsPage"); }
 bool talAccountingHost::integriteBilan() { notAvailable("integriteBilan"); return false; }
 void talAccountingHost::doDateChanged() {}
+wxXmlNode* talAccountingHost::exportReporting() { notAvailable("exportReporting"); return nullptr; }
 wxString talAccountingHost::resetInstance(const wxString&) { notAvailable("resetInstance"); return wxString(); }
+wxXmlNode* talAccountingHost::createInstance(const wxString&, const wxString&, const wxString&, const wxString&)
+{
+    notAvailable("createInstance");
+    return nullptr;
+}
 bool talAccountingHost::currentPageIsWebView() { return false; }
 void talAccountingHost::runScriptInCurrentPage(const wxString&) {}
 wxString talAccountingHost::getDocumentName() { return wxString(); }

@@ -86,9 +86,16 @@ public:
     virtual bool integriteBilan();
     // talFrame::doDateChanged.
     virtual void doDateChanged();
+    // The reporting data tree of the statements engine ("xbrl-data", owned by
+    // the caller), or null.
+    virtual wxXmlNode* exportReporting();
     // Notes: talFrame::resetInstance(kind) (the fresh instance as XML text);
+    // talFrame::createInstance (new notes for the year, owned by the caller; may
+    // ask which stored year to copy), or null;
     // whether the current page is a web view; running a script in it.
     virtual wxString resetInstance(const wxString& kind);
+    virtual wxXmlNode* createInstance(const wxString& kind, const wxString& modelCode, const wxString& year,
+                                      const wxString& previousYear);
     virtual bool currentPageIsWebView();
     virtual void runScriptInCurrentPage(const wxString& script);
     // Entries in and out: an open dialog for several existing files (false when

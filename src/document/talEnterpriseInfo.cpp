@@ -12,24 +12,50 @@ talEnterpriseInfo talCurrentEnterpriseInfo()
     return {talTheEnterpriseName, talTheEnterpriseAddress, talTheEnterpriseID, talPrecisionDecimale};
 }
 
-void setEnterpriseName(const wxString& name)
+namespace {
+
+talDocumentChangedHook& changedHook()
+{
+    static talDocumentChangedHook hook = nullptr;
+    return hook;
+}
+
+}  // namespace
+
+void talSetEnterpriseChangedHook(talDocumentChangedHook hook)
+{
+    changedHook() = hook;
+}
+
+bool onSetEnterpriseAttribute(const wxString&, const wxString&)
+{
+    if (changedHook())
+        changedHook()();
+    return true;
+}
+
+bool setEnterpriseName(const wxString& name)
 {
     talTheEnterpriseName = name;
+    return onSetEnterpriseAttribute("designation_entreprise", name);
 }
 
-void setEnterpriseAddress(const wxString& address)
+bool setEnterpriseAddress(const wxString& address)
 {
     talTheEnterpriseAddress = address;
+    return onSetEnterpriseAttribute("addresse", address);
 }
 
-void setEnterpriseId(const wxString& id)
+bool setEnterpriseId(const wxString& id)
 {
     talTheEnterpriseID = id;
+    return onSetEnterpriseAttribute("numero_identification", id);
 }
 
-void setPrecisionDecimale(int precision)
+bool setPrecisionDecimale(int precision)
 {
     talPrecisionDecimale = std::clamp(precision, talMinPrecisionDecimale, talMaxPrecisionDecimale);
+    return onSetEnterpriseAttribute("precision_decimale", wxString::Format("%d", talPrecisionDecimale));
 }
 
 void talApplyEnterpriseInfo(const talEnterpriseInfo& info)

@@ -21,12 +21,22 @@ struct talEnterpriseInfo {
 // The program-wide values as they stand.
 talEnterpriseInfo talCurrentEnterpriseInfo();
 
-// Each sets its program-wide value; the precision is brought into 0 to 4.
-void setEnterpriseName(const wxString& name);
-void setEnterpriseAddress(const wxString& address);
-void setEnterpriseId(const wxString& id);
-void setPrecisionDecimale(int precision);
+// Each sets its program-wide value (the precision brought into 0 to 4), then
+// tells onSetEnterpriseAttribute with the attribute's name
+// ("designation_entreprise", "addresse", "numero_identification",
+// "precision_decimale") and the value as text, and gives back its answer.
+bool setEnterpriseName(const wxString& name);
+bool setEnterpriseAddress(const wxString& address);
+bool setEnterpriseId(const wxString& id);
+bool setPrecisionDecimale(int precision);
 void talApplyEnterpriseInfo(const talEnterpriseInfo& info);
+
+// The document-changed callback of the enterprise settings: marks the open
+// document modified (through the hook the main window sets) and gives true.
+bool onSetEnterpriseAttribute(const wxString& name, const wxString& value);
+// What marks the open document modified; null: nothing does.
+using talDocumentChangedHook = void (*)();
+void talSetEnterpriseChangedHook(talDocumentChangedHook hook);
 
 // Rewrites "designation_entreprise", "addresse", "numero_identification" and
 // "precision_decimale" on the "exercice" element that is the first child of the

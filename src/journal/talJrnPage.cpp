@@ -98,12 +98,42 @@ void talJrnPage::makeTexts()
     if (m_textsMade)
         return;
     m_textsMade = true;
-    m_xhtml = talJournalPageHead(getName());
+    m_xhtml.clear();
     m_exportText.clear();
-    for (talArticle* article : getShownArticles())
-        if (article->hasMouvement())
-            talAppendJournalEntry(*article, *this, m_xhtml, m_exportText);
+    addPageHead();
+    viewClearArticles();
+    for (talArticle* article : getShownArticles()) {
+        if (!article->hasMouvement())
+            continue;
+        addArticle(article);
+        for (const auto& line : article->getMouvements())
+            addMouvement(*line);
+        addComment(*article);
+    }
     m_xhtml += talJournalPageTail();
+}
+
+void talJrnPage::addPageHead()
+{
+    m_xhtml += talJournalPageHead(getName());
+}
+
+void talJrnPage::addArticle(talArticle* entry)
+{
+    if (!entry)
+        return;
+    viewAddArticle(entry);
+    talAppendJournalDateRow(*entry, m_xhtml, m_exportText);
+}
+
+void talJrnPage::addMouvement(const talMouvement& line)
+{
+    talAppendJournalLineRow(line, *this, m_xhtml, m_exportText);
+}
+
+void talJrnPage::addComment(const talArticle& entry)
+{
+    talAppendJournalDescriptionRow(entry, m_xhtml, m_exportText);
 }
 
 wxString talJrnPage::getCode()

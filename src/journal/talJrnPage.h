@@ -59,6 +59,13 @@ public:
     // when first asked for after a rebuild (a large journal is rarely printed).
     wxString getCode();
     wxString exporter();
+    // The pieces those texts are made of, each appended to both: the page head
+    // (to the XHTML only); an entry's date row, the entry also going to the
+    // journal view's list (null: nothing); a line's row; an entry's description row.
+    void addPageHead();
+    void addArticle(talArticle* entry);
+    void addMouvement(const talMouvement& line);
+    void addComment(const talArticle& entry);
 
     // Rows of the table.
     bool removeFromModel(talArticle& entry);
@@ -160,6 +167,12 @@ protected:
     virtual void viewDispose() {}
     // A rebuild ended (the window refreshes what shows the printable journal).
     virtual void viewRebuilt() {}
+    // The journal view's list of the entries the printable journal shows: emptied
+    // when the texts are made again, then each shown entry added.
+    virtual void viewClearArticles() {}
+    virtual void viewAddArticle(talArticle* /*entry*/) {}
+    // The texts are made again when next asked for (the journal view just made wants its list).
+    void forgetTexts() { m_textsMade = false; }
 
     void markModified();
     wxString searchText() const;

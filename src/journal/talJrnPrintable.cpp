@@ -72,32 +72,37 @@ wxString talJournalPageTail()
     return "</table></div></body></html>";
 }
 
-void talAppendJournalEntry(const talArticle& entry, const talAccountNamer& names, wxString& xhtml, wxString& text)
+void talAppendJournalDateRow(const talArticle& entry, wxString& xhtml, wxString& text)
 {
     const wxString date = localDate(entry.getValueDate());
     xhtml += "<tr>" + kEmptyCell + kEmptyCell + "<td class=\"BorderRight\" WIDTH=\"40%\" align=\"center\" NOWRAP=\"NOWRAP\">"
              + xhtmlText(date) + "</td>" + kEmptyCell + "<td WIDTH=\"15%\"></td></tr>";
     text += ";;" + talCsvField(date) + "\n";
+}
 
-    for (const auto& line : entry.getMouvements()) {
-        const wxString name = names.accountName(line->number());
-        const wxString number = xhtmlText(line->number());
-        const wxString shownName = xhtmlText(name);
-        const wxString amount = xhtmlText(printedAmount(line->value()));
-        if (line->getType() == TAL_MVT_DEBIT) {
-            xhtml += "<tr>" + kCell + number + "</td>" + kEmptyCell + "<td class=\"BorderRight\" WIDTH=\"40%\">"
-                     + shownName + "</td><td class=\"BorderRight\" WIDTH=\"15%\" NOWRAP=\"NOWRAP\">" + amount + "</td>"
-                     + kEmptyCell + "</tr>";
-            text += talCsvField(line->number()) + ";;" + talCsvField(name) + ";" + talCsvField(line->value()) + "\n";
-        } else {
-            xhtml += "<tr>" + kEmptyCell + kCell + number + "</td><td class=\"BorderRight\" WIDTH=\"40%\">"
-                     + wxString(' ', 10) + shownName + "</td>" + kEmptyCell
-                     + "<td class=\"BorderRight\" WIDTH=\"15%\" NOWRAP=\"NOWRAP\">" + amount + "</td></tr>";
-            text += ";" + talCsvField(line->number()) + ";" + talCsvField(wxString(' ', 10) + name) + ";;"
-                    + talCsvField(line->value()) + "\n";
-        }
+void talAppendJournalLineRow(const talMouvement& line, const talAccountNamer& names, wxString& xhtml,
+                             wxString& text)
+{
+    const wxString name = names.accountName(line.number());
+    const wxString number = xhtmlText(line.number());
+    const wxString shownName = xhtmlText(name);
+    const wxString amount = xhtmlText(printedAmount(line.value()));
+    if (line.getType() == TAL_MVT_DEBIT) {
+        xhtml += "<tr>" + kCell + number + "</td>" + kEmptyCell + "<td class=\"BorderRight\" WIDTH=\"40%\">"
+                 + shownName + "</td><td class=\"BorderRight\" WIDTH=\"15%\" NOWRAP=\"NOWRAP\">" + amount + "</td>"
+                 + kEmptyCell + "</tr>";
+        text += talCsvField(line.number()) + ";;" + talCsvField(name) + ";" + talCsvField(line.value()) + "\n";
+    } else {
+        xhtml += "<tr>" + kEmptyCell + kCell + number + "</td><td class=\"BorderRight\" WIDTH=\"40%\">"
+                 + wxString(' ', 10) + shownName + "</td>" + kEmptyCell
+                 + "<td class=\"BorderRight\" WIDTH=\"15%\" NOWRAP=\"NOWRAP\">" + amount + "</td></tr>";
+        text += ";" + talCsvField(line.number()) + ";" + talCsvField(wxString(' ', 10) + name) + ";;"
+                + talCsvField(line.value()) + "\n";
     }
+}
 
+void talAppendJournalDescriptionRow(const talArticle& entry, wxString& xhtml, wxString& text)
+{
     xhtml += "<tr>" + kEmptyCell + kEmptyCell + "<td class=\"BorderRight BorderBottom\" WIDTH=\"40%\">"
              + xhtmlText(entry.getDescription()) + "</td>" + kEmptyCell + "<td class=\"BorderRight\"></td></tr>";
     text += ";;"

@@ -9,10 +9,16 @@
 
 class talArticle;
 class talAccountNamer;
+class talMouvement;
 
 // The page head up to the opening of the data table.
 wxString talJournalPageHead(const wxString& journalName);
 // The closing tags.
 wxString talJournalPageTail();
-// Appends one entry's rows to both texts; names gives the chart title of an account.
-void talAppendJournalEntry(const talArticle& entry, const talAccountNamer& names, wxString& xhtml, wxString& text);
+// An entry shows as its date row, one row per line in stored order and its
+// description row; each is appended to both texts.
+void talAppendJournalDateRow(const talArticle& entry, wxString& xhtml, wxString& text);
+// names gives the chart title of the line's account.
+void talAppendJournalLineRow(const talMouvement& line, const talAccountNamer& names, wxString& xhtml,
+                             wxString& text);
+void talAppendJournalDescriptionRow(const talArticle& entry, wxString& xhtml, wxString& text);

@@ -230,7 +230,7 @@ bool talBuildLiasseWorkbook(const wxString& templatePath, int mode, const talLia
                 return false;
             }
             if (!writer.PutNextEntry(name, wxDateTime::Now())) {
-                error = utf8("Impossible d'écrire le classeur.");
+                error.clear();   // the archive could not be made: the caller names its file
                 return false;
             }
             if (endsWithXml(name)) {
@@ -255,7 +255,7 @@ bool talBuildLiasseWorkbook(const wxString& templatePath, int mode, const talLia
             return false;
         }
         if (!writer.Close()) {
-            error = utf8("Impossible d'écrire le classeur.");
+            error.clear();
             return false;
         }
     }
@@ -273,7 +273,10 @@ bool talWriteLiasseWorkbook(const wxString& path, int mode, const talLiasseIdent
     wxString error;
     wxArrayString unfilled;
     if (!talBuildLiasseWorkbook(talLiasseTemplatePath(mode), mode, identity, engine, bytes, error, unfilled)) {
-        wxLogError("%s", error + "\n" + utf8("Aucun fichier n'a été écrit."));
+        if (error.empty())
+            wxLogError("%s", utf8("Impossible de créer le fichier: ") + path);
+        else
+            wxLogError("%s", error + "\n" + utf8("Aucun fichier n'a été écrit."));
         return false;
     }
     if (!talWriteFileAtomically(path, bytes.data(), bytes.size())) {

@@ -56,15 +56,17 @@ wxArrayString talLiasseUnfilled(const wxString& text, bool identity = true);
 // Writes the workbook of the mode from the template into bytes: every XML
 // member filled (talLiasseMemberIsFilled), every other copied byte for byte.
 // The engine must have run (generate). False with a French message when the
-// template cannot be read or is no workbook; unfilled gets "member: key" for
-// each placeholder left in a member.
+// template cannot be read or is no workbook, and with an empty one when the
+// archive could not be made; unfilled gets "member: key" for each placeholder
+// left in a member.
 bool talBuildLiasseWorkbook(const wxString& templatePath, int mode, const talLiasseIdentity& identity,
                             const talReferenceManager& engine, std::string& out, wxString& error,
                             wxArrayString& unfilled);
 
 // Recomputes the statements (generate) and writes the workbook of the mode at
 // path from the current system's template, whole or not at all. False, with
-// the reason logged as an error, when nothing was written; a placeholder left
-// in a member is logged as a warning.
+// the reason logged as an error ("Impossible de créer le fichier: " and the
+// path when the archive could not be made), when nothing was written; a
+// placeholder left in a member is logged as a warning.
 bool talWriteLiasseWorkbook(const wxString& path, int mode, const talLiasseIdentity& identity,
                             talReferenceManager& engine);

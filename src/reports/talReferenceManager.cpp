@@ -58,6 +58,11 @@ bool talReferenceManager::init(talFileFormat* fso, talGrandLivreData* ledger, bo
     return false;
 }
 
+bool talReferenceManager::hasRuleSections() const
+{
+    return m_referencesNode || m_immobilisationsNode || m_amortissementsNode || m_provisionsNode || m_pmvaluesNode;
+}
+
 void talReferenceManager::readRules()
 {
     if (!m_rules)
@@ -101,22 +106,51 @@ std::vector<std::unique_ptr<wxXmlNode>> talReferenceManager::generate(bool expor
 
     m_immos.clear();
     for (const talAnnexRule& rule : m_rules->immobilisations)
-        m_immos.push_back(immoLine(rule));
+        m_immos.push_back(immoLine(rule, m_totals));
     m_pmvcs.clear();
     for (const talAnnexRule& rule : m_rules->pmvalues)
-        m_pmvcs.push_back(pmvcLine(rule));
+        m_pmvcs.push_back(pmvcLine(rule, m_totals));
     m_amorts.clear();
     for (const talAnnexRule& rule : m_rules->amortissements)
-        m_amorts.push_back(amortLine(rule));
+        m_amorts.push_back(amortLine(rule, m_totals));
     m_provs.clear();
     for (const talAnnexRule& rule : m_rules->provisions)
-        m_provs.push_back(provLine(rule));
+        m_provs.push_back(provLine(rule, m_totals));
     // The ledger may be posted again before the next run.
     m_totals.clear();
 
     if (!exportNodes)
         return {};
-    return talReportingNodes(*this);
+    std::vector<std::unique_ptr<wxXmlNode>> nodes;
+    for (wxXmlNode* node : {exportReferences(false, nullptr), exportImmos(false, nullptr), exportAmorts(false, nullptr),
+                            exportPMVCs(false, nullptr), exportProvs(false, nullptr)})
+        nodes.emplace_back(node);
+    return nodes;
+}
+
+wxXmlNode* talReferenceManager::exportReferences(bool text, wxString* out) const
+{
+    return talExportReportingKind(*this, talReportingKind::references, text, out);
+}
+
+wxXmlNode* talReferenceManager::exportImmos(bool text, wxString* out) const
+{
+    return talExportReportingKind(*this, talReportingKind::immobilisations, text, out);
+}
+
+wxXmlNode* talReferenceManager::exportAmorts(bool text, wxString* out) const
+{
+    return talExportReportingKind(*this, talReportingKind::amortissements, text, out);
+}
+
+wxXmlNode* talReferenceManager::exportPMVCs(bool text, wxString* out) const
+{
+    return talExportReportingKind(*this, talReportingKind::cessions, text, out);
+}
+
+wxXmlNode* talReferenceManager::exportProvs(bool text, wxString* out) const
+{
+    return talExportReportingKind(*this, talReportingKind::provisions, text, out);
 }
 
 // One line of a table, for every fiscal year. Lines it reads were computed before it.
@@ -228,17 +262,17 @@ void talReferenceManager::evaluate(const talStatementRule& r, int years)
 
 // Annexes: the previous year's balance (index 1), the current year's debits and
 // credits (index 0, credits as positive amounts), in the balance-sheet arrays.
-talAnnexeImmoLine talReferenceManager::immoLine(const talAnnexRule& r) const
+talAnnexeImmoLine talReferenceManager::immoLine(const talAnnexRule& r, const talLedgerTotals& totals) const
 {
     using Tags = talLedgerTotals::Tags;
     double values[6] = {};
     for (const wxString& prefix : r.accounts[0]) {
-        values[0] += m_totals.balance(false, 1, prefix);
-        values[1] += m_totals.debit(false, 0, prefix, Tags::Plain);
-        values[2] += m_totals.debit(false, 0, prefix, Tags::Virement);
-        values[3] += m_totals.debit(false, 0, prefix, Tags::Reevaluation);
-        values[4] -= m_totals.credit(false, 0, prefix, Tags::NotVirement);
-        values[5] -= m_totals.credit(false, 0, prefix, Tags::Virement);
+        values[0] += totals.balance(false, 1, prefix);
+        values[1] += totals.debit(false, 0, prefix, Tags::Plain);
+        values[2] += totals.debit(false, 0, prefix, Tags::Virement);
+        values[3] += totals.debit(false, 0, prefix, Tags::Reevaluation);
+        values[4] -= totals.credit(false, 0, prefix, Tags::NotVirement);
+        values[5] -= totals.credit(false, 0, prefix, Tags::Virement);
     }
     for (int line : r.sum) {
         const talAnnexeImmoLine& l = m_immos[static_cast<std::size_t>(line)];
@@ -252,14 +286,14 @@ talAnnexeImmoLine talReferenceManager::immoLine(const talAnnexRule& r) const
     return talAnnexeImmoLine(r.ref, values[0], values[1], values[2], values[3], values[4], values[5]);
 }
 
-talAnnexeAmortLine talReferenceManager::amortLine(const talAnnexRule& r) const
+talAnnexeAmortLine talReferenceManager::amortLine(const talAnnexRule& r, const talLedgerTotals& totals) const
 {
     double ouverture = 0.0, dotation = 0.0, reprise = 0.0;
     for (const wxString& prefix : r.accounts[0]) {
         // Depreciation is a credit balance: shown positive.
-        ouverture -= m_totals.balance(false, 1, prefix);
-        dotation -= m_totals.credit(false, 0, prefix);
-        reprise += m_totals.debit(false, 0, prefix);
+        ouverture -= totals.balance(false, 1, prefix);
+        dotation -= totals.credit(false, 0, prefix);
+        reprise += totals.debit(false, 0, prefix);
     }
     for (int line : r.sum) {
         const talAnnexeAmortLine& l = m_amorts[static_cast<std::size_t>(line)];
@@ -270,7 +304,7 @@ talAnnexeAmortLine talReferenceManager::amortLine(const talAnnexRule& r) const
     return talAnnexeAmortLine(r.ref, ouverture, dotation, reprise);
 }
 
-talAnnexeProvLine talReferenceManager::provLine(const talAnnexRule& r) const
+talAnnexeProvLine talReferenceManager::provLine(const talAnnexRule& r, const talLedgerTotals& totals) const
 {
     // Kinds 0 operating, 1 financial, 2 HAO.
     double ouverture = 0.0;
@@ -278,9 +312,9 @@ talAnnexeProvLine talReferenceManager::provLine(const talAnnexRule& r) const
     double reprises[3] = {};
     for (int kind = 0; kind < 3; ++kind) {
         for (const wxString& prefix : r.accounts[kind]) {
-            ouverture -= m_totals.balance(false, 1, prefix);
-            dotations[kind] -= m_totals.credit(false, 0, prefix);
-            reprises[kind] += m_totals.debit(false, 0, prefix);
+            ouverture -= totals.balance(false, 1, prefix);
+            dotations[kind] -= totals.credit(false, 0, prefix);
+            reprises[kind] += totals.debit(false, 0, prefix);
         }
     }
     for (int line : r.sum) {
@@ -297,7 +331,7 @@ talAnnexeProvLine talReferenceManager::provLine(const talAnnexRule& r) const
                              reprises[2]);
 }
 
-talAnnexePMVCLine talReferenceManager::pmvcLine(const talAnnexRule& r) const
+talAnnexePMVCLine talReferenceManager::pmvcLine(const talAnnexRule& r, const talLedgerTotals& totals) const
 {
     using Tags = talLedgerTotals::Tags;
     double brut = 0.0, amort = 0.0, prix = 0.0;
@@ -316,12 +350,274 @@ talAnnexePMVCLine talReferenceManager::pmvcLine(const talAnnexRule& r) const
     // A transfer between fixed-asset accounts (or between their depreciation
     // accounts) moves an asset, it does not dispose of it.
     for (const wxString& prefix : r.accounts[0])
-        brut -= m_totals.credit(false, 0, prefix, Tags::NotVirement);
+        brut -= totals.credit(false, 0, prefix, Tags::NotVirement);
     for (const wxString& prefix : r.accounts[1])
-        amort += m_totals.debit(false, 0, prefix, Tags::NotVirement);
+        amort += totals.debit(false, 0, prefix, Tags::NotVirement);
     for (const wxString& prefix : r.accounts[2])
-        prix -= m_totals.credit(false, 0, prefix);
+        prix -= totals.credit(false, 0, prefix);
     return talAnnexePMVCLine(r.ref, brut, amort, prix);
+}
+
+talLedgerTotals talReferenceManager::ledgerTotals() const
+{
+    talLedgerTotals totals;
+    if (m_ledger != nullptr)
+        totals.build(m_ledger->getAccounts(), m_ledger->getResultAccounts());
+    return totals;
+}
+
+namespace {
+
+template <class Line>
+wxArrayString refsOf(const std::vector<Line>& lines)
+{
+    wxArrayString refs;
+    for (const Line& line : lines)
+        refs.Add(line.getRef());
+    return refs;
+}
+
+}  // namespace
+
+talAnnexeImmoLine talReferenceManager::generateAnnexeImmoLine(const wxXmlNode* node) const
+{
+    return immoLine(talReadAnnexRule(node, talAnnexSection::immobilisations, refsOf(m_immos)), ledgerTotals());
+}
+
+talAnnexeAmortLine talReferenceManager::generateAnnexeAmortLine(const wxXmlNode* node) const
+{
+    return amortLine(talReadAnnexRule(node, talAnnexSection::amortissements, refsOf(m_amorts)), ledgerTotals());
+}
+
+talAnnexeProvLine talReferenceManager::generateAnnexeProvLine(const wxXmlNode* node) const
+{
+    return provLine(talReadAnnexRule(node, talAnnexSection::provisions, refsOf(m_provs)), ledgerTotals());
+}
+
+talAnnexePMVCLine talReferenceManager::generateAnnexePMVCLine(const wxXmlNode* node) const
+{
+    return pmvcLine(talReadAnnexRule(node, talAnnexSection::pmvalues, refsOf(m_pmvcs)), ledgerTotals());
+}
+
+namespace {
+
+// A column of the first annex line of that name; a missing name is logged and gives 0.
+template <class Line>
+double annexValue(const std::vector<Line>& lines, const wxString& ref, double (Line::*column)() const,
+                  const char* missing)
+{
+    for (const Line& line : lines)
+        if (line.getRef() == ref)
+            return (line.*column)();
+    wxLogError("%s", wxString::FromUTF8(missing) + ref);
+    return 0.0;
+}
+
+template <class Line>
+double annexSum(const std::vector<Line>& lines, const wxArrayString& refs, double (Line::*column)() const,
+                const char* missing)
+{
+    double sum = 0.0;
+    for (const wxString& ref : refs)
+        sum += annexValue(lines, ref, column, missing);
+    return sum;
+}
+
+const char kMissingImmo[] = "Référence Immo manquante ";
+const char kMissingAmort[] = "Référence Amort manquante ";
+const char kMissingProv[] = "Référence provision manquante ";
+const char kMissingPmvc[] = "Référence PMVC manquante ";
+
+}  // namespace
+
+double talReferenceManager::getImmoOuverture(const wxString& ref) const
+{
+    return annexValue(m_immos, ref, &talAnnexeImmoLine::getOuverture, kMissingImmo);
+}
+
+double talReferenceManager::getImmoOuverture(const wxArrayString& refs) const
+{
+    return annexSum(m_immos, refs, &talAnnexeImmoLine::getOuverture, kMissingImmo);
+}
+
+double talReferenceManager::getImmoAug1(const wxString& ref) const
+{
+    return annexValue(m_immos, ref, &talAnnexeImmoLine::getAug1, kMissingImmo);
+}
+
+double talReferenceManager::getImmoAug1(const wxArrayString& refs) const
+{
+    return annexSum(m_immos, refs, &talAnnexeImmoLine::getAug1, kMissingImmo);
+}
+
+double talReferenceManager::getImmoAug2(const wxString& ref) const
+{
+    return annexValue(m_immos, ref, &talAnnexeImmoLine::getAug2, kMissingImmo);
+}
+
+double talReferenceManager::getImmoAug2(const wxArrayString& refs) const
+{
+    return annexSum(m_immos, refs, &talAnnexeImmoLine::getAug2, kMissingImmo);
+}
+
+double talReferenceManager::getImmoAug3(const wxString& ref) const
+{
+    return annexValue(m_immos, ref, &talAnnexeImmoLine::getAug3, kMissingImmo);
+}
+
+double talReferenceManager::getImmoAug3(const wxArrayString& refs) const
+{
+    return annexSum(m_immos, refs, &talAnnexeImmoLine::getAug3, kMissingImmo);
+}
+
+double talReferenceManager::getImmoDim1(const wxString& ref) const
+{
+    return annexValue(m_immos, ref, &talAnnexeImmoLine::getDim1, kMissingImmo);
+}
+
+double talReferenceManager::getImmoDim1(const wxArrayString& refs) const
+{
+    return annexSum(m_immos, refs, &talAnnexeImmoLine::getDim1, kMissingImmo);
+}
+
+double talReferenceManager::getImmoDim2(const wxString& ref) const
+{
+    return annexValue(m_immos, ref, &talAnnexeImmoLine::getDim2, kMissingImmo);
+}
+
+double talReferenceManager::getImmoDim2(const wxArrayString& refs) const
+{
+    return annexSum(m_immos, refs, &talAnnexeImmoLine::getDim2, kMissingImmo);
+}
+
+double talReferenceManager::getAmortOuverture(const wxString& ref) const
+{
+    return annexValue(m_amorts, ref, &talAnnexeAmortLine::getOuverture, kMissingAmort);
+}
+
+double talReferenceManager::getAmortOuverture(const wxArrayString& refs) const
+{
+    return annexSum(m_amorts, refs, &talAnnexeAmortLine::getOuverture, kMissingAmort);
+}
+
+double talReferenceManager::getAmortDotation(const wxString& ref) const
+{
+    return annexValue(m_amorts, ref, &talAnnexeAmortLine::getDotation, kMissingAmort);
+}
+
+double talReferenceManager::getAmortDotation(const wxArrayString& refs) const
+{
+    return annexSum(m_amorts, refs, &talAnnexeAmortLine::getDotation, kMissingAmort);
+}
+
+double talReferenceManager::getAmortReprise(const wxString& ref) const
+{
+    return annexValue(m_amorts, ref, &talAnnexeAmortLine::getReprise, kMissingAmort);
+}
+
+double talReferenceManager::getAmortReprise(const wxArrayString& refs) const
+{
+    return annexSum(m_amorts, refs, &talAnnexeAmortLine::getReprise, kMissingAmort);
+}
+
+double talReferenceManager::getProvOuverture(const wxString& ref) const
+{
+    return annexValue(m_provs, ref, &talAnnexeProvLine::getOuverture, kMissingProv);
+}
+
+double talReferenceManager::getProvOuverture(const wxArrayString& refs) const
+{
+    return annexSum(m_provs, refs, &talAnnexeProvLine::getOuverture, kMissingProv);
+}
+
+double talReferenceManager::getProvDotationExp(const wxString& ref) const
+{
+    return annexValue(m_provs, ref, &talAnnexeProvLine::getDotationExp, kMissingProv);
+}
+
+double talReferenceManager::getProvDotationExp(const wxArrayString& refs) const
+{
+    return annexSum(m_provs, refs, &talAnnexeProvLine::getDotationExp, kMissingProv);
+}
+
+double talReferenceManager::getProvDotationFin(const wxString& ref) const
+{
+    return annexValue(m_provs, ref, &talAnnexeProvLine::getDotationFin, kMissingProv);
+}
+
+double talReferenceManager::getProvDotationFin(const wxArrayString& refs) const
+{
+    return annexSum(m_provs, refs, &talAnnexeProvLine::getDotationFin, kMissingProv);
+}
+
+double talReferenceManager::getProvDotationHao(const wxString& ref) const
+{
+    return annexValue(m_provs, ref, &talAnnexeProvLine::getDotationHao, kMissingProv);
+}
+
+double talReferenceManager::getProvDotationHao(const wxArrayString& refs) const
+{
+    return annexSum(m_provs, refs, &talAnnexeProvLine::getDotationHao, kMissingProv);
+}
+
+double talReferenceManager::getProvRepriseExp(const wxString& ref) const
+{
+    return annexValue(m_provs, ref, &talAnnexeProvLine::getRepriseExp, kMissingProv);
+}
+
+double talReferenceManager::getProvRepriseExp(const wxArrayString& refs) const
+{
+    return annexSum(m_provs, refs, &talAnnexeProvLine::getRepriseExp, kMissingProv);
+}
+
+double talReferenceManager::getProvRepriseFin(const wxString& ref) const
+{
+    return annexValue(m_provs, ref, &talAnnexeProvLine::getRepriseFin, kMissingProv);
+}
+
+double talReferenceManager::getProvRepriseFin(const wxArrayString& refs) const
+{
+    return annexSum(m_provs, refs, &talAnnexeProvLine::getRepriseFin, kMissingProv);
+}
+
+double talReferenceManager::getProvRepriseHao(const wxString& ref) const
+{
+    return annexValue(m_provs, ref, &talAnnexeProvLine::getRepriseHao, kMissingProv);
+}
+
+double talReferenceManager::getProvRepriseHao(const wxArrayString& refs) const
+{
+    return annexSum(m_provs, refs, &talAnnexeProvLine::getRepriseHao, kMissingProv);
+}
+
+double talReferenceManager::getPmvcBrut(const wxString& ref) const
+{
+    return annexValue(m_pmvcs, ref, &talAnnexePMVCLine::getBrut, kMissingPmvc);
+}
+
+double talReferenceManager::getPmvcBrut(const wxArrayString& refs) const
+{
+    return annexSum(m_pmvcs, refs, &talAnnexePMVCLine::getBrut, kMissingPmvc);
+}
+
+double talReferenceManager::getPmvcAmort(const wxString& ref) const
+{
+    return annexValue(m_pmvcs, ref, &talAnnexePMVCLine::getAmort, kMissingPmvc);
+}
+
+double talReferenceManager::getPmvcAmort(const wxArrayString& refs) const
+{
+    return annexSum(m_pmvcs, refs, &talAnnexePMVCLine::getAmort, kMissingPmvc);
+}
+
+double talReferenceManager::getPmvcPrix(const wxString& ref) const
+{
+    return annexValue(m_pmvcs, ref, &talAnnexePMVCLine::getPrix, kMissingPmvc);
+}
+
+double talReferenceManager::getPmvcPrix(const wxArrayString& refs) const
+{
+    return annexSum(m_pmvcs, refs, &talAnnexePMVCLine::getPrix, kMissingPmvc);
 }
 
 bool talReferenceManager::integriteBilan()

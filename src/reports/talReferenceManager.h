@@ -48,6 +48,8 @@ public:
     // found ("provisions" is optional); false when the configuration document is
     // not loaded. The rules are read, and their faults logged, at the next run.
     bool init(talFileFormat* fso, talGrandLivreData* ledger, bool budget);
+    // True when init found any of the five sections.
+    bool hasRuleSections() const;
     bool isBudget() const { return m_budget; }
 
     // Reads the ledger's per-year arrays for a run (called by generate).
@@ -58,6 +60,68 @@ public:
     // nodes of the reporting tree, in the order references, immobilisations,
     // amortissements, cessions, provisions (talReportingData.h).
     std::vector<std::unique_ptr<wxXmlNode>> generate(bool exportNodes);
+
+    // The writers of the reporting data over the last run, one per kind: with
+    // false, a new node (owned by the caller) holding one "element" per line;
+    // with true, no node, and the keys of every value in *text filled
+    // (talReportingData.h).
+    wxXmlNode* exportReferences(bool text, wxString* out) const;
+    wxXmlNode* exportImmos(bool text, wxString* out) const;
+    wxXmlNode* exportAmorts(bool text, wxString* out) const;
+    wxXmlNode* exportPMVCs(bool text, wxString* out) const;
+    wxXmlNode* exportProvs(bool text, wxString* out) const;
+
+    // One annex line of a rule element of its section (the sections' grammar:
+    // talStatementRules.h), computed from the ledger as the last run read it; a
+    // "sum" (or "minus") names a line of the list as it stands, the first of
+    // that name. generate builds every line so.
+    talAnnexeImmoLine generateAnnexeImmoLine(const wxXmlNode* node) const;
+    talAnnexeAmortLine generateAnnexeAmortLine(const wxXmlNode* node) const;
+    talAnnexeProvLine generateAnnexeProvLine(const wxXmlNode* node) const;
+    talAnnexePMVCLine generateAnnexePMVCLine(const wxXmlNode* node) const;
+
+    // A column of the first annex line of that name in the last run; a name no
+    // line has is logged ("Référence Immo manquante ", "… Amort …",
+    // "… provision …", "… PMVC …" and the name) and gives 0. The list forms add
+    // the names in order.
+    double getImmoOuverture(const wxString& ref) const;
+    double getImmoOuverture(const wxArrayString& refs) const;
+    double getImmoAug1(const wxString& ref) const;
+    double getImmoAug1(const wxArrayString& refs) const;
+    double getImmoAug2(const wxString& ref) const;
+    double getImmoAug2(const wxArrayString& refs) const;
+    double getImmoAug3(const wxString& ref) const;
+    double getImmoAug3(const wxArrayString& refs) const;
+    double getImmoDim1(const wxString& ref) const;
+    double getImmoDim1(const wxArrayString& refs) const;
+    double getImmoDim2(const wxString& ref) const;
+    double getImmoDim2(const wxArrayString& refs) const;
+    double getAmortOuverture(const wxString& ref) const;
+    double getAmortOuverture(const wxArrayString& refs) const;
+    double getAmortDotation(const wxString& ref) const;
+    double getAmortDotation(const wxArrayString& refs) const;
+    double getAmortReprise(const wxString& ref) const;
+    double getAmortReprise(const wxArrayString& refs) const;
+    double getProvOuverture(const wxString& ref) const;
+    double getProvOuverture(const wxArrayString& refs) const;
+    double getProvDotationExp(const wxString& ref) const;
+    double getProvDotationExp(const wxArrayString& refs) const;
+    double getProvDotationFin(const wxString& ref) const;
+    double getProvDotationFin(const wxArrayString& refs) const;
+    double getProvDotationHao(const wxString& ref) const;
+    double getProvDotationHao(const wxArrayString& refs) const;
+    double getProvRepriseExp(const wxString& ref) const;
+    double getProvRepriseExp(const wxArrayString& refs) const;
+    double getProvRepriseFin(const wxString& ref) const;
+    double getProvRepriseFin(const wxArrayString& refs) const;
+    double getProvRepriseHao(const wxString& ref) const;
+    double getProvRepriseHao(const wxArrayString& refs) const;
+    double getPmvcBrut(const wxString& ref) const;
+    double getPmvcBrut(const wxArrayString& refs) const;
+    double getPmvcAmort(const wxString& ref) const;
+    double getPmvcAmort(const wxArrayString& refs) const;
+    double getPmvcPrix(const wxString& ref) const;
+    double getPmvcPrix(const wxArrayString& refs) const;
 
     // Recomputes, then tells whether total assets (line "BZ") equal total
     // liabilities (line "DZ") for the current year at the document's precision.
@@ -136,10 +200,13 @@ private:
     double accounts(int k, const wxString& prefix, bool result, Query query) const;
 
     void evaluate(const talStatementRule& rule, int years);
-    talAnnexeImmoLine immoLine(const talAnnexRule& rule) const;
-    talAnnexeAmortLine amortLine(const talAnnexRule& rule) const;
-    talAnnexeProvLine provLine(const talAnnexRule& rule) const;
-    talAnnexePMVCLine pmvcLine(const talAnnexRule& rule) const;
+    // An annex line of its rule, from the ledger's totals.
+    talAnnexeImmoLine immoLine(const talAnnexRule& rule, const talLedgerTotals& totals) const;
+    talAnnexeAmortLine amortLine(const talAnnexRule& rule, const talLedgerTotals& totals) const;
+    talAnnexeProvLine provLine(const talAnnexRule& rule, const talLedgerTotals& totals) const;
+    talAnnexePMVCLine pmvcLine(const talAnnexRule& rule, const talLedgerTotals& totals) const;
+    // The ledger's totals as posted now (outside a run).
+    talLedgerTotals ledgerTotals() const;
 
     wxXmlNode* m_referencesNode = nullptr;
     wxXmlNode* m_immobilisationsNode = nullptr;

@@ -16,6 +16,30 @@ wxString genRefKey(const wxString& ref, const wxString& attribute)
 
 namespace {
 
+// A value as a key of a text receives it: C notation, "0" for nothing.
+wxString keyValue(const wxString& printed)
+{
+    wxString value = printed.empty() ? wxString("0") : printed;
+    value.Replace(",", ".");
+    return value;
+}
+
+}  // namespace
+
+void exportRef(const wxString& ref, const wxString& attribute, wxString value, wxXmlNode* element, wxString* text)
+{
+    if (ref.empty())
+        return;
+    if (text) {
+        value = keyValue(value);
+        text->Replace(genRefKey(ref, attribute), value);
+    }
+    if (element)
+        element->AddAttribute(attribute, value);
+}
+
+namespace {
+
 // Where the writers put each value: an element per line (tree form), or the
 // key of each value (text form).
 class Sink {
@@ -48,8 +72,7 @@ public:
     }
     void value(const wxString& attribute, const wxString& printed) override
     {
-        if (!m_ref.empty())
-            m_last->AddAttribute(attribute, printed);
+        exportRef(m_ref, attribute, printed, m_last, nullptr);
     }
     const wxArrayString& options() const override { return m_options; }
     std::vector<std::unique_ptr<wxXmlNode>> take() { return std::move(m_nodes); }
@@ -70,12 +93,10 @@ public:
     {
         if (m_ref.empty())
             return;
-        wxString text = printed.empty() ? wxString("0") : printed;
-        text.Replace(",", ".");
         const wxString key = genRefKey(m_ref, attribute);
         m_longest = std::max(m_longest, key.length());
         // The first line of a name gives the values.
-        m_values.emplace(key, text);
+        m_values.emplace(key, keyValue(printed));
     }
     const wxArrayString& options() const override { return m_options; }
 
@@ -216,13 +237,29 @@ const AnnexColumn<talAnnexeProvLine> kProvColumns[] = {
     {"cloture", &talAnnexeProvLine::printCloture},
 };
 
+void writeKind(const talReferenceManager& engine, talReportingKind kind, Sink& sink)
+{
+    switch (kind) {
+    case talReportingKind::references: writeReferences(engine.getReferences(), sink); break;
+    case talReportingKind::immobilisations:
+        writeAnnex("immobilisations", engine.getImmoLines(), kImmoColumns, sink);
+        break;
+    case talReportingKind::amortissements:
+        writeAnnex("amortissements", engine.getAmortLines(), kAmortColumns, sink);
+        break;
+    case talReportingKind::cessions: writeAnnex("cessions", engine.getPMVCLines(), kPMVCColumns, sink); break;
+    case talReportingKind::provisions: writeAnnex("provisions", engine.getProvLines(), kProvColumns, sink); break;
+    }
+}
+
+const talReportingKind kKinds[] = {talReportingKind::references, talReportingKind::immobilisations,
+                                   talReportingKind::amortissements, talReportingKind::cessions,
+                                   talReportingKind::provisions};
+
 void writeAll(const talReferenceManager& engine, Sink& sink)
 {
-    writeReferences(engine.getReferences(), sink);
-    writeAnnex("immobilisations", engine.getImmoLines(), kImmoColumns, sink);
-    writeAnnex("amortissements", engine.getAmortLines(), kAmortColumns, sink);
-    writeAnnex("cessions", engine.getPMVCLines(), kPMVCColumns, sink);
-    writeAnnex("provisions", engine.getProvLines(), kProvColumns, sink);
+    for (talReportingKind kind : kKinds)
+        writeKind(engine, kind, sink);
 }
 
 wxString dateText(const wxDateTime& date)
@@ -232,11 +269,20 @@ wxString dateText(const wxDateTime& date)
 
 }  // namespace
 
-std::vector<std::unique_ptr<wxXmlNode>> talReportingNodes(const talReferenceManager& engine)
+wxXmlNode* talExportReportingKind(const talReferenceManager& engine, talReportingKind kind, bool asText,
+                                  wxString* text)
 {
+    if (asText) {
+        if (text) {
+            KeySink sink;
+            writeKind(engine, kind, sink);
+            sink.fill(*text);
+        }
+        return nullptr;
+    }
     TreeSink sink;
-    writeAll(engine, sink);
-    return sink.take();
+    writeKind(engine, kind, sink);
+    return sink.take().front().release();
 }
 
 std::unique_ptr<wxXmlNode> talExportReporting(talReferenceManager& engine)

@@ -313,6 +313,40 @@ int disposalKind(Reader& reader, const wxXmlNode* compt, const wxString&)
     return -1;
 }
 
+// One child of an annex section: a line of it (an element that is not "element" gives an empty line).
+talAnnexRule readAnnexElement(Reader& reader, const wxXmlNode* node, const AnnexKind& kind, const RefSet& allRefs)
+{
+    talAnnexRule line;
+    if (node->GetType() != wxXML_ELEMENT_NODE || node->GetName() != "element") {
+        reader.fault("E266 Noeud element attendu obtenu: " + node->GetName());
+        return line;
+    }
+    if (!node->GetAttribute("ref", &line.ref))
+        reader.fault(" E257c L'attribut ref est introuvable");
+    const wxString missing = wxString::FromUTF8(kind.missingReference);
+    for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
+        if (child->GetType() != wxXML_ELEMENT_NODE)
+            continue;
+        const wxString& name = child->GetName();
+        wxString value;
+        if (name == "compt") {
+            const bool hasPrefix = reader.requiredPrefix(child, "num", line.ref, value);
+            const int k = kind.accountKind(reader, child, line.ref);
+            if (hasPrefix && k >= 0)
+                line.accounts[k].push_back(value);
+        } else if (name == "sum" || (kind.hasMinus && name == "minus")) {
+            if (!child->GetAttribute("ref", &value))
+                reader.fault(" E257c L'attribut ref est introuvable");
+            else
+                reader.resolveInto(name == "sum" ? line.sum : line.minus, value, missing, name, line.ref, child,
+                                   allRefs);
+        } else {
+            reader.fault(kind.unexpectedChild);
+        }
+    }
+    return line;
+}
+
 void readAnnex(Reader& reader, wxXmlNode* section, const AnnexKind& kind, std::vector<talAnnexRule>& lines)
 {
     reader.newSection();
@@ -320,43 +354,32 @@ void readAnnex(Reader& reader, wxXmlNode* section, const AnnexKind& kind, std::v
     for (const wxXmlNode* node = section->GetChildren(); node; node = node->GetNext())
         if (isElement(node, "element") && node->HasAttribute("ref"))
             allRefs.insert(node->GetAttribute("ref"));
-    const wxString missing = wxString::FromUTF8(kind.missingReference);
 
     for (const wxXmlNode* node = section->GetChildren(); node; node = node->GetNext()) {
         // Comments and text are not lines of the annex.
         if (node->GetType() != wxXML_ELEMENT_NODE)
             continue;
-        talAnnexRule line;
-        if (node->GetName() != "element") {
-            reader.fault("E266 Noeud element attendu obtenu: " + node->GetName());
-            lines.push_back(line);
-            continue;
-        }
-        if (!node->GetAttribute("ref", &line.ref))
-            reader.fault(" E257c L'attribut ref est introuvable");
-        for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
-            if (child->GetType() != wxXML_ELEMENT_NODE)
-                continue;
-            const wxString& name = child->GetName();
-            wxString value;
-            if (name == "compt") {
-                const bool hasPrefix = reader.requiredPrefix(child, "num", line.ref, value);
-                const int k = kind.accountKind(reader, child, line.ref);
-                if (hasPrefix && k >= 0)
-                    line.accounts[k].push_back(value);
-            } else if (name == "sum" || (kind.hasMinus && name == "minus")) {
-                if (!child->GetAttribute("ref", &value))
-                    reader.fault(" E257c L'attribut ref est introuvable");
-                else
-                    reader.resolveInto(name == "sum" ? line.sum : line.minus, value, missing, name, line.ref, child,
-                                       allRefs);
-            } else {
-                reader.fault(kind.unexpectedChild);
-            }
-        }
+        talAnnexRule line = readAnnexElement(reader, node, kind, allRefs);
         reader.named(line.ref, static_cast<int>(lines.size()));
         lines.push_back(std::move(line));
     }
+}
+
+const AnnexKind& annexKind(talAnnexSection section)
+{
+    static const AnnexKind immo = {"Référence Immo manquante ", "E383 Noeud compt ou sum attendu", false, singleKind};
+    static const AnnexKind amort = {"Référence Amort manquante ", "E383 Noeud compt ou sum attendu", false, singleKind};
+    static const AnnexKind prov = {"Référence provision manquante ", "E383 Noeud compt ou sum attendu", false,
+                                   provisionKind};
+    static const AnnexKind pmvc = {"Référence PMVC manquante ", "E383 Noeud compt ou sum ou minus attendu", true,
+                                   disposalKind};
+    switch (section) {
+    case talAnnexSection::immobilisations: return immo;
+    case talAnnexSection::amortissements: return amort;
+    case talAnnexSection::provisions: return prov;
+    case talAnnexSection::pmvalues: break;
+    }
+    return pmvc;
 }
 
 }  // namespace
@@ -373,22 +396,20 @@ talStatementRules talReadStatementRules(wxXmlNode* references, wxXmlNode* immobi
         reader.fault(wxString::FromUTF8("Erreur n°2782a Impossible d'accéder à la base de donnée des bilans"));
     }
 
-    static const AnnexKind immo = {"Référence Immo manquante ", "E383 Noeud compt ou sum attendu", false, singleKind};
-    static const AnnexKind amort = {"Référence Amort manquante ", "E383 Noeud compt ou sum attendu", false, singleKind};
-    static const AnnexKind prov = {"Référence provision manquante ", "E383 Noeud compt ou sum attendu", false,
-                                   provisionKind};
-    static const AnnexKind pmvc = {"Référence PMVC manquante ", "E383 Noeud compt ou sum ou minus attendu", true,
-                                   disposalKind};
     const struct {
         wxXmlNode* node;
         const AnnexKind& kind;
         std::vector<talAnnexRule>& lines;
         const char* missingSection;
     } annexes[] = {
-        {immobilisations, immo, rules.immobilisations, "Erreur n°2782b au noeud des immobilisations"},
-        {pmvalues, pmvc, rules.pmvalues, "Erreur n°2782e au noeud des plus et moins-values de cession"},
-        {amortissements, amort, rules.amortissements, "Erreur n°2782c au noeud des amortissements"},
-        {provisions, prov, rules.provisions, "Erreur n°2782d au noeud des provisions"},
+        {immobilisations, annexKind(talAnnexSection::immobilisations), rules.immobilisations,
+         "Erreur n°2782b au noeud des immobilisations"},
+        {pmvalues, annexKind(talAnnexSection::pmvalues), rules.pmvalues,
+         "Erreur n°2782e au noeud des plus et moins-values de cession"},
+        {amortissements, annexKind(talAnnexSection::amortissements), rules.amortissements,
+         "Erreur n°2782c au noeud des amortissements"},
+        {provisions, annexKind(talAnnexSection::provisions), rules.provisions,
+         "Erreur n°2782d au noeud des provisions"},
     };
     for (const auto& annex : annexes) {
         if (annex.node != nullptr)
@@ -397,4 +418,13 @@ talStatementRules talReadStatementRules(wxXmlNode* references, wxXmlNode* immobi
             reader.fault(wxGetTranslation(wxString::FromUTF8(annex.missingSection)));
     }
     return rules;
+}
+
+talAnnexRule talReadAnnexRule(const wxXmlNode* node, talAnnexSection section, const wxArrayString& lineRefs)
+{
+    talStatementRules faults;
+    Reader reader(faults);
+    for (std::size_t i = 0; i < lineRefs.size(); ++i)
+        reader.named(lineRefs[i], static_cast<int>(i));
+    return readAnnexElement(reader, node, annexKind(section), RefSet());
 }

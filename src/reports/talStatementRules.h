@@ -90,3 +90,9 @@ struct talStatementRules {
 // Reads the five sections (each may be null: its absence is reported).
 talStatementRules talReadStatementRules(wxXmlNode* references, wxXmlNode* immobilisations,
                                         wxXmlNode* amortissements, wxXmlNode* provisions, wxXmlNode* pmvalues);
+
+enum class talAnnexSection { immobilisations, amortissements, provisions, pmvalues };
+// One child of an annex section read as the section reads it (its faults
+// logged), its "sum" and "minus" names resolved among the lines named so far
+// (lineRefs: their references in order; the first of a name is the one found).
+talAnnexRule talReadAnnexRule(const wxXmlNode* node, talAnnexSection section, const wxArrayString& lineRefs);

@@ -163,10 +163,16 @@ TEST(talChartFile, AddingByNumberMakesTheMissingParentsWithTheSameTitle)
         {"", "nothing", 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(talAddAccountByNumber(host.plan, c.number, c.title), c.made) << c.number;
+        EXPECT_EQ(talAddAccountByNumber(host.plan, c.number, c.title, &host), c.made) << c.number;
     EXPECT_EQ(talShapeOf(host.plan), "4(40(401(4011 4012 4013))) 6(60(601(6011 6012)))");
     EXPECT_EQ(talChartOfAccounts::retrieveName2(host.plan, "60", 0), "Achats locaux");
     EXPECT_EQ(talChartOfAccounts::retrieveName2(host.plan, "4011", 0), "Fournisseurs locaux");
+    // Each account made is told to the add hook once it is in the chart, parents first.
+    const std::vector<wxString> told = {"add 6 Achats locaux ",       "add 60 Achats locaux 6",
+                                        "add 601 Achats locaux 60",   "add 6011 Achats locaux 601",
+                                        "add 4013 Autres 401",        "add 6012 Second 601"};
+    EXPECT_EQ(host.accountHooks, told);
+    EXPECT_EQ(host.modified, 6);
 }
 
 TEST_F(talChartFileTest, TheQuestionDecidesBetweenReplacingAndMerging)

@@ -213,6 +213,35 @@ TEST_F(talAccountingTest, InitNotesStoresTheFreshInstanceUnderAQuotedKey)
     EXPECT_EQ(host.modified, 1);
 }
 
+// The notes the statements page embeds: the stored ones of the year and kind,
+// else fresh ones from the main window, which the document does not keep.
+TEST_F(talAccountingTest, TheCurrentNotesAreTheStoredOnesElseFreshOnes)
+{
+    start(journal("Banque"), "<instances><realisation><instance exercice=\"2023\"><n>old</n></instance>"
+                             "<instance exercice=\"2024\"><n>l'an</n></instance></realisation></instances>"
+                             "<balances><balance date=\"2024-01-01 00:00:00:000\" realisation=\"true\"/></balances>");
+    ASSERT_EQ(talExoYears.size(), 1u);
+    ASSERT_EQ(talExoYears[0], "2024");
+    talCurrentSystem = talSystem("SYSCOHADA2017_CG", "SYSCOHADA2017_SN");
+    const wxXmlNode* stored = accounting->getCurrentInstanceNode();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->GetChildren()->GetNodeContent(), "l'an");
+    EXPECT_EQ(accounting->getCurrentInstanceText(), "\n<instance exercice=\"2024\">\n  <n>l'an</n>\n</instance>\n");
+    EXPECT_EQ(accounting->getCurrentInstanceTextEncoded(), "<instance exercice=\"2024\">  <n>l&apos;an</n></instance>");
+    EXPECT_TRUE(host.calls.empty());
+
+    // A forecast controller has no stored notes: the main window makes fresh ones, not stored.
+    talAccounting forecast(true, &fso, &host);
+    EXPECT_EQ(forecast.getCurrentInstanceNode(), nullptr);
+    EXPECT_EQ(forecast.getCurrentInstanceText(), "");
+    host.freshInstance = "<instance exercice=\"2024\"/>";
+    EXPECT_EQ(forecast.getCurrentInstanceText(), "\n<instance exercice=\"2024\"/>\n");
+    EXPECT_EQ(host.calls, (std::vector<wxString>{"createInstance prevision SYSCOHADA2017_SN 2024 ",
+                                                 "createInstance prevision SYSCOHADA2017_SN 2024 "}));
+    EXPECT_EQ(forecast.getCurrentInstanceNode(), nullptr);
+    EXPECT_EQ(host.modified, 0);
+}
+
 TEST_F(talAccountingTest, InitNotesOnAPageThatIsNoWebViewRunsNoScriptWhenTheStatementsDoNotShow)
 {
     struct NoStatements : talFakeHost {

@@ -236,6 +236,33 @@ TEST_F(talNotesStorageTest, EnterpriseAttributesAreRewrittenLastAndInOrder)
     EXPECT_EQ(talCurrentEnterpriseInfo().name, info.name);
 }
 
+namespace {
+
+int documentChanges = 0;
+void countDocumentChange() { ++documentChanges; }
+
+}  // namespace
+
+TEST_F(talNotesStorageTest, EachEnterpriseSettingMarksTheDocumentModified)
+{
+    documentChanges = 0;
+    talSetEnterpriseChangedHook(countDocumentChange);
+    EXPECT_TRUE(setEnterpriseName("Nom"));
+    EXPECT_TRUE(setEnterpriseAddress("Adresse"));
+    EXPECT_TRUE(setEnterpriseId("ID"));
+    EXPECT_TRUE(setPrecisionDecimale(7));
+    EXPECT_EQ(documentChanges, 4);
+    EXPECT_EQ(talPrecisionDecimale, talMaxPrecisionDecimale);
+    talApplyEnterpriseInfo(talEnterpriseInfo{"N", "A", "I", 2});
+    EXPECT_EQ(documentChanges, 8);
+
+    // Without a main window nothing is marked, and the settings still hold.
+    talSetEnterpriseChangedHook(nullptr);
+    EXPECT_TRUE(setEnterpriseName("Seul"));
+    EXPECT_EQ(documentChanges, 8);
+    EXPECT_EQ(talTheEnterpriseName, "Seul");
+}
+
 TEST_F(talNotesStorageTest, EnterpriseAttributesNeedTheDocumentsExerciceElement)
 {
     const char* documents[] = {

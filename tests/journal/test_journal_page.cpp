@@ -745,4 +745,33 @@ TEST_F(talJournalTextsTest, RowsOfAnEntryInBothTexts)
                                     "412;;Clients;0\n;;Description: Facture X - Criteria: \n");
 }
 
+// The texts are made of the head, each entry's date row, line rows and description
+// row, and the tail: each piece appends its own rows to both texts.
+TEST_F(talJournalTextsTest, EachPieceAppendsItsRowsToBothTexts)
+{
+    add(talEntry(day(15, wxDateTime::Mar), "Facture X",
+                 {talLine(TAL_MVT_DEBIT, "601", "1500.5"), talLine(TAL_MVT_CREDIT, "4019", "1500.5")}));
+    page->init("");
+    const wxString whole = page->getCode();
+    const wxString wholeText = page->exporter();
+    ASSERT_FALSE(page->getShownArticles().empty());
+    talArticle* entry = page->getShownArticles().front();
+    ASSERT_TRUE(entry->hasMouvement());
+
+    page->init("aucune ecriture ne porte ce texte");
+    const wxString bare = page->getCode();   // the head, then the tail
+    const size_t headLength = bare.length() - wxString("</table></div></body></html>").length();
+    ASSERT_TRUE(whole.StartsWith(bare.Left(headLength)));
+    page->addArticle(nullptr);
+    page->addArticle(entry);
+    for (const auto& line : entry->getMouvements())
+        page->addMouvement(*line);
+    page->addComment(*entry);
+    EXPECT_EQ(page->getCode(), bare + whole.Mid(headLength, whole.length() - bare.length()));
+    EXPECT_EQ(page->exporter(), wholeText);
+    page->addPageHead();
+    EXPECT_TRUE(page->getCode().EndsWith(bare.Left(headLength)));
+    EXPECT_EQ(page->exporter(), wholeText);
+}
+
 }  // namespace

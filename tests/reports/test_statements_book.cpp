@@ -4,6 +4,8 @@
 // acquisition, the disposal of a lorry with its gain, a loan, provisions allowed
 // and reversed and the year's depreciation.
 #include <algorithm>
+#include <initializer_list>
+#include <memory>
 
 #include <wx/ffile.h>
 #include <wx/intl.h>
@@ -258,4 +260,236 @@ TEST_F(talStatementsBookTest, TextFormFillsTheKeysInCNotation)
     EXPECT_EQ(text, "<c>20700000.00</c><c>20700.00</c><c>23.21</c><c>40.00 %</c>"
                     "<c>0</c><c>__BZ.net__</c><c>__zz.net__</c><c>_15000000.00</c>"
                     "<c>600000.00</c><c>200000.00</c><c>50000.00</c>");
+}
+
+namespace {
+
+using Lookup = double (talReferenceManager::*)(const wxString&) const;
+using ListLookup = double (talReferenceManager::*)(const wxArrayString&) const;
+
+wxArrayString names(std::initializer_list<const char*> refs)
+{
+    wxArrayString list;
+    for (const char* ref : refs)
+        list.Add(ref);
+    return list;
+}
+
+// A rule element of the configuration's annex section, or null.
+wxXmlNode* annexElement(talFileFormat& rules, const wxString& section, const wxString& ref)
+{
+    for (wxXmlNode* model = rules.getFunc().GetRoot()->GetChildren(); model; model = model->GetNext())
+        for (wxXmlNode* s = model->GetChildren(); s; s = s->GetNext())
+            if (s->GetName() == section)
+                for (wxXmlNode* e = s->GetChildren(); e; e = e->GetNext())
+                    if (e->GetAttribute("ref") == ref)
+                        return e;
+    return nullptr;
+}
+
+std::unique_ptr<wxXmlNode> parsed(const wxString& text)
+{
+    wxXmlDocument doc;
+    wxStringInputStream in(text);
+    EXPECT_TRUE(doc.Load(in)) << text;
+    return std::unique_ptr<wxXmlNode>(doc.DetachRoot());
+}
+
+wxString xmlOf(const wxXmlNode& node)
+{
+    wxXmlDocument doc;
+    doc.SetRoot(new wxXmlNode(node));
+    wxString text;
+    wxStringOutputStream out(&text, wxConvUTF8);
+    doc.Save(out, 2);
+    return text;
+}
+
+}  // namespace
+
+TEST_F(talStatementsBookTest, AnnexLookupsGiveTheHandCheckedFigures)
+{
+    engine.generate(false);
+    struct Case {
+        Lookup lookup;
+        const char* ref;
+        double value;
+    };
+    const Case cases[] = {
+        {&talReferenceManager::getImmoOuverture, "IMM231", 10000000},
+        {&talReferenceManager::getImmoAug1, "IMM244", 800000},
+        {&talReferenceManager::getImmoAug2, "IMM232", 1000000},
+        {&talReferenceManager::getImmoAug3, "IMM244", 600000},
+        {&talReferenceManager::getImmoDim1, "IMM245", 2000000},
+        {&talReferenceManager::getImmoDim2, "IMM231", 1000000},
+        {&talReferenceManager::getAmortOuverture, "AM284", 1200000},
+        {&talReferenceManager::getAmortDotation, "AM283", 500000},
+        {&talReferenceManager::getAmortReprise, "AM284", 1200000},
+        {&talReferenceManager::getProvOuverture, "PR19", 400000},
+        {&talReferenceManager::getProvDotationExp, "PR19", 150000},
+        {&talReferenceManager::getProvDotationFin, "PR19", 50000},
+        {&talReferenceManager::getProvDotationHao, "PR19", 0},
+        {&talReferenceManager::getProvRepriseExp, "PR19", 100000},
+        {&talReferenceManager::getProvRepriseFin, "PR19", 0},
+        {&talReferenceManager::getProvRepriseHao, "PR19", 0},
+        {&talReferenceManager::getProvDotationExp, "PR194", 50000},   // "FIN" is no financial provision
+        {&talReferenceManager::getPmvcBrut, "CESS", 2000000},
+        {&talReferenceManager::getPmvcAmort, "CESS24", 1200000},
+        {&talReferenceManager::getPmvcPrix, "CESS", 1000000},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ((engine.*c.lookup)(c.ref), c.value) << c.ref;
+    EXPECT_TRUE(log().empty()) << log().texts().front();
+
+    // The list forms add the lines named, in order; an empty list is 0.
+    struct ListCase {
+        ListLookup lookup;
+        wxArrayString refs;
+        double value;
+    };
+    const ListCase lists[] = {
+        {&talReferenceManager::getImmoOuverture, names({"IMM231", "IMM244", "IMM245"}), 15000000},
+        {&talReferenceManager::getAmortDotation, names({"AM283", "AM284"}), 700000},
+        {&talReferenceManager::getProvRepriseExp, names({"PR19", "PR194"}), 100000},
+        {&talReferenceManager::getPmvcBrut, names({}), 0},
+    };
+    for (const ListCase& c : lists)
+        EXPECT_DOUBLE_EQ((engine.*c.lookup)(c.refs), c.value) << wxJoin(c.refs, ' ');
+
+    // A name no line has gives 0 and is told, in each list form too.
+    struct Missing {
+        Lookup lookup;
+        ListLookup listLookup;
+        const char* told;
+    };
+    const Missing missing[] = {
+        {&talReferenceManager::getImmoAug1, &talReferenceManager::getImmoAug1, "Référence Immo manquante ZZ"},
+        {&talReferenceManager::getAmortReprise, &talReferenceManager::getAmortReprise, "Référence Amort manquante ZZ"},
+        {&talReferenceManager::getProvOuverture, &talReferenceManager::getProvOuverture,
+         "Référence provision manquante ZZ"},
+        {&talReferenceManager::getPmvcPrix, &talReferenceManager::getPmvcPrix, "Référence PMVC manquante ZZ"},
+    };
+    for (const Missing& m : missing) {
+        log().clear();
+        EXPECT_DOUBLE_EQ((engine.*m.lookup)("ZZ"), 0);
+        EXPECT_EQ(log().texts(), std::vector<wxString>{wxString::FromUTF8(m.told)});
+        log().clear();
+        EXPECT_DOUBLE_EQ((engine.*m.listLookup)(names({"ZZ", "ZZ"})), 0);
+        EXPECT_EQ(log().texts().size(), 2u);
+        EXPECT_TRUE(log().has(wxString::FromUTF8(m.told), wxLOG_Error));
+    }
+}
+
+TEST_F(talStatementsBookTest, AnnexLinesOfARuleElementReadTheLedgerAndTheLinesAbove)
+{
+    engine.generate(false);
+    // The rule elements of the sections give the lines of the run.
+    const talAnnexeImmoLine total = engine.generateAnnexeImmoLine(annexElement(rules, "immobilisations", "IMMTOT"));
+    EXPECT_EQ(total.getRef(), "IMMTOT");
+    EXPECT_DOUBLE_EQ(total.getOuverture(), 15000000);
+    EXPECT_DOUBLE_EQ(total.getCloture(), 14400000);
+    const talAnnexeAmortLine lorry = engine.generateAnnexeAmortLine(annexElement(rules, "amortissements", "AM284"));
+    EXPECT_DOUBLE_EQ(lorry.getOuverture(), 1200000);
+    EXPECT_DOUBLE_EQ(lorry.getDotation(), 200000);
+    EXPECT_DOUBLE_EQ(lorry.getCloture(), 200000);
+    const talAnnexeProvLine litiges = engine.generateAnnexeProvLine(annexElement(rules, "provisions", "PR19"));
+    EXPECT_DOUBLE_EQ(litiges.getDotationFin(), 50000);
+    EXPECT_DOUBLE_EQ(litiges.getCloture(), 500000);
+    const talAnnexePMVCLine sold = engine.generateAnnexePMVCLine(annexElement(rules, "pmvalues", "CESS24"));
+    EXPECT_DOUBLE_EQ(sold.getVNC(), 800000);
+    EXPECT_DOUBLE_EQ(sold.getPMValue(), 200000);
+    EXPECT_TRUE(log().empty()) << log().texts().front();
+
+    // An element of one's own: accounts 244 and 245 with the line IMM231 added.
+    auto own = parsed("<element ref=\"X\"><compt num=\"24\"/><sum ref=\"IMM231\"/></element>");
+    const talAnnexeImmoLine x = engine.generateAnnexeImmoLine(own.get());
+    EXPECT_DOUBLE_EQ(x.getOuverture(), 15000000);
+    EXPECT_DOUBLE_EQ(x.getAug1(), 800000);
+    EXPECT_DOUBLE_EQ(x.getAug3(), 600000);
+    EXPECT_DOUBLE_EQ(x.getDim1(), 2000000);
+    EXPECT_DOUBLE_EQ(x.getDim2(), 1000000);
+    auto less = parsed("<element ref=\"Y\"><compt num=\"82\" type=\"prix\"/><minus ref=\"CESS24\"/></element>");
+    EXPECT_DOUBLE_EQ(engine.generateAnnexePMVCLine(less.get()).getPrix(), 0);
+
+    // A line no element above names adds nothing and is told; a node that is no element is an empty line.
+    auto unknown = parsed("<element ref=\"Z\"><compt num=\"283\"/><sum ref=\"NOPE\"/></element>");
+    EXPECT_DOUBLE_EQ(engine.generateAnnexeAmortLine(unknown.get()).getDotation(), 500000);
+    EXPECT_TRUE(log().contains(wxString::FromUTF8("Référence Amort manquante NOPE")));
+    auto other = parsed("<ligne ref=\"W\"><compt num=\"2\"/></ligne>");
+    const talAnnexeImmoLine w = engine.generateAnnexeImmoLine(other.get());
+    EXPECT_EQ(w.getRef(), "");
+    EXPECT_DOUBLE_EQ(w.getOuverture(), 0);
+    EXPECT_TRUE(log().has("E266 Noeud element attendu obtenu: ligne", wxLOG_Error));
+}
+
+TEST_F(talStatementsBookTest, EachWriterGivesItsKindOfTheReportingTreeOrFillsItsOwnKeys)
+{
+    talScopedLocale french("fr_FR.UTF-8");
+    ASSERT_TRUE(french.ok());
+    const std::unique_ptr<wxXmlNode> tree(talExportReporting(engine).release());
+    using Writer = wxXmlNode* (talReferenceManager::*)(bool, wxString*) const;
+    struct Case {
+        Writer writer;
+        const char* kind;
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {&talReferenceManager::exportReferences, "references", "__bz.net__", "20700000.00"},
+        {&talReferenceManager::exportImmos, "immobilisations", "__imm244.augmentation3__", "600000.00"},
+        {&talReferenceManager::exportAmorts, "amortissements", "__am283.dotation__", "500000.00"},
+        {&talReferenceManager::exportPMVCs, "cessions", "__cess.pmvalue__", "200000.00"},
+        {&talReferenceManager::exportProvs, "provisions", "__pr19.dotation_fin__", "50000.00"},
+    };
+    wxString keys;
+    for (const Case& c : cases)
+        keys << "<c>" << c.key << "</c>";
+    const wxXmlNode* kind = tree->GetChildren();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_NE(kind, nullptr);
+        ASSERT_EQ(kind->GetName(), c.kind);
+        const std::unique_ptr<wxXmlNode> node((engine.*c.writer)(false, nullptr));
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(xmlOf(*node), xmlOf(*kind));
+        kind = kind->GetNext();
+
+        wxString text = keys;
+        EXPECT_EQ((engine.*c.writer)(true, &text), nullptr);
+        wxString expected = keys;
+        expected.Replace(c.key, c.value);
+        EXPECT_EQ(text, expected);
+        EXPECT_EQ((engine.*c.writer)(true, nullptr), nullptr);
+    }
+}
+
+TEST(talReportingValues, OneValueGoesToItsKeysAndToItsElement)
+{
+    struct Case {
+        const char* ref;
+        const char* value;
+        bool element;
+        bool text;
+        const char* filled;       // the text after
+        const char* attribute;    // the element's attribute, or null for none
+    };
+    const char* keys = "<c>__bz.net__</c><c>__BZ.net__</c>__bz.net__";
+    const Case cases[] = {
+        {"BZ", "1 234,50", true, true, "<c>1 234.50</c><c>__BZ.net__</c>1 234.50", "1 234.50"},
+        {"BZ", "", false, true, "<c>0</c><c>__BZ.net__</c>0", nullptr},
+        {"BZ", "1 234,50", true, false, keys, "1 234,50"},
+        {"", "5", true, true, keys, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(wxString(c.ref) + "|" + c.value);
+        wxXmlNode element(wxXML_ELEMENT_NODE, "element");
+        wxString text = keys;
+        exportRef(c.ref, "net", c.value, c.element ? &element : nullptr, c.text ? &text : nullptr);
+        EXPECT_EQ(text, c.filled);
+        wxString attribute;
+        EXPECT_EQ(element.GetAttribute("net", &attribute), c.attribute != nullptr);
+        if (c.attribute) {
+            EXPECT_EQ(attribute, c.attribute);
+        }
+    }
 }

@@ -114,6 +114,17 @@ public:
         resetKinds.push_back(kind);
         return instanceText;
     }
+    // New notes: freshInstance parsed (none when empty); the call recorded.
+    wxXmlNode* createInstance(const wxString& kind, const wxString& modelCode, const wxString& year,
+                              const wxString& previousYear) override
+    {
+        calls.push_back("createInstance " + kind + " " + modelCode + " " + year + " " + previousYear);
+        wxStringInputStream in(freshInstance);
+        wxXmlDocument parsed;
+        if (freshInstance.empty() || !parsed.Load(in) || !parsed.GetRoot())
+            return nullptr;
+        return parsed.DetachRoot();
+    }
     bool currentPageIsWebView() override { return webView; }
     void runScriptInCurrentPage(const wxString& script) override { scripts.push_back(script); }
     wxString getDocumentName() override { return documentName; }
@@ -158,6 +169,7 @@ public:
     talFakePage* page(std::size_t i) { return pages.at(i).get(); }
 
     std::vector<wxString> calls;
+    wxString freshInstance;
     std::vector<std::unique_ptr<talFakePage>> pages;
     int modified = 0;
     wxXmlNode* plan = nullptr;

@@ -50,6 +50,23 @@ public:
     wxXmlNode* getBalancesNode() override { return balances; }
     talFileFormat* getDocumentData() override { return &data; }
     void theDocumentIsModified() override { ++modified; }
+    // The account change hooks, recorded ("add number title parent", "rename number
+    // title", "delete number"), then as the main window has them.
+    bool onAddAccount(const wxString& number, const wxString& title, const wxString& parentNumber) override
+    {
+        accountHooks.push_back("add " + number + " " + title + " " + parentNumber);
+        return talChartHost::onAddAccount(number, title, parentNumber);
+    }
+    bool onRenameAccount(const wxString& number, const wxString& title) override
+    {
+        accountHooks.push_back("rename " + number + " " + title);
+        return talChartHost::onRenameAccount(number, title);
+    }
+    bool onDeleteAccount(const wxString& number) override
+    {
+        accountHooks.push_back("delete " + number);
+        return talChartHost::onDeleteAccount(number);
+    }
     int askYesNoCancel(const wxString& caption, const wxString& message) override
     {
         questions.push_back(caption + "|" + message);
@@ -96,6 +113,7 @@ public:
     wxXmlNode* plan = nullptr;
     wxXmlNode* balances = nullptr;
     int modified = 0;
+    std::vector<wxString> accountHooks;
     std::deque<int> yesNoCancel;   // empty: Cancel
     std::deque<bool> yesNo;        // empty: No
     std::vector<wxString> questions;

@@ -69,19 +69,27 @@ void talFirstBalanceDlg::load()
 {
     wxDateTime date;
     m_host.readOpeningBalance(m_forecast, m_debit, m_credit, date);
-    m_sheet.load(m_host.getAccountPlan(), m_debit, m_credit);
+    m_sheet.clear();
     m_list->DeleteAllItems();
-    for (const talOpeningSheet::Row& row : m_sheet.rows()) {
-        wxVector<wxVariant> values;
-        values.push_back(row.number);
-        values.push_back(row.title);
-        values.push_back(row.debit);
-        values.push_back(row.credit);
-        m_list->AppendItem(values);
-    }
+    parcourtPrefixe(m_host.getAccountPlan());
     if (date.IsValid())
         m_date->SetValue(date);
     showTotals();
+}
+
+void talFirstBalanceDlg::parcourtPrefixe(wxXmlNode* node)
+{
+    std::size_t row = m_sheet.size();
+    m_sheet.parcourtPrefixe(node, m_debit, m_credit);
+    for (; row < m_sheet.size(); ++row) {
+        const talOpeningSheet::Row& added = m_sheet.rows()[row];
+        wxVector<wxVariant> values;
+        values.push_back(added.number);
+        values.push_back(added.title);
+        values.push_back(added.debit);
+        values.push_back(added.credit);
+        m_list->AppendItem(values);
+    }
 }
 
 void talFirstBalanceDlg::showTotals()

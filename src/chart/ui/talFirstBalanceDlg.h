@@ -20,6 +20,8 @@ public:
 
     // Rows, date and totals from the book's opening balance as the document holds it now.
     void load();
+    // Appends a row per leaf account under the node, with its opening amounts.
+    void parcourtPrefixe(wxXmlNode* node);
     bool isEquilibre() const { return m_sheet.isEquilibre(); }
     // Writes the sheet as the opening balance (nothing, with a warning, when unbalanced).
     void save();

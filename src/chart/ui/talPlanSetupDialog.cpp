@@ -277,28 +277,28 @@ bool talPlanSetupDialog::canSuppress(const wxString& number)
     return talCanSuppress(data->getFunc(), talCurrentSystem.getModelCode(), number);
 }
 
-bool talPlanSetupDialog::addAccount(const wxString&, const wxString&, const wxString&)
+bool talPlanSetupDialog::addAccount(const wxString& number, const wxString& title, const wxString& parentNumber)
 {
-    m_changed = true;
+    m_edits.push_back([=](talChartHost& host) { return host.onAddAccount(number, title, parentNumber); });
     return true;
 }
 
-bool talPlanSetupDialog::renameAccount(const wxString&, const wxString&)
+bool talPlanSetupDialog::renameAccount(const wxString& number, const wxString& title)
 {
-    m_changed = true;
+    m_edits.push_back([=](talChartHost& host) { return host.onRenameAccount(number, title); });
     return true;
 }
 
-bool talPlanSetupDialog::deleteAccount(const wxString&)
+bool talPlanSetupDialog::deleteAccount(const wxString& number)
 {
-    m_changed = true;
+    m_edits.push_back([=](talChartHost& host) { return host.onDeleteAccount(number); });
     return true;
 }
 
 void talPlanSetupDialog::applyChanges()
 {
     wxXmlNode* chart = m_host.getAccountPlan();
-    if (!m_changed || !chart || !m_work)
+    if (m_edits.empty() || !chart || !m_work)
         return;
     while (wxXmlNode* child = chart->GetChildren()) {
         chart->RemoveChild(child);
@@ -314,8 +314,10 @@ void talPlanSetupDialog::applyChanges()
             chart->AddChild(child);
         last = child;
     }
-    m_changed = false;
-    m_host.theDocumentIsModified();
+    std::vector<std::function<bool(talChartHost&)>> edits;
+    edits.swap(m_edits);
+    for (const auto& edit : edits)
+        edit(m_host);
 }
 
 void talPlanSetupDialog::discardChanges()
@@ -330,7 +332,7 @@ void talPlanSetupDialog::copyChart()
 {
     const wxXmlNode* chart = m_host.getAccountPlan();
     m_work.reset(chart ? new wxXmlNode(*chart) : nullptr);
-    m_changed = false;
+    m_edits.clear();
 }
 
 void talPlanSetupDialog::onChangeSelectionList(wxTreeListEvent& event)

@@ -6,7 +6,9 @@
 // document (marking it modified), Cancel's discardChanges drops it.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include <wx/arrstr.h>
 #include <wx/dialog.h>
@@ -50,15 +52,16 @@ public:
 
     // True when the system's configuration lets the account go (logged otherwise).
     bool canSuppress(const wxString& number);
-    // The edits made so far; each gives true.
+    // The edits made so far, kept for the account change hooks; each gives true.
     bool addAccount(const wxString& number, const wxString& title, const wxString& parentNumber);
     bool renameAccount(const wxString& number, const wxString& title);
     bool deleteAccount(const wxString& number);
-    bool hasChanges() const { return m_changed; }
+    bool hasChanges() const { return !m_edits.empty(); }
 
-    // OK: the edited chart replaces the document's and the document is marked
-    // modified (when anything changed). Cancel: the edits are dropped (the dialog
-    // shows the document's chart again).
+    // OK: the edited chart replaces the document's, then each edit is told to the
+    // host's account change hook, in the order made (which marks the document
+    // modified). Cancel: the edits are dropped (the dialog shows the document's
+    // chart again).
     void applyChanges();
     void discardChanges();
 
@@ -86,7 +89,8 @@ private:
 
     talChartHost& m_host;
     std::unique_ptr<wxXmlNode> m_work;
-    bool m_changed = false;
+    // The hook calls of the edits made on the copy, for when OK puts it in the document.
+    std::vector<std::function<bool(talChartHost&)>> m_edits;
     wxTreeListCtrl* m_treeList = nullptr;
     std::unique_ptr<talTreeCtrlBase> m_tree;
     wxChoice* m_numbers = nullptr;

@@ -28,6 +28,7 @@
 #include "core/talTranslate.h"
 #include "document/talAccounting.h"
 #include "document/talDocumentLoading.h"
+#include "document/talEnterpriseInfo.h"
 #include "document/talJournalPage.h"
 #include "document/talWorkingPeriod.h"
 #include "document/ui/talDocManager.h"
@@ -97,6 +98,12 @@ talFrame::talFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const 
                                 "x16journalroot", "x16liasse", "x16sig", "x16tools"};
     for (const char* image : navigation)
         bitmapIds[image] = imageList.Add(talRibbonBuilder::loadSmallBitmap(image));
+
+    // The enterprise settings mark the document of the main window (the application's top window) modified.
+    talSetEnterpriseChangedHook([] {
+        if (auto* frame = dynamic_cast<talFrame*>(wxTheApp ? wxTheApp->GetTopWindow() : nullptr))
+            frame->theDocumentIsModified();
+    });
 
     // Bound after the document frame's own close handler, so it runs instead of it.
     Bind(wxEVT_CLOSE_WINDOW, &talFrame::onCloseEvent, this);

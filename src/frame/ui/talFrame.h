@@ -206,11 +206,11 @@ public:
     int getStatementsOutputMode() override;
     void exportLiasse(int outputMode) override;
     void showStatementsPage(const wxString& title) override;
-    // The notes of the current fiscal year as the statements page embeds them:
-    // the stored ones, else fresh notes (not stored) (talFrameNotes.cpp).
-    wxString getCurrentInstanceText();
-    // The statements page, with the notes of the year (null before initialize).
+    // The statements page, with the notes of the year (talAccounting::getCurrentInstanceText;
+    // null before initialize).
     talReport* getStatementsPage();
+    // The reporting data tree of the window's statements engine, over the ledger as last posted.
+    wxXmlNode* exportReporting() override;
     // The statements engine's balance-sheet check on the ledger as last posted.
     bool integriteBilan() override;
     // The report page of that kind (null before initialize).
@@ -274,6 +274,19 @@ public:
     void updateInstance(const wxString& kind, const wxString& year, const wxXmlDocument& document);
     bool updateInstance(const wxString& kind, const wxString& year, const wxString& text);
     wxString resetInstance(const wxString& kind) override;
+    // The notes instances of the document (talNotesInstances.h): the stored one of
+    // a kind ("prevision", "realisation") and year, in the document, or null; a
+    // copy of it (owned by the caller); the years stored for a kind; a copy of the
+    // system's blank notes; new notes for a year (the question of which stored
+    // year to copy asked over this window); an "instances" element of the current
+    // calendar year appended to the parent.
+    wxXmlNode* getInstance(const wxString& kind, const wxString& year);
+    wxXmlNode* getInstanceCopy(const wxString& kind, const wxString& year);
+    wxArrayString getRegisteredInstances(const wxString& kind);
+    wxXmlNode* getInstanceTemplate(const wxString& modelCode);
+    wxXmlNode* createInstance(const wxString& kind, const wxString& modelCode, const wxString& year,
+                              const wxString& previousYear) override;
+    void addInstanceNode(wxXmlNode* parent);
     bool currentPageIsWebView() override;
     void runScriptInCurrentPage(const wxString& script) override;
     // "EDIT_HTML_ON" / "EDIT_HTML_OFF": the design mode of the web page shown.

@@ -94,8 +94,8 @@ bool talFrame::importBalance(const wxString& path, bool forecast, int elements, 
 
 void talFrame::addAccount(const wxString& number, const wxString& title)
 {
-    if (talAddAccountByNumber(getAccountPlan(), number, title) > 0)
-        theDocumentIsModified();
+    talFrameChartHost host(*this);
+    talAddAccountByNumber(getAccountPlan(), number, title, &host);
 }
 
 void talFrame::editFirstBalance(bool forecast)

@@ -16,7 +16,6 @@
 #include "document/talAccounting.h"
 #include "document/talNotesInstances.h"
 #include "document/ui/talDocument.h"
-#include "reports/talLiasseNotes.h"
 
 namespace {
 
@@ -68,20 +67,41 @@ wxString talFrame::resetInstance(const wxString& kind)
     return text;
 }
 
-wxString talFrame::getCurrentInstanceText()
+wxXmlNode* talFrame::getInstance(const wxString& kind, const wxString& year)
 {
-    wxXmlNode* exercice = doc ? getExerciceNode() : nullptr;
-    if (!exercice)
-        return wxString();
-    const wxString kind = rDavove && rDavove->isForecast() ? "prevision" : "realisation";
-    const wxString year = currentYear();
-    wxXmlNode* node = talGetInstanceCopy(exercice, kind, year);
-    if (!node) {
-        std::unique_ptr<talInstanceChooser> chooser = createInstanceChooser();
-        node = talCreateInstance(*doc->getFso(), exercice, kind, talCurrentSystem.getModelCode(), year, previousYear(),
-                                 *chooser);
-    }
-    return talInstanceXmlText(node);
+    return talGetInstance(getExerciceNode(), kind, year);
+}
+
+wxXmlNode* talFrame::getInstanceCopy(const wxString& kind, const wxString& year)
+{
+    return talGetInstanceCopy(getExerciceNode(), kind, year);
+}
+
+wxArrayString talFrame::getRegisteredInstances(const wxString& kind)
+{
+    return talGetRegisteredInstances(getExerciceNode(), kind);
+}
+
+wxXmlNode* talFrame::getInstanceTemplate(const wxString& modelCode)
+{
+    return doc ? talGetInstanceTemplate(*doc->getFso(), modelCode) : nullptr;
+}
+
+wxXmlNode* talFrame::createInstance(const wxString& kind, const wxString& modelCode, const wxString& year,
+                                    const wxString& previousYear)
+{
+    if (!doc)
+        return nullptr;
+    std::unique_ptr<talInstanceChooser> chooser = createInstanceChooser();
+    return talCreateInstance(*doc->getFso(), getExerciceNode(), kind, modelCode, year, previousYear, *chooser);
+}
+
+void talFrame::addInstanceNode(wxXmlNode* parent)
+{
+    if (!doc || !parent)
+        return;
+    std::unique_ptr<talInstanceChooser> chooser = createInstanceChooser();
+    talAddInstanceNode(*doc->getFso(), parent, *chooser);
 }
 
 bool talFrame::currentPageIsWebView()

@@ -18,11 +18,11 @@ void talFrame::clicEnterpriseBtn()
     talEnterpriseInfoDialog dialog(this);
     if (dialog.ShowModal() != wxID_OK)
         return;
+    // The setters mark the document modified (onSetEnterpriseAttribute).
     talApplyEnterpriseInfo(dialog.getEntered());
     if (doc && !talWriteEnterpriseInfo(doc->getFso()->getXmlDoc(), talCurrentEnterpriseInfo()))
         wxLogError("%s", wxString::FromUTF8("Les informations de l'entreprise n'ont pas pu être enregistrées dans le "
                                             "document : son élément \"exercice\" est introuvable."));
-    theDocumentIsModified();
     // The amounts and the headers of the page shown follow at once.
     if (rDavove)
         doDateChanged();

@@ -2,10 +2,12 @@
 // page area with the notes of the year (talFrameNotes.cpp), and the workbooks.
 #include <wx/webview.h>
 
+#include "document/talAccounting.h"
 #include "document/ui/talDocument.h"
 #include "frame/ui/talFrame.h"
 #include "page/ui/talPageArea.h"
 #include "reports/talReferenceManager.h"
+#include "reports/talReportingData.h"
 #include "reports/ui/talLiasse.h"
 #include "reports/ui/talLiasseDialog.h"
 #include "reports/ui/talLiasseExport.h"
@@ -14,8 +16,14 @@ talReport* talFrame::getStatementsPage()
 {
     talReport* page = reportPages.statements();
     if (page)
-        page->setInstanceProvider([this] { return getCurrentInstanceText(); });
+        page->setInstanceProvider([this] { return rDavove ? rDavove->getCurrentInstanceText() : wxString(); });
     return page;
+}
+
+wxXmlNode* talFrame::exportReporting()
+{
+    talReferenceManager* engine = reportPages.getStatements();
+    return engine ? talExportReporting(*engine).release() : nullptr;
 }
 
 bool talFrame::runStatementsDialog()

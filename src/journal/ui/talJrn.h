@@ -118,6 +118,8 @@ protected:
     void viewShowMouvement(talMouvement* line, talArticle* entry) override;
     void viewDispose() override;
     void viewRebuilt() override;
+    void viewClearArticles() override;
+    void viewAddArticle(talArticle* entry) override;
 
 private:
     void initialize();

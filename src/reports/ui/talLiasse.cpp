@@ -28,8 +28,12 @@ void talReport::setSources(talFileFormat* fso, talGrandLivreData* ledger)
 
 bool talReport::prepareEngine()
 {
-    if (!m_engineReady && m_fso && m_ledger)
-        m_engineReady = m_engine.init(m_fso, m_ledger, m_budget);
+    // A missing section is told by init and by each run; the statements are
+    // computed with the sections there are.
+    if (!m_engineReady && m_fso && m_ledger) {
+        m_engine.init(m_fso, m_ledger, m_budget);
+        m_engineReady = m_engine.hasRuleSections();
+    }
     if (!m_engineReady)
         wxLogMessage("%s", wxString::FromUTF8("Les états financiers ne sont pas disponibles pour le système "
                                               "comptable « ") +

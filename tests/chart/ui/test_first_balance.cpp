@@ -9,6 +9,7 @@
 #include "chart/ui/talFirstBalanceDlg.h"
 #include "chart/ui/talFirstBalanceValidator.h"
 #include "core/ui/talDatePickerCtrl.h"
+#include "document/talChartOfAccounts.h"
 #include "talChartUiKit.h"
 #include "talDialogScript.h"
 #include "talScreenshot.h"
@@ -86,6 +87,25 @@ TEST_F(talFirstBalanceTest, LeafRowsWithTheBookAmountsAndTheTotals)
     EXPECT_EQ(totals(), "80.00 / 80.00");
     EXPECT_TRUE(dialog->getDateCtrl()->GetValue().IsSameDate(wxDateTime(1, wxDateTime::Jan, 2024)));
     EXPECT_TRUE(dialog->isEquilibre());
+}
+
+TEST_F(talFirstBalanceTest, TheLeavesUnderAnAccountAreAppendedWithTheirAmounts)
+{
+    const int before = dialog->getList()->GetItemCount();
+    dialog->parcourtPrefixe(talChartOfAccounts::retrieveNode2(host.plan, "40", 0));
+    ASSERT_EQ(dialog->getList()->GetItemCount(), before + 2);
+    const unsigned first = static_cast<unsigned>(before);
+    EXPECT_EQ(dialog->getList()->GetTextValue(first, 0), "4011");
+    EXPECT_EQ(dialog->getList()->GetTextValue(first + 1, 0), "4013");
+    EXPECT_EQ(dialog->getList()->GetTextValue(first + 1, 3), "80");
+    EXPECT_EQ(dialog->getSheet().size(), static_cast<std::size_t>(before + 2));
+    // A leaf has no account under it; without a node nothing is added.
+    dialog->parcourtPrefixe(talChartOfAccounts::retrieveNode2(host.plan, "57", 0));
+    dialog->parcourtPrefixe(nullptr);
+    EXPECT_EQ(dialog->getList()->GetItemCount(), before + 2);
+    // Loading again starts from the chart's leaves.
+    dialog->load();
+    EXPECT_EQ(dialog->getList()->GetItemCount(), before);
 }
 
 TEST_F(talFirstBalanceTest, TypingIntoTheOtherSideMovesTheRowAndTheTotalsFollow)

@@ -250,6 +250,27 @@ TEST_F(talPlanSetupTest, OkKeepsTheEditsAndCancelDropsThem)
     EXPECT_EQ(host.modified, 1);
 }
 
+TEST_F(talPlanSetupTest, OkTellsEachEditToTheAccountHooksInOrder)
+{
+    talDialogScript dialogs;
+    dialogs.handlers = {renameTo("Caisse centrale")};
+    select("5");
+    add("58", "Virements internes");
+    select("57");
+    menu(TAL_ID_PLAN_RENAME);
+    select("5211");
+    menu(TAL_ID_PLAN_DELETE);
+    EXPECT_TRUE(host.accountHooks.empty());   // nothing is in the document yet
+
+    dialog->applyChanges();
+    const std::vector<wxString> told = {"add 58 Virements internes 5", "rename 57 Caisse centrale", "delete 5211"};
+    EXPECT_EQ(host.accountHooks, told);
+    EXPECT_EQ(host.modified, 3);
+    EXPECT_FALSE(dialog->hasChanges());
+    dialog->applyChanges();   // told once only
+    EXPECT_EQ(host.accountHooks.size(), 3u);
+}
+
 TEST_F(talPlanSetupTest, SetPlanCommandRunsTheDialogModally)
 {
     talDialogScript dialogs;

@@ -17,6 +17,8 @@
 #include <wx/textctrl.h>
 #include <wx/xml/xml.h>
 
+#include "core/talGlobals.h"
+#include "document/talAccounting.h"
 #include "document/talContainers.h"
 #include "document/talNotesInstances.h"
 #include "frame/ui/talAboutDialog.h"
@@ -239,6 +241,78 @@ TEST_F(talNotesServicesTest, ResetNotesStoresAFreshInstanceOfTheYearOnlyWhenAske
         EXPECT_TRUE(notes.Contains("ouverture=\"2024-01-01\"")) << notes;
         EXPECT_TRUE(document->IsModified());
     }
+}
+
+TEST_F(talNotesServicesTest, TheMainWindowsNotesInstances)
+{
+    talFrame* frame = openBook();
+    ASSERT_NE(frame, nullptr) << logText();
+    const wxString model = talCurrentSystem.getModelCode();
+    frame->updateInstance("realisation", "2024",
+                          wxString("<instance exercice=\"2024\"><fird><exercice/></fird><note>n</note></instance>"));
+
+    // The stored notes stay in the document; their copy is detached.
+    wxXmlNode* stored = frame->getInstance("realisation", "2024");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->GetParent()->GetName(), "realisation");
+    std::unique_ptr<wxXmlNode> copy(frame->getInstanceCopy("realisation", "2024"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetParent(), nullptr);
+    EXPECT_EQ(talInstanceText(*copy), talInstanceText(*stored));
+    EXPECT_EQ(frame->getInstance("realisation", "1999"), nullptr);
+    const wxArrayString years = frame->getRegisteredInstances("realisation");
+    ASSERT_NE(years.Index("2024"), wxNOT_FOUND);
+
+    // New notes for 2025: the stored years are offered over the window; 2024 is copied with the dates of 2025.
+    talDialogAnswer choose([&](wxDialog* dialog) {
+        auto* choice = dynamic_cast<wxSingleChoiceDialog*>(dialog);
+        if (!choice || dialog->GetParent() != frame || choice->GetTitle() != "Initialisation des notes de l'exercice 2025")
+            return wxID_CANCEL;   // blank notes
+        choice->SetSelection(years.Index("2024"));
+        return wxID_OK;
+    });
+    std::unique_ptr<wxXmlNode> next(frame->createInstance("realisation", model, "2025", "2024"));
+    ASSERT_NE(next, nullptr);
+    ASSERT_EQ(choose.titles.size(), 1u);
+    EXPECT_EQ(choose.titles[0], "Initialisation des notes de l'exercice 2025");
+    EXPECT_EQ(next->GetAttribute("exercice"), "2025");
+    EXPECT_TRUE(talInstanceText(*next).Contains("<note>n</note>"));
+    EXPECT_EQ(next->GetChildren()->GetChildren()->GetAttribute("ouverture"), "2025-01-01");
+    EXPECT_EQ(next->GetChildren()->GetChildren()->GetAttribute("cloture-precedant"), "2024-12-31");
+
+    // The system's blank notes, and a whole "instances" element for a parent.
+    std::unique_ptr<wxXmlNode> blank(frame->getInstanceTemplate(model));
+    ASSERT_NE(blank, nullptr);
+    EXPECT_EQ(blank->GetName(), "instance");
+    wxXmlNode parent(wxXML_ELEMENT_NODE, "exercice");
+    frame->addInstanceNode(&parent);
+    ASSERT_NE(parent.GetChildren(), nullptr);
+    EXPECT_EQ(parent.GetChildren()->GetName(), "instances");
+    wxArrayString kinds;
+    for (wxXmlNode* kind = parent.GetChildren()->GetChildren(); kind; kind = kind->GetNext())
+        kinds.Add(kind->GetName() + ":" + (kind->GetChildren() ? kind->GetChildren()->GetName() : wxString()));
+    EXPECT_EQ(wxJoin(kinds, ' '), "prevision:instance realisation:instance");
+}
+
+// The controller's reporting data: the statements of the window's engine over the posted ledger.
+TEST_F(talNotesServicesTest, TheControllersReportingData)
+{
+    talFrame* frame = openBook();
+    ASSERT_NE(frame, nullptr) << logText();
+    frame->getRDavove()->initJournal(true);
+    std::unique_ptr<wxXmlNode> tree(frame->getRDavove()->exportReporting());
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->GetName(), "xbrl-data");
+    EXPECT_EQ(tree->GetAttribute("year_n"), "2024");
+    wxArrayString kinds;
+    for (wxXmlNode* kind = tree->GetChildren(); kind; kind = kind->GetNext())
+        kinds.Add(kind->GetName());
+    EXPECT_EQ(wxJoin(kinds, ' '), "references immobilisations amortissements cessions provisions");
+    const wxXmlNode* line = tree->GetChildren()->GetChildren();
+    while (line && line->GetAttribute("ref") != "BZ")
+        line = line->GetNext();
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->GetAttribute("net").empty());
 }
 
 TEST_F(talNotesServicesTest, DesignModeFollowsTheCommands)

@@ -18,7 +18,9 @@
 #include "core/talSystem.h"
 #include "core/talTranslate.h"
 #include "document/talFileFormat.h"
+#include "page/talReportTemplate.h"
 #include "page/ui/talReportResources.h"
+#include "reports/talReportingData.h"
 #include "reports/ui/talLiasse.h"
 #include "reports/ui/talLiasseDialog.h"
 #include "reports/ui/talLiasseExport.h"
@@ -277,6 +279,59 @@ TEST_F(talLiasseOlderModelTest, SheetsWithoutFilesAreToldAbout)
         EXPECT_FALSE(talExportLiasse(frame, 1, page->getEngine()));
         EXPECT_EQ(answers.asked, 0);
         EXPECT_TRUE(log().contains(fr("ne propose pas ce classeur")));
+    }
+    frame->Destroy();
+    talRunFor(100);
+}
+
+class talLiasseRulesTest : public talTestFixture {};
+
+// A model whose rules lack a section: the page computes the statements with the
+// sections it has; the missing one is told and its table stays empty.
+TEST_F(talLiasseRulesTest, AMissingSectionLeavesTheOthersComputed)
+{
+    talScopedLocale locale("fr_FR.UTF-8");
+    talUserStartDate = wxDateTime(1, wxDateTime::Jan, 2024);
+    talUserLimitDate = wxDateTime(31, wxDateTime::Dec, 2024);
+    talModelStatements whole;
+    ASSERT_TRUE(whole.load("SYSCOHADA2017_SN", "syscohada2017/sn/", "syscohada2017-sn.book"));
+    talFileFormat rules;
+    ASSERT_TRUE(rules.getFunc().Load(talTestSourceDir() + "/share/davove-res/syscohada2017/sn/conf.xml"));
+    wxXmlNode* model = rules.getFunc().GetRoot()->GetChildren();
+    while (model && model->GetName() != "SYSCOHADA2017_SN")
+        model = model->GetNext();
+    ASSERT_NE(model, nullptr);
+    wxXmlNode* section = model->GetChildren();
+    while (section && section->GetName() != "pmvalues")
+        section = section->GetNext();
+    ASSERT_NE(section, nullptr);
+    model->RemoveChild(section);
+    delete section;
+
+    auto* frame = new talReportHostFrame;
+    frame->Show();
+    {
+        talReportingManager manager(frame->area, nullptr, &rules, &whole.book.ledger(), false);
+        log().clear();
+        std::unique_ptr<wxXmlNode> tree(manager.getReport()->generate(wxString()));
+        ASSERT_NE(tree, nullptr);
+        EXPECT_TRUE(log().has(fr("E392 Impossible d'initialiser le gestionnaire de référence"), wxLOG_Error));
+        const std::unique_ptr<wxXmlNode> expected(talExportReporting(whole.engine).release());
+        const auto kindOf = [](const wxXmlNode* root, const wxString& name) {
+            const wxXmlNode* kind = root->GetChildren();
+            while (kind && kind->GetName() != name)
+                kind = kind->GetNext();
+            return kind;
+        };
+        for (const char* kind : {"references", "immobilisations", "amortissements", "provisions"}) {
+            SCOPED_TRACE(kind);
+            ASSERT_NE(kindOf(tree.get(), kind), nullptr);
+            ASSERT_NE(kindOf(expected.get(), kind)->GetChildren(), nullptr);
+            EXPECT_EQ(talReportDataText(new wxXmlNode(*kindOf(tree.get(), kind))),
+                      talReportDataText(new wxXmlNode(*kindOf(expected.get(), kind))));
+        }
+        ASSERT_NE(kindOf(tree.get(), "cessions"), nullptr);
+        EXPECT_EQ(kindOf(tree.get(), "cessions")->GetChildren(), nullptr);
     }
     frame->Destroy();
     talRunFor(100);
