@@ -3,6 +3,7 @@
 #include <wx/log.h>
 
 #include "core/talConversions.h"
+#include "core/talCsvText.h"
 #include "core/talGlobals.h"
 #include "core/talWindows1252.h"
 #include "document/talArticle.h"
@@ -43,24 +44,31 @@ const char* const fecColumns[18] = {"CodeJournal", "LibJournal",  "NumEcriture",
 
 wxString talCsvField(const wxString& text, wxChar separator)
 {
+    const wxString guarded = talCsvGuarded(text);
+    // A field that begins with a double quote is read as a quoted one; a "\" last
+    // would escape the separator written after the field: both are written quoted,
+    // their double quotes doubled.
+    const bool quoted = guarded.StartsWith("\"") || guarded.EndsWith("\\");
     const wchar_t special[] = {separator, L'\r', L'\n', 0};
-    if (text.find_first_of(special) == wxString::npos && (text.empty() || text.Last() != '\\'))
-        return text;
+    if (!quoted && guarded.find_first_of(special) == wxString::npos)
+        return guarded;
     wxString out;
-    out.reserve(text.length());
-    for (const wxUniChar c : text) {
+    out.reserve(guarded.length() + 2);
+    if (quoted)
+        out << '"';
+    for (const wxUniChar c : guarded) {
         if (c == '\r' || c == '\n') {
             out << ' ';
             continue;
         }
-        if (c == separator)
+        if (quoted && c == '"')
+            out << '"';
+        else if (!quoted && c == separator)
             out << '\\';
         out << c;
     }
-    // A "\" last would escape the separator written after the field: a blank
-    // keeps it a plain character.
-    if (out.EndsWith("\\"))
-        out << ' ';
+    if (quoted)
+        out << '"';
     return out;
 }
 
