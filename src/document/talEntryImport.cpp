@@ -97,15 +97,21 @@ bool plausibleYear(long year)
     return year >= 1900 && year <= 2199;
 }
 
-// Day, month and year as numbers, when they make a calendar date.
+// Day, month and year as numbers that make a calendar date (worked out without
+// the C library's time zone, which a date object reads each time).
+bool isCalendarDate(long day, long month, long year)
+{
+    return month >= 1 && month <= 12 && plausibleYear(year) && day >= 1
+           && day <= wxDateTime::GetNumberOfDays(static_cast<wxDateTime::Month>(month - 1), static_cast<int>(year));
+}
+
+// The date of day, month and year as numbers, when they make a calendar date.
 bool makeDate(long day, long month, long year, wxDateTime& date)
 {
-    if (month < 1 || month > 12 || !plausibleYear(year) || day < 1)
+    if (!isCalendarDate(day, month, year))
         return false;
-    const auto m = static_cast<wxDateTime::Month>(month - 1);
-    if (day > wxDateTime::GetNumberOfDays(m, static_cast<int>(year)))
-        return false;
-    date = wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), m, static_cast<int>(year));
+    date = wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), static_cast<wxDateTime::Month>(month - 1),
+                      static_cast<int>(year));
     return true;
 }
 
@@ -257,15 +263,20 @@ wxArrayString talSplitImportLine(const wxString& line, wxChar separator)
             for (; i < length && text[i] != separator; ++i)
                 field << text[i];
         } else {
-            field.clear();
-            for (i = start; i < length && text[i] != separator; ++i) {
-                // "\" right before a separator: the separator is part of the field.
+            // "\" right before a separator makes the separator part of the field.
+            bool escaped = false;
+            for (i = start; i < length && text[i] != separator; ++i)
                 if (text[i] == '\\' && i + 1 < length && text[i + 1] == separator) {
-                    field << separator;
+                    escaped = true;
                     ++i;
-                    continue;
                 }
-                field << text[i];
+            if (!escaped) {
+                field.assign(text + start, i - start);
+            } else {
+                field.clear();
+                for (std::size_t k = start; k < i; ++k)
+                    if (text[k] != '\\' || k + 1 >= i || text[k + 1] != separator)
+                        field << text[k];
             }
         }
         fields.Add(field);
@@ -406,9 +417,8 @@ talDateReadings talNumericDateReadings(const wxString& text)
     bool whole = false;
     if (!numericDate(text, first, second, year, whole))
         return talDateReadings::notNumbers;
-    wxDateTime date;
-    const bool dayFirst = whole && makeDate(first, second, year, date);
-    const bool monthFirst = whole && makeDate(second, first, year, date);
+    const bool dayFirst = whole && isCalendarDate(first, second, year);
+    const bool monthFirst = whole && isCalendarDate(second, first, year);
     if (dayFirst && monthFirst)
         return talDateReadings::both;
     if (dayFirst)
@@ -728,42 +738,49 @@ talImportBuild proceedMvtArray(const std::vector<wxArrayString>& rows, talStoppa
 talImportBuild talImportText(const wxString& text, talImportLayout layout, wxChar separator,
                              talStoppableProgress* progress, talImportRows& read, const talImportBook* book)
 {
-    talImportBuild build;
-    // The dates first: the order they are written in is the file's.
-    talDateEvidence evidence;
-    talImportRows looked;
-    talReadImportRows(text, layout, separator, looked, [&](wxArrayString& row) {
-        if (!row.empty())
-            evidence.add(row[0], looked.lines.back());
-        return true;
-    });
-    talDateOrder order = evidence.order();
-    if (evidence.mixed() && looked.startMessage().empty() && book && book->chooseDateOrder
-        && !book->chooseDateOrder(evidence, order)) {
-        build.cancelled = true;
-        return build;
-    }
-    talImportGrouper grouper(build, order, book);
     std::size_t count = 1;
     for (const wxUniChar c : text)
         count += c == '\n';
-    startProgress(progress, count);
-    talReadImportRows(text, layout, separator, read, [&](wxArrayString& row) {
-        if (!showProgress(progress, row, read.lines.size(), count)) {
-            build.cancelled = true;
-            return false;
+    // The rows are grouped day first while their dates tell the file's order; a
+    // file that turns out to be written month first is grouped again.
+    talDateOrder order = talDateOrder::dayFirst;
+    for (bool first = true;; first = false) {
+        talImportBuild build;
+        talDateEvidence evidence;
+        read = talImportRows();
+        talImportGrouper grouper(build, order, book);
+        startProgress(progress, count);
+        talReadImportRows(text, layout, separator, read, [&](wxArrayString& row) {
+            if (!showProgress(progress, row, read.lines.size(), count)) {
+                build.cancelled = true;
+                return false;
+            }
+            if (!row.empty())
+                evidence.add(row[0], read.lines.back());
+            grouper.add(row);
+            return true;
+        });
+        if (progress)
+            progress->finish();
+        if (!read.startMessage().empty()) {
+            build.entries.clear();
+            return build;
         }
-        grouper.add(row);
-        return true;
-    });
-    if (progress)
-        progress->finish();
-    if (!read.startMessage().empty()) {
-        build.entries.clear();
+        if (first && !build.cancelled) {
+            talDateOrder wanted = evidence.order();
+            if (evidence.mixed() && book && book->chooseDateOrder && !book->chooseDateOrder(evidence, wanted)) {
+                talImportBuild none;
+                none.cancelled = true;
+                return none;
+            }
+            if (wanted != order) {
+                order = wanted;
+                continue;
+            }
+        }
+        grouper.finish();
         return build;
     }
-    grouper.finish();
-    return build;
 }
 
 wxString talImportSummary(const wxString& fileName, const talImportRows& read, const talImportBuild& build,

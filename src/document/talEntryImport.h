@@ -158,8 +158,8 @@ private:
 talImportBuild proceedMvtArray(const std::vector<wxArrayString>& rows, talStoppableProgress* progress);
 // A file's text read and grouped at once, without keeping its rows (read gets
 // the line numbers and what stops the file; a stopped file gives no entry). The
-// dates are looked at first, to choose their order; with a book, the rows are
-// checked against it.
+// rows are grouped day first, then again month first when the dates tell so or
+// the book's question chooses it; with a book, the rows are checked against it.
 talImportBuild talImportText(const wxString& text, talImportLayout layout, wxChar separator,
                              talStoppableProgress* progress, talImportRows& read,
                              const talImportBook* book = nullptr);
