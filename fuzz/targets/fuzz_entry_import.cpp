@@ -1,13 +1,16 @@
 // The entry import on any bytes: decoded as an import decodes a file, read in
 // each layout, then grouped into entries. Reading and grouping log nothing;
-// each row of a layout with fixed columns has them all; every entry kept has
-// lines and balances (or balances itself on its counterpart); every row is
-// imported or listed as left out; and what the CSV export writes of the
-// entries reads back as the same number of entries.
+// each row of a layout with fixed columns has them all (a line gives at most
+// two, its debit and its credit); every entry kept has lines and balances (or
+// balances itself on its counterpart); every row is imported or listed as left
+// out; every field read, written as the CSV export writes a field, reads back
+// as it was; and what the CSV export writes of the entries reads back as the
+// same number of entries.
 #include <string>
 
 #include "core/talFileReaders.h"
 #include "document/talEntryImport.h"
+#include "document/talEntryText.h"
 #include "document/talModelRules.h"
 #include "talFuzzSupport.h"
 
@@ -18,11 +21,20 @@ void checkLayout(const wxString& text, talImportLayout layout, wxChar separator)
     const talImportRows read = talReadImportRows(text, layout, separator);
     if (read.rows.size() != read.lines.size())
         talFuzzFail("a row without its line number");
-    if (read.rows.size() + read.incompleteLines.size() > talSplitLines(text).size())
+    const std::size_t rowsPerLine = layout == talImportLayout::talliro ? 1 : 2;
+    if (read.rows.size() + read.incompleteLines.size() > rowsPerLine * talSplitLines(text).size())
         talFuzzFail("more rows than lines");
-    for (const wxArrayString& row : read.rows)
+    for (const wxArrayString& row : read.rows) {
         if (layout != talImportLayout::talliro && row.size() != 8)
             talFuzzFail("a mapped row without its eight fields");
+        for (wxString field : row) {
+            field.Replace("\r", " ");
+            field.Replace("\n", " ");
+            const talImportRows back = talReadImportRows(talCsvField(field, ';') + ";x", talImportLayout::talliro, ';');
+            if (back.rows.size() != 1 || back.rows[0].size() != 2 || back.rows[0][0] != field)
+                talFuzzFail("a field did not read back as it was written", field.utf8_string());
+        }
+    }
     if (!read.startMessage().empty())
         return;
 

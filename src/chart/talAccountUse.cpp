@@ -1,6 +1,6 @@
 #include "chart/talAccountUse.h"
 
-#include <unordered_set>
+#include <unordered_map>
 
 #include <wx/xml/xml.h>
 
@@ -8,18 +8,20 @@
 
 namespace {
 
-void collectNumbers(const wxXmlNode* node, std::unordered_set<wxString>& numbers)
+// Each number of the account and its sub-accounts, to the account's place in the list.
+void collectNumbers(const wxXmlNode* node, std::size_t index, std::unordered_map<wxString, std::size_t>& numbers)
 {
     wxString number;
     if (node->GetAttribute("num", &number))
-        numbers.insert(number);
+        numbers.emplace(number, index);
     for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext())
-        collectNumbers(child, numbers);
+        collectNumbers(child, index, numbers);
 }
 
-talAccountUse findInEntries(const std::unordered_set<wxString>& numbers, const talFileFormat& data)
+// Sets the first use of each account still without one; gives how many were found.
+std::size_t findInEntries(const std::unordered_map<wxString, std::size_t>& numbers, const talFileFormat& data,
+                          std::vector<talAccountUse>& uses, std::size_t missing)
 {
-    talAccountUse use;
     for (const auto& journal : data.getJournals()) {
         const wxXmlNode* node = journal->getNode();
         if (node && node->GetAttribute("deleted", wxString()) == "true")
@@ -28,55 +30,72 @@ talAccountUse findInEntries(const std::unordered_set<wxString>& numbers, const t
             if (entry->isDeleted())
                 continue;
             for (const auto& line : entry->getMouvements()) {
-                if (numbers.count(line->number()) == 0)
+                const auto found = numbers.find(line->number());
+                if (found == numbers.end() || uses[found->second].kind != talAccountUse::none)
                     continue;
+                talAccountUse& use = uses[found->second];
                 use.kind = talAccountUse::entryLine;
                 use.number = line->number();
                 use.journal = journal->getName();
                 use.description = entry->getDescription();
                 use.date = entry->getValueDate();
-                return use;
+                if (--missing == 0)
+                    return 0;
             }
         }
     }
-    return use;
+    return missing;
 }
 
-talAccountUse findInBalances(const std::unordered_set<wxString>& numbers, const wxXmlNode* balances)
+void findInBalances(const std::unordered_map<wxString, std::size_t>& numbers, const wxXmlNode* balances,
+                    std::vector<talAccountUse>& uses, std::size_t missing)
 {
-    talAccountUse use;
     if (!balances)
-        return use;
-    for (const wxXmlNode* balance = balances->GetChildren(); balance; balance = balance->GetNext()) {
+        return;
+    for (const wxXmlNode* balance = balances->GetChildren(); balance && missing > 0; balance = balance->GetNext()) {
         if (balance->GetName() != "balance")
             continue;
-        for (const wxXmlNode* line = balance->GetChildren(); line; line = line->GetNext()) {
+        for (const wxXmlNode* line = balance->GetChildren(); line && missing > 0; line = line->GetNext()) {
             if (line->GetName() != "debit" && line->GetName() != "credit")
                 continue;
             const wxString number = line->GetAttribute("num", wxString());
-            if (numbers.count(number) == 0)
+            const auto found = numbers.find(number);
+            if (found == numbers.end() || uses[found->second].kind != talAccountUse::none)
                 continue;
+            talAccountUse& use = uses[found->second];
             use.kind = talAccountUse::openingBalance;
             use.number = number;
             use.forecast = balance->GetAttribute("realisation", wxString()) == "false";
-            return use;
+            --missing;
         }
     }
-    return use;
 }
 
 }  // namespace
 
+std::vector<talAccountUse> talFindAccountUses(const std::vector<const wxXmlNode*>& accounts,
+                                              const talFileFormat& data, const wxXmlNode* balances)
+{
+    std::vector<talAccountUse> uses(accounts.size());
+    std::unordered_map<wxString, std::size_t> numbers;
+    std::size_t missing = 0;
+    for (std::size_t i = 0; i < accounts.size(); ++i) {
+        if (!accounts[i])
+            continue;
+        collectNumbers(accounts[i], i, numbers);
+        ++missing;
+    }
+    if (missing == 0)
+        return uses;
+    // Entries first: their use is the one the user recognises.
+    missing = findInEntries(numbers, data, uses, missing);
+    findInBalances(numbers, balances, uses, missing);
+    return uses;
+}
+
 talAccountUse talFindAccountUse(const wxXmlNode* account, const talFileFormat& data, const wxXmlNode* balances)
 {
-    if (!account)
-        return {};
-    std::unordered_set<wxString> numbers;
-    collectNumbers(account, numbers);
-    talAccountUse use = findInEntries(numbers, data);
-    if (use.kind == talAccountUse::none)
-        use = findInBalances(numbers, balances);
-    return use;
+    return talFindAccountUses({account}, data, balances).front();
 }
 
 wxString talDescribeAccountUse(const talAccountUse& use)

@@ -3,6 +3,8 @@
 // sub-accounts, would leave amounts on a number the chart no longer takes.
 #pragma once
 
+#include <vector>
+
 #include <wx/datetime.h>
 #include <wx/string.h>
 
@@ -23,6 +25,9 @@ struct talAccountUse {
 // entries kept in the document's journals (deleted entries and journals left out),
 // then the "debit"/"credit" children of every "balance" under "balances" (may be null).
 talAccountUse talFindAccountUse(const wxXmlNode* account, const talFileFormat& data, const wxXmlNode* balances);
+// The same for several accounts at once (a null account has none), in one pass.
+std::vector<talAccountUse> talFindAccountUses(const std::vector<const wxXmlNode*>& accounts,
+                                              const talFileFormat& data, const wxXmlNode* balances);
 
 // The use in a sentence: "l'écriture « … » du 12/04/2024 (journal Achats) passe sur
 // le compte 4011", "la balance d'ouverture porte un solde sur le compte 4011".

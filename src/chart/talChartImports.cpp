@@ -1,15 +1,20 @@
 #include "chart/talChartImports.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 #include <wx/defs.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
+#include "chart/talAccountUse.h"
 #include "chart/talChartFile.h"
 #include "chart/talChartHost.h"
 #include "chart/talTrialBalance.h"
 #include "core/talAmountFormat.h"
 #include "core/talGlobals.h"
+#include "document/talChartOfAccounts.h"
 #include "document/talModelRules.h"
 
 namespace {
@@ -93,6 +98,72 @@ wxString totalsText(const char* counted, std::size_t count, const char* debitLab
            wxString::FromUTF8(creditLabel) + talPrintDouble(credit) + "\n";
 }
 
+// The account of the chart an account missing from it would be added under:
+// its longest number's beginning that the chart has (null: the chart itself).
+const wxXmlNode* existingAncestor(wxXmlNode* chart, const wxString& number)
+{
+    for (std::size_t length = number.length() - 1; length > 0; --length)
+        if (const wxXmlNode* node = talChartOfAccounts::retrieveNode(chart, number.Left(length), 1))
+            return node;
+    return nullptr;
+}
+
+// The numbers that are not to be added: those a file would add under a leaf
+// account carrying entry lines or an opening balance, which would then take no
+// more entries, unless the user agrees (as the chart setup asks). Empty when no
+// such leaf is met or the user agreed.
+std::unordered_set<wxString> numbersKeptOut(talChartHost& host, wxXmlNode* chart, const wxArrayString& numbers,
+                                            const wxString& caption)
+{
+    std::unordered_set<wxString> out;
+    const talFileFormat* data = host.getDocumentData();
+    if (!chart || !data)
+        return out;
+    std::vector<const wxXmlNode*> leaves;
+    std::vector<const wxXmlNode*> leafOf(numbers.size(), nullptr);
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (numbers[i].empty() || talChartOfAccounts::retrieveNode(chart, numbers[i], 1))
+            continue;
+        const wxXmlNode* ancestor = existingAncestor(chart, numbers[i]);
+        if (!ancestor || ancestor->GetChildren() || ancestor->GetName() != "compt")
+            continue;
+        leafOf[i] = ancestor;
+        if (std::find(leaves.begin(), leaves.end(), ancestor) == leaves.end())
+            leaves.push_back(ancestor);
+    }
+    if (leaves.empty())
+        return out;
+    const std::vector<talAccountUse> uses = talFindAccountUses(leaves, *data, host.getBalancesNode());
+    wxString list;
+    std::size_t used = 0;
+    for (std::size_t l = 0; l < leaves.size(); ++l) {
+        if (uses[l].kind == talAccountUse::none)
+            continue;
+        if (++used <= 10)
+            list += wxString::FromUTF8("- le compte ") + leaves[l]->GetAttribute("num", wxString()) + " : " +
+                    talDescribeAccountUse(uses[l]) + ";\n";
+    }
+    if (used == 0)
+        return out;
+    if (used > 10)
+        list += wxString::Format(wxString::FromUTF8("- … et %lu autre(s).\n"), static_cast<unsigned long>(used - 10));
+    const wxString question =
+        wxString::FromUTF8("Le fichier ajoute des sous-comptes à des comptes utilisés :\n") + list +
+        wxString::FromUTF8("Un compte qui a des sous-comptes ne reçoit plus d'écritures ; ses montants devront être "
+                           "reportés sur un sous-compte.\n\nVoulez-vous quand même leur ajouter ces sous-comptes ?\n"
+                           "(Non : ces sous-comptes ne sont pas importés.)");
+    if (host.askYesNo(caption, question))
+        return out;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (!leafOf[i])
+            continue;
+        const std::size_t l = static_cast<std::size_t>(std::find(leaves.begin(), leaves.end(), leafOf[i]) - leaves.begin());
+        if (uses[l].kind != talAccountUse::none)
+            out.insert(numbers[i]);
+    }
+    return out;
+}
+
 }  // namespace
 
 bool talImportChartFile(talChartHost& host, const wxString& path, bool several, char separator)
@@ -119,13 +190,19 @@ bool talImportChartFile(talChartHost& host, const wxString& path, bool several, 
             delete child;
         }
     }
+    wxArrayString numbers;
+    for (const talChartFileAccount& account : content.accounts)
+        numbers.Add(account.number);
+    const std::unordered_set<wxString> keptOut =
+        replace ? std::unordered_set<wxString>() : numbersKeptOut(host, chart, numbers, "Importation de \"" + path + "\"");
     // Emptying the chart tells no account hook; each account added tells its own.
     if (replace)
         host.theDocumentIsModified();
     std::size_t added = 0;
     if (chart)
         for (const talChartFileAccount& account : content.accounts)
-            added += talAddAccountByNumber(chart, account.number, account.title, &host);
+            if (keptOut.count(account.number) == 0)
+                added += talAddAccountByNumber(chart, account.number, account.title, &host);
 
     wxString summary = "Importation de \"" + path + wxString::FromUTF8("\" terminée :\n");
     if (replace)
@@ -133,6 +210,10 @@ bool talImportChartFile(talChartHost& host, const wxString& path, bool several, 
     summary += wxString::Format(wxString::FromUTF8("%lu comptes ajoutés au plan comptable,\n%lu lignes ignorées "
                                                    "(sans numéro de compte)."),
                                 static_cast<unsigned long>(added), static_cast<unsigned long>(content.skipped));
+    if (!keptOut.empty())
+        summary += wxString::Format(wxString::FromUTF8("\n%lu comptes non importés : ils auraient fait d'un compte "
+                                                       "utilisé un compte de regroupement."),
+                                    static_cast<unsigned long>(keptOut.size()));
     if (!chart)
         summary += wxString::FromUTF8("\nLe document n'a pas de plan comptable : aucun compte n'a été ajouté.");
     wxLogMessage("%s", summary);
@@ -151,7 +232,22 @@ bool talImportTrialBalanceFile(talChartHost& host, const talTrialBalanceImport& 
     wxString text;
     if (!readFile(path, text))
         return false;
-    const talTrialBalanceText parsed = talParseTrialBalance(text, import.separator);
+    talTrialBalanceText parsed = talParseTrialBalance(text, import.separator);
+    // An account that would turn a leaf in use into a group comes in only if the user agrees.
+    wxArrayString numbers;
+    for (const talTrialBalanceRow& row : parsed.rows)
+        numbers.Add(row.number);
+    const std::unordered_set<wxString> keptOut =
+        numbersKeptOut(host, host.getAccountPlan(), numbers, "Importation de \"" + path + "\"");
+    parsed.rows.erase(std::remove_if(parsed.rows.begin(), parsed.rows.end(),
+                                     [&](const talTrialBalanceRow& row) {
+                                         if (keptOut.count(row.number) == 0)
+                                             return false;
+                                         wxLogMessage("%s", wxString::FromUTF8("Compte non importé, avec ses "
+                                                                               "montants : ") + row.number);
+                                         return true;
+                                     }),
+                      parsed.rows.end());
     for (const wxString& line : parsed.ignored)
         wxLogMessage("%s", wxString::FromUTF8("Ligne ignorée: ") + line);
     for (const wxString& field : parsed.unreadable)

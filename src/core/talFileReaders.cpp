@@ -9,6 +9,8 @@
 #include <wx/mstream.h>
 #include <wx/wfstream.h>
 
+#include "core/talWindows1252.h"
+
 wxString getFileContent(const wxString& path)
 {
     if (!wxFileName::FileExists(path))
@@ -132,16 +134,20 @@ wxString talDecodeImportText(const char* bytes, std::size_t size)
                                          || (size >= 4 && data[0] == 0 && data[1] == 0 && data[2] == 0xFE
                                              && data[3] == 0xFF));
     wxString text;
+    const std::size_t mark = utf8Mark ? 3 : 0;
     // The usual file, UTF-8 with or without its mark, decoded here at once.
-    if (!otherMark && decodeUtf8(data + (utf8Mark ? 3 : 0), size - (utf8Mark ? 3 : 0), text))
+    if (!otherMark && decodeUtf8(data + mark, size - mark, text))
         return text;
     text.clear();
-    // A UTF-16 or UTF-32 mark: the toolkit's converter; no mark and not UTF-8: ISO-8859-1.
-    wxConvAuto conv(wxFONTENCODING_ISO8859_1);
-    text = wxString(bytes, conv, size);
-    if (text.empty())
-        text = wxString(bytes, wxConvISO8859_1, size);
-    return text;
+    // A UTF-16 or UTF-32 mark: the toolkit's converter.
+    if (otherMark) {
+        wxConvAuto conv;
+        text = wxString(bytes, conv, size);
+        if (!text.empty())
+            return text;
+    }
+    // Anything else was written on Windows: "€" and "œ" are bytes 0x80 and 0x9C there.
+    return talFromWindows1252(bytes + mark, size - mark);
 }
 
 talImportFileRead talReadImportFile(const wxString& path, wxString& text)

@@ -13,6 +13,7 @@
 #include "core/talGlobals.h"
 #include "core/talStoppableProgress.h"
 #include "document/talAccounting.h"
+#include "document/talChartOfAccounts.h"
 #include "document/talContainers.h"
 #include "document/talEntryImport.h"
 #include "document/talEntryText.h"
@@ -29,6 +30,42 @@ bool writeWhole(const wxString& path, const std::string& bytes)
         return true;
     wxLogError("%s", wxString::FromUTF8(cannotExport));
     return false;
+}
+
+}   // namespace
+
+namespace {
+
+// The book as an import sees it: the chart's leaf accounts, the journals, and
+// the question on a file whose dates are written in both orders.
+talImportBook importBook(talAccountingHost& host, const talJournal& journal, const wxString& path)
+{
+    wxArrayString numbers;
+    wxArrayString titles;
+    talChartOfAccounts::parcourtPrefixe(host.getAccountPlan(), numbers, titles);
+    talImportBook book;
+    book.accounts = talVoucherAccounts(numbers, titles);
+    for (const talJournalPage* page : journal.getPages())
+        book.journals.Add(page->getName());
+    const wxString file = wxFileName(path).GetFullName();
+    book.chooseDateOrder = [&host, file](const talDateEvidence& evidence, talDateOrder& order) {
+        const int answer = host.askYesNoCancel(
+            wxString::FromUTF8("Importation d'écritures"),
+            wxString::Format(wxString::FromUTF8(
+                                 "Les dates du fichier « %s » sont écrites dans les deux ordres : %zu ligne(s) ne "
+                                 "se lisent que jour/mois (par exemple « %s », ligne %zu) et %zu que mois/jour (par "
+                                 "exemple « %s », ligne %zu).\n\nLire les dates jour/mois ?\n"
+                                 "- Oui : jour/mois ; les lignes écrites mois/jour ne sont pas importées.\n"
+                                 "- Non : mois/jour ; les lignes écrites jour/mois ne sont pas importées.\n"
+                                 "- Annuler : rien n'est importé de ce fichier."),
+                             file, evidence.dayFirst, evidence.dayFirstExample, evidence.dayFirstLine,
+                             evidence.monthFirst, evidence.monthFirstExample, evidence.monthFirstLine));
+        if (answer == wxCANCEL)
+            return false;
+        order = answer == wxYES ? talDateOrder::dayFirst : talDateOrder::monthFirst;
+        return true;
+    };
+    return book;
 }
 
 }   // namespace
@@ -57,8 +94,9 @@ void talAccounting::importEcritures(const wxString& source)
         if (layout == talImportLayout::talliro && !m_host->chooseSeparator(separator))
             return;
         talImportRows read;
+        const talImportBook book = importBook(*m_host, *m_journal, path);
         std::unique_ptr<talStoppableProgress> checking = m_host->startStoppableProgress();
-        talImportBuild build = talImportText(text, layout, separator, checking.get(), read);
+        talImportBuild build = talImportText(text, layout, separator, checking.get(), read, &book);
         checking.reset();
         text.clear();
         const wxString stop = read.startMessage();

@@ -115,7 +115,8 @@ public:
     bool setDateFromString(const wxString& text);
     // Adds the line an import row describes (talEntryImport.h); a "de:"/"ce:" side
     // makes the entry balance itself on that account after each line. False, with
-    // the reason logged, when the row has no account or an unknown side.
+    // the reason logged, when the row has no account; an unknown side is logged
+    // and taken for a debit.
     bool proceedMvt(const wxArrayString& row);
     // The entry's rows in the program's CSV file and in the FEC (talEntryText.h):
     // one per line; the FEC numbers each with the shared counter.

@@ -10,6 +10,7 @@
 #include <wx/log.h>
 
 #include "core/talConversions.h"
+#include "core/talCsvText.h"
 #include "core/talFileReaders.h"
 #include "core/talGlobals.h"
 #include "core/talStoppableProgress.h"
@@ -34,23 +35,41 @@ bool isZero(const wxString& amount)
     return !amount.empty() && talReadPlainAmount(talCurrentToCLocale(amount), value) && value == 0.0;
 }
 
-// A row of eight fields from a debit and a credit column: the debit when the
-// credit is zero, else the credit.
-wxArrayString rowFrom(const wxString& date, const wxString& account, const wxString& debit, const wxString& credit,
-                      const wxString& reference, const wxString& label, const wxString& piece, const wxString& journal)
+bool isBlank(const wxString& cell)
 {
-    wxArrayString row;
-    row.reserve(8);
-    const bool onDebit = isZero(credit);
-    row.Add(date);
-    row.Add(account);
-    row.Add(onDebit ? debit : credit);
-    row.Add(onDebit ? "D" : "C");
-    row.Add(reference);
-    row.Add(label);
-    row.Add(piece);
-    row.Add(journal);
-    return row;
+    for (const wxUniChar c : cell)
+        if (!wxIsspace(c))
+            return false;
+    return true;
+}
+
+// The rows of a line with a debit and a credit column, eight fields each: a blank
+// cell is zero; the debit when the credit is zero, the credit when the debit is
+// zero, and both, debit first, when neither is.
+std::size_t rowsFrom(const wxString& date, const wxString& account, const wxString& debitCell,
+                     const wxString& creditCell, const wxString& reference, const wxString& label,
+                     const wxString& piece, const wxString& journal, wxArrayString rows[2])
+{
+    const wxString debit = isBlank(debitCell) ? wxString("0") : debitCell;
+    const wxString credit = isBlank(creditCell) ? wxString("0") : creditCell;
+    const bool sides[2] = {isZero(credit) || !isZero(debit), !isZero(credit)};
+    std::size_t count = 0;
+    for (const bool debitSide : {true, false}) {
+        if (!sides[debitSide ? 0 : 1])
+            continue;
+        wxArrayString& row = rows[count++];
+        row.clear();
+        row.reserve(8);
+        row.Add(date);
+        row.Add(account);
+        row.Add(debitSide ? debit : credit);
+        row.Add(debitSide ? "D" : "C");
+        row.Add(reference);
+        row.Add(label);
+        row.Add(piece);
+        row.Add(journal);
+    }
+    return count;
 }
 
 wxString numberList(const std::vector<std::size_t>& numbers)
@@ -78,38 +97,85 @@ bool plausibleYear(long year)
     return year >= 1900 && year <= 2199;
 }
 
-// Day, month and year as numbers, when they make a calendar date.
+// Day, month and year as numbers that make a calendar date (worked out without
+// the C library's time zone, which a date object reads each time).
+bool isCalendarDate(long day, long month, long year)
+{
+    return month >= 1 && month <= 12 && plausibleYear(year) && day >= 1
+           && day <= wxDateTime::GetNumberOfDays(static_cast<wxDateTime::Month>(month - 1), static_cast<int>(year));
+}
+
+// The date of day, month and year as numbers, when they make a calendar date.
 bool makeDate(long day, long month, long year, wxDateTime& date)
 {
-    if (month < 1 || month > 12 || !plausibleYear(year) || day < 1)
+    if (!isCalendarDate(day, month, year))
         return false;
-    const auto m = static_cast<wxDateTime::Month>(month - 1);
-    if (day > wxDateTime::GetNumberOfDays(m, static_cast<int>(year)))
-        return false;
-    date = wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), m, static_cast<int>(year));
+    date = wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), static_cast<wxDateTime::Month>(month - 1),
+                      static_cast<int>(year));
     return true;
 }
 
-// "%d/%m/%Y" at the start of the text: one or two digits, "/", one or two
-// digits, "/", four digits; what follows is ignored.
-bool parseSlashDate(const wxString& text, wxDateTime& date)
+// Reads at most max digits at "at" into value (at least one); false when none.
+bool readDigits(const wxString& text, std::size_t& at, std::size_t max, long& value)
 {
-    std::size_t at = 0;
-    long parts[2] = {0, 0};
-    for (long& part : parts) {
-        std::size_t digits = 0;
-        while (digits < 2 && digitsAt(text, at + digits, 1))
-            ++digits;
-        if (digits == 0 || at + digits >= text.length() || text[at + digits] != '/')
-            return false;
-        text.Mid(at, digits).ToLong(&part);
-        at += digits + 1;
+    std::size_t digits = 0;
+    value = 0;
+    while (digits < max && digitsAt(text, at, 1)) {
+        value = value * 10 + (text[at] - '0');
+        ++at;
+        ++digits;
     }
-    if (!digitsAt(text, at, 4) || digitsAt(text, at + 4, 1))
+    return digits > 0;
+}
+
+// Two digits after a ":" at "at", at most limit; at moves past them.
+bool colonAndTwoDigits(const wxString& text, std::size_t& at, long limit)
+{
+    long value = 0;
+    const std::size_t from = at + 1;
+    if (at >= text.length() || text[at] != ':')
         return false;
-    long year = 0;
-    text.Mid(at, 4).ToLong(&year);
-    return makeDate(parts[0], parts[1], year, date);
+    at = from;
+    return readDigits(text, at, 2, value) && at - from == 2 && value <= limit;
+}
+
+// "H:MM" or "HH:MM", maybe ":SS", from at to the text's end.
+bool isTime(const wxString& text, std::size_t at)
+{
+    long hours = 0;
+    if (!readDigits(text, at, 2, hours) || hours > 23 || !colonAndTwoDigits(text, at, 59))
+        return false;
+    return at == text.length() || (colonAndTwoDigits(text, at, 59) && at == text.length());
+}
+
+bool isDateMark(const wxString& text, std::size_t at)
+{
+    if (at >= text.length())
+        return false;
+    const wxUniChar mark = text[at];
+    return mark == '/' || mark == '-' || mark == '.' || mark == ' ';
+}
+
+// A date of numbers only: two numbers of one or two digits and a year of four,
+// each followed by a mark ("/", "-", "." or a blank), at the start of the text
+// (blanks around it cut). whole tells whether nothing but a time follows.
+bool numericDate(const wxString& untrimmed, long& first, long& second, long& year, bool& whole)
+{
+    wxString text(untrimmed);
+    text.Trim(true).Trim(false);
+    std::size_t at = 0;
+    if (!readDigits(text, at, 2, first) || !isDateMark(text, at++))
+        return false;
+    if (!readDigits(text, at, 2, second) || !isDateMark(text, at++))
+        return false;
+    const std::size_t yearAt = at;
+    if (!readDigits(text, at, 4, year) || at - yearAt != 4 || digitsAt(text, at, 1))
+        return false;
+    // A time may follow: hours and minutes, maybe seconds.
+    while (at < text.length() && text[at] == ' ')
+        ++at;
+    whole = at == text.length() || (at > yearAt + 4 && isTime(text, at));
+    return true;
 }
 
 // One of the toolkit's readers over the whole text (blanks around allowed); the
@@ -158,6 +224,30 @@ bool talImportLayoutOf(const wxString& source, talImportLayout& layout)
     return true;
 }
 
+namespace {
+
+// The end of a quoted field that begins at start (its opening quote), its text
+// in field; npos when the quote is not closed before the line's end.
+std::size_t readQuoted(const wchar_t* text, std::size_t length, std::size_t start, wxString& field)
+{
+    field.clear();
+    for (std::size_t i = start + 1; i < length; ++i) {
+        if (text[i] != '"') {
+            field << text[i];
+            continue;
+        }
+        if (i + 1 < length && text[i + 1] == '"') {
+            field << '"';
+            ++i;
+            continue;
+        }
+        return i + 1;
+    }
+    return wxString::npos;
+}
+
+}   // namespace
+
 wxArrayString talSplitImportLine(const wxString& line, wxChar separator)
 {
     wxArrayString fields;
@@ -165,30 +255,35 @@ wxArrayString talSplitImportLine(const wxString& line, wxChar separator)
     const wchar_t* const text = line.wc_str();
     const std::size_t length = line.length();
     std::size_t start = 0;
-    bool escaped = false;   // the field holds "\" + separator: built character by character
-    for (std::size_t i = 0; i <= length; ++i) {
-        if (i < length && text[i] != separator)
-            continue;
-        if (i < length && i > start && text[i - 1] == '\\') {
-            escaped = true;
-            continue;
-        }
-        if (!escaped) {
-            fields.Add(wxString(text + start, i - start));
+    for (;;) {
+        wxString field;
+        std::size_t i = start < length && text[start] == '"' ? readQuoted(text, length, start, field) : wxString::npos;
+        if (i != wxString::npos) {
+            // What follows the closing quote, up to the separator, as it stands.
+            for (; i < length && text[i] != separator; ++i)
+                field << text[i];
         } else {
-            wxString field;
-            field.reserve(i - start);
-            for (std::size_t k = start; k < i; ++k) {
-                if (text[k] == '\\' && k + 1 < i && text[k + 1] == separator)
-                    continue;
-                field << text[k];
+            // "\" right before a separator makes the separator part of the field.
+            bool escaped = false;
+            for (i = start; i < length && text[i] != separator; ++i)
+                if (text[i] == '\\' && i + 1 < length && text[i + 1] == separator) {
+                    escaped = true;
+                    ++i;
+                }
+            if (!escaped) {
+                field.assign(text + start, i - start);
+            } else {
+                field.clear();
+                for (std::size_t k = start; k < i; ++k)
+                    if (text[k] != '\\' || k + 1 >= i || text[k + 1] != separator)
+                        field << text[k];
             }
-            fields.Add(field);
-            escaped = false;
         }
+        fields.Add(field);
+        if (i >= length)
+            return fields;
         start = i + 1;
     }
-    return fields;
 }
 
 wxString talImportJournalName(const wxString& field)
@@ -238,10 +333,17 @@ void talReadImportRows(const wxString& text, talImportLayout layout, wxChar sepa
         if (line.empty())
             continue;
         wxArrayString fields = talSplitImportLine(line, separator);
-        wxArrayString row;
+        wxArrayString rows[2];
+        std::size_t count = 1;
         switch (layout) {
         case talImportLayout::talliro:
-            row.swap(fields);
+            for (wxString& field : fields)
+                if (!field.empty() && field[0] == '\'')
+                    field = talCsvUnguarded(field);
+            // The export writes the line's label ninth and leaves the fifth field empty.
+            if (fields.size() > 9 && fields[4].empty())
+                fields[4] = fields[8];
+            rows[0].swap(fields);
             break;
         case talImportLayout::perfecto:
             if (header) {
@@ -264,21 +366,24 @@ void talReadImportRows(const wxString& text, talImportLayout layout, wxChar sepa
                 read.incompleteLines.push_back(number);
                 continue;
             }
-            row = rowFrom(fields[columns[pDate]], fields[columns[pAccount]], fields[columns[pDebit]],
-                          fields[columns[pCredit]], fields[columns[pReference]], fields[columns[pLabel]],
-                          fields[columns[pPiece]], fields[columns[pJournal]]);
+            count = rowsFrom(fields[columns[pDate]], fields[columns[pAccount]], fields[columns[pDebit]],
+                             fields[columns[pCredit]], fields[columns[pReference]], fields[columns[pLabel]],
+                             fields[columns[pPiece]], fields[columns[pJournal]], rows);
             break;
         case talImportLayout::ccmx:
             if (fields.size() < ccmxFields) {
                 read.incompleteLines.push_back(number);
                 continue;
             }
-            row = rowFrom(fields[1], fields[3], fields[7], fields[8], fields[4], fields[5], fields[6], fields[2]);
+            count = rowsFrom(fields[1], fields[3], fields[7], fields[8], fields[4], fields[5], fields[6], fields[2],
+                             rows);
             break;
         }
-        read.lines.push_back(number);
-        if (!take(row))
-            return;
+        for (std::size_t r = 0; r < count; ++r) {
+            read.lines.push_back(number);
+            if (!take(rows[r]))
+                return;
+        }
     }
 }
 
@@ -293,7 +398,7 @@ talImportRows talReadImportRows(const wxString& text, talImportLayout layout, wx
     return read;
 }
 
-bool parseSixDigitDate(wxDateTime& date, const wxString& text)
+bool parseSageDate(wxDateTime& date, const wxString& text)
 {
     if (text.length() != 6 || !digitsAt(text, 0, 6))
         return false;
@@ -304,9 +409,58 @@ bool parseSixDigitDate(wxDateTime& date, const wxString& text)
     return makeDate(day, month, year, date);
 }
 
-bool talDecodeImportDate(const wxString& text, wxDateTime& date)
+talDateReadings talNumericDateReadings(const wxString& text)
 {
-    if (parseSlashDate(text, date) || parseSixDigitDate(date, text))
+    long first = 0;
+    long second = 0;
+    long year = 0;
+    bool whole = false;
+    if (!numericDate(text, first, second, year, whole))
+        return talDateReadings::notNumbers;
+    const bool dayFirst = whole && isCalendarDate(first, second, year);
+    const bool monthFirst = whole && isCalendarDate(second, first, year);
+    if (dayFirst && monthFirst)
+        return talDateReadings::both;
+    if (dayFirst)
+        return talDateReadings::dayFirstOnly;
+    return monthFirst ? talDateReadings::monthFirstOnly : talDateReadings::none;
+}
+
+void talDateEvidence::add(const wxString& date, std::size_t line)
+{
+    switch (talNumericDateReadings(date)) {
+    case talDateReadings::dayFirstOnly:
+        if (dayFirst++ == 0) {
+            dayFirstExample = date;
+            dayFirstLine = line;
+        }
+        break;
+    case talDateReadings::monthFirstOnly:
+        if (monthFirst++ == 0) {
+            monthFirstExample = date;
+            monthFirstLine = line;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool talDecodeImportDate(const wxString& text, wxDateTime& date, talDateOrder order)
+{
+    long first = 0;
+    long second = 0;
+    long year = 0;
+    bool whole = false;
+    // Numbers only: read in the file's order and by no other reader (the toolkit's
+    // free-form reader takes 01-02-2024 for 2 January).
+    if (numericDate(text, first, second, year, whole)) {
+        if (!whole)
+            return false;
+        return order == talDateOrder::dayFirst ? makeDate(first, second, year, date)
+                                               : makeDate(second, first, year, date);
+    }
+    if (parseSageDate(date, text))
         return true;
     if (!talDateFormat.empty()
         && parseWhole(text, date, [&](wxDateTime& d, wxString::const_iterator& end) {
@@ -358,11 +512,13 @@ bool talArticle::proceedMvt(const wxArrayString& row)
     }
     talMouvementType type = TAL_MVT_DEBIT;
     wxString counterpart;
+    // (The import refuses such a row before it comes here.)
     if (!talImportSide(row[3], type, counterpart)) {
         wxLogError("%s", wxString::FromUTF8("Type de mouvement non reconnu: D / C / DE:num / CE:num attendu. La "
                                             "valeur reçue est: ")
-                             + row[3] + wxString::FromUTF8(" . La ligne est ignorée"));
-        return false;
+                             + row[3] + wxString::FromUTF8(" . Le type débit est présumé"));
+        type = TAL_MVT_DEBIT;
+        counterpart.clear();
     }
     if (!counterpart.empty()) {
         setAutoBalance(true);
@@ -381,15 +537,42 @@ struct talImportGrouper::State {
     std::vector<std::size_t> entryOfRow;   // by position from 1 (index 0 unused); none: not grouped
     std::vector<bool> entryRefused;
     wxDateTime today = talToday();
+    talDateOrder order = talDateOrder::dayFirst;
+    const talImportBook* book = nullptr;
 };
 
 namespace {
+
 const std::size_t noEntry = static_cast<std::size_t>(-1);
+
+// Why the book cannot take a row: an account the voucher form refuses (a group
+// of the chart, or a number that is not one of its leaf accounts), or a journal
+// it does not have; empty when it can.
+wxString bookRefusal(const talImportBook& book, const wxString& account, const wxString& counterpart,
+                     const wxString& journal)
+{
+    for (const wxString& number : {account, counterpart}) {
+        if (number.empty() || book.accounts.isUsable(number))
+            continue;
+        const wxString group = book.accounts.groupRefusal(number);
+        if (!group.empty())
+            return group;
+        return wxString::FromUTF8("Le compte ") + number + wxString::FromUTF8(" ne peut être mouvementé.");
+    }
+    const wxString name = talImportJournalName(journal);
+    if (name != talImportJournal && book.journals.Index(name) == wxNOT_FOUND)
+        return wxString::FromUTF8("journal « ") + name + wxString::FromUTF8(" » absent du dossier");
+    return wxString();
 }
 
-talImportGrouper::talImportGrouper(talImportBuild& build) : m_build(build), m_state(std::make_unique<State>())
+}   // namespace
+
+talImportGrouper::talImportGrouper(talImportBuild& build, talDateOrder order, const talImportBook* book)
+    : m_build(build), m_state(std::make_unique<State>())
 {
     m_state->entryOfRow.push_back(noEntry);
+    m_state->order = order;
+    m_state->book = book;
 }
 
 talImportGrouper::~talImportGrouper() = default;
@@ -409,12 +592,22 @@ void talImportGrouper::add(const wxArrayString& row)
     if (known != state.dates.end()) {
         day = known->second;
     } else {
-        if (!talDecodeImportDate(row[0], day))
+        if (!talDecodeImportDate(row[0], day, state.order))
             day = wxDateTime();
         state.dates.emplace(dateText, day);
     }
     if (!day.IsValid()) {
-        m_build.undecodableRows.push_back(position);
+        // A date the other order reads: the file is read in one order only.
+        const talDateReadings readings = talNumericDateReadings(row[0]);
+        if (readings == talDateReadings::dayFirstOnly || readings == talDateReadings::monthFirstOnly) {
+            const bool dayFirst = readings == talDateReadings::dayFirstOnly;
+            m_build.refused.push_back(
+                {position, wxString::FromUTF8("date « ") + row[0]
+                               + wxString::FromUTF8(dayFirst ? " » écrite jour/mois, le fichier est lu mois/jour"
+                                                             : " » écrite mois/jour, le fichier est lu jour/mois")});
+        } else {
+            m_build.undecodableRows.push_back(position);
+        }
         return;
     }
     const wxString& piece = row[6];
@@ -434,6 +627,8 @@ void talImportGrouper::add(const wxArrayString& row)
         reason = wxString::FromUTF8("montant vide");
     else if (!talReadPlainAmount(amountText, amount))
         reason = wxString::FromUTF8("montant « ") + row[2] + wxString::FromUTF8(" » illisible");
+    if (reason.empty() && state.book)
+        reason = bookRefusal(*state.book, row[1], counterpart, journal);
 
     const std::string key = groupKey(piece, journal, day);
     auto found = state.byKey.find(key);
@@ -521,7 +716,11 @@ void startProgress(talStoppableProgress* progress, std::size_t count)
 talImportBuild proceedMvtArray(const std::vector<wxArrayString>& rows, talStoppableProgress* progress)
 {
     talImportBuild build;
-    talImportGrouper grouper(build);
+    talDateEvidence evidence;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (!rows[i].empty())
+            evidence.add(rows[i][0], i + 1);
+    talImportGrouper grouper(build, evidence.order());
     startProgress(progress, rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (!showProgress(progress, rows[i], i + 1, rows.size())) {
@@ -537,30 +736,51 @@ talImportBuild proceedMvtArray(const std::vector<wxArrayString>& rows, talStoppa
 }
 
 talImportBuild talImportText(const wxString& text, talImportLayout layout, wxChar separator,
-                             talStoppableProgress* progress, talImportRows& read)
+                             talStoppableProgress* progress, talImportRows& read, const talImportBook* book)
 {
-    talImportBuild build;
-    talImportGrouper grouper(build);
     std::size_t count = 1;
     for (const wxUniChar c : text)
         count += c == '\n';
-    startProgress(progress, count);
-    talReadImportRows(text, layout, separator, read, [&](wxArrayString& row) {
-        if (!showProgress(progress, row, read.lines.size(), count)) {
-            build.cancelled = true;
-            return false;
+    // The rows are grouped day first while their dates tell the file's order; a
+    // file that turns out to be written month first is grouped again.
+    talDateOrder order = talDateOrder::dayFirst;
+    for (bool first = true;; first = false) {
+        talImportBuild build;
+        talDateEvidence evidence;
+        read = talImportRows();
+        talImportGrouper grouper(build, order, book);
+        startProgress(progress, count);
+        talReadImportRows(text, layout, separator, read, [&](wxArrayString& row) {
+            if (!showProgress(progress, row, read.lines.size(), count)) {
+                build.cancelled = true;
+                return false;
+            }
+            if (!row.empty())
+                evidence.add(row[0], read.lines.back());
+            grouper.add(row);
+            return true;
+        });
+        if (progress)
+            progress->finish();
+        if (!read.startMessage().empty()) {
+            build.entries.clear();
+            return build;
         }
-        grouper.add(row);
-        return true;
-    });
-    if (progress)
-        progress->finish();
-    if (!read.startMessage().empty()) {
-        build.entries.clear();
+        if (first && !build.cancelled) {
+            talDateOrder wanted = evidence.order();
+            if (evidence.mixed() && book && book->chooseDateOrder && !book->chooseDateOrder(evidence, wanted)) {
+                talImportBuild none;
+                none.cancelled = true;
+                return none;
+            }
+            if (wanted != order) {
+                order = wanted;
+                continue;
+            }
+        }
+        grouper.finish();
         return build;
     }
-    grouper.finish();
-    return build;
 }
 
 wxString talImportSummary(const wxString& fileName, const talImportRows& read, const talImportBuild& build,

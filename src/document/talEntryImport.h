@@ -11,10 +11,16 @@
 // shows the progress and the summary.
 //
 // What is refused, and listed with its reason instead of being imported: a row
-// too short to read, a date that cannot be read, an empty account, an amount that
-// is empty or not a number, a side that is none of d, c, de:ACCOUNT, ce:ACCOUNT,
-// and every entry that has a refused row or whose lines do not balance. An entry
-// is never stored half.
+// too short to read, a date that cannot be read (or written in the order the file
+// does not follow), an empty account, an amount that is empty or not a number, a
+// side that is none of d, c, de:ACCOUNT, ce:ACCOUNT, and every entry that has a
+// refused row or whose lines do not balance. Imported into a book, a row must
+// also name leaf accounts of its chart (as the voucher form asks) and one of its
+// journals (or none: "Journal des imports"). An entry is never stored half.
+//
+// Dates written with numbers only (13/02/2024, 02-13-2024, 1.2.2024) are read in
+// one order for the whole file: month first when rows can only be read so and
+// none only day first, else day first; a file with rows of both kinds asks.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +33,7 @@
 #include <wx/string.h>
 
 #include "document/talArticle.h"
+#include "document/talVoucherAccounts.h"
 
 class talStoppableProgress;
 
@@ -36,7 +43,10 @@ bool talImportLayoutOf(const wxString& source, talImportLayout& layout);
 
 // Splits at each separator; "\" right before a separator makes it part of the
 // field (the "\" is dropped), other "\" stay; empty fields count, also the one
-// after a trailing separator.
+// after a trailing separator. A field that begins with a double quote closed on
+// the line is read as a spreadsheet writes it: the separator inside it is a plain
+// character, two double quotes are one, and what follows the closing quote up to
+// the separator is added as it stands. A double quote never closed is a plain one.
 wxArrayString talSplitImportLine(const wxString& line, wxChar separator);
 
 // The name an import row's journal field gives: "Journal des imports" when empty
@@ -54,7 +64,12 @@ struct talImportRows {
 };
 
 // The rows of a file's text in a layout (separator: the user's choice for
-// "talliro"; the others have their own).
+// "talliro"; the others have their own). The program's own file: one
+// apostrophe less before a text its export guarded from spreadsheets, and, in a
+// row of the export's shape (more than nine fields) without a line label, the
+// ninth field as the label. The layouts with a debit and a credit column: a
+// blank cell is zero, and a line with both amounts gives two rows, a debit and
+// a credit, with the same line number.
 talImportRows talReadImportRows(const wxString& text, talImportLayout layout, wxChar separator);
 // The same, each row handed to take as it is read (take may keep it by swapping
 // it out; false stops the reading), read filled but for its rows.
@@ -63,12 +78,34 @@ void talReadImportRows(const wxString& text, talImportLayout layout, wxChar sepa
 
 // A date written as six digits DDMMYY (years below 30 are 20YY, others 19YY); false,
 // the date left alone, for any other text or an impossible date.
-bool parseSixDigitDate(wxDateTime& date, const wxString& text);
-// The date of an import row, trying in turn: %d/%m/%Y (four-digit year, anything
-// after it ignored), six digits, the program's date format, a free-form date, ISO
-// 8601 (with or without time), RFC 822. False when none reads, or the date is
-// impossible or outside the years 1900 to 2199.
-bool talDecodeImportDate(const wxString& text, wxDateTime& date);
+bool parseSageDate(wxDateTime& date, const wxString& text);
+
+enum class talDateOrder { dayFirst, monthFirst };
+// How a date written with numbers only (one or two digits, "/", "-", "." or a
+// blank, one or two digits, another such mark, four digits, then at most a time
+// such as 10:30 or 10:30:15) can be read: notNumbers for any other text; none
+// when it is no date in either order or has other text after it.
+enum class talDateReadings { notNumbers, none, dayFirstOnly, monthFirstOnly, both };
+talDateReadings talNumericDateReadings(const wxString& text);
+// The date of an import row: a date of numbers only in the given order, else, in
+// turn, six digits, the program's date format, a free-form date, ISO 8601 (with
+// or without time), RFC 822, each over the whole text (blanks around allowed).
+// False when none reads, or the date is impossible or outside the years 1900 to 2199.
+bool talDecodeImportDate(const wxString& text, wxDateTime& date, talDateOrder order = talDateOrder::dayFirst);
+
+// The rows of a file that can only be read one way, an example of each kind.
+struct talDateEvidence {
+    std::size_t dayFirst = 0;
+    std::size_t monthFirst = 0;
+    wxString dayFirstExample;
+    wxString monthFirstExample;
+    std::size_t dayFirstLine = 0;     // line of the example in the file
+    std::size_t monthFirstLine = 0;
+    void add(const wxString& date, std::size_t line);
+    bool mixed() const { return dayFirst > 0 && monthFirst > 0; }
+    // Month first when only such rows tell, else day first (the program's own).
+    talDateOrder order() const { return monthFirst > 0 && dayFirst == 0 ? talDateOrder::monthFirst : talDateOrder::dayFirst; }
+};
 
 // The side of a row: "d", "c", "de:ACCOUNT" or "ce:ACCOUNT" in any letter case.
 // False for any other text; counterpart is the account after ":" (empty for d or c).
@@ -88,11 +125,22 @@ struct talImportBuild {
     bool cancelled = false;                     // the user stopped: nothing is to be imported
 };
 
+// The book a file is imported into: what its rows are checked against, and who
+// chooses the date order of a file written in both.
+struct talImportBook {
+    talVoucherAccounts accounts;   // the chart's leaf accounts
+    wxArrayString journals;        // the book's journals
+    // Asked when rows can only be read day first and others month first: true
+    // with the order chosen, false to import nothing of the file.
+    std::function<bool(const talDateEvidence& evidence, talDateOrder& order)> chooseDateOrder;
+};
+
 // Builds the entries row by row: the first entry with the same piece, journal
 // and day takes a row. finish() then drops the entries that cannot be kept.
+// With a book, accounts and journals are checked against it.
 class talImportGrouper {
 public:
-    explicit talImportGrouper(talImportBuild& build);
+    talImportGrouper(talImportBuild& build, talDateOrder order, const talImportBook* book = nullptr);
     ~talImportGrouper();
     talImportGrouper(const talImportGrouper&) = delete;
     talImportGrouper& operator=(const talImportGrouper&) = delete;
@@ -105,12 +153,16 @@ private:
     std::unique_ptr<State> m_state;
 };
 
-// Groups the rows into entries. With a progress, shown and stoppable.
+// Groups the rows into entries, their dates in the order the rows tell (day first
+// when they tell both). With a progress, shown and stoppable.
 talImportBuild proceedMvtArray(const std::vector<wxArrayString>& rows, talStoppableProgress* progress);
 // A file's text read and grouped at once, without keeping its rows (read gets
-// the line numbers and what stops the file; a stopped file gives no entry).
+// the line numbers and what stops the file; a stopped file gives no entry). The
+// rows are grouped day first, then again month first when the dates tell so or
+// the book's question chooses it; with a book, the rows are checked against it.
 talImportBuild talImportText(const wxString& text, talImportLayout layout, wxChar separator,
-                             talStoppableProgress* progress, talImportRows& read);
+                             talStoppableProgress* progress, talImportRows& read,
+                             const talImportBook* book = nullptr);
 
 // The summary the user reads at the end of a file's import: what was imported,
 // then each row left out with its reason and its line in the file.

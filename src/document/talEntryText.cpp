@@ -3,7 +3,9 @@
 #include <wx/log.h>
 
 #include "core/talConversions.h"
+#include "core/talCsvText.h"
 #include "core/talGlobals.h"
+#include "core/talWindows1252.h"
 #include "document/talArticle.h"
 #include "document/talJournalPage.h"
 #include "document/talJrnData.h"
@@ -38,45 +40,35 @@ const char* const fecColumns[18] = {"CodeJournal", "LibJournal",  "NumEcriture",
                                     "LibEcriture", "Montant",     "Sens",         "LetEcriture",  "DateLetEcriture",
                                     "DateValid",   "MontDevise",  "CodeDevise"};
 
-// Windows-1252's characters from 0x80 to 0x9F (0 where the code is unused).
-const wchar_t cp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0};
-
-int cp1252Byte(wxUniChar c)
-{
-    const auto code = static_cast<unsigned long>(c.GetValue());
-    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF))
-        return static_cast<int>(code);
-    for (int i = 0; i < 32; ++i)
-        if (cp1252High[i] != 0 && static_cast<unsigned long>(cp1252High[i]) == code)
-            return 0x80 + i;
-    return -1;
-}
-
 }   // namespace
 
 wxString talCsvField(const wxString& text, wxChar separator)
 {
+    const wxString guarded = talCsvGuarded(text);
+    // A field that begins with a double quote is read as a quoted one; a "\" last
+    // would escape the separator written after the field: both are written quoted,
+    // their double quotes doubled.
+    const bool quoted = guarded.StartsWith("\"") || guarded.EndsWith("\\");
     const wchar_t special[] = {separator, L'\r', L'\n', 0};
-    if (text.find_first_of(special) == wxString::npos && (text.empty() || text.Last() != '\\'))
-        return text;
+    if (!quoted && guarded.find_first_of(special) == wxString::npos)
+        return guarded;
     wxString out;
-    out.reserve(text.length());
-    for (const wxUniChar c : text) {
+    out.reserve(guarded.length() + 2);
+    if (quoted)
+        out << '"';
+    for (const wxUniChar c : guarded) {
         if (c == '\r' || c == '\n') {
             out << ' ';
             continue;
         }
-        if (c == separator)
+        if (quoted && c == '"')
+            out << '"';
+        else if (!quoted && c == separator)
             out << '\\';
         out << c;
     }
-    // A "\" last would escape the separator written after the field: a blank
-    // keeps it a plain character.
-    if (out.EndsWith("\\"))
-        out << ' ';
+    if (quoted)
+        out << '"';
     return out;
 }
 
@@ -142,7 +134,7 @@ std::string talFecBytes(const std::string& utf8, bool csv, std::size_t& replaced
         for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
             code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
         i += length;
-        const int b = cp1252Byte(wxUniChar(static_cast<wxUint32>(code)));
+        const int b = talWindows1252Byte(wxUniChar(static_cast<wxUint32>(code)));
         if (b < 0) {
             bytes.push_back('?');
             ++replaced;

@@ -5,7 +5,11 @@
 // included): value date (%d/%m/%Y), account, amount in C notation, "c" or "d",
 // an empty field, description, reference, journal, line label, reference again.
 // A ";" inside a text is written "\;" (the import reads it back as part of the
-// field) and line breaks inside a text become blanks.
+// field) and line breaks inside a text become blanks. A text that begins with a
+// double quote, or ends with "\", is written between double quotes, its own
+// doubled, as a spreadsheet writes it. A text a spreadsheet would run as a
+// formula ("=1+2", "@SOMME(A1)") takes an apostrophe first, which the import
+// removes.
 //
 // FEC: a header of 18 column names, the opening-balance rows, then the journal
 // rows, each line ending in a line feed, fields joined by the separator with none
@@ -19,8 +23,9 @@
 
 #include <wx/string.h>
 
-// A text for a CSV field: separator escaped with "\", line breaks as blanks, a
-// blank after a final "\" (which would escape the separator that follows).
+// A text for a CSV field: separator escaped with "\", line breaks as blanks; quoted
+// when it begins with a double quote or ends with "\" (which would escape the
+// separator that follows); a formula guarded by an apostrophe.
 wxString talCsvField(const wxString& text, wxChar separator);
 
 // A text for a FEC field: separator, CR and LF each replaced by a blank.

@@ -9,7 +9,7 @@
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
 #include "document/talModelRules.h"
-#include "journal/talVoucherAccounts.h"
+#include "document/talVoucherAccounts.h"
 
 namespace {
 

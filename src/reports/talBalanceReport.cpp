@@ -6,6 +6,7 @@
 #include <wx/xml/xml.h>
 
 #include "core/talConversions.h"
+#include "core/talCsvText.h"
 #include "core/talGlobals.h"
 #include "core/talStoppableProgress.h"
 #include "document/talEntryText.h"
@@ -91,7 +92,7 @@ wxXmlNode* talBalanceReport::generate(const wxString& filter)
 
 void talBalanceReport::addAccount(const talAccount& account, const talAccountFigures& figures)
 {
-    m_exportText << account.getNumber() << ';' << account.getName() << ';';
+    m_exportText << talCsvField(account.getNumber()) << ';' << talCsvField(account.getName()) << ';';
     addSides(m_exportText, figures.initial, m_totals[OPEN_DEBIT], m_totals[OPEN_CREDIT]);
     m_exportText << ';' << csvAmount(figures.debit) << ';' << csvAmount(figures.credit) << ';';
     m_totals[MOVE_DEBIT] += figures.debit;

@@ -5,6 +5,7 @@
 #include <wx/intl.h>
 #include <wx/xml/xml.h>
 
+#include "core/talCsvText.h"
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
 #include "document/talGrandLivreData.h"
@@ -255,7 +256,8 @@ void talGrandLivreReport::addSoldeANouveau(const talAccount& account)
         break;
     }
     const wxString date = talExoFirstDays.empty() ? wxString() : talExoFirstDays[0].Format("%x");
-    m_exportText << account.getNumber() << ';' << date << ';' << label << ';' << debit << ';' << credit << '\n';
+    m_exportText << talCsvField(account.getNumber()) << ';' << date << ';' << talCsvField(label) << ';' << debit << ';'
+                 << credit << '\n';
 }
 
 void talGrandLivreReport::addOperation(const talAccount& account, const talOperation& operation)
@@ -263,6 +265,7 @@ void talGrandLivreReport::addOperation(const talAccount& account, const talOpera
     const wxString value = talCsvAmount(operation.amount());
     const bool debit = operation.getMouvementType() == TAL_MVT_DEBIT;
     const bool credit = operation.getMouvementType() == TAL_MVT_CREDIT;
-    m_exportText << account.getNumber() << ';' << formatDate(operation.getDate()) << ';' << operation.getLabel() << ';'
+    m_exportText << talCsvField(account.getNumber()) << ';' << formatDate(operation.getDate()) << ';'
+                 << talCsvField(operation.getLabel()) << ';'
                  << (debit ? value : wxString()) << ';' << (credit ? value : wxString()) << '\n';
 }

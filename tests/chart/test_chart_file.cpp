@@ -241,3 +241,53 @@ TEST_F(talChartFileTest, SeveralFilesAreMergedWithoutAQuestionAndAMissingOneIsTo
     EXPECT_TRUE(single.questions.empty());
     EXPECT_EQ(talShapeOf(single.plan), "4(40(401(4011 4012)))");
 }
+
+// An imported account would give sub-accounts to a leaf that carries entry lines
+// or an opening balance, and so stop it taking entries: the user says whether to
+// add it, as the chart setup asks; without agreement it is left out.
+TEST_F(talChartFileTest, AnAccountUnderALeafInUseComesInOnlyWithTheUsersAgreement)
+{
+    const struct {
+        const char* title;
+        const char* file;
+        bool agree;
+        const char* told;      // in the question, or empty: none asked
+        const char* added;     // the accounts the chart has afterwards, of those the file names
+    } cases[] = {
+        {"a leaf with an entry, refused", "6011;Marchandises A\n", false,
+         "- le compte 601 : l'écriture « Facture 17 » du 12/04/2024 (journal Achats) passe sur le compte 601", ""},
+        {"a leaf with an entry, agreed", "6011;Marchandises A\n", true, "le compte 601", "6011"},
+        {"a leaf with an opening balance", "5211;Banque A\n", false,
+         "- le compte 521 : la balance d'ouverture porte un solde sur le compte 521", ""},
+        {"a leaf with a forecast opening balance, through a new parent", "411101;Client A\n411102;Client B\n", false,
+         "- le compte 411 : la balance d'ouverture prévisionnelle", ""},
+        {"a leaf only deleted entries use", "6041;Matières A\n4081;Factures A\n", false, "", "6041 4081"},
+        {"beside a group", "40111;Local A\n4099;Divers\n", false, "- le compte 4011 :", "4099"},
+        {"a new class", "81;Hors activités\n", false, "", "81"},
+    };
+    const wxString numbers[] = {"6011", "5211", "411101", "411102", "6041", "4081", "40111", "4099", "81"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        talFakeChartHost host{talReadFixture("chart/used-accounts.xml")};
+        host.yesNoCancel = {wxNO};   // merge
+        host.yesNo = {c.agree};
+        log().clear();
+        const wxString path = write(wxString::FromUTF8(c.file).utf8_string());
+        EXPECT_TRUE(talImportChartFile(host, path, false, ';'));
+        ASSERT_GE(host.questions.size(), 1u);   // replace or merge
+        if (*c.told) {
+            ASSERT_EQ(host.questions.size(), 2u);
+            EXPECT_TRUE(host.questions[1].Contains(wxString::FromUTF8(c.told))) << host.questions[1];
+            EXPECT_TRUE(host.questions[1].StartsWith("Importation de \"" + path + "\"|"));
+        } else {
+            EXPECT_EQ(host.questions.size(), 1u);
+        }
+        wxArrayString added;
+        for (const wxString& number : numbers)
+            if (talChartOfAccounts::retrieveNode(host.plan, number, 1))
+                added.Add(number);
+        EXPECT_EQ(wxJoin(added, ' ', 0), c.added);
+        const wxString summary = log().texts(wxLOG_Message).back();
+        EXPECT_EQ(summary.Contains(wxString::FromUTF8("comptes non importés")), *c.told && !c.agree) << summary;
+    }
+}

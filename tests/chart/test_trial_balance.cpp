@@ -238,3 +238,24 @@ TEST_F(talTrialBalanceTest, AFileThatCannotBeOpenedChangesNothing)
     EXPECT_TRUE(host.savedBalances.empty());
     EXPECT_EQ(host.modified, 0);
 }
+
+TEST_F(talTrialBalanceTest, AnAccountUnderALeafInUseComesInWithItsAmountsOnlyWithTheUsersAgreement)
+{
+    // 521 carries an opening balance: 5211 would make it a group.
+    const wxString path = write("5211;Banque A;300;0\n401;Fournisseurs;0;300\n");
+    for (const bool agree : {false, true}) {
+        SCOPED_TRACE(agree);
+        talFakeChartHost fresh{wxString::FromUTF8(kDocument)};
+        fresh.yesNo = {agree, true};   // then: write the balance even if unbalanced
+        log().clear();
+        ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(1, 0), path));
+        ASSERT_GE(fresh.questions.size(), 1u);
+        EXPECT_TRUE(fresh.questions[0].Contains(wxString::FromUTF8(
+            "- le compte 521 : la balance d'ouverture porte un solde sur le compte 521")))
+            << fresh.questions[0];
+        EXPECT_EQ(talChartOfAccounts::retrieveNode(fresh.plan, "5211", 1) != nullptr, agree);
+        ASSERT_EQ(fresh.savedBalances.size(), 1u);
+        EXPECT_EQ(linesText(fresh.savedBalances[0].lines), agree ? "D 5211 300|C 401 300" : "C 401 300");
+        EXPECT_EQ(log().contains(wxString::FromUTF8("Compte non importé, avec ses montants : 5211")), !agree);
+    }
+}

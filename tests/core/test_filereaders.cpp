@@ -51,3 +51,26 @@ TEST_F(talFileReadersTest, AnyEncodingReaderDetectsTheEncodingAndKeepsBlanks)
     for (const auto& c : cases)
         EXPECT_EQ(getFileContent2(write(c.name, c.bytes)), wxString(L" café \n")) << c.name;
 }
+
+TEST_F(talFileReadersTest, AnImportFileIsUtf8OrElseWindows1252)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        const wchar_t* text;
+    } cases[] = {
+        {"utf8", "5 \xE2\x82\xAC d'\xC5\x93ufs", L"5 € d'œufs"},
+        {"utf8 mark", "\xEF\xBB\xBF" "caf\xC3\xA9", L"café"},
+        {"windows", "5 \x80 d'\x9Cufs \x96 caf\xE9 \x85", L"5 € d'œufs – café …"},
+        {"windows after a utf8 mark", "\xEF\xBB\xBF" "caf\xE9 \x80", L"café €"},
+        {"bytes windows leaves unused", "a\x81" "b\x9D", L"a\uFFFDb\uFFFD"},
+        {"utf16", std::string("\xFF\xFE" "c\0a\0f\0\xE9\0", 10), L"café"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(talDecodeImportText(c.bytes.data(), c.bytes.size()), wxString(c.text));
+        wxString read;
+        ASSERT_EQ(talReadImportFile(write("import.txt", c.bytes), read), talImportFileRead::ok);
+        EXPECT_EQ(read, wxString(c.text));
+    }
+}

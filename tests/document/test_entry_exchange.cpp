@@ -64,6 +64,16 @@ protected:
         wxXmlNode* exercice = fso->getXmlDoc().GetRoot()->GetChildren();
         host->plan = talTestChild(exercice, "plan_comptable");
         host->balances = talTestChild(exercice, "balances");
+        // The third parties' accounts beside the test chart's: 401, 411, 443 and 445.
+        auto* thirdParties = new wxXmlNode(host->plan, wxXML_ELEMENT_NODE, "compt");
+        thirdParties->AddAttribute("num", "4");
+        for (const char* group : {"40:401", "41:411", "44:443:445"}) {
+            const wxArrayString numbers = wxSplit(group, ':', 0);
+            auto* parent = new wxXmlNode(thirdParties, wxXML_ELEMENT_NODE, "compt");
+            parent->AddAttribute("num", numbers[0]);
+            for (std::size_t i = 1; i < numbers.size(); ++i)
+                (new wxXmlNode(parent, wxXML_ELEMENT_NODE, "compt"))->AddAttribute("num", numbers[i]);
+        }
         accounting = std::make_unique<talAccounting>(false, fso.get(), host.get());
         accounting->resetGL();
         talUserLimitDate = wxDateTime(30, wxDateTime::Jun, 2024);
@@ -101,7 +111,7 @@ protected:
     std::unique_ptr<talAccounting> accounting;
 };
 
-TEST(talImportLines, SplitAtTheSeparatorWithBackslashEscapes)
+TEST(talImportLines, SplitAtTheSeparatorWithBackslashEscapesAndQuotedFields)
 {
     const struct {
         const char* line;
@@ -111,6 +121,12 @@ TEST(talImportLines, SplitAtTheSeparatorWithBackslashEscapes)
         {"a;b;c", ';', "a|b|c"},         {"a\\;b;c", ';', "a;b|c"},      {"a;", ';', "a|"},
         {";;", ';', "||"},               {"a\\b;c", ';', "a\\b|c"},      {"", ';', ""},
         {"a\tb;c", '\t', "a|b;c"},       {"x\\,y,z", ',', "x,y|z"},      {"fin\\", ';', "fin\\"},
+        // As a spreadsheet writes them: the separator and doubled quotes inside quotes.
+        {"\"a;b\";c", ';', "a;b|c"},    {"\"a\"\"b\";c", ';', "a\"b|c"},  {"\"\";a", ';', "|a"},
+        {"x;\"1,5\",y", ',', "x;\"1|5\"|y"}, {"x,\"1,5\",y", ',', "x|1,5|y"},
+        {"\"ab\"cd;e", ';', "abcd|e"},   {"\"C:\\\";e", ';', "C:\\|e"},   {"a;\"b", ';', "a|\"b"},
+        // A quote elsewhere, or one never closed, is a plain character.
+        {"x\"y;z", ';', "x\"y|z"},       {"\"ouvert;x", ';', "\"ouvert|x"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -128,13 +144,31 @@ TEST(talImportLines, AFieldWrittenForTheCsvReadsBackAsItWas)
         {"a;b", "a\\;b", "a;b"},
         {"a\\;b", "a\\\\;b", "a\\;b"},
         {"deux\nlignes\r\n", "deux lignes  ", "deux lignes  "},
-        {"fin\\", "fin\\ ", "fin\\ "},   // a final backslash would escape the separator
+        // A final backslash would escape the separator, a first quote open a quoted field.
+        {"fin\\", "\"fin\\\"", "fin\\"},
+        {"\"Pain\" frais; bis", "\"\"\"Pain\"\" frais; bis\"", "\"Pain\" frais; bis"},
+        {"dit \"bis\"", "dit \"bis\"", "dit \"bis\""},
+        // What a spreadsheet would run shows as text there, and reads back as it was.
+        {"=1+2", "'=1+2", "=1+2"},
+        {"@SOMME(A1)", "'@SOMME(A1)", "@SOMME(A1)"},
+        {"+33 6 12", "'+33 6 12", "+33 6 12"},   // digits after a sign, but not a number
+        {"-farine", "'-farine", "-farine"},
+        {"'=déjà", "''=déjà", "'=déjà"},
+        {"''", "''", "''"},
+        {"l'=x", "l'=x", "l'=x"},
+        // Plain numbers stay numbers.
+        {"-1234.50", "-1234.50", "-1234.50"},
+        {"+12", "+12", "+12"},
+        {"-12,5", "-12,5", "-12,5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const wxString written = talCsvField(c.text, ';');
-        EXPECT_EQ(written, c.written);
-        EXPECT_EQ(joined(talSplitImportLine(written + ";x", ';')), wxString(c.readBack) + "|x");
+        const wxString text = wxString::FromUTF8(c.text);
+        const wxString written = talCsvField(text, ';');
+        EXPECT_EQ(written.utf8_string(), c.written);
+        const talImportRows back = talReadImportRows(written + ";x", talImportLayout::talliro, ';');
+        ASSERT_EQ(back.rows.size(), 1u);
+        EXPECT_EQ(joined(back.rows[0]).utf8_string(), std::string(c.readBack) + "|x");
     }
 }
 
@@ -190,30 +224,58 @@ TEST(talImportLines, EachLayoutMapsItsColumnsOntoTheImportRow)
 
 TEST(talImportLines, DatesReadInTheirFormatsAndImpossibleOnesAreRefused)
 {
+    const auto d = talDateOrder::dayFirst;
+    const auto m = talDateOrder::monthFirst;
     const struct {
         const char* text;
+        talDateOrder order;
         const char* day;   // "%Y-%m-%d", or empty: refused
     } cases[] = {
-        {"310123", "2023-01-31"},      {"310130", "1930-01-31"},     {"010129", "2029-01-01"},
-        {"31/01/2023", "2023-01-31"},  {"1/2/2024", "2024-02-01"},   {"31/01/2023 10:00", "2023-01-31"},
-        {"2023-01-31", "2023-01-31"},  {"2023-01-31T08:30:00", "2023-01-31"},
-        {"310223", ""},                {"321223", ""},               {"311323", ""},
-        {"31a123", ""},                {"2025-02-30", ""},           {"30/02/2024", ""},
-        {"", ""},                      {"demain", ""},               {"31/01/23", ""},
-        {"01/01/0023", ""},
+        {"310123", d, "2023-01-31"},      {"310130", d, "1930-01-31"},     {"010129", d, "2029-01-01"},
+        {"31/01/2023", d, "2023-01-31"},  {"1/2/2024", d, "2024-02-01"},   {"31/01/2023 10:00", d, "2023-01-31"},
+        {"2023-01-31", d, "2023-01-31"},  {"2023-01-31T08:30:00", d, "2023-01-31"},
+        {"310223", d, ""},                {"321223", d, ""},               {"311323", d, ""},
+        {"31a123", d, ""},                {"2025-02-30", d, ""},           {"30/02/2024", d, ""},
+        {"", d, ""},                      {"demain", d, ""},               {"31/01/23", d, ""},
+        {"01/01/0023", d, ""},
+        // Numbers only, in the file's order, whatever mark joins them; nothing but a time after them.
+        {"01-02-2024", d, "2024-02-01"},  {"1.2.2024", d, "2024-02-01"},   {" 01/02/2024 ", d, "2024-02-01"},
+        {"01-02-2024", m, "2024-01-02"},  {"12/13/2024", m, "2024-12-13"}, {"12/13/2024", d, ""},
+        {"13/12/2024", m, ""},            {"31/01/2023 10:00:15", d, "2023-01-31"},
+        {"01/03/2024 garbage", d, ""},    {"31/01/2023 25:00", d, ""},     {"31/01/2023 10", d, ""},
+        {"01/02-2024", d, "2024-02-01"},  {"01/02-2024", m, "2024-01-02"},
+        // Other forms are read alike in both orders.
+        {"2023-01-31", m, "2023-01-31"},  {"310123", m, "2023-01-31"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         wxDateTime date;
-        const bool read = talDecodeImportDate(c.text, date);
+        const bool read = talDecodeImportDate(c.text, date, c.order);
         EXPECT_EQ(read, *c.day != 0);
         if (read && *c.day) {
             EXPECT_EQ(date.Format("%Y-%m-%d"), c.day);
         }
     }
     wxDateTime untouched(5, wxDateTime::May, 2020);
-    EXPECT_FALSE(parseSixDigitDate(untouched, "310223"));
+    EXPECT_FALSE(parseSageDate(untouched, "310223"));
     EXPECT_EQ(untouched.Format("%Y-%m-%d"), "2020-05-05");
+}
+
+TEST(talImportLines, ADateOfNumbersTellsWhichOrdersReadIt)
+{
+    const struct {
+        const char* text;
+        talDateReadings readings;
+    } cases[] = {
+        {"13/02/2024", talDateReadings::dayFirstOnly}, {"02/13/2024", talDateReadings::monthFirstOnly},
+        {"02/01/2024", talDateReadings::both},         {"5.5.2024", talDateReadings::both},
+        {"31/31/2024", talDateReadings::none},         {"13/02/2024 x", talDateReadings::none},
+        {"2024-02-01", talDateReadings::notNumbers},   {"310123", talDateReadings::notNumbers},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(talNumericDateReadings(c.text), c.readings);
+    }
 }
 
 TEST(talImportLines, SidesAreTheFourFormsInAnyCase)
@@ -240,6 +302,184 @@ TEST(talImportLines, SidesAreTheFourFormsInAnyCase)
             EXPECT_EQ(counterpart, c.counterpart);
         }
     }
+}
+
+TEST(talImportLines, TwoColumnLayoutsReadABlankCellAsZeroAndKeepBothSides)
+{
+    const struct {
+        const char* debit;
+        const char* credit;
+        const char* rows;   // amount and side of each row, "/" between rows
+    } cases[] = {
+        {"80", "", "80 D"},         {"", "80", "80 C"},         {"80", "0.00", "80 D"},
+        {"0", "80", "80 C"},        {" ", "0", "0 D"},          {"", "", "0 D"},
+        {"50", "100", "50 D/100 C"}, {"abc", "5", "abc D/5 C"},  {"0.00", "abc", "abc C"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.debit) + "|" + c.credit);
+        wxString shown;
+        for (const talImportLayout layout : {talImportLayout::ccmx, talImportLayout::perfecto}) {
+            const wxString text =
+                layout == talImportLayout::ccmx
+                    ? wxString::Format("x,01/02/2024,J,521,R,L,P,%s,%s\n", c.debit, c.credit)
+                    : wxString::FromUTF8("Date\tCompte\tDébit\tCrédit\tRéférence\tLibellé\tPièce\tJournal\n")
+                          + wxString::Format("01/02/2024\t521\t%s\t%s\tR\tL\tP\tJ\n", c.debit, c.credit);
+            const talImportRows read = talReadImportRows(text, layout, ';');
+            wxString rows;
+            for (const wxArrayString& row : read.rows) {
+                ASSERT_EQ(row.size(), 8u);
+                EXPECT_EQ(joined(row).AfterFirst('|').AfterFirst('|').AfterFirst('|').AfterFirst('|'), "R|L|P|J");
+                rows << (rows.empty() ? "" : "/") << row[2] << ' ' << row[3];
+            }
+            EXPECT_EQ(rows, c.rows);
+            // Both rows of a line keep its number.
+            EXPECT_EQ(read.lines, std::vector<std::size_t>(read.rows.size(), layout == talImportLayout::ccmx ? 1 : 2));
+        }
+    }
+}
+
+TEST(talImportLines, TheProgramsOwnRowTakesItsLabelWhereTheExportWritesIt)
+{
+    const struct {
+        const char* line;
+        const char* label;
+    } cases[] = {
+        {"01/02/2024;601;1;d;;E;P;J;stylo;P;", "stylo"},   // the export's shape
+        {"01/02/2024;601;1;d;bic;E;P;J;stylo;P;", "bic"},  // a label of its own
+        {"01/02/2024;601;1;d;;E;P;J;texte", ""},           // nine fields: the ninth is a progress text
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const talImportRows read = talReadImportRows(c.line, talImportLayout::talliro, ';');
+        ASSERT_EQ(read.rows.size(), 1u);
+        EXPECT_EQ(read.rows[0][4], c.label);
+    }
+}
+
+namespace {
+
+// The entries a file gives in a book of the leaf accounts 401, 521, 6011, 6012
+// and 701 and the journal "Achats" (groups 4, 40, 5, 52, 6, 60, 601, 7, 70):
+// "piece day" of each entry, " / " between them, and "line: reason" of each row
+// left out; asked tells the date question's answer (0: none expected).
+struct talBookImport {
+    wxString entries;
+    wxString refused;
+    bool asked = false;
+    bool cancelled = false;
+};
+
+talBookImport importIntoBook(const wxString& text, int answer = 0)
+{
+    wxArrayString numbers = wxSplit("401|521|6011|6012|701", '|', 0);
+    talImportBook book;
+    book.accounts = talVoucherAccounts(numbers, wxArrayString());
+    book.journals.Add("Achats");
+    talBookImport result;
+    book.chooseDateOrder = [&](const talDateEvidence&, talDateOrder& order) {
+        result.asked = true;
+        if (answer == wxCANCEL)
+            return false;
+        order = answer == wxYES ? talDateOrder::dayFirst : talDateOrder::monthFirst;
+        return true;
+    };
+    talImportRows read;
+    const talImportBuild build = talImportText(text, talImportLayout::talliro, ';', nullptr, read, &book);
+    result.cancelled = build.cancelled;
+    for (const auto& entry : build.entries)
+        result.entries << (result.entries.empty() ? "" : " / ") << entry->getSID() << ' '
+                       << entry->getValueDate().Format("%Y-%m-%d");
+    for (const talImportRefusal& refusal : build.refused)
+        result.refused << (result.refused.empty() ? "" : "\n") << read.lines[refusal.row - 1] << ": " << refusal.reason;
+    for (std::size_t row : build.undecodableRows)
+        result.refused << (result.refused.empty() ? "" : "\n") << read.lines[row - 1] << ": date illisible";
+    return result;
+}
+
+}   // namespace
+
+TEST(talImportLines, AFileIsReadInOneDateOrderDecidedByItsRows)
+{
+    const struct {
+        const char* title;
+        const char* dates;   // of two entries P1 and P2, each of two rows
+        int answer;
+        const char* entries;
+        const char* refused;   // the first row refused and its reason's beginning
+    } cases[] = {
+        {"only dates both orders read", "02/01/2024|03/01/2024", 0, "P1 2024-01-02 / P2 2024-01-03", ""},
+        {"a row read only month first", "02/01/2024|12/13/2024", 0, "P1 2024-02-01 / P2 2024-12-13", ""},
+        {"a row read only day first", "02/01/2024|13/12/2024", 0, "P1 2024-01-02 / P2 2024-12-13", ""},
+        {"both kinds, day first chosen", "13/02/2024|02/14/2024", wxYES, "P1 2024-02-13",
+         "3: date « 02/14/2024 » écrite mois/jour, le fichier est lu jour/mois"},
+        {"both kinds, month first chosen", "13/02/2024|02/14/2024", wxNO, "P2 2024-02-14",
+         "1: date « 13/02/2024 » écrite jour/mois, le fichier est lu mois/jour"},
+        {"both kinds, nothing chosen", "13/02/2024|02/14/2024", wxCANCEL, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const wxArrayString dates = wxSplit(c.dates, '|', 0);
+        wxString text;
+        for (int e = 0; e < 2; ++e)
+            text << dates[e] << ";6011;5;d;;E;P" << e + 1 << ";Achats\n" << dates[e] << ";521;5;c;;E;P" << e + 1
+                 << ";Achats\n";
+        const talBookImport result = importIntoBook(text, c.answer);
+        EXPECT_EQ(result.asked, c.answer != 0);
+        EXPECT_EQ(result.cancelled, c.answer == wxCANCEL);
+        EXPECT_EQ(result.entries, c.entries);
+        EXPECT_EQ(result.refused.BeforeFirst('\n').utf8_string(), c.refused);
+    }
+
+    // Without anyone to ask, the program's own order wins and the other rows are refused.
+    const talImportBuild build = proceedMvtArray({fields("13/02/2024|6011|5|d|l|E|P1|J"), fields("13/02/2024|521|5|c|l|E|P1|J"),
+                                                  fields("02/14/2024|6011|5|d|l|E|P2|J"), fields("02/14/2024|521|5|c|l|E|P2|J")},
+                                                 nullptr);
+    ASSERT_EQ(build.entries.size(), 1u);
+    EXPECT_EQ(build.entries[0].getSID(), "P1");
+    ASSERT_EQ(build.refused.size(), 2u);
+    EXPECT_TRUE(build.refused[0].reason.Contains(wxString::FromUTF8("écrite mois/jour"))) << build.refused[0].reason;
+}
+
+TEST(talImportLines, ABookTakesRowsOnItsLeafAccountsAndInItsJournals)
+{
+    const struct {
+        const char* title;
+        const char* first;   // the first of two rows of one entry; the second credits 521
+        const char* refused; // the first row's reason, or empty: imported
+    } cases[] = {
+        {"a leaf account", "01/02/2024;6011;10;d;;E;P;Achats", ""},
+        {"a group account", "01/02/2024;601;10;d;;E;P;Achats",
+         "1: Le compte 601 regroupe d'autres comptes et ne reçoit pas d'écriture. Saisissez l'un des comptes de ce "
+         "groupe : 6011, 6012."},
+        {"a number the chart lacks", "01/02/2024;999;10;d;;E;P;Achats", "1: Le compte 999 ne peut être mouvementé."},
+        {"a number beyond a leaf", "01/02/2024;60111;10;d;;E;P;Achats", "1: Le compte 60111 ne peut être mouvementé."},
+        {"a group counterpart", "01/02/2024;6011;10;de:70;;E;P;Achats",
+         "1: Le compte 70 regroupe d'autres comptes et ne reçoit pas d'écriture. Saisissez l'un des comptes de ce "
+         "groupe : 701."},
+        {"a journal the book lacks", "01/02/2024;6011;10;d;;E;P;Ventes", "1: journal « Ventes » absent du dossier"},
+        {"no journal", "01/02/2024;6011;10;d;;E;P", ""},
+        {"the SIG journal's name", "01/02/2024;6011;10;d;;E;P;Journal des Soldes Significatifs de Gestion", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        wxString text = wxString::FromUTF8(c.first) + "\n";
+        const wxString journal = wxString::FromUTF8(c.first).AfterLast(';');
+        text << "01/02/2024;521;10;c;;E;P" << (wxString::FromUTF8(c.first).Freq(';') > 6 ? ";" + journal : "") << "\n";
+        const talBookImport result = importIntoBook(text);
+        EXPECT_EQ(result.refused.BeforeFirst('\n').utf8_string(), c.refused);
+        EXPECT_EQ(result.entries.empty(), *c.refused != 0);
+    }
+}
+
+TEST_F(talExchangeTest, AnEntryTakesARowOfAnUnknownSideAsADebitAndSaysSo)
+{
+    talArticle entry(wxString("P"), wxString("J"), wxString(), wxString());
+    EXPECT_TRUE(entry.proceedMvt(fields("01/02/2024|601|10|x|l|E|P")));
+    ASSERT_EQ(entry.getMouvements().size(), 1u);
+    EXPECT_EQ(entry.getMouvements()[0].getType(), TAL_MVT_DEBIT);
+    EXPECT_TRUE(log().has(wxString::FromUTF8("Type de mouvement non reconnu: D / C / DE:num / CE:num attendu. La "
+                                             "valeur reçue est: x . Le type débit est présumé"),
+                          wxLOG_Error));
 }
 
 TEST_F(talExchangeTest, RowsAreGroupedByPieceJournalAndDay)
@@ -426,6 +666,8 @@ TEST_F(talExchangeTest, TheCsvExportWritesEveryEntryAndEscapesTheSeparator)
     talImportBuild build = proceedMvtArray(back.rows, nullptr);
     EXPECT_EQ(build.entries.size(), 2u);
     EXPECT_TRUE(build.refused.empty());
+    ASSERT_FALSE(build.entries.empty());
+    EXPECT_EQ(build.entries[0].getMouvements()[0].getLabel(), "stylo rouge");
 
     host->saveAnswers.push_back(tempDir() + "/missing-folder/export.csv");
     accounting->exportEcritures();

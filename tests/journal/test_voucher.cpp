@@ -9,7 +9,7 @@
 #include "core/talTranslate.h"
 #include "document/talArticle.h"
 #include "journal/talVoucher.h"
-#include "journal/talVoucherAccounts.h"
+#include "document/talVoucherAccounts.h"
 #include "talTestEnv.h"
 
 namespace {

@@ -71,6 +71,7 @@ public:
 
     talGrandLivreData& ledger() { return *m_ledger; }
     wxXmlNode* chart() const { return m_chart; }
+    talFileFormat& data() { return *m_fso; }
 
 private:
     static wxXmlNode* child(wxXmlNode* node, const char* name)

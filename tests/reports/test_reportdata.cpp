@@ -236,6 +236,31 @@ TEST_F(talReportDataTest, TrialBalanceTextHasEveryShownAccountAndTheirTotals)
     EXPECT_EQ(report.exporter(), kBalanceHeader + ";Total;;;;;;");
 }
 
+TEST_F(talReportDataTest, TheTextsOfThePagesWriteFormulasAsTextAndQuoteWhatHoldsTheSeparator)
+{
+    for (wxXmlNode* group = book.chart()->GetChildren(); group; group = group->GetNext())
+        for (wxXmlNode* sub = group->GetChildren(); sub; sub = sub->GetNext())
+            for (wxXmlNode* account = sub->GetChildren(); account; account = account->GetNext())
+                if (account->GetAttribute("num") == "631") {
+                    account->DeleteAttribute("nom");
+                    account->AddAttribute("nom", "=HYPERLINK(\"http://x\")");
+                }
+    for (const auto& journal : book.data().getJournals())
+        for (const auto& entry : journal->getArticles())
+            for (const auto& line : entry->getMouvements())
+                if (line->getNumber() == "631")
+                    entry->setDescription("@SOMME(A1); -1");
+    postYear();
+    talBalanceReport balance(book.ledger());
+    delete balance.generate("63");
+    EXPECT_EQ(balance.exporter(), kBalanceHeader + fr("631;\"'=HYPERLINK(\"\"http://x\"\")\";;;25,25;;25,25;\n"
+                                                      ";Total;;;25,25;;25,25;"));
+    talGrandLivreReport ledger(book.ledger());
+    delete ledger.generate("63");
+    EXPECT_EQ(ledger.exporter(),
+              kLedgerHeader + "631;01/01/2024;Initially closed;;\n631;31/12/2024;\"'@SOMME(A1); -1\";25,25;\n");
+}
+
 TEST_F(talReportDataTest, CsvAmountsAreRoundedWithTheUsersDecimalMark)
 {
     talPrecisionDecimale = 2;

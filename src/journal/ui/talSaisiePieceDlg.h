@@ -10,7 +10,7 @@
 #include <wx/treelist.h>
 
 #include "journal/talVoucher.h"
-#include "journal/talVoucherAccounts.h"
+#include "document/talVoucherAccounts.h"
 #include "journal/ui/talSaisiePieceValidator.h"
 
 class talDatePickerCtrl;

@@ -6,6 +6,7 @@
 #include <wx/msgdlg.h>
 #include <wx/webview.h>
 
+#include "core/ui/talFileDialog.h"
 #include "page/ui/talPageArea.h"
 #include "reports/talCsvExport.h"
 #include "reports/ui/talBalance.h"
@@ -25,8 +26,9 @@ wxString talReportExportText(talPageBase* page)
 
 bool talSaveViewAsCsv(wxWindow* parent, const wxString& text)
 {
-    const wxString path = wxFileSelector("Choisissez un nom pour le fichier", wxString(), wxString(), wxString(),
-                                         "Fichier CSV (*.csv)|*.csv", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, parent);
+    talFileDialog dialog(parent, "Choisissez un nom pour le fichier", wxString(), wxString(),
+                         "Fichier CSV (*.csv)|*.csv", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    const wxString path = dialog.ShowModal() == wxID_OK ? dialog.getPath() : wxString();
     if (path.empty())
         return false;
     // The dialog confirmed replacing the name as typed; a name the extension

@@ -203,9 +203,11 @@ TEST_F(talChartDocumentTest, TrialBalanceImportMakesTheAccountsAndTheOpeningBala
     talDialogScript dialogs;
     dialogs.files = {wxArrayString(1, &path)};
     dialogs.handlers = {importWith(1, 0, wxString())};   // opening balances replace the book's
+    dialogs.answers = {wxID_YES};   // 52 carries an entry: 521 makes it a group, which the user agrees to
     click("IMPORT_BALANCE");
-    ASSERT_EQ(dialogs.asked.size(), 2u) << logText();
+    ASSERT_EQ(dialogs.asked.size(), 3u) << logText();
     EXPECT_EQ(dialogs.asked[1].kind, wxString::FromUTF8("Paramètres d'importation"));
+    EXPECT_TRUE(dialogs.asked[2].message.Contains("- le compte 52 :")) << dialogs.asked[2].message;
     EXPECT_EQ(title("401"), "Fournisseurs");
     EXPECT_EQ(title("521"), "Banque BICEC");
     EXPECT_EQ(openingBalance(), "credit 401 1500|debit 521 1500");
@@ -221,6 +223,7 @@ TEST_F(talChartDocumentTest, TrialBalanceImportCanGenerateTheEntries)
     talDialogScript dialogs;
     dialogs.files = {wxArrayString(1, &path)};
     dialogs.handlers = {importWith(0, 1, "Reprise", wxDateTime(31, wxDateTime::Mar, 2024))};   // entries
+    dialogs.answers = {wxID_YES};   // 521 under 52, which carries an entry
     const wxString before = openingBalance();
     click("IMPORT_BALANCE");
     EXPECT_EQ(openingBalance(), before);
@@ -239,4 +242,26 @@ TEST_F(talChartDocumentTest, ChangeSystemSaysTheSystemDoesNotChange)
     click("CHANGE_SYSTEM");
     EXPECT_TRUE(log().has(wxString::FromUTF8("E446 Une ligne a été désactivé ci dessous, corriger celà"), wxLOG_Error));
     EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(talChartDocumentTest, AChartImportAsksBeforeGivingAUsedLeafSubAccounts)
+{
+    // 57 carries entries and the opening balance; 52 only entries; 60 and 70 entries too.
+    const wxString path = write("plan.csv", "5711;Caisse principale\n5712;Caisse annexe\n");
+    for (const int answer : {wxID_NO, wxID_YES}) {
+        SCOPED_TRACE(answer);
+        talDialogScript dialogs;
+        dialogs.files = {wxArrayString(1, &path)};
+        dialogs.handlers = {chooseFirstSeparator};
+        dialogs.answers = {wxID_NO, answer};   // merge, then the question on 57
+        click("IMPORT_PLAN");
+        ASSERT_EQ(dialogs.asked.size(), 4u) << logText();
+        EXPECT_EQ(dialogs.asked[3].kind, "message");
+        EXPECT_TRUE(dialogs.asked[3].message.Contains(wxString::FromUTF8(
+            "- le compte 57 : l'écriture « Vente du jour » du 02/03/2024 (journal Caisse) passe sur le compte 57")))
+            << dialogs.asked[3].message;
+        EXPECT_EQ(has("5711"), answer == wxID_YES);
+        EXPECT_EQ(has("5712"), answer == wxID_YES);
+        EXPECT_EQ(frame->canDebit("57"), answer == wxID_NO);
+    }
 }

@@ -41,6 +41,16 @@ protected:
                 return page;
         return nullptr;
     }
+    // The cash journal open on the first half of 2024, as through "Mes saisies".
+    void showCashJournal()
+    {
+        talListeSaisieDlg open(frame, doc, false);
+        open.getJournalChoice()->SetStringSelection("Caisse");
+        open.getStartDateCtrl()->SetValue(wxDateTime(1, wxDateTime::Jan, 2024));
+        open.getDateCtrl()->SetValue(wxDateTime(30, wxDateTime::Jun, 2024));
+        ASSERT_TRUE(open.TransferDataFromWindow());
+        open.afficher();
+    }
     // The references of the entries a journal page shows.
     static std::vector<wxString> shown(talJournalPage* page)
     {
@@ -55,6 +65,26 @@ protected:
     }
 };
 
+// Every entry of the book with that reference, in journal order: "journal|day|description|lines",
+// each line "side account amount label", joined by ",". Entries are joined by " / ".
+wxString entriesOf(talFrame* frame, const wxString& reference)
+{
+    wxString out;
+    for (talJournalPage* page : frame->getRDavove()->getJournal()->getPages()) {
+        for (const auto& entry : page->getData().getArticles()) {
+            if (!entry->hasMouvement() || entry->storedReference() != reference)
+                continue;
+            wxString lines;
+            for (const auto& line : entry->getMouvements())
+                lines << (lines.empty() ? "" : ",") << (line->getType() == TAL_MVT_DEBIT ? "d " : "c ")
+                      << line->getNumber() << ' ' << line->getValue() << ' ' << line->getLabel();
+            out << (out.empty() ? "" : " / ") << page->getStoredName() << '|'
+                << entry->getValueDate().Format("%Y-%m-%d") << '|' << entry->getDescription() << '|' << lines;
+        }
+    }
+    return out;
+}
+
 int firstSeparator(wxDialog* shown)
 {
     auto* choice = dynamic_cast<wxSingleChoiceDialog*>(shown);
@@ -68,13 +98,7 @@ int firstSeparator(wxDialog* shown)
 
 TEST_F(talEntryExchangeCommandsTest, EachImportCommandBringsItsLayoutIntoTheJournals)
 {
-    // The cash journal is open on the first half of 2024, as through "Mes saisies".
-    talListeSaisieDlg open(frame, doc, false);
-    open.getJournalChoice()->SetStringSelection("Caisse");
-    open.getStartDateCtrl()->SetValue(wxDateTime(1, wxDateTime::Jan, 2024));
-    open.getDateCtrl()->SetValue(wxDateTime(30, wxDateTime::Jun, 2024));
-    ASSERT_TRUE(open.TransferDataFromWindow());
-    open.afficher();
+    showCashJournal();
     ASSERT_EQ(shown(journal("Caisse")), (std::vector<wxString>{"P1", "P2"}));
 
     const struct {
@@ -113,6 +137,93 @@ TEST_F(talEntryExchangeCommandsTest, EachImportCommandBringsItsLayoutIntoTheJour
         EXPECT_TRUE(doc->IsModified());
     }
     EXPECT_EQ(shown(journal("Caisse")), (std::vector<wxString>{"P1", "P2", "S1", "L1", "V9"}));
+}
+
+// A row of an imported file comes in with every field where it belongs, or is
+// refused and named in the summary with its reason: fields quoted as a
+// spreadsheet writes them, one date order per file, blank cells of the two-column
+// layouts, a row holding both sides, the chart's leaf accounts, the book's
+// journals, a file written in Windows-1252.
+TEST_F(talEntryExchangeCommandsTest, AnImportedRowComesInWholeOrIsListedWithItsReason)
+{
+    const std::string perfecto =
+        "Date\tCompte\tD\xC3\xA9" "bit\tCr\xC3\xA9" "dit\tR\xC3\xA9" "f\xC3\xA9rence\tLibell\xC3\xA9\tPi\xC3\xA8" "ce\tJournal\n";
+    const struct {
+        const char* title;
+        const char* command;
+        std::string bytes;
+        std::vector<int> answers;   // the questions the import asks, in turn
+        const char* reference;
+        const char* imported;       // what entriesOf gives for the reference afterwards
+        const char* listed;         // in the summary, or empty
+    } cases[] = {
+        {"a quoted separator", "IMPORT_ECRITURES",
+         "01/03/2024;60;100;d;achat;\"Achat; fournitures\";T1;Caisse\n"
+         "01/03/2024;57;100;c;achat;\"Achat; fournitures\";T1;Caisse\n",
+         {}, "T1", "Caisse|2024-03-01|Achat; fournitures|d 60 100 achat,c 57 100 achat", ""},
+        {"doubled quotes and a comma inside quotes", "IMPORT_ECRITURES_CCMX",
+         "x,07/05/2024,Caisse,57,R,\"Vente \"\"comptoir\"\", pain\",V9,120,0\n"
+         "x,07/05/2024,Caisse,70,R,\"Vente \"\"comptoir\"\", pain\",V9,0,120\n",
+         {}, "V9", "Caisse|2024-05-07|Vente \"comptoir\", pain|d 57 120 R,c 70 120 R", ""},
+        {"a quoted label ending in a backslash", "IMPORT_ECRITURES",
+         "01/03/2024;60;5;d;\"C:\\\";Petit achat;T3;Caisse\n01/03/2024;57;5;c;;Petit achat;T3;Caisse\n",
+         {}, "T3", "Caisse|2024-03-01|Petit achat|d 60 5 C:\\,c 57 5 ", ""},
+        {"a journal the book does not have", "IMPORT_ECRITURES",
+         "01/03/2024;60;7;d;;Achat;T4;Inconnu\n01/03/2024;57;7;c;;Achat;T4;Inconnu\n",
+         {}, "T4", "", "ligne 1 : journal « Inconnu » absent du dossier"},
+        {"a group account", "IMPORT_ECRITURES",
+         "01/03/2024;6;9;d;;Achat;T5;Caisse\n01/03/2024;57;9;c;;Achat;T5;Caisse\n",
+         {}, "T5", "", "ligne 1 : Le compte 6 regroupe d'autres comptes"},
+        {"an account missing from the chart", "IMPORT_ECRITURES",
+         "01/03/2024;601;9;d;;Achat;T6;Caisse\n01/03/2024;57;9;c;;Achat;T6;Caisse\n",
+         {}, "T6", "", "ligne 1 : Le compte 601 ne peut être mouvementé"},
+        {"a file written month first", "IMPORT_ECRITURES",
+         "12/13/2024;60;3;d;;US;U1;Caisse\n12/13/2024;57;3;c;;US;U1;Caisse\n"
+         "02/01/2024;60;4;d;;US;U2;Caisse\n02/01/2024;57;4;c;;US;U2;Caisse\n",
+         {}, "U2", "Caisse|2024-02-01|US|d 60 4 ,c 57 4 ", ""},
+        {"both orders in one file, day first chosen", "IMPORT_ECRITURES",
+         "13/02/2024;60;3;d;;Mix;M1;Caisse\n13/02/2024;57;3;c;;Mix;M1;Caisse\n"
+         "02/14/2024;60;4;d;;Mix;M2;Caisse\n02/14/2024;57;4;c;;Mix;M2;Caisse\n",
+         {wxID_YES}, "M2", "", "ligne 3 : date « 02/14/2024 » écrite mois/jour"},
+        {"text after the date", "IMPORT_ECRITURES",
+         "01/03/2024 garbage;60;3;d;;Faux;G1;Caisse\n01/03/2024 garbage;57;3;c;;Faux;G1;Caisse\n",
+         {}, "G1", "", "ligne 1 : date illisible"},
+        {"a blank cell is zero", "IMPORT_ECRITURES_PERFECTO",
+         perfecto + "06/05/2024\t60\t80\t\tR\tAchat\tL2\tCaisse\n06/05/2024\t57\t\t80\tR\tAchat\tL2\tCaisse\n",
+         {}, "L2", "Caisse|2024-05-06|Achat|d 60 80 R,c 57 80 R", ""},
+        {"both sides on one row, balanced", "IMPORT_ECRITURES_PERFECTO",
+         perfecto + "06/05/2024\t57\t100\t0\tR\tDeux\tL3\tCaisse\n06/05/2024\t60\t50\t150\tR\tDeux\tL3\tCaisse\n",
+         {}, "L3", "Caisse|2024-05-06|Deux|d 57 100 R,d 60 50 R,c 60 150 R", ""},
+        {"both sides on one row, unbalanced", "IMPORT_ECRITURES_CCMX",
+         "x,06/05/2024,Caisse,57,R,Deux,L4,100,0\nx,06/05/2024,Caisse,60,R,Deux,L4,50,100\n",
+         {}, "L4", "", "ligne 2 : écriture déséquilibrée"},
+        {"a Windows-1252 file", "IMPORT_ECRITURES",
+         "01/03/2024;60;2;d;;5 \x80 d'\x9C" "ufs;W1;Caisse\n01/03/2024;57;2;c;;5 \x80 d'\x9C" "ufs;W1;Caisse\n",
+         {}, "W1", "Caisse|2024-03-01|5 € d'œufs|d 60 2 ,c 57 2 ", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const wxString path = write("rows.txt", c.bytes);
+        talDialogScript dialogs;
+        dialogs.files = {wxArrayString(1, &path)};
+        if (wxString(c.command) == "IMPORT_ECRITURES")
+            dialogs.handlers = {firstSeparator};
+        dialogs.answers.assign(c.answers.begin(), c.answers.end());
+        click(c.command);
+        ASSERT_FALSE(dialogs.asked.empty());
+        const wxString summary = dialogs.asked.back().message;
+        EXPECT_EQ(dialogs.asked.back().kind, "message");
+        EXPECT_EQ(entriesOf(frame, c.reference).utf8_string(), c.imported) << summary;
+        if (*c.listed)
+            EXPECT_TRUE(summary.Contains(wxString::FromUTF8(c.listed))) << summary;
+        else
+            EXPECT_FALSE(summary.Contains(wxString::FromUTF8("non importée"))) << summary;
+        // Only the book's own journals and the imports journal hold entries.
+        for (talJournalPage* page : frame->getRDavove()->getJournal()->getPages())
+            EXPECT_TRUE(page->getStoredName() == "Caisse" || page->getStoredName() == "Banque"
+                        || talJournalPage::isSIGName(page->getStoredName()))
+                << page->getStoredName();
+    }
 }
 
 TEST_F(talEntryExchangeCommandsTest, ARefusedFileLeavesTheBookAsItWas)
@@ -163,4 +274,68 @@ TEST_F(talEntryExchangeCommandsTest, TheExportsWriteTheBookAndTheFecBeginsWithTh
     }
     EXPECT_GT(journalRows, 0u);
     EXPECT_EQ(wxSplit(lines[1], ';', 0)[2], wxString::Format("%zu", journalRows + 1));
+}
+
+// The entries exported with "Exporter les écritures" and imported again come
+// back with every field the file holds: texts a spreadsheet would take for a
+// formula are written as text there, and read back as they were.
+TEST_F(talEntryExchangeCommandsTest, ExportedEntriesImportBackWithEveryField)
+{
+    talArticle& sale = journal("Caisse")->getData().getArticles()[0];
+    sale.setDescription("=1+2");
+    sale.getMouvements()[0].setAttribute("label", "@SOMME(A1)");
+    sale.getMouvements()[1].setAttribute("label", "\"Pain\"; ficelle C:\\");
+    talArticle& flour = journal("Caisse")->getData().getArticles()[1];
+    flour.getMouvements()[0].setAttribute("label", "-farine+sel");
+    flour.getMouvements()[1].setAttribute("label", wxString::FromUTF8("'=déjà protégé"));
+    const char* const references[] = {"P1", "P2", "B1"};
+    std::vector<std::string> before;
+    for (const char* reference : references)
+        before.push_back(entriesOf(frame, reference).utf8_string());
+
+    const wxString csv = tempDir() + "/ecritures.csv";
+    {
+        talDialogScript dialogs;
+        dialogs.files = {wxArrayString(1, &csv)};
+        click("EXPORT_ECRITURES");
+    }
+    const std::string written = talTestReadFile(csv);
+    for (const char* formula : {";=1+2;", ";@SOMME(A1);", ";-farine+sel;"})
+        EXPECT_EQ(written.find(formula), std::string::npos) << formula << "\n" << written;
+
+    talDialogScript dialogs;
+    dialogs.files = {wxArrayString(1, &csv)};
+    dialogs.handlers = {firstSeparator};
+    click("IMPORT_ECRITURES");
+    ASSERT_FALSE(dialogs.asked.empty());
+    EXPECT_TRUE(dialogs.asked.back().message.Contains(wxString::FromUTF8("3 écriture(s) importée(s)")))
+        << dialogs.asked.back().message;
+    // Each entry is now in the book twice, the copy field for field as the original.
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(entriesOf(frame, references[i]).utf8_string(), before[i] + " / " + before[i]);
+}
+
+// The CSV of the journal page on show writes a text a spreadsheet would run as
+// a formula so that it shows as text.
+TEST_F(talEntryExchangeCommandsTest, TheCsvOfAPageWritesFormulasAsText)
+{
+    wxXmlNode* cash = nullptr;
+    for (wxXmlNode* group = frame->getAccountPlan()->GetChildren(); group; group = group->GetNext())
+        for (wxXmlNode* account = group->GetChildren(); account; account = account->GetNext())
+            if (account->GetAttribute("num") == "57")
+                cash = account;
+    ASSERT_NE(cash, nullptr);
+    cash->DeleteAttribute("nom");
+    cash->AddAttribute("nom", "=HYPERLINK(\"http://x\")");
+
+    showCashJournal();
+
+    const wxString csv = tempDir() + "/page.csv";
+    talDialogScript dialogs;
+    dialogs.files = {wxArrayString(1, &csv)};
+    click("EXPORT");
+    const std::string written = talTestReadFile(csv);
+    EXPECT_NE(written.find("\"'=HYPERLINK(\"\"http://x\"\")\""), std::string::npos) << written;
+    EXPECT_EQ(written.find(";=HYPERLINK"), std::string::npos) << written;
+    EXPECT_EQ(written.find(";\"=HYPERLINK"), std::string::npos) << written;
 }

@@ -1,4 +1,4 @@
-#include "journal/talVoucherAccounts.h"
+#include "document/talVoucherAccounts.h"
 
 #include <wx/arrstr.h>
 

@@ -1,5 +1,6 @@
-// The accounts a voucher may move: the leaf accounts of the chart, number and
-// title side by side in chart order, as the chart's leaf walk lists them.
+// The accounts an entry may move, in the voucher form as in the entry import:
+// the leaf accounts of the chart, number and title side by side in chart order,
+// as the chart's leaf walk lists them.
 #pragma once
 
 #include <cstddef>
