@@ -9,6 +9,8 @@
 #include <wx/mstream.h>
 #include <wx/wfstream.h>
 
+#include "core/talXmlChars.h"
+
 wxString getFileContent(const wxString& path)
 {
     if (!wxFileName::FileExists(path))
@@ -133,14 +135,17 @@ wxString talDecodeImportText(const char* bytes, std::size_t size)
                                              && data[3] == 0xFF));
     wxString text;
     // The usual file, UTF-8 with or without its mark, decoded here at once.
-    if (!otherMark && decodeUtf8(data + (utf8Mark ? 3 : 0), size - (utf8Mark ? 3 : 0), text))
+    if (!otherMark && decodeUtf8(data + (utf8Mark ? 3 : 0), size - (utf8Mark ? 3 : 0), text)) {
+        talMakeXmlSafe(text);
         return text;
+    }
     text.clear();
     // A UTF-16 or UTF-32 mark: the toolkit's converter; no mark and not UTF-8: ISO-8859-1.
     wxConvAuto conv(wxFONTENCODING_ISO8859_1);
     text = wxString(bytes, conv, size);
     if (text.empty())
         text = wxString(bytes, wxConvISO8859_1, size);
+    talMakeXmlSafe(text);
     return text;
 }
 

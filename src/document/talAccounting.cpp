@@ -5,6 +5,7 @@
 #include "core/talGlobals.h"
 #include "core/talScriptText.h"
 #include "core/talTranslate.h"
+#include "core/talXmlChars.h"
 #include "document/talGrandLivreData.h"
 #include "document/talJournalPage.h"
 #include "document/talSIG.h"
@@ -79,6 +80,7 @@ bool talAccounting::newJournal()
     wxString name;
     if (!m_host->askText(talXTranslate("Journal's name"), talXTranslate("Add journal"), name) || name.empty())
         return false;
+    talMakeXmlSafe(name);
     // A refused name (already used) adds nothing: that is no success.
     return m_journal->addJrn(name) != nullptr;
 }
@@ -89,7 +91,7 @@ void talAccounting::renameJournal()
     wxString newName;
     if (m_host->askJournalRename(m_journal->getJrnNameList(true), talUserLastJrn, oldName, newName)
         && !newName.empty())
-        m_journal->rename(oldName, newName);
+        m_journal->rename(oldName, talXmlSafeText(newName));
 }
 
 void talAccounting::deleteJournal()

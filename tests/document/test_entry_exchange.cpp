@@ -12,6 +12,7 @@
 #include "document/talEntryText.h"
 #include "document/talGrandLivreData.h"
 #include "document/talWorkingPeriod.h"
+#include "talControllerTest.h"
 #include "talFakeAccountingHost.h"
 #include "talTestEnv.h"
 
@@ -50,36 +51,8 @@ wxString entry(const wxString& date, const wxString& description, const wxString
     return text + "</article>";
 }
 
-class talExchangeTest : public talTestFixture {
+class talExchangeTest : public talControllerTest {
 protected:
-    void start(const wxString& journals)
-    {
-        accounting.reset();
-        fso.reset();
-        host = std::make_unique<talFakeHost>();
-        fso = std::make_unique<talFileFormat>();
-        const wxString balances =
-            "<balances><balance date=\"2024-01-01 00:00:00:000\" realisation=\"true\"/></balances>";
-        ASSERT_TRUE(fso->setXmlDoc(talTestDocument(journals, "<instances/>" + balances)));
-        wxXmlNode* exercice = fso->getXmlDoc().GetRoot()->GetChildren();
-        host->plan = talTestChild(exercice, "plan_comptable");
-        host->balances = talTestChild(exercice, "balances");
-        accounting = std::make_unique<talAccounting>(false, fso.get(), host.get());
-        accounting->resetGL();
-        talUserLimitDate = wxDateTime(30, wxDateTime::Jun, 2024);
-        talUserStartDate = wxDateTime(1, wxDateTime::Jan, 2024);
-        talComputeExoYears(talUserLimitDate, accounting->getBalanceDate());
-        accounting->display();
-    }
-
-    talJournalPage* page(const wxString& name)
-    {
-        for (talJournalPage* p : accounting->getJournal()->getPages())
-            if (p->getStoredName() == name)
-                return p;
-        return nullptr;
-    }
-
     // "account=balance" of every account the ledger holds, balances in C notation.
     std::map<wxString, wxString> balances()
     {
@@ -95,10 +68,6 @@ protected:
         }
         return out;
     }
-
-    std::unique_ptr<talFakeHost> host;
-    std::unique_ptr<talFileFormat> fso;
-    std::unique_ptr<talAccounting> accounting;
 };
 
 TEST(talImportLines, SplitAtTheSeparatorWithBackslashEscapes)
