@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysinfo.h>
 #include <dirent.h>
 #include <climits>
 #include <unistd.h>
@@ -192,20 +193,26 @@ wxString missingMember()
     return wxString::Format(wxString::FromUTF8("l'archive ne contient pas d'élément %s."), kMember);
 }
 
-// The unpacked text must stay well above any real book (a million entries are
-// about 700 MB of XML) and in proportion to the archive: an XML text deflates to
-// a tenth or so, a crafted archive to a thousandth.
-bool unpackedSizeIsAllowed(std::uint64_t unpacked, std::size_t archive, wxString& problem)
+std::uint64_t& machineMemoryForTesting()
+{
+    static std::uint64_t bytes = 0;
+    return bytes;
+}
+
+// The unpacked text (declared, or so far) within the limits, whatever the
+// archive's size: a repetitive book packs far better than a hundred to one.
+bool unpackedSizeIsAllowed(std::uint64_t unpacked, wxString& problem)
 {
     if (unpacked > talLargestDocumentText) {
         problem = wxString::Format(wxString::FromUTF8("son texte décompressé dépasserait %llu Mo."),
                                    static_cast<unsigned long long>(talLargestDocumentText >> 20));
         return false;
     }
-    if (unpacked > talSmallDocumentText && unpacked / talLargestPackingRatio > archive) {
-        problem = wxString::Format(wxString::FromUTF8("l'archive se décompresserait en un texte plus de %llu fois "
-                                                      "plus grand qu'elle (archive piégée)."),
-                                   static_cast<unsigned long long>(talLargestPackingRatio));
+    const std::uint64_t memory = talMachineMemory();
+    if (memory > 0 && unpacked > memory) {
+        problem = wxString::Format(wxString::FromUTF8("son texte décompressé dépasserait la mémoire de cet "
+                                                      "ordinateur (%llu Mo)."),
+                                   static_cast<unsigned long long>(memory >> 20));
         return false;
     }
     return true;
@@ -291,7 +298,7 @@ talZipOutcome findPlainMember(const char* data, std::size_t size, PlainMember& m
         problem = damagedArchive();
         return talZipOutcome::Refused;
     }
-    if (!unpackedSizeIsAllowed(length, size, problem))
+    if (!unpackedSizeIsAllowed(length, problem))
         return talZipOutcome::Refused;
     member.deflated = method == 8;
     member.crc = crc;
@@ -372,14 +379,14 @@ bool readMemberWithToolkit(const char* data, std::size_t size, std::string& xml,
             }
             found = true;
             const wxFileOffset declared = entry->GetSize();
-            if (declared > 0 && !unpackedSizeIsAllowed(static_cast<std::uint64_t>(declared), size, problem))
+            if (declared > 0 && !unpackedSizeIsAllowed(static_cast<std::uint64_t>(declared), problem))
                 return false;
             if (declared > 0)
                 xml.reserve(static_cast<std::size_t>(declared));
             while (zip.CanRead()) {
                 zip.Read(buffer.get(), kPiece);
                 xml.append(buffer.get(), zip.LastRead());
-                if (!unpackedSizeIsAllowed(xml.size(), size, problem))
+                if (!unpackedSizeIsAllowed(xml.size(), problem))
                     return false;
                 if (zip.LastRead() == 0)
                     break;
@@ -502,6 +509,21 @@ void copyInto(const std::string& bytes, talTextBuffer& buffer)
 }
 
 }  // namespace
+
+std::uint64_t talMachineMemory()
+{
+    if (machineMemoryForTesting() != 0)
+        return machineMemoryForTesting();
+    struct sysinfo info;
+    if (::sysinfo(&info) != 0)
+        return 0;
+    return (static_cast<std::uint64_t>(info.totalram) + info.totalswap) * info.mem_unit;
+}
+
+void talSetMachineMemoryForTesting(std::uint64_t bytes)
+{
+    machineMemoryForTesting() = bytes;
+}
 
 talContainerKind talContainerKindOf(const wxString& path)
 {
@@ -888,6 +910,12 @@ bool talWriteTalData(const char* xml, std::size_t size, const wxString& path)
 
 bool talWriteTalxData(const char* xml, std::size_t size, const wxString& path)
 {
+    // What opening would refuse is not written.
+    if (size > talLargestDocumentText) {
+        wxLogError(wxString::FromUTF8("Le document \"%s\" n'a pas été enregistré : son texte dépasserait %llu Mo."),
+                   path, static_cast<unsigned long long>(talLargestDocumentText >> 20));
+        return false;
+    }
     talTextBuffer zip;
     if (!zipMember(xml, size, zip)) {
         wxLogError("%s", "Cannot save " + talXTranslate(path));

@@ -30,12 +30,17 @@
 
 class wxXmlNode;
 
-// Limits of an archive's unpacked text: an absolute size far above any real book
-// (a million entries are about 700 MB of XML) and, above a small size, a ratio to
-// the archive's size that no XML text reaches when deflated.
+// Limits of an archive's unpacked text, whatever it is packed into: an absolute
+// size far above any real book (a million entries are about 700 MB of XML), which
+// no save writes beyond, and the machine's memory (its RAM and swap), which a text
+// this machine held could not exceed. A size an archive declares is checked before
+// any memory is taken, a size it does not declare while it is inflated.
 constexpr std::uint64_t talLargestDocumentText = std::uint64_t(3) << 30;
-constexpr std::uint64_t talSmallDocumentText = std::uint64_t(4) << 20;
-constexpr std::uint64_t talLargestPackingRatio = 100;
+// The machine's memory as the limit takes it; 0 when unknown (no limit).
+std::uint64_t talMachineMemory();
+// Replaces the machine's memory figure (0 puts the real one back): lets tests
+// see what an archive larger than the memory gives.
+void talSetMachineMemoryForTesting(std::uint64_t bytes);
 
 enum class talContainerKind { None, Tal, Talx };
 talContainerKind talContainerKindOf(const wxString& path);
