@@ -50,17 +50,26 @@ void logNeitherContainer(const wxString& path)
                path);
 }
 
-bool readWholeFile(const wxString& path, talTextBuffer& bytes)
+// The whole file, or false with the reason in words. Only a regular file is
+// read: a folder, a named pipe or a device is refused before anything is read
+// from it (opened without waiting, a pipe nobody writes to would hold the
+// program forever).
+bool readWholeFile(const wxString& path, talTextBuffer& bytes, wxString& problem)
 {
     bytes.clear();
-    const int fd = ::open(static_cast<const char*>(path.fn_str()), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const int fd = ::open(static_cast<const char*>(path.fn_str()), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        problem = talSystemReason(errno);
         return false;
+    }
     struct stat info;
     bool ok = ::fstat(fd, &info) == 0;
     if (ok && !S_ISREG(info.st_mode)) {
-        ok = false;
-        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        problem = S_ISDIR(info.st_mode) ? wxString::FromUTF8("c'est un dossier, pas un fichier.")
+                                        : wxString::FromUTF8("ce n'est pas un fichier ordinaire (un tube ou un "
+                                                             "périphérique, par exemple).");
+        return false;
     }
     if (ok) {
         bytes = talTextBuffer(static_cast<std::size_t>(info.st_size));
@@ -83,7 +92,7 @@ bool readWholeFile(const wxString& path, talTextBuffer& bytes)
     ::close(fd);
     if (!ok) {
         bytes.clear();
-        errno = error;
+        problem = talSystemReason(error);
         return false;
     }
     bytes.setSize(done);
@@ -355,11 +364,13 @@ talZipOutcome readMemberDirectly(const char* data, std::size_t size, talTextBuff
 }
 
 // Every zip form the toolkit reads (zip64, data descriptors, several disks...),
-// under the same rules and limits. The toolkit reports damaged archives itself;
-// whatever it throws stays here.
+// under the same rules and limits. What the toolkit would say of a damaged
+// archive (in English) is silenced: the reason is told with the others; whatever
+// it throws stays here.
 bool readMemberWithToolkit(const char* data, std::size_t size, std::string& xml, wxString& problem)
 {
     xml.clear();
+    wxLogNull quiet;
     try {
         wxMemoryInputStream file(data, size);
         wxZipInputStream zip(file, wxConvUTF8);
@@ -747,8 +758,9 @@ bool talReadTalText(const wxString& path, talTextBuffer& xml)
 {
     xml.clear();
     talTextBuffer text;
-    if (!readWholeFile(path, text)) {
-        logCannotOpen(path, talSystemReason(errno));
+    wxString problem;
+    if (!readWholeFile(path, text, problem)) {
+        logCannotOpen(path, problem);
         return false;
     }
     bool ok = false;
@@ -771,11 +783,11 @@ bool talReadTalxText(const wxString& path, talTextBuffer& xml, std::size_t infla
     xml.clear();
     inflation.reset();
     talTextBuffer zip;
-    if (!readWholeFile(path, zip)) {
-        logCannotOpen(path, talSystemReason(errno));
+    wxString problem;
+    if (!readWholeFile(path, zip, problem)) {
+        logCannotOpen(path, problem);
         return false;
     }
-    wxString problem;
     PlainMember member;
     if (findPlainMember(zip.data(), zip.size(), member, problem) == talZipOutcome::Read && member.deflated
         && member.length >= inflatedAlongsideFrom && makeRoomForText(member, xml, problem)) {

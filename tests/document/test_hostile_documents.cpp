@@ -1,9 +1,15 @@
 // Damaged and hostile documents (tests/data/hostile, made by
 // tools/make_hostile_fixtures.py): each one opens, or is refused with its reason,
 // in a bounded time and without a crash; what opens saves back unchanged.
+#include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -257,4 +263,46 @@ TEST_F(talHostileDocumentTest, ARepetitiveBookTheProgramSavedOpensAgain)
     ASSERT_EQ(opened.getJournals().size(), 1u);
     EXPECT_EQ(opened.getJournals()[0]->getArticles().size(), std::size_t(kEntries));
     EXPECT_TRUE(log().empty());
+}
+
+// A document's name on something that is no file (a named pipe nobody writes
+// to, a folder) is refused at once with the reason, never waited on.
+TEST_F(talHostileDocumentTest, WhatIsNoFileIsRefusedAtOnceWithTheReason)
+{
+    const struct {
+        const char* name;
+        bool pipe;
+        const char* reason;
+    } cases[] = {
+        {"tube.talx", true, "ce n'est pas un fichier ordinaire (un tube ou un périphérique, par exemple)."},
+        {"tube.tal", true, "ce n'est pas un fichier ordinaire (un tube ou un périphérique, par exemple)."},
+        {"dossier.talx", false, "c'est un dossier, pas un fichier."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString path = tempDir() + "/" + c.name;
+        ASSERT_EQ(c.pipe ? mkfifo(path.utf8_str(), 0644) : mkdir(path.utf8_str(), 0755), 0);
+        // Should the opening wait on the pipe, a writer comes after a while and lets it go.
+        std::atomic<bool> opened{false};
+        std::thread writer([&] {
+            for (int i = 0; i < 300 && !opened; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!opened && c.pipe) {
+                const int fd = ::open(path.utf8_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        });
+        log().clear();
+        const auto start = std::chrono::steady_clock::now();
+        talFileFormat fso;
+        EXPECT_FALSE(fso.openFile(path));
+        opened = true;
+        writer.join();
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+        EXPECT_TRUE(log().has(wxString::FromUTF8("Le document \"") + path + wxString::FromUTF8("\" n'a pas été ouvert : ")
+                                  + wxString::FromUTF8(c.reason),
+                              wxLOG_Error))
+            << (log().empty() ? wxString() : log().texts()[0]);
+    }
 }

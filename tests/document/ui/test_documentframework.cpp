@@ -1,5 +1,14 @@
 // The document framework under the virtual display: opening, saving, the save
-// questions, revert, dropped files and the one-document rule.
+// questions, revert, dropped files, the one-document rule, and what opening does
+// with files that are damaged or no files.
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
@@ -386,4 +395,46 @@ TEST_F(talDocumentFrameworkTest, AnUpperCaseExtensionOpensAsARecentFileAndIsReme
     EXPECT_FALSE(log().contains("couldn't be determined"));
     ASSERT_EQ(manager->GetHistoryFilesCount(), 1u);
     EXPECT_EQ(manager->GetHistoryFile(0), path);
+}
+
+// A named pipe called like a book is refused before anything waits on it, and a
+// damaged archive is told in French only, whatever the toolkit would say.
+TEST_F(talDocumentFrameworkTest, APipeOrADamagedArchiveIsRefusedAtOnceInFrench)
+{
+    const wxString pipe = tempDir() + "/tube.talx";
+    ASSERT_EQ(mkfifo(pipe.utf8_str(), 0644), 0);
+    const wxString truncated = tempDir() + "/tronque.talx";
+    ASSERT_TRUE(wxCopyFile(talTestDataPath("hostile/truncated.talx"), truncated));
+    const struct {
+        wxString path;
+        const char* reason;
+    } cases[] = {
+        {pipe, "ce n'est pas un fichier ordinaire (un tube ou un périphérique, par exemple)."},
+        {truncated, "l'archive est endommagée."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        // Should the opening wait on the pipe, a writer comes after a while and lets it go.
+        std::atomic<bool> done{false};
+        std::thread writer([&] {
+            for (int i = 0; i < 300 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!done && c.path == pipe) {
+                const int fd = ::open(pipe.utf8_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        });
+        log().clear();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(manager->CreateDocument(c.path, 0), nullptr);
+        done = true;
+        writer.join();
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+        settle();
+        EXPECT_TRUE(liveFrames().empty());
+        EXPECT_EQ(logText(), wxString::FromUTF8("Le document \"") + c.path + wxString::FromUTF8("\" n'a pas été ouvert : ")
+                                 + wxString::FromUTF8(c.reason) + "\n"
+                                 + wxString::FromUTF8("Impossible d'ouvrir le document \"") + c.path + "\".\n");
+    }
 }
