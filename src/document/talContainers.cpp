@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,18 +44,22 @@ void logCannotWrite(const wxString& path, int error)
     wxLogError(wxString::FromUTF8("Impossible d'écrire dans le fichier \"%s\" : %s"), path, talSystemReason(error));
 }
 
-void logNeitherContainer(const wxString& path)
+talFileStamp stampOf(const struct stat& info, const char* data, std::size_t size)
 {
-    wxLogError(wxString::FromUTF8("E3745 Le document \"%s\" n'a pas été écrit : son nom doit se terminer par "
-                                  "tal ou talx."),
-               path);
+    talFileStamp stamp;
+    stamp.known = true;
+    stamp.size = static_cast<std::uint64_t>(info.st_size);
+    stamp.seconds = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+    stamp.nanoseconds = static_cast<long>(info.st_mtim.tv_nsec);
+    stamp.crc = static_cast<std::uint32_t>(libdeflate_crc32(0, data, size));
+    return stamp;
 }
 
 // The whole file, or false with the reason in words. Only a regular file is
 // read: a folder, a named pipe or a device is refused before anything is read
 // from it (opened without waiting, a pipe nobody writes to would hold the
 // program forever).
-bool readWholeFile(const wxString& path, talTextBuffer& bytes, wxString& problem)
+bool readWholeFile(const wxString& path, talTextBuffer& bytes, wxString& problem, talFileStamp* stamp = nullptr)
 {
     bytes.clear();
     const int fd = ::open(static_cast<const char*>(path.fn_str()), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -96,6 +101,10 @@ bool readWholeFile(const wxString& path, talTextBuffer& bytes, wxString& problem
         return false;
     }
     bytes.setSize(done);
+    if (stamp != nullptr) {
+        info.st_size = static_cast<off_t>(done);
+        *stamp = stampOf(info, bytes.data(), done);
+    }
     return true;
 }
 
@@ -536,6 +545,13 @@ void talSetMachineMemoryForTesting(std::uint64_t bytes)
     machineMemoryForTesting() = bytes;
 }
 
+void talLogNeitherContainer(const wxString& path)
+{
+    wxLogError(wxString::FromUTF8("E3745 Le document \"%s\" n'a pas été écrit : son nom doit se terminer par "
+                                  "tal ou talx."),
+               path);
+}
+
 talContainerKind talContainerKindOf(const wxString& path)
 {
     const wxString lower = path.Lower();
@@ -617,13 +633,15 @@ void removeStaleTemporaries(const std::string& folder, const std::string& name)
     ::closedir(dir);
 }
 
-// Overwrites the file in place with the bytes (what keeps its other hard links).
-bool overwriteInPlace(const std::string& target, const char* data, std::size_t size)
+// Overwrites the file in place with the bytes (what keeps its other hard links);
+// info: the file as written.
+bool overwriteInPlace(const std::string& target, const char* data, std::size_t size, struct stat& info)
 {
     const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    bool ok = writeAll(fd, data, size) && ::ftruncate(fd, static_cast<off_t>(size)) == 0 && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, data, size) && ::ftruncate(fd, static_cast<off_t>(size)) == 0 && ::fsync(fd) == 0
+              && ::fstat(fd, &info) == 0;
     const int error = errno;
     ok = (::close(fd) == 0) && ok;
     if (!ok)
@@ -644,12 +662,47 @@ void talSetFolderSyncForTesting(std::function<bool(const std::string&)> sync)
     folderSync() = sync ? std::move(sync) : std::function<bool(const std::string&)>(syncFolder);
 }
 
+bool talFileChangedSince(const wxString& path, const talFileStamp& stamp)
+{
+    if (!stamp.known)
+        return false;
+    struct stat info;
+    if (::stat(static_cast<const char*>(path.fn_str()), &info) != 0)
+        return errno != ENOENT;
+    if (!S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) != stamp.size
+        || static_cast<std::int64_t>(info.st_mtim.tv_sec) != stamp.seconds
+        || static_cast<long>(info.st_mtim.tv_nsec) != stamp.nanoseconds)
+        return true;
+    // Same size and time: the bytes tell (a time can be set back), read in pieces
+    // (no room the size of the file). A file that cannot be read cannot be told the same.
+    const int fd = ::open(static_cast<const char*>(path.fn_str()), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return true;
+    std::vector<char> piece(std::size_t(1) << 20);
+    std::uint64_t size = 0;
+    std::uint32_t crc = 0;
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, piece.data(), piece.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        crc = static_cast<std::uint32_t>(libdeflate_crc32(crc, piece.data(), static_cast<std::size_t>(n)));
+        size += static_cast<std::uint64_t>(n);
+    }
+    ::close(fd);
+    return !ok || size != stamp.size || crc != stamp.crc;
+}
+
 wxString talSystemReason(int error)
 {
     return wxSysErrorMsgStr(static_cast<unsigned long>(error));
 }
 
-bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t size)
+bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t size, talFileStamp* written)
 {
     std::string target = nativePath(wxFileName(path).GetFullPath());
     int error = 0;
@@ -685,7 +738,9 @@ bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t 
         logCannotWrite(path, errno);
         return false;
     }
-    bool ok = writeAll(fd, data, size) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    struct stat writtenInfo;
+    bool ok = writeAll(fd, data, size) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0
+              && ::fstat(fd, &writtenInfo) == 0;
     error = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -694,7 +749,9 @@ bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t 
     // The new text is whole in the temporary file before the document is touched.
     // A document with other hard links is then overwritten in place, so that every
     // name keeps showing it; any other is replaced by a rename, all at once.
-    if (ok && !(hardLinked ? overwriteInPlace(target, data, size) : ::rename(temporary.c_str(), target.c_str()) == 0)) {
+    if (ok
+        && !(hardLinked ? overwriteInPlace(target, data, size, writtenInfo)
+                        : ::rename(temporary.c_str(), target.c_str()) == 0)) {
         ok = false;
         error = errno;
     }
@@ -704,6 +761,9 @@ bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t 
         logCannotWrite(path, error);
         return false;
     }
+    // A rename keeps the file's modification time: the stamp is that of the file now there.
+    if (written != nullptr)
+        *written = stampOf(writtenInfo, data, size);
     // The file is replaced; a folder that cannot be synced only delays its name on disk.
     if (!folderSync()(folder))
         wxLogWarning(wxString::FromUTF8("Le document \"%s\" a été enregistré, mais le dossier n'a pas pu être "
@@ -754,12 +814,12 @@ bool talUnzipDocumentText(const char* zip, std::size_t size, talTextBuffer& xml,
     return xml.isOk();
 }
 
-bool talReadTalText(const wxString& path, talTextBuffer& xml)
+bool talReadTalText(const wxString& path, talTextBuffer& xml, talFileStamp* stamp)
 {
     xml.clear();
     talTextBuffer text;
     wxString problem;
-    if (!readWholeFile(path, text, problem)) {
+    if (!readWholeFile(path, text, problem, stamp)) {
         logCannotOpen(path, problem);
         return false;
     }
@@ -778,13 +838,13 @@ bool talReadTalText(const wxString& path, talTextBuffer& xml)
 }
 
 bool talReadTalxText(const wxString& path, talTextBuffer& xml, std::size_t inflatedAlongsideFrom,
-                     std::unique_ptr<talTalxInflation>& inflation)
+                     std::unique_ptr<talTalxInflation>& inflation, talFileStamp* stamp)
 {
     xml.clear();
     inflation.reset();
     talTextBuffer zip;
     wxString problem;
-    if (!readWholeFile(path, zip, problem)) {
+    if (!readWholeFile(path, zip, problem, stamp)) {
         logCannotOpen(path, problem);
         return false;
     }
@@ -908,7 +968,7 @@ bool talWriteTalxBytes(const std::string& xml, const wxString& path)
     return talWriteTalxData(xml.data(), xml.size(), path);
 }
 
-bool talWriteTalData(const char* xml, std::size_t size, const wxString& path)
+bool talWriteTalData(const char* xml, std::size_t size, const wxString& path, talFileStamp* written)
 {
     talTextBuffer base64(wxBase64EncodedSize(size));
     const std::size_t n =
@@ -917,10 +977,10 @@ bool talWriteTalData(const char* xml, std::size_t size, const wxString& path)
         logCannotWrite(path, ENOMEM);
         return false;
     }
-    return talWriteFileAtomically(path, base64.data(), n);
+    return talWriteFileAtomically(path, base64.data(), n, written);
 }
 
-bool talWriteTalxData(const char* xml, std::size_t size, const wxString& path)
+bool talWriteTalxData(const char* xml, std::size_t size, const wxString& path, talFileStamp* written)
 {
     // What opening would refuse is not written.
     if (size > talLargestDocumentText) {
@@ -933,7 +993,7 @@ bool talWriteTalxData(const char* xml, std::size_t size, const wxString& path)
         wxLogError("%s", "Cannot save " + talXTranslate(path));
         return false;
     }
-    return talWriteFileAtomically(path, zip.data(), zip.size());
+    return talWriteFileAtomically(path, zip.data(), zip.size(), written);
 }
 
 wxString xmlToTal(const wxString& xml)
@@ -976,7 +1036,7 @@ bool createDocFromXml(const wxString& sourcePath, const wxString& targetPath)
     case talContainerKind::None:
         break;
     }
-    logNeitherContainer(targetPath);
+    talLogNeitherContainer(targetPath);
     return false;
 }
 
@@ -993,7 +1053,7 @@ bool createDocFromTal(const wxString& sourcePath, const wxString& targetPath)
     case talContainerKind::None:
         break;
     }
-    logNeitherContainer(targetPath);
+    talLogNeitherContainer(targetPath);
     return false;
 }
 

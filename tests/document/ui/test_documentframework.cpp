@@ -1,8 +1,11 @@
 // The document framework under the virtual display: opening, saving, the save
-// questions, revert, dropped files, the one-document rule, and what opening does
-// with files that are damaged or no files.
+// questions, revert, dropped files, the one-document rule, what opening does with
+// files that are damaged or no files, and what saving does with a file changed
+// behind the program.
 #include <atomic>
 #include <chrono>
+#include <deque>
+#include <functional>
 #include <thread>
 
 #include <fcntl.h>
@@ -395,6 +398,70 @@ TEST_F(talDocumentFrameworkTest, AnUpperCaseExtensionOpensAsARecentFileAndIsReme
     EXPECT_FALSE(log().contains("couldn't be determined"));
     ASSERT_EQ(manager->GetHistoryFilesCount(), 1u);
     EXPECT_EQ(manager->GetHistoryFile(0), path);
+}
+
+// Another program (or another window of this one) saved the book since it was
+// opened: the next save says so and asks, from the ribbon and at closing alike;
+// "no" leaves the other version whole and the document as it was.
+TEST_F(talDocumentFrameworkTest, ASaveAsksBeforeReplacingAFileChangedBehindTheProgramsBack)
+{
+    const wxString path = copyFixture();
+    talDocument* doc = open(path);
+    ASSERT_NE(doc, nullptr) << logText();
+    talFrame* frame = talFrameOf(doc);
+    renameEnterprise(doc, "Notre version");
+
+    talFileFormat other;
+    ASSERT_TRUE(other.openFile(path));
+    wxXmlNode* exercice = other.getXmlDoc().GetRoot()->GetChildren();
+    exercice->DeleteAttribute("designation_entreprise");
+    exercice->AddAttribute("designation_entreprise", "Leur version");
+    ASSERT_TRUE(other.saveFile(path));
+    const std::string theirs = talTestReadFile(path);
+
+    const struct {
+        const char* how;
+        std::deque<int> answers;
+        std::function<void()> save;
+    } ways[] = {
+        {"the ribbon's Save", {wxID_NO}, [&] { ASSERT_TRUE(talClickRibbonButton(frame, "SAVE")); }},
+        {"Save at closing", {wxID_YES, wxID_NO}, [&] { frame->Close(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        talDialogScript dialogs;
+        dialogs.answers = way.answers;
+        way.save();
+        settle();
+        ASSERT_EQ(dialogs.asked.size(), way.answers.size()) << logText();
+        const auto& asked = dialogs.asked.back();
+        EXPECT_EQ(asked.message, wxString::FromUTF8("Le fichier \"") + path
+                                     + wxString::FromUTF8("\" a été modifié sur le disque depuis son ouverture ou son "
+                                                          "dernier enregistrement, par un autre programme ou une autre "
+                                                          "fenêtre."));
+        EXPECT_EQ(asked.yes, "&Remplacer le fichier");
+        EXPECT_EQ(asked.no, "&Ne pas enregistrer");
+        EXPECT_EQ(talTestReadFile(path), theirs);
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(liveFrames().size(), 1u);
+    }
+
+    // Agreed to: the document replaces the other version.
+    talDialogScript dialogs;
+    dialogs.answers = {wxID_YES};
+    ASSERT_TRUE(talClickRibbonButton(frame, "SAVE"));
+    settle();
+    EXPECT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_FALSE(doc->IsModified());
+    talFileFormat stored;
+    ASSERT_TRUE(stored.openFile(path));
+    EXPECT_EQ(stored.getXmlDoc().GetRoot()->GetChildren()->GetAttribute("designation_entreprise"), "Notre version");
+    // Its own save is known: the next one asks nothing.
+    renameEnterprise(doc, "Encore la nôtre");
+    ASSERT_TRUE(talClickRibbonButton(frame, "SAVE"));
+    settle();
+    EXPECT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_FALSE(doc->IsModified());
 }
 
 // A named pipe called like a book is refused before anything waits on it, and a
