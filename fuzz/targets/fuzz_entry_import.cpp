@@ -2,8 +2,9 @@
 // each layout, then grouped into entries. Reading and grouping log nothing;
 // each row of a layout with fixed columns has them all; every entry kept has
 // lines and balances (or balances itself on its counterpart); every row is
-// imported or listed as left out; and what the CSV export writes of the
-// entries reads back as the same number of entries.
+// imported or listed as left out; what the CSV export writes of the entries
+// reads back as the same number of entries; and the entries kept, saved in a
+// book, open again the same through both routes of the reader.
 #include <string>
 
 #include "core/talFileReaders.h"
@@ -28,7 +29,9 @@ void checkLayout(const wxString& text, talImportLayout layout, wxChar separator)
 
     const talImportBuild build = proceedMvtArray(read.rows, nullptr);
     wxString exported;
+    talFuzzKept kept;
     for (const auto& entry : build.entries) {
+        kept.entries.push_back(entry.get());
         if (!entry->hasMouvement())
             talFuzzFail("an entry without lines");
         if (!talIsBalancedSum(entry->getSolde()))
@@ -40,6 +43,8 @@ void checkLayout(const wxString& text, talImportLayout layout, wxChar separator)
         talFuzzFail("more rows listed than read");
     if (listed == read.rows.size() && !build.entries.empty())
         talFuzzFail("entries kept although every row was left out");
+
+    talFuzzCheckSavedImport(kept);
 
     // What was kept goes out and comes back whole.
     const talImportRows again = talReadImportRows(exported, talImportLayout::talliro, ';');
