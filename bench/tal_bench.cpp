@@ -589,8 +589,8 @@ int save(const wxString& in, const wxString& out)
     if (!fso.getXmlBuffer(xml))
         return 1;
     stages.done("serialise");
-    if (!(out.EndsWith("talx") ? talWriteTalxData(xml.data(), xml.size(), out)
-                               : talWriteTalData(xml.data(), xml.size(), out)))
+    // Over the file it read, changed on the disk meanwhile: refused, as any batch save.
+    if (!fso.saveText(xml, out))
         return 1;
     stages.done("zip+write");
     std::fprintf(stderr, "%-14s %8.3f s\n", "save", std::chrono::duration<double>(Clock::now() - saving).count());
@@ -740,8 +740,9 @@ int killsave(const wxString& in, const wxString& dir, long rounds)
         const pid_t child = ::fork();
         if (child < 0)
             return 1;
+        // The rounds put the old document back themselves: no other save is lost.
         if (child == 0)
-            ::_exit(fso.saveFile(target) ? 0 : 1);
+            ::_exit(fso.saveFile(target, talChangedFile::overwrite) ? 0 : 1);
         ::usleep(static_cast<useconds_t>(moment(random) * 1e6));
         ::kill(child, SIGKILL);
         int status = 0;
@@ -758,7 +759,8 @@ int killsave(const wxString& in, const wxString& dir, long rounds)
             return 1;
     }
     const std::size_t left = temporaryFilesIn(dir);
-    const bool cleaned = fso.saveFile(target) && temporaryFilesIn(dir) == 0 && containerText(target) == after;
+    const bool cleaned = fso.saveFile(target, talChangedFile::overwrite) && temporaryFilesIn(dir) == 0
+                         && containerText(target) == after;
     std::fprintf(stderr,
                  "killsave: %ld saves of %.2f s killed at random moments: %ld left the old document, %ld the new, "
                  "%ld neither\n"

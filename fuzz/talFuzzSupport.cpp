@@ -7,6 +7,8 @@
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
+#include "chart/talChartFile.h"
+#include "document/talArticle.h"
 #include "document/talDocumentReader.h"
 #include "document/talDocumentWriter.h"
 #include "document/talXmlScanner.h"
@@ -167,4 +169,105 @@ void talFuzzOpenDocumentText(const char* data, std::size_t size)
     if (talDocumentReader::parse(data, size, document, journals, repaired))
         talDocumentWriter::text(document, journals);
     talFuzzTakeMessages();
+}
+
+namespace {
+
+// An entry's texts as a save writes them and a reading gives them back.
+wxString entryFields(const talArticle& entry)
+{
+    wxString text = entry.getDescription() + "|" + entry.storedReference() + "|" + entry.getLettrage() + "|"
+                    + (entry.getValueDate().IsValid() ? entry.getValueDate().FormatISODate() : wxString("-"));
+    for (const auto& line : entry.getMouvements())
+        text << "|" << (line->getType() == TAL_MVT_DEBIT ? "D " : "C ") << line->getNumber() << " " << line->value()
+             << " " << line->getLabel() << " " << line->storedReference();
+    return text;
+}
+
+// The chart's accounts as "number:title", in document order.
+void chartFields(const wxXmlNode* node, std::vector<wxString>& out)
+{
+    for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
+        if (child->GetName() != "compt")
+            continue;
+        out.push_back(child->GetAttribute("num") + ":" + child->GetAttribute("nom"));
+        chartFields(child, out);
+    }
+}
+
+struct Book {
+    std::vector<wxString> accounts;
+    std::vector<wxString> entries;
+    bool operator==(const Book& other) const { return accounts == other.accounts && entries == other.entries; }
+};
+
+Book bookOf(const wxXmlDocument& document, const talDocumentReader::Journals& journals)
+{
+    Book book;
+    const wxXmlNode* root = document.GetRoot();
+    const wxXmlNode* exercice = root ? root->GetChildren() : nullptr;
+    for (const wxXmlNode* child = exercice ? exercice->GetChildren() : nullptr; child; child = child->GetNext())
+        if (child->GetName() == "plan_comptable")
+            chartFields(child, book.accounts);
+    for (const auto& journal : journals)
+        for (const auto& entry : journal->getArticles())
+            book.entries.push_back(entryFields(*entry));
+    return book;
+}
+
+std::string describe(const Book& book)
+{
+    std::string out;
+    for (const wxString& a : book.accounts)
+        out += "account " + a.utf8_string() + "\n";
+    for (const wxString& e : book.entries)
+        out += "entry " + e.utf8_string() + "\n";
+    return out;
+}
+
+}  // namespace
+
+void talFuzzCheckSavedImport(const talFuzzKept& kept)
+{
+    // What the target logged so far is its own: kept aside, put back at the end.
+    std::vector<wxString> pending = talFuzzTakeMessages();
+    static const char skeleton[] =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><talliro><exercice plan=\"P\" model=\"M\"><plan_comptable/>"
+        "<livre_journal><journal_auxiliaire budget=\"false\" id=\"\" deleted=\"false\" nom=\"Journal des imports\"/>"
+        "</livre_journal></exercice></talliro>";
+    wxXmlDocument document;
+    talDocumentReader::Journals journals;
+    bool repaired = false;
+    if (!talDocumentReader::parse(skeleton, sizeof skeleton - 1, document, journals, repaired) || journals.size() != 1)
+        talFuzzFail("the empty book does not read");
+    wxXmlNode* chart = document.GetRoot()->GetChildren()->GetChildren();
+    for (const auto& account : kept.accounts)
+        talAddAccountByNumber(chart, account.first, account.second);
+    for (const talArticle* entry : kept.entries)
+        if (talJrnData::isWritten(*entry))
+            journals[0]->getArticles().add(*entry);
+    const Book held = bookOf(document, journals);
+    const std::string text = talDocumentWriter::text(document, journals);
+    talFuzzTakeMessages();
+
+    wxXmlDocument streamed;
+    talDocumentReader::Journals streamedJournals;
+    if (!talDocumentReader::parseStreaming(text.data(), text.size(), streamed, streamedJournals, repaired))
+        talFuzzFail("a saved import does not open", joined(talFuzzTakeMessages()) + text);
+    const Book back = bookOf(streamed, streamedJournals);
+    if (!(back == held))
+        talFuzzFail("a saved import opens with other accounts or entries",
+                    "kept:\n" + describe(held) + "opened:\n" + describe(back));
+    talTextBuffer buffer(text.size());
+    std::copy(text.begin(), text.end(), buffer.data());
+    buffer.setSize(text.size());
+    wxXmlDocument quick;
+    talDocumentReader::Journals quickJournals;
+    if (talDocumentReader::parseFast(buffer, quick, quickJournals, repaired) && !(bookOf(quick, quickJournals) == held))
+        talFuzzFail("the fast route opens a saved import with other accounts or entries", describe(held));
+    const std::vector<wxString> messages = talFuzzTakeMessages();
+    if (!messages.empty())
+        talFuzzFail("a saved import logged a message when it opened", messages.front().utf8_string());
+    for (const wxString& message : pending)
+        g_log->messages.push_back(message);
 }

@@ -9,9 +9,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/string.h>
+
+class talArticle;
 
 // Sets the toolkit up and captures its log (once per process).
 void talFuzzSetUp();
@@ -30,3 +33,12 @@ void talFuzzCheckDocumentText(const char* data, std::size_t size);
 // Reads an XML text as opening does (the reader's own properties are the reader
 // target's): what a container target does with the text it got.
 void talFuzzOpenDocumentText(const char* data, std::size_t size);
+
+// What an import keeps, saved as a book, opens again the same: the chart's
+// accounts (number and title, added as the imports add them) and the entries (in
+// one journal) as they were kept, read back through both routes of the reader.
+struct talFuzzKept {
+    std::vector<std::pair<wxString, wxString>> accounts;
+    std::vector<const talArticle*> entries;
+};
+void talFuzzCheckSavedImport(const talFuzzKept& kept);

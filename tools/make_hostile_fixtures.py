@@ -69,10 +69,12 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     # A zip64 archive declaring an unpacked member of 2^62 bytes.
     write("zip64-huge-size.talx", zip64_archive(BOOK, 1 << 62))
-    # 10 MB of blanks in the text, deflated a thousand to one.
+    # 10 MB of blanks in the text, deflated a thousand to one: declared, and
+    # declared as a thousand bytes (only inflating tells its size).
     bomb = "<talliro>" + " " * (10 << 20) + "</talliro>"
     write("zip-bomb.talx", archive([("mirel.xml", bomb)]))
     write("zip-bomb-zip64.talx", zip64_archive(bomb, len(bomb)))
+    write("zip-bomb-understated.talx", zip64_archive(bomb, 1000))
     write("zip64.talx", zip64_archive(BOOK, len(BOOK)))
     # Two members of the same name: which book is it?
     write("two-members.talx", archive([("mirel.xml", BOOK), ("MIREL.XML", BOOK.replace("100", "900"))]))

@@ -4,8 +4,9 @@
 // two, its debit and its credit); every entry kept has lines and balances (or
 // balances itself on its counterpart); every row is imported or listed as left
 // out; every field read, written as the CSV export writes a field, reads back
-// as it was; and what the CSV export writes of the entries reads back as the
-// same number of entries.
+// as it was; what the CSV export writes of the entries reads back as the same
+// number of entries; and the entries kept, saved in a book, open again the same
+// through both routes of the reader.
 #include <string>
 
 #include "core/talFileReaders.h"
@@ -40,7 +41,9 @@ void checkLayout(const wxString& text, talImportLayout layout, wxChar separator)
 
     const talImportBuild build = proceedMvtArray(read.rows, nullptr);
     wxString exported;
+    talFuzzKept kept;
     for (const auto& entry : build.entries) {
+        kept.entries.push_back(entry.get());
         if (!entry->hasMouvement())
             talFuzzFail("an entry without lines");
         if (!talIsBalancedSum(entry->getSolde()))
@@ -52,6 +55,8 @@ void checkLayout(const wxString& text, talImportLayout layout, wxChar separator)
         talFuzzFail("more rows listed than read");
     if (listed == read.rows.size() && !build.entries.empty())
         talFuzzFail("entries kept although every row was left out");
+
+    talFuzzCheckSavedImport(kept);
 
     // What was kept goes out and comes back whole.
     const talImportRows again = talReadImportRows(exported, talImportLayout::talliro, ';');

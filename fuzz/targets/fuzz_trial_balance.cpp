@@ -1,13 +1,17 @@
 // The trial-balance and chart files on any bytes: decoded as an import decodes
 // them, then read with every separator. Reading is pure (no message), account
 // lines have a number of digits, every line is either an account, ignored or
-// blank, and netting keeps each balance's difference.
+// blank, netting keeps each balance's difference, and the accounts and lines an
+// import keeps, saved in a book, open again the same through both routes.
 #include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 
 #include "chart/talChartFile.h"
 #include "chart/talTrialBalance.h"
+#include "document/talArticle.h"
 #include "document/talModelRules.h"
 #include "talFuzzSupport.h"
 
@@ -26,7 +30,13 @@ double signedSum(const talMouvementObjContainer& lines, double& size)
     return sum;
 }
 
-void checkTrialBalance(const wxString& text, char separator)
+// What the imports keep of every reading, saved once as one book.
+struct Kept {
+    talFuzzKept book;
+    std::vector<std::unique_ptr<talArticle>> entries;
+};
+
+void checkTrialBalance(const wxString& text, char separator, Kept& kept)
 {
     const talTrialBalanceText parsed = talParseTrialBalance(text, separator);
     if (parsed.lineCount != talSplitLines(text).size())
@@ -41,8 +51,18 @@ void checkTrialBalance(const wxString& text, char separator)
             talFuzzFail("row line");
         previous = row.line;
     }
+    for (const talTrialBalanceRow& row : parsed.rows)
+        kept.book.accounts.emplace_back(row.number, row.title);
     for (int elements = 0; elements <= 3; ++elements) {
         const talTrialBalanceLines lines = talTrialBalanceLinesOf(parsed, elements);
+        // The lines as the generated entries hold them.
+        for (const talMouvementObjContainer* taken : {&lines.opening, &lines.movements}) {
+            kept.entries.push_back(std::make_unique<talArticle>(
+                -1, wxDateTime(31, wxDateTime::Dec, 2024), wxDateTime(1, wxDateTime::Jan, 2025),
+                wxString::FromUTF8("Balance : Soldes importés"), wxString(), wxString(), wxString(), TAL_MVT_DEBIT,
+                *taken, false, false, false, false, false, false));
+            kept.book.entries.push_back(kept.entries.back().get());
+        }
         if (lines.opening.size() > 2 * parsed.rows.size() || lines.movements.size() > 2 * parsed.rows.size())
             talFuzzFail("more lines than amounts");
         const int first = elements == 3 ? TAL_TB_CLOSING_DEBIT : TAL_TB_OPENING_DEBIT;
@@ -55,14 +75,16 @@ void checkTrialBalance(const wxString& text, char separator)
     }
 }
 
-void checkChart(const wxString& text, char separator)
+void checkChart(const wxString& text, char separator, Kept& kept)
 {
     const talChartFileContent content = talParseChartText(text, separator);
     if (content.accounts.size() + content.skipped > talSplitLines(text).size())
         talFuzzFail("more accounts and skipped lines than lines");
-    for (const talChartFileAccount& account : content.accounts)
+    for (const talChartFileAccount& account : content.accounts) {
         if (account.number.empty() || account.number[0] < '0' || account.number[0] > '9')
             talFuzzFail("chart account number", account.number.utf8_string());
+        kept.book.accounts.emplace_back(account.number, account.title);
+    }
 }
 
 }  // namespace
@@ -71,12 +93,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     talFuzzSetUp();
     const wxString text = talDecodeImportText(reinterpret_cast<const char*>(data), size);
+    Kept kept;
     for (const char* separator = talSeparatorChars; *separator; ++separator) {
-        checkTrialBalance(text, *separator);
-        checkChart(text, *separator);
+        checkTrialBalance(text, *separator, kept);
+        checkChart(text, *separator, kept);
     }
     const std::vector<wxString> messages = talFuzzTakeMessages();
     if (!messages.empty())
         talFuzzFail("reading logged a message", messages.front().utf8_string());
+    talFuzzCheckSavedImport(kept.book);
     return 0;
 }

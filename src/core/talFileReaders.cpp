@@ -10,6 +10,7 @@
 #include <wx/wfstream.h>
 
 #include "core/talWindows1252.h"
+#include "core/talXmlChars.h"
 
 wxString getFileContent(const wxString& path)
 {
@@ -135,19 +136,18 @@ wxString talDecodeImportText(const char* bytes, std::size_t size)
                                              && data[3] == 0xFF));
     wxString text;
     const std::size_t mark = utf8Mark ? 3 : 0;
-    // The usual file, UTF-8 with or without its mark, decoded here at once.
-    if (!otherMark && decodeUtf8(data + mark, size - mark, text))
-        return text;
-    text.clear();
-    // A UTF-16 or UTF-32 mark: the toolkit's converter.
-    if (otherMark) {
-        wxConvAuto conv;
-        text = wxString(bytes, conv, size);
-        if (!text.empty())
-            return text;
+    // The usual file, UTF-8 with or without its mark, decoded here at once; a UTF-16 or
+    // UTF-32 mark: the toolkit's converter; anything else was written on Windows: "€" and
+    // "œ" are bytes 0x80 and 0x9C there.
+    if (otherMark || !decodeUtf8(data + mark, size - mark, text)) {
+        text.clear();
+        if (otherMark)
+            text = wxString(bytes, wxConvAuto(), size);
+        if (text.empty())
+            text = talFromWindows1252(bytes + mark, size - mark);
     }
-    // Anything else was written on Windows: "€" and "œ" are bytes 0x80 and 0x9C there.
-    return talFromWindows1252(bytes + mark, size - mark);
+    talMakeXmlSafe(text);
+    return text;
 }
 
 talImportFileRead talReadImportFile(const wxString& path, wxString& text)

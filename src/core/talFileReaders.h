@@ -18,7 +18,8 @@ std::vector<wxString> talSplitLines(const wxString& text);
 
 enum class talImportFileRead { ok, cannotOpen, unreadable };
 // The whole file as text: a byte-order mark selects UTF-8, UTF-16 or UTF-32, else
-// UTF-8, else Windows-1252. Nothing is logged.
+// UTF-8, else Windows-1252. A character a document cannot hold is replaced by U+FFFD
+// (core/talXmlChars.h). Nothing is logged.
 talImportFileRead talReadImportFile(const wxString& path, wxString& text);
 // The same decoding of bytes already read.
 wxString talDecodeImportText(const char* bytes, std::size_t size);

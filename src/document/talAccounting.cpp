@@ -9,6 +9,7 @@
 #include "core/talScriptText.h"
 #include "core/talSystem.h"
 #include "core/talTranslate.h"
+#include "core/talXmlChars.h"
 #include "document/talDocumentLoading.h"
 #include "document/talFileFormat.h"
 #include "document/talGrandLivreData.h"
@@ -86,6 +87,7 @@ bool talAccounting::newJournal()
     wxString name;
     if (!m_host->askText(talXTranslate("Journal's name"), talXTranslate("Add journal"), name) || name.empty())
         return false;
+    talMakeXmlSafe(name);
     // A refused name (already used) adds nothing: that is no success.
     return m_journal->addJrn(name) != nullptr;
 }
@@ -96,7 +98,7 @@ void talAccounting::renameJournal()
     wxString newName;
     if (m_host->askJournalRename(m_journal->getJrnNameList(true), talUserLastJrn, oldName, newName)
         && !newName.empty())
-        m_journal->rename(oldName, newName);
+        m_journal->rename(oldName, talXmlSafeText(newName));
 }
 
 void talAccounting::deleteJournal()

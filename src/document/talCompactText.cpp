@@ -29,10 +29,24 @@ bool isAscii(std::string_view bytes)
 }
 
 // Text whose characters, as talXmlText reads them, are written back as these very
-// bytes: ASCII, or UTF-8 of XML characters (what both scanners give).
+// bytes: UTF-8 of XML characters (what both scanners give). Eight bytes at a time
+// first: ASCII with no control passes at once.
 bool readsAsItself(std::string_view bytes)
 {
-    return isAscii(bytes) || talIsXmlUtf8(bytes.data(), bytes.size());
+    const char* p = bytes.data();
+    std::size_t n = bytes.size();
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    std::uint64_t suspects = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, sizeof word);
+        suspects |= ((word - ones * 0x20) & ~word) | word;
+    }
+    for (; n > 0; ++p, --n) {
+        const auto c = static_cast<unsigned char>(*p);
+        suspects |= (c < 0x20 || c >= 0x80) ? 0x80 : 0;
+    }
+    return (suspects & 0x8080808080808080ULL) == 0 || talIsXmlUtf8(bytes.data(), bytes.size());
 }
 
 // The inverse of appendUtf8: every sequence it writes, whatever the code point.
@@ -64,14 +78,18 @@ wxString decode(std::string_view bytes)
 
 }  // namespace
 
-void talCompactText::appendUtf8(const wxString& text, std::string& out)
+bool talCompactText::appendUtf8(const wxString& text, std::string& out)
 {
+    bool kept = true;
     for (const wxUniChar ch : text) {
+        const auto c = static_cast<std::uint32_t>(ch.GetValue());
+        kept = kept && talIsXmlChar(c);
         char bytes[4];
         char* end = bytes;
-        talPutUtf8(end, static_cast<std::uint32_t>(ch.GetValue()));
+        talPutUtf8(end, c);
         out.append(bytes, static_cast<std::size_t>(end - bytes));
     }
+    return kept;
 }
 
 void talCompactText::release() noexcept
@@ -284,8 +302,9 @@ const wxString& talInternText(const wxString& text)
         return talEmptyText();
     std::string bytes;
     bytes.reserve(text.length());
-    talCompactText::appendUtf8(text, bytes);
-    return intern(bytes, &text);
+    // A text whose characters were replaced is kept as its bytes say.
+    const bool kept = talCompactText::appendUtf8(text, bytes);
+    return intern(bytes, kept ? &text : nullptr);
 }
 
 const wxArrayString& talInternTags(const wxArrayString& tags)

@@ -7,8 +7,9 @@
 // - talCompactText holds a text as UTF-8 in 16 bytes: up to 15 bytes in place
 //   (amounts, references, lettering codes, most labels), longer texts in one heap
 //   block of their own. Its bytes are always the UTF-8 the document writer writes
-//   for the text's characters (a lone surrogate as three bytes), so the writer can
-//   copy them as they are and str() gives back the very string that was stored.
+//   for the text's characters (a character XML does not allow as U+FFFD, see
+//   core/talXmlChars.h), so the writer can copy them as they are and str() gives
+//   back the string the document will hold.
 // - talInternText keeps one copy of a text met again and again (account numbers)
 //   for the whole process and gives a reference to it that stays valid until the
 //   process ends: a line then holds one pointer. Used on the program's thread only.
@@ -23,6 +24,8 @@
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
+
+#include "core/talXmlChars.h"
 
 class talCompactText {
 public:
@@ -69,8 +72,9 @@ public:
     }
     wxString str() const;
 
-    // The UTF-8 the document writer writes for a string's characters.
-    static void appendUtf8(const wxString& text, std::string& out);
+    // The UTF-8 the document writer writes for a string's characters; false when
+    // a character XML does not allow was replaced.
+    static bool appendUtf8(const wxString& text, std::string& out);
 
 private:
     static constexpr std::size_t kTag = 15;
@@ -86,9 +90,12 @@ private:
     char m_bytes[16];
 };
 
-// Writes one character as UTF-8, as the document writer does (at most four bytes).
+// Writes one character as UTF-8, as the document writer does (at most four
+// bytes): a character XML does not allow as U+FFFD.
 inline void talPutUtf8(char*& out, std::uint32_t c)
 {
+    if (!talIsXmlChar(c))
+        c = talXmlReplacementChar;
     if (c < 0x80) {
         *out++ = static_cast<char>(c);
     } else if (c < 0x800) {

@@ -9,9 +9,11 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysinfo.h>
 #include <dirent.h>
 #include <climits>
 #include <unistd.h>
@@ -42,24 +44,37 @@ void logCannotWrite(const wxString& path, int error)
     wxLogError(wxString::FromUTF8("Impossible d'écrire dans le fichier \"%s\" : %s"), path, talSystemReason(error));
 }
 
-void logNeitherContainer(const wxString& path)
+talFileStamp stampOf(const struct stat& info, const char* data, std::size_t size)
 {
-    wxLogError(wxString::FromUTF8("E3745 Le document \"%s\" n'a pas été écrit : son nom doit se terminer par "
-                                  "tal ou talx."),
-               path);
+    talFileStamp stamp;
+    stamp.known = true;
+    stamp.size = static_cast<std::uint64_t>(info.st_size);
+    stamp.seconds = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+    stamp.nanoseconds = static_cast<long>(info.st_mtim.tv_nsec);
+    stamp.crc = static_cast<std::uint32_t>(libdeflate_crc32(0, data, size));
+    return stamp;
 }
 
-bool readWholeFile(const wxString& path, talTextBuffer& bytes)
+// The whole file, or false with the reason in words. Only a regular file is
+// read: a folder, a named pipe or a device is refused before anything is read
+// from it (opened without waiting, a pipe nobody writes to would hold the
+// program forever).
+bool readWholeFile(const wxString& path, talTextBuffer& bytes, wxString& problem, talFileStamp* stamp = nullptr)
 {
     bytes.clear();
-    const int fd = ::open(static_cast<const char*>(path.fn_str()), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const int fd = ::open(static_cast<const char*>(path.fn_str()), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        problem = talSystemReason(errno);
         return false;
+    }
     struct stat info;
     bool ok = ::fstat(fd, &info) == 0;
     if (ok && !S_ISREG(info.st_mode)) {
-        ok = false;
-        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        problem = S_ISDIR(info.st_mode) ? wxString::FromUTF8("c'est un dossier, pas un fichier.")
+                                        : wxString::FromUTF8("ce n'est pas un fichier ordinaire (un tube ou un "
+                                                             "périphérique, par exemple).");
+        return false;
     }
     if (ok) {
         bytes = talTextBuffer(static_cast<std::size_t>(info.st_size));
@@ -82,10 +97,14 @@ bool readWholeFile(const wxString& path, talTextBuffer& bytes)
     ::close(fd);
     if (!ok) {
         bytes.clear();
-        errno = error;
+        problem = talSystemReason(error);
         return false;
     }
     bytes.setSize(done);
+    if (stamp != nullptr) {
+        info.st_size = static_cast<off_t>(done);
+        *stamp = stampOf(info, bytes.data(), done);
+    }
     return true;
 }
 
@@ -192,20 +211,26 @@ wxString missingMember()
     return wxString::Format(wxString::FromUTF8("l'archive ne contient pas d'élément %s."), kMember);
 }
 
-// The unpacked text must stay well above any real book (a million entries are
-// about 700 MB of XML) and in proportion to the archive: an XML text deflates to
-// a tenth or so, a crafted archive to a thousandth.
-bool unpackedSizeIsAllowed(std::uint64_t unpacked, std::size_t archive, wxString& problem)
+std::uint64_t& machineMemoryForTesting()
+{
+    static std::uint64_t bytes = 0;
+    return bytes;
+}
+
+// The unpacked text (declared, or so far) within the limits, whatever the
+// archive's size: a repetitive book packs far better than a hundred to one.
+bool unpackedSizeIsAllowed(std::uint64_t unpacked, wxString& problem)
 {
     if (unpacked > talLargestDocumentText) {
         problem = wxString::Format(wxString::FromUTF8("son texte décompressé dépasserait %llu Mo."),
                                    static_cast<unsigned long long>(talLargestDocumentText >> 20));
         return false;
     }
-    if (unpacked > talSmallDocumentText && unpacked / talLargestPackingRatio > archive) {
-        problem = wxString::Format(wxString::FromUTF8("l'archive se décompresserait en un texte plus de %llu fois "
-                                                      "plus grand qu'elle (archive piégée)."),
-                                   static_cast<unsigned long long>(talLargestPackingRatio));
+    const std::uint64_t memory = talMachineMemory();
+    if (memory > 0 && unpacked > memory) {
+        problem = wxString::Format(wxString::FromUTF8("son texte décompressé dépasserait la mémoire de cet "
+                                                      "ordinateur (%llu Mo)."),
+                                   static_cast<unsigned long long>(memory >> 20));
         return false;
     }
     return true;
@@ -291,7 +316,7 @@ talZipOutcome findPlainMember(const char* data, std::size_t size, PlainMember& m
         problem = damagedArchive();
         return talZipOutcome::Refused;
     }
-    if (!unpackedSizeIsAllowed(length, size, problem))
+    if (!unpackedSizeIsAllowed(length, problem))
         return talZipOutcome::Refused;
     member.deflated = method == 8;
     member.crc = crc;
@@ -348,11 +373,13 @@ talZipOutcome readMemberDirectly(const char* data, std::size_t size, talTextBuff
 }
 
 // Every zip form the toolkit reads (zip64, data descriptors, several disks...),
-// under the same rules and limits. The toolkit reports damaged archives itself;
-// whatever it throws stays here.
+// under the same rules and limits. What the toolkit would say of a damaged
+// archive (in English) is silenced: the reason is told with the others; whatever
+// it throws stays here.
 bool readMemberWithToolkit(const char* data, std::size_t size, std::string& xml, wxString& problem)
 {
     xml.clear();
+    wxLogNull quiet;
     try {
         wxMemoryInputStream file(data, size);
         wxZipInputStream zip(file, wxConvUTF8);
@@ -372,14 +399,14 @@ bool readMemberWithToolkit(const char* data, std::size_t size, std::string& xml,
             }
             found = true;
             const wxFileOffset declared = entry->GetSize();
-            if (declared > 0 && !unpackedSizeIsAllowed(static_cast<std::uint64_t>(declared), size, problem))
+            if (declared > 0 && !unpackedSizeIsAllowed(static_cast<std::uint64_t>(declared), problem))
                 return false;
             if (declared > 0)
                 xml.reserve(static_cast<std::size_t>(declared));
             while (zip.CanRead()) {
                 zip.Read(buffer.get(), kPiece);
                 xml.append(buffer.get(), zip.LastRead());
-                if (!unpackedSizeIsAllowed(xml.size(), size, problem))
+                if (!unpackedSizeIsAllowed(xml.size(), problem))
                     return false;
                 if (zip.LastRead() == 0)
                     break;
@@ -503,6 +530,28 @@ void copyInto(const std::string& bytes, talTextBuffer& buffer)
 
 }  // namespace
 
+std::uint64_t talMachineMemory()
+{
+    if (machineMemoryForTesting() != 0)
+        return machineMemoryForTesting();
+    struct sysinfo info;
+    if (::sysinfo(&info) != 0)
+        return 0;
+    return (static_cast<std::uint64_t>(info.totalram) + info.totalswap) * info.mem_unit;
+}
+
+void talSetMachineMemoryForTesting(std::uint64_t bytes)
+{
+    machineMemoryForTesting() = bytes;
+}
+
+void talLogNeitherContainer(const wxString& path)
+{
+    wxLogError(wxString::FromUTF8("E3745 Le document \"%s\" n'a pas été écrit : son nom doit se terminer par "
+                                  "tal ou talx."),
+               path);
+}
+
 talContainerKind talContainerKindOf(const wxString& path)
 {
     const wxString lower = path.Lower();
@@ -584,13 +633,15 @@ void removeStaleTemporaries(const std::string& folder, const std::string& name)
     ::closedir(dir);
 }
 
-// Overwrites the file in place with the bytes (what keeps its other hard links).
-bool overwriteInPlace(const std::string& target, const char* data, std::size_t size)
+// Overwrites the file in place with the bytes (what keeps its other hard links);
+// info: the file as written.
+bool overwriteInPlace(const std::string& target, const char* data, std::size_t size, struct stat& info)
 {
     const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    bool ok = writeAll(fd, data, size) && ::ftruncate(fd, static_cast<off_t>(size)) == 0 && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, data, size) && ::ftruncate(fd, static_cast<off_t>(size)) == 0 && ::fsync(fd) == 0
+              && ::fstat(fd, &info) == 0;
     const int error = errno;
     ok = (::close(fd) == 0) && ok;
     if (!ok)
@@ -611,12 +662,47 @@ void talSetFolderSyncForTesting(std::function<bool(const std::string&)> sync)
     folderSync() = sync ? std::move(sync) : std::function<bool(const std::string&)>(syncFolder);
 }
 
+bool talFileChangedSince(const wxString& path, const talFileStamp& stamp)
+{
+    if (!stamp.known)
+        return false;
+    struct stat info;
+    if (::stat(static_cast<const char*>(path.fn_str()), &info) != 0)
+        return errno != ENOENT;
+    if (!S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) != stamp.size
+        || static_cast<std::int64_t>(info.st_mtim.tv_sec) != stamp.seconds
+        || static_cast<long>(info.st_mtim.tv_nsec) != stamp.nanoseconds)
+        return true;
+    // Same size and time: the bytes tell (a time can be set back), read in pieces
+    // (no room the size of the file). A file that cannot be read cannot be told the same.
+    const int fd = ::open(static_cast<const char*>(path.fn_str()), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return true;
+    std::vector<char> piece(std::size_t(1) << 20);
+    std::uint64_t size = 0;
+    std::uint32_t crc = 0;
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, piece.data(), piece.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        crc = static_cast<std::uint32_t>(libdeflate_crc32(crc, piece.data(), static_cast<std::size_t>(n)));
+        size += static_cast<std::uint64_t>(n);
+    }
+    ::close(fd);
+    return !ok || size != stamp.size || crc != stamp.crc;
+}
+
 wxString talSystemReason(int error)
 {
     return wxSysErrorMsgStr(static_cast<unsigned long>(error));
 }
 
-bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t size)
+bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t size, talFileStamp* written)
 {
     std::string target = nativePath(wxFileName(path).GetFullPath());
     int error = 0;
@@ -652,7 +738,9 @@ bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t 
         logCannotWrite(path, errno);
         return false;
     }
-    bool ok = writeAll(fd, data, size) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    struct stat writtenInfo;
+    bool ok = writeAll(fd, data, size) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0
+              && ::fstat(fd, &writtenInfo) == 0;
     error = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -661,7 +749,9 @@ bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t 
     // The new text is whole in the temporary file before the document is touched.
     // A document with other hard links is then overwritten in place, so that every
     // name keeps showing it; any other is replaced by a rename, all at once.
-    if (ok && !(hardLinked ? overwriteInPlace(target, data, size) : ::rename(temporary.c_str(), target.c_str()) == 0)) {
+    if (ok
+        && !(hardLinked ? overwriteInPlace(target, data, size, writtenInfo)
+                        : ::rename(temporary.c_str(), target.c_str()) == 0)) {
         ok = false;
         error = errno;
     }
@@ -671,6 +761,9 @@ bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t 
         logCannotWrite(path, error);
         return false;
     }
+    // A rename keeps the file's modification time: the stamp is that of the file now there.
+    if (written != nullptr)
+        *written = stampOf(writtenInfo, data, size);
     // The file is replaced; a folder that cannot be synced only delays its name on disk.
     if (!folderSync()(folder))
         wxLogWarning(wxString::FromUTF8("Le document \"%s\" a été enregistré, mais le dossier n'a pas pu être "
@@ -721,12 +814,13 @@ bool talUnzipDocumentText(const char* zip, std::size_t size, talTextBuffer& xml,
     return xml.isOk();
 }
 
-bool talReadTalText(const wxString& path, talTextBuffer& xml)
+bool talReadTalText(const wxString& path, talTextBuffer& xml, talFileStamp* stamp)
 {
     xml.clear();
     talTextBuffer text;
-    if (!readWholeFile(path, text)) {
-        logCannotOpen(path, talSystemReason(errno));
+    wxString problem;
+    if (!readWholeFile(path, text, problem, stamp)) {
+        logCannotOpen(path, problem);
         return false;
     }
     bool ok = false;
@@ -744,16 +838,16 @@ bool talReadTalText(const wxString& path, talTextBuffer& xml)
 }
 
 bool talReadTalxText(const wxString& path, talTextBuffer& xml, std::size_t inflatedAlongsideFrom,
-                     std::unique_ptr<talTalxInflation>& inflation)
+                     std::unique_ptr<talTalxInflation>& inflation, talFileStamp* stamp)
 {
     xml.clear();
     inflation.reset();
     talTextBuffer zip;
-    if (!readWholeFile(path, zip)) {
-        logCannotOpen(path, talSystemReason(errno));
+    wxString problem;
+    if (!readWholeFile(path, zip, problem, stamp)) {
+        logCannotOpen(path, problem);
         return false;
     }
-    wxString problem;
     PlainMember member;
     if (findPlainMember(zip.data(), zip.size(), member, problem) == talZipOutcome::Read && member.deflated
         && member.length >= inflatedAlongsideFrom && makeRoomForText(member, xml, problem)) {
@@ -874,7 +968,7 @@ bool talWriteTalxBytes(const std::string& xml, const wxString& path)
     return talWriteTalxData(xml.data(), xml.size(), path);
 }
 
-bool talWriteTalData(const char* xml, std::size_t size, const wxString& path)
+bool talWriteTalData(const char* xml, std::size_t size, const wxString& path, talFileStamp* written)
 {
     talTextBuffer base64(wxBase64EncodedSize(size));
     const std::size_t n =
@@ -883,17 +977,23 @@ bool talWriteTalData(const char* xml, std::size_t size, const wxString& path)
         logCannotWrite(path, ENOMEM);
         return false;
     }
-    return talWriteFileAtomically(path, base64.data(), n);
+    return talWriteFileAtomically(path, base64.data(), n, written);
 }
 
-bool talWriteTalxData(const char* xml, std::size_t size, const wxString& path)
+bool talWriteTalxData(const char* xml, std::size_t size, const wxString& path, talFileStamp* written)
 {
+    // What opening would refuse is not written.
+    if (size > talLargestDocumentText) {
+        wxLogError(wxString::FromUTF8("Le document \"%s\" n'a pas été enregistré : son texte dépasserait %llu Mo."),
+                   path, static_cast<unsigned long long>(talLargestDocumentText >> 20));
+        return false;
+    }
     talTextBuffer zip;
     if (!zipMember(xml, size, zip)) {
         wxLogError("%s", "Cannot save " + talXTranslate(path));
         return false;
     }
-    return talWriteFileAtomically(path, zip.data(), zip.size());
+    return talWriteFileAtomically(path, zip.data(), zip.size(), written);
 }
 
 wxString xmlToTal(const wxString& xml)
@@ -936,7 +1036,7 @@ bool createDocFromXml(const wxString& sourcePath, const wxString& targetPath)
     case talContainerKind::None:
         break;
     }
-    logNeitherContainer(targetPath);
+    talLogNeitherContainer(targetPath);
     return false;
 }
 
@@ -953,7 +1053,7 @@ bool createDocFromTal(const wxString& sourcePath, const wxString& targetPath)
     case talContainerKind::None:
         break;
     }
-    logNeitherContainer(targetPath);
+    talLogNeitherContainer(targetPath);
     return false;
 }
 

@@ -30,15 +30,36 @@
 
 class wxXmlNode;
 
-// Limits of an archive's unpacked text: an absolute size far above any real book
-// (a million entries are about 700 MB of XML) and, above a small size, a ratio to
-// the archive's size that no XML text reaches when deflated.
+// Limits of an archive's unpacked text, whatever it is packed into: an absolute
+// size far above any real book (a million entries are about 700 MB of XML), which
+// no save writes beyond, and the machine's memory (its RAM and swap), which a text
+// this machine held could not exceed. A size an archive declares is checked before
+// any memory is taken, a size it does not declare while it is inflated.
 constexpr std::uint64_t talLargestDocumentText = std::uint64_t(3) << 30;
-constexpr std::uint64_t talSmallDocumentText = std::uint64_t(4) << 20;
-constexpr std::uint64_t talLargestPackingRatio = 100;
+// The machine's memory as the limit takes it; 0 when unknown (no limit).
+std::uint64_t talMachineMemory();
+// Replaces the machine's memory figure (0 puts the real one back): lets tests
+// see what an archive larger than the memory gives.
+void talSetMachineMemoryForTesting(std::uint64_t bytes);
+
+// What tells that a file is still the one the program read or last wrote: its
+// size, its modification time and a checksum of its bytes.
+struct talFileStamp {
+    bool known = false;
+    std::uint64_t size = 0;
+    std::int64_t seconds = 0;
+    long nanoseconds = 0;
+    std::uint32_t crc = 0;
+};
+// True when a file is at the path and it is no longer the one the stamp was
+// taken of (its size, its modification time or its bytes differ). A missing
+// file or an unknown stamp changed nothing that a save would lose.
+bool talFileChangedSince(const wxString& path, const talFileStamp& stamp);
 
 enum class talContainerKind { None, Tal, Talx };
 talContainerKind talContainerKindOf(const wxString& path);
+// Tells that a document was not written because its path names neither container.
+void talLogNeitherContainer(const wxString& path);
 
 // The Base64 text (one line) of the UTF-8 bytes of the XML text.
 wxString xmlToTal(const wxString& xml);
@@ -59,7 +80,8 @@ bool talReadTalBytes(const wxString& path, std::string& xml);
 bool talReadTalxBytes(const wxString& path, std::string& xml);
 // The same into a buffer of the text's size (what opening a document uses): a
 // plain archive is inflated straight into it, other forms go through the toolkit.
-bool talReadTalText(const wxString& path, talTextBuffer& xml);
+// The stamp, when asked for, is that of the file as it was read.
+bool talReadTalText(const wxString& path, talTextBuffer& xml, talFileStamp* stamp = nullptr);
 bool talReadTalxText(const wxString& path, talTextBuffer& xml);
 
 // The member of a plain archive (deflated, as saving writes it) inflated on a
@@ -76,7 +98,8 @@ public:
     bool finish();
 
 private:
-    friend bool talReadTalxText(const wxString&, talTextBuffer&, std::size_t, std::unique_ptr<talTalxInflation>&);
+    friend bool talReadTalxText(const wxString&, talTextBuffer&, std::size_t, std::unique_ptr<talTalxInflation>&,
+                                talFileStamp*);
     // Starts inflating the archive's bytes from start into the buffer, sized for the text.
     talTalxInflation(talTextBuffer zip, std::size_t start, std::size_t packed, std::uint32_t crc, talTextBuffer& xml);
     void run(std::size_t start, std::size_t packed, std::size_t length, std::uint32_t crc, char* out);
@@ -91,17 +114,19 @@ private:
 // set, the buffer sized for the text and filled as it goes); any other is read
 // at once. False (told) when the file could not be read or is refused.
 bool talReadTalxText(const wxString& path, talTextBuffer& xml, std::size_t inflatedAlongsideFrom,
-                     std::unique_ptr<talTalxInflation>& inflation);
+                     std::unique_ptr<talTalxInflation>& inflation, talFileStamp* stamp = nullptr);
 // The same on the container's bytes in memory. The Base64 text is compacted in
 // place. The archive's problem is the reason it was refused, in words.
 bool talDecodeTalText(char* text, std::size_t size, talTextBuffer& xml);
 bool talUnzipDocumentText(const char* zip, std::size_t size, talTextBuffer& xml, wxString& problem);
 bool talWriteTalBytes(const std::string& xml, const wxString& path);
 bool talWriteTalxBytes(const std::string& xml, const wxString& path);
-bool talWriteTalData(const char* xml, std::size_t size, const wxString& path);
-bool talWriteTalxData(const char* xml, std::size_t size, const wxString& path);
+// The stamp, when asked for, is that of the file as written.
+bool talWriteTalData(const char* xml, std::size_t size, const wxString& path, talFileStamp* written = nullptr);
+bool talWriteTalxData(const char* xml, std::size_t size, const wxString& path, talFileStamp* written = nullptr);
 // Writes the bytes as the whole content of the file at the path, atomically.
-bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t size);
+bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t size,
+                            talFileStamp* written = nullptr);
 // The system's words for an error number (errno).
 wxString talSystemReason(int error);
 // Replaces the folder sync that ends a save (null puts the real one back): lets

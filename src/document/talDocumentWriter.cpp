@@ -9,24 +9,44 @@
 #include <wx/xml/xml.h>
 
 #include "core/talConversions.h"
+#include "core/talXmlChars.h"
 #include "document/talJrnData.h"
 
 namespace {
 
-// Characters an escape mode rewrites (ASCII only; the rest is UTF-8 encoded).
+// What the writer puts in place of an ASCII character, by escape mode: the
+// markup characters the mode escapes, and U+FFFD for the controls XML does not
+// allow (core/talXmlChars.h), in every mode. The rest is UTF-8 encoded.
 enum class Escape { None, Text, Attribute };
 
+constexpr const char* kEscapeTexts[] = {nullptr, "&lt;", "&gt;", "&amp;", "&#xD;", "&quot;", "&#x9;", "&#xA;",
+                                        "\xEF\xBF\xBD"};
+constexpr unsigned char kEscapeLengths[] = {0, 4, 4, 5, 5, 6, 5, 5, 3};
+
 struct EscapeTable {
-    bool text[128] = {};
-    bool attribute[128] = {};
+    unsigned char none[128] = {};
+    unsigned char text[128] = {};
+    unsigned char attribute[128] = {};
     constexpr EscapeTable()
     {
-        for (char c : {'<', '>', '&', '\r'}) {
-            text[static_cast<unsigned char>(c)] = true;
-            attribute[static_cast<unsigned char>(c)] = true;
+        for (unsigned c = 0; c < 0x20; ++c)
+            if (!talIsXmlChar(c))
+                none[c] = text[c] = attribute[c] = 8;
+        const struct {
+            char c;
+            unsigned char escape;
+            bool inText;
+        } escapes[] = {{'<', 1, true}, {'>', 2, true}, {'&', 3, true}, {'\r', 4, true},
+                       {'"', 5, false}, {'\t', 6, false}, {'\n', 7, false}};
+        for (const auto& e : escapes) {
+            attribute[static_cast<unsigned char>(e.c)] = e.escape;
+            if (e.inText)
+                text[static_cast<unsigned char>(e.c)] = e.escape;
         }
-        for (char c : {'"', '\t', '\n'})
-            attribute[static_cast<unsigned char>(c)] = true;
+    }
+    const unsigned char* of(Escape mode) const
+    {
+        return mode == Escape::Attribute ? attribute : mode == Escape::Text ? text : none;
     }
 };
 constexpr EscapeTable kEscapes;
@@ -84,7 +104,7 @@ private:
     // Text already in the UTF-8 the writer makes (talCompactText): only escaped.
     void append(std::string_view utf8, Escape mode);
     // One ASCII character, escaped for the mode's table.
-    static void ascii(char*& out, std::uint32_t c, const bool* special);
+    static void ascii(char*& out, std::uint32_t c, const unsigned char* escapes);
     void indentation(int indent)
     {
         if (!ensure(static_cast<std::size_t>(indent) + 1))
@@ -124,58 +144,49 @@ private:
     std::unordered_map<long long, std::string> m_dates;
 };
 
-void Writer::ascii(char*& out, std::uint32_t c, const bool* special)
+void Writer::ascii(char*& out, std::uint32_t c, const unsigned char* escapes)
 {
-    if (special == nullptr || !special[c]) {
+    const unsigned escape = escapes[c];
+    if (escape == 0) {
         *out++ = static_cast<char>(c);
         return;
     }
-    const char* escape = nullptr;
-    std::size_t length = 0;
-    switch (c) {
-    case '<':
-        escape = "&lt;", length = 4;
-        break;
-    case '>':
-        escape = "&gt;", length = 4;
-        break;
-    case '&':
-        escape = "&amp;", length = 5;
-        break;
-    case '\r':
-        escape = "&#xD;", length = 5;
-        break;
-    case '"':
-        escape = "&quot;", length = 6;
-        break;
-    case '\t':
-        escape = "&#x9;", length = 5;
-        break;
-    default:
-        escape = "&#xA;", length = 5;
-        break;
-    }
-    std::memcpy(out, escape, length);
-    out += length;
+    std::memcpy(out, kEscapeTexts[escape], kEscapeLengths[escape]);
+    out += kEscapeLengths[escape];
 }
 
+// Bytes a document text holds, as talCompactText keeps them: every character
+// that is not UTF-8 of an XML character is written U+FFFD.
 void Writer::append(std::string_view utf8, Escape mode)
 {
     if (!ensure(6 * utf8.size()))
         return;
-    const bool* special = mode == Escape::Attribute ? kEscapes.attribute : mode == Escape::Text ? kEscapes.text : nullptr;
+    const unsigned char* escapes = kEscapes.of(mode);
     char* out = m_p;
-    for (const char byte : utf8) {
-        const auto c = static_cast<unsigned char>(byte);
-        if (c < 0x80)
-            ascii(out, c, special);
-        else
-            *out++ = byte;
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* end = p + utf8.size();
+    while (p < end) {
+        const unsigned c = *p;
+        if (c < 0x80) {
+            ascii(out, c, escapes);
+            ++p;
+            continue;
+        }
+        const std::size_t n = talXmlUtf8Length(p, end);
+        if (n == 0) {
+            talPutUtf8(out, talXmlReplacementChar);
+            ++p;
+            continue;
+        }
+        std::memcpy(out, p, n);
+        out += n;
+        p += n;
     }
     m_p = out;
 }
 
-// The toolkit's XML writer's escapes and UTF-8, so both give the same bytes.
+// The toolkit's XML writer's escapes and UTF-8, so both give the same bytes, but
+// for the characters XML does not allow, written U+FFFD.
 void Writer::append(const wxString& text, Escape mode)
 {
     const wchar_t* p = text.wc_str();
@@ -183,15 +194,14 @@ void Writer::append(const wxString& text, Escape mode)
     // Every character takes at most six bytes ("&quot;", "&#xD;"; four for UTF-8).
     if (!ensure(6 * n))
         return;
-    const bool* special = mode == Escape::Attribute ? kEscapes.attribute : mode == Escape::Text ? kEscapes.text : nullptr;
+    const unsigned char* escapes = kEscapes.of(mode);
     char* out = m_p;
     for (std::size_t i = 0; i < n; ++i) {
         const auto c = static_cast<std::uint32_t>(p[i]);
-        if (c < 0x80) {
-            ascii(out, c, special);
-        } else {
+        if (c < 0x80)
+            ascii(out, c, escapes);
+        else
             talPutUtf8(out, c);
-        }
     }
     m_p = out;
 }

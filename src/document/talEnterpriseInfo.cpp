@@ -5,6 +5,7 @@
 #include <wx/xml/xml.h>
 
 #include "core/talGlobals.h"
+#include "core/talXmlChars.h"
 #include "document/talDocumentLoading.h"
 
 talEnterpriseInfo talCurrentEnterpriseInfo()
@@ -60,9 +61,9 @@ bool setPrecisionDecimale(int precision)
 
 void talApplyEnterpriseInfo(const talEnterpriseInfo& info)
 {
-    setEnterpriseName(info.name);
-    setEnterpriseAddress(info.address);
-    setEnterpriseId(info.id);
+    setEnterpriseName(talXmlSafeText(info.name));
+    setEnterpriseAddress(talXmlSafeText(info.address));
+    setEnterpriseId(talXmlSafeText(info.id));
     setPrecisionDecimale(info.precision);
 }
 

@@ -41,15 +41,29 @@ bool talFileFormat::loadConfig()
     return ok;
 }
 
+namespace {
+
+// A path as the file system finds it, for telling two spellings of one file.
+wxString fullPath(const wxString& path)
+{
+    wxFileName name(path);
+    name.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE | wxPATH_NORM_TILDE);
+    return name.GetFullPath();
+}
+
+}  // namespace
+
 bool talFileFormat::openFile(const wxString& path)
 {
     talTextBuffer text;
     talDocumentReader::Reread reread;
+    m_stamp = talFileStamp();
+    m_stampPath = fullPath(path);
     switch (talContainerKindOf(path)) {
     case talContainerKind::Talx: {
         // A large archive is inflated while its text is read.
         std::unique_ptr<talTalxInflation> inflation;
-        if (!talReadTalxText(path, text, talDocumentReader::longText, inflation))
+        if (!talReadTalxText(path, text, talDocumentReader::longText, inflation, &m_stamp))
             return false;
         if (inflation) {
             m_lastTextSize = text.size();
@@ -72,7 +86,7 @@ bool talFileFormat::openFile(const wxString& path)
     }
     case talContainerKind::Tal:
         m_fileName = path;
-        if (!talReadTalText(path, text))
+        if (!talReadTalText(path, text, &m_stamp))
             return false;
         reread = [path](talTextBuffer& again) { return talReadTalText(path, again); };
         break;
@@ -120,13 +134,10 @@ wxString talFileFormat::getXmlText() const
     return wxString::FromUTF8(bytes.data(), bytes.size());
 }
 
-bool talFileFormat::saveFile(const wxString& path) const
+bool talFileFormat::saveFile(const wxString& path, talChangedFile changed) const
 {
-    const talContainerKind kind = talContainerKindOf(path);
-    if (kind == talContainerKind::None) {
-        wxLogError(wxString::FromUTF8("E3745 Le document \"%s\" n'a pas été écrit : son nom doit se terminer par "
-                                      "tal ou talx."),
-                   path);
+    if (talContainerKindOf(path) == talContainerKind::None) {
+        talLogNeitherContainer(path);
         return false;
     }
     if (!m_xmlDoc.IsOk()) {
@@ -138,8 +149,43 @@ bool talFileFormat::saveFile(const wxString& path) const
         wxLogError("%s", "Cannot save " + path);
         return false;
     }
-    return kind == talContainerKind::Talx ? talWriteTalxData(text.data(), text.size(), path)
-                                          : talWriteTalData(text.data(), text.size(), path);
+    return saveText(text, path, changed);
+}
+
+bool talFileFormat::refusesChangedFile(const wxString& path) const
+{
+    if (!changedOnDisk(path))
+        return false;
+    wxLogError(wxString::FromUTF8("Le document \"%s\" n'a pas été enregistré : le fichier a été modifié sur le disque "
+                                  "depuis qu'il a été ouvert ou enregistré (par un autre programme ou une autre "
+                                  "fenêtre) ; l'enregistrer effacerait ces modifications."),
+               path);
+    return true;
+}
+
+bool talFileFormat::saveText(const talTextBuffer& text, const wxString& path, talChangedFile changed) const
+{
+    const talContainerKind kind = talContainerKindOf(path);
+    if (kind == talContainerKind::None) {
+        talLogNeitherContainer(path);
+        return false;
+    }
+    // Checked last, just before the file is replaced.
+    if (changed == talChangedFile::refuse && refusesChangedFile(path))
+        return false;
+    talFileStamp written;
+    const bool saved = kind == talContainerKind::Talx ? talWriteTalxData(text.data(), text.size(), path, &written)
+                                                      : talWriteTalData(text.data(), text.size(), path, &written);
+    if (saved) {
+        m_stampPath = fullPath(path);
+        m_stamp = written;
+    }
+    return saved;
+}
+
+bool talFileFormat::changedOnDisk(const wxString& path) const
+{
+    return m_stamp.known && fullPath(path) == m_stampPath && talFileChangedSince(path, m_stamp);
 }
 
 talJrnData* talFileFormat::getJournalData(const wxXmlNode* journalNode) const

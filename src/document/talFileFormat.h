@@ -15,8 +15,17 @@
 #include <wx/string.h>
 #include <wx/xml/xml.h>
 
+#include "document/talContainers.h"
 #include "document/talDocumentReader.h"
 #include "document/talJrnData.h"
+
+// What a save does when the file it would replace is no longer the one the
+// document was read from or last written to (another program, or another window
+// of this one, saved there since).
+enum class talChangedFile {
+    refuse,      // nothing is written; told (batch work, and until the user agrees)
+    overwrite,   // the user agreed to replace it
+};
 
 class talFileFormat {
 public:
@@ -46,7 +55,13 @@ public:
     // document came out (a path of neither kind is reported).
     bool openFile(const wxString& path);
     // Writes the document into the container the path names; false (logged) on any failure.
-    bool saveFile(const wxString& path) const;
+    bool saveFile(const wxString& path, talChangedFile changed = talChangedFile::refuse) const;
+    // The same with the document's text already made (getXmlBuffer).
+    bool saveText(const talTextBuffer& text, const wxString& path,
+                  talChangedFile changed = talChangedFile::refuse) const;
+    // True when the path names the file the document was last read from or
+    // written to, and that file changed on the disk since (talFileChangedSince).
+    bool changedOnDisk(const wxString& path) const;
     // The document's XML text as UTF-8 bytes, exactly as saving writes it.
     void getXmlBytes(std::string& out) const;
     // The same for the document a file holds; empty when it does not open.
@@ -70,6 +85,9 @@ public:
     bool entriesWereRepaired() const { return m_entriesRepaired; }
 
 private:
+    // Tells and gives true when a save to the path would replace a file that changed.
+    bool refusesChangedFile(const wxString& path) const;
+
     wxXmlDocument m_xmlDoc;
     wxXmlDocument m_func;
     wxString m_fileName;
@@ -77,4 +95,7 @@ private:
     bool m_entriesRepaired = false;
     // Size of the last text read or written: the next one is about as long.
     mutable std::size_t m_lastTextSize = 0;
+    // The file last read or written, as it was then.
+    mutable wxString m_stampPath;
+    mutable talFileStamp m_stamp;
 };

@@ -17,6 +17,7 @@
 #include <wx/xml/xml.h>
 
 #include "core/talReadingProgress.h"
+#include "core/talXmlChars.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -47,37 +48,12 @@ bool isSpace(char c)
 }
 
 // The multi-byte character at p (its first byte at least 0x80), before end: true
-// when it is UTF-8 of an XML character (no overlong or truncated sequence, no
-// surrogate, no U+FFFE or U+FFFF), p then past it.
+// when it is UTF-8 of an XML character, p then past it.
 bool skipUtf8Character(const unsigned char*& p, const unsigned char* end)
 {
-    const unsigned c = *p;
-    std::size_t n = 0;
-    std::uint32_t code = 0;
-    if (c >= 0xC2 && c <= 0xDF) {
-        n = 2;
-        code = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3;
-        code = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4;
-        code = c & 0x07;
-    } else {
-        return false;
-    }
-    if (static_cast<std::size_t>(end - p) < n)
-        return false;
-    for (std::size_t k = 1; k < n; ++k) {
-        if ((p[k] & 0xC0) != 0x80)
-            return false;
-        code = code << 6 | (p[k] & 0x3F);
-    }
-    if ((n == 3 && code < 0x800) || (n == 4 && (code < 0x10000 || code > 0x10FFFF))
-        || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF)
-        return false;
+    const std::size_t n = talXmlUtf8Length(p, end);
     p += n;
-    return true;
+    return n != 0;
 }
 
 }  // namespace
@@ -124,7 +100,7 @@ bool talIsXmlUtf8(const char* data, std::size_t size)
         }
         const unsigned c = *p;
         if (c < 0x80) {
-            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            if (!talIsXmlChar(c))
                 return false;
             ++p;
             continue;
@@ -228,12 +204,6 @@ bool hasPlainEpilog(const char* begin, const char* end)
     }
 }
 
-bool isXmlChar(std::uint32_t c)
-{
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
-           || (c >= 0x10000 && c <= 0x10FFFF);
-}
-
 std::size_t encodeUtf8(std::uint32_t c, char* out)
 {
     if (c < 0x80) {
@@ -308,7 +278,7 @@ std::size_t decodeReference(const char*& p, char* out)
         if (code > 0x10FFFF)
             return 0;
     }
-    if (!isXmlChar(code))
+    if (!talIsXmlChar(code))
         return 0;
     p = semicolon + 1;
     return encodeUtf8(code, out);

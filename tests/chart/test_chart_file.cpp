@@ -1,6 +1,7 @@
 // The chart text file: reading lines and fields, the encodings, the export text,
 // accounts added by number with their parents, and the import of whole files
 // with the replace-or-merge question and its summary.
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "chart/talChartFile.h"
 #include "chart/talChartImports.h"
 #include "document/talChartOfAccounts.h"
+#include "talBothRoutes.h"
 #include "talFakeChartHost.h"
 #include "talTestEnv.h"
 
@@ -112,6 +114,42 @@ TEST_F(talChartFileTest, BomNoBomAndLatin1GiveTheSameTitles)
     wxString text;
     EXPECT_EQ(talReadImportFile(tempDir() + "/missing.csv", text), talImportFileRead::cannotOpen);
     EXPECT_TRUE(log().empty());
+}
+
+TEST_F(talChartFileTest, ImportedTitlesWithACharacterXmlForbidsGiveABookThatOpens)
+{
+    // What a chart or trial-balance file may hold that a document cannot: each
+    // stands for U+FFFD in the account's title, and the book saves and opens.
+    const std::string characters[] = {std::string(1, '\0'), "\x01", "\x0C", "\x1B", "\xEF\xBF\xBE", "\xEF\xBF\xBF"};
+    const struct {
+        const char* kind;
+        const char* line;   // "%s" is the character
+        std::function<bool(talFakeChartHost&, const wxString&)> import;
+    } imports[] = {
+        {"chart", "411;Cli%sents\n",
+         [](talFakeChartHost& host, const wxString& path) { return talImportChartFile(host, path, true, ';'); }},
+        {"trial balance", "411;Cli%sents;0;100\n",
+         [](talFakeChartHost& host, const wxString& path) {
+             talTrialBalanceImport params;
+             params.elements = 1;
+             params.start = wxDateTime(1, wxDateTime::Jan, 2024);
+             params.end = wxDateTime(31, wxDateTime::Dec, 2024);
+             return talImportTrialBalanceFile(host, params, path);
+         }},
+    };
+    for (const auto& import : imports) {
+        for (const std::string& c : characters) {
+            SCOPED_TRACE(std::string(import.kind) + " " + std::to_string(static_cast<unsigned char>(c[0])));
+            talFakeChartHost host{kEmpty};
+            std::string line = import.line;
+            line.replace(line.find("%s"), 2, c);
+            ASSERT_TRUE(import.import(host, write(line)));
+            EXPECT_EQ(talChartOfAccounts::retrieveName2(host.plan, "411", 0), wxString::FromUTF8("Cli\xEF\xBF\xBD" "ents"));
+            std::string text;
+            host.data.getXmlBytes(text);
+            EXPECT_TRUE(talReadsBackThroughBothRoutes(text));
+        }
+    }
 }
 
 TEST(talChartFile, ExportWritesOneLinePerLeaf)

@@ -1,10 +1,13 @@
-// Compact texts of entries and lines: every text comes back as the very string
-// stored, whichever way it came in (typed, or read from a document's UTF-8), and
-// a document written from compact texts has the bytes it had from strings.
+// Compact texts of entries and lines: every text comes back as the string stored,
+// whichever way it came in (typed, or read from a document's UTF-8), but for a
+// character XML does not allow, which is U+FFFD from the start (as a document
+// writes it); and a document written from compact texts has the bytes it had from
+// strings.
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "core/talXmlChars.h"
 #include "document/talArticle.h"
 #include "document/talCompactText.h"
 #include "document/talXmlScanner.h"
@@ -43,8 +46,10 @@ std::vector<std::pair<const char*, wxString>> sampleTexts()
 TEST_F(talCompactTextTest, GivesBackTheStringStored)
 {
     for (const auto& [name, text] : sampleTexts()) {
+        // The lone surrogate and the NUL come back as U+FFFD.
+        const wxString kept = talXmlSafeText(text);
         const talCompactText compact(text);
-        EXPECT_EQ(compact.str(), text) << name;
+        EXPECT_EQ(compact.str(), kept) << name;
         EXPECT_EQ(compact.empty(), text.empty()) << name;
         std::string utf8;
         talCompactText::appendUtf8(text, utf8);
@@ -55,28 +60,31 @@ TEST_F(talCompactTextTest, GivesBackTheStringStored)
         talCompactText other("something longer than fifteen bytes");
         other = copy;
         talCompactText moved(std::move(copy));
-        EXPECT_EQ(other.str(), text) << name;
-        EXPECT_EQ(moved.str(), text) << name;
+        EXPECT_EQ(other.str(), kept) << name;
+        EXPECT_EQ(moved.str(), kept) << name;
         talCompactText self(text);
         self = static_cast<const talCompactText&>(self);
-        EXPECT_EQ(self.str(), text) << name;
+        EXPECT_EQ(self.str(), kept) << name;
     }
 }
 
 TEST_F(talCompactTextTest, DocumentTextsReadAsTheReaderReadsThem)
 {
-    // Valid UTF-8, and bytes that are not UTF-8 at all: the text is what the
-    // document reader's own conversion makes of them.
+    // Valid UTF-8, and bytes that are not UTF-8 at all or not of XML characters:
+    // the text is what the document reader's own conversion makes of them, a
+    // character XML does not allow as U+FFFD.
     const std::string inputs[] = {"", "512100", "Soci\xC3\xA9t\xC3\xA9", "caf\xC3\xA9 au lait et croissants du matin",
-                                  "bad \xC3", "lone \xED\xA0\x80 surrogate", "\xFF\xFE", "trunc \xF0\x9F"};
+                                  "bad \xC3", "lone \xED\xA0\x80 surrogate", "\xFF\xFE", "trunc \xF0\x9F",
+                                  "bell \x07 and tab \t", std::string("NUL \0 inside and long enough", 28)};
     for (const std::string& bytes : inputs) {
+        const wxString read = talXmlSafeText(talXmlText(bytes.data(), bytes.size()));
         talCompactText compact;
         compact.assignDocumentText(bytes);
-        EXPECT_EQ(compact.str(), talXmlText(bytes.data(), bytes.size())) << bytes;
+        EXPECT_EQ(compact.str(), read) << bytes;
         std::string written;
-        talCompactText::appendUtf8(talXmlText(bytes.data(), bytes.size()), written);
+        talCompactText::appendUtf8(read, written);
         EXPECT_EQ(compact.view(), written) << bytes;
-        EXPECT_EQ(talInternDocumentText(bytes), talXmlText(bytes.data(), bytes.size())) << bytes;
+        EXPECT_EQ(talInternDocumentText(bytes), read) << bytes;
     }
 }
 
@@ -98,7 +106,7 @@ TEST_F(talCompactTextTest, InternedTextsAreSharedAndStay)
                                  std::string("4011") + '\0' + "0" + '\0', "Soci\xC3\xA9t\xC3\xA9"};
     for (const std::string& a : texts) {
         const wxString& byBytes = talInternDocumentText(a);
-        EXPECT_EQ(byBytes, talXmlText(a.data(), a.size())) << a;
+        EXPECT_EQ(byBytes, talXmlSafeText(talXmlText(a.data(), a.size()))) << a;
         EXPECT_EQ(&talInternText(byBytes), &byBytes) << a;
         for (const std::string& b : texts) {
             if (a != b) {
@@ -115,12 +123,13 @@ TEST_F(talCompactTextTest, LinesKeepEveryText)
         tags.Add(text);
         talMouvement line(-1, TAL_MVT_DEBIT, text, text, text, text, text, tags, wxDateTime());
         const talMouvement copy(line);
+        const wxString kept = talXmlSafeText(text);
         for (const talMouvement* l : {static_cast<const talMouvement*>(&line), &copy}) {
-            EXPECT_EQ(l->number(), text) << name;
-            EXPECT_EQ(l->value(), text) << name;
-            EXPECT_EQ(l->label(), text) << name;
-            EXPECT_EQ(l->storedReference(), text) << name;
-            EXPECT_EQ(l->getLettrage(), text) << name;
+            EXPECT_EQ(l->number(), kept) << name;
+            EXPECT_EQ(l->value(), kept) << name;
+            EXPECT_EQ(l->label(), kept) << name;
+            EXPECT_EQ(l->storedReference(), kept) << name;
+            EXPECT_EQ(l->getLettrage(), kept) << name;
             ASSERT_EQ(l->attributes().size(), 1u) << name;
             EXPECT_EQ(l->attributes()[0], text) << name;
         }
@@ -128,7 +137,7 @@ TEST_F(talCompactTextTest, LinesKeepEveryText)
         EXPECT_EQ(line.number(), "411");
         EXPECT_EQ(line.amount(), 12.5);
         EXPECT_EQ(line.label(), "Client");
-        EXPECT_EQ(copy.label(), text) << name;
+        EXPECT_EQ(copy.label(), kept) << name;
     }
 }
 

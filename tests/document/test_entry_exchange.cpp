@@ -12,6 +12,7 @@
 #include "document/talEntryText.h"
 #include "document/talGrandLivreData.h"
 #include "document/talWorkingPeriod.h"
+#include "talControllerTest.h"
 #include "talFakeAccountingHost.h"
 #include "talTestEnv.h"
 
@@ -50,46 +51,8 @@ wxString entry(const wxString& date, const wxString& description, const wxString
     return text + "</article>";
 }
 
-class talExchangeTest : public talTestFixture {
+class talExchangeTest : public talControllerTest {
 protected:
-    void start(const wxString& journals)
-    {
-        accounting.reset();
-        fso.reset();
-        host = std::make_unique<talFakeHost>();
-        fso = std::make_unique<talFileFormat>();
-        const wxString balances =
-            "<balances><balance date=\"2024-01-01 00:00:00:000\" realisation=\"true\"/></balances>";
-        ASSERT_TRUE(fso->setXmlDoc(talTestDocument(journals, "<instances/>" + balances)));
-        wxXmlNode* exercice = fso->getXmlDoc().GetRoot()->GetChildren();
-        host->plan = talTestChild(exercice, "plan_comptable");
-        host->balances = talTestChild(exercice, "balances");
-        // The third parties' accounts beside the test chart's: 401, 411, 443 and 445.
-        auto* thirdParties = new wxXmlNode(host->plan, wxXML_ELEMENT_NODE, "compt");
-        thirdParties->AddAttribute("num", "4");
-        for (const char* group : {"40:401", "41:411", "44:443:445"}) {
-            const wxArrayString numbers = wxSplit(group, ':', 0);
-            auto* parent = new wxXmlNode(thirdParties, wxXML_ELEMENT_NODE, "compt");
-            parent->AddAttribute("num", numbers[0]);
-            for (std::size_t i = 1; i < numbers.size(); ++i)
-                (new wxXmlNode(parent, wxXML_ELEMENT_NODE, "compt"))->AddAttribute("num", numbers[i]);
-        }
-        accounting = std::make_unique<talAccounting>(false, fso.get(), host.get());
-        accounting->resetGL();
-        talUserLimitDate = wxDateTime(30, wxDateTime::Jun, 2024);
-        talUserStartDate = wxDateTime(1, wxDateTime::Jan, 2024);
-        talComputeExoYears(talUserLimitDate, accounting->getBalanceDate());
-        accounting->display();
-    }
-
-    talJournalPage* page(const wxString& name)
-    {
-        for (talJournalPage* p : accounting->getJournal()->getPages())
-            if (p->getStoredName() == name)
-                return p;
-        return nullptr;
-    }
-
     // "account=balance" of every account the ledger holds, balances in C notation.
     std::map<wxString, wxString> balances()
     {
@@ -105,10 +68,6 @@ protected:
         }
         return out;
     }
-
-    std::unique_ptr<talFakeHost> host;
-    std::unique_ptr<talFileFormat> fso;
-    std::unique_ptr<talAccounting> accounting;
 };
 
 TEST(talImportLines, SplitAtTheSeparatorWithBackslashEscapesAndQuotedFields)

@@ -1,9 +1,15 @@
 // Damaged and hostile documents (tests/data/hostile, made by
 // tools/make_hostile_fixtures.py): each one opens, or is refused with its reason,
 // in a bounded time and without a crash; what opens saves back unchanged.
+#include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +22,14 @@
 
 namespace {
 
-class talHostileDocumentTest : public talTestFixture {};
+class talHostileDocumentTest : public talTestFixture {
+protected:
+    void TearDown() override
+    {
+        talSetMachineMemoryForTesting(0);
+        talTestFixture::TearDown();
+    }
+};
 
 }  // namespace
 
@@ -33,8 +46,6 @@ TEST_F(talHostileDocumentTest, EachFixtureOpensOrIsRefusedWithItsReasonInBounded
         // Containers.
         {"zip64.talx", true, {}, {"code=\"A1\""}, 0},
         {"zip64-huge-size.talx", false, {"son texte décompressé dépasserait"}, {}, 0},
-        {"zip-bomb.talx", false, {"archive piégée"}, {}, 0},
-        {"zip-bomb-zip64.talx", false, {"archive piégée"}, {}, 0},
         {"two-members.talx", false, {"l'archive contient plusieurs éléments mirel.xml"}, {}, 0},
         {"unexpected-member.talx", false, {"l'archive contient un élément inattendu (\"lisezmoi.txt\""}, {}, 0},
         {"no-member.talx", false, {"élément inattendu (\"autre.xml\""}, {}, 0},
@@ -187,5 +198,111 @@ TEST_F(talHostileDocumentTest, ALargeArchiveReadAsItIsInflatedIsRefusedWhenDamag
         ASSERT_EQ(log().texts().size(), 1u) << d.name;
         EXPECT_TRUE(log().contains(wxString::FromUTF8("abime.talx\" n'a pas été ouvert : l'archive est endommagée.")))
             << d.name << ": " << log().texts()[0];
+    }
+}
+
+// An archive is held to its text's size, never to how well it packs: past the
+// machine's memory it is refused, before any memory is taken when it declares
+// its size, as it is inflated when it does not (or lies); within it, a text that
+// packs a thousand to one is read.
+TEST_F(talHostileDocumentTest, AnArchiveIsRefusedForItsTextsSizeNeverForHowWellItPacks)
+{
+    const char* const bombs[] = {"zip-bomb.talx", "zip-bomb-zip64.talx", "zip-bomb-understated.talx"};
+    for (const char* bomb : bombs) {
+        SCOPED_TRACE(bomb);
+        const wxString path = talTestDataPath(wxString("hostile/") + bomb);
+        talSetMachineMemoryForTesting(std::uint64_t(8) << 20);
+        log().clear();
+        talTextBuffer text;
+        EXPECT_FALSE(talReadTalxText(path, text));
+        EXPECT_TRUE(log().contains(wxString::FromUTF8(
+            "n'a pas été ouvert : son texte décompressé dépasserait la mémoire de cet ordinateur (8 Mo).")))
+            << (log().empty() ? wxString() : log().texts()[0]);
+
+        talSetMachineMemoryForTesting(0);
+        log().clear();
+        EXPECT_EQ(talReadTalxText(path, text), std::string(bomb) != "zip-bomb-understated.talx");
+        EXPECT_FALSE(log().contains(wxString::FromUTF8("archive piégée")));
+        EXPECT_FALSE(log().contains(wxString::FromUTF8("mémoire")));
+    }
+}
+
+// 50,000 entries that differ only by their piece number pack far better than a
+// hundred to one: the book the program saved opens again, whole.
+TEST_F(talHostileDocumentTest, ARepetitiveBookTheProgramSavedOpensAgain)
+{
+    constexpr int kEntries = 50000;
+    std::string entries;
+    entries.reserve(kEntries * 520);
+    char entry[600];
+    for (int e = 0; e < kEntries; ++e) {
+        std::snprintf(entry, sizeof entry,
+                      "<article code=\"P%d\" libelle=\"Vente au comptant\" lettrage=\"\" deleted=\"false\" "
+                      "recordDate=\"2024-03-10 00:00:00:000\" valueDate=\"2024-03-10 00:00:00:000\" "
+                      "validated=\"true\" expanded=\"false\"><mouvement label=\"Vente\" reference=\"\" "
+                      "lettrage=\"\" echeance=\"\" type=\"debit\" number=\"571\" deleted=\"false\" "
+                      "value=\"1500\"/><mouvement label=\"Vente\" reference=\"\" lettrage=\"\" echeance=\"\" "
+                      "type=\"credit\" number=\"701\" deleted=\"false\" value=\"1500\"/></article>",
+                      e);
+        entries += entry;
+    }
+    const std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><talliro><exercice plan=\"P\" "
+                                 "model=\"M\"><livre_journal><journal_auxiliaire budget=\"false\" id=\"\" "
+                                 "deleted=\"false\" nom=\"Caisse\">"
+                                 + entries + "</journal_auxiliaire></livre_journal></exercice></talliro>";
+    talFileFormat book;
+    ASSERT_TRUE(book.setXmlBytes(document.data(), document.size()));
+    const wxString path = tempDir() + "/repetitif.talx";
+    ASSERT_TRUE(book.saveFile(path));
+    const std::size_t archive = talTestReadFile(path).size();
+    ASSERT_GT(book.textSize() / archive, 100u) << book.textSize() << " bytes of text in " << archive;
+
+    log().clear();
+    talFileFormat opened;
+    ASSERT_TRUE(opened.openFile(path)) << (log().empty() ? wxString() : log().texts()[0]);
+    ASSERT_EQ(opened.getJournals().size(), 1u);
+    EXPECT_EQ(opened.getJournals()[0]->getArticles().size(), std::size_t(kEntries));
+    EXPECT_TRUE(log().empty());
+}
+
+// A document's name on something that is no file (a named pipe nobody writes
+// to, a folder) is refused at once with the reason, never waited on.
+TEST_F(talHostileDocumentTest, WhatIsNoFileIsRefusedAtOnceWithTheReason)
+{
+    const struct {
+        const char* name;
+        bool pipe;
+        const char* reason;
+    } cases[] = {
+        {"tube.talx", true, "ce n'est pas un fichier ordinaire (un tube ou un périphérique, par exemple)."},
+        {"tube.tal", true, "ce n'est pas un fichier ordinaire (un tube ou un périphérique, par exemple)."},
+        {"dossier.talx", false, "c'est un dossier, pas un fichier."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString path = tempDir() + "/" + c.name;
+        ASSERT_EQ(c.pipe ? mkfifo(path.utf8_str(), 0644) : mkdir(path.utf8_str(), 0755), 0);
+        // Should the opening wait on the pipe, a writer comes after a while and lets it go.
+        std::atomic<bool> opened{false};
+        std::thread writer([&] {
+            for (int i = 0; i < 300 && !opened; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!opened && c.pipe) {
+                const int fd = ::open(path.utf8_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        });
+        log().clear();
+        const auto start = std::chrono::steady_clock::now();
+        talFileFormat fso;
+        EXPECT_FALSE(fso.openFile(path));
+        opened = true;
+        writer.join();
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+        EXPECT_TRUE(log().has(wxString::FromUTF8("Le document \"") + path + wxString::FromUTF8("\" n'a pas été ouvert : ")
+                                  + wxString::FromUTF8(c.reason),
+                              wxLOG_Error))
+            << (log().empty() ? wxString() : log().texts()[0]);
     }
 }

@@ -1,11 +1,15 @@
 // Saving a document where it lives: through symbolic links to their target,
 // keeping hard links, refusing a read-only document, telling the system's reason,
-// and cleaning up after an interrupted save.
+// cleaning up after an interrupted save, and never replacing a file that changed
+// on the disk since the document was read or last saved without being asked.
 #include <cerrno>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -164,4 +168,129 @@ TEST_F(talSavingTest, TemporaryFilesOfAnInterruptedSaveGoAtTheNextSave)
         expected.push_back(tempDir() + name);
     expected.Sort();
     EXPECT_EQ(filesIn(tempDir()), expected);
+}
+
+namespace {
+
+// A small book saved as a file, opened again as a document.
+class talChangedFileTest : public talTestFixture {
+protected:
+    void SetUp() override
+    {
+        talTestFixture::SetUp();
+        path = tempDir() + "/livre.talx";
+        open();
+    }
+
+public:
+    // (Public: the cases' table changes the file through the fixture.)
+    // The book written anew and opened.
+    void open()
+    {
+        talFileFormat made;
+        ASSERT_TRUE(made.setXmlDoc("<talliro><exercice><plan_comptable/></exercice></talliro>"));
+        ASSERT_TRUE(made.saveFile(path));
+        fso = std::make_unique<talFileFormat>();
+        ASSERT_TRUE(fso->openFile(path));
+        log().clear();
+    }
+    // Sets the file's modification time (seconds after the epoch, nanoseconds).
+    void setTime(const timespec& time)
+    {
+        const timespec times[2] = {time, time};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.utf8_str(), times, 0), 0);
+    }
+    timespec timeOfFile()
+    {
+        struct stat info;
+        EXPECT_EQ(stat(path.utf8_str(), &info), 0);
+        return info.st_mtim;
+    }
+    // What another program or window would have saved there meanwhile.
+    static std::string otherBook()
+    {
+        talFileFormat other;
+        EXPECT_TRUE(other.setXmlDoc("<talliro><exercice><plan_comptable><compt num=\"4\" nom=\"Tiers\"/>"
+                                    "</plan_comptable></exercice></talliro>"));
+        std::string text;
+        other.getXmlBytes(text);
+        return text;
+    }
+
+    wxString path;
+    std::unique_ptr<talFileFormat> fso;
+};
+
+}  // namespace
+
+TEST_F(talChangedFileTest, AFileChangedOnTheDiskIsNotReplacedByABatchSave)
+{
+    const struct {
+        const char* change;
+        std::function<void(talChangedFileTest&)> make;
+        bool refused;
+    } cases[] = {
+        {"nothing", [](talChangedFileTest&) {}, false},
+        {"saved over by another program",
+         [](talChangedFileTest& t) { ASSERT_TRUE(talWriteTalxBytes(otherBook(), t.path)); }, true},
+        {"other bytes, same size and time",
+         [](talChangedFileTest& t) {
+             const timespec time = t.timeOfFile();
+             std::string bytes = talTestReadFile(t.path);
+             bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x20);
+             talTestWriteFile(t.path, bytes);
+             t.setTime(time);
+         },
+         true},
+        {"only its time",
+         [](talChangedFileTest& t) {
+             timespec time = t.timeOfFile();
+             time.tv_sec += 60;
+             t.setTime(time);
+         },
+         true},
+        {"removed", [](talChangedFileTest& t) { ASSERT_EQ(unlink(t.path.utf8_str()), 0); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        open();
+        c.make(*this);
+        const std::string before = talTestReadFile(path);
+        EXPECT_EQ(fso->saveFile(path), !c.refused);
+        if (c.refused) {
+            EXPECT_EQ(talTestReadFile(path), before);
+            EXPECT_TRUE(log().has(wxString::FromUTF8("Le document \"") + path
+                                      + wxString::FromUTF8("\" n'a pas été enregistré : le fichier a été modifié sur le "
+                                                           "disque depuis qu'il a été ouvert ou enregistré (par un autre "
+                                                           "programme ou une autre fenêtre) ; l'enregistrer effacerait "
+                                                           "ces modifications."),
+                                  wxLOG_Error))
+                << (log().empty() ? wxString() : log().texts()[0]);
+        } else {
+            EXPECT_NE(talFileFormat::textOfFile(path), "");
+        }
+    }
+}
+
+TEST_F(talChangedFileTest, WhatTheUserAgreedToReplaceIsReplacedAndTheProgramsOwnSavesAreKnown)
+{
+    ASSERT_TRUE(talWriteTalxBytes(otherBook(), path));
+    EXPECT_TRUE(fso->changedOnDisk(path));
+    // Another name of the same file is the same file.
+    EXPECT_TRUE(fso->changedOnDisk(tempDir() + "/./livre.talx"));
+    EXPECT_FALSE(fso->changedOnDisk(tempDir() + "/autre.talx"));
+    ASSERT_TRUE(fso->saveFile(path, talChangedFile::overwrite));
+    EXPECT_EQ(talFileFormat::textOfFile(path).find("Tiers"), std::string::npos);
+    // The file is now the one this document wrote: its next saves go on.
+    EXPECT_FALSE(fso->changedOnDisk(path));
+    EXPECT_TRUE(fso->saveFile(path));
+    EXPECT_TRUE(fso->saveFile(path));
+    // Saved elsewhere, the document follows its new file.
+    const wxString copy = tempDir() + "/copie.tal";
+    ASSERT_TRUE(fso->saveFile(copy));
+    EXPECT_FALSE(fso->changedOnDisk(path));
+    ASSERT_TRUE(talWriteTalBytes(otherBook(), copy));
+    EXPECT_TRUE(fso->changedOnDisk(copy));
+    EXPECT_FALSE(fso->saveFile(copy));
+    EXPECT_EQ(talFileFormat::textOfFile(copy).find("Tiers") != std::string::npos, true);
 }

@@ -188,6 +188,22 @@ protected:
         return dynamic_cast<talDocument*>(manager->CreateDocument(path, flags));
     }
 
+    // Saves the document from the ribbon, closes its window and opens its file
+    // again: the document opened, or null (the log said why).
+    talDocument* saveAndReopen(talDocument* document)
+    {
+        const wxString path = document->GetFilename();
+        talFrame* frame = talFrameOf(document);
+        EXPECT_TRUE(talClickRibbonButton(frame, "SAVE"));
+        settle();
+        EXPECT_FALSE(document->IsModified()) << logText();
+        frame->Close();
+        settle();
+        EXPECT_TRUE(liveFrames().empty());
+        log().clear();
+        return open(path);
+    }
+
     // The main window of the document opened from that file, or null (the log said why).
     talFrame* openFrame(const wxString& path)
     {

@@ -22,6 +22,7 @@
 #include "chart/ui/talTreeEvent.h"
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
+#include "core/talXmlChars.h"
 #include "core/ui/talDialogBanner.h"
 #include "document/talFileFormat.h"
 #include "ribbon/ui/talRibbonBuilder.h"
@@ -175,7 +176,7 @@ void talPlanSetupDialog::onAdd(wxCommandEvent& /*event*/)
                                               "compte dans la liste puis cliquez sur ajouter."));
         return;
     }
-    const wxString title = m_title->GetValue();
+    const wxString title = talXmlSafeText(m_title->GetValue());
     if (title.empty()) {
         wxLogError("%s", wxString::FromUTF8("Erreur: Impossible de créer un compte sans intitullé. Veillez devez "
                                             "saisir l'intitulé du compte puis cliquez sur ajouter."));
@@ -220,8 +221,8 @@ void talPlanSetupDialog::onRename(wxCommandEvent& /*event*/)
     wxXmlNode* node = account->getXmlNode();
     if (!node || node->GetName() != "compt")
         return;
-    const wxString answer = wxGetTextFromUser(talXTranslate("Please type account's name."),
-                                              talXTranslate("Rename account"), account->getName(), this);
+    const wxString answer = talXmlSafeText(wxGetTextFromUser(talXTranslate("Please type account's name."),
+                                                             talXTranslate("Rename account"), account->getName(), this));
     if (answer.empty() || answer == account->getName())
         return;
     talRenameAccount(node, answer);

@@ -180,8 +180,30 @@ bool talDocument::DoSaveDocument(const wxString& path)
                    path);
         return false;
     }
+    // Another program (or another window) saved over the file since it was read
+    // or last written here: its work would be lost without a word.
+    talChangedFile changed = talChangedFile::refuse;
+    if (m_fso.changedOnDisk(path)) {
+        if (!askReplaceChangedFile(path))
+            return false;
+        changed = talChangedFile::overwrite;
+    }
     updateXml();
-    return m_fso.saveFile(path);
+    return m_fso.saveFile(path, changed);
+}
+
+bool talDocument::askReplaceChangedFile(const wxString& path)
+{
+    wxMessageDialog question(GetDocumentWindow(),
+                             wxString::Format(wxString::FromUTF8("Le fichier \"%s\" a été modifié sur le disque depuis "
+                                                                 "son ouverture ou son dernier enregistrement, par un "
+                                                                 "autre programme ou une autre fenêtre."),
+                                              path),
+                             wxTheApp->GetAppDisplayName(), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING | wxCENTRE);
+    question.SetExtendedMessage(wxString::FromUTF8("L'enregistrer maintenant remplacera cette autre version : ses "
+                                                   "modifications seront perdues. Voulez-vous remplacer le fichier ?"));
+    question.SetYesNoLabels(wxString::FromUTF8("&Remplacer le fichier"), wxString::FromUTF8("&Ne pas enregistrer"));
+    return question.ShowModal() == wxID_YES;
 }
 
 namespace {

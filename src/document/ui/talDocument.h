@@ -56,6 +56,8 @@ protected:
 private:
     // The main window goes with the document it shows.
     void releaseFrame();
+    // Asks before a save replaces a file that changed on the disk: true to replace it.
+    bool askReplaceChangedFile(const wxString& path);
 
     talFileFormat m_fso;
     wxXmlNode* m_planNode = nullptr;

@@ -175,6 +175,24 @@ TEST_F(talPlanSetupTest, RenamingChangesTheTitleAndTheItem)
     EXPECT_EQ(dialogs.asked.size(), 4u);
 }
 
+// A title typed or pasted with a character a document cannot hold (ESC here)
+// takes U+FFFD in its place, in the chart and in the tree alike.
+TEST_F(talPlanSetupTest, ATitleWithACharacterXmlForbidsHoldsTheReplacement)
+{
+    const wxString mark = wxString::FromUTF8("\xEF\xBF\xBD");
+    select("40");
+    add("408", "Factures\x1B en attente");
+    EXPECT_EQ(talChartOfAccounts::retrieveName2(work(), "408", 0), "Factures" + mark + " en attente");
+    EXPECT_EQ(treeText("408"), "408 - Factures" + mark + " en attente");
+
+    talDialogScript dialogs;
+    dialogs.handlers = {renameTo("Caisse\x1B centrale")};
+    select("57");
+    menu(TAL_ID_PLAN_RENAME);
+    EXPECT_EQ(talChartOfAccounts::retrieveName2(work(), "57", 0), "Caisse" + mark + " centrale");
+    EXPECT_EQ(treeText("57"), "57 - Caisse" + mark + " centrale");
+}
+
 TEST_F(talPlanSetupTest, ProtectedAndUsedAccountsAreNotDeleted)
 {
     struct Case {

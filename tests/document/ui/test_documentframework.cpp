@@ -1,5 +1,17 @@
 // The document framework under the virtual display: opening, saving, the save
-// questions, revert, dropped files and the one-document rule.
+// questions, revert, dropped files, the one-document rule, what opening does with
+// files that are damaged or no files, and what saving does with a file changed
+// behind the program.
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
@@ -386,4 +398,110 @@ TEST_F(talDocumentFrameworkTest, AnUpperCaseExtensionOpensAsARecentFileAndIsReme
     EXPECT_FALSE(log().contains("couldn't be determined"));
     ASSERT_EQ(manager->GetHistoryFilesCount(), 1u);
     EXPECT_EQ(manager->GetHistoryFile(0), path);
+}
+
+// Another program (or another window of this one) saved the book since it was
+// opened: the next save says so and asks, from the ribbon and at closing alike;
+// "no" leaves the other version whole and the document as it was.
+TEST_F(talDocumentFrameworkTest, ASaveAsksBeforeReplacingAFileChangedBehindTheProgramsBack)
+{
+    const wxString path = copyFixture();
+    talDocument* doc = open(path);
+    ASSERT_NE(doc, nullptr) << logText();
+    talFrame* frame = talFrameOf(doc);
+    renameEnterprise(doc, "Notre version");
+
+    talFileFormat other;
+    ASSERT_TRUE(other.openFile(path));
+    wxXmlNode* exercice = other.getXmlDoc().GetRoot()->GetChildren();
+    exercice->DeleteAttribute("designation_entreprise");
+    exercice->AddAttribute("designation_entreprise", "Leur version");
+    ASSERT_TRUE(other.saveFile(path));
+    const std::string theirs = talTestReadFile(path);
+
+    const struct {
+        const char* how;
+        std::deque<int> answers;
+        std::function<void()> save;
+    } ways[] = {
+        {"the ribbon's Save", {wxID_NO}, [&] { ASSERT_TRUE(talClickRibbonButton(frame, "SAVE")); }},
+        {"Save at closing", {wxID_YES, wxID_NO}, [&] { frame->Close(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        talDialogScript dialogs;
+        dialogs.answers = way.answers;
+        way.save();
+        settle();
+        ASSERT_EQ(dialogs.asked.size(), way.answers.size()) << logText();
+        const auto& asked = dialogs.asked.back();
+        EXPECT_EQ(asked.message, wxString::FromUTF8("Le fichier \"") + path
+                                     + wxString::FromUTF8("\" a été modifié sur le disque depuis son ouverture ou son "
+                                                          "dernier enregistrement, par un autre programme ou une autre "
+                                                          "fenêtre."));
+        EXPECT_EQ(asked.yes, "&Remplacer le fichier");
+        EXPECT_EQ(asked.no, "&Ne pas enregistrer");
+        EXPECT_EQ(talTestReadFile(path), theirs);
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(liveFrames().size(), 1u);
+    }
+
+    // Agreed to: the document replaces the other version.
+    talDialogScript dialogs;
+    dialogs.answers = {wxID_YES};
+    ASSERT_TRUE(talClickRibbonButton(frame, "SAVE"));
+    settle();
+    EXPECT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_FALSE(doc->IsModified());
+    talFileFormat stored;
+    ASSERT_TRUE(stored.openFile(path));
+    EXPECT_EQ(stored.getXmlDoc().GetRoot()->GetChildren()->GetAttribute("designation_entreprise"), "Notre version");
+    // Its own save is known: the next one asks nothing.
+    renameEnterprise(doc, "Encore la nôtre");
+    ASSERT_TRUE(talClickRibbonButton(frame, "SAVE"));
+    settle();
+    EXPECT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_FALSE(doc->IsModified());
+}
+
+// A named pipe called like a book is refused before anything waits on it, and a
+// damaged archive is told in French only, whatever the toolkit would say.
+TEST_F(talDocumentFrameworkTest, APipeOrADamagedArchiveIsRefusedAtOnceInFrench)
+{
+    const wxString pipe = tempDir() + "/tube.talx";
+    ASSERT_EQ(mkfifo(pipe.utf8_str(), 0644), 0);
+    const wxString truncated = tempDir() + "/tronque.talx";
+    ASSERT_TRUE(wxCopyFile(talTestDataPath("hostile/truncated.talx"), truncated));
+    const struct {
+        wxString path;
+        const char* reason;
+    } cases[] = {
+        {pipe, "ce n'est pas un fichier ordinaire (un tube ou un périphérique, par exemple)."},
+        {truncated, "l'archive est endommagée."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        // Should the opening wait on the pipe, a writer comes after a while and lets it go.
+        std::atomic<bool> done{false};
+        std::thread writer([&] {
+            for (int i = 0; i < 300 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!done && c.path == pipe) {
+                const int fd = ::open(pipe.utf8_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        });
+        log().clear();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(manager->CreateDocument(c.path, 0), nullptr);
+        done = true;
+        writer.join();
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+        settle();
+        EXPECT_TRUE(liveFrames().empty());
+        EXPECT_EQ(logText(), wxString::FromUTF8("Le document \"") + c.path + wxString::FromUTF8("\" n'a pas été ouvert : ")
+                                 + wxString::FromUTF8(c.reason) + "\n"
+                                 + wxString::FromUTF8("Impossible d'ouvrir le document \"") + c.path + "\".\n");
+    }
 }

@@ -339,3 +339,37 @@ TEST_F(talEntryExchangeCommandsTest, TheCsvOfAPageWritesFormulasAsText)
     EXPECT_EQ(written.find(";=HYPERLINK"), std::string::npos) << written;
     EXPECT_EQ(written.find(";\"=HYPERLINK"), std::string::npos) << written;
 }
+
+// An imported file holding characters a document cannot hold (NUL, controls,
+// U+FFFE): the entries come in with U+FFFD in their place, and the book saved
+// from the ribbon opens again with them.
+TEST_F(talEntryExchangeCommandsTest, AnImportedFileWithCharactersXmlForbidsSavesIntoABookThatOpens)
+{
+    const std::string rows = std::string("08/05/2024;60;40;d;Sel") + '\0' + "fin;Achat\x1B de sel;S\x01" "2;Caisse\n"
+                             + "08/05/2024;57;40;c;\x0C;Achat\x1B de sel;S\x01" "2;Caisse\n"
+                             + "09/05/2024;60;15;d;Levure \xEF\xBF\xBE;Achat;S3;Caisse\n"
+                             + "09/05/2024;57;15;c;;Achat;S3;Caisse\n";
+    const wxString csv = write("controles.csv", rows);
+    talDialogScript dialogs;
+    dialogs.files = {wxArrayString(1, &csv)};
+    dialogs.handlers = {firstSeparator};
+    click("IMPORT_ECRITURES");
+    ASSERT_FALSE(dialogs.asked.empty());
+    ASSERT_TRUE(dialogs.asked.back().message.Contains(wxString::FromUTF8("2 écriture(s) importée(s)")))
+        << dialogs.asked.back().message;
+
+    talDocument* reopened = saveAndReopen(doc);
+    ASSERT_NE(reopened, nullptr) << logText();
+    frame = talFrameOf(reopened);
+    std::vector<const talArticle*> imported;
+    for (const auto& entry : journal("Caisse")->getData().getArticles())
+        if (entry->storedReference() != "P1" && entry->storedReference() != "P2" && entry->hasMouvement())
+            imported.push_back(entry.get());
+    ASSERT_EQ(imported.size(), 2u);
+    const wxString mark = wxString::FromUTF8("\xEF\xBF\xBD");
+    EXPECT_EQ(imported[0]->storedReference(), "S" + mark + "2");
+    EXPECT_EQ(imported[0]->getDescription(), "Achat" + mark + " de sel");
+    EXPECT_EQ(imported[0]->getMouvements()[0].getLabel(), "Sel" + mark + "fin");
+    EXPECT_EQ(imported[0]->getMouvements()[1].getLabel(), mark);
+    EXPECT_EQ(imported[1]->getMouvements()[0].getLabel(), "Levure " + mark);
+}

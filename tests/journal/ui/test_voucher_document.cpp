@@ -1,13 +1,16 @@
 // The entry dialogs in the assembled program: a document opened through the
 // document framework, its main window and controller. The commands open the
 // dialogs; an entry typed in the voucher form is in the document after a save
-// and a new opening; the find-entries dialog moves the working period.
+// and a new opening; the find-entries dialog moves the working period; what is
+// typed or pasted anywhere a text goes into the book saves into a book that opens.
+#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/ffile.h>
 #include <wx/grid.h>
+#include <wx/textdlg.h>
 #include <wx/textctrl.h>
 #include <wx/treelist.h>
 
@@ -16,6 +19,8 @@
 #include "document/talFileFormat.h"
 #include "document/talJournalPage.h"
 #include "frame/ui/talCageControl.h"
+#include "frame/ui/talEnterpriseInfoDialog.h"
+#include "journal/ui/talArticleModel.h"
 #include "journal/ui/talJrn.h"
 #include "journal/ui/talListeSaisieDlg.h"
 #include "journal/ui/talSaisiePieceDlg.h"
@@ -178,4 +183,115 @@ TEST_F(talVoucherDocumentTest, FindEntriesMovesThePeriodToolbar)
     ASSERT_TRUE(again.TransferDataFromWindow());
     again.afficher();
     EXPECT_TRUE(shownEntries(page).empty());
+}
+
+// A character a document cannot hold (here ESC, as a paste may bring it) typed
+// into the voucher form, a journal page's cell, the enterprise dialog or a new
+// journal's name: the book saved from the ribbon opens again, U+FFFD in its place.
+TEST_F(talVoucherDocumentTest, TextsTypedWithACharacterXmlForbidsSaveIntoABookThatOpens)
+{
+    const wxString mark = wxString::FromUTF8("\xEF\xBF\xBD");
+    const struct {
+        const char* where;
+        std::function<void(talFrame*, talDocument*)> type;
+        std::function<wxString(talFrame*)> kept;   // what the book opened again holds
+        wxString expected;
+    } ways[] = {
+        {"voucher form",
+         [](talFrame* frame, talDocument* doc) {
+             talDialogScript dialogs;
+             dialogs.answers = {wxID_CANCEL};
+             auto* form = new talSaisiePieceDlg(frame, doc, false);
+             form->Show();
+             talRunFor(50);
+             wxGrid* grid = form->getGrid();
+             talTypeInCell(grid, 0, TAL_VOUCHER_ACCOUNT, "601");
+             talTypeInCell(grid, 0, TAL_VOUCHER_DEBIT, "1000");
+             talTypeInCell(grid, 0, TAL_VOUCHER_WORDING, "Clous\x1B et vis");
+             talTypeInCell(grid, 1, TAL_VOUCHER_ACCOUNT, "401");
+             form->getJournalChoice()->SetStringSelection("Banque");
+             form->getDateCtrl()->SetValue(wxDateTime(12, wxDateTime::Apr, 2024));
+             form->getReferenceCtrl()->SetValue("P-18");
+             form->getDescriptionCtrl()->SetValue("Facture\x1B 18");
+             talPressOK(form);
+             form->Destroy();
+         },
+         [](talFrame* frame) {
+             const std::vector<const talArticle*> banque = entries(frame, "Banque");
+             return banque.size() == 1 ? banque[0]->getDescription() + "|" + banque[0]->getMouvements()[0].getLabel()
+                                       : wxString("(no entry)");
+         },
+         "Facture" + mark + " 18|Clous" + mark + " et vis"},
+        {"journal page",
+         [](talFrame* frame, talDocument* doc) {
+             // The purchases of 2024 on show, as through "Mes saisies".
+             talListeSaisieDlg find(frame, doc, false);
+             find.getJournalChoice()->SetStringSelection("Achats");
+             find.getStartDateCtrl()->SetValue(wxDateTime(1, wxDateTime::Jan, 2024));
+             find.getDateCtrl()->SetValue(wxDateTime(31, wxDateTime::Dec, 2024));
+             ASSERT_TRUE(find.TransferDataFromWindow());
+             find.afficher();
+             auto* page = dynamic_cast<talJrn*>(frame->getRDavove()->retreiveOrAddJrn("Achats"));
+             ASSERT_NE(page, nullptr);
+             talArticle* entry = const_cast<talArticle*>(entries(frame, "Achats")[0]);
+             talArticleRows& rows = page->getModel();
+             talArticleID* date = rows.dateRowOf(entry);
+             ASSERT_NE(date, nullptr);
+             if (!date->isExpanded())
+                 page->getArticleModel()->toggle(page->getArticleModel()->itemOf(date));
+             rows.getChildren(date);
+             talMouvementID* line = rows.lineRowOf(&entry->getMouvements()[0]);
+             ASSERT_NE(line, nullptr);
+             // What the table's editor does with the text typed into the label cell.
+             ASSERT_TRUE(page->getArticleModel()->ChangeValue(wxVariant("Marchan\x1B" "dises"),
+                                                              page->getArticleModel()->itemOf(line), 3));
+         },
+         [](talFrame* frame) { return entries(frame, "Achats")[0]->getMouvements()[0].getLabel(); },
+         "Marchan" + mark + "dises"},
+        {"enterprise dialog",
+         [](talFrame* frame, talDocument*) {
+             talDialogScript dialogs;
+             dialogs.handlers = {[](wxDialog* dialog) {
+                 auto* form = dynamic_cast<talFrame::talEnterpriseInfoDialog*>(dialog);
+                 if (!form)
+                     return static_cast<int>(wxID_CANCEL);
+                 form->nameField()->SetValue("Quincaillerie\x1B du port");
+                 return static_cast<int>(wxID_OK);
+             }};
+             frame->clicBtn(talCommandId(frame, "INFO"));
+         },
+         [](talFrame* frame) { return frame->getExerciceNode()->GetAttribute("designation_entreprise"); },
+         "Quincaillerie" + mark + " du port"},
+        {"new journal",
+         [](talFrame* frame, talDocument*) {
+             talDialogScript dialogs;
+             dialogs.handlers = {[](wxDialog* dialog) {
+                 auto* name = dynamic_cast<wxTextEntryDialog*>(dialog);
+                 if (!name)
+                     return static_cast<int>(wxID_CANCEL);
+                 name->SetValue("Cai\x1Bsse");
+                 return static_cast<int>(wxID_OK);
+             }};
+             frame->clicBtn(talCommandId(frame, "NEW_JOURNAL"));
+         },
+         [](talFrame* frame) { return frame->getRDavove()->getJournal()->getJrnNameList(false).Last(); },
+         "Cai" + mark + "sse"},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.where);
+        const wxString path = makeDocument();
+        talDocument* doc = open(path);
+        ASSERT_NE(doc, nullptr) << logText();
+        talFrame* frame = talFrameOf(doc);
+        doc->Modify(false);
+        way.type(frame, doc);
+        settle();
+        ASSERT_TRUE(doc->IsModified()) << logText();
+        talDocument* reopened = saveAndReopen(doc);
+        ASSERT_NE(reopened, nullptr) << logText();
+        EXPECT_EQ(way.kept(talFrameOf(reopened)), way.expected);
+        reopened->Modify(false);
+        talFrameOf(reopened)->Close();
+        settle();
+    }
 }
