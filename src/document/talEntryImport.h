@@ -27,6 +27,7 @@
 #include <wx/string.h>
 
 #include "document/talArticle.h"
+#include "document/talWorkingPeriod.h"
 
 class talStoppableProgress;
 
@@ -86,6 +87,9 @@ struct talImportBuild {
     std::vector<talImportRefusal> refused;      // rows refused for what they hold, and refused entries' rows
     std::size_t refusedEntries = 0;
     bool cancelled = false;                     // the user stopped: nothing is to be imported
+    // By row position from 1: the index in entries of the entry holding the row,
+    // or -1 (a row refused, or of an entry left out).
+    std::vector<std::size_t> entryOfRow;
 };
 
 // Builds the entries row by row: the first entry with the same piece, journal
@@ -111,6 +115,11 @@ talImportBuild proceedMvtArray(const std::vector<wxArrayString>& rows, talStoppa
 // the line numbers and what stops the file; a stopped file gives no entry).
 talImportBuild talImportText(const wxString& text, talImportLayout layout, wxChar separator,
                              talStoppableProgress* progress, talImportRows& read);
+
+// The entries dated outside the document's fiscal years: how many there are, and
+// leaving them out (each of their rows listed as refused, with the years).
+std::size_t talEntriesOutside(const talImportBuild& build, const talFiscalYearsSpan& years);
+void talLeaveOutEntriesOutside(talImportBuild& build, const talFiscalYearsSpan& years);
 
 // The summary the user reads at the end of a file's import: what was imported,
 // then each row left out with its reason and its line in the file.

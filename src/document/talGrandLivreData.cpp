@@ -208,6 +208,7 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
     }
     double debitSum = 0.0;
     double creditSum = 0.0;
+    talExactSum exactSum;
     bool debitAmount = false;
     bool creditAmount = false;
     bool debitCapital = false;
@@ -253,8 +254,11 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
             m_amounts[l] = amount;
             m_plain[l] = 1;
             (debit ? debitSum : creditSum) += debit ? amount : -amount;
+            exactSum.add(debit ? amount : -amount);
         } else {
-            (debit ? debitSum : creditSum) += line->getValueAsDouble();
+            const double amount = line->getValueAsDouble();
+            (debit ? debitSum : creditSum) += amount;
+            exactSum.add(amount);
         }
         if (!line->compactValue().empty())
             (debit ? debitAmount : creditAmount) = true;
@@ -308,10 +312,11 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
     if (creditAmount)
         m_totalFormat->appendUtf8(-creditSum, m_creditTotal);
     entry.setTotalTexts(m_debitTotal, m_creditTotal);
-    if (!talIsBalancedSum(debitSum + creditSum)) {
-        wxLogMessage("%s", wxString::FromUTF8("Déséquilibre au ") + (v.IsValid() ? v.FormatDate() : wxString()) + " - "
-                               + entry.getDescription());
+    if (!talIsBalancedSum(exactSum)) {
+        talTellImbalance(entry);
         balanced = false;
+    } else {
+        talToldBalanced(entry);
     }
     if (!entry.hasDescription())
         described = false;
