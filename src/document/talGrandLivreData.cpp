@@ -35,8 +35,18 @@ void talGrandLivreData::setNodes(wxXmlNode* planNode, wxXmlNode* balancesNode)
     m_balancesNode = balancesNode;
 }
 
+void talGrandLivreData::bringUpToDate()
+{
+    if (!m_poster || m_bringingUpToDate || (m_posted && !m_poster->isPostPending()))
+        return;
+    m_bringingUpToDate = true;
+    m_poster->postNow();
+    m_bringingUpToDate = false;
+}
+
 void talGrandLivreData::resetComptes()
 {
+    m_posted = false;
     ++m_runs;
     m_accounts.assign(talExoYears.size(), talAccountArray());
     m_resultAccounts.assign(talExoYears.size(), talAccountArray());
@@ -324,6 +334,7 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
 
 void talGrandLivreData::endProcessing(const wxString& /*filter*/)
 {
+    m_posted = true;
     std::vector<talAccountObjContainer>& accounts = m_content.getMyAccounts();
     std::vector<talAccountObjContainer>& results = m_content.getMyResultAccounts();
     for (std::size_t i = 0; i < accounts.size() && i < m_accounts.size(); ++i) {
