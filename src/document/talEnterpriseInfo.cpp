@@ -1,7 +1,5 @@
 #include "document/talEnterpriseInfo.h"
 
-#include <algorithm>
-
 #include <wx/xml/xml.h>
 
 #include "core/talGlobals.h"
@@ -29,7 +27,7 @@ void setEnterpriseId(const wxString& id)
 
 void setPrecisionDecimale(int precision)
 {
-    talPrecisionDecimale = std::clamp(precision, talMinPrecisionDecimale, talMaxPrecisionDecimale);
+    talPrecisionDecimale = precision;
 }
 
 void talApplyEnterpriseInfo(const talEnterpriseInfo& info)
@@ -45,7 +43,7 @@ bool talWriteEnterpriseInfo(wxXmlDocument& tree, const talEnterpriseInfo& info)
     wxXmlNode* exercice = talFindExerciceNode(tree);
     if (!exercice)
         return false;
-    const int precision = std::clamp(info.precision, talMinPrecisionDecimale, talMaxPrecisionDecimale);
+    const int precision = info.precision;
     const wxString values[][2] = {
         {"designation_entreprise", info.name},
         {"addresse", info.address},

@@ -7,9 +7,10 @@
 
 class wxXmlDocument;
 
-// Decimals of printed amounts the enterprise dialog offers.
+// Decimals of printed amounts the enterprise dialog offers (amounts print with
+// at most 15 of them, the digits a double holds).
 constexpr int talMinPrecisionDecimale = 0;
-constexpr int talMaxPrecisionDecimale = 4;
+constexpr int talMaxPrecisionDecimale = 100;
 
 struct talEnterpriseInfo {
     wxString name;
@@ -21,7 +22,8 @@ struct talEnterpriseInfo {
 // The program-wide values as they stand.
 talEnterpriseInfo talCurrentEnterpriseInfo();
 
-// Each sets its program-wide value; the precision is brought into 0 to 4.
+// Each sets its program-wide value; the precision is taken as given (the dialog
+// bounds what is typed, and a document's own value is kept as it stands).
 void setEnterpriseName(const wxString& name);
 void setEnterpriseAddress(const wxString& address);
 void setEnterpriseId(const wxString& id);
