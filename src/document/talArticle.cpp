@@ -1,6 +1,7 @@
 #include "document/talArticle.h"
 
 #include <algorithm>
+#include <limits>
 #include <unordered_set>
 
 #include <wx/log.h>
@@ -233,11 +234,15 @@ talExactSum talArticle::getExactSolde() const
 
 void talArticle::getAutoBalance()
 {
-    // The balancing line takes the exact difference, in full.
+    // The balancing line takes the exact difference, in full, written as
+    // documents store amounts when it is one they hold.
     const talExactSum s = getExactSolde();
     if (!s.isZero()) {
+        const wxString exact = s.magnitudeText();
+        const talEnteredAmount amount = talReadEnteredAmount(exact, std::numeric_limits<int>::max());
         add(talMouvement(-1, s.sign() > 0 ? TAL_MVT_CREDIT : TAL_MVT_DEBIT, getCounterpartAccount(),
-                         s.magnitudeText(), wxString(), wxString(), wxString(), wxArrayString(), wxDateTime()));
+                         amount.isNumber() ? amount.text : exact, wxString(), wxString(), wxString(), wxArrayString(),
+                         wxDateTime()));
     }
     simplify();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -390,6 +391,24 @@ namespace {
 const std::size_t noEntry = static_cast<std::size_t>(-1);
 }
 
+namespace {
+
+// The line an entry balanced on its counterpart was given is the sum of its
+// other lines: refused like a row when it is more than an amount holds.
+wxString balancingLineRefusal(const talArticle& entry)
+{
+    if (!entry.getAutoBalance())
+        return wxString();
+    for (const auto& line : entry.getMouvements()) {
+        const talEnteredAmount amount = talReadEnteredAmount(line->getValue(), std::numeric_limits<int>::max());
+        if (amount.isRefused())
+            return wxString::FromUTF8("ligne d'équilibre : ") + amount.refusal;
+    }
+    return wxString();
+}
+
+}  // namespace
+
 talImportGrouper::talImportGrouper(talImportBuild& build) : m_build(build), m_state(std::make_unique<State>())
 {
     m_state->entryOfRow.push_back(noEntry);
@@ -479,6 +498,8 @@ void talImportGrouper::finish()
         else if (!entry.isBalanced())
             dropped[e] = wxString::FromUTF8("écriture déséquilibrée (écart de ") + entry.getExactSolde().text()
                          + ")";
+        else
+            dropped[e] = balancingLineRefusal(entry);
         if (!dropped[e].empty())
             ++m_build.refusedEntries;
     }

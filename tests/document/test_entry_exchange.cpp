@@ -321,6 +321,17 @@ TEST_F(talExchangeTest, ARefusedRowTakesItsWholeEntryWithItAndIsListedWithItsRea
         EXPECT_TRUE(build.refused[1].reason.Contains(wxString::FromUTF8(c.reason))) << build.refused[1].reason;
     }
 
+    // A line an entry is balanced with is refused like a row when it is more than an amount holds.
+    talImportBuild tooLarge = proceedMvtArray({fields("01/02/2024|601|999999999999999|d|l|E|P|J"),
+                                               fields("01/02/2024|602|999999999999999|d|l|E|P|J"),
+                                               fields("01/02/2024|603|1|ce:401|l|E|P|J")},
+                                              nullptr);
+    EXPECT_TRUE(tooLarge.entries.empty());
+    ASSERT_EQ(tooLarge.refused.size(), 3u);
+    EXPECT_TRUE(tooLarge.refused[0].reason.Contains(
+        wxString::FromUTF8("ligne d'équilibre : montant « 1999999999999997 » trop grand")))
+        << tooLarge.refused[0].reason;
+
     // A counterpart on the line's own account cancels the line: nothing is left to import.
     talImportBuild cancelled = proceedMvtArray({fields("01/02/2024|521|5|ce:521|l|E|P|J")}, nullptr);
     EXPECT_TRUE(cancelled.entries.empty());
