@@ -11,6 +11,7 @@
 #include "core/talAmountFormat.h"
 #include "core/talGlobals.h"
 #include "document/talModelRules.h"
+#include "document/talWorkingPeriod.h"
 
 namespace {
 
@@ -81,6 +82,11 @@ bool insertEntry(talChartHost& host, const talMouvementObjContainer& lines, cons
 {
     if (lines.empty())
         return false;   // an entry without lines is no entry: no journal is made for it
+    // An entry dated outside the fiscal years would show nowhere: only when the user agrees.
+    const talFiscalYearsSpan years = talFiscalYearsSpan::current();
+    if (!years.contains(date)
+        && !host.askYesNo("Importation de la balance", description + "\n" + talOutsideFiscalYearsQuestion(date, years)))
+        return false;
     const talArticle entry(-1, date, talToday(), description, wxString(), wxString(), wxString(), TAL_MVT_DEBIT,
                            lines, false, false, false, false, false, false);
     if (!host.insertImportedEntry(entry)) {

@@ -7,6 +7,7 @@
 #include "chart/talTrialBalance.h"
 #include "core/talGlobals.h"
 #include "document/talChartOfAccounts.h"
+#include "document/talWorkingPeriod.h"
 #include "talFakeChartHost.h"
 #include "talTestEnv.h"
 
@@ -279,4 +280,31 @@ TEST_F(talTrialBalanceTest, ARefusedLineIsListedAndNothingOfItIsStored)
         "décimale\n"
         "  ligne 4, compte 411, solde initial débit : montant « 1e20 » trop grand (au plus 999 999 999 999 999)\n")))
         << summary;
+}
+
+// An entry the import generates, dated outside the book's fiscal years, would
+// show nowhere: it is made only when the user agrees, and the summary says so.
+TEST_F(talTrialBalanceTest, AnEntryDatedOutsideTheFiscalYearsIsMadeOnlyWhenTheUserAgrees)
+{
+    talComputeExoYears(wxDateTime(31, wxDateTime::Dec, 2024), wxDateTime(1, wxDateTime::Jan, 2024));
+    const wxString path = write("401;Fournisseurs;0;0;200;700\n521;Banques;0;0;700;200\n");
+    talTrialBalanceImport params = import(2, 0);
+    params.end = wxDateTime(31, wxDateTime::Mar, 2025);
+    for (const bool agreed : {false, true}) {
+        SCOPED_TRACE(agreed);
+        talFakeChartHost fresh{wxString::FromUTF8(kDocument)};
+        fresh.yesNo = {agreed};
+        log().clear();
+        ASSERT_TRUE(talImportTrialBalanceFile(fresh, params, path));
+        ASSERT_EQ(fresh.questions.size(), 1u);
+        EXPECT_TRUE(fresh.questions[0].Contains(wxString::FromUTF8("hors des exercices du document"))) << fresh.questions[0];
+        EXPECT_EQ(fresh.entries.size(), agreed ? 1u : 0u);
+        const wxString summary = log().texts(wxLOG_Message).back();
+        EXPECT_EQ(summary.Contains(wxString::FromUTF8("mouvements n'ont pas été enregistrés")), !agreed) << summary;
+    }
+    // Within the years, nothing is asked.
+    params.end = wxDateTime(31, wxDateTime::Dec, 2024);
+    ASSERT_TRUE(talImportTrialBalanceFile(host, params, path));
+    EXPECT_TRUE(host.questions.empty());
+    EXPECT_EQ(host.entries.size(), 1u);
 }
