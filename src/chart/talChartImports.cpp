@@ -11,7 +11,7 @@
 #include "core/talAmountFormat.h"
 #include "core/talGlobals.h"
 #include "document/talModelRules.h"
-#include "document/talWorkingPeriod.h"
+#include "document/talFiscalYears.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <wx/datetime.h>
-#include <wx/string.h>
 
 // Fills talExoYears (the years as "%d", newest first) and talExoFirstDays (1
 // January of each, except that the first day of the balance date's own year is
@@ -12,22 +11,6 @@
 // the current year's first day to 31 December, divided by 4.333333333333333.
 // An unset balance date counts as lying in the limit's year.
 void talComputeExoYears(const wxDateTime& limitDate, const wxDateTime& balanceDate);
-
-// The days of the document's fiscal years: from the first day of the oldest
-// year (the last of talExoFirstDays) to the last day (31 December) of the
-// current one (the first of talExoYears). Unset when the years are not known.
-// An entry dated outside shows in no journal page, report or statement of them.
-struct talFiscalYearsSpan {
-    wxDateTime first;
-    wxDateTime last;
-    bool contains(const wxDateTime& date) const;
-    // "du 01/01/2026 au 31/12/2026" (dates in the locale's form).
-    wxString describe() const;
-    static talFiscalYearsSpan current();
-};
-
-// The question asked before an entry dated outside the fiscal years is stored.
-wxString talOutsideFiscalYearsQuestion(const wxDateTime& date, const talFiscalYearsSpan& years);
 
 class talFileFormat;
 

@@ -13,7 +13,7 @@
 #include <wx/string.h>
 
 #include "document/talArticle.h"
-#include "document/talWorkingPeriod.h"
+#include "document/talFiscalYears.h"
 
 class wxXmlNode;
 

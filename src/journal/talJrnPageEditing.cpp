@@ -12,7 +12,7 @@
 #include "core/talTranslate.h"
 #include "document/talJrnData.h"
 #include "document/talModelRules.h"
-#include "document/talWorkingPeriod.h"
+#include "document/talFiscalYears.h"
 #include "journal/talJrnHost.h"
 
 namespace {

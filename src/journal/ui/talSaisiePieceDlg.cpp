@@ -23,7 +23,7 @@
 #include "document/talChartOfAccounts.h"
 #include "document/talJournalPage.h"
 #include "document/talModelRules.h"
-#include "document/talWorkingPeriod.h"
+#include "document/talFiscalYears.h"
 #include "journal/ui/talEntryDialogHost.h"
 #include "journal/ui/talEntryDialogParts.h"
 
