@@ -456,7 +456,7 @@ bool talEntryReader::readLine(RawLine& raw, talArticle& entry, talExactSum& runn
                 plain = talReadPlainAmount(value.data(), value.size(), plainAmount);
                 const double amount = plain ? plainAmount : talReadAmount(value.data(), value.size());
                 if (knownSide)
-                    runningSum.add(side == TAL_MVT_DEBIT ? amount : -amount);
+                    runningSum.add(std::string_view(value.data(), value.size()), amount, side != TAL_MVT_DEBIT);
             }
         }
     }

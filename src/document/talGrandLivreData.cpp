@@ -264,7 +264,7 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
             m_amounts[l] = amount;
             m_plain[l] = 1;
             (debit ? debitSum : creditSum) += debit ? amount : -amount;
-            exactSum.add(debit ? amount : -amount);
+            exactSum.add(line->compactValue().view(), amount, !debit);
         } else {
             const double amount = line->getValueAsDouble();
             (debit ? debitSum : creditSum) += amount;

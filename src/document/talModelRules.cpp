@@ -1,6 +1,7 @@
 #include "document/talModelRules.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <string>
 #include <cmath>
@@ -149,10 +150,14 @@ using Units = __int128;
 // 10^n for n from 0 to 38, the powers an __int128 holds.
 Units powerOfTen(int n)
 {
-    Units p = 1;
-    for (int i = 0; i < n; ++i)
-        p *= 10;
-    return p;
+    static const auto powers = [] {
+        std::array<Units, 39> table{};
+        table[0] = 1;
+        for (std::size_t i = 1; i < table.size(); ++i)
+            table[i] = table[i - 1] * 10;
+        return table;
+    }();
+    return powers[static_cast<std::size_t>(n)];
 }
 
 // units * 10^n, false when it does not fit.
@@ -278,6 +283,56 @@ void talExactSum::add(double amount)
         return;
     }
     if (__builtin_add_overflow(m_units, units, &m_units))
+        m_exact = false;
+}
+
+void talExactSum::add(std::string_view text, double amount, bool negate)
+{
+    // -?digits[.digits], at most 18 digits: the number the text writes, exactly.
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    bool negative = n > 0 && p[0] == '-';
+    if (negative)
+        ++i;
+    long long units = 0;
+    int digits = 0;
+    int scale = 0;
+    bool point = false;
+    bool plain = m_exact && i < n;
+    for (; plain && i < n; ++i) {
+        const char ch = p[i];
+        if (ch >= '0' && ch <= '9') {
+            plain = ++digits <= 18;
+            if (!plain)
+                break;
+            units = units * 10 + (ch - '0');
+            scale += point ? 1 : 0;
+        } else if (ch == '.' && !point) {
+            point = true;
+        } else {
+            plain = false;
+        }
+    }
+    if (!plain || digits == 0) {
+        add(negate ? -amount : amount);
+        return;
+    }
+    m_double += negate ? -amount : amount;
+    if (negate)
+        negative = !negative;
+    Units value = negative ? -static_cast<Units>(units) : static_cast<Units>(units);
+    if (scale > m_scale) {
+        if (!scaleUp(m_units, scale - m_scale)) {
+            m_exact = false;
+            return;
+        }
+        m_scale = scale;
+    } else if (scale < m_scale && !scaleUp(value, m_scale - scale)) {
+        m_exact = false;
+        return;
+    }
+    if (__builtin_add_overflow(m_units, value, &m_units))
         m_exact = false;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include <wx/datetime.h>
 #include <wx/string.h>
@@ -34,6 +35,10 @@ class talExactSum {
 public:
     void add(double amount);
     void subtract(double amount) { add(-amount); }
+    // The same for an amount whose text is at hand (the UTF-8 a line holds), read
+    // as the amount: a plain decimal text is taken digit by digit, any other
+    // through its amount. negate: the amount counts negative (a credit).
+    void add(std::string_view text, double amount, bool negate);
     bool isZero() const;
     // -1, 0 or 1.
     int sign() const;

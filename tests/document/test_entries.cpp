@@ -139,12 +139,19 @@ TEST_F(talEntryTest, BalancedMeansEqualAsDecimalsAtEveryPrecision)
         {"one amount written two ways", {{D, "601", "1e3"}, {C, "401", "1000.000"}}, true},
         {"fifteen decimals", {{D, "601", "0.333333333333333"}, {C, "401", "0.333333333333334"}}, false},
         {"amounts of another notation", {{D, "601", "12,5"}, {C, "401", "12.5"}}, true},
+        {"nineteen digits as a document may hold them",
+         {{D, "601", "1234567890123456789"}, {C, "401", "1234567890123456789"}}, true},
     };
     for (const int precision : {0, 2, 4}) {
         talPrecisionDecimale = precision;
         for (const Case& c : cases) {
             log().clear();
             EXPECT_EQ(entryOf(c.lines).isBalanced(), c.balanced) << c.name << " at " << precision;
+            // Posting and reading sum the lines' texts where they can: the same rule.
+            talExactSum byText;
+            for (const Line& l : c.lines)
+                byText.add(l.amount, talReadAmount(l.amount), l.side == C);
+            EXPECT_EQ(byText.isZero(), c.balanced) << c.name << " by text";
         }
     }
     // The exact difference, as the balancing line writes it.
