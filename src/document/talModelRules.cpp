@@ -272,6 +272,11 @@ void talExactSum::add(double amount)
         m_exact = false;
         return;
     }
+    addUnits(units, scale);
+}
+
+void talExactSum::addUnits(Units units, int scale)
+{
     if (scale > m_scale) {
         if (!scaleUp(m_units, scale - m_scale)) {
             m_exact = false;
@@ -321,19 +326,7 @@ void talExactSum::add(std::string_view text, double amount, bool negate)
     m_double += negate ? -amount : amount;
     if (negate)
         negative = !negative;
-    Units value = negative ? -static_cast<Units>(units) : static_cast<Units>(units);
-    if (scale > m_scale) {
-        if (!scaleUp(m_units, scale - m_scale)) {
-            m_exact = false;
-            return;
-        }
-        m_scale = scale;
-    } else if (scale < m_scale && !scaleUp(value, m_scale - scale)) {
-        m_exact = false;
-        return;
-    }
-    if (__builtin_add_overflow(m_units, value, &m_units))
-        m_exact = false;
+    addUnits(negative ? -static_cast<Units>(units) : static_cast<Units>(units), scale);
 }
 
 bool talExactSum::isZero() const

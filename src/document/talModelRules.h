@@ -50,6 +50,8 @@ public:
 
 private:
     __extension__ typedef __int128 Units;
+    // units / 10^scale added to the sum (it leaves the decimals when too large).
+    void addUnits(Units units, int scale);
     Units m_units = 0;   // the sum in units of 10^-m_scale
     int m_scale = 0;
     bool m_exact = true;
