@@ -163,8 +163,16 @@ Units powerOfTen(int n)
 // units * 10^n, false when it does not fit.
 bool scaleUp(Units& units, int n)
 {
+    if (units == 0)
+        return true;
     if (n > 38)
-        return units == 0;
+        return false;
+    // The amounts of a book: within 64 bits, where a product costs nothing.
+    constexpr long long kSmall = 1000000000LL;   // times 10^9 still fits in 64 bits
+    if (n <= 9 && units < kSmall && units > -kSmall) {
+        units = static_cast<long long>(units) * static_cast<long long>(powerOfTen(n));
+        return true;
+    }
     Units result = 0;
     if (__builtin_mul_overflow(units, powerOfTen(n), &result))
         return false;
