@@ -13,11 +13,14 @@
 #include <wx/xml/xml.h>
 
 #include "core/talGlobals.h"
+#include "core/talReferentiel.h"
 #include "core/talStoppableProgress.h"
 #include "document/talAccounting.h"
+#include "document/talDocumentLoading.h"
 #include "document/talFileFormat.h"
 #include "document/talJournalPage.h"
 #include "document/talJrnData.h"
+#include "document/talNotesInstances.h"
 #include "document/talWorkingPeriod.h"
 #include "reports/talBalanceReport.h"
 
@@ -48,6 +51,12 @@ private:
     talJrnData& m_data;
 };
 
+// Notes of no earlier year are copied into a book that has none.
+class NoYear : public talInstanceChooser {
+public:
+    int chooseYear(const wxString&, const wxString&, const wxArrayString&) override { return -1; }
+};
+
 // The main window's part: answers given, no windows.
 class Host : public talAccountingHost {
 public:
@@ -58,8 +67,8 @@ public:
         return m_pages.back().get();
     }
     void theDocumentIsModified() override {}
-    wxXmlNode* getAccountPlan() override { return child("plan_comptable"); }
-    wxXmlNode* getBalancesNode() override { return child("balances"); }
+    wxXmlNode* getAccountPlan() override { return plan; }
+    wxXmlNode* getBalancesNode() override { return balances; }
     int askYesNoCancel(const wxString&, const wxString&) override { return wxCANCEL; }
     std::unique_ptr<talProgress> startProgress(const wxString&, const wxString&, int) override { return nullptr; }
     void displayNonEqInfo() override {}
@@ -91,17 +100,10 @@ public:
     wxString path;
     wxString summary;
     talAccounting* accounting = nullptr;
+    wxXmlNode* plan = nullptr;
+    wxXmlNode* balances = nullptr;
 
 private:
-    wxXmlNode* child(const char* name)
-    {
-        wxXmlNode* root = m_fso.getXmlDoc().GetRoot();
-        for (wxXmlNode* c = root && root->GetChildren() ? root->GetChildren()->GetChildren() : nullptr; c;
-             c = c->GetNext())
-            if (c->GetName() == name)
-                return c;
-        return nullptr;
-    }
     talFileFormat& m_fso;
     std::vector<std::unique_ptr<Page>> m_pages;
 };
@@ -115,7 +117,7 @@ struct Book {
 // Opens the book and posts it for the year of its last entry, as the program would.
 bool open(const wxString& path, Book& book, Timer& timer)
 {
-    if (!book.fso.openFile(path))
+    if (!book.fso.openFile(path) || !talBenchReadSettings(book.fso, book.host.plan, book.host.balances))
         return false;
     timer.stage("open");
     book.accounting = std::make_unique<talAccounting>(false, &book.fso, &book.host);
@@ -136,6 +138,26 @@ bool open(const wxString& path, Book& book, Timer& timer)
 }
 
 }  // namespace
+
+bool talBenchReadSettings(talFileFormat& fso, wxXmlNode*& plan, wxXmlNode*& balances)
+{
+    // The resource folder and the catalogue of systems are those of the sources
+    // the bench was built from, read once.
+    static const bool catalogue = [] {
+        talExecutablePath = TAL_BENCH_SOURCE_DIR;
+        initReferentiels();
+        updatePlanLegaux();
+        return true;
+    }();
+    (void)catalogue;
+    NoYear noYear;
+    talLoadedDocument loaded;
+    if (!talLoadDocumentData(fso, noYear, loaded))
+        return false;
+    plan = loaded.plan;
+    balances = loaded.balances;
+    return true;
+}
 
 int talBenchExchange(const std::string& command, int argc, char** argv)
 {

@@ -368,13 +368,20 @@ bool openAndPost(const wxString& path, Stages& stages, PostedBook& book)
     }
     book.xmlSize = book.fso.textSize();
     stages.done("unzip and parse");
+    wxXmlNode* plan = nullptr;
+    wxXmlNode* balances = nullptr;
+    if (!talBenchReadSettings(book.fso, plan, balances)) {
+        std::fprintf(stderr, "%s is no book\n", static_cast<const char*>(path.utf8_str()));
+        return false;
+    }
+    stages.done("settings");
 
     const talArticleArray entries = entriesToPost(book.fso);
     book.entries = entries.size();
     stages.done("load entries");
 
     talGrandLivreData& ledger = book.ledger;
-    ledger.setNodes(child(book.exercice(), "plan_comptable"), child(book.exercice(), "balances"));
+    ledger.setNodes(plan, balances);
     ledger.reset();
     // The period covers every entry: to the end of the last entry's year.
     wxDateTime limit = ledger.getBalanceDate();
@@ -528,11 +535,6 @@ int statements(const wxString& path, const wxString& rulesPath)
     PostedBook book;
     if (!openAndPost(path, stages, book))
         return 1;
-    wxXmlNode* exercice = book.exercice();
-    talCurrentSystem = talSystem(exercice->GetAttribute("plan"), exercice->GetAttribute("model"));
-    long decimals = 2;
-    if (exercice->GetAttribute("precision_decimale").ToLong(&decimals))
-        talPrecisionDecimale = static_cast<int>(decimals);
     if (!book.fso.getFunc().Load(rulesPath)) {
         std::fprintf(stderr, "cannot read the rules %s\n", static_cast<const char*>(rulesPath.utf8_str()));
         return 1;

@@ -46,8 +46,15 @@ void checkLayout(const wxString& text, talImportLayout layout, wxChar separator)
         kept.entries.push_back(entry.get());
         if (!entry->hasMouvement())
             talFuzzFail("an entry without lines");
-        if (!talIsBalancedSum(entry->getSolde()))
+        if (!entry->isBalanced())
             talFuzzFail("an unbalanced entry was kept", entry->getDescription().utf8_string());
+        // Amounts are kept as documents store them, and within what an amount holds.
+        for (const auto& line : entry->getMouvements()) {
+            const talEnteredAmount amount = talReadEnteredAmount(line->getValue(), 15);
+            if (!amount.isNumber() || amount.text != line->getValue())
+                talFuzzFail("an amount kept that is not stored as documents store amounts",
+                            line->getValue().utf8_string());
+        }
         exported << entry->exporter(talImportJournalName(entry->getTargetJournal()));
     }
     const std::size_t listed = build.shortRows.size() + build.undecodableRows.size() + build.refused.size();

@@ -16,6 +16,7 @@
 #include "core/talGlobals.h"
 #include "document/talChartOfAccounts.h"
 #include "document/talModelRules.h"
+#include "document/talFiscalYears.h"
 
 namespace {
 
@@ -51,13 +52,17 @@ void eachFile(talChartHost& host, const wxString& title, const std::vector<wxStr
         progress->update(static_cast<int>(paths.size()), wxString());
 }
 
-double signedSum(const talMouvementObjContainer& lines, double& debit, double& credit)
+talExactSum signedSum(const talMouvementObjContainer& lines, double& debit, double& credit)
 {
     debit = 0;
     credit = 0;
-    for (const auto& line : lines)
-        (line->getType() == TAL_MVT_DEBIT ? debit : credit) += talReadAmount(line->value());
-    return debit - credit;
+    talExactSum sum;
+    for (const auto& line : lines) {
+        const double amount = talReadAmount(line->value());
+        (line->getType() == TAL_MVT_DEBIT ? debit : credit) += amount;
+        sum.add(line->getType() == TAL_MVT_DEBIT ? amount : -amount);
+    }
+    return sum;
 }
 
 // True when the lines balance or the user wants them written all the same.
@@ -65,9 +70,10 @@ bool balancedOrAccepted(talChartHost& host, const talMouvementObjContainer& line
 {
     double debit = 0;
     double credit = 0;
-    const double difference = signedSum(lines, debit, credit);
-    if (talIsBalancedSum(difference))
+    const talExactSum sum = signedSum(lines, debit, credit);
+    if (talIsBalancedSum(sum))
         return true;
+    const double difference = debit - credit;
     const wxString message = what + wxString::FromUTF8(" ne sont pas équilibrés :\nTotal débit : ") +
                              talPrintDouble(debit) + wxString::FromUTF8("\nTotal crédit : ") + talPrintDouble(credit) +
                              wxString::FromUTF8("\nÉcart : ") + talPrintDouble(difference) +
@@ -81,6 +87,11 @@ bool insertEntry(talChartHost& host, const talMouvementObjContainer& lines, cons
 {
     if (lines.empty())
         return false;   // an entry without lines is no entry: no journal is made for it
+    // An entry dated outside the fiscal years would show nowhere: only when the user agrees.
+    const talFiscalYearsSpan years = talFiscalYearsSpan::current();
+    if (!years.contains(date)
+        && !host.askYesNo("Importation de la balance", description + "\n" + talOutsideFiscalYearsQuestion(date, years)))
+        return false;
     const talArticle entry(-1, date, talToday(), description, wxString(), wxString(), wxString(), TAL_MVT_DEBIT,
                            lines, false, false, false, false, false, false);
     if (!host.insertImportedEntry(entry)) {
@@ -250,8 +261,6 @@ bool talImportTrialBalanceFile(talChartHost& host, const talTrialBalanceImport& 
                       parsed.rows.end());
     for (const wxString& line : parsed.ignored)
         wxLogMessage("%s", wxString::FromUTF8("Ligne ignorée: ") + line);
-    for (const wxString& field : parsed.unreadable)
-        wxLogWarning("%s", wxString::FromUTF8("Montant illisible, compté pour 0 : ") + field);
     for (const wxString& nested : parsed.nested)
         wxLogError("%s", nested);
 
@@ -301,6 +310,12 @@ bool talImportTrialBalanceFile(talChartHost& host, const talTrialBalanceImport& 
                               lines.movements.size(), "Total Mouvements Débit: ",
                               lines.totals[TAL_TB_MOVEMENT_DEBIT], "Total Mouvements Crédit: ",
                               lines.totals[TAL_TB_MOVEMENT_CREDIT]);
+    }
+    if (!parsed.refused.empty()) {
+        summary += wxString::Format(wxString::FromUTF8("%lu ligne(s) refusée(s), sans rien en importer :\n"),
+                                    static_cast<unsigned long>(parsed.refused.size()));
+        for (const wxString& refusal : parsed.refused)
+            summary += "  " + refusal + "\n";
     }
     if (posted)
         host.postAllJournals();

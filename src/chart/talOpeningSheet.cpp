@@ -1,5 +1,7 @@
 #include "chart/talOpeningSheet.h"
 
+#include <limits>
+
 #include <wx/xml/xml.h>
 
 #include "core/talConversions.h"
@@ -56,14 +58,22 @@ const wxString& talOpeningSheet::cell(std::size_t row, Column column) const
     return r.credit;
 }
 
+namespace {
+
+// A cell as the sheet counts it: the cells loaded from the book and those typed
+// (which setAmount has checked) are read whatever their decimals.
+talEnteredAmount readCell(const wxString& text)
+{
+    return talReadEnteredAmount(text, std::numeric_limits<int>::max());
+}
+
+}  // namespace
+
 double talOpeningSheet::total(Column column) const
 {
     double sum = 0;
-    for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        double value = 0;
-        if (talIsCurrentLocalDouble(cell(i, column), value))
-            sum += value;
-    }
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        sum += readCell(cell(i, column)).value;
     return sum;
 }
 
@@ -72,7 +82,12 @@ double talOpeningSheet::totalCredit() const { return total(CREDIT); }
 
 bool talOpeningSheet::isEquilibre() const
 {
-    return talIsBalancedSum(totalDebit() - totalCredit());
+    talExactSum difference;
+    for (const Row& r : m_rows) {
+        difference.add(readCell(r.debit).value);
+        difference.subtract(readCell(r.credit).value);
+    }
+    return talIsBalancedSum(difference);
 }
 
 void talOpeningSheet::startEdit(std::size_t row, Column column)
@@ -88,13 +103,14 @@ bool talOpeningSheet::setAmount(std::size_t row, Column column, const wxString& 
 {
     Row& r = m_rows.at(row);
     wxString& target = column == DEBIT ? r.debit : r.credit;
-    double value = 0;
-    if (!talIsCurrentLocalDouble(text, value)) {
-        message = talXTranslate("This amount is not valid");
+    const talEnteredAmount read = talReadEnteredAmount(text);
+    if (read.isRefused()) {
+        message = read.why == talEnteredAmount::Refusal::unreadable ? talXTranslate("This amount is not valid")
+                                                                    : read.message();
         target.clear();
         return false;
     }
-    if (value < 0) {
+    if (read.value < 0) {
         message = talXTranslate("Negative values are not accepted. Please us Debit or Credit");
         target.clear();
         return false;
@@ -107,15 +123,16 @@ talMouvementObjContainer talOpeningSheet::lines() const
 {
     talMouvementObjContainer lines;
     const wxArrayString noTags;
-    // Exactly the cells the totals count: an amount that does not read is no line.
-    auto counts = [](const wxString& text) { return !text.empty() && talIsCurrentLocalDouble(text); };
+    // Exactly the cells the totals count, in C notation: an amount that does not read is no line.
     for (const Row& r : m_rows) {
-        if (counts(r.debit))
-            lines.add(talMouvement(-1, TAL_MVT_DEBIT, r.number, talCurrentToCLocale(r.debit), wxString(), wxString(),
-                                   wxString(), noTags, wxDateTime()));
-        if (counts(r.credit))
-            lines.add(talMouvement(-1, TAL_MVT_CREDIT, r.number, talCurrentToCLocale(r.credit), wxString(),
-                                   wxString(), wxString(), noTags, wxDateTime()));
+        const talEnteredAmount debit = readCell(r.debit);
+        const talEnteredAmount credit = readCell(r.credit);
+        if (debit.isNumber())
+            lines.add(talMouvement(-1, TAL_MVT_DEBIT, r.number, debit.text, wxString(), wxString(), wxString(), noTags,
+                                   wxDateTime()));
+        if (credit.isNumber())
+            lines.add(talMouvement(-1, TAL_MVT_CREDIT, r.number, credit.text, wxString(), wxString(), wxString(),
+                                   noTags, wxDateTime()));
     }
     return lines;
 }

@@ -34,16 +34,18 @@ public:
     std::size_t size() const { return m_rows.size(); }
     const wxString& cell(std::size_t row, Column column) const;
 
-    // Column totals: each cell that reads as an amount of the current locale.
+    // Column totals: each cell that reads as an amount.
     double totalDebit() const;
     double totalCredit() const;
-    // Balanced when the difference of the totals rounds to zero at the document's precision.
+    // Balanced when the totals are equal, compared exactly as decimals.
     bool isEquilibre() const;
 
     // Starting to type into an empty amount cell moves the row to that side: the other cell is emptied.
     void startEdit(std::size_t row, Column column);
-    // Stores a typed amount; a text that is no amount, or a negative amount, is
-    // refused with its message (the cell is left empty) and gives false.
+    // Stores a typed amount; a text that is no amount, an amount finer than the
+    // document's decimals or beyond what amounts hold (talReadEnteredAmount), or a
+    // negative amount, is refused with its message (the cell is left empty) and
+    // gives false.
     bool setAmount(std::size_t row, Column column, const wxString& text, wxString& message);
 
     // The lines the sheet stands for, in row order: a debit line for a debit cell, a

@@ -62,20 +62,28 @@ private:
     std::map<wxString, std::vector<std::size_t>> m_seen;
 };
 
-void addLine(talMouvementObjContainer& lines, talMouvementType side, const wxString& number, double amount)
+void addLine(talMouvementObjContainer& lines, talMouvementType side, const wxString& number, const wxString& amount)
 {
-    lines.add(talMouvement(-1, side, number, talDoubleToString(amount), wxString(), wxString(), wxString(),
-                           wxArrayString(), wxDateTime()));
+    lines.add(talMouvement(-1, side, number, amount, wxString(), wxString(), wxString(), wxArrayString(),
+                           wxDateTime()));
 }
 
-// A pair of balance amounts, netted, as lines.
-void addBalance(talMouvementObjContainer& lines, const wxString& number, double debit, double credit)
+// A pair of balance amounts of a row (the debit field, then the credit one),
+// netted, as lines; the difference is taken exactly.
+void addBalance(talMouvementObjContainer& lines, const talTrialBalanceRow& row, int debitField)
 {
+    const int creditField = debitField + 1;
+    double debit = row.amounts[debitField];
+    double credit = row.amounts[creditField];
     talNetAmounts(debit, credit);
+    talExactSum difference;
+    difference.add(row.amounts[debitField]);
+    difference.subtract(row.amounts[creditField]);
+    const bool netted = debit != row.amounts[debitField] || credit != row.amounts[creditField];
     if (debit != 0)
-        addLine(lines, TAL_MVT_DEBIT, number, debit);
+        addLine(lines, TAL_MVT_DEBIT, row.number, netted ? difference.magnitudeText() : row.texts[debitField]);
     if (credit != 0)
-        addLine(lines, TAL_MVT_CREDIT, number, credit);
+        addLine(lines, TAL_MVT_CREDIT, row.number, netted ? difference.magnitudeText() : row.texts[creditField]);
 }
 
 }  // namespace
@@ -90,16 +98,9 @@ bool talIsWholeNumber(const wxString& text)
     return true;
 }
 
-bool talReadTrialBalanceAmount(const wxString& field, double& value)
+talEnteredAmount talReadTrialBalanceAmount(const wxString& field)
 {
-    value = 0;
-    if (talCurrentToCLocale(field).empty())
-        return true;
-    double read = 0;
-    if (!talIsCurrentLocalDouble(field, read))
-        return false;
-    value = read;
-    return true;
+    return talReadEnteredAmount(field);
 }
 
 talTrialBalanceText talParseTrialBalance(const wxString& text, char separator)
@@ -119,12 +120,20 @@ talTrialBalanceText talParseTrialBalance(const wxString& text, char separator)
         row.line = i + 1;
         row.number = fields[0];
         row.title = fields[1];
-        for (int a = 0; a < TAL_TB_AMOUNTS; ++a) {
-            const wxString& field = fields[2 + static_cast<std::size_t>(a)];
-            if (!talReadTrialBalanceAmount(field, row.amounts[a]))
-                result.unreadable.push_back(wxString::Format("ligne %lu, compte %s, ", static_cast<unsigned long>(row.line), row.number) +
-                                            wxString::FromUTF8(kColumnNames[a]) + wxString::FromUTF8(" : « ") +
-                                            field + wxString::FromUTF8(" »"));
+        wxString refusal;
+        for (int a = 0; a < TAL_TB_AMOUNTS && refusal.empty(); ++a) {
+            const talEnteredAmount read = talReadTrialBalanceAmount(fields[2 + static_cast<std::size_t>(a)]);
+            if (read.isRefused())
+                refusal = wxString::FromUTF8(kColumnNames[a]) + " : " + read.refusal;
+            row.amounts[a] = read.value;
+            row.texts[a] = read.text;
+        }
+        // A line is taken whole or not at all.
+        if (!refusal.empty()) {
+            result.refused.push_back(wxString::Format("ligne %lu, compte %s, ", static_cast<unsigned long>(row.line),
+                                                      row.number) +
+                                     refusal);
+            continue;
         }
         result.rows.push_back(row);
         nesting.check(result.rows, result.rows.size() - 1, result.nested);
@@ -156,20 +165,20 @@ talTrialBalanceLines talTrialBalanceLinesOf(const talTrialBalanceText& text, int
         if (opening) {
             result.totals[TAL_TB_OPENING_DEBIT] += a[TAL_TB_OPENING_DEBIT];
             result.totals[TAL_TB_OPENING_CREDIT] += a[TAL_TB_OPENING_CREDIT];
-            addBalance(result.opening, row.number, a[TAL_TB_OPENING_DEBIT], a[TAL_TB_OPENING_CREDIT]);
+            addBalance(result.opening, row, TAL_TB_OPENING_DEBIT);
         }
         if (closing) {
             result.totals[TAL_TB_CLOSING_DEBIT] += a[TAL_TB_CLOSING_DEBIT];
             result.totals[TAL_TB_CLOSING_CREDIT] += a[TAL_TB_CLOSING_CREDIT];
-            addBalance(result.opening, row.number, a[TAL_TB_CLOSING_DEBIT], a[TAL_TB_CLOSING_CREDIT]);
+            addBalance(result.opening, row, TAL_TB_CLOSING_DEBIT);
         }
         if (movements) {
             result.totals[TAL_TB_MOVEMENT_DEBIT] += a[TAL_TB_MOVEMENT_DEBIT];
             result.totals[TAL_TB_MOVEMENT_CREDIT] += a[TAL_TB_MOVEMENT_CREDIT];
             if (a[TAL_TB_MOVEMENT_DEBIT] != 0)
-                addLine(result.movements, TAL_MVT_DEBIT, row.number, a[TAL_TB_MOVEMENT_DEBIT]);
+                addLine(result.movements, TAL_MVT_DEBIT, row.number, row.texts[TAL_TB_MOVEMENT_DEBIT]);
             if (a[TAL_TB_MOVEMENT_CREDIT] != 0)
-                addLine(result.movements, TAL_MVT_CREDIT, row.number, a[TAL_TB_MOVEMENT_CREDIT]);
+                addLine(result.movements, TAL_MVT_CREDIT, row.number, row.texts[TAL_TB_MOVEMENT_CREDIT]);
         }
     }
     return result;

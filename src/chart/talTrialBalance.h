@@ -12,6 +12,7 @@
 
 #include <wx/string.h>
 
+#include "document/talModelRules.h"
 #include "document/talMouvement.h"
 
 // Index of an amount field in a row (fields 3 to 8 of the line).
@@ -29,7 +30,8 @@ struct talTrialBalanceRow {
     std::size_t line = 0;   // 1 for the first line of the file
     wxString number;
     wxString title;
-    double amounts[TAL_TB_AMOUNTS] = {};   // 0 for an empty or unreadable field
+    double amounts[TAL_TB_AMOUNTS] = {};   // 0 for an empty field
+    wxString texts[TAL_TB_AMOUNTS];        // the amounts in C notation, empty for an empty field
 };
 
 struct talTrialBalanceText {
@@ -38,8 +40,9 @@ struct talTrialBalanceText {
     std::vector<talTrialBalanceRow> rows;
     // Non-blank lines that are no account line, as written.
     std::vector<wxString> ignored;
-    // Amount fields that do not read whole as a number, each told in a sentence.
-    std::vector<wxString> unreadable;
+    // Account lines left out whole for an amount field that is refused
+    // (talReadEnteredAmount), each told with its line, account, field and reason.
+    std::vector<wxString> refused;
     // "Le compte 401 est un sous-compte de 40": an account that has a parent or a
     // sub-account (or itself) earlier in the file, once per earlier account.
     std::vector<wxString> nested;
@@ -48,10 +51,10 @@ struct talTrialBalanceText {
 // An account line's number: base-10 digits only, at least one.
 bool talIsWholeNumber(const wxString& text);
 
-// An amount field read whole, in C or the locale's notation, every blank and the
-// grouping mark removed: true with its value (0 when empty); false when characters
-// are left over.
-bool talReadTrialBalanceAmount(const wxString& field, double& value);
+// An amount field as every typed or imported amount is read (talReadEnteredAmount):
+// C or French notation, blanks and grouping marks removed, read whole, within the
+// bounds amounts are held in and the document's decimals; blank when empty.
+talEnteredAmount talReadTrialBalanceAmount(const wxString& field);
 
 talTrialBalanceText talParseTrialBalance(const wxString& text, char separator);
 

@@ -33,7 +33,7 @@ wxString absText(double value)
 
 talSoldeType talSoldeTypeOf(double amount)
 {
-    if (talIsBalancedSum(amount))
+    if (talIsNilAtPrecision(amount))
         return TAL_SOLDE_ZERO;
     return amount > 0 ? TAL_SOLDE_DEBIT : (amount < 0 ? TAL_SOLDE_CREDIT : TAL_SOLDE_ZERO);
 }

@@ -30,7 +30,11 @@ talAccounting::talAccounting(bool forecast, talFileFormat* fso, talAccountingHos
     setShouldUpdate();
 }
 
-talAccounting::~talAccounting() = default;
+talAccounting::~talAccounting()
+{
+    // The ledger goes first (members leave in reverse): it no longer asks the list.
+    m_journal->setLedger(nullptr);
+}
 
 void talAccounting::display()
 {

@@ -1,6 +1,8 @@
 #include "document/talArticle.h"
 
 #include <algorithm>
+#include <limits>
+#include <unordered_set>
 
 #include <wx/log.h>
 #include <wx/xml/xml.h>
@@ -113,8 +115,35 @@ void talArticle::shareDescription(talCompactText&& text)
     m_description = text.empty() ? talSharedEmptyText() : std::make_shared<const talCompactText>(std::move(text));
 }
 
+namespace {
+
+// The entries told to be unbalanced, while they stay so.
+std::unordered_set<const talArticle*>& toldUnbalanced()
+{
+    static std::unordered_set<const talArticle*> told;
+    return told;
+}
+
+}  // namespace
+
+void talTellImbalance(const talArticle& entry)
+{
+    if (!toldUnbalanced().insert(&entry).second)
+        return;
+    const wxDateTime& when = entry.getValueDate();
+    wxLogMessage("%s", wxString::FromUTF8("Déséquilibre au ") + (when.IsValid() ? when.Format("%x") : wxString()) + " - "
+                           + entry.getDescription());
+}
+
+void talToldBalanced(const talArticle& entry)
+{
+    if (!toldUnbalanced().empty())
+        toldUnbalanced().erase(&entry);
+}
+
 talArticle::~talArticle()
 {
+    talToldBalanced(*this);
     talForgetSelection(*this);
 }
 
@@ -193,13 +222,26 @@ double talArticle::getSolde() const
     return sum;
 }
 
+talExactSum talArticle::getExactSolde() const
+{
+    talExactSum sum;
+    for (const auto& line : m_mouvements) {
+        const double amount = line->amount();
+        sum.add(line->getType() == TAL_MVT_CREDIT ? -amount : amount);
+    }
+    return sum;
+}
+
 void talArticle::getAutoBalance()
 {
-    const double s = getSolde();
-    // A rounding residue is no imbalance: it never gets a balancing line.
-    if (!talIsBalancedSum(s)) {
-        add(talMouvement(-1, s > 0 ? TAL_MVT_CREDIT : TAL_MVT_DEBIT, getCounterpartAccount(),
-                         talDoubleToString(s < 0 ? -s : s), wxString(), wxString(), wxString(), wxArrayString(),
+    // The balancing line takes the exact difference, in full, written as
+    // documents store amounts when it is one they hold.
+    const talExactSum s = getExactSolde();
+    if (!s.isZero()) {
+        const wxString exact = s.magnitudeText();
+        const talEnteredAmount amount = talReadEnteredAmount(exact, std::numeric_limits<int>::max());
+        add(talMouvement(-1, s.sign() > 0 ? TAL_MVT_CREDIT : TAL_MVT_DEBIT, getCounterpartAccount(),
+                         amount.isNumber() ? amount.text : exact, wxString(), wxString(), wxString(), wxArrayString(),
                          wxDateTime()));
     }
     simplify();

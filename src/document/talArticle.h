@@ -9,6 +9,7 @@
 
 #include "document/talCompactText.h"
 #include "document/talKeptXml.h"
+#include "document/talModelRules.h"
 #include "document/talMouvement.h"
 #include "document/talObjContainer.h"
 
@@ -102,6 +103,9 @@ public:
 
     // Signed sum of the lines, debit positive.
     double getSolde() const;
+    // The same, exact (talExactSum): the entry balances when it is zero.
+    talExactSum getExactSolde() const;
+    bool isBalanced() const { return getExactSolde().isZero(); }
     // Closes the entry on its counterpart account unless it balances, then simplify().
     void getAutoBalance();
     // Removes the lines that cancel each other, in pairs.
@@ -215,6 +219,13 @@ void talSortArticles(talArticleArray& entries);
 // talCurrentArticle when it points at the entry (its lines clear talCurrentMvt
 // as they are deleted with it) and tells the entry watchers (talEntryWatcher.h).
 void talForgetSelection(const talArticle& article);
+
+// "Déséquilibre au <date> - <description>" (message level) for an entry that
+// does not balance, once while it stays so: the postings and page rebuilds that
+// meet it again do not repeat it. talToldBalanced: the entry balances again (it
+// is told anew if it stops balancing later).
+void talTellImbalance(const talArticle& entry);
+void talToldBalanced(const talArticle& entry);
 
 // The journal editor's own copy buffer (not the system clipboard).
 extern talArticle talCopiedArticle;

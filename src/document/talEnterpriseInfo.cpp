@@ -1,7 +1,5 @@
 #include "document/talEnterpriseInfo.h"
 
-#include <algorithm>
-
 #include <wx/xml/xml.h>
 
 #include "core/talGlobals.h"
@@ -55,7 +53,7 @@ bool setEnterpriseId(const wxString& id)
 
 bool setPrecisionDecimale(int precision)
 {
-    talPrecisionDecimale = std::clamp(precision, talMinPrecisionDecimale, talMaxPrecisionDecimale);
+    talPrecisionDecimale = precision;
     return onSetEnterpriseAttribute("precision_decimale", wxString::Format("%d", talPrecisionDecimale));
 }
 
@@ -72,7 +70,7 @@ bool talWriteEnterpriseInfo(wxXmlDocument& tree, const talEnterpriseInfo& info)
     wxXmlNode* exercice = talFindExerciceNode(tree);
     if (!exercice)
         return false;
-    const int precision = std::clamp(info.precision, talMinPrecisionDecimale, talMaxPrecisionDecimale);
+    const int precision = info.precision;
     const wxString values[][2] = {
         {"designation_entreprise", info.name},
         {"addresse", info.address},

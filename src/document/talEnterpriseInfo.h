@@ -7,9 +7,10 @@
 
 class wxXmlDocument;
 
-// Decimals of printed amounts the enterprise dialog offers.
+// Decimals of printed amounts the enterprise dialog offers (amounts print with
+// at most 15 of them, the digits a double holds).
 constexpr int talMinPrecisionDecimale = 0;
-constexpr int talMaxPrecisionDecimale = 4;
+constexpr int talMaxPrecisionDecimale = 100;
 
 struct talEnterpriseInfo {
     wxString name;
@@ -21,10 +22,11 @@ struct talEnterpriseInfo {
 // The program-wide values as they stand.
 talEnterpriseInfo talCurrentEnterpriseInfo();
 
-// Each sets its program-wide value (the precision brought into 0 to 4), then
-// tells onSetEnterpriseAttribute with the attribute's name
-// ("designation_entreprise", "addresse", "numero_identification",
-// "precision_decimale") and the value as text, and gives back its answer.
+// Each sets its program-wide value (the precision taken as given: the dialog bounds
+// what is typed, and a document's own value is kept as it stands), then tells
+// onSetEnterpriseAttribute with the attribute's name ("designation_entreprise",
+// "addresse", "numero_identification", "precision_decimale") and the value as text,
+// and gives back its answer.
 bool setEnterpriseName(const wxString& name);
 bool setEnterpriseAddress(const wxString& address);
 bool setEnterpriseId(const wxString& id);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -524,7 +525,10 @@ bool talArticle::proceedMvt(const wxArrayString& row)
         setAutoBalance(true);
         setCounterpartAccount(counterpart);
     }
-    add(talMouvement(-1, type, row[1], row[2], row[4], row[5], wxString(), wxArrayString(), wxDateTime()));
+    // The amount as documents store it (C notation), not as the file wrote it.
+    const talEnteredAmount amount = talReadEnteredAmount(row[2]);
+    add(talMouvement(-1, type, row[1], amount.isNumber() ? amount.text : row[2], row[4], row[5], wxString(),
+                     wxArrayString(), wxDateTime()));
     if (static_cast<const talArticle&>(*this).getAutoBalance())
         getAutoBalance();
     return true;
@@ -562,6 +566,20 @@ wxString bookRefusal(const talImportBook& book, const wxString& account, const w
     const wxString name = talImportJournalName(journal);
     if (name != talImportJournal && book.journals.Index(name) == wxNOT_FOUND)
         return wxString::FromUTF8("journal « ") + name + wxString::FromUTF8(" » absent du dossier");
+    return wxString();
+}
+
+// The line an entry balanced on its counterpart was given is the sum of its
+// other lines: refused like a row when it is more than an amount holds.
+wxString balancingLineRefusal(const talArticle& entry)
+{
+    if (!entry.getAutoBalance())
+        return wxString();
+    for (const auto& line : entry.getMouvements()) {
+        const talEnteredAmount amount = talReadEnteredAmount(line->getValue(), std::numeric_limits<int>::max());
+        if (amount.isRefused())
+            return wxString::FromUTF8("ligne d'équilibre : ") + amount.refusal;
+    }
     return wxString();
 }
 
@@ -616,17 +634,16 @@ void talImportGrouper::add(const wxArrayString& row)
     wxString reason;
     talMouvementType type = TAL_MVT_DEBIT;
     wxString counterpart;
-    double amount = 0.0;
-    const wxString amountText = talCurrentToCLocale(row[2]);
+    const talEnteredAmount amount = talReadEnteredAmount(row[2]);
     if (row[1].empty())
         reason = wxString::FromUTF8("numéro de compte non spécifié");
     else if (!talImportSide(row[3], type, counterpart))
         reason = wxString::FromUTF8("sens « ") + row[3]
                  + wxString::FromUTF8(" » non reconnu (D, C, DE:compte ou CE:compte attendu)");
-    else if (amountText.empty())
+    else if (amount.isBlank())
         reason = wxString::FromUTF8("montant vide");
-    else if (!talReadPlainAmount(amountText, amount))
-        reason = wxString::FromUTF8("montant « ") + row[2] + wxString::FromUTF8(" » illisible");
+    else if (amount.isRefused())
+        reason = amount.refusal;
     if (reason.empty() && state.book)
         reason = bookRefusal(*state.book, row[1], counterpart, journal);
 
@@ -669,14 +686,18 @@ void talImportGrouper::finish()
             dropped[e] = wxString::FromUTF8("écriture refusée avec une autre de ses lignes");
         else if (!entry.hasMouvement())
             dropped[e] = wxString::FromUTF8("écriture sans ligne : ses lignes s'annulent");
-        else if (!talIsBalancedSum(entry.getSolde()))
-            dropped[e] = wxString::FromUTF8("écriture déséquilibrée (écart de ") + talDoubleToString(entry.getSolde())
+        else if (!entry.isBalanced())
+            dropped[e] = wxString::FromUTF8("écriture déséquilibrée (écart de ") + entry.getExactSolde().text()
                          + ")";
+        else
+            dropped[e] = balancingLineRefusal(entry);
         if (!dropped[e].empty())
             ++m_build.refusedEntries;
     }
-    if (m_build.refusedEntries == 0)
+    if (m_build.refusedEntries == 0) {
+        m_build.entryOfRow = state.entryOfRow;
         return;
+    }
     std::vector<bool> listed(state.entryOfRow.size(), false);
     for (const talImportRefusal& refusal : m_build.refused)
         listed[refusal.row] = true;
@@ -688,6 +709,49 @@ void talImportGrouper::finish()
     std::size_t e = 0;
     m_build.entries.removeIf([&](const talArticle&) { return !dropped[e++].empty(); });
     std::sort(m_build.refused.begin(), m_build.refused.end(),
+              [](const talImportRefusal& a, const talImportRefusal& b) { return a.row < b.row; });
+    // Each row's entry among those kept.
+    std::vector<std::size_t> kept(dropped.size(), noEntry);
+    for (std::size_t d = 0, k = 0; d < dropped.size(); ++d)
+        if (dropped[d].empty())
+            kept[d] = k++;
+    m_build.entryOfRow.assign(state.entryOfRow.size(), noEntry);
+    for (std::size_t r = 1; r < state.entryOfRow.size(); ++r)
+        if (state.entryOfRow[r] != noEntry)
+            m_build.entryOfRow[r] = kept[state.entryOfRow[r]];
+}
+
+std::size_t talEntriesOutside(const talImportBuild& build, const talFiscalYearsSpan& years)
+{
+    std::size_t outside = 0;
+    for (const auto& entry : build.entries)
+        outside += years.contains(entry->getValueDate()) ? 0 : 1;
+    return outside;
+}
+
+void talLeaveOutEntriesOutside(talImportBuild& build, const talFiscalYearsSpan& years)
+{
+    const wxString reason = wxString::FromUTF8("date hors des exercices du document (") + years.describe() + ")";
+    std::vector<bool> outside(build.entries.size(), false);
+    std::vector<std::size_t> kept(build.entries.size(), noEntry);
+    for (std::size_t e = 0, k = 0; e < build.entries.size(); ++e) {
+        outside[e] = !years.contains(build.entries[e].getValueDate());
+        if (!outside[e])
+            kept[e] = k++;
+    }
+    for (std::size_t r = 1; r < build.entryOfRow.size(); ++r) {
+        std::size_t& e = build.entryOfRow[r];
+        if (e == noEntry)
+            continue;
+        if (outside[e])
+            build.refused.push_back({r, reason});
+        e = kept[e];
+    }
+    std::size_t e = 0;
+    const std::size_t before = build.entries.size();
+    build.entries.removeIf([&](const talArticle&) { return outside[e++]; });
+    build.refusedEntries += before - build.entries.size();
+    std::sort(build.refused.begin(), build.refused.end(),
               [](const talImportRefusal& a, const talImportRefusal& b) { return a.row < b.row; });
 }
 

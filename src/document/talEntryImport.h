@@ -33,6 +33,7 @@
 #include <wx/string.h>
 
 #include "document/talArticle.h"
+#include "document/talFiscalYears.h"
 #include "document/talVoucherAccounts.h"
 
 class talStoppableProgress;
@@ -123,6 +124,9 @@ struct talImportBuild {
     std::vector<talImportRefusal> refused;      // rows refused for what they hold, and refused entries' rows
     std::size_t refusedEntries = 0;
     bool cancelled = false;                     // the user stopped: nothing is to be imported
+    // By row position from 1: the index in entries of the entry holding the row,
+    // or -1 (a row refused, or of an entry left out).
+    std::vector<std::size_t> entryOfRow;
 };
 
 // The book a file is imported into: what its rows are checked against, and who
@@ -163,6 +167,11 @@ talImportBuild proceedMvtArray(const std::vector<wxArrayString>& rows, talStoppa
 talImportBuild talImportText(const wxString& text, talImportLayout layout, wxChar separator,
                              talStoppableProgress* progress, talImportRows& read,
                              const talImportBook* book = nullptr);
+
+// The entries dated outside the document's fiscal years: how many there are, and
+// leaving them out (each of their rows listed as refused, with the years).
+std::size_t talEntriesOutside(const talImportBuild& build, const talFiscalYearsSpan& years);
+void talLeaveOutEntriesOutside(talImportBuild& build, const talFiscalYearsSpan& years);
 
 // The summary the user reads at the end of a file's import: what was imported,
 // then each row left out with its reason and its line in the file.

@@ -370,7 +370,7 @@ std::unique_ptr<talArticle> talEntryReader::buildEntry(RawAttributes<A_COUNT>& a
         for (const talKeptXml::Attribute& a : attributes.unknown)
             entry->kept().addUnknownAttribute(a.first, a.second);
     }
-    double runningSum = 0.0;
+    talExactSum runningSum;
     bool unreadSide = false;
     entry->getMouvements().reserve(lines.count);
     for (std::size_t l = 0; l < lines.count; ++l)
@@ -397,7 +397,7 @@ std::unique_ptr<talArticle> talEntryReader::buildEntry(RawAttributes<A_COUNT>& a
     return entry;
 }
 
-bool talEntryReader::readLine(RawLine& raw, talArticle& entry, double& runningSum, bool current, bool& unreadSide)
+bool talEntryReader::readLine(RawLine& raw, talArticle& entry, talExactSum& runningSum, bool current, bool& unreadSide)
 {
     const RawAttributes<L_COUNT>& a = raw.attributes;
     if (!a.has[L_DELETED])
@@ -456,7 +456,7 @@ bool talEntryReader::readLine(RawLine& raw, talArticle& entry, double& runningSu
                 plain = talReadPlainAmount(value.data(), value.size(), plainAmount);
                 const double amount = plain ? plainAmount : talReadAmount(value.data(), value.size());
                 if (knownSide)
-                    runningSum += side == TAL_MVT_DEBIT ? amount : -amount;
+                    runningSum.add(std::string_view(value.data(), value.size()), amount, side != TAL_MVT_DEBIT);
             }
         }
     }

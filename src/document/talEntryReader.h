@@ -157,7 +157,7 @@ private:
     enum class Role { Article, Line, Version, Attributs, Attribut, Ignored };
 
     std::unique_ptr<talArticle> buildEntry(RawAttributes<A_COUNT>& attributes, RawLines& lines, bool current);
-    bool readLine(RawLine& raw, talArticle& entry, double& runningSum, bool current, bool& unreadSide);
+    bool readLine(RawLine& raw, talArticle& entry, talExactSum& runningSum, bool current, bool& unreadSide);
     // How messages name the entry being read.
     wxString entryName(const talArticle& entry) const;
     // A date attribute of the entry: an unreadable text is kept and reported.

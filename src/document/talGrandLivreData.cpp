@@ -35,8 +35,18 @@ void talGrandLivreData::setNodes(wxXmlNode* planNode, wxXmlNode* balancesNode)
     m_balancesNode = balancesNode;
 }
 
+void talGrandLivreData::bringUpToDate()
+{
+    if (!m_poster || m_bringingUpToDate || (m_posted && !m_poster->isPostPending()))
+        return;
+    m_bringingUpToDate = true;
+    m_poster->postNow();
+    m_bringingUpToDate = false;
+}
+
 void talGrandLivreData::resetComptes()
 {
+    m_posted = false;
     ++m_runs;
     m_accounts.assign(talExoYears.size(), talAccountArray());
     m_resultAccounts.assign(talExoYears.size(), talAccountArray());
@@ -208,6 +218,7 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
     }
     double debitSum = 0.0;
     double creditSum = 0.0;
+    talExactSum exactSum;
     bool debitAmount = false;
     bool creditAmount = false;
     bool debitCapital = false;
@@ -253,8 +264,11 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
             m_amounts[l] = amount;
             m_plain[l] = 1;
             (debit ? debitSum : creditSum) += debit ? amount : -amount;
+            exactSum.add(line->compactValue().view(), amount, !debit);
         } else {
-            (debit ? debitSum : creditSum) += line->getValueAsDouble();
+            const double amount = line->getValueAsDouble();
+            (debit ? debitSum : creditSum) += amount;
+            exactSum.add(amount);
         }
         if (!line->compactValue().empty())
             (debit ? debitAmount : creditAmount) = true;
@@ -308,10 +322,11 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
     if (creditAmount)
         m_totalFormat->appendUtf8(-creditSum, m_creditTotal);
     entry.setTotalTexts(m_debitTotal, m_creditTotal);
-    if (!talIsBalancedSum(debitSum + creditSum)) {
-        wxLogMessage("%s", wxString::FromUTF8("Déséquilibre au ") + (v.IsValid() ? v.FormatDate() : wxString()) + " - "
-                               + entry.getDescription());
+    if (!talIsBalancedSum(exactSum)) {
+        talTellImbalance(entry);
         balanced = false;
+    } else {
+        talToldBalanced(entry);
     }
     if (!entry.hasDescription())
         described = false;
@@ -319,6 +334,7 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
 
 void talGrandLivreData::endProcessing(const wxString& /*filter*/)
 {
+    m_posted = true;
     std::vector<talAccountObjContainer>& accounts = m_content.getMyAccounts();
     std::vector<talAccountObjContainer>& results = m_content.getMyResultAccounts();
     for (std::size_t i = 0; i < accounts.size() && i < m_accounts.size(); ++i) {

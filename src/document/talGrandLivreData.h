@@ -38,6 +38,19 @@ class wxXmlNode;
 // lines), so that they are in the cache when their turn comes.
 void talPrefetchForPosting(const talArticleArray& entries, std::size_t next);
 
+// Who posts the ledger (the journal list). A ledger that was only reset, or whose
+// entries changed since its last run, is posted by it before anything is read.
+class talLedgerPoster {
+public:
+    // Entries changed, or the period did, since the last posting run.
+    virtual bool isPostPending() const = 0;
+    // A whole posting run: reset, every entry, endProcessing.
+    virtual void postNow() = 0;
+
+protected:
+    ~talLedgerPoster() = default;
+};
+
 class talGrandLivreData {
 public:
     explicit talGrandLivreData(bool budgetGL = false);
@@ -68,14 +81,30 @@ public:
     // Fills and sorts the per-year arrays from the containers.
     void endProcessing(const wxString& filter);
 
-    std::vector<talAccountArray>& getAccounts() { return m_accounts; }
-    std::vector<talAccountArray>& getResultAccounts() { return m_resultAccounts; }
+    // The ledger's readers see it posted: when a poster is set and the ledger was
+    // only reset, or its entries changed since the last run, it posts first. A
+    // stale ledger cannot be read, whatever the command that reads it.
+    void setPoster(talLedgerPoster* poster) { m_poster = poster; }
+    std::vector<talAccountArray>& getAccounts()
+    {
+        bringUpToDate();
+        return m_accounts;
+    }
+    std::vector<talAccountArray>& getResultAccounts()
+    {
+        bringUpToDate();
+        return m_resultAccounts;
+    }
+    // A posting run ended since the last reset.
+    bool isPosted() const { return m_posted; }
     talGrandLivreContent& getContent() { return m_content; }
     bool isBudgetGL() const { return m_budgetGL; }
     wxStringToStringHashMap getDebitSoldesInitiaux() const { return m_debitSoldesInitiaux; }
     wxStringToStringHashMap getCreditSoldesInitiaux() const { return m_creditSoldesInitiaux; }
 
 private:
+    void bringUpToDate();
+
     // Accounts of one number in the year containers (index 2j: accounts of year j,
     // 2j + 1: its results), with each container's version when the account was found.
     struct Slots {
@@ -91,6 +120,9 @@ private:
     talAccount& accountIn(talAccountObjContainer& container, const wxString& number);
     talAccount& slot(Slots& slots, std::size_t index, talAccountObjContainer& container, const wxString& number);
 
+    talLedgerPoster* m_poster = nullptr;
+    bool m_posted = false;
+    bool m_bringingUpToDate = false;
     talGrandLivreContent m_content;
     std::vector<talAccountArray> m_accounts;
     std::uint64_t m_runs = 0;

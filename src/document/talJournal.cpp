@@ -317,6 +317,20 @@ wxXmlNode* talJournal::getComptsNode() const
     return m_host.getAccountPlan();
 }
 
+talJournal::~talJournal()
+{
+    setLedger(nullptr);
+}
+
+void talJournal::setLedger(talGrandLivreData* ledger)
+{
+    if (m_ledger)
+        m_ledger->setPoster(nullptr);
+    m_ledger = ledger;
+    if (m_ledger)
+        m_ledger->setPoster(this);
+}
+
 bool talJournal::resetLedger()
 {
     if (m_ledger == nullptr) {

@@ -15,6 +15,7 @@
 #include <wx/xml/xml.h>
 
 #include "document/talArticle.h"
+#include "document/talGrandLivreData.h"
 
 class talFileFormat;
 class talGrandLivreData;
@@ -22,17 +23,19 @@ class talJournalHost;
 class talJournalPage;
 class talProgress;
 
-class talJournal final {
+class talJournal final : public talLedgerPoster {
 public:
     using Pages = std::vector<talJournalPage*>;
 
     // budget: a list of forecast journals (the one controller passes false).
     talJournal(talJournalHost& host, talFileFormat& fso, bool budget);
+    ~talJournal();
     talJournal(const talJournal&) = delete;
     talJournal& operator=(const talJournal&) = delete;
 
     // The ledger the posting pass fills (not owned); null: passes log "Erreur n°105d".
-    void setLedger(talGrandLivreData* ledger) { m_ledger = ledger; }
+    // The list posts it when it is read stale (talLedgerPoster).
+    void setLedger(talGrandLivreData* ledger);
     talGrandLivreData* getLedger() const { return m_ledger; }
 
     // Loads the pages when this kind of accounts is shown, then sets re-post pending.
@@ -73,6 +76,9 @@ public:
 
     void setShouldCallInit() { m_repostPending = true; }
     bool isRepostPending() const { return m_repostPending; }
+    // talLedgerPoster
+    bool isPostPending() const override { return m_repostPending; }
+    void postNow() override { init(true, wxString()); }
     // The posting pass: runs when force, a non-empty filter or re-post pending.
     void init(bool force, wxString filter);
     // Removes the SIG entries from the posted entries.

@@ -1,6 +1,9 @@
 #include "document/talModelRules.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <string>
 #include <cmath>
 #include <cstdint>
 
@@ -140,17 +143,347 @@ double talReadAmount(const char* text, std::size_t length)
     return talDoubleFromCLocale(wxString::FromUTF8(text, length));
 }
 
-bool talIsBalancedSum(double sum)
+namespace {
+
+using Units = __int128;
+
+// 10^n for n from 0 to 38, the powers an __int128 holds.
+Units powerOfTen(int n)
 {
-    if (std::isnan(sum))
+    static const auto powers = [] {
+        std::array<Units, 39> table{};
+        table[0] = 1;
+        for (std::size_t i = 1; i < table.size(); ++i)
+            table[i] = table[i - 1] * 10;
+        return table;
+    }();
+    return powers[static_cast<std::size_t>(n)];
+}
+
+// units * 10^n, false when it does not fit.
+bool scaleUp(Units& units, int n)
+{
+    if (units == 0)
+        return true;
+    if (n > 38)
+        return false;
+    // The amounts of a book: within 64 bits, where a product costs nothing.
+    constexpr long long kSmall = 1000000000LL;   // times 10^9 still fits in 64 bits
+    if (n <= 9 && units < kSmall && units > -kSmall) {
+        units = static_cast<long long>(units) * static_cast<long long>(powerOfTen(n));
+        return true;
+    }
+    Units result = 0;
+    if (__builtin_mul_overflow(units, powerOfTen(n), &result))
+        return false;
+    units = result;
+    return true;
+}
+
+// The decimal a finite amount was written as: a = units / 10^scale. Amounts of
+// at most 15 significant digits below 10^15 (all a book holds) are found by
+// scaling: the first scale at which the rounded whole number divides back to the
+// same double is the text's own number (two decimals of at most 15 digits never
+// read as the same double). Others take the shortest digits that read back.
+bool decimalOf(double a, Units& units, int& scale)
+{
+    const bool negative = a < 0;
+    const double magnitude = negative ? -a : a;
+    bool found = false;
+    if (magnitude < 1e15) {
+        for (int k = 0; k <= 15; ++k) {
+            const double scaled = magnitude * kPowersOfTen[k];
+            if (scaled >= 1e15)
+                break;
+            const double whole = std::nearbyint(scaled);
+            if (whole / kPowersOfTen[k] == magnitude) {
+                units = static_cast<Units>(static_cast<long long>(whole));
+                scale = k;
+                found = true;
+                break;
+            }
+        }
+    }
+    if (!found) {
+        char buffer[40];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+        if (result.ec != std::errc())
+            return false;
+        const char* e = std::find(static_cast<const char*>(buffer), static_cast<const char*>(result.ptr), 'e');
+        long long digits = 0;
+        int count = 0;
+        for (const char* p = buffer; p < e; ++p) {
+            if (*p >= '0' && *p <= '9') {
+                digits = digits * 10 + (*p - '0');
+                ++count;
+            }
+        }
+        int exponent = 0;
+        const char* exponentText = e + 1 < result.ptr && e[1] == '+' ? e + 2 : e + 1;
+        std::from_chars(exponentText, result.ptr, exponent);
+        const int power = exponent - (count - 1);
+        if (power > 20 || power < -40)
+            return false;
+        units = digits;
+        scale = 0;
+        if (power >= 0) {
+            if (!scaleUp(units, power))
+                return false;
+        } else {
+            scale = -power;
+        }
+    }
+    if (negative)
+        units = -units;
+    return true;
+}
+
+wxString unitsText(Units units, int scale, bool withSign)
+{
+    const bool negative = units < 0;
+    if (negative)
+        units = -units;
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(units % 10)));
+        units /= 10;
+    } while (units != 0);
+    if (scale > 0) {
+        if (static_cast<int>(digits.size()) <= scale)
+            digits.insert(0, static_cast<std::size_t>(scale) + 1 - digits.size(), '0');
+        digits.insert(digits.size() - static_cast<std::size_t>(scale), 1, '.');
+        while (digits.back() == '0')
+            digits.pop_back();
+        if (digits.back() == '.')
+            digits.pop_back();
+    }
+    if (negative && withSign && digits != "0")
+        digits.insert(digits.begin(), '-');
+    return wxString::FromAscii(digits.c_str());
+}
+
+}  // namespace
+
+void talExactSum::add(double amount)
+{
+    m_double += amount;
+    if (!m_exact)
+        return;
+    // The usual amount of a book without decimals, at no cost.
+    if (m_scale == 0 && amount == std::trunc(amount) && std::fabs(amount) < 1e15) {
+        m_units += static_cast<long long>(amount);
+        return;
+    }
+    Units units = 0;
+    int scale = 0;
+    if (!std::isfinite(amount) || !decimalOf(amount, units, scale)) {
+        m_exact = false;
+        return;
+    }
+    addUnits(units, scale);
+}
+
+void talExactSum::addUnits(Units units, int scale)
+{
+    if (scale > m_scale) {
+        if (!scaleUp(m_units, scale - m_scale)) {
+            m_exact = false;
+            return;
+        }
+        m_scale = scale;
+    } else if (scale < m_scale && !scaleUp(units, m_scale - scale)) {
+        m_exact = false;
+        return;
+    }
+    if (__builtin_add_overflow(m_units, units, &m_units))
+        m_exact = false;
+}
+
+void talExactSum::add(std::string_view text, double amount, bool negate)
+{
+    // -?digits[.digits], at most 18 digits: the number the text writes, exactly.
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    bool negative = n > 0 && p[0] == '-';
+    if (negative)
+        ++i;
+    long long units = 0;
+    int digits = 0;
+    int scale = 0;
+    bool point = false;
+    bool plain = m_exact && i < n;
+    for (; plain && i < n; ++i) {
+        const char ch = p[i];
+        if (ch >= '0' && ch <= '9') {
+            plain = ++digits <= 18;
+            if (!plain)
+                break;
+            units = units * 10 + (ch - '0');
+            scale += point ? 1 : 0;
+        } else if (ch == '.' && !point) {
+            point = true;
+        } else {
+            plain = false;
+        }
+    }
+    if (!plain || digits == 0) {
+        add(negate ? -amount : amount);
+        return;
+    }
+    m_double += negate ? -amount : amount;
+    if (negate)
+        negative = !negative;
+    addUnits(negative ? -static_cast<Units>(units) : static_cast<Units>(units), scale);
+}
+
+bool talExactSum::isZero() const
+{
+    return m_exact ? m_units == 0 : m_double == 0.0;
+}
+
+int talExactSum::sign() const
+{
+    if (m_exact)
+        return m_units < 0 ? -1 : (m_units > 0 ? 1 : 0);
+    return m_double < 0 ? -1 : (m_double > 0 ? 1 : 0);
+}
+
+wxString talExactSum::text() const
+{
+    return m_exact ? unitsText(m_units, m_scale, true) : talDoubleToString(m_double);
+}
+
+wxString talExactSum::magnitudeText() const
+{
+    return m_exact ? unitsText(m_units, m_scale, false) : talDoubleToString(std::fabs(m_double));
+}
+
+bool talIsNilAtPrecision(double amount)
+{
+    if (std::isnan(amount))
         return false;
     const int decimals = talPrecisionDecimale < 0 ? 0 : talPrecisionDecimale;
-    // Asked once or twice per entry, for one precision: the bound is kept.
+    // Asked once or twice per figure, for one precision: the bound is kept.
     static int boundDecimals = -1;
     static double bound = 0.0;
     if (decimals != boundDecimals) {
         bound = 0.5 * std::pow(10.0, -decimals);
         boundDecimals = decimals;
     }
-    return std::fabs(sum) < bound;
+    return std::fabs(amount) < bound;
+}
+
+// ---------------------------------------------------------------- typed amounts
+
+namespace {
+
+// The largest amount stored and printed exactly: 15 digits of whole units.
+constexpr int kLargestWholeDigits = 15;
+constexpr int kSignificantDigits = 15;
+
+wxString quotedAmount(const wxString& typed)
+{
+    return wxString::FromUTF8("montant « ") + typed + wxString::FromUTF8(" »");
+}
+
+wxString decimalsText(int decimals)
+{
+    return wxString::Format(decimals > 1 ? wxString::FromUTF8("%d décimales") : wxString::FromUTF8("%d décimale"),
+                            decimals);
+}
+
+}  // namespace
+
+wxString talEnteredAmount::message() const
+{
+    if (refusal.empty())
+        return refusal;
+    return refusal.Left(1).Upper() + refusal.Mid(1) + ".";
+}
+
+talEnteredAmount talReadEnteredAmount(const wxString& typed, int decimals)
+{
+    if (decimals < 0)
+        decimals = talPrecisionDecimale < 0 ? 0 : talPrecisionDecimale;
+    talEnteredAmount read;
+    const std::string c = talCurrentToCLocale(typed).utf8_string();
+    if (c.empty())
+        return read;
+
+    auto refuse = [&](talEnteredAmount::Refusal why, const wxString& text) {
+        read.kind = talEnteredAmount::Kind::refused;
+        read.why = why;
+        read.refusal = quotedAmount(typed) + text;
+        return read;
+    };
+    using Refusal = talEnteredAmount::Refusal;
+    const wxString unreadable = wxString::FromUTF8(" illisible");
+
+    // [+-] digits [. digits] [(e|E) [+-] digits], a digit before or after the point.
+    std::size_t i = 0;
+    const std::size_t n = c.size();
+    bool negative = false;
+    if (c[i] == '-' || c[i] == '+')
+        negative = c[i++] == '-';
+    std::string digits;
+    long long pointAt = -1;
+    for (; i < n; ++i) {
+        if (c[i] >= '0' && c[i] <= '9')
+            digits += c[i];
+        else if (c[i] == '.' && pointAt < 0)
+            pointAt = static_cast<long long>(digits.size());
+        else
+            break;
+    }
+    if (digits.empty())
+        return refuse(Refusal::unreadable, unreadable);
+    long long exponent = 0;
+    if (i < n && (c[i] == 'e' || c[i] == 'E')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < n && (c[i] == '-' || c[i] == '+'))
+            negativeExponent = c[i++] == '-';
+        std::size_t exponentDigits = 0;
+        for (; i < n && c[i] >= '0' && c[i] <= '9'; ++i, ++exponentDigits)
+            exponent = std::min(exponent * 10 + (c[i] - '0'), 100000LL);
+        if (exponentDigits == 0)
+            return refuse(Refusal::unreadable, unreadable);
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+    if (i != n)
+        return refuse(Refusal::unreadable, unreadable);
+
+    // The number is 0.D x 10^whole once the digits D lose their leading and
+    // trailing zeros: whole is the count of digits before the point.
+    long long whole = (pointAt < 0 ? static_cast<long long>(digits.size()) : pointAt) + exponent;
+    std::size_t first = 0;
+    while (first < digits.size() && digits[first] == '0') {
+        ++first;
+        --whole;
+    }
+    std::size_t last = digits.size();
+    while (last > first && digits[last - 1] == '0')
+        --last;
+    const long long significant = static_cast<long long>(last - first);
+    if (significant > 0) {
+        if (whole > kLargestWholeDigits)
+            return refuse(Refusal::outOfBounds, wxString::FromUTF8(" trop grand (au plus 999 999 999 999 999)"));
+        if (significant > kSignificantDigits)
+            return refuse(Refusal::outOfBounds, wxString::FromUTF8(" de plus de 15 chiffres significatifs"));
+        if (significant - whole > decimals)
+            return refuse(Refusal::finerThanDocument, wxString::FromUTF8(" : le document tient ses montants à ") + decimalsText(decimals));
+    }
+
+    read.kind = talEnteredAmount::Kind::number;
+    if (significant > 0) {
+        // The digits as a C-notation text; at most 15 of them read back exactly.
+        std::string text = "0." + digits.substr(first, last - first) + "e" + std::to_string(whole);
+        std::from_chars(text.data(), text.data() + text.size(), read.value);
+        if (negative)
+            read.value = -read.value;
+    }
+    read.text = talDoubleToString(read.value);
+    return read;
 }

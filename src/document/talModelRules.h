@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include <wx/datetime.h>
 #include <wx/string.h>
@@ -23,10 +24,78 @@ double talReadAmount(const wxString& text);
 // The same on UTF-8 bytes of a document being read.
 double talReadAmount(const char* text, std::size_t length);
 
-// An entry, a voucher or a balance is balanced when its signed sum rounds to zero
-// at talPrecisionDecimale decimals (0.10 + 0.20 - 0.30 is balanced). Not a number
-// is never balanced.
-bool talIsBalancedSum(double sum);
+// An exact sum of amounts: each amount counts as the decimal number it was
+// written as (the shortest decimal that reads back as the same double, which for
+// every text of at most 15 significant digits is the text's own number), and the
+// sum is a whole number of units of the finest decimal met. So 0.1 + 0.2 - 0.3
+// is zero and 100 - 100.01 is not, whatever the document's precision. An amount
+// that is not finite, of 10^20 or more, or finer than 10^-40 leaves the decimals:
+// the sum is then the sum of the doubles, zero only when exactly 0.
+class talExactSum {
+public:
+    void add(double amount);
+    void subtract(double amount) { add(-amount); }
+    // The same for an amount whose text is at hand (the UTF-8 a line holds), read
+    // as the amount: a plain decimal text is taken digit by digit, any other
+    // through its amount. negate: the amount counts negative (a credit).
+    void add(std::string_view text, double amount, bool negate);
+    bool isZero() const;
+    // -1, 0 or 1.
+    int sign() const;
+    // The sum in C notation, every digit of it ("1456.12", "-0.12"); "%.15g" of
+    // the doubles' sum when it left the decimals.
+    wxString text() const;
+    // The same without its sign.
+    wxString magnitudeText() const;
+
+private:
+    __extension__ typedef __int128 Units;
+    // units / 10^scale added to the sum (it leaves the decimals when too large).
+    void addUnits(Units units, int scale);
+    Units m_units = 0;   // the sum in units of 10^-m_scale
+    int m_scale = 0;
+    bool m_exact = true;
+    double m_double = 0.0;
+};
+
+// An entry, a voucher or a balance is balanced when its exact sum is zero.
+inline bool talIsBalancedSum(const talExactSum& sum) { return sum.isZero(); }
+
+// For what is shown, not for what balances: true when the amount rounds to zero
+// at talPrecisionDecimale decimals (a balance of 1e-12 left by adding doubles
+// shows as nil). Not a number is never nil.
+bool talIsNilAtPrecision(double amount);
+
+// What a user typed, or a file gave, for an amount: read once here for every
+// place an amount comes in (the voucher form, the journal page, the opening
+// balance, the imports).
+struct talEnteredAmount {
+    enum class Kind { blank, number, refused };
+    // Why it was refused.
+    enum class Refusal { none, unreadable, outOfBounds, finerThanDocument };
+    Kind kind = Kind::blank;
+    Refusal why = Refusal::none;
+    double value = 0.0;
+    // A number: its C-notation text, as documents store amounts ("%.15g").
+    wxString text;
+    // Refused: why, naming what was given ("montant « 12,5 » : ...").
+    wxString refusal;
+
+    bool isBlank() const { return kind == Kind::blank; }
+    bool isNumber() const { return kind == Kind::number; }
+    bool isRefused() const { return kind == Kind::refused; }
+    // The refusal as a sentence for a message box.
+    wxString message() const;
+};
+
+// C or French notation: blanks of every kind and the locale's thousands
+// separator anywhere, a point or a comma before the decimals, an optional sign
+// and exponent. Blank: nothing but blanks. Refused: what does not read whole as
+// a number; a value of 10^15 or more, or of more than 15 significant digits
+// (amounts are stored and printed exactly within those bounds, not beyond); a
+// non-zero digit beyond `decimals` decimals (talPrecisionDecimale when -1;
+// trailing zeros are fine: 12 500,00 in a book without decimals).
+talEnteredAmount talReadEnteredAmount(const wxString& typed, int decimals = -1);
 
 // -1, 0 or 1; an unset date counts as earlier than every set date. (The toolkit
 // asserts when unset dates are compared with its operators.) A date is its instant

@@ -28,8 +28,7 @@ public:
     // What a collapsed date row shows before the description (empty on other rows).
     wxString collapsedDatePrefix() const;
     void setExpanded(bool expanded);
-    // Whether the entry balanced when its rows were built (the rounding rule of
-    // talIsBalancedSum: an entry whose lines sum to a rounding residue is balanced).
+    // Whether the entry balanced when its rows were built (exactly, talIsBalancedSum).
     bool equilibre() const;
     void setBalanced(bool balanced) { m_balanced = balanced; }
 

@@ -73,31 +73,10 @@ talArticleID* talArticleRows::appendItem(talArticle& entry, bool& allBalanced, b
     m_dateRows.insert(&entry, date);
     tellAdded(&m_top, date);
 
-    double debitSum = 0.0;
-    double creditSum = 0.0;
-    bool hasDebit = false;
-    bool hasCredit = false;
     bool holdsCurrentLine = false;
-    for (const auto& line : entry.getMouvements()) {
-        if (line.get() == talCurrentMvt)
-            holdsCurrentLine = true;
-        const talMouvementType side = line->getType();
-        if (side != TAL_MVT_DEBIT && side != TAL_MVT_CREDIT) {
-            wxLogError("%s", "Erreur 3825: Type de mouvement inconnu");
-            continue;
-        }
-        const double amount = line->getValueAsDouble();
-        if (side == TAL_MVT_DEBIT) {
-            debitSum += amount;
-            hasDebit = hasDebit || !line->compactValue().empty();
-        } else {
-            creditSum += amount;
-            hasCredit = hasCredit || !line->compactValue().empty();
-        }
-    }
-    date->setTotals(debitSum, hasDebit, creditSum, hasCredit);
-    const bool balanced = talIsBalancedSum(debitSum + creditSum);
-    date->setBalanced(balanced);
+    for (const auto& line : entry.getMouvements())
+        holdsCurrentLine = holdsCurrentLine || (talCurrentMvt && line.get() == talCurrentMvt);
+    const bool balanced = measure(entry, date);
 
     // Only the rows the selection needs are made now; the others when asked for.
     if (holdsCurrentLine) {
@@ -110,13 +89,58 @@ talArticleID* talArticleRows::appendItem(talArticle& entry, bool& allBalanced, b
 
     if (!entry.hasDescription())
         allCommented = false;
-    if (!balanced) {
+    if (!balanced)
         allBalanced = false;
-        const wxDateTime& when = entry.getValueDate();
-        wxLogMessage("%s", wxString::FromUTF8("Déséquilibre au ") + (when.IsValid() ? when.Format("%x") : wxString())
-                               + " - " + entry.getDescription());
-    }
     return date;
+}
+
+bool talArticleRows::measure(talArticle& entry, talArticleID* date)
+{
+    double debitSum = 0.0;
+    double creditSum = 0.0;
+    talExactSum exactSum;
+    bool hasDebit = false;
+    bool hasCredit = false;
+    for (const auto& line : entry.getMouvements()) {
+        const talMouvementType side = line->getType();
+        if (side != TAL_MVT_DEBIT && side != TAL_MVT_CREDIT) {
+            wxLogError("%s", "Erreur 3825: Type de mouvement inconnu");
+            continue;
+        }
+        const double amount = line->getValueAsDouble();
+        exactSum.add(amount);
+        if (side == TAL_MVT_DEBIT) {
+            debitSum += amount;
+            hasDebit = hasDebit || !line->compactValue().empty();
+        } else {
+            creditSum += amount;
+            hasCredit = hasCredit || !line->compactValue().empty();
+        }
+    }
+    date->setTotals(debitSum, hasDebit, creditSum, hasCredit);
+    const bool balanced = talIsBalancedSum(exactSum);
+    date->setBalanced(balanced);
+    if (balanced)
+        talToldBalanced(entry);
+    else
+        talTellImbalance(entry);
+    return balanced;
+}
+
+void talArticleRows::refreshEntry(talArticle& entry)
+{
+    talArticleID* date = dateRowOf(&entry);
+    if (!date)
+        return;
+    const bool balanced = measure(entry, date);
+    rowChanged(date);
+    for (const auto& child : date->getChildren()) {
+        if (talMouvementID* line = asLineRow(child.get()))
+            line->setBalanced(balanced);
+        else if (talArticleID* description = asEntryRow(child.get()))
+            description->setBalanced(balanced);
+        rowChanged(child.get());
+    }
 }
 
 void talArticleRows::buildChildren(talArticleID* date)
@@ -333,10 +357,6 @@ bool talArticleRows::setValue(const wxString& text, talArticleModelBase* row, un
             return true;
         }
     }
-    if ((column == 4 || column == 5) && !talIsCurrentLocalDouble(text)) {
-        wxLogMessage("%s", talXTranslate("Please enter a valid number"));
-        return false;
-    }
     talMouvementID* lineRow = asLineRow(row);
     if (!lineRow || !lineRow->getMouvement())
         return false;
@@ -362,8 +382,7 @@ bool talArticleRows::setValue(const wxString& text, talArticleModelBase* row, un
     case 5:
         if (debit != (column == 4))
             return false;
-        m_page->onSetRowMvtAttribute(*lineRow, "value", talCurrentToCLocale(text));
-        return true;
+        return m_page->onSetRowMvtAttribute(*lineRow, "value", text);
     default:
         return false;
     }

@@ -73,6 +73,9 @@ public:
     bool deleteDateItem(talArticleModelBase* row);
     bool deleteMouvementItem(talArticleModelBase* parent, talArticleModelBase* row);
     void rowChanged(talArticleModelBase* row);
+    // After an edit of the entry's lines: its totals and balance measured again and
+    // its rows redrawn, so an entry the edit leaves unbalanced shows red at once.
+    void refreshEntry(talArticle& entry);
 
     talArticleID* dateRowOf(const talArticle* entry) const;
     talMouvementID* lineRowOf(const talMouvement* line) const;
@@ -98,6 +101,8 @@ public:
 
 private:
     void forgetIndex(talArticleModelBase* row);
+    // The entry's totals and balance onto its date row; the imbalance told once.
+    bool measure(talArticle& entry, talArticleID* date);
     void tellAdded(talArticleModelBase* parent, talArticleModelBase* row);
 
     talJrnPage* m_page;

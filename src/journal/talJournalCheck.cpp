@@ -44,27 +44,6 @@ wxString quoted(const wxString& text)
 
 }  // namespace
 
-bool talFiscalYearsSpan::contains(const wxDateTime& date) const
-{
-    if (!first.IsValid() || !last.IsValid())
-        return true;
-    if (!date.IsValid())
-        return false;
-    const wxDateTime day = date.GetDateOnly();
-    return !day.IsEarlierThan(first.GetDateOnly()) && !day.IsLaterThan(last.GetDateOnly());
-}
-
-talFiscalYearsSpan talFiscalYearsSpan::current()
-{
-    talFiscalYearsSpan span;
-    long year = 0;
-    if (talExoFirstDays.empty() || talExoYears.empty() || !talExoYears[0].ToLong(&year))
-        return span;
-    span.first = talExoFirstDays.back();
-    span.last = wxDateTime(31, wxDateTime::Dec, static_cast<int>(year));
-    return span;
-}
-
 std::vector<talJournalFinding> talCheckJournalEntries(const talArticleArray& entries, const wxXmlNode* chart,
                                                       const talFiscalYearsSpan& years)
 {
@@ -77,9 +56,13 @@ std::vector<talJournalFinding> talCheckJournalEntries(const talArticleArray& ent
         talJournalFinding finding{entry->getValueDate(), entry->getReference(), entry->getDescription(), {}};
         double debit = 0.0;
         double credit = 0.0;
-        for (const auto& line : entry->getMouvements())
-            (line->getType() == TAL_MVT_DEBIT ? debit : credit) += talReadAmount(line->value());
-        if (!talIsBalancedSum(debit - credit))
+        talExactSum difference;
+        for (const auto& line : entry->getMouvements()) {
+            const double amount = talReadAmount(line->value());
+            (line->getType() == TAL_MVT_DEBIT ? debit : credit) += amount;
+            difference.add(line->getType() == TAL_MVT_DEBIT ? amount : -amount);
+        }
+        if (!talIsBalancedSum(difference))
             finding.problems.push_back(wxString::FromUTF8("écriture déséquilibrée (débit ") + talPrintDouble(debit)
                                        + wxString::FromUTF8(", crédit ") + talPrintDouble(credit) + ")");
         if (entry->getDescription().Strip(wxString::both).empty())
@@ -98,8 +81,8 @@ std::vector<talJournalFinding> talCheckJournalEntries(const talArticleArray& ent
                 finding.problems.push_back("compte " + number + wxString::FromUTF8(" absent du plan comptable"));
         }
         if (!years.contains(entry->getValueDate()))
-            finding.problems.push_back(wxString::FromUTF8("date hors des exercices du document (du ")
-                                       + years.first.Format("%x") + " au " + years.last.Format("%x") + ")");
+            finding.problems.push_back(wxString::FromUTF8("date hors des exercices du document (") + years.describe()
+                                       + ")");
         if (!finding.problems.empty())
             findings.push_back(std::move(finding));
     }

@@ -13,6 +13,7 @@
 #include <wx/string.h>
 
 #include "document/talArticle.h"
+#include "document/talFiscalYears.h"
 
 class wxXmlNode;
 
@@ -22,16 +23,6 @@ struct talJournalFinding {
     wxString reference;
     wxString description;
     wxArrayString problems;
-};
-
-// The days of the document's fiscal years: from the first day of the oldest
-// year (the last of talExoFirstDays) to the last day (31 December) of the
-// current one (the first of talExoYears). Unset when the years are not known.
-struct talFiscalYearsSpan {
-    wxDateTime first;
-    wxDateTime last;
-    bool contains(const wxDateTime& date) const;
-    static talFiscalYearsSpan current();
 };
 
 // Checks the entries in their order against the chart element ("plan_comptable").

@@ -191,7 +191,7 @@ void talJrnPage::init(const wxString& filter)
     for (talArticle* article : sorted) {
         if (!search.matches(*article) || !window.contains(article->getValueDate())) {
             // Every entry of the journal counts, shown or not.
-            if (m_allBalanced && !talIsBalancedSum(article->getSolde()))
+            if (m_allBalanced && !article->isBalanced())
                 m_allBalanced = false;
             continue;
         }
@@ -247,7 +247,7 @@ void talJrnPage::gatherEntries(talArticleArray& entries, bool testBalance)
         entries.push_back(article.get());
         if (!article->hasDescription())
             m_allCommented = false;
-        if (testBalance && m_allBalanced && !talIsBalancedSum(article->getSolde()))
+        if (testBalance && m_allBalanced && !article->isBalanced())
             m_allBalanced = false;
     }
 }
@@ -317,8 +317,10 @@ void talJrnPage::deleteLine(talArticle& entry, talMouvement& line)
 
 void talJrnPage::addLine(talArticle& entry, talMouvementType side, const wxString& number, const wxString& amount)
 {
-    entry.add(talMouvement(-1, side, number, talCurrentToCLocale(amount), wxString(), wxString(), wxString(),
-                           wxArrayString(), wxDateTime()));
+    wxString stored;
+    if (amount.empty() || !readTypedAmount(amount, stored) || stored.empty())
+        return;
+    entry.add(talMouvement(-1, side, number, stored, wxString(), wxString(), wxString(), wxArrayString(), wxDateTime()));
 }
 
 void talJrnPage::entryDeleted(const talArticle& article)

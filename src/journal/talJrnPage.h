@@ -87,7 +87,8 @@ public:
     void onCredit(const wxString& number);
     void onSetMvtAttribute(const wxString& name, const wxString& value);
     // A cell edit of a line row: changes that row's line, whatever the selection.
-    void onSetRowMvtAttribute(talMouvementID& row, const wxString& name, const wxString& value);
+    // False when the value was refused (told) and nothing changed.
+    bool onSetRowMvtAttribute(talMouvementID& row, const wxString& name, const wxString& value);
     bool setMvtAttribute(const wxString& name, const wxString& value, talMouvement* line);
     bool setArticleAttribute(const wxString& name, const wxString& value, talArticle* entry);
     bool setDescription(talArticle* entry, const wxString& text);
@@ -180,7 +181,10 @@ protected:
 private:
     // Deletes a line of an entry through the rows first.
     void deleteLine(talArticle& entry, talMouvement& line);
+    // Adds a line of a typed amount; an empty or refused amount (told) adds none.
     void addLine(talArticle& entry, talMouvementType side, const wxString& number, const wxString& amount);
+    // A typed amount as the page stores it (talReadEnteredAmount); false, told, when refused.
+    bool readTypedAmount(const wxString& typed, wxString& stored);
     // Drops every row and the selection, without touching the entries.
     void dropRows();
     // Deletes the entries that have no line or are marked deleted (rows first).

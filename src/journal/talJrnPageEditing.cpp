@@ -12,6 +12,7 @@
 #include "core/talTranslate.h"
 #include "document/talJrnData.h"
 #include "document/talModelRules.h"
+#include "document/talFiscalYears.h"
 #include "journal/talJrnHost.h"
 
 namespace {
@@ -165,12 +166,11 @@ void talJrnPage::onDebitOrCredit(const wxString& number)
             wxLogMessage("%s", talXTranslate("This account can't be used. Please check your input."));
             return;
         }
-        // The amount that balances the entry, in full with the document's
-        // decimals; a rounding residue is no amount to offer.
+        // The amount that balances the entry, with the document's decimals.
         const double balance = entry->getSolde();
         wxString debitPrefill;
         wxString creditPrefill;
-        if (!talIsBalancedSum(balance)) {
+        if (!entry->isBalanced()) {
             if (balance > 0)
                 creditPrefill = talPrintDouble(balance, -1, 'g', true);
             else
@@ -179,10 +179,8 @@ void talJrnPage::onDebitOrCredit(const wxString& number)
         wxString debit;
         wxString credit;
         if (askDebitOrCredit(number, debitPrefill, creditPrefill, debit, credit)) {
-            if (!debit.empty() && talIsCurrentLocalDouble(debit))
-                addLine(*entry, TAL_MVT_DEBIT, number, debit);
-            if (!credit.empty() && talIsCurrentLocalDouble(credit))
-                addLine(*entry, TAL_MVT_CREDIT, number, credit);
+            addLine(*entry, TAL_MVT_DEBIT, number, debit);
+            addLine(*entry, TAL_MVT_CREDIT, number, credit);
         }
     }
     markModified();
@@ -232,8 +230,7 @@ void talJrnPage::onSingleSide(const wxString& number, talMouvementType side)
     wxString answer;
     // Cancel or an empty answer adds no line: a line without amount is no input.
     if (askAmount(talXTranslate("Operation amount"),
-                  talXTranslate("Please enter the amount for the account:") + " " + number, answer)
-        && !answer.empty() && talIsCurrentLocalDouble(answer))
+                  talXTranslate("Please enter the amount for the account:") + " " + number, answer))
         addLine(*entry, side, number, answer);
     markModified();
 }
@@ -248,14 +245,24 @@ void talJrnPage::onSetMvtAttribute(const wxString& name, const wxString& value)
         wxLogError("%s", talXTranslate("No line selected."));
         return;
     }
-    markModified();
     setMvtAttribute(name, value, talCurrentMvt);
 }
 
-void talJrnPage::onSetRowMvtAttribute(talMouvementID& row, const wxString& name, const wxString& value)
+bool talJrnPage::onSetRowMvtAttribute(talMouvementID& row, const wxString& name, const wxString& value)
 {
-    markModified();
-    setMvtAttribute(name, value, row.getMouvement());
+    return setMvtAttribute(name, value, row.getMouvement());
+}
+
+bool talJrnPage::readTypedAmount(const wxString& typed, wxString& stored)
+{
+    const talEnteredAmount read = talReadEnteredAmount(typed);
+    if (read.isRefused()) {
+        wxLogMessage("%s", read.why == talEnteredAmount::Refusal::unreadable ? talXTranslate("Please enter a valid number")
+                                                                             : read.message());
+        return false;
+    }
+    stored = read.text;
+    return true;
 }
 
 bool talJrnPage::setMvtAttribute(const wxString& name, const wxString& value, talMouvement* line)
@@ -268,6 +275,9 @@ bool talJrnPage::setMvtAttribute(const wxString& name, const wxString& value, ta
         wxLogError("%s", "E2662 Fenetre invalide");
         return false;
     }
+    wxString stored = value;
+    if (name == "value" && !readTypedAmount(value, stored))
+        return false;
     if (name == "number") {
         if (line->getType() == TAL_MVT_DEBIT && !m_host->canDebit(value)) {
             wxLogMessage("%s", talXTranslate("This account can't be debited. Please check your input."));
@@ -278,8 +288,19 @@ bool talJrnPage::setMvtAttribute(const wxString& name, const wxString& value, ta
             return false;
         }
     }
-    line->setAttribute(name, value);
+    line->setAttribute(name, stored);
     markModified();
+    // What the edit does to the entry's balance shows at once.
+    if (talCurrentArticle && talCurrentArticle->getMouvements().indexOf(line) >= 0) {
+        m_rows.refreshEntry(*talCurrentArticle);
+        return true;
+    }
+    for (const auto& entry : m_data->getArticles()) {
+        if (entry->getMouvements().indexOf(line) >= 0) {
+            m_rows.refreshEntry(*entry);
+            break;
+        }
+    }
     return true;
 }
 
@@ -288,6 +309,15 @@ bool talJrnPage::setArticleAttribute(const wxString& name, const wxString& value
     if (!entry) {
         wxLogError("%s", wxString::FromUTF8("E636 Incohérence interne: Article nul"));
         return false;
+    }
+    if (name == "valueDate") {
+        // A date outside the fiscal years would hide the entry: asked first.
+        wxDateTime date;
+        const talFiscalYearsSpan years = talFiscalYearsSpan::current();
+        if (date.ParseFormat(value, talDateFormat) && !years.contains(date)
+            && askYesNoCancel(wxString::FromUTF8("Date hors des exercices"), talOutsideFiscalYearsQuestion(date, years))
+                   != wxYES)
+            return false;
     }
     entry->setAttribute(name, value);
     markModified();
@@ -346,10 +376,9 @@ void talJrnPage::changeValueDate(talArticle& entry)
                                + talXTranslate("). The first balance's date has been retained for this journal entry."));
         talUserLastDate = balanceDate;
     }
-    setArticleAttribute("valueDate", talDateToString(talUserLastDate), &entry);
-    if (m_host)
-        m_host->setUserLimitDate(talUserLastDate);
-    init(searchText());
+    // The working period stays: one entry's date is no choice of what the pages show.
+    if (setArticleAttribute("valueDate", talDateToString(talUserLastDate), &entry))
+        init(searchText());
 }
 
 void talJrnPage::onExpanding(talArticleModelBase* row)

@@ -30,8 +30,10 @@ public:
     talArticle* getArticle() const { return m_article; }
     // The line's label, or when it has none the chart title of its account.
     wxString getLabel() const;
-    // As the entry's date row: whether the entry balanced when its rows were built.
+    // As the entry's date row: whether the entry balanced when its rows were built
+    // or last edited.
     bool equilibre() const;
+    void setBalanced(bool balanced) { m_balanced = balanced; }
     wxString getNumber() const;
     wxString getValue() const;
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <limits>
 #include <string>
 
 #include "core/talAmountFormat.h"
@@ -73,11 +74,16 @@ double talVoucher::ConvertirSaisieEnDouble(wxString text)
 
 wxString talVoucher::storedAmount(const wxString& cell)
 {
-    const wxString typed = talCurrentToCLocale(cell);
-    double ignored = 0;
-    if (talReadPlainAmount(typed, ignored))
-        return typed;
+    // Whatever the decimals: the form refuses finer amounts as they are typed.
+    const talEnteredAmount read = talReadEnteredAmount(cell, std::numeric_limits<int>::max());
+    if (read.isNumber() || read.isBlank())
+        return read.text;
     return talDoubleToString(ConvertirSaisieEnDouble(cell));
+}
+
+wxString talVoucher::amountRefusal(const wxString& cell)
+{
+    return talReadEnteredAmount(cell).message();
 }
 
 double talVoucher::totalDebit() const
@@ -96,9 +102,19 @@ double talVoucher::totalCredit() const
     return total;
 }
 
-bool talVoucher::isBalanced(double totalDebit, double totalCredit)
+talExactSum talVoucher::difference() const
 {
-    return talIsBalancedSum(totalDebit - totalCredit);
+    talExactSum sum;
+    for (const talVoucherRow& row : m_rows) {
+        sum.add(ConvertirSaisieEnDouble(row.debit));
+        sum.subtract(ConvertirSaisieEnDouble(row.credit));
+    }
+    return sum;
+}
+
+bool talVoucher::isBalanced() const
+{
+    return talIsBalancedSum(difference());
 }
 
 talVoucherProposal talVoucher::proposeCounterpart() const
@@ -106,9 +122,10 @@ talVoucherProposal talVoucher::proposeCounterpart() const
     const double debit = totalDebit();
     const double credit = totalCredit();
     talVoucherProposal proposal;
-    if (isBalanced(debit, credit))
+    const talExactSum balance = difference();
+    if (talIsBalancedSum(balance))
         return proposal;
-    if (debit > credit) {
+    if (balance.sign() > 0) {
         proposal.column = TAL_VOUCHER_CREDIT;
         proposal.amount = debit - credit;
     } else {
@@ -122,7 +139,7 @@ bool talVoucher::shouldMoveToAccount(std::size_t row, int column) const
 {
     if (row >= m_rows.size() || (column != TAL_VOUCHER_DEBIT && column != TAL_VOUCHER_CREDIT))
         return false;
-    if (!isBalanced(totalDebit(), totalCredit()))
+    if (!isBalanced())
         return false;
     wxString account = m_rows[row].account;
     account.Trim(true);
@@ -131,8 +148,7 @@ bool talVoucher::shouldMoveToAccount(std::size_t row, int column) const
 
 bool talVoucher::isEquilibre(const talVoucherAccounts& usable, wxString& reasons) const
 {
-    double debit = 0;
-    double credit = 0;
+    talExactSum balance;
     bool hasDebitLine = false;
     bool hasCreditLine = false;
     const wxString refused = L" ne peut être mouvementé. Veuillez vérifiez votre saisie.\n";
@@ -144,9 +160,17 @@ bool talVoucher::isEquilibre(const talVoucherAccounts& usable, wxString& reasons
             break;
         for (const bool debitSide : {true, false}) {
             const wxString& cell = debitSide ? row.debit : row.credit;
+            // What the form lets in is checked as it is typed; a cell filled
+            // otherwise is checked here, so nothing else is ever stored.
+            const talEnteredAmount read = talReadEnteredAmount(cell);
+            if (read.isRefused()) {
+                reasons += wxString::Format(wxString::FromUTF8("Ligne %zu : "), i + 1) + read.refusal + ".\n";
+                return false;
+            }
             if (!countsAsAmount(cell))
                 continue;
-            (debitSide ? debit : credit) += ConvertirSaisieEnDouble(cell);
+            const double amount = ConvertirSaisieEnDouble(cell);
+            balance.add(debitSide ? amount : -amount);
             if (row.account.empty()) {
                 reasons += wxString(L"Le numéro de compte est requis pour la ligne ")
                            << static_cast<unsigned long>(i + 1) << ".\n";
@@ -163,7 +187,7 @@ bool talVoucher::isEquilibre(const talVoucherAccounts& usable, wxString& reasons
     }
 
     wxString faults;
-    if (!isBalanced(debit, credit))
+    if (!talIsBalancedSum(balance))
         faults += L"- La partie double n'est pas respectée.\n";
     if (!hasDebitLine)
         faults += L"- Vous devriez débiter au moins un compte.\n";
@@ -224,13 +248,13 @@ long talVoucher::firstRowWithoutAccount() const
     return -1;
 }
 
-void talVoucher::amountPrefill(double totalDebit, double totalCredit, wxString& debit, wxString& credit)
+void talVoucher::amountPrefill(wxString& debit, wxString& credit) const
 {
     debit.clear();
     credit.clear();
-    if (isBalanced(totalDebit, totalCredit))
+    if (isBalanced())
         return;
-    const double difference = totalDebit - totalCredit;
+    const double difference = totalDebit() - totalCredit();
     if (difference > 0)
         credit = talPrintDouble(difference, -1, 'g', false);
     else

@@ -57,17 +57,20 @@ public:
     // "12abc" counts 12, "1 500,50" counts 1500.5.
     static double ConvertirSaisieEnDouble(wxString text);
 
-    // The C-notation amount text stored for a cell: the typed digits when they are
-    // already a plain number ("1 500,50" gives "1500.50"), else the number the cell
-    // counted for, so that a document never holds an amount it cannot read
-    // ("12abc" gives "12"); empty for an empty cell.
+    // The C-notation amount text stored for a cell: the amount as the document
+    // stores it ("1 500,50" gives "1500.5"), else the number the cell counted for,
+    // so that a document never holds an amount it cannot read ("12abc" gives
+    // "12"); empty for an empty cell.
     static wxString storedAmount(const wxString& cell);
+    // Why a typed amount cannot go into a cell (talReadEnteredAmount: not an
+    // amount, too large, finer than the document's decimals); empty when it can.
+    static wxString amountRefusal(const wxString& cell);
 
     // Sums of the debit and credit cells of every row, the last one included.
     double totalDebit() const;
     double totalCredit() const;
-    // Balanced when the difference rounds to zero at the document's precision.
-    static bool isBalanced(double totalDebit, double totalCredit);
+    // The same sums compared exactly: balanced when they are equal as decimals.
+    bool isBalanced() const;
 
     // After an account was entered: the side that balances the grid and by how much
     // (the debit side and 0 when it already balances).
@@ -103,9 +106,9 @@ public:
     // The first row whose account cell is empty, or -1.
     long firstRowWithoutAccount() const;
 
-    // Pre-fill of the amount dialog from the form's totals: the side that would
+    // Pre-fill of the amount dialog from the grid's totals: the side that would
     // balance them receives the difference; both stay empty when they balance.
-    static void amountPrefill(double totalDebit, double totalCredit, wxString& debit, wxString& credit);
+    void amountPrefill(wxString& debit, wxString& credit) const;
 
     // Texts of the form.
     // "Total debit:" or "Total credit:" (translated) followed by the total, grouped.
@@ -117,5 +120,8 @@ public:
     static wxString removalQuestion(const wxString& account, const wxString& amount, bool debit);
 
 private:
+    // Debit cells less credit cells of every row, exactly.
+    talExactSum difference() const;
+
     Rows m_rows;
 };

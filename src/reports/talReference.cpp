@@ -37,7 +37,7 @@ bool talOmitGroupSeparator(const wxArrayString& options)
 
 wxString talPrintStatementAmount(double amount, double shown, int decimals, bool omitGroupSeparator)
 {
-    if (talIsBalancedSum(amount))
+    if (talIsNilAtPrecision(amount))
         return wxString();
     return talPrintDouble(shown, decimals, 'g', omitGroupSeparator);
 }

@@ -186,7 +186,7 @@ void talReferenceManager::evaluate(const talStatementRule& r, int years)
     };
     // A gross value goes to the uses when positive, to the sources when negative.
     const auto split = [](double gross, double& uses, double& sources) {
-        if (talIsBalancedSum(gross))
+        if (talIsNilAtPrecision(gross))
             return;
         if (gross > 0)
             uses += gross;
@@ -216,7 +216,7 @@ void talReferenceManager::evaluate(const talStatementRule& r, int years)
         const double numerator = lines(r.ratio1, k, brut) + lines(r.ratio1, k, amort);
         const double denominator = lines(r.ratio2, k, brut) + lines(r.ratio2, k, amort);
         // A ratio over nothing has no value (printed empty), never an infinity.
-        if (!talIsBalancedSum(denominator))
+        if (!talIsNilAtPrecision(denominator))
             Q = numerator / denominator;
         G = G + lines(r.var, k, brut) - lines(r.var, k + 1, brut);
         A = A + lines(r.var, k, amort) - lines(r.var, k + 1, amort);
@@ -643,7 +643,7 @@ bool talReferenceManager::integriteBilan()
     const double assets = assetsLine->getBrut(0) + assetsLine->getAmort(0);
     // A credit: negative when the balance sheet balances.
     const double liabilities = liabilitiesLine->getBrut(0) + liabilitiesLine->getAmort(0);
-    if (talIsBalancedSum(assets + liabilities))
+    if (talIsNilAtPrecision(assets + liabilities))
         return true;
     wxLogMessage("%s", "Actif: " + talDoubleToString(assets) + " Passif: " + talDoubleToString(-liabilities));
     return false;

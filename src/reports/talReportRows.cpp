@@ -16,7 +16,7 @@ talAccountFigures talFiguresOf(const talAccount& account)
 
 bool talIsZeroAmount(double amount)
 {
-    return talIsBalancedSum(amount);
+    return talIsNilAtPrecision(amount);
 }
 
 wxString talSoldeTypeName(double balance)

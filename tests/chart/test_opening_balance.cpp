@@ -149,7 +149,9 @@ TEST_F(talOpeningSheetTest, OneRowPerLeafWithItsOpeningAmounts)
     EXPECT_TRUE(empty.lines().empty());
 }
 
-TEST_F(talOpeningSheetTest, TheSheetBalancesWhenTheTotalsAgreeAtTheDocumentsPrecision)
+// Balanced means the totals are equal as decimals, whatever the precision: no
+// difference balances, however small.
+TEST_F(talOpeningSheetTest, TheSheetBalancesWhenTheTotalsAreEqualAsDecimals)
 {
     struct Case {
         const char* debit411;
@@ -159,8 +161,10 @@ TEST_F(talOpeningSheetTest, TheSheetBalancesWhenTheTotalsAgreeAtTheDocumentsPrec
         {"100", "100", true},
         {"100", "100.01", false},
         {"0.1", "0.1", true},
-        {"100.004", "100", true},   // a residue below the precision is no imbalance
+        {"100,0000", "100", true},
+        {"100.0001", "100", false},
     };
+    talPrecisionDecimale = 4;
     for (const Case& c : cases) {
         sheet.load(host.plan, wxStringToStringHashMap(), wxStringToStringHashMap());
         wxString message;
@@ -194,11 +198,13 @@ TEST_F(talOpeningSheetTest, AmountsThatAreNotAmountsOrNegativeAreRefused)
         {"12abc", false, "This amount is not valid"},
         {"-5", false, "Negative values are not accepted. Please us Debit or Credit"},
         {"1 234.5", true, ""},
+        {"1 234,567", false, "Montant « 1 234,567 » : le document tient ses montants à 2 décimales."},
+        {"1e16", false, "Montant « 1e16 » trop grand (au plus 999 999 999 999 999)."},
     };
     for (const Case& c : cases) {
         wxString message;
         EXPECT_EQ(sheet.setAmount(1, talOpeningSheet::DEBIT, c.typed, message), c.accepted) << c.typed;
-        EXPECT_EQ(message, c.message) << c.typed;
+        EXPECT_EQ(message, wxString::FromUTF8(c.message)) << c.typed;
         EXPECT_EQ(sheet.cell(1, talOpeningSheet::DEBIT), c.accepted ? c.typed : "") << c.typed;
     }
 }
@@ -220,7 +226,7 @@ TEST_F(talOpeningSheetTest, TheLinesAreExactlyWhatTheTotalsCount)
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].getType(), TAL_MVT_DEBIT);
     EXPECT_EQ(lines[0].getNumber(), "401");
-    EXPECT_EQ(lines[0].getValue(), "1234.50");
+    EXPECT_EQ(lines[0].getValue(), "1234.5");   // as documents store amounts
     EXPECT_EQ(lines[1].getType(), TAL_MVT_CREDIT);
     EXPECT_EQ(lines[1].getValue(), "200");
     EXPECT_EQ(lines[2].getNumber(), "521");

@@ -7,6 +7,7 @@
 #include "chart/talTrialBalance.h"
 #include "core/talGlobals.h"
 #include "document/talChartOfAccounts.h"
+#include "document/talWorkingPeriod.h"
 #include "talFakeChartHost.h"
 #include "talTestEnv.h"
 
@@ -85,20 +86,33 @@ TEST(talTrialBalance, AmountFieldsAreReadWhole)
         const char* field;
         bool whole;
         double value;
+        const char* stored;
     } cases[] = {
-        {"", true, 0},          {"1500", true, 1500},          {"1 500,50", true, 1500.5},
-        {"1\u00a0500", true, 1500}, {"2\u202f000.25", true, 2000.25}, {"12abc", false, 0},
-        {"abc", false, 0},      {"1.234,56", false, 0},        {"-75", true, -75},
+        {"", true, 0, ""},
+        {"1500", true, 1500, "1500"},
+        {"1 500,50", true, 1500.5, "1500.5"},
+        {"1\u00a0500", true, 1500, "1500"},
+        {"2\u202f000.25", true, 2000.25, "2000.25"},
+        {"12abc", false, 0, ""},
+        {"abc", false, 0, ""},
+        {"1.234,56", false, 0, ""},
+        {"-75", true, -75, "-75"},
+        {"0,125", false, 0, ""},              // finer than the book's two decimals
+        {"1e16", false, 0, ""},               // beyond what an amount holds exactly
+        {"100,000", true, 100, "100"},        // trailing zeros are no decimals
     };
+    talPrecisionDecimale = 2;
     for (const Case& c : cases) {
-        double value = 99;
-        EXPECT_EQ(talReadTrialBalanceAmount(wxString::FromUTF8(c.field), value), c.whole) << c.field;
-        EXPECT_DOUBLE_EQ(value, c.value) << c.field;
+        const talEnteredAmount read = talReadTrialBalanceAmount(wxString::FromUTF8(c.field));
+        EXPECT_EQ(!read.isRefused(), c.whole) << c.field;
+        EXPECT_DOUBLE_EQ(read.value, c.value) << c.field;
+        EXPECT_EQ(read.text, c.stored) << c.field;
     }
 }
 
-TEST(talTrialBalance, AccountLinesIgnoredLinesAndUnreadableFields)
+TEST(talTrialBalance, AccountLinesIgnoredLinesAndRefusedLines)
 {
+    talPrecisionDecimale = 0;
     const talTrialBalanceText text = talParseTrialBalance(
         wxString::FromUTF8("Compte;Intitulé;SI D;SI C\n"
                            "401;Fournisseurs;0;1 500\n"
@@ -106,20 +120,24 @@ TEST(talTrialBalance, AccountLinesIgnoredLinesAndUnreadableFields)
                            "40;Fournisseurs (total)\n"
                            "A12;Pas un compte\n"
                            "411;Clients;12abc;;;;;;;extra\n"
-                           "401;Encore\n"),
+                           "401;Encore\n"
+                           "521;Banques;;;;;12 500,50\n"),
         ';');
-    EXPECT_EQ(text.lineCount, 8u);   // the break at the end starts an empty last line
-    ASSERT_EQ(text.rows.size(), 4u);
+    EXPECT_EQ(text.lineCount, 9u);   // the break at the end starts an empty last line
+    ASSERT_EQ(text.rows.size(), 3u);
     EXPECT_EQ(text.rows[0].line, 2u);
     EXPECT_EQ(text.rows[0].number, "401");
     EXPECT_EQ(text.rows[0].title, "Fournisseurs");
     EXPECT_DOUBLE_EQ(text.rows[0].amounts[TAL_TB_OPENING_CREDIT], 1500);
-    EXPECT_EQ(text.rows[2].number, "411");
-    EXPECT_DOUBLE_EQ(text.rows[2].amounts[TAL_TB_OPENING_DEBIT], 0);
+    EXPECT_EQ(text.rows[0].texts[TAL_TB_OPENING_CREDIT], "1500");
+    EXPECT_EQ(text.rows[2].number, "401");
     EXPECT_EQ(joined(text.ignored),
               wxString::FromUTF8("Compte;Intitulé;SI D;SI C|A12;Pas un compte"));
-    ASSERT_EQ(text.unreadable.size(), 1u);
-    EXPECT_EQ(text.unreadable[0], wxString::FromUTF8("ligne 6, compte 411, solde initial débit : « 12abc »"));
+    // A line with a refused amount is left out whole, with its reason.
+    EXPECT_EQ(joined(text.refused),
+              wxString::FromUTF8("ligne 6, compte 411, solde initial débit : montant « 12abc » illisible|"
+                                 "ligne 8, compte 521, solde final débit : montant « 12 500,50 » : le document "
+                                 "tient ses montants à 0 décimale"));
     EXPECT_EQ(joined(text.nested),
               "Le compte 401 est un sous-compte de 40|Le compte 401 est un sous-compte de 401|"
               "Le compte 401 est un sous-compte de 40");
@@ -258,4 +276,56 @@ TEST_F(talTrialBalanceTest, AnAccountUnderALeafInUseComesInWithItsAmountsOnlyWit
         EXPECT_EQ(linesText(fresh.savedBalances[0].lines), agree ? "D 5211 300|C 401 300" : "C 401 300");
         EXPECT_EQ(log().contains(wxString::FromUTF8("Compte non importé, avec ses montants : 5211")), !agree);
     }
+}
+
+// A line whose amount is refused (finer than the book's decimals, beyond what an
+// amount holds, not an amount) is listed in the summary with its reason, and
+// nothing of it is stored: neither its account nor any of its amounts.
+TEST_F(talTrialBalanceTest, ARefusedLineIsListedAndNothingOfItIsStored)
+{
+    talPrecisionDecimale = 0;
+    const wxString path = write("401;Fournisseurs;0;12 500\n"
+                                "521;Banques;12 500;0\n"
+                                "571;Caisse;12 500,50;0\n"
+                                "411;Clients;1e20;0\n");
+    ASSERT_TRUE(talImportTrialBalanceFile(host, import(1, 0), path));
+    EXPECT_EQ(talChartOfAccounts::retrieveName2(host.plan, "401", 0), "Fournisseurs");
+    EXPECT_EQ(talChartOfAccounts::retrieveNode(host.plan, "571", 0), nullptr);
+    EXPECT_EQ(talChartOfAccounts::retrieveNode(host.plan, "411", 0), nullptr);
+    ASSERT_EQ(host.savedBalances.size(), 1u);
+    EXPECT_EQ(linesText(host.savedBalances[0].lines), "C 401 12500|D 521 12500");
+    const wxString summary = log().texts(wxLOG_Message).back();
+    EXPECT_TRUE(summary.EndsWith(wxString::FromUTF8(
+        "2 ligne(s) refusée(s), sans rien en importer :\n"
+        "  ligne 3, compte 571, solde initial débit : montant « 12 500,50 » : le document tient ses montants à 0 "
+        "décimale\n"
+        "  ligne 4, compte 411, solde initial débit : montant « 1e20 » trop grand (au plus 999 999 999 999 999)\n")))
+        << summary;
+}
+
+// An entry the import generates, dated outside the book's fiscal years, would
+// show nowhere: it is made only when the user agrees, and the summary says so.
+TEST_F(talTrialBalanceTest, AnEntryDatedOutsideTheFiscalYearsIsMadeOnlyWhenTheUserAgrees)
+{
+    talComputeExoYears(wxDateTime(31, wxDateTime::Dec, 2024), wxDateTime(1, wxDateTime::Jan, 2024));
+    const wxString path = write("401;Fournisseurs;0;0;200;700\n521;Banques;0;0;700;200\n");
+    talTrialBalanceImport params = import(2, 0);
+    params.end = wxDateTime(31, wxDateTime::Mar, 2025);
+    for (const bool agreed : {false, true}) {
+        SCOPED_TRACE(agreed);
+        talFakeChartHost fresh{wxString::FromUTF8(kDocument)};
+        fresh.yesNo = {agreed};
+        log().clear();
+        ASSERT_TRUE(talImportTrialBalanceFile(fresh, params, path));
+        ASSERT_EQ(fresh.questions.size(), 1u);
+        EXPECT_TRUE(fresh.questions[0].Contains(wxString::FromUTF8("hors des exercices du document"))) << fresh.questions[0];
+        EXPECT_EQ(fresh.entries.size(), agreed ? 1u : 0u);
+        const wxString summary = log().texts(wxLOG_Message).back();
+        EXPECT_EQ(summary.Contains(wxString::FromUTF8("mouvements n'ont pas été enregistrés")), !agreed) << summary;
+    }
+    // Within the years, nothing is asked.
+    params.end = wxDateTime(31, wxDateTime::Dec, 2024);
+    ASSERT_TRUE(talImportTrialBalanceFile(host, params, path));
+    EXPECT_TRUE(host.questions.empty());
+    EXPECT_EQ(host.entries.size(), 1u);
 }

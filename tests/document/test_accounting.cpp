@@ -153,9 +153,10 @@ TEST_F(talAccountingTest, GetSoldeAddsTheCurrentYearBalancesUnderThePrefix)
                                 + talTestEntry("2024-05-10", "C", "521", "701", "50")),
           "<balances><balance date=\"2024-01-01 00:00:00:000\" realisation=\"true\">"
           "<debit num=\"521\" solde=\"1000\"/><credit num=\"101\" solde=\"1000\"/></balance></balances>");
-    EXPECT_DOUBLE_EQ(accounting->getSolde("6", wxArrayString()), 0.0);  // nothing posted yet
-    accounting->initJournal(false);
+    // Nothing was posted yet: reading the ledger posts it first.
+    ASSERT_TRUE(accounting->getJournal()->isRepostPending());
     EXPECT_DOUBLE_EQ(accounting->getSolde("6", wxArrayString()), 130.5);
+    EXPECT_FALSE(accounting->getJournal()->isRepostPending());
     EXPECT_DOUBLE_EQ(accounting->getSolde("60", wxArrayString()), 130.5);
     EXPECT_DOUBLE_EQ(accounting->getSolde("7", wxArrayString()), -50.0);
     EXPECT_DOUBLE_EQ(accounting->getSolde("5", wxArrayString()), 1000 - 130.5 + 50);

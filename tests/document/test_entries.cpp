@@ -104,6 +104,9 @@ TEST_F(talEntryTest, AutoBalanceClosesOnCounterpartButNeverOnARoundingResidue)
          {{D, "601", "50"}, {D, "401", "20"}},
          {"D 601 50", "D 401 20", "C 401 70"}},
         {"simplify runs afterwards", {{D, "401", "10"}, {C, "401", "10"}}, {}},
+        // The balancing line takes the difference exactly, however small.
+        {"a cent apart", {{D, "601", "100"}, {C, "512", "100.01"}}, {"D 601 100", "C 512 100.01", "D 401 0.01"}},
+        {"the exact sum", {{D, "601", "1234"}, {D, "445", "222.12"}}, {"D 601 1234", "D 445 222.12", "C 401 1456.12"}},
     };
     for (const Case& c : cases) {
         talArticle entry = entryOf(c.lines);
@@ -114,16 +117,46 @@ TEST_F(talEntryTest, AutoBalanceClosesOnCounterpartButNeverOnARoundingResidue)
     }
 }
 
-TEST_F(talEntryTest, BalancedMeansRoundsToZeroAtTheDocumentPrecision)
+// Balanced means the debits and the credits are equal as decimal numbers,
+// whatever the document's precision: a rounding residue of the doubles is no
+// imbalance, and no difference balances, however small.
+TEST_F(talEntryTest, BalancedMeansEqualAsDecimalsAtEveryPrecision)
 {
-    talPrecisionDecimale = 2;
-    EXPECT_TRUE(talIsBalancedSum(0.1 + 0.2 - 0.3));
-    EXPECT_TRUE(talIsBalancedSum(0.004));
-    EXPECT_FALSE(talIsBalancedSum(0.006));
-    EXPECT_FALSE(talIsBalancedSum(std::nan("")));
-    talPrecisionDecimale = 6;
-    EXPECT_FALSE(talIsBalancedSum(0.004));
-    EXPECT_TRUE(talIsBalancedSum(4e-7));
+    struct Case {
+        const char* name;
+        std::initializer_list<Line> lines;
+        bool balanced;
+    };
+    const Case cases[] = {
+        {"0.1 + 0.2 against 0.3", {{D, "601", "0.1"}, {D, "602", "0.2"}, {C, "401", "0.3"}}, true},
+        {"100 against 100.01", {{D, "601", "100"}, {C, "401", "100.01"}}, false},
+        {"1234 + 222.12 against 1456", {{D, "601", "1234"}, {D, "445", "222.12"}, {C, "401", "1456"}}, false},
+        {"1 000 000 against 1 000 000.45", {{D, "521", "1000000"}, {C, "101", "1000000.45"}}, false},
+        {"a cent beside the largest amount",
+         {{D, "601", "999999999999999"}, {D, "602", "0.01"}, {C, "401", "999999999999999"}}, false},
+        {"the largest amounts", {{D, "601", "999999999999999"}, {C, "401", "999999999999999"}}, true},
+        {"a reversed entry", {{D, "613", "-1500"}, {C, "521", "-1500"}}, true},
+        {"one amount written two ways", {{D, "601", "1e3"}, {C, "401", "1000.000"}}, true},
+        {"fifteen decimals", {{D, "601", "0.333333333333333"}, {C, "401", "0.333333333333334"}}, false},
+        {"amounts of another notation", {{D, "601", "12,5"}, {C, "401", "12.5"}}, true},
+        {"nineteen digits as a document may hold them",
+         {{D, "601", "1234567890123456789"}, {C, "401", "1234567890123456789"}}, true},
+    };
+    for (const int precision : {0, 2, 4}) {
+        talPrecisionDecimale = precision;
+        for (const Case& c : cases) {
+            log().clear();
+            EXPECT_EQ(entryOf(c.lines).isBalanced(), c.balanced) << c.name << " at " << precision;
+            // Posting and reading sum the lines' texts where they can: the same rule.
+            talExactSum byText;
+            for (const Line& l : c.lines)
+                byText.add(l.amount, talReadAmount(l.amount), l.side == C);
+            EXPECT_EQ(byText.isZero(), c.balanced) << c.name << " by text";
+        }
+    }
+    // The exact difference, as the balancing line writes it.
+    EXPECT_EQ(entryOf({{D, "601", "1234"}, {D, "445", "222.12"}, {C, "401", "1456"}}).getExactSolde().text(), "0.12");
+    EXPECT_EQ(entryOf({{D, "521", "1000000"}, {C, "101", "1000000.45"}}).getExactSolde().text(), "-0.45");
 }
 
 TEST_F(talEntryTest, ReversalNegatesAmountsAndNamesTheReference)
@@ -134,7 +167,7 @@ TEST_F(talEntryTest, ReversalNegatesAmountsAndNamesTheReference)
     entry.contrePasser();
     EXPECT_EQ(entry.getDescription(), "Annulation : P12");
     EXPECT_EQ(describe(entry), (std::vector<std::string>{"D 613 -1500", "C 521 -1500"}));
-    EXPECT_TRUE(talIsBalancedSum(entry.getSolde()));
+    EXPECT_TRUE(entry.isBalanced());
 }
 
 TEST_F(talEntryTest, DefaultValueDateIsTheLaterOfThePeriodEndAndThreeMonthsBeforeClosing)
@@ -203,7 +236,7 @@ TEST_F(talEntryTest, TheAmountFollowsEveryWayTheTextChanges)
         talArticle entry(-1, "", "", "");
         entry.add(l);
         entry.add(line(l.getType() == C ? D : C, "601", c.text));
-        EXPECT_TRUE(talIsBalancedSum(entry.getSolde())) << c.name;
+        EXPECT_TRUE(entry.isBalanced()) << c.name;
     }
 }
 
@@ -414,4 +447,75 @@ TEST_F(talEntryTest, TaggingFollowsTheCostDriverSide)
     entry.addMvtAttribute("x");
     EXPECT_TRUE(entry.getMouvements()[0].getAttributes().empty());
     EXPECT_EQ(entry.getMouvements()[1].getAttributes().size(), 2u);
+}
+
+// One reader for every amount a user types or a file gives: C and French
+// notation with blanks of every kind, refused when it is no amount, when it is
+// beyond what amounts are held with exactly, or finer than the document's
+// decimals (trailing zeros are no decimals); given as documents store amounts.
+TEST_F(talEntryTest, EnteredAmountsAreReadOnceForEveryWayIn)
+{
+    using Kind = talEnteredAmount::Kind;
+    using Refusal = talEnteredAmount::Refusal;
+    struct Case {
+        const wchar_t* typed;
+        int decimals;
+        Kind kind;
+        Refusal why;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {L"", 0, Kind::blank, Refusal::none, ""},
+        {L" \u00A0", 0, Kind::blank, Refusal::none, ""},
+        {L"12 500", 0, Kind::number, Refusal::none, "12500"},
+        {L"12 500,00", 0, Kind::number, Refusal::none, "12500"},
+        {L"12 500,50", 0, Kind::refused, Refusal::finerThanDocument, ""},
+        {L"12 500,50", 2, Kind::number, Refusal::none, "12500.5"},
+        {L"1\u202F234,5", 1, Kind::number, Refusal::none, "1234.5"},
+        {L"1\u00A0234.567", 4, Kind::number, Refusal::none, "1234.567"},
+        {L"0,12345", 4, Kind::refused, Refusal::finerThanDocument, ""},
+        {L".5", 1, Kind::number, Refusal::none, "0.5"},
+        {L"-0", 0, Kind::number, Refusal::none, "0"},
+        {L"+4", 0, Kind::number, Refusal::none, "4"},
+        {L"-1500", 0, Kind::number, Refusal::none, "-1500"},
+        {L"1e3", 0, Kind::number, Refusal::none, "1000"},
+        {L"1.5E-2", 3, Kind::number, Refusal::none, "0.015"},
+        {L"999 999 999 999 999", 0, Kind::number, Refusal::none, "999999999999999"},
+        {L"1 000 000 000 000 000", 0, Kind::refused, Refusal::outOfBounds, ""},
+        {L"1e20", 0, Kind::refused, Refusal::outOfBounds, ""},
+        {L"1e308", 0, Kind::refused, Refusal::outOfBounds, ""},
+        {L"1e999", 0, Kind::refused, Refusal::outOfBounds, ""},
+        {L"12345678901234567", 0, Kind::refused, Refusal::outOfBounds, ""},
+        {L"1234567890123.456", 4, Kind::refused, Refusal::outOfBounds, ""},   // 16 digits
+        {L"123456789012.345", 4, Kind::number, Refusal::none, "123456789012.345"},
+        {L"12abc", 2, Kind::refused, Refusal::unreadable, ""},
+        {L"abc", 2, Kind::refused, Refusal::unreadable, ""},
+        {L"1,2,3", 2, Kind::refused, Refusal::unreadable, ""},
+        {L"1.234,56", 2, Kind::refused, Refusal::unreadable, ""},
+        {L"inf", 2, Kind::refused, Refusal::unreadable, ""},
+        {L"nan", 2, Kind::refused, Refusal::unreadable, ""},
+        {L"-", 2, Kind::refused, Refusal::unreadable, ""},
+        {L"1e", 2, Kind::refused, Refusal::unreadable, ""},
+    };
+    for (const char* locale : {"C", "fr_FR.UTF-8"}) {
+        talScopedLocale scoped(locale);
+        ASSERT_TRUE(scoped.ok()) << locale;
+        for (const Case& c : cases) {
+            const talEnteredAmount read = talReadEnteredAmount(c.typed, c.decimals);
+            EXPECT_EQ(read.kind, c.kind) << locale << " " << wxString(c.typed);
+            EXPECT_EQ(read.why, c.why) << locale << " " << wxString(c.typed);
+            EXPECT_EQ(read.text, c.stored) << locale << " " << wxString(c.typed);
+            EXPECT_EQ(read.isRefused(), !read.refusal.empty()) << wxString(c.typed);
+        }
+    }
+    // The refusal names what was typed and, beyond the decimals, the precision.
+    EXPECT_EQ(talReadEnteredAmount(L"12 500,50", 0).message(),
+              wxString::FromUTF8("Montant « 12 500,50 » : le document tient ses montants à 0 décimale."));
+    EXPECT_EQ(talReadEnteredAmount(L"0,125", 2).refusal,
+              wxString::FromUTF8("montant « 0,125 » : le document tient ses montants à 2 décimales"));
+    // Without decimals given, the document's.
+    talPrecisionDecimale = 0;
+    EXPECT_TRUE(talReadEnteredAmount("0.5").isRefused());
+    talPrecisionDecimale = 2;
+    EXPECT_EQ(talReadEnteredAmount("0.5").text, "0.5");
 }

@@ -496,8 +496,15 @@ TEST_F(talExchangeTest, ARefusedRowTakesItsWholeEntryWithItAndIsListedWithItsRea
         {"empty amount", "01/02/2024|521||c|l|E|P1|J", "montant vide"},
         {"unknown side", "01/02/2024|521|10|Credit|l|E|P1|J", "sens « Credit » non reconnu"},
         {"empty account", "01/02/2024||10|c|l|E|P1|J", "numéro de compte non spécifié"},
-        {"unbalanced", "01/02/2024|521|9|c|l|E|P1|J", "écriture déséquilibrée"},
+        {"unbalanced", "01/02/2024|521|9|c|l|E|P1|J", "écriture déséquilibrée (écart de 1)"},
+        // What an amount may be: within the book's decimals and what amounts hold exactly.
+        {"finer than the book", "01/02/2024|521|10,50|c|l|E|P1|J",
+         "montant « 10,50 » : le document tient ses montants à 0 décimale"},
+        {"too large", "01/02/2024|521|1e20|c|l|E|P1|J", "montant « 1e20 » trop grand"},
+        {"not finite", "01/02/2024|521|1e999|c|l|E|P1|J", "montant « 1e999 » trop grand"},
+        {"seventeen digits", "01/02/2024|521|12345678901234567|c|l|E|P1|J", "montant « 12345678901234567 » trop grand"},
     };
+    talPrecisionDecimale = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         talImportBuild build = proceedMvtArray({fields("01/02/2024|601|10|d|l|E|P1|J"), fields(wxString::FromUTF8(c.bad)),
@@ -512,6 +519,17 @@ TEST_F(talExchangeTest, ARefusedRowTakesItsWholeEntryWithItAndIsListedWithItsRea
         EXPECT_EQ(build.refused[1].row, 2u);
         EXPECT_TRUE(build.refused[1].reason.Contains(wxString::FromUTF8(c.reason))) << build.refused[1].reason;
     }
+
+    // A line an entry is balanced with is refused like a row when it is more than an amount holds.
+    talImportBuild tooLarge = proceedMvtArray({fields("01/02/2024|601|999999999999999|d|l|E|P|J"),
+                                               fields("01/02/2024|602|999999999999999|d|l|E|P|J"),
+                                               fields("01/02/2024|603|1|ce:401|l|E|P|J")},
+                                              nullptr);
+    EXPECT_TRUE(tooLarge.entries.empty());
+    ASSERT_EQ(tooLarge.refused.size(), 3u);
+    EXPECT_TRUE(tooLarge.refused[0].reason.Contains(
+        wxString::FromUTF8("ligne d'équilibre : montant « 1999999999999997 » trop grand")))
+        << tooLarge.refused[0].reason;
 
     // A counterpart on the line's own account cancels the line: nothing is left to import.
     talImportBuild cancelled = proceedMvtArray({fields("01/02/2024|521|5|ce:521|l|E|P|J")}, nullptr);
@@ -747,3 +765,79 @@ TEST_F(talExchangeTest, ABookExportedAndImportedIntoAnEmptyCopyHasTheSameBalance
 }
 
 }   // namespace
+
+// An imported amount is stored as documents store amounts (C notation, "%.15g"),
+// not as the file wrote it: grouping blanks, a comma, a bare point or a sign go.
+TEST_F(talExchangeTest, AnImportedAmountIsStoredAsDocumentsStoreAmounts)
+{
+    const struct {
+        const wchar_t* typed;
+        const char* stored;
+    } cases[] = {
+        {L"1 234,5", "1234.5"}, {L"1\u202F234,50", "1234.5"}, {L"1\u00A0000", "1000"},
+        {L".5", "0.5"},         {L"+7", "7"},                 {L"1e3", "1000"},
+        {L"-0", "0"},
+    };
+    talPrecisionDecimale = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(wxString(c.typed));
+        talImportBuild build = proceedMvtArray({fields(wxString(L"01/02/2024|601|") + c.typed + "|d|l|E|P1|J"),
+                                                fields(wxString(L"01/02/2024|521|") + c.typed + "|c|l|E|P1|J")},
+                                               nullptr);
+        ASSERT_EQ(build.entries.size(), 1u);
+        for (const auto& line : build.entries[0].getMouvements())
+            EXPECT_EQ(line->getValue(), c.stored);
+    }
+}
+
+// Entries dated outside the book's fiscal years would show nowhere: the import
+// asks, and leaves them out unless the user agrees, each of their rows listed.
+TEST_F(talExchangeTest, EntriesDatedOutsideTheFiscalYearsAreImportedOnlyWhenTheUserAgrees)
+{
+    const auto datesAsked = [&] {
+        std::vector<wxString> asked;
+        for (const wxString& question : host->questions)
+            if (question.Contains("hors des exercices"))
+                asked.push_back(question);
+        return asked;
+    };
+    for (const int answer : {wxNO, wxYES}) {
+        SCOPED_TRACE(answer == wxYES ? "agreed" : "refused");
+        start(journal("Achats"));
+        const wxString dir = tempDir();
+        talTestWriteFile(dir + "/a.csv",
+                         "15/03/2023;601;100;d;;Ancienne;P1;Achats\n"
+                         "15/03/2023;401;100;c;;Ancienne;P1;Achats\n"
+                         "10/02/2024;601;40;d;;Courante;P2;Achats\n"
+                         "10/02/2024;401;40;c;;Courante;P2;Achats\n");
+        host->openAnswers.push_back(wxArrayString(1, dir + "/a.csv"));
+        host->separatorAnswers.push_back(';');
+        host->yesNoAnswers = {answer};
+        accounting->importEcritures("talliro");
+
+        const std::vector<wxString> asked = datesAsked();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_TRUE(asked[0].Contains(wxString::FromUTF8("1 écriture(s) de « a.csv » sont datées hors des exercices "
+                                                         "du document")))
+            << asked[0];
+        const auto& stored = page("Achats")->getData().getArticles();
+        ASSERT_EQ(stored.size(), answer == wxYES ? 2u : 1u);
+        EXPECT_EQ(stored.back().getDescription(), "Courante");
+        ASSERT_EQ(host->messages.size(), 1u);
+        const wxString& summary = host->messages[0];
+        EXPECT_EQ(summary.Contains(wxString::FromUTF8("ligne 1 : date hors des exercices du document")), answer == wxNO)
+            << summary;
+        EXPECT_EQ(summary.Contains(wxString::FromUTF8("ligne 2 : date hors des exercices du document")), answer == wxNO)
+            << summary;
+    }
+
+    // A file whose entries all lie within the years asks nothing.
+    start(journal("Achats"));
+    const wxString dir = tempDir();
+    talTestWriteFile(dir + "/b.csv", "10/02/2024;601;40;d;;Courante;P2;Achats\n10/02/2024;401;40;c;;Courante;P2;Achats\n");
+    host->openAnswers.push_back(wxArrayString(1, dir + "/b.csv"));
+    host->separatorAnswers.push_back(';');
+    accounting->importEcritures("talliro");
+    EXPECT_TRUE(datesAsked().empty());
+    EXPECT_EQ(page("Achats")->getData().getArticles().size(), 1u);
+}

@@ -214,14 +214,15 @@ TEST_F(talNotesStorageTest, EnterpriseAttributesAreRewrittenLastAndInOrder)
                                          "&amp; Fils\" addresse=\"\" numero_identification=\"RC-1 &quot;A&quot;\" "
                                          "precision_decimale=\"3\"><x/></exercice></talliro>"));
 
-    // The precision is kept within 0 to 4, in the document and in the program.
+    // The precision is taken as given, in the document and in the program: the
+    // dialog bounds what is typed, and a document's own value stays as it is.
     struct Precision {
         int entered;
         const char* stored;
         int applied;
     };
-    for (const Precision& p : {Precision{-1, "0", 0}, Precision{0, "0", 0}, Precision{4, "4", 4},
-                               Precision{100, "4", 4}}) {
+    for (const Precision& p : {Precision{0, "0", 0}, Precision{4, "4", 4}, Precision{6, "6", 6},
+                               Precision{100, "100", 100}}) {
         SCOPED_TRACE(p.entered);
         talEnterpriseInfo entered = info;
         entered.precision = p.entered;
@@ -252,7 +253,7 @@ TEST_F(talNotesStorageTest, EachEnterpriseSettingMarksTheDocumentModified)
     EXPECT_TRUE(setEnterpriseId("ID"));
     EXPECT_TRUE(setPrecisionDecimale(7));
     EXPECT_EQ(documentChanges, 4);
-    EXPECT_EQ(talPrecisionDecimale, talMaxPrecisionDecimale);
+    EXPECT_EQ(talPrecisionDecimale, 7);
     talApplyEnterpriseInfo(talEnterpriseInfo{"N", "A", "I", 2});
     EXPECT_EQ(documentChanges, 8);
 

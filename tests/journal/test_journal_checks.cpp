@@ -226,7 +226,7 @@ TEST_F(talSelfTestsTest, PopulateDrawsBySeedOnUsableLeafAccountsAndBalances)
     for (unsigned seed : {1u, 7u, 12345u}) {
         const talArticle entry = talPopulateEntry(accounts, seed);
         EXPECT_EQ(linesOf(entry), linesOf(talPopulateEntry(accounts, seed))) << seed;
-        EXPECT_TRUE(talIsBalancedSum(entry.getSolde())) << seed;
+        EXPECT_TRUE(entry.isBalanced()) << seed;
         EXPECT_EQ(entry.getDescription(), talXTranslate("Auto-generated"));
         EXPECT_TRUE(entry.getValueDate().IsSameDate(talUserLimitDate));
         std::set<wxString> used;
@@ -263,7 +263,7 @@ TEST_F(talSelfTestsTest, PopulateAddsOneEntryToTheJournalOnLeafAccountsOnly)
         EXPECT_TRUE(leaves.Index(line->number()) != wxNOT_FOUND || line->number() == "7012"
                     || line->number() == "6012")
             << line->number();
-    EXPECT_TRUE(talIsBalancedSum(added->getSolde()));
+    EXPECT_TRUE(added->isBalanced());
     EXPECT_GT(host->modified, 0);
 }
 
@@ -297,7 +297,7 @@ TEST_F(talSelfTestsTest, BalanceSheetTestPostsEachSixCharacterAccountAndLeavesNo
             if (!test)
                 return true;
             EXPECT_EQ(test->getMouvements().size(), 4u);
-            EXPECT_TRUE(talIsBalancedSum(test->getSolde()));
+            EXPECT_TRUE(test->isBalanced());
             posted.push_back(test->getMouvements()[0].number());
             return posted.back() != "411100";
         },

@@ -254,7 +254,7 @@ TEST_F(talJournalPageTest, CellEditsGoToTheOperationOfTheirRowAndColumn)
     EXPECT_FALSE(rows.setValue("abc", debitRow, 4));
     EXPECT_TRUE(log().has("Please enter a valid number", wxLOG_Message));
     EXPECT_TRUE(rows.setValue(wxString::FromUTF8("1\u202F234,50"), debitRow, 4));
-    EXPECT_EQ(entry.getMouvements()[0].value(), "1234.50");
+    EXPECT_EQ(entry.getMouvements()[0].value(), "1234.5");
     EXPECT_TRUE(rows.setValue("Libellé", debitRow, 3));
     EXPECT_EQ(entry.getMouvements()[0].label(), wxString::FromUTF8("Libellé"));
 
@@ -430,7 +430,7 @@ TEST_F(talJournalPageTest, ActivatingAnAccountAsksToRemoveItsLinesOrForTheBalanc
     page->onDebitOrCredit("521");
     EXPECT_EQ(page->prefills.back(), std::make_pair(wxString(), wxString()));
     ASSERT_EQ(entry.getMouvements().size(), 2u);
-    EXPECT_EQ(entry.getMouvements()[1].value(), "1234.50");
+    EXPECT_EQ(entry.getMouvements()[1].value(), "1234.5");
 
     // An account with sub-accounts is refused; nothing is marked.
     const int modified = host->modified;
@@ -561,7 +561,7 @@ TEST_F(talJournalPageTest, TheLabelOfAnExpandedDateRowChangesTheValueDate)
     page->dates.push_back({true, day(1, wxDateTime::Jan)});
     page->onModifyingValue(dateRowOf(*page, entry), 3, "");
     EXPECT_EQ(entry.getValueDate(), day(1, wxDateTime::Jan));
-    EXPECT_EQ(host->limitSet, day(1, wxDateTime::Jan));
+    EXPECT_FALSE(host->limitSet.IsValid());   // one entry's date never moves the working period
     EXPECT_FALSE(log().contains("The date, you've entered"));
 
     // A day earlier: the balance date, with the warning.

@@ -102,8 +102,8 @@ TEST_F(talVoucherTest, StoresTheAmountItCounted)
     const Case cases[] = {
         {L"", ""},
         {L"1000", "1000"},
-        {L"1 500,50", "1500.50"},   // the typed digits kept
-        {L"1\u202F500,50", "1500.50"},
+        {L"1 500,50", "1500.5"},   // as documents store amounts
+        {L"1\u202F500,50", "1500.5"},
         {L"12abc", "12"},           // never a text the document cannot read back
         {L"abc", "0"},
         {L"+4", "4"},
@@ -133,9 +133,11 @@ TEST_F(talVoucherTest, TotalsBalanceAndTheProposedCounterpart)
         {"balanced", {row("601", "1000", ""), row("401", "", "1000")}, 1000, 1000, true, TAL_VOUCHER_DEBIT, 0},
         {"partly balanced", {row("601", "1000", ""), row("401", "", "600")}, 1000, 600, false, TAL_VOUCHER_CREDIT,
          400},
-        // 0.1 + 0.2 is not exactly 0.3, but the sum rounds to zero at the document's precision.
+        // 0.1 + 0.2 is not exactly 0.3 as doubles, but it is as decimals.
         {"float sums", {row("601", "0.1", ""), row("6011", "0.2", ""), row("401", "", "0.3")}, 0.1 + 0.2, 0.3, true,
          TAL_VOUCHER_DEBIT, 0},
+        {"12 cents apart", {row("601", "1234", ""), row("6011", "222.12", ""), row("401", "", "1456")}, 1456.12,
+         1456, false, TAL_VOUCHER_CREDIT, 0.12},
         {"typed forms", {row("601", "1 500,50", ""), row("401", "", "12abc")}, 1500.5, 12, false, TAL_VOUCHER_CREDIT,
          1488.5},
         {"a cent apart", {row("601", "10.01", ""), row("401", "", "10")}, 10.01, 10, false, TAL_VOUCHER_CREDIT, 0.01},
@@ -144,7 +146,7 @@ TEST_F(talVoucherTest, TotalsBalanceAndTheProposedCounterpart)
         const talVoucher voucher = grid(c.rows);
         EXPECT_DOUBLE_EQ(voucher.totalDebit(), c.debit) << c.name;
         EXPECT_DOUBLE_EQ(voucher.totalCredit(), c.credit) << c.name;
-        EXPECT_EQ(talVoucher::isBalanced(voucher.totalDebit(), voucher.totalCredit()), c.balanced) << c.name;
+        EXPECT_EQ(voucher.isBalanced(), c.balanced) << c.name;
         const talVoucherProposal proposal = voucher.proposeCounterpart();
         EXPECT_EQ(proposal.column, c.column) << c.name;
         EXPECT_NEAR(proposal.amount, c.amount, 1e-9) << c.name;
@@ -209,8 +211,13 @@ TEST_F(talVoucherTest, DoubleEntryCheck)
         {"empty grid", {}, false, kHeading + kNoDebit + kNoCredit},
         {"debit only", {row("601", "1000", "")}, false, kHeading + kNotBalanced + kNoCredit},
         {"credit only", {row("401", "", "5")}, false, kHeading + kNotBalanced + kNoDebit},
-        {"zero amounts count for nothing", {row("601", "0", ""), row("401", "", "abc")}, false,
+        {"zero amounts count for nothing", {row("601", "0", ""), row("401", "", "0,00")}, false,
          kHeading + kNoDebit + kNoCredit},
+        // What the form refuses as it is typed is never stored, however it came into a cell.
+        {"no amount", {row("601", "1000", ""), row("401", "", "12abc")}, false,
+         wxString::FromUTF8("Ligne 2 : montant « 12abc » illisible.\n")},
+        {"finer than the document", {row("601", "1000,005", ""), row("401", "", "1000")}, false,
+         wxString::FromUTF8("Ligne 1 : montant « 1000,005 » : le document tient ses montants à 2 décimales.\n")},
         {"missing account: that row alone",
          {row("601", "1000", ""), row("401", "", "500"), row("", "500", "")},
          false, L"Le numéro de compte est requis pour la ligne 3.\n"},
@@ -291,7 +298,7 @@ TEST_F(talVoucherTest, BuildsTheEntryThatWasChecked)
         const char* label;
     };
     const Expected expected[] = {
-        {TAL_MVT_DEBIT, "601", "1500.50", "Marchandises"},
+        {TAL_MVT_DEBIT, "601", "1500.5", "Marchandises"},
         {TAL_MVT_CREDIT, "401", "1500.5", "Fournisseur"},
         {TAL_MVT_CREDIT, "521", "", "Sans montant"},   // an account without amount is kept, empty
     };
@@ -343,13 +350,13 @@ TEST_F(talVoucherTest, AmountDialogPrefillAndFreeRows)
     talScopedLocale scoped("C");
     wxString debit = "x";
     wxString credit = "y";
-    talVoucher::amountPrefill(500, 200, debit, credit);
+    grid({row("601", "500", ""), row("401", "", "200")}).amountPrefill(debit, credit);
     EXPECT_EQ(debit, "");
     EXPECT_EQ(credit, "300.00");
-    talVoucher::amountPrefill(200, 500.25, debit, credit);
+    grid({row("601", "200", ""), row("401", "", "500.25")}).amountPrefill(debit, credit);
     EXPECT_EQ(debit, "300.25");
     EXPECT_EQ(credit, "");
-    talVoucher::amountPrefill(0.1 + 0.2, 0.3, debit, credit);
+    grid({row("601", "0.1", ""), row("602", "0.2", ""), row("401", "", "0.3")}).amountPrefill(debit, credit);
     EXPECT_EQ(debit, "");
     EXPECT_EQ(credit, "");
 

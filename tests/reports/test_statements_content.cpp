@@ -1,7 +1,7 @@
 // The financial statements of every accounting model, as the program computes
 // them from share/davove-res/<model>/conf.xml:
-// - on a book checked by hand (tests/data/reports/models/<model>.book), every figure
-//   written there, and the identities of the statements;
+// - on books checked by hand (tests/data/reports/models/<model>*.book), every
+//   figure written there, and the identities of the statements;
 // - on a book generated over the whole chart of the model (every account
 //   debited and credited, an opening balance the year before), the rules run
 //   without a message and the same identities hold.
@@ -30,11 +30,12 @@ namespace {
 struct StatementModel {
     const char* code;
     const char* folder;
-    const char* book;
+    // The books checked by hand, the first a whole year of the model's entity.
+    std::vector<const char*> books;
     // Lines whose printed values must agree: totals of the two sides of the
     // balance sheet, the income statement's result and the balance sheet's.
     std::vector<std::pair<const char*, const char*>> alwaysEqual;
-    // The same, for the year of the book checked by hand (the cash-flow
+    // The same, for the year of the books checked by hand (the cash-flow
     // statement closes on the net cash only for ordinary entries).
     std::vector<std::pair<const char*, const char*>> equalOnTheBook;
     // Accounts that must be nil at the close (internal transfers, liaison
@@ -65,25 +66,27 @@ void cafgIsTheResultWithoutTheEntriesThatMoveNoCash(const talReferenceManager& e
 }
 
 const std::vector<StatementModel> kModels = {
-    {"SYSCOHADA2017_SN", "syscohada2017/sn/", "syscohada2017-sn.book",
+    {"SYSCOHADA2017_SN", "syscohada2017/sn/", {"syscohada2017-sn.book"},
      {{"BZ", "DZ"}, {"XI", "CJ"}},
      {{"ZH", "ZHC"}},
      {"186", "187", "188", "585", "588"},
      cafgIsTheResultWithoutTheEntriesThatMoveNoCash,
      {"ZA", "FA", "FB", "FC", "FD", "FE", "ZB", "FF", "FG", "FH", "FI", "FJ", "ZC", "FK", "FL", "FM", "FN",
       "ZD", "FO", "FP", "FQ", "ZE", "ZF", "ZG", "ZH"}},
-    {"SYSCOHADA2017_SMT", "syscohada2017/smt/", "syscohada2017-smt.book",
+    {"SYSCOHADA2017_SMT", "syscohada2017/smt/", {"syscohada2017-smt.book"},
      {{"GZ", "HZ"}, {"KZC", "HB"}},
      {},
      {}},
-    {"SYCEBNL_AOP", "sycebnl/aop/", "sycebnl-aop.book",
+    // The endowment's and the donor's funds moved to the income statement move no cash.
+    {"SYCEBNL_AOP", "sycebnl/aop/", {"sycebnl-aop.book", "sycebnl-aop-endowment.book"},
      {{"BZ", "DZ"}, {"XE", "CH"}},
      {{"ZG", "ZGC"}},
      {"585", "588"},
      nullptr,
      {"ZA", "FA", "FB", "FC", "FD", "FE", "FF", "FG", "FH", "ZB", "FI", "FJ", "FK", "FL", "ZC", "FM", "FN",
       "FO", "ZD", "FP", "FQ", "ZE", "ZF", "ZG"}},
-    {"SYCEBNL_PDA", "sycebnl/pda/", "sycebnl-pda.book",
+    // The project's own receipts are funds received like the funders' ones.
+    {"SYCEBNL_PDA", "sycebnl/pda/", {"sycebnl-pda.book", "sycebnl-pda-own-receipts.book"},
      {{"BZ", "DZ"}, {"XC", "CC"}},
      // The cash at the close is the cash at the opening, plus the funds
      // received, less what they paid for.
@@ -230,26 +233,29 @@ protected:
     talReferenceManager m_engine;
 };
 
-TEST_P(talStatementsContent, HandCheckedBookGivesItsFigures)
+TEST_P(talStatementsContent, HandCheckedBooksGiveTheirFigures)
 {
-    talStatementBook book;
-    wxString error;
-    ASSERT_TRUE(book.read(talTestDataPath(wxString("reports/models/") + GetParam().book), error)) << error;
-    ASSERT_FALSE(book.expected().empty());
-    run(book);
-    std::vector<wxString> keys;
-    for (const auto& item : book.expected())
-        keys.push_back(item.first);
-    const std::vector<wxString> got = values(keys);
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        EXPECT_EQ(got[i], book.expected()[i].second) << keys[i];
-    // The book's first year is its opening balance alone, with the result of
-    // that year already in 13: the identities hold for the year of the entries.
-    expectEqual(GetParam().alwaysEqual, {".net"});
-    expectEqual(GetParam().equalOnTheBook, {".net", ".old"});
-    // The program's balance-sheet check reads the lines BZ and DZ of every model.
-    EXPECT_TRUE(m_engine.integriteBilan());
-    EXPECT_TRUE(log().empty()) << log().texts().front();
+    for (const char* name : GetParam().books) {
+        SCOPED_TRACE(name);
+        talStatementBook book;
+        wxString error;
+        ASSERT_TRUE(book.read(talTestDataPath(wxString("reports/models/") + name), error)) << error;
+        ASSERT_FALSE(book.expected().empty());
+        run(book);
+        std::vector<wxString> keys;
+        for (const auto& item : book.expected())
+            keys.push_back(item.first);
+        const std::vector<wxString> got = values(keys);
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            EXPECT_EQ(got[i], book.expected()[i].second) << keys[i];
+        // The book's first year is its opening balance alone, with the result of
+        // that year already in 13: the identities hold for the year of the entries.
+        expectEqual(GetParam().alwaysEqual, {".net"});
+        expectEqual(GetParam().equalOnTheBook, {".net", ".old"});
+        // The program's balance-sheet check reads the lines BZ and DZ of every model.
+        EXPECT_TRUE(m_engine.integriteBilan());
+        EXPECT_TRUE(log().empty()) << log().texts().front();
+    }
 }
 
 // A book may start with its opening balance dated the first day of its year
@@ -264,7 +270,7 @@ TEST_P(talStatementsContent, CashFlowsDoNotDependOnTheOpeningBalanceDate)
         keys.push_back(wxString(ref) + ".net");
     talStatementBook book;
     wxString error;
-    ASSERT_TRUE(book.read(talTestDataPath(wxString("reports/models/") + GetParam().book), error)) << error;
+    ASSERT_TRUE(book.read(talTestDataPath(wxString("reports/models/") + GetParam().books.front()), error)) << error;
     run(book);
     const std::vector<wxString> twoYears = values(keys);
 

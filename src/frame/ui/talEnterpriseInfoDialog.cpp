@@ -1,5 +1,7 @@
 #include "frame/ui/talEnterpriseInfoDialog.h"
 
+#include <algorithm>
+
 #include <wx/bannerwindow.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
@@ -28,6 +30,7 @@ talFrame::talEnterpriseInfoDialog::talEnterpriseInfoDialog(wxWindow* parent)
     m_name = new wxTextCtrl(this, wxID_ANY, talTheEnterpriseName);
     m_address = new wxTextCtrl(this, wxID_ANY, talTheEnterpriseAddress);
     m_id = new wxTextCtrl(this, wxID_ANY, talTheEnterpriseID);
+    m_documentPrecision = talPrecisionDecimale;
     m_precision = new wxSpinCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                  wxSP_ARROW_KEYS, talMinPrecisionDecimale, talMaxPrecisionDecimale,
                                  talPrecisionDecimale);
@@ -63,7 +66,9 @@ wxString talFrame::talEnterpriseInfoDialog::getEnteredId() const
 
 int talFrame::talEnterpriseInfoDialog::getEnteredPrecisionDecimale() const
 {
-    return m_precision->GetValue();
+    // Unchanged, the document's own value stays, also one the field cannot show.
+    const int shown = std::clamp(m_documentPrecision, talMinPrecisionDecimale, talMaxPrecisionDecimale);
+    return m_precision->GetValue() == shown ? m_documentPrecision : m_precision->GetValue();
 }
 
 talEnterpriseInfo talFrame::talEnterpriseInfoDialog::getEntered() const

@@ -31,4 +31,6 @@ private:
     wxTextCtrl* m_address = nullptr;
     wxTextCtrl* m_id = nullptr;
     wxSpinCtrl* m_precision = nullptr;
+    // The precision the document had when the dialog opened.
+    int m_documentPrecision = 0;
 };

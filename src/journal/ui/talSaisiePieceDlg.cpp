@@ -22,6 +22,8 @@
 #include "core/ui/talDatePickerCtrl.h"
 #include "document/talChartOfAccounts.h"
 #include "document/talJournalPage.h"
+#include "document/talModelRules.h"
+#include "document/talFiscalYears.h"
 #include "journal/ui/talEntryDialogHost.h"
 #include "journal/ui/talEntryDialogParts.h"
 
@@ -195,10 +197,14 @@ void talSaisiePieceDlg::onCellChanging(wxGridEvent& event)
             m_grid->SetCellValue(row + 1, TAL_VOUCHER_WORDING, "Total");
             m_grid->MakeCellVisible(row + 1, TAL_VOUCHER_ACCOUNT);
         }
-    } else if (col == TAL_VOUCHER_DEBIT) {
-        m_grid->SetCellValue(row, TAL_VOUCHER_CREDIT, wxString());
-    } else if (col == TAL_VOUCHER_CREDIT) {
-        m_grid->SetCellValue(row, TAL_VOUCHER_DEBIT, wxString());
+    } else if (col == TAL_VOUCHER_DEBIT || col == TAL_VOUCHER_CREDIT) {
+        const wxString refusal = talVoucher::amountRefusal(text);
+        if (!refusal.empty()) {
+            event.Veto();
+            wxLogMessage("%s", refusal);
+            return;
+        }
+        m_grid->SetCellValue(row, col == TAL_VOUCHER_DEBIT ? TAL_VOUCHER_CREDIT : TAL_VOUCHER_DEBIT, wxString());
     }
 }
 
@@ -256,7 +262,7 @@ bool talSaisiePieceDlg::MettreAjourTotauxEtStyles()
     m_totalCredit = voucher.totalCredit();
     m_totalDebitLabel->SetLabel(talVoucher::totalLabel("Total debit:", m_totalDebit));
     m_totalCreditLabel->SetLabel(talVoucher::totalLabel("Total credit:", m_totalCredit));
-    const bool balanced = talVoucher::isBalanced(m_totalDebit, m_totalCredit);
+    const bool balanced = voucher.isBalanced();
     const wxColour& colour = balanced ? kBalancedColour : kUnbalancedColour;
     for (wxStaticText* label : {m_totalDebitLabel, m_totalCreditLabel}) {
         label->SetForegroundColour(colour);
@@ -336,12 +342,17 @@ void talSaisiePieceDlg::onCompteActivated(const wxString& account)
 
     wxString debit;
     wxString credit;
-    talVoucher::amountPrefill(m_totalDebit, m_totalCredit, debit, credit);
+    readGrid().amountPrefill(debit, credit);
     if (m_host && m_host->askDebitOrCredit(this, account, debit, credit)) {
-        if (!debit.empty() && talIsCurrentLocalDouble(debit))
-            addActivatedLine(account, talCurrentToCLocale(debit), true);
-        if (!credit.empty() && talIsCurrentLocalDouble(credit))
-            addActivatedLine(account, talCurrentToCLocale(credit), false);
+        // Each amount as the grid takes a typed one, stored in C notation; what is
+        // no number is left aside, an amount the document cannot hold is refused, told.
+        for (const bool isDebit : {true, false}) {
+            const talEnteredAmount read = talReadEnteredAmount(isDebit ? debit : credit);
+            if (read.isNumber())
+                addActivatedLine(account, read.text, isDebit);
+            else if (read.isRefused() && read.why != talEnteredAmount::Refusal::unreadable)
+                wxLogMessage("%s", read.message());
+        }
     }
     MettreAjourTotauxEtStyles();
 }
@@ -371,6 +382,14 @@ bool talSaisiePieceDlg::TransferDataFromWindow()
         wxLogMessage("%s", missing);
         return false;
     }
+    // A date outside the fiscal years would hide the entry: asked first.
+    const wxDateTime date = m_dateCtrl->GetValue();
+    const talFiscalYearsSpan years = talFiscalYearsSpan::current();
+    if (!years.contains(date)
+        && wxMessageBox(talOutsideFiscalYearsQuestion(date, years), wxString::FromUTF8("Date hors des exercices"),
+                        wxYES_NO | wxICON_WARNING, this)
+               != wxYES)
+        return false;
     // Success is told only for an entry that was stored.
     if (!save())
         return false;

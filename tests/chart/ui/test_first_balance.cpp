@@ -125,6 +125,31 @@ TEST_F(talFirstBalanceTest, TypingIntoTheOtherSideMovesTheRowAndTheTotalsFollow)
     EXPECT_TRUE(log().has("Negative values are not accepted. Please us Debit or Credit", wxLOG_Message));
 }
 
+// In a book kept without decimals, an amount with a decimal that is not zero is
+// refused as it is typed, naming the book's precision; 12 500,00 is an amount.
+TEST_F(talFirstBalanceTest, AnAmountFinerThanTheBookIsRefusedAsItIsTyped)
+{
+    talPrecisionDecimale = 0;
+    log().clear();
+    type("57", 2, "12 500,50");
+    EXPECT_EQ(cell("57", 2), "");
+    EXPECT_EQ(log().texts(wxLOG_Message),
+              std::vector<wxString>{wxString::FromUTF8("Montant « 12 500,50 » : le document tient ses montants à 0 "
+                                                       "décimale.")});
+    type("57", 2, "12 500,00");
+    EXPECT_EQ(cell("57", 2), "12 500,00");
+    type("4011", 3, "12500");
+    talPressOK(dialog);
+    EXPECT_FALSE(dialog->IsShown());
+    ASSERT_EQ(host.savedBalances.size(), 0u);   // the command saves on OK, not the dialog
+    dialog->save();
+    ASSERT_EQ(host.savedBalances.size(), 1u);
+    wxArrayString saved;
+    for (const auto& line : host.savedBalances[0].lines)
+        saved.Add(line->getNumber() + " " + line->getValue());
+    EXPECT_EQ(wxJoin(saved, '|'), "4011 12500|4013 80|411 80|57 12500");
+}
+
 TEST_F(talFirstBalanceTest, OkIsRefusedWhileTheSheetDoesNotBalance)
 {
     type("411", 2, "100");

@@ -360,7 +360,7 @@ TEST_F(talNotesServicesTest, EnterpriseDialogStoresTheFourAttributesAndTheHeader
         return wxID_OK;
     });
     loadWith(view, [&] { frame->clicBtn(info); });
-    EXPECT_EQ(offeredMax, 4);
+    EXPECT_EQ(offeredMax, 100);
     const wxXmlNode* exercice = frame->getExerciceNode();
     ASSERT_NE(exercice, nullptr);
     EXPECT_EQ(exercice->GetAttribute("designation_entreprise"), wxString::FromUTF8("Boulangerie <Étoile> & Fils"));

@@ -165,7 +165,13 @@ TEST_F(talJournalWindowTest, EveryFieldOfTheGridWritesOneStoredAttributeAndShows
         const wxVariant value = typed(property);
         log().clear();
         grid->GetGrid()->ChangePropertyValue(property, value);
-        EXPECT_TRUE(log().empty()) << log().texts().front();
+        if (label == "Montant") {
+            // The line's new amount leaves the entry unbalanced: said once, at once.
+            ASSERT_EQ(log().texts().size(), 1u);
+            EXPECT_TRUE(log().texts().front().StartsWith(wxString::FromUTF8("Déséquilibre au ")));
+        } else {
+            EXPECT_TRUE(log().empty()) << log().texts().front();
+        }
         const std::map<wxString, wxString> after = storedAttributes(*entry, *line);
         std::vector<wxString> changed;
         for (const auto& [key, text] : after)
@@ -295,6 +301,8 @@ TEST_F(talJournalWindowTest, TheLabelOfAnExpandedDateRowAsksForTheValueDate)
     talArticleModelBase* date = page->getModel().dateRowOf(entry);
     ASSERT_TRUE(date->isExpanded());
     talClickRow(page, date);
+    const wxDateTime limit = talUserLimitDate;
+    const std::size_t shownBefore = page->getShownArticles().size();
     int dateDialogs = 0;
     talDialogAnswers answers([&](wxDialog* dialog) {
         auto* asked = dynamic_cast<talJrn::talDateModifyDialog*>(dialog);
@@ -310,8 +318,12 @@ TEST_F(talJournalWindowTest, TheLabelOfAnExpandedDateRowAsksForTheValueDate)
     talRunFor(200);
     EXPECT_EQ(dateDialogs, 1);
     EXPECT_EQ(entry->getValueDate(), wxDateTime(14, wxDateTime::Feb, 2024));
-    EXPECT_EQ(talUserLimitDate, wxDateTime(14, wxDateTime::Feb, 2024));
     EXPECT_EQ(frame->modified, 1);
+    // One entry's date is no choice of the period the pages show: the period
+    // stays, and so do the entries dated after the new date.
+    EXPECT_EQ(talUserLimitDate, limit);
+    EXPECT_FALSE(frame->limitSet.IsValid());
+    EXPECT_EQ(page->getShownArticles().size(), shownBefore);
 }
 
 TEST_F(talJournalWindowTest, PictureOfAJournalPage)

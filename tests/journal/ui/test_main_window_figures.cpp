@@ -11,6 +11,7 @@
 #include <wx/combo.h>
 #include <wx/ffile.h>
 #include <wx/grid.h>
+#include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -23,13 +24,16 @@
 #include "document/talJournal.h"
 #include "document/talJrnData.h"
 #include "frame/talFixedCommands.h"
+#include "frame/ui/talEnterpriseInfoDialog.h"
 #include "frame/ui/talCageControl.h"
 #include "journal/ui/talSaisiePieceDlg.h"
+#include "reports/ui/talLiasseExport.h"
 #include "reports/ui/talReportPage.h"
 #include "talDialogScript.h"
 #include "talDocumentWindows.h"
 #include "talJournalUiKit.h"
 #include "talVoucherKit.h"
+#include "talZipMember.h"
 
 namespace {
 
@@ -56,23 +60,34 @@ protected:
         return text;
     }
 
-    // An entry typed in the voucher form and stored with OK (the form then left).
-    void recordWithVoucher(talFrame* frame, const wxString& journal, const wxString& amount,
-                           const wxString& description)
+    // The voucher form opened, an entry of debit to credit typed in it (the amount
+    // on the debit; the credit's proposed), not yet confirmed.
+    talSaisiePieceDlg* typeVoucher(talFrame* frame, const wxString& journal, const wxString& amount,
+                                   const wxString& description, const wxString& debit = "60",
+                                   const wxString& credit = "57",
+                                   const wxDateTime& date = wxDateTime(12, wxDateTime::Apr, 2024))
     {
-        talDialogScript dialogs;
-        dialogs.answers = {wxID_CANCEL};   // "Saisie validée": leave the form
         auto* form = new talSaisiePieceDlg(frame, frame->getDoc(), false);
         form->Show();
         talRunFor(50);
         wxGrid* grid = form->getGrid();
-        talTypeInCell(grid, 0, TAL_VOUCHER_ACCOUNT, "60");
+        talTypeInCell(grid, 0, TAL_VOUCHER_ACCOUNT, debit);
         talTypeInCell(grid, 0, TAL_VOUCHER_DEBIT, amount);
-        talTypeInCell(grid, 1, TAL_VOUCHER_ACCOUNT, "57");
-        ASSERT_TRUE(form->getJournalChoice()->SetStringSelection(journal));
-        form->getDateCtrl()->SetValue(wxDateTime(12, wxDateTime::Apr, 2024));
+        talTypeInCell(grid, 1, TAL_VOUCHER_ACCOUNT, credit);
+        EXPECT_TRUE(form->getJournalChoice()->SetStringSelection(journal));
+        form->getDateCtrl()->SetValue(date);
         form->getReferenceCtrl()->SetValue("P-" + amount);
         form->getDescriptionCtrl()->SetValue(description);
+        return form;
+    }
+    // An entry typed in the voucher form and stored with OK (the form then left).
+    void recordWithVoucher(talFrame* frame, const wxString& journal, const wxString& amount,
+                           const wxString& description, const wxString& debit = "60",
+                           const wxString& credit = "57")
+    {
+        talDialogScript dialogs;
+        dialogs.answers = {wxID_CANCEL};   // "Saisie validée": leave the form
+        talSaisiePieceDlg* form = typeVoucher(frame, journal, amount, description, debit, credit);
         talPressOK(form);
         ASSERT_EQ(dialogs.asked.size(), 1u) << logText();
         form->Destroy();
@@ -373,4 +388,192 @@ TEST_F(talMainWindowFiguresTest, ATypedDateIsCheckedOnceComplete)
         frame->setUserLimitDate(limit);
         frame->doDateChanged();
     }
+}
+
+// Fichier › Exporter la liasse (Excel) writes the statements of the book as it
+// stands: right after opening it, and after an entry was added. The bakery's
+// total assets (BZ, net: cell F36 of the balance sheet) are its bank and cash.
+TEST_F(talMainWindowFiguresTest, TheWorkbookHoldsTheEntriesAsTheyStand)
+{
+    talDocument* doc = open(copyFixture());
+    ASSERT_NE(doc, nullptr) << logText();
+    talFrame* frame = talFrameOf(doc);
+    const auto exportWorkbook = [&](const wxString& name) {
+        const wxString path = tempDir() + "/" + name;
+        talSetLiasseFileQuestion([&](wxWindow*, const wxString&, const wxString&) { return path; });
+        talDialogScript dialogs;
+        dialogs.answers = {wxID_NO};   // "Exportation terminée": not opened
+        frame->clicBtn(talCommandId(frame, "EXPORT_LIASSE"));
+        talSetLiasseFileQuestion(nullptr);
+        EXPECT_EQ(dialogs.asked.size(), 1u) << logText();
+        // The cell's formula became its value.
+        const std::string sheet = talZipMember(path, "xl/worksheets/sheet2.xml");
+        const std::size_t cell = sheet.find("r=\"F36\"");
+        const std::size_t value = sheet.find("<f>", cell);
+        if (cell == std::string::npos || value == std::string::npos)
+            return std::string("(no cell F36)");
+        return sheet.substr(value + 3, sheet.find("</f>", value) - value - 3);
+    };
+    EXPECT_EQ(exportWorkbook("ouverture.xlsx"), "2700");
+    recordWithVoucher(frame, "Caisse", "50000", wxString::FromUTF8("Vente au marché"), "57", "70");
+    EXPECT_EQ(exportWorkbook("apres-la-vente.xlsx"), "52700");
+}
+
+// An entry dated outside the book's fiscal years would show in no journal
+// page, report or statement: the voucher form says so and stores it only when
+// the user agrees.
+TEST_F(talMainWindowFiguresTest, AnEntryDatedOutsideTheFiscalYearsIsStoredOnlyWhenTheUserAgrees)
+{
+    talDocument* doc = open(copyFixture());
+    ASSERT_NE(doc, nullptr) << logText();
+    talFrame* frame = talFrameOf(doc);
+    talJrn* caisse = pageNamed(frame, "Caisse");
+    ASSERT_NE(caisse, nullptr);
+    const std::size_t stored = caisse->getData().getArticles().size();
+
+    talDialogScript dialogs;
+    dialogs.answers = {wxID_NO};   // the date's question
+    talSaisiePieceDlg* form = typeVoucher(frame, "Caisse", "100", wxString::FromUTF8("Farine de l'an passé"), "60", "57",
+                                          wxDateTime(15, wxDateTime::Mar, 2023));
+    talPressOK(form);
+    ASSERT_EQ(dialogs.asked.size(), 1u) << logText();
+    EXPECT_TRUE(dialogs.asked[0].message.Contains(wxString::FromUTF8("hors des exercices du document")))
+        << dialogs.asked[0].message;
+    EXPECT_TRUE(dialogs.asked[0].message.Contains(wxDateTime(15, wxDateTime::Mar, 2023).Format("%x")));
+    EXPECT_EQ(caisse->getData().getArticles().size(), stored);
+    EXPECT_TRUE(form->IsShown());
+
+    dialogs.answers = {wxID_YES, wxID_CANCEL};   // stored all the same, then the form left
+    talPressOK(form);
+    ASSERT_EQ(dialogs.asked.size(), 3u) << logText();
+    EXPECT_EQ(dialogs.asked[2].caption, wxString::FromUTF8("Saisie validée"));
+    EXPECT_EQ(caisse->getData().getArticles().size(), stored + 1);
+    form->Destroy();
+    settle();
+}
+
+// An amount edited in a journal page: the entry it leaves unbalanced turns red at
+// once, in its rows, and the user is told once; "Actualiser" does not tell again.
+TEST_F(talMainWindowFiguresTest, AnAmountEditedInAJournalPageShowsAtOnceWhetherTheEntryBalances)
+{
+    talDocument* doc = open(copyFixture());
+    ASSERT_NE(doc, nullptr) << logText();
+    talFrame* frame = talFrameOf(doc);
+    talJrn* caisse = pageNamed(frame, "Caisse");
+    ASSERT_NE(caisse, nullptr);
+    frame->selectPage(caisse, caisse->getName());
+    caisse->goingToShow(caisse->getName());
+    talArticle* sale = shownEntry(caisse, "Vente du jour");
+    ASSERT_NE(sale, nullptr);
+    talArticleID* date = openEntry(caisse, sale);
+    // The debit line's amount cell, as its editor writes it when done.
+    const auto editDebit = [&](const wxString& typed) {
+        for (const auto& child : caisse->getModel().getChildren(date)) {
+            const wxDataViewItem item = caisse->getArticleModel()->itemOf(child.get());
+            wxVariant value;
+            caisse->getArticleModel()->GetValue(value, item, 4);
+            if (!value.GetString().empty())
+                return caisse->getArticleModel()->ChangeValue(wxVariant(typed), item, 4);
+        }
+        return false;
+    };
+    const auto imbalanceNotices = [&] {
+        std::size_t count = 0;
+        for (const wxString& text : log().texts(wxLOG_Message))
+            count += text.StartsWith(wxString::FromUTF8("Déséquilibre au ")) ? 1 : 0;
+        return count;
+    };
+    const auto refresh = [&] {
+        wxCommandEvent click(wxEVT_BUTTON, talIdRefresh);
+        click.SetEventObject(frame->getCageControl());
+        frame->GetEventHandler()->ProcessEvent(click);
+        settle();
+    };
+    ASSERT_FALSE(caisse->getModel().isRed(date));
+    log().clear();
+
+    ASSERT_TRUE(editDebit("2600"));
+    EXPECT_EQ(sale->getMouvements()[0].getValue(), "2600");
+    EXPECT_TRUE(caisse->getModel().isRed(date));
+    for (const auto& child : caisse->getModel().getChildren(date))
+        EXPECT_TRUE(caisse->getModel().isRed(child.get()));
+    EXPECT_EQ(imbalanceNotices(), 1u) << logText();
+    refresh();
+    refresh();
+    EXPECT_EQ(imbalanceNotices(), 1u) << logText();
+
+    // Balanced again: black at once.
+    date = openEntry(caisse, sale);
+    ASSERT_TRUE(editDebit("2500"));
+    EXPECT_FALSE(caisse->getModel().isRed(date));
+    EXPECT_EQ(imbalanceNotices(), 1u);
+}
+
+// In a book kept without decimals (the franc CFA), an amount with a decimal
+// that is not zero is refused where it is typed, naming the book's precision:
+// the voucher form's cell and the journal page's amount cell keep what they held.
+TEST_F(talMainWindowFiguresTest, AnAmountFinerThanTheBookIsRefusedWhereItIsTyped)
+{
+    talDocument* doc = open(copyFixture());
+    ASSERT_NE(doc, nullptr) << logText();
+    talFrame* frame = talFrameOf(doc);
+    ASSERT_EQ(talPrecisionDecimale, 0);
+    const wxString refusal = wxString::FromUTF8("le document tient ses montants à 0 décimale");
+
+    auto* form = new talSaisiePieceDlg(frame, frame->getDoc(), false);
+    form->Show();
+    talRunFor(50);
+    wxGrid* grid = form->getGrid();
+    talTypeInCell(grid, 0, TAL_VOUCHER_ACCOUNT, "60");
+    log().clear();
+    talTypeInCell(grid, 0, TAL_VOUCHER_DEBIT, "12 500,50");
+    EXPECT_EQ(grid->GetCellValue(0, TAL_VOUCHER_DEBIT), "");
+    EXPECT_TRUE(log().contains(refusal)) << logText();
+    talTypeInCell(grid, 0, TAL_VOUCHER_DEBIT, "12 500,00");
+    EXPECT_EQ(grid->GetCellValue(0, TAL_VOUCHER_DEBIT), "12 500,00");
+    form->Destroy();
+    settle();
+
+    talJrn* caisse = pageNamed(frame, "Caisse");
+    ASSERT_NE(caisse, nullptr);
+    frame->selectPage(caisse, caisse->getName());
+    caisse->goingToShow(caisse->getName());
+    talArticle* sale = shownEntry(caisse, "Vente du jour");
+    ASSERT_NE(sale, nullptr);
+    talArticleID* date = openEntry(caisse, sale);
+    const wxDataViewItem line = caisse->getArticleModel()->itemOf(caisse->getModel().getChildren(date).front().get());
+    log().clear();
+    EXPECT_FALSE(caisse->getArticleModel()->ChangeValue(wxVariant("2 500,50"), line, 4));
+    EXPECT_EQ(sale->getMouvements()[0].getValue(), "2500");
+    EXPECT_TRUE(log().contains(refusal)) << logText();
+    EXPECT_FALSE(doc->IsModified());
+}
+
+// The settings dialog confirmed unchanged keeps the document's precision, even
+// one the program would not propose; what is typed can be what the book allows.
+TEST_F(talMainWindowFiguresTest, TheSettingsKeepTheDocumentsPrecisionWhenLeftUnchanged)
+{
+    wxString text = getFileContent(talTestDataPath("frame/boulangerie.xml"));
+    ASSERT_EQ(text.Replace("precision_decimale=\"0\"", "precision_decimale=\"6\""), 1u);
+    const wxString xml = tempDir() + "/six-decimales.xml";
+    const wxString path = tempDir() + "/six-decimales.talx";
+    ASSERT_TRUE(wxFFile(xml, "w").Write(text));
+    ASSERT_TRUE(createDocFromXml(xml, path));
+    talDocument* doc = open(path);
+    ASSERT_NE(doc, nullptr) << logText();
+    talFrame* frame = talFrameOf(doc);
+    ASSERT_EQ(talPrecisionDecimale, 6);
+
+    int offered = -1;
+    talDialogScript dialogs;
+    dialogs.handlers = {[&](wxDialog* dialog) {
+        if (auto* settings = dynamic_cast<talFrame::talEnterpriseInfoDialog*>(dialog))
+            offered = settings->precisionField()->GetMax();
+        return wxID_OK;
+    }};
+    frame->clicBtn(talCommandId(frame, "INFO"));
+    settle();
+    EXPECT_EQ(offered, 100);
+    EXPECT_EQ(frame->getExerciceNode()->GetAttribute("precision_decimale"), "6");
+    EXPECT_EQ(talPrecisionDecimale, 6);
 }

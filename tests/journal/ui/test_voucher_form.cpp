@@ -250,7 +250,7 @@ TEST_F(talVoucherFormTest, OkStoresOneEntryInTheChosenJournal)
     EXPECT_EQ(entry.getMouvements()[0].getValue(), "1000");
     EXPECT_EQ(entry.getMouvements()[1].getNumber(), "401");
     EXPECT_EQ(entry.getMouvements()[1].getType(), TAL_MVT_CREDIT);
-    EXPECT_EQ(entry.getMouvements()[1].getValue(), "1000.00");   // the proposed counterpart, as the cell showed it
+    EXPECT_EQ(entry.getMouvements()[1].getValue(), "1000");   // the proposed counterpart, as documents store amounts
     EXPECT_EQ(talUserLastJrn, "Achats");
     EXPECT_TRUE(log().texts(wxLOG_Error).empty());
 }
