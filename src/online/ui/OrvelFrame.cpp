@@ -17,6 +17,7 @@
 #include <wx/stattext.h>
 #include <wx/notebook.h>
 #include <wx/print.h>
+#include <wx/recguard.h>
 #include <wx/ribbon/art.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
@@ -389,19 +390,64 @@ void OrvelFrame::onResize(wxSizeEvent& event)
 
 void OrvelFrame::onColorChange(wxSysColourChangedEvent& event)
 {
-    if (m_ribbon) {
+    if (m_ribbon && m_pendingRibbon == talPendingRibbon::none) {
         // A new ribbon takes the colours of the new appearance.
-        m_sizer->Detach(m_ribbon);
-        m_ribbon->Destroy();
-        m_ribbon = nullptr;
-        if (m_uiText.empty())
-            setupDefaultUI();
-        else
-            setupUI(m_uiText);
+        m_pendingRibbon = talPendingRibbon::freshColours;
+        scheduleRibbon();
     }
     if (wxWebView* view = getCurrentWebview())
         view->Reload();
     event.Skip();
+}
+
+void OrvelFrame::showDescription(const wxString& text)
+{
+    if (m_pendingRibbon == talPendingRibbon::description ? text == m_pendingText : text == m_uiText)
+        return;   // that ribbon is built, or about to be
+    m_pendingRibbon = talPendingRibbon::description;
+    m_pendingText = text;
+    scheduleRibbon();
+}
+
+void OrvelFrame::scheduleRibbon()
+{
+    if (m_ribbonCallQueued)
+        return;
+    m_ribbonCallQueued = true;
+    // Never under the control that asked for it: its handler is still running.
+    CallAfter(&OrvelFrame::buildPendingRibbon);
+}
+
+void OrvelFrame::buildPendingRibbon()
+{
+    m_ribbonCallQueued = false;
+    if (m_runningCommands > 0)
+        return;   // the command's end schedules it again
+    const talPendingRibbon pending = m_pendingRibbon;
+    m_pendingRibbon = talPendingRibbon::none;
+    switch (pending) {
+    case talPendingRibbon::none:
+        return;
+    case talPendingRibbon::freshColours:
+        if (m_ribbon) {
+            m_sizer->Detach(m_ribbon);
+            m_ribbon->Destroy();
+            m_ribbon = nullptr;
+        }
+        if (m_uiText.empty())
+            setupDefaultUI();
+        else
+            setupUI(m_uiText);
+        return;
+    case talPendingRibbon::description: {
+        wxXmlDocument doc;
+        wxStringInputStream in(m_pendingText);
+        if (doc.Load(in) && setupUI(doc.GetRoot()))
+            m_uiText = m_pendingText;
+        m_pendingText.clear();
+        return;
+    }
+    }
 }
 
 // ---------------------------------------------------------------- commands
@@ -426,7 +472,17 @@ void OrvelFrame::clicBtn(int id)
     const wxString command = talSIdLookup(m_commands, id);
     if (command.empty())
         return;
-    const wxString label = talSIdLookup(m_labels, id);
+    {
+        // A command of the window is running: the ribbon stays as it is meanwhile.
+        wxRecursionGuard running(m_runningCommands);
+        runCommand(command, talSIdLookup(m_labels, id));
+    }
+    if (m_runningCommands == 0 && m_pendingRibbon != talPendingRibbon::none)
+        scheduleRibbon();
+}
+
+void OrvelFrame::runCommand(const wxString& command, const wxString& label)
+{
     using A = talShellAction;
     switch (talClassifyShellCommand(command)) {
     case A::none: break;
@@ -687,15 +743,9 @@ void OrvelFrame::onScriptResult(wxWebViewEvent& event)
 void OrvelFrame::onAfterDownload(const wxString& path, const wxString& content)
 {
     switch (talDownloadKindOf(path)) {
-    case talDownloadKind::clientDescription: {
-        if (content == m_uiText)
-            return;   // the ribbon is built from it already
-        wxXmlDocument doc;
-        wxStringInputStream in(content);
-        if (doc.Load(in) && setupUI(doc.GetRoot()))
-            m_uiText = content;
+    case talDownloadKind::clientDescription:
+        showDescription(content);
         return;
-    }
     case talDownloadKind::ticketPreview: {
         auto* preview = new wxPrintPreview(new TicketPrintout(content), new TicketPrintout(content));
         auto* frame = new wxPreviewFrame(preview, this, L"Aperçu du ticket", wxDefaultPosition, wxDefaultSize,

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <wx/frame.h>
+#include <wx/recguard.h>
 #include <wx/string.h>
 
 #include "ribbon/talSIdMap.h"
@@ -54,6 +55,10 @@ public:
     bool setupUI(const wxXmlNode* root);
     // Builds the ribbon, the hidden menu bar and the command and label maps.
     bool loadUI(const wxXmlNode* ui);
+    // The ribbon of a description that came from the server after the window
+    // opened: built once the event that brought it has returned and no ribbon
+    // command (with its dialogs) is running; until then the latest one waits.
+    void showDescription(const wxString& text);
 
     // Runs the command of an id: a server page ("/..."), a page dialog
     // ("#...") or a keyword; an id without command does nothing.
@@ -125,6 +130,7 @@ private:
     // The same, only when its page is on the server's origin.
     wxWebView* trustedView(wxWebViewEvent& event) const;
     wxWebView* tabOf(void* engineView) const;
+    void runCommand(const wxString& command, const wxString& label);
     void cleanCaches(bool server);
     // Runs a page script in the current tab, or opens a tab on the path when
     // there is none (null then).
@@ -134,6 +140,10 @@ private:
                    wxRibbonButtonBar* bar);
     bool addDropButton(const wxString& label, const wxString& help, int id, const wxBitmap& bitmap,
                        wxRibbonButtonBar* bar);
+    // A ribbon rebuild waiting for the window to be free of ribbon commands.
+    enum class talPendingRibbon { none, description, freshColours };
+    void scheduleRibbon();
+    void buildPendingRibbon();
 
     wxNotebook* m_notebook = nullptr;
     wxBoxSizer* m_sizer = nullptr;
@@ -142,6 +152,10 @@ private:
     wxRibbonBar* m_ribbon = nullptr;
     std::unique_ptr<wxMenuBar> m_menuBar;   // built beside the ribbon, never shown
     wxString m_uiText;
+    wxRecursionGuardFlag m_runningCommands = 0;   // ribbon, menu and key commands on the stack
+    talPendingRibbon m_pendingRibbon = talPendingRibbon::none;
+    wxString m_pendingText;
+    bool m_ribbonCallQueued = false;
     wxString m_downloadFolder;
     std::unique_ptr<talShellDownloads> m_downloads;
 

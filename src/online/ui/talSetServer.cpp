@@ -17,7 +17,7 @@ bool setServer(OrvelFrame* frame, const wxString& fallback)
         return false;
     if (frame) {
         frame->closeAllTabs();
-        frame->setupDefaultUI();
+        frame->showDescription(talDefaultMenuData);
         frame->addTab(wxString(), wxString(), true);
     }
     return true;

@@ -13,6 +13,7 @@
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
+#include <wx/uiaction.h>
 
 #include "online/ui/OrvelFrame.h"
 #include "startup/talStartup.h"
@@ -40,6 +41,50 @@ inline std::vector<int> ribbonIds(wxRibbonBar* ribbon)
         }
     }
     return ids;
+}
+
+template <typename T>
+T* talFindChild(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* found = dynamic_cast<T*>(child))
+            return found;
+        if (T* inner = talFindChild<T>(child))
+            return inner;
+    }
+    return nullptr;
+}
+
+// The user clicks the ribbon button of that label: the button bar's event, or
+// with the mouse (through the X test extension) when `byMouse`, so the bar's
+// own handling of the click runs around the command.
+inline void talClickRibbon(OrvelFrame* frame, const wxString& label, bool byMouse = false)
+{
+    wxRibbonBar* ribbon = frame->getRibbon();
+    for (size_t p = 0; ribbon && p < ribbon->GetPageCount(); ++p) {
+        wxRibbonButtonBar* bar = talFindChild<wxRibbonButtonBar>(ribbon->GetPage(p));
+        for (size_t b = 0; bar && b < bar->GetButtonCount(); ++b) {
+            const int id = bar->GetItemId(bar->GetItem(b));
+            if (talSIdLookup(frame->getLabelMap(), id) != label)
+                continue;
+            if (!byMouse) {
+                wxRibbonButtonBarEvent click(wxEVT_RIBBONBUTTONBAR_CLICKED, id, bar, bar->GetItem(b));
+                click.SetEventObject(bar);
+                bar->ProcessWindowEvent(click);
+                return;
+            }
+            ribbon->SetActivePage(p);
+            frame->Raise();
+            talRunFor(300);
+            const wxPoint at = bar->ClientToScreen(bar->GetItemRect(id).GetPosition() + wxPoint(8, 8));
+            wxUIActionSimulator user;
+            user.MouseMove(at);
+            talRunFor(100);
+            user.MouseClick();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no ribbon button " << label;
 }
 
 // The web shell against a stand-in server; each test serves its own

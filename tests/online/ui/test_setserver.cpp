@@ -21,6 +21,7 @@
 #include "talStandInServer.h"
 #include "talTestEnv.h"
 #include "talUiWait.h"
+#include "talWebShellFixture.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ std::string description(const char* pageLabel)
 {
     return std::string("<client><main><ui><page ui='x' label='") + pageLabel +
            "' img='new'><panel label='P'><button label='a' img='new' sid='/a'/>"
-           "<button label='b' img='new' sid='/b'/></panel></page></ui></main></client>";
+           "<button label='Serveur' img='new' sid='CHANGE_SERVER'/></panel></page></ui></main></client>";
 }
 
 // The texts a dialog shows, one per line.
@@ -124,7 +125,7 @@ TEST_F(talSetServerTest, ANewServerBringsItsRibbonAndItsStartPage)
 
     EXPECT_EQ(talServerAddress, second.address());
     EXPECT_EQ(wxConfigBase::Get()->Read("server", ""), second.address());
-    EXPECT_EQ(pageLabel(), "Second");
+    EXPECT_TRUE(talRunUntil([&] { return pageLabel() == "Second"; }));
     ASSERT_EQ(frame->getNotebook()->GetPageCount(), 1u);
     EXPECT_TRUE(talRunUntil([&] { return frame->getNotebook()->GetPageText(0) == "Deux"; }));
     EXPECT_EQ(frame->getCurrentWebview()->GetCurrentURL(), second.address() + "/");
@@ -146,4 +147,22 @@ TEST_F(talSetServerTest, AServerThatDoesNotAnswerLeavesEverythingAsItWas)
     EXPECT_FALSE(setServer(frame, talServerAddress));
     EXPECT_EQ(talServerAddress, first.address());
     EXPECT_EQ(frame->getNotebook()->GetPageCount(), 1u);
+}
+
+TEST_F(talSetServerTest, TheServerButtonBringsTheNewServersRibbonAndTheShellGoesOn)
+{
+    frame->Show();
+    answer.entries.push_back(second.address());
+    talClickRibbon(frame, "Serveur", true);
+    ASSERT_TRUE(talRunUntil([&] { return pageLabel() == "Second"; }));
+    EXPECT_EQ(talServerAddress, second.address());
+    EXPECT_TRUE(talRunUntil([&] { return frame->getNotebook()->GetPageText(0) == "Deux"; }));
+    EXPECT_EQ(frame->getNotebook()->GetPageCount(), 1u);
+
+    // The new ribbon's own button takes the user back.
+    answer.entries.push_back(first.address());
+    talClickRibbon(frame, "Serveur", true);
+    ASSERT_TRUE(talRunUntil([&] { return pageLabel() == "Premier"; }));
+    EXPECT_EQ(talServerAddress, first.address());
+    EXPECT_EQ(answer.asked.size(), 2u);
 }

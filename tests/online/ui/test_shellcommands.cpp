@@ -81,18 +81,6 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
-template <typename T>
-T* findChild(wxWindow* window)
-{
-    for (wxWindow* child : window->GetChildren()) {
-        if (auto* found = dynamic_cast<T*>(child))
-            return found;
-        if (T* inner = findChild<T>(child))
-            return inner;
-    }
-    return nullptr;
-}
-
 class talShellCommandsTest : public talWebShellTest {
 protected:
     void SetUp() override
@@ -123,22 +111,7 @@ protected:
     }
 
     // The user clicks the ribbon button of that label.
-    void clickRibbon(const wxString& label)
-    {
-        for (size_t p = 0; p < frame->getRibbon()->GetPageCount(); ++p) {
-            wxRibbonButtonBar* bar = findChild<wxRibbonButtonBar>(frame->getRibbon()->GetPage(p));
-            for (size_t b = 0; bar && b < bar->GetButtonCount(); ++b) {
-                const int id = bar->GetItemId(bar->GetItem(b));
-                if (talSIdLookup(frame->getLabelMap(), id) != label)
-                    continue;
-                wxRibbonButtonBarEvent click(wxEVT_RIBBONBUTTONBAR_CLICKED, id, bar, bar->GetItem(b));
-                click.SetEventObject(bar);
-                bar->ProcessWindowEvent(click);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no ribbon button " << label;
-    }
+    void clickRibbon(const wxString& label, bool byMouse = false) { talClickRibbon(frame, label, byMouse); }
     // The user presses the key of that accelerator id.
     void pressKey(int id)
     {
@@ -232,6 +205,23 @@ TEST_F(talShellCommandsTest, OnlyTheServersPagesCanSendADescription)
 
     view->LoadURL(server.address() + "/poste");
     EXPECT_TRUE(talRunUntil([&] { return ribbonPageLabel() == "Propre"; }));
+}
+
+TEST_F(talShellCommandsTest, ADescriptionSentWhileARibbonDialogIsOpenWaitsForIt)
+{
+    server.answer("/poste", {200, "text/html", postingPage(description("Nouvelle"))});
+    startAndLoad();
+    dialogs.answers.push_back([&](wxDialog*) {
+        // The page sends its ribbon while the user is choosing a file.
+        frame->getCurrentWebview()->LoadURL(server.address() + "/poste");
+        EXPECT_TRUE(talRunUntil([&] { return tabText() == "Poste"; }));
+        talRunFor(1000);
+        EXPECT_EQ(ribbonPageLabel(), "Ventes");
+        return wxID_CANCEL;
+    });
+    clickRibbon("PDF", true);
+    ASSERT_TRUE(talRunUntil([&] { return ribbonPageLabel() == "Nouvelle"; }));
+    EXPECT_EQ(dialogs.asked, std::vector<wxString>{"Exporter en PDF: Export.pdf"});
 }
 
 TEST_F(talShellCommandsTest, PrintPdfWritesTheCurrentPageAsAPdfFile)
@@ -346,8 +336,8 @@ TEST_F(talShellCommandsTest, LanguageAndBackupSettingsAreStored)
 
     wxString shownText;
     dialogs.answers.push_back([&](wxDialog* dialog) {
-        findChild<wxSpinCtrlDouble>(dialog)->SetValue(6);
-        findChild<wxDirPickerCtrl>(dialog)->SetPath(tempDir());
+        talFindChild<wxSpinCtrlDouble>(dialog)->SetValue(6);
+        talFindChild<wxDirPickerCtrl>(dialog)->SetPath(tempDir());
         for (wxWindow* child : dialog->GetChildren()) {
             if (auto* text = dynamic_cast<wxStaticText*>(child))
                 shownText += text->GetLabel() + "\n";
@@ -363,7 +353,7 @@ TEST_F(talShellCommandsTest, LanguageAndBackupSettingsAreStored)
     EXPECT_EQ(dialogs.asked.back(), "Sauvegarde automatique");
 
     dialogs.answers.push_back([](wxDialog* dialog) {
-        findChild<wxSpinCtrlDouble>(dialog)->SetValue(2);
+        talFindChild<wxSpinCtrlDouble>(dialog)->SetValue(2);
         return wxID_CANCEL;
     });
     frame->configBackup();

@@ -192,7 +192,9 @@ TEST_F(talWebShellWindowTest, AColourChangeRebuildsTheRibbonWithFreshIds)
 
     wxSysColourChangedEvent change;
     change.SetEventObject(frame);
+    wxWeakRef<wxRibbonBar> gone(before);
     frame->ProcessWindowEvent(change);
+    ASSERT_TRUE(talRunUntil([&] { return !gone && frame->getRibbon(); }));
 
     wxRibbonBar* after = frame->getRibbon();
     ASSERT_TRUE(after);
