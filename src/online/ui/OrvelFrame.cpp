@@ -1,5 +1,7 @@
 #include "online/ui/OrvelFrame.h"
 
+#include <map>
+
 #include <webkit2/webkit2.h>
 
 #include <wx/accel.h>
@@ -37,6 +39,7 @@
 #include "page/ui/talPdfExport.h"
 #include "ribbon/ui/wxRibbonMetroArtProvider.h"
 #include "online/talClientUI.h"
+#include "online/talClientXml.h"
 #include "online/talServer.h"
 #include "online/talShellCommands.h"
 #include "online/talShellHooks.h"
@@ -236,13 +239,8 @@ bool OrvelFrame::setupDefaultUI()
 bool OrvelFrame::setupUI(const wxString& text)
 {
     wxXmlDocument doc;
-    bool parsed;
-    {
-        wxLogNull quiet;   // reported below in the program's words
-        wxStringInputStream in(text);
-        parsed = !text.empty() && doc.Load(in);
-    }
-    if (!parsed) {
+    // An empty or malformed text is reported below in the program's words.
+    if (text.empty() || !talReadClientXml(text, doc, false)) {
         wxLogError("%s", "E4558 Noeud invailde");
         return false;
     }
@@ -278,7 +276,7 @@ bool OrvelFrame::addDropButton(const wxString& label, const wxString& help, int 
 
 bool OrvelFrame::loadUI(const wxXmlNode* ui)
 {
-    if (!ui)
+    if (!ui || !talClientUIWithinLimit(ui))
         return false;
     wxWindowUpdateLocker frozen(this);
     if (!m_ribbon) {
@@ -288,11 +286,13 @@ bool OrvelFrame::loadUI(const wxXmlNode* ui)
     } else {
         m_ribbon->ClearPages();
     }
-    // The entries of earlier builds would point at controls that are gone.
+    // The entries of earlier builds would point at controls that are gone;
+    // their ids serve the new ribbon.
     eraseRibbonIds(m_commands);
     eraseRibbonIds(m_labels);
+    m_ribbonIds.release();
 
-    const talClientUIPlan plan = talClientUIPlan::read(ui);
+    const talClientUIPlan plan = talClientUIPlan::read(ui, m_ribbonIds);
     if (plan.hasApp)
         talAppName = plan.app;
     for (const talClientMapEntry& entry : plan.entries) {
@@ -301,20 +301,28 @@ bool OrvelFrame::loadUI(const wxXmlNode* ui)
             m_labels[entry.id] = entry.label;
     }
 
+    // Each picture is read once per build, however many buttons show it.
+    std::map<wxString, wxBitmap> pictures;
+    auto picture = [&pictures](const wxString& name) -> const wxBitmap& {
+        auto found = pictures.find(name);
+        if (found == pictures.end())
+            found = pictures.emplace(name, talGetBitmap(name)).first;
+        return found->second;
+    };
     for (const talClientPage& page : plan.pages) {
-        auto* ribbonPage = new wxRibbonPage(m_ribbon, wxID_ANY, page.label, talGetBitmap(page.img));
+        auto* ribbonPage = new wxRibbonPage(m_ribbon, wxID_ANY, page.label, picture(page.img));
         for (const talClientPanel& panel : page.panels) {
             long style = wxRIBBON_PANEL_MINIMISE_BUTTON;
             if (panel.extensionButton)
                 style |= wxRIBBON_PANEL_EXT_BUTTON;
-            auto* ribbonPanel = new wxRibbonPanel(ribbonPage, panel.id, panel.label, talGetBitmap(panel.img),
+            auto* ribbonPanel = new wxRibbonPanel(ribbonPage, panel.id, panel.label, picture(panel.img),
                                                   wxDefaultPosition, wxDefaultSize, style);
             auto* bar = new wxRibbonButtonBar(ribbonPanel);
             for (const talClientButton& button : panel.buttons) {
                 if (button.dropDown)
-                    addDropButton(button.label, wxString(), button.id, talGetBitmap(button.img), bar);
+                    addDropButton(button.label, wxString(), button.id, picture(button.img), bar);
                 else
-                    addButton(button.label, wxString(), button.id, talGetBitmap(button.img), bar);
+                    addButton(button.label, wxString(), button.id, picture(button.img), bar);
             }
         }
     }
@@ -327,7 +335,7 @@ bool OrvelFrame::loadUI(const wxXmlNode* ui)
             auto* subMenu = new wxMenu(sub.title);
             for (const talClientMenuItem& item : sub.items) {
                 auto* menuItem = new wxMenuItem(subMenu, item.id, item.label, wxString());
-                menuItem->SetBitmap(talGetBitmap(item.img));
+                menuItem->SetBitmap(picture(item.img));
                 subMenu->Append(menuItem);
             }
             pageMenu->AppendSubMenu(subMenu, sub.label);
@@ -441,8 +449,7 @@ void OrvelFrame::buildPendingRibbon()
         return;
     case talPendingRibbon::description: {
         wxXmlDocument doc;
-        wxStringInputStream in(m_pendingText);
-        if (doc.Load(in) && setupUI(doc.GetRoot()))
+        if (talReadClientXml(m_pendingText, doc, true) && setupUI(doc.GetRoot()))
             m_uiText = m_pendingText;
         m_pendingText.clear();
         return;

@@ -10,6 +10,7 @@
 #include <wx/recguard.h>
 #include <wx/string.h>
 
+#include "ribbon/talButtonIds.h"
 #include "ribbon/talSIdMap.h"
 
 class talShellDownloads;
@@ -149,6 +150,7 @@ private:
     wxBoxSizer* m_sizer = nullptr;
     talSIdMap m_commands;
     talSIdMap m_labels;
+    talButtonIds m_ribbonIds;   // the ids of the ribbon shown
     wxRibbonBar* m_ribbon = nullptr;
     std::unique_ptr<wxMenuBar> m_menuBar;   // built beside the ribbon, never shown
     wxString m_uiText;

@@ -75,7 +75,7 @@ const wxImage& TicketPrintout::logo(const wxString& path)
         return m_logo;
     m_logoFetched = true;
     const talHttpResponse response =
-        talHttpGet(talGetFullServerAdress(wxString()) + "/" + path, talHttpLimits{5, 10});
+        talHttpGet(talGetFullServerAdress(wxString()) + "/" + path, talHttpLimits{5, 10, talMaxLogoBytes});
     if (response.failed || response.status != 200 || response.body.size() > talMaxLogoBytes)
         return m_logo;
     const wxBitmapType type = pictureType(response.body);

@@ -12,3 +12,6 @@ class OrvelFrame;
 // opens on the server's start page; true.
 // Otherwise the previous server stays in use; false.
 bool setServer(OrvelFrame* frame, const wxString& fallback);
+
+// What the wait window says while the server at that address is asked for its description.
+wxString talServerWaitMessage(const wxString& address);

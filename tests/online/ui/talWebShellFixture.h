@@ -13,8 +13,11 @@
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
+#include <wx/progdlg.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include "core/talGlobals.h"
 #include "online/ui/OrvelFrame.h"
 #include "startup/talStartup.h"
 #include "startup/ui/talStartupSteps.h"
@@ -86,6 +89,50 @@ inline void talClickRibbon(OrvelFrame* frame, const wxString& label, bool byMous
     }
     ADD_FAILURE() << "no ribbon button " << label;
 }
+
+// Nested levels of elements, `levels` deep, in a client element.
+inline std::string talDeepXml(size_t levels)
+{
+    std::string text = "<client>";
+    text.reserve(levels * 7 + 20);
+    for (size_t i = 0; i < levels; ++i)
+        text += "<a>";
+    for (size_t i = 0; i < levels; ++i)
+        text += "</a>";
+    return text + "</client>";
+}
+
+// Watches, while a command runs, for the wait window of a fetch: the user
+// presses its "Annuler" as soon as it shows. The watch itself runs only when
+// the window goes on handling events during the fetch.
+class talWaitWindowWatch {
+public:
+    talWaitWindowWatch()
+    {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { look(); });
+        m_timer.Start(100);
+    }
+    int looks = 0;          // how often the watch ran
+    bool cancelled = false;
+    wxString message;       // what the wait window said
+
+private:
+    void look()
+    {
+        ++looks;
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* wait = dynamic_cast<wxGenericProgressDialog*>(window);
+            if (!wait || !wait->IsShown() || cancelled)
+                continue;
+            message = wait->GetMessage();
+            wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+            cancel.SetEventObject(wait);
+            wait->ProcessWindowEvent(cancel);
+            cancelled = true;
+        }
+    }
+    wxTimer m_timer;
+};
 
 // The web shell against a stand-in server; each test serves its own
 // description and pages before it starts the shell.

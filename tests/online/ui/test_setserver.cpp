@@ -166,3 +166,71 @@ TEST_F(talSetServerTest, TheServerButtonBringsTheNewServersRibbonAndTheShellGoes
     EXPECT_EQ(talServerAddress, first.address());
     EXPECT_EQ(answer.asked.size(), 2u);
 }
+
+// A server that plays foul behind the address the user types: the shell stays
+// alive and responsive, on the server it had, and says why.
+struct talHostileServerCase {
+    const char* name;
+    talStandInServer::Answer description;   // what the new server answers for its description
+    const wchar_t* told;                    // a message the user reads, at error or message level
+};
+
+class talHostileServerTest : public talSetServerTest, public ::testing::WithParamInterface<talHostileServerCase> {};
+
+TEST_P(talHostileServerTest, TheShellKeepsItsServerAndSaysWhy)
+{
+    const talHostileServerCase& c = GetParam();
+    talStandInServer::Answer description = c.description;
+    if (description.status == 302)   // the same machine by another name is another site
+        description = talStandInServer::redirect("http://localhost:" + std::to_string(first.port()) +
+                                                 "/default/fr/client-c.xml");
+    second.answer("/default/fr/client-c.xml", description);
+    frame->Show();
+    talWaitWindowWatch watch;
+    answer.entries.push_back(second.address());
+    const wxStopWatch took;
+    talClickRibbon(frame, "Serveur", true);
+    ASSERT_TRUE(talRunUntil([&] { return log().contains("Impossible de se connecter") || pageLabel() != "Premier"; },
+                            90000));
+    talRunFor(300);
+    EXPECT_LT(took.Time(), 20000);
+
+    EXPECT_EQ(talServerAddress, first.address());
+    EXPECT_EQ(pageLabel(), "Premier");
+    EXPECT_TRUE(log().has("Impossible de se connecter au serveur \"" + second.address() + "\".", wxLOG_Message));
+    if (c.told)
+        EXPECT_TRUE(log().contains(wxString(c.told))) << log().texts().front();
+    EXPECT_GT(watch.looks, 0);
+    if (c.description.silent) {
+        EXPECT_TRUE(watch.cancelled);
+        EXPECT_EQ(watch.message, wxString::FromUTF8("Connexion au serveur « ") + second.address() +
+                                     wxString::FromUTF8(" » en cours…"));
+    }
+    // The shell goes on: its button still works.
+    answer.entries.push_back("(cancel)");
+    talClickRibbon(frame, "Serveur", true);
+    EXPECT_TRUE(talRunUntil([&] { return answer.entries.empty(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, talHostileServerTest,
+    ::testing::Values(
+        talHostileServerCase{"NeverAnswers", {200, "text/xml", "", true}, nullptr},
+        talHostileServerCase{"DeepDescription",
+                             {200, "text/xml", talDeepXml(140000)},
+                             L"Le document est imbriqué sur plus de 1000 niveaux : il n'est pas lu."},
+        talHostileServerCase{"EndlessDescription",
+                             {200, "text/xml", "<client>", false, "", "<main><ui/></main>"},
+                             L"la réponse dépasse 1024 Ko"},
+        talHostileServerCase{"RedirectToAnotherHost", {302}, L"redirection refusée vers http://localhost:"}),
+    [](const ::testing::TestParamInfo<talHostileServerCase>& info) { return std::string(info.param.name); });
+
+TEST_F(talSetServerTest, AServerOnThisMachineTypedWithoutSchemeIsReachedOverHttp)
+{
+    const wxString typed = wxString::Format("127.0.0.1:%d", second.port());
+    answer.entries.push_back(typed);
+    EXPECT_TRUE(setServer(frame, talServerAddress));
+    EXPECT_EQ(talServerAddress, typed);
+    EXPECT_TRUE(talRunUntil([&] { return pageLabel() == "Second"; }));
+    EXPECT_TRUE(talRunUntil([&] { return frame->getNotebook()->GetPageText(0) == "Deux"; }));
+}

@@ -359,3 +359,71 @@ TEST_F(talShellCommandsTest, LanguageAndBackupSettingsAreStored)
     frame->configBackup();
     EXPECT_EQ(talBackupTime, 6.0);
 }
+
+// What a page sends that no description could be: the shell reads it within
+// bounds, says why it is refused, and goes on with its ribbon.
+struct talPageTextCase {
+    const char* name;
+    const char* script;      // run in the server's page
+    const wchar_t* told;     // a fragment of the error the user reads
+};
+
+class talPageTextTest : public talShellCommandsTest, public ::testing::WithParamInterface<talPageTextCase> {};
+
+TEST_P(talPageTextTest, IsRefusedAtOnceAndTheRibbonStays)
+{
+    startAndLoad();
+    const wxStopWatch took;
+    frame->getCurrentWebview()->RunScriptAsync(GetParam().script);
+    ASSERT_TRUE(talRunUntil([&] { return log().contains(GetParam().told); }, 60000)) << GetParam().name;
+    EXPECT_LT(took.Time(), 10000);
+    EXPECT_EQ(ribbonPageLabel(), "Ventes");
+
+    frame->getCurrentWebview()->RunScriptAsync("window.wx_msg.postMessage(" +
+                                               talJsStringLiteral(wxString(description("Suivante"))) + ");");
+    EXPECT_TRUE(talRunUntil([&] { return ribbonPageLabel() == "Suivante"; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, talPageTextTest,
+    ::testing::Values(
+        talPageTextCase{"DeepMessage",
+                        "window.wx_msg.postMessage('<client>' + '<a>'.repeat(140000) + '</a>'.repeat(140000) + "
+                        "'</client>');",
+                        L"Le document est imbriqué sur plus de 1000 niveaux"},
+        talPageTextCase{"LargeMessage",
+                        "window.wx_msg.postMessage('<client>' + 'x\\n'.repeat(2500000) + '</client>');",
+                        L"dépasse 1024 Ko"},
+        talPageTextCase{"LargeResult", "'<client>' + 'x\\n'.repeat(2500000) + '</client>'", L"dépasse 1024 Ko"}),
+    [](const ::testing::TestParamInfo<talPageTextCase>& info) { return std::string(info.param.name); });
+
+TEST_F(talShellCommandsTest, AHundredRibbonsSentByAPageUseTheSameIds)
+{
+    // Each ribbon has 8 panels of 15 buttons: 128 ids, a hundred ribbons
+    // more than the toolkit's ids above 20000.
+    server.answer("/ribbons", {200, "text/html",
+                               "<html><head><title>Rubans</title><script>"
+                               "function send(i) { var p = '';"
+                               "  for (var n = 0; n < 8; n++) { p += \"<panel label='P\" + n + \"'>\";"
+                               "    for (var k = 0; k < 15; k++) p += \"<button label='b\" + n + '-' + k + "
+                               "\"' img='new' sid='/b\" + k + \"'/>\";"
+                               "    p += '</panel>'; }"
+                               "  window.wx_msg.postMessage(\"<client><main><ui><page ui='x' label='R\" + i + "
+                               "\"' img='new'>\" + p + \"</page></ui></main></client>\"); }"
+                               "</script></head><body>x</body></html>"});
+    startAndLoad();
+    frame->getCurrentWebview()->LoadURL(server.address() + "/ribbons");
+    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Rubans"; }));
+    std::vector<int> first;
+    for (int i = 1; i <= 100; ++i) {
+        frame->getCurrentWebview()->RunScriptAsync(wxString::Format("send(%d);", i));
+        ASSERT_TRUE(talRunUntil([&] { return ribbonPageLabel() == wxString::Format("R%d", i); })) << i;
+        if (i == 1)
+            first = ribbonIds(frame->getRibbon());
+    }
+    EXPECT_EQ(first.size(), 128u);
+    EXPECT_EQ(first.front(), 20001);
+    EXPECT_EQ(ribbonIds(frame->getRibbon()), first);
+    EXPECT_EQ(talNextButtonId, 20128);
+    EXPECT_EQ(talSIdLookup(frame->getCommandMap(), first.back()), "/b14");
+}
