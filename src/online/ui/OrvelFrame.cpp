@@ -46,6 +46,7 @@
 #include "online/talShellScripts.h"
 #include "online/ui/TicketPrintout.h"
 #include "online/ui/talOnlineImages.h"
+#include "online/ui/talPageBridge.h"
 #include "online/ui/talSetServer.h"
 #include "online/ui/talShellDownloads.h"
 #include "online/ui/talWebViewWindows.h"
@@ -160,7 +161,7 @@ bool OrvelFrame::openTab(wxWebView* view, const wxString& url, const wxString& t
     view->SetUserAgent(talUserAgent);
     talRouteNewWindows(view);
     if (bridge)
-        view->AddScriptMessageHandler("wx_msg");
+        talAddPageBridge(view);
     m_notebook->AddPage(view, title.empty() ? talAppName : title, true);
     view->LoadURL(target);
     return true;

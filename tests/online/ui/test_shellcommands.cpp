@@ -224,6 +224,35 @@ TEST_F(talShellCommandsTest, ADescriptionSentWhileARibbonDialogIsOpenWaitsForIt)
     EXPECT_EQ(dialogs.asked, std::vector<wxString>{"Exporter en PDF: Export.pdf"});
 }
 
+TEST_F(talShellCommandsTest, AFrameOfAnotherSiteInTheServersPageCannotSendADescription)
+{
+    // Another port, and the server's own machine by another name: two other sites.
+    talStandInServer other;
+    const std::string frameScript = "<script>var d = " +
+                                    std::string(talJsStringLiteral(wxString(description("Cadre"))).utf8_str()) +
+                                    "; try { window.wx_msg.postMessage(d); } catch (e) {}"
+                                    " try { window.webkit.messageHandlers.wx_msg.postMessage(d); } catch (e) {}"
+                                    " try { top.postMessage({talliroBridge: d}, '*'); } catch (e) {}"
+                                    " document.title = 'sent';</script>";
+    other.answer("/cadre", {200, "text/html", "<html><body>" + frameScript + "</body></html>"});
+    server.answer("/cadre", {200, "text/html", "<html><body>" + frameScript + "</body></html>"});
+    const std::string byName = "http://localhost:" + std::to_string(server.port()) + "/cadre";
+    server.answer("/page", {200, "text/html",
+                            "<html><head><title>Cadres</title></head><body><iframe src='" +
+                                std::string(other.address().utf8_str()) + "/cadre'></iframe><iframe src='" + byName +
+                                "'></iframe></body></html>"});
+    startAndLoad();
+    frame->getCurrentWebview()->LoadURL(server.address() + "/page");
+    ASSERT_TRUE(talRunUntil([&] { return other.requestedPaths().size() == 1 && requests("/cadre") == 1; }));
+    talRunFor(1500);
+    EXPECT_EQ(ribbonPageLabel(), "Ventes");
+
+    // The page of the main frame still can.
+    frame->getCurrentWebview()->RunScriptAsync("window.wx_msg.postMessage(" +
+                                               talJsStringLiteral(wxString(description("Principal"))) + ");");
+    EXPECT_TRUE(talRunUntil([&] { return ribbonPageLabel() == "Principal"; }));
+}
+
 TEST_F(talShellCommandsTest, PrintPdfWritesTheCurrentPageAsAPdfFile)
 {
     startAndLoad();
