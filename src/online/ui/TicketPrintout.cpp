@@ -20,19 +20,6 @@ constexpr int pageWidth = 259;
 constexpr int g = 2;           // extra height of rows and totals
 constexpr int module = 3;      // side of one QR module
 
-// A logo is a picture of a shop, not a file of any size or kind.
-constexpr size_t talMaxLogoBytes = 2 * 1024 * 1024;
-constexpr int talMaxLogoSide = 4096;
-
-wxBitmapType pictureType(const std::string& bytes)
-{
-    if (bytes.size() >= 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0)
-        return wxBITMAP_TYPE_PNG;
-    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xff\xd8\xff") == 0)
-        return wxBITMAP_TYPE_JPEG;
-    return wxBITMAP_TYPE_INVALID;
-}
-
 void columnRules(wxDC& dc, int y, int height)
 {
     for (int x : {0, 3 * u, 4 * u, 5 * u, 6 * u})
@@ -76,19 +63,21 @@ const wxImage& TicketPrintout::logo(const wxString& path)
     m_logoFetched = true;
     const talHttpResponse response =
         talHttpGet(talGetFullServerAdress(wxString()) + "/" + path, talHttpLimits{5, 10, talMaxLogoBytes});
-    if (response.failed || response.status != 200 || response.body.size() > talMaxLogoBytes)
+    if (response.failed || response.status != 200)
         return m_logo;
-    const wxBitmapType type = pictureType(response.body);
-    if (type == wxBITMAP_TYPE_INVALID)
+    // The size the header gives is checked before a single pixel is decoded.
+    const talLogoHeader header = talReadLogoHeader(response.body);
+    if (header.kind == talLogoKind::none || header.width <= 0 || header.height <= 0 ||
+        header.width > talMaxLogoSide || header.height > talMaxLogoSide)
         return m_logo;
     wxMemoryInputStream bytes(response.body.data(), response.body.size());
     wxImage image;
     {
         wxLogNull quiet;   // a ticket without its logo is still a ticket
-        if (!image.LoadFile(bytes, type))
+        if (!image.LoadFile(bytes, header.kind == talLogoKind::png ? wxBITMAP_TYPE_PNG : wxBITMAP_TYPE_JPEG))
             return m_logo;
     }
-    if (image.GetWidth() <= talMaxLogoSide && image.GetHeight() <= talMaxLogoSide && image.GetHeight() > 0)
+    if (image.GetWidth() == header.width && image.GetHeight() == header.height)
         m_logo = image;
     return m_logo;
 }

@@ -175,6 +175,12 @@ struct talHostileServerCase {
     const wchar_t* told;                    // a message the user reads, at error or message level
 };
 
+void PrintTo(const talHostileServerCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+
 class talHostileServerTest : public talSetServerTest, public ::testing::WithParamInterface<talHostileServerCase> {};
 
 TEST_P(talHostileServerTest, TheShellKeepsItsServerAndSaysWhy)

@@ -397,6 +397,12 @@ struct talPageTextCase {
     const wchar_t* told;     // a fragment of the error the user reads
 };
 
+void PrintTo(const talPageTextCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+
 class talPageTextTest : public talShellCommandsTest, public ::testing::WithParamInterface<talPageTextCase> {};
 
 TEST_P(talPageTextTest, IsRefusedAtOnceAndTheRibbonStays)

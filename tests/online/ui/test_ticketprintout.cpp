@@ -5,10 +5,13 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/stopwatch.h>
 #include <wx/utils.h>
 
 #include "core/talGlobals.h"
 #include "online/ui/TicketPrintout.h"
+#include "talAllocatedBytes.h"
+#include "talPictureBytes.h"
 #include "talScreenCapture.h"
 #include "talStandInServer.h"
 #include "talTestEnv.h"
@@ -151,3 +154,40 @@ TEST_F(talTicketPrintoutTest, ATextTooLongForAQrCodePrintsWithoutIt)
     EXPECT_TRUE(drawn.printed);
     EXPECT_TRUE(log().has(L"Le texte du code QR est trop long : le ticket est imprimé sans code QR.", wxLOG_Warning));
 }
+
+// A logo that never ends, or whose header claims a huge picture: the ticket
+// prints at once without it, and nothing is sized from what the server claims.
+struct talHostileLogoCase {
+    const char* name;
+    talStandInServer::Answer logo;
+};
+
+void PrintTo(const talHostileLogoCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+
+class talHostileLogoTest : public talTicketPrintoutTest, public ::testing::WithParamInterface<talHostileLogoCase> {};
+
+TEST_P(talHostileLogoTest, TheTicketPrintsAtOnceWithoutIt)
+{
+    server.answer("/logos/shop.png", GetParam().logo);
+    TicketPrintout withLogo(ticketText({{28, "logos/shop.png"}, {29, "60"}, {6, "42"}}));
+    TicketPrintout none(ticketText({{6, "42"}}));
+    const talAllocatedBytes allocated;
+    const wxStopWatch took;
+    const talDrawn drawn = draw(withLogo);
+    EXPECT_LT(took.Time(), 5000);
+    if (allocated.available())
+        EXPECT_LT(allocated.bytes(), 64u * 1024 * 1024);
+    EXPECT_TRUE(drawn.printed);
+    EXPECT_EQ(darkPixels(drawn.image, 0, kHeight), darkPixels(draw(none).image, 0, kHeight));
+    EXPECT_LT(server.endlessBytesSent(), 16 * 1024 * 1024);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Logos, talHostileLogoTest,
+    ::testing::Values(talHostileLogoCase{"Endless", {200, "image/png", talPngBytes(8, 8, 8), false, "", "\x89PNG...."}},
+                      talHostileLogoCase{"HugeHeader", {200, "image/png", talPngBytes(25000, 25000, 2)}}),
+    [](const ::testing::TestParamInfo<talHostileLogoCase>& info) { return std::string(info.param.name); });
