@@ -166,8 +166,12 @@ void talStandInServer::serve(int client)
         std::string block;
         while (block.size() < 65536)
             block += reply.endless;
-        while (!m_stop && sendAll(client, block))
+        // About 6 MB a second: as a real server over a fast network, and no more
+        // than a test's folder should take before the client gives up.
+        while (!m_stop && sendAll(client, block)) {
             m_endlessSent += static_cast<long long>(block.size());
+            ::usleep(10000);
+        }
     }
     ::shutdown(client, SHUT_WR);
     ::close(client);

@@ -31,8 +31,9 @@ public:
         std::string body;
         bool silent;           // accept the request and never answer (time-out tests)
         std::string headers;   // further header lines, each ending with "\r\n"
-        // When not empty: after the body, this text again and again, with no
-        // length announced, until the client goes away.
+        // When not empty: after the body, this text again and again (blocks of
+        // 64 KB, some 6 MB a second), with no length announced, until the
+        // client goes away.
         std::string endless;
     };
 

@@ -122,8 +122,10 @@ OrvelFrame::OrvelFrame(wxFrame* parent, const wxString& title)
     setupDefaultUI();
     Layout();   // the tab area has its size before the first tab is added
     m_downloadFolder = talShellDownloadFolder();
+    m_downloadLimit = talDownloadLimit;
     m_downloads = std::make_unique<talShellDownloads>(
-        this, [this](void* engineView) { return tabOf(engineView); }, [this] { return m_downloadFolder; });
+        this, [this](void* engineView) { return tabOf(engineView); }, [this] { return m_downloadFolder; },
+        [this] { return m_downloadLimit; });
 }
 
 OrvelFrame::~OrvelFrame() = default;

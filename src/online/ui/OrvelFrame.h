@@ -92,6 +92,8 @@ public:
     // Where downloads are saved (the application's folder in the user's downloads).
     void setDownloadFolder(const wxString& folder) { m_downloadFolder = folder; }
     const wxString& getDownloadFolder() const { return m_downloadFolder; }
+    // The most bytes a download may hold (talDownloadLimit).
+    void setDownloadLimit(unsigned long long bytes) { m_downloadLimit = bytes; }
 
     wxRibbonBar* getRibbon() const { return m_ribbon; }
     wxMenuBar* getHiddenMenuBar() const { return m_menuBar.get(); }
@@ -159,6 +161,7 @@ private:
     wxString m_pendingText;
     bool m_ribbonCallQueued = false;
     wxString m_downloadFolder;
+    unsigned long long m_downloadLimit;
     std::unique_ptr<talShellDownloads> m_downloads;
 
     wxDECLARE_EVENT_TABLE();

@@ -14,6 +14,7 @@
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
 #include <wx/progdlg.h>
+#include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -56,6 +57,18 @@ T* talFindChild(wxWindow* window)
             return inner;
     }
     return nullptr;
+}
+
+// The texts a window shows, one per line.
+inline wxString talStaticTexts(wxWindow* window)
+{
+    wxString texts;
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* text = dynamic_cast<wxStaticText*>(child))
+            texts += text->GetLabel() + "\n";
+        texts += talStaticTexts(child);
+    }
+    return texts;
 }
 
 // The user clicks the ribbon button of that label: the button bar's event, or

@@ -32,18 +32,6 @@ std::string description(const char* pageLabel)
            "<button label='Serveur' img='new' sid='CHANGE_SERVER'/></panel></page></ui></main></client>";
 }
 
-// The texts a dialog shows, one per line.
-wxString staticTexts(wxWindow* window)
-{
-    wxString texts;
-    for (wxWindow* child : window->GetChildren()) {
-        if (auto* text = dynamic_cast<wxStaticText*>(child))
-            texts += text->GetLabel() + "\n";
-        texts += staticTexts(child);
-    }
-    return texts;
-}
-
 // Types an address into the server dialog and presses OK, or cancels it.
 class talServerDialogAnswer : public wxModalDialogHook {
 public:
@@ -62,7 +50,7 @@ protected:
         auto* entry = dynamic_cast<wxTextEntryDialog*>(dialog);
         if (!entry || entries.empty())
             return wxID_CANCEL;
-        asked.push_back({staticTexts(entry), entry->GetTitle(), entry->GetValue()});
+        asked.push_back({talStaticTexts(entry), entry->GetTitle(), entry->GetValue()});
         const wxString typed = entries.front();
         entries.pop_front();
         if (typed == "(cancel)")

@@ -308,6 +308,63 @@ TEST_F(talShellCommandsTest, DownloadsAreSavedInTheShellsFolderAndTicketsPreview
     preview->Destroy();
 }
 
+TEST_F(talShellCommandsTest, ADownloadPastTheLimitIsStoppedAndTheUserToldTheLimit)
+{
+    const auto attachment = [](const char* name) {
+        return std::string("Content-Disposition: attachment; filename=\"") + name + "\"\r\n";
+    };
+    server.answer("/sans-fin", {200, "application/octet-stream", "", false, attachment("sans-fin.bin"), "0123456789"});
+    server.answer("/annonce", {200, "application/octet-stream", std::string(3 * 1024 * 1024, 'x'), false,
+                               attachment("annonce.bin")});
+    startAndLoad();
+    const wxString folder = tempDir() + "/telechargements";
+    frame->setDownloadFolder(folder);
+    frame->setDownloadLimit(1024 * 1024);
+
+    for (const char* name : {"sans-fin", "annonce"}) {
+        const wxString told = wxString::FromUTF8("Le téléchargement de « ") + name +
+                              wxString::FromUTF8(".bin » est arrêté : il dépasse la limite de 1 Mo.");
+        frame->getCurrentWebview()->LoadURL(server.address() + "/" + name);
+        EXPECT_TRUE(talRunUntil([&] { return log().has(told, wxLOG_Error); }, 30000)) << name;
+        talRunFor(300);
+        EXPECT_FALSE(wxFileName::FileExists(folder + "/" + name + ".bin")) << name;
+    }
+    EXPECT_LT(server.endlessBytesSent(), 16 * 1024 * 1024);
+    EXPECT_TRUE(dialogs.asked.empty());   // nothing announced as saved
+}
+
+TEST_F(talShellCommandsTest, ALongDownloadShowsItsProgressAndTheUserMayStopIt)
+{
+    server.answer("/lent", {200, "application/octet-stream", "", false,
+                            "Content-Disposition: attachment; filename=\"lent.bin\"\r\n", "0123456789"});
+    startAndLoad();
+    const wxString folder = tempDir() + "/telechargements";
+    frame->setDownloadFolder(folder);
+    frame->getCurrentWebview()->LoadURL(server.address() + "/lent");
+    wxDialog* progress = nullptr;
+    ASSERT_TRUE(talRunUntil([&] {
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (window->GetLabel() == wxString::FromUTF8("Téléchargement") && window->IsShown())
+                progress = dynamic_cast<wxDialog*>(window);
+        }
+        return progress != nullptr;
+    }));
+    wxWeakRef<wxDialog> shown(progress);
+    EXPECT_TRUE(talRunUntil([&] { return talStaticTexts(progress).Contains(wxString::FromUTF8("lent.bin : ")); }));
+    EXPECT_TRUE(talStaticTexts(progress).Contains(wxString::FromUTF8(" Mo reçus")));
+
+    wxWindow* cancel = progress->FindWindow(wxID_CANCEL);
+    ASSERT_TRUE(cancel);
+    wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+    click.SetEventObject(cancel);
+    cancel->ProcessWindowEvent(click);
+    EXPECT_TRUE(talRunUntil([&] { return !shown; }));
+    talRunFor(500);
+    EXPECT_FALSE(wxFileName::FileExists(folder + "/lent.bin"));
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_TRUE(log().texts(wxLOG_Error).empty());
+}
+
 TEST_F(talShellCommandsTest, CleaningTheCacheRemovesOnlyTheProgramsOwnFolder)
 {
     const wxString cache = tempDir() + "/cache";
