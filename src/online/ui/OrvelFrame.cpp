@@ -86,6 +86,12 @@ std::function<wxString(wxWindow*)> OrvelFrame::choosePdfFile = [](wxWindow* pare
     return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
 };
 
+std::function<bool(wxWindow*, wxPrintout&, bool)> OrvelFrame::printTicket = [](wxWindow* parent, wxPrintout& ticket,
+                                                                              bool prompt) {
+    wxPrinter printer;
+    return printer.Print(parent, &ticket, prompt) || wxPrinter::GetLastError() == wxPRINTER_CANCELLED;
+};
+
 // clang-format off
 wxBEGIN_EVENT_TABLE(OrvelFrame, wxFrame)
     wx__DECLARE_EVT1(TAL_AFTER_DOWNLOAD_EVENT, wxID_ANY, wxCommandEventHandler(OrvelFrame::onAfterDownload))
@@ -765,15 +771,34 @@ void OrvelFrame::onAfterDownload(const wxString& path, const wxString& content)
         frame->Show();
         return;
     }
-    case talDownloadKind::ticketPrint: {
-        wxPrinter printer;
-        TicketPrintout ticket(content);
-        printer.Print(this, &ticket, !ticket.printWithoutDialog());
+    case talDownloadKind::ticketPrint:
+        printTickets(content);
         return;
-    }
     case talDownloadKind::other:
         return;
     }
+}
+
+void OrvelFrame::printTickets(const wxString& content)
+{
+    // One at a time: a ticket that comes while another is printing (its
+    // dialog open) waits for it.
+    m_tickets.push_back(content);
+    if (m_printingTickets)
+        return;
+    m_printingTickets = true;
+    while (!m_tickets.empty()) {
+        TicketPrintout ticket(m_tickets.front());
+        m_tickets.pop_front();
+        const bool prompt = !ticket.printWithoutDialog();
+        // Without a printer, printing without the dialog would wait for one forever.
+        if (!prompt && !talPrinterInstalled())
+            wxLogError("%s", wxString::FromUTF8("Le ticket n'est pas imprimé : aucune imprimante n'est installée sur "
+                                                "cet ordinateur."));
+        else if (!printTicket(this, ticket, prompt))
+            wxLogError("%s", wxString::FromUTF8("L'impression du ticket a échoué."));
+    }
+    m_printingTickets = false;
 }
 
 namespace {
@@ -801,7 +826,7 @@ void OrvelFrame::onAfterDownload(wxCommandEvent& event)
         return;
     }
     const wxString content = getFileContent2(path);
-    wxRemoveFile(path);
+    talRemoveReadBack(path);
     onAfterDownload(path, content);
 }
 

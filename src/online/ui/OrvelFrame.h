@@ -3,6 +3,7 @@
 // web views on the server's web application.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -17,6 +18,7 @@ class talShellDownloads;
 class wxBoxSizer;
 class wxMenuBar;
 class wxNotebook;
+class wxPrintout;
 class wxRibbonBar;
 class wxRibbonBarEvent;
 class wxRibbonButtonBar;
@@ -108,6 +110,9 @@ public:
     // The file the current page is saved to as PDF ("Exporter en PDF"), empty
     // when cancelled. Tests put an answer in its place.
     static std::function<wxString(wxWindow*)> choosePdfFile;
+    // How a ticket goes to paper: the desktop's printer, through the print
+    // dialog when `prompt`; false when printing failed. Tests print into a file.
+    static std::function<bool(wxWindow*, wxPrintout&, bool prompt)> printTicket;
 
 protected:
     void onClicBtn(wxCommandEvent& event);
@@ -134,6 +139,8 @@ private:
     wxWebView* trustedView(wxWebViewEvent& event) const;
     wxWebView* tabOf(void* engineView) const;
     void runCommand(const wxString& command, const wxString& label);
+    // Prints the ticket, after those already waiting.
+    void printTickets(const wxString& content);
     void cleanCaches(bool server);
     // Runs a page script in the current tab, or opens a tab on the path when
     // there is none (null then).
@@ -163,6 +170,8 @@ private:
     wxString m_downloadFolder;
     unsigned long long m_downloadLimit;
     std::unique_ptr<talShellDownloads> m_downloads;
+    std::deque<wxString> m_tickets;   // to print, in the order they came
+    bool m_printingTickets = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -78,6 +78,12 @@ private:
 
 // One download, from its start to its end; the window may be gone by then.
 struct talDownloadJob {
+    talDownloadJob(wxWindow* window, const wxString& folder, unsigned long long limit)
+        : window(window)
+        , folder(folder)
+        , limit(limit)
+    {
+    }
     wxWeakRef<wxWindow> window;
     wxString folder;
     unsigned long long limit;
@@ -129,7 +135,19 @@ gboolean onDecideDestination(WebKitDownload* download, gchar* suggested, gpointe
         webkit_download_cancel(download);
         return TRUE;
     }
-    job->path = talFreeFileName(job->folder, job->name);
+    if (talIsReadBackDownload(job->name)) {
+        // Read and removed at once: it keeps its own name in a folder of its
+        // own, whatever else the server sends under that name meanwhile.
+        const wxString own = talMakeReadBackFolder(job->folder);
+        if (own.empty()) {
+            wxLogError(L"Impossible de créer le dossier de téléchargement %s.", job->folder);
+            webkit_download_cancel(download);
+            return TRUE;
+        }
+        job->path = own + "/" + job->name;
+    } else {
+        job->path = talFreeFileName(job->folder, job->name);
+    }
     webkit_download_set_destination(download, wxFileName::FileNameToURL(wxFileName(job->path)).utf8_str());
     return TRUE;
 }
@@ -193,7 +211,7 @@ void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer dat
         wxLogMessage(L"Téléchargement refusé : la page %s n'est pas une page du serveur.", view->GetCurrentURL());
         return;
     }
-    auto* job = new talDownloadJob{impl->window, impl->folder(), impl->limit()};
+    auto* job = new talDownloadJob(impl->window, impl->folder(), impl->limit());
     g_object_set_data_full(G_OBJECT(download), "talliro-download", job, deleteJob);
     g_signal_connect(download, "decide-destination", G_CALLBACK(onDecideDestination), job);
     g_signal_connect(download, "received-data", G_CALLBACK(onReceivedData), job);

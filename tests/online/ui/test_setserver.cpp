@@ -192,8 +192,9 @@ TEST_P(talHostileServerTest, TheShellKeepsItsServerAndSaysWhy)
     EXPECT_EQ(talServerAddress, first.address());
     EXPECT_EQ(pageLabel(), "Premier");
     EXPECT_TRUE(log().has("Impossible de se connecter au serveur \"" + second.address() + "\".", wxLOG_Message));
-    if (c.told)
+    if (c.told) {
         EXPECT_TRUE(log().contains(wxString(c.told))) << log().texts().front();
+    }
     EXPECT_GT(watch.looks, 0);
     if (c.description.silent) {
         EXPECT_TRUE(watch.cancelled);

@@ -1,9 +1,11 @@
 // The web shell's commands and its bridge with the server's pages, through
 // the ribbon and the keys the user presses.
 #include <deque>
+#include <set>
 
 #include <gtest/gtest.h>
 #include <wx/choicdlg.h>
+#include <wx/dir.h>
 #include <wx/config.h>
 #include <wx/fileconf.h>
 #include <wx/filedlg.h>
@@ -22,6 +24,10 @@
 #include "core/talGlobals.h"
 #include "core/talScriptText.h"
 #include "online/talShellHooks.h"
+#include "online/ui/TicketPrintout.h"
+#include "talPdfText.h"
+#include "talPrintoutPdf.h"
+#include "talTicketText.h"
 #include "talWebShellFixture.h"
 
 namespace {
@@ -363,6 +369,92 @@ TEST_F(talShellCommandsTest, ALongDownloadShowsItsProgressAndTheUserMayStopIt)
     EXPECT_FALSE(wxFileName::FileExists(folder + "/lent.bin"));
     EXPECT_TRUE(dialogs.asked.empty());
     EXPECT_TRUE(log().texts(wxLOG_Error).empty());
+}
+
+// Tickets the server sends to print, printed into files in place of paper.
+class talTicketPrintTest : public talShellCommandsTest {
+protected:
+    void SetUp() override
+    {
+        talShellCommandsTest::SetUp();
+        m_previous = OrvelFrame::printTicket;
+        OrvelFrame::printTicket = [this](wxWindow*, wxPrintout& ticket, bool prompt) {
+            const wxString pdf = wxString::Format("%s/imprime-%d.pdf", tempDir(), ++m_started);
+            deepest = std::max(deepest, ++m_printing);
+            const bool ok = talPrintToPdf(ticket, pdf) > 0;
+            --m_printing;
+            printed.push_back(talPdfText(pdf));
+            prompted.push_back(prompt);
+            return ok;
+        };
+    }
+    void TearDown() override
+    {
+        OrvelFrame::printTicket = m_previous;
+        talShellCommandsTest::TearDown();
+    }
+    // A ticket file of that number, sent as an attachment named `name`.
+    talStandInServer::Answer ticketFile(const char* name, const char* number, const char* withoutDialog = "")
+    {
+        const wxString text = talTicketTestText(35, {{0, "Boutique Awa"}, {6, number}, {23, withoutDialog}},
+                                                {"B\tRiz\t1\t9000\t9000"});
+        return {200, "application/octet-stream", std::string(text.utf8_str()), false,
+                std::string("Content-Disposition: attachment; filename=\"") + name + "\"\r\n"};
+    }
+
+    std::vector<wxString> printed;   // the text of each printed ticket
+    std::vector<bool> prompted;
+    int deepest = 0;   // the most tickets printing at once
+
+private:
+    int m_printing = 0;
+    std::function<bool(wxWindow*, wxPrintout&, bool)> m_previous;
+    int m_started = 0;
+};
+
+TEST_F(talTicketPrintTest, EveryTicketSentIsPrintedEvenUnderTheSameName)
+{
+    server.answer("/t1", ticketFile("T42print.fact.txt", "42"));
+    server.answer("/t2", ticketFile("T42print.fact.txt", "43"));
+    server.answer("/caisse", {200, "text/html",
+                              "<html><head><title>Caisse</title></head><body>"
+                              "<iframe src='/t1'></iframe><iframe src='/t2'></iframe></body></html>"});
+    startAndLoad();
+    const wxString folder = tempDir() + "/telechargements";
+    frame->setDownloadFolder(folder);
+    frame->getCurrentWebview()->LoadURL(server.address() + "/caisse");
+    ASSERT_TRUE(talRunUntil([&] { return printed.size() == 2; }, 30000)) << printed.size();
+    talRunFor(300);
+    ASSERT_EQ(printed.size(), 2u);
+    std::set<wxString> numbers;
+    for (const wxString& text : printed)
+        numbers.insert(text.AfterFirst(L'°').BeforeFirst('d').Trim().Trim(false));
+    EXPECT_EQ(numbers, (std::set<wxString>{"42", "43"}));
+    EXPECT_EQ(prompted, (std::vector<bool>{true, true}));
+    EXPECT_EQ(deepest, 1);   // one after the other
+    // Read, printed and removed: nothing is left in the folder.
+    wxArrayString left;
+    wxDir::GetAllFiles(folder, &left, wxString(), wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    EXPECT_TRUE(left.empty()) << left[0];
+    wxDir dir(folder);
+    wxString sub;
+    EXPECT_FALSE(dir.GetFirst(&sub, wxString(), wxDIR_DIRS | wxDIR_HIDDEN)) << sub;
+}
+
+TEST_F(talTicketPrintTest, ATicketToPrintWithoutTheDialogAndNoPrinterSaysSo)
+{
+    if (talPrinterInstalled())
+        GTEST_SKIP() << "this desktop has a printer: the ticket would go to it";
+    server.answer("/direct", ticketFile("T7print.fact.txt", "7", "1"));
+    startAndLoad();
+    frame->setDownloadFolder(tempDir() + "/telechargements");
+    const wxStopWatch took;
+    frame->getCurrentWebview()->LoadURL(server.address() + "/direct");
+    const wxString told =
+        wxString::FromUTF8("Le ticket n'est pas imprimé : aucune imprimante n'est installée sur cet ordinateur.");
+    EXPECT_TRUE(talRunUntil([&] { return log().has(told, wxLOG_Error); }));
+    EXPECT_LT(took.Time(), 10000);
+    EXPECT_TRUE(printed.empty());
 }
 
 TEST_F(talShellCommandsTest, CleaningTheCacheRemovesOnlyTheProgramsOwnFolder)
