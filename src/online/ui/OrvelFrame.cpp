@@ -27,6 +27,7 @@
 #include <wx/ribbon/panel.h>
 #include <wx/sizer.h>
 #include <wx/sstream.h>
+#include <wx/time.h>
 #include <wx/utils.h>
 #include <wx/wupdlock.h>
 #include <wx/webview.h>
@@ -49,6 +50,7 @@
 #include "online/ui/talPageBridge.h"
 #include "online/ui/talSetServer.h"
 #include "online/ui/talShellDownloads.h"
+#include "online/ui/talShellMessages.h"
 #include "online/ui/talWebViewWindows.h"
 
 namespace {
@@ -367,6 +369,13 @@ void OrvelFrame::OnClose(wxCloseEvent& /*event*/)
 void OrvelFrame::onNewBrowserWindow(wxWebViewEvent& event)
 {
     const wxString url = event.GetURL();
+    // One click may ask several times (a link and its page's handlers): the
+    // same address asked again within a moment opens nothing more.
+    const wxLongLong now = wxGetLocalTimeMillis();
+    if (url == m_lastWindowUrl && now - m_lastWindowAt < 2000)
+        return;
+    m_lastWindowUrl = url;
+    m_lastWindowAt = now;
     if (talIsOnServerOrigin(url)) {
         const wxString title = url.Contains("pdf") ? wxString(L"Aperçu avant impression") : talAppName;
         addTab(wxWebView::New(), url, title, false);
@@ -438,6 +447,10 @@ void OrvelFrame::scheduleRibbon()
 void OrvelFrame::buildPendingRibbon()
 {
     m_ribbonCallQueued = false;
+    // What the build logs (a description refused, a missing attribute) shows at once.
+    struct ShowLog {
+        ~ShowLog() { talShowLogNow(); }
+    } showLog;
     if (m_runningCommands > 0)
         return;   // the command's end schedules it again
     const talPendingRibbon pending = m_pendingRibbon;
@@ -493,6 +506,7 @@ void OrvelFrame::clicBtn(int id)
         wxRecursionGuard running(m_runningCommands);
         runCommand(command, talSIdLookup(m_labels, id));
     }
+    talShowLogNow();   // what the command logged
     if (m_runningCommands == 0 && m_pendingRibbon != talPendingRibbon::none)
         scheduleRibbon();
 }
@@ -631,13 +645,13 @@ void OrvelFrame::pasteText()
 void OrvelFrame::clicCalcBtn()
 {
     if (!talStartCalculator())
-        wxLogMessage("%s", L"La calculatrice standard n'est pas installée sur cet ordinateur.");
+        talTell(wxLOG_Message, L"La calculatrice standard n'est pas installée sur cet ordinateur.");
 }
 
 void OrvelFrame::clicSetupBtn()
 {
     maintenance(true);
-    wxLogMessage("%s", L"La maintenance est terminée.");
+    talTell(wxLOG_Message, L"La maintenance est terminée.");
 }
 
 void OrvelFrame::cleanCaches(bool server)
@@ -650,7 +664,7 @@ void OrvelFrame::cleanCaches(bool server)
     webkit_website_data_manager_clear(
         data, static_cast<WebKitWebsiteDataTypes>(WEBKIT_WEBSITE_DATA_MEMORY_CACHE | WEBKIT_WEBSITE_DATA_DISK_CACHE), 0,
         nullptr, nullptr, nullptr);
-    wxLogMessage("%s", L"Le nettoyage du cache est terminé.");
+    talTell(wxLOG_Message, L"Le nettoyage du cache est terminé.");
 }
 
 void OrvelFrame::clicCleanCacheBtn()
@@ -793,30 +807,28 @@ void OrvelFrame::printTickets(const wxString& content)
         const bool prompt = !ticket.printWithoutDialog();
         // Without a printer, printing without the dialog would wait for one forever.
         if (!prompt && !talPrinterInstalled())
-            wxLogError("%s", wxString::FromUTF8("Le ticket n'est pas imprimé : aucune imprimante n'est installée sur "
-                                                "cet ordinateur."));
+            talTell(wxLOG_Error, wxString::FromUTF8("Le ticket n'est pas imprimé : aucune imprimante n'est installée "
+                                                    "sur cet ordinateur."));
         else if (!printTicket(this, ticket, prompt))
-            wxLogError("%s", wxString::FromUTF8("L'impression du ticket a échoué."));
+            talTell(wxLOG_Error, wxString::FromUTF8("L'impression du ticket a échoué."));
     }
     m_printingTickets = false;
+    talShowLogNow();
 }
 
-namespace {
-
-// "Le fichier a bien été enregistré." and, for a data file, the offer to open it.
-void announceSavedFile(const wxString& path)
+void OrvelFrame::announceSavedFile(const wxString& path)
 {
+    const wxFileName file(path);
+    const wxString saved = wxString::FromUTF8("Le fichier « ") + file.GetFullName() +
+                           wxString::FromUTF8(" » a bien été enregistré dans le dossier « ") + file.GetPath() +
+                           wxString::FromUTF8(" ».");
     if (!talIsDataFile(path)) {
-        wxLogMessage(L"Le fichier a bien été enregistré : %s", path);
+        talTell(wxLOG_Message, saved);
         return;
     }
-    wxMessageDialog ask(nullptr, L"Le fichier a bien été enregistré.\n\nVoulez-vous l'ouvrir ?", L"Sauvegarde terminée",
-                        wxYES_NO | wxICON_INFORMATION | wxCENTRE);
-    if (ask.ShowModal() == wxID_YES)
-        wxLaunchDefaultApplication(path);
+    m_questions.ask(L"Sauvegarde terminée", saved + L"\n\nVoulez-vous l'ouvrir ?",
+                    [path] { wxLaunchDefaultApplication(path); });
 }
-
-} // namespace
 
 void OrvelFrame::onAfterDownload(wxCommandEvent& event)
 {
@@ -833,7 +845,7 @@ void OrvelFrame::onAfterDownload(wxCommandEvent& event)
 void OrvelFrame::onPdfSaved(wxWebViewEvent& event)
 {
     if (event.IsError()) {
-        wxLogError("%s", L"La génération du fichier PDF a échoué.");
+        talTell(wxLOG_Error, L"La génération du fichier PDF a échoué.");
         return;
     }
     announceSavedFile(wxFileName::URLToFileName(event.GetURL()).GetFullPath());

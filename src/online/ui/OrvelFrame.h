@@ -8,9 +8,11 @@
 #include <memory>
 
 #include <wx/frame.h>
+#include <wx/longlong.h>
 #include <wx/recguard.h>
 #include <wx/string.h>
 
+#include "online/ui/talShellMessages.h"
 #include "ribbon/talButtonIds.h"
 #include "ribbon/talSIdMap.h"
 
@@ -141,6 +143,9 @@ private:
     void runCommand(const wxString& command, const wxString& label);
     // Prints the ticket, after those already waiting.
     void printTickets(const wxString& content);
+    // Says where a download or an export was saved and, for a data file,
+    // offers to open it.
+    void announceSavedFile(const wxString& path);
     void cleanCaches(bool server);
     // Runs a page script in the current tab, or opens a tab on the path when
     // there is none (null then).
@@ -171,6 +176,9 @@ private:
     unsigned long long m_downloadLimit;
     std::unique_ptr<talShellDownloads> m_downloads;
     std::deque<wxString> m_tickets;   // to print, in the order they came
+    talQuestions m_questions;
+    wxString m_lastWindowUrl;   // the last window a page asked for, and when
+    wxLongLong m_lastWindowAt = 0;
     bool m_printingTickets = false;
 
     wxDECLARE_EVENT_TABLE();

@@ -16,6 +16,7 @@
 #include "online/talServer.h"
 #include "online/talShellCommands.h"
 #include "online/talShellHooks.h"
+#include "online/ui/talShellMessages.h"
 
 wxDEFINE_EVENT(TAL_AFTER_DOWNLOAD_EVENT, wxCommandEvent);
 
@@ -112,8 +113,10 @@ void refuse(WebKitDownload* download, talDownloadJob* job)
 {
     job->tooLarge = true;
     webkit_download_cancel(download);
-    wxLogError(wxString::FromUTF8("Le téléchargement de « %s » est arrêté : il dépasse la limite de %s."),
-               job->name.empty() ? wxString::FromUTF8("fichier") : job->name, limitText(job->limit));
+    talTell(wxLOG_Error, wxString::Format(wxString::FromUTF8("Le téléchargement de « %s » est arrêté : il dépasse "
+                                                             "la limite de %s."),
+                                          job->name.empty() ? wxString::FromUTF8("fichier") : job->name,
+                                          limitText(job->limit)));
 }
 
 unsigned long long expectedLength(WebKitDownload* download)
@@ -131,7 +134,7 @@ gboolean onDecideDestination(WebKitDownload* download, gchar* suggested, gpointe
         return TRUE;
     }
     if (!wxFileName::DirExists(job->folder) && !wxFileName::Mkdir(job->folder, 0700, wxPATH_MKDIR_FULL)) {
-        wxLogError(L"Impossible de créer le dossier de téléchargement %s.", job->folder);
+        talTell(wxLOG_Error, wxString::Format(L"Impossible de créer le dossier de téléchargement %s.", job->folder));
         webkit_download_cancel(download);
         return TRUE;
     }
@@ -140,7 +143,7 @@ gboolean onDecideDestination(WebKitDownload* download, gchar* suggested, gpointe
         // own, whatever else the server sends under that name meanwhile.
         const wxString own = talMakeReadBackFolder(job->folder);
         if (own.empty()) {
-            wxLogError(L"Impossible de créer le dossier de téléchargement %s.", job->folder);
+            talTell(wxLOG_Error, wxString::Format(L"Impossible de créer le dossier de téléchargement %s.", job->folder));
             webkit_download_cancel(download);
             return TRUE;
         }
@@ -179,7 +182,8 @@ void onFailed(WebKitDownload*, GError* error, gpointer data)
     if (!job->path.empty() && wxFileName::FileExists(job->path))
         wxRemoveFile(job->path);
     if (!job->tooLarge && !g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER))
-        wxLogError(L"Le téléchargement a échoué : %s", wxString::FromUTF8(error ? error->message : ""));
+        talTell(wxLOG_Error,
+                wxString::Format(L"Le téléchargement a échoué : %s", wxString::FromUTF8(error ? error->message : "")));
 }
 
 void onFinished(WebKitDownload*, gpointer data)
@@ -208,7 +212,8 @@ void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer dat
         return;   // another window's
     if (!talIsOnServerOrigin(view->GetCurrentURL())) {
         webkit_download_cancel(download);
-        wxLogMessage(L"Téléchargement refusé : la page %s n'est pas une page du serveur.", view->GetCurrentURL());
+        talTell(wxLOG_Message, wxString::Format(L"Téléchargement refusé : la page %s n'est pas une page du serveur.",
+                                                view->GetCurrentURL()));
         return;
     }
     auto* job = new talDownloadJob(impl->window, impl->folder(), impl->limit());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/choicdlg.h>
 #include <wx/dir.h>
+#include <wx/display.h>
 #include <wx/config.h>
 #include <wx/fileconf.h>
 #include <wx/filedlg.h>
@@ -20,6 +21,8 @@
 #include <wx/webview.h>
 
 #include <unistd.h>
+
+#include <glib.h>
 
 #include "core/talGlobals.h"
 #include "core/talScriptText.h"
@@ -275,7 +278,9 @@ TEST_F(talShellCommandsTest, PrintPdfWritesTheCurrentPageAsAPdfFile)
     const bool answered = talRunUntil([&] { return dialogs.asked.size() == 2; }, 30000);
     OrvelFrame::choosePdfFile = previous;
     ASSERT_TRUE(answered);
-    EXPECT_EQ(dialogs.asked[1], L"Sauvegarde terminée: Le fichier a bien été enregistré.\n\nVoulez-vous l'ouvrir ?");
+    EXPECT_EQ(dialogs.asked[1], wxString(L"Sauvegarde terminée: Le fichier « Accueil.pdf » a bien été enregistré dans le "
+                                         L"dossier « ") +
+                                    tempDir() + L" ».\n\nVoulez-vous l'ouvrir ?");
     wxFFile file(path, "rb");
     ASSERT_TRUE(file.IsOpened());
     char head[4] = {0};
@@ -298,7 +303,8 @@ TEST_F(talShellCommandsTest, DownloadsAreSavedInTheShellsFolderAndTicketsPreview
     dialogs.answers.push_back([](wxDialog*) { return wxID_NO; });
     frame->getCurrentWebview()->LoadURL(server.address() + "/export");
     ASSERT_TRUE(talRunUntil([&] { return !dialogs.asked.empty(); }));
-    EXPECT_EQ(dialogs.asked[0], L"Sauvegarde terminée: Le fichier a bien été enregistré.\n\nVoulez-vous l'ouvrir ?");
+    EXPECT_EQ(dialogs.asked[0], L"Sauvegarde terminée: Le fichier « Bilan 2024.csv » a bien été enregistré dans le "
+                                L"dossier « " + folder + L" ».\n\nVoulez-vous l'ouvrir ?");
     EXPECT_TRUE(wxFileName::FileExists(folder + "/Bilan 2024.csv"));
 
     frame->getCurrentWebview()->LoadURL(server.address() + "/ticket");
@@ -455,6 +461,119 @@ TEST_F(talTicketPrintTest, ATicketToPrintWithoutTheDialogAndNoPrinterSaysSo)
     EXPECT_TRUE(talRunUntil([&] { return log().has(told, wxLOG_Error); }));
     EXPECT_LT(took.Time(), 10000);
     EXPECT_TRUE(printed.empty());
+}
+
+// A log target that counts the times the toolkit has it show what was logged.
+class talShownLog : public wxLog {
+public:
+    talShownLog() { m_previous = wxLog::SetActiveTarget(this); }
+    ~talShownLog() override { wxLog::SetActiveTarget(m_previous); }
+    void Flush() override
+    {
+        shown.insert(shown.end(), m_waiting.begin(), m_waiting.end());
+        m_waiting.clear();
+        wxLog::Flush();
+    }
+    std::vector<wxString> shown;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString& text) override { m_waiting.push_back(text); }
+
+private:
+    wxLog* m_previous = nullptr;
+    std::vector<wxString> m_waiting;
+};
+
+// Lets the system's events run, and only them: no mouse, no key, and none of
+// the toolkit's idle work unless something asked for it.
+void runSystemEventsFor(long ms)
+{
+    const wxStopWatch watch;
+    while (watch.Time() < ms) {
+        if (!g_main_context_iteration(nullptr, FALSE))
+            g_usleep(5000);
+    }
+}
+
+TEST_F(talShellCommandsTest, MessagesShowAtOnceQuestionsOneAtATimeWrappedToTheScreen)
+{
+    const auto csv = [](const std::string& name) {
+        return talStandInServer::Answer(200, "text/csv", "compte;solde\n", false,
+                                        "Content-Disposition: attachment; filename=\"" + name + "\"\r\n");
+    };
+    const std::string longName = std::string(160, 'b') + "ilan.csv";
+    server.answer("/a.csv", csv("a.csv"));
+    server.answer("/b.csv", csv("b.csv"));
+    server.answer("/long.csv", csv(longName));
+    server.answer("/exports", {200, "text/html",
+                               "<html><head><title>Exports</title></head><body><iframe src='/a.csv'></iframe>"
+                               "<iframe src='/b.csv'></iframe><iframe src='/long.csv'></iframe></body></html>"});
+    startAndLoad();
+    const wxString folder = tempDir() + "/telechargements";
+    frame->setDownloadFolder(folder);
+
+    // A message shows without waiting for the user to move the mouse.
+    {
+        talShownLog log;
+        pressKey(2108);   // Ctrl+L
+        runSystemEventsFor(1000);
+        EXPECT_EQ(log.shown, std::vector<wxString>{L"Le nettoyage du cache est terminé."});
+    }
+
+    // Three files saved at once: three questions, one after the other, each
+    // saying where the file is, none wider than the screen allows.
+    int open = 0, mostOpen = 0;
+    int widest = 0;
+    for (int i = 0; i < 3; ++i)
+        dialogs.answers.push_back([&](wxDialog* dialog) {
+            mostOpen = std::max(mostOpen, ++open);
+            for (const wxString& line : wxSplit(dynamic_cast<wxMessageDialog*>(dialog)->GetMessage(), '\n', '\0'))
+                widest = std::max(widest, dialog->GetTextExtent(line).x);
+            talRunFor(500);   // the user reads it while other files arrive
+            --open;
+            return wxID_NO;
+        });
+    frame->getCurrentWebview()->LoadURL(server.address() + "/exports");
+    ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() == 3 && open == 0; }, 30000)) << dialogs.asked.size();
+    EXPECT_EQ(mostOpen, 1);
+    std::set<wxString> asked(dialogs.asked.begin(), dialogs.asked.end());
+    for (const char* name : {"a.csv", "b.csv"})
+        EXPECT_EQ(asked.count(wxString(L"Sauvegarde terminée: Le fichier « ") + name +
+                              L" » a bien été enregistré dans le dossier « " + folder +
+                              L" ».\n\nVoulez-vous l'ouvrir ?"),
+                  1u)
+            << name;
+    EXPECT_LE(widest, wxDisplay(0u).GetClientArea().GetWidth() / 2);
+    wxString longAsked;
+    for (const wxString& question : dialogs.asked)
+        if (question.Contains("ilan.csv"))
+            longAsked = question;
+    longAsked.Replace("\n", "");
+    EXPECT_TRUE(longAsked.Contains(wxString(longName))) << longAsked;
+}
+
+TEST_F(talShellCommandsTest, OneClickOpensAnotherSitesPageInTheBrowserOnce)
+{
+    // The link, its own handler and its box's handler all ask for the page.
+    server.answer("/liens", {200, "text/html",
+                             "<html><head><title>Liens</title></head><body style='margin:0'>"
+                             "<div onclick=\"window.open('https://example.org/aide')\">"
+                             "<a href='https://example.org/aide' target='_blank' "
+                             "onclick=\"window.open('https://example.org/aide')\" "
+                             "style='display:block;width:100vw;height:100vh'>Aide</a></div></body></html>"});
+    startAndLoad();
+    wxWebView* view = frame->getCurrentWebview();
+    view->LoadURL(server.address() + "/liens");
+    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Liens"; }));
+    talRunFor(500);
+    wxUIActionSimulator user;
+    user.MouseMove(view->ClientToScreen(wxPoint(view->GetSize().x / 2, view->GetSize().y / 2)));
+    talRunFor(200);
+    user.MouseClick();
+    EXPECT_TRUE(talRunUntil([&] { return !browsed.empty(); }));
+    talRunFor(1500);
+    EXPECT_EQ(browsed, std::vector<wxString>{"https://example.org/aide"});
+    EXPECT_EQ(frame->getNotebook()->GetPageCount(), 1u);
 }
 
 TEST_F(talShellCommandsTest, CleaningTheCacheRemovesOnlyTheProgramsOwnFolder)
