@@ -113,6 +113,15 @@ protected:
         ASSERT_TRUE(start());
         ASSERT_TRUE(talRunUntil([&] { return tabText() == "Accueil"; })) << tabText();
     }
+    // The same, downloads going to a folder of the case; the folder.
+    wxString startWithDownloadFolder()
+    {
+        startAndLoad();
+        const wxString folder = tempDir() + "/telechargements";
+        if (frame)
+            frame->setDownloadFolder(folder);
+        return folder;
+    }
     wxString tabText() const
     {
         const int selection = frame->getNotebook()->GetSelection();
@@ -296,9 +305,7 @@ TEST_F(talShellCommandsTest, DownloadsAreSavedInTheShellsFolderAndTicketsPreview
                               "Content-Disposition: attachment; filename=\"T42preview2.fact.txt\"\r\n"});
     server.answer("/export", {200, "application/octet-stream", "compte;solde\n", false,
                               "Content-Disposition: attachment; filename=\"Bilan 2024.csv\"\r\n"});
-    startAndLoad();
-    const wxString folder = tempDir() + "/telechargements";
-    frame->setDownloadFolder(folder);
+    const wxString folder = startWithDownloadFolder();
 
     dialogs.answers.push_back([](wxDialog*) { return wxID_NO; });
     frame->getCurrentWebview()->LoadURL(server.address() + "/export");
@@ -328,9 +335,7 @@ TEST_F(talShellCommandsTest, ADownloadPastTheLimitIsStoppedAndTheUserToldTheLimi
     server.answer("/sans-fin", {200, "application/octet-stream", "", false, attachment("sans-fin.bin"), "0123456789"});
     server.answer("/annonce", {200, "application/octet-stream", std::string(3 * 1024 * 1024, 'x'), false,
                                attachment("annonce.bin")});
-    startAndLoad();
-    const wxString folder = tempDir() + "/telechargements";
-    frame->setDownloadFolder(folder);
+    const wxString folder = startWithDownloadFolder();
     frame->setDownloadLimit(1024 * 1024);
 
     for (const char* name : {"sans-fin", "annonce"}) {
@@ -349,9 +354,7 @@ TEST_F(talShellCommandsTest, ALongDownloadShowsItsProgressAndTheUserMayStopIt)
 {
     server.answer("/lent", {200, "application/octet-stream", "", false,
                             "Content-Disposition: attachment; filename=\"lent.bin\"\r\n", "0123456789"});
-    startAndLoad();
-    const wxString folder = tempDir() + "/telechargements";
-    frame->setDownloadFolder(folder);
+    const wxString folder = startWithDownloadFolder();
     frame->getCurrentWebview()->LoadURL(server.address() + "/lent");
     wxDialog* progress = nullptr;
     ASSERT_TRUE(talRunUntil([&] {
@@ -425,9 +428,7 @@ TEST_F(talTicketPrintTest, EveryTicketSentIsPrintedEvenUnderTheSameName)
     server.answer("/caisse", {200, "text/html",
                               "<html><head><title>Caisse</title></head><body>"
                               "<iframe src='/t1'></iframe><iframe src='/t2'></iframe></body></html>"});
-    startAndLoad();
-    const wxString folder = tempDir() + "/telechargements";
-    frame->setDownloadFolder(folder);
+    const wxString folder = startWithDownloadFolder();
     frame->getCurrentWebview()->LoadURL(server.address() + "/caisse");
     ASSERT_TRUE(talRunUntil([&] { return printed.size() == 2; }, 30000)) << printed.size();
     talRunFor(300);
@@ -452,8 +453,7 @@ TEST_F(talTicketPrintTest, ATicketToPrintWithoutTheDialogAndNoPrinterSaysSo)
     if (talPrinterInstalled())
         GTEST_SKIP() << "this desktop has a printer: the ticket would go to it";
     server.answer("/direct", ticketFile("T7print.fact.txt", "7", "1"));
-    startAndLoad();
-    frame->setDownloadFolder(tempDir() + "/telechargements");
+    startWithDownloadFolder();
     const wxStopWatch took;
     frame->getCurrentWebview()->LoadURL(server.address() + "/direct");
     const wxString told =
@@ -508,9 +508,7 @@ TEST_F(talShellCommandsTest, MessagesShowAtOnceQuestionsOneAtATimeWrappedToTheSc
     server.answer("/exports", {200, "text/html",
                                "<html><head><title>Exports</title></head><body><iframe src='/a.csv'></iframe>"
                                "<iframe src='/b.csv'></iframe><iframe src='/long.csv'></iframe></body></html>"});
-    startAndLoad();
-    const wxString folder = tempDir() + "/telechargements";
-    frame->setDownloadFolder(folder);
+    const wxString folder = startWithDownloadFolder();
 
     // A message shows without waiting for the user to move the mouse.
     {
