@@ -645,7 +645,7 @@ void OrvelFrame::pasteText()
 void OrvelFrame::clicCalcBtn()
 {
     if (!talStartCalculator())
-        talTell(wxLOG_Message, L"La calculatrice standard n'est pas installée sur cet ordinateur.");
+        talTell(wxLOG_Message, talNoCalculatorMessage());
 }
 
 void OrvelFrame::clicSetupBtn()

@@ -20,10 +20,12 @@
 #include <wx/stattext.h>
 #include <wx/webview.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <glib.h>
 
+#include "core/talCalculator.h"
 #include "core/talGlobals.h"
 #include "core/talScriptText.h"
 #include "online/talShellHooks.h"
@@ -43,6 +45,7 @@ std::string description(const char* pageLabel)
            "<button label='Clients' img='open' sid='#client'/>"
            "<button label='PDF' img='save' sid='PRINT_PDF'/>"
            "<button label='Minuscules' img='save' sid='print_pdf'/>"
+           "<button label='Calc' img='save' sid='CALC'/>"
            "</panel></page></ui></main></client>";
 }
 
@@ -572,6 +575,38 @@ TEST_F(talShellCommandsTest, OneClickOpensAnotherSitesPageInTheBrowserOnce)
     talRunFor(1500);
     EXPECT_EQ(browsed, std::vector<wxString>{"https://example.org/aide"});
     EXPECT_EQ(frame->getNotebook()->GetPageCount(), 1u);
+}
+
+TEST_F(talShellCommandsTest, TheCalculatorIsTheMainWindowsOrTheUserIsTold)
+{
+    startAndLoad();
+    wxString path;
+    wxGetEnv("PATH", &path);
+    // Programs that leave a mark when they run.
+    const wxString folder = tempDir() + "/bin";
+    ASSERT_TRUE(wxFileName::Mkdir(folder, 0755));
+    auto install = [&](const wxString& program) {
+        const wxString file = folder + "/" + program;
+        wxFFile(file, "w").Write("#!/bin/sh\necho " + program + " > '" + folder + "/started'\n");
+        ::chmod(file.fn_str(), 0755);
+    };
+    install("bc");
+    wxSetEnv("PATH", folder);
+    clickRibbon("Calc");
+    wxSetEnv("PATH", path);
+    talRunFor(500);
+    EXPECT_FALSE(wxFileName::FileExists(folder + "/started"));
+    EXPECT_TRUE(log().has(talNoCalculatorMessage(), wxLOG_Message));
+
+    install("mate-calculator");
+    wxSetEnv("PATH", folder);
+    clickRibbon("Calc");
+    wxSetEnv("PATH", path);
+    const wxString mark = folder + "/started";
+    ASSERT_TRUE(talRunUntil([&] { return wxFileName::FileExists(mark) && wxFileName(mark).GetSize() > 0; }));
+    wxString started;
+    wxFFile(folder + "/started").ReadAll(&started);
+    EXPECT_EQ(started.Trim(), "mate-calculator");
 }
 
 TEST_F(talShellCommandsTest, CleaningTheCacheRemovesOnlyTheProgramsOwnFolder)
