@@ -681,7 +681,7 @@ void OrvelFrame::clicLanguageBtn()
 {
     const char* const codes[] = {"en_US", "fr_FR", "ar_AR"};
     wxArrayString choices;
-    for (const char* name : {"English", "French", "Arabic"})
+    for (const char* name : {talKey("English"), talKey("French"), talKey("Arabic")})
         choices.Add(talXTranslate(name));
     wxSingleChoiceDialog dialog(this, talXTranslate("Please choose a language and restart the software"),
                                 talXTranslate("Changing language"), choices);

@@ -1,10 +1,12 @@
 // The web shell's commands and its bridge with the server's pages, through
 // the ribbon and the keys the user presses.
+#include <array>
 #include <deque>
 #include <set>
 
 #include <gtest/gtest.h>
 #include <wx/choicdlg.h>
+#include <wx/listbox.h>
 #include <wx/dir.h>
 #include <wx/display.h>
 #include <wx/config.h>
@@ -27,6 +29,7 @@
 
 #include "core/talCalculator.h"
 #include "core/talGlobals.h"
+#include "core/talTranslate.h"
 #include "core/talScriptText.h"
 #include "online/talShellHooks.h"
 #include "online/ui/TicketPrintout.h"
@@ -644,15 +647,19 @@ TEST_F(talShellCommandsTest, CleaningTheCacheRemovesOnlyTheProgramsOwnFolder)
 TEST_F(talShellCommandsTest, LanguageAndBackupSettingsAreStored)
 {
     ASSERT_TRUE(start());
-    dialogs.answers.push_back([](wxDialog* dialog) {
+    updateTranslations();   // the French table of the repository
+    wxArrayString languages;
+    dialogs.answers.push_back([&](wxDialog* dialog) {
         auto* choice = dynamic_cast<wxSingleChoiceDialog*>(dialog);
         if (!choice)
             return wxID_CANCEL;
         EXPECT_EQ(choice->GetSelection(), 0);
+        languages = talFindChild<wxListBox>(dialog)->GetStrings();
         choice->SetSelection(1);
         return wxID_OK;
     });
     frame->clicLanguageBtn();
+    EXPECT_EQ(languages, wxArrayString(3, std::array<wxString, 3>{"Anglais", L"Français", "Arabe"}.data()));
     EXPECT_EQ(talCurrentLanguage, "fr_FR");
     EXPECT_EQ(wxConfigBase::Get()->Read("locale", ""), "fr_FR");
     dialogs.answers.push_back([](wxDialog* dialog) {
