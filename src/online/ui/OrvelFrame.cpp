@@ -416,9 +416,9 @@ void OrvelFrame::onResize(wxSizeEvent& event)
 
 void OrvelFrame::onColorChange(wxSysColourChangedEvent& event)
 {
-    if (m_ribbon && m_pendingRibbon == talPendingRibbon::none) {
+    if (m_ribbon) {
         // A new ribbon takes the colours of the new appearance.
-        m_pendingRibbon = talPendingRibbon::freshColours;
+        m_pendingColours = true;
         scheduleRibbon();
     }
     if (wxWebView* view = getCurrentWebview())
@@ -428,9 +428,9 @@ void OrvelFrame::onColorChange(wxSysColourChangedEvent& event)
 
 void OrvelFrame::showDescription(const wxString& text)
 {
-    if (m_pendingRibbon == talPendingRibbon::description ? text == m_pendingText : text == m_uiText)
+    if (m_hasPendingText ? text == m_pendingText : text == m_uiText)
         return;   // that ribbon is built, or about to be
-    m_pendingRibbon = talPendingRibbon::description;
+    m_hasPendingText = true;
     m_pendingText = text;
     scheduleRibbon();
 }
@@ -444,39 +444,44 @@ void OrvelFrame::scheduleRibbon()
     CallAfter(&OrvelFrame::buildPendingRibbon);
 }
 
+bool OrvelFrame::ribbonPending() const
+{
+    return m_pendingColours || m_hasPendingText;
+}
+
 void OrvelFrame::buildPendingRibbon()
 {
     m_ribbonCallQueued = false;
+    if (m_runningCommands > 0)
+        return;   // the command's end schedules it again
     // What the build logs (a description refused, a missing attribute) shows at once.
     struct ShowLog {
         ~ShowLog() { talShowLogNow(); }
     } showLog;
-    if (m_runningCommands > 0)
-        return;   // the command's end schedules it again
-    const talPendingRibbon pending = m_pendingRibbon;
-    m_pendingRibbon = talPendingRibbon::none;
-    switch (pending) {
-    case talPendingRibbon::none:
-        return;
-    case talPendingRibbon::freshColours:
-        if (m_ribbon) {
-            m_sizer->Detach(m_ribbon);
-            m_ribbon->Destroy();
-            m_ribbon = nullptr;
-        }
-        if (m_uiText.empty())
-            setupDefaultUI();
-        else
-            setupUI(m_uiText);
-        return;
-    case talPendingRibbon::description: {
+    const bool recolour = m_pendingColours && m_ribbon;
+    m_pendingColours = false;
+    if (recolour) {
+        m_sizer->Detach(m_ribbon);
+        m_ribbon->Destroy();
+        m_ribbon = nullptr;
+    }
+    if (m_hasPendingText) {
+        m_hasPendingText = false;
         wxXmlDocument doc;
-        if (talReadClientXml(m_pendingText, doc, true) && setupUI(doc.GetRoot()))
+        const bool built = talReadClientXml(m_pendingText, doc, true) && setupUI(doc.GetRoot());
+        if (built)
             m_uiText = m_pendingText;
         m_pendingText.clear();
+        if (built || !recolour)
+            return;   // built, or the ribbon stays as it was
+    }
+    if (!recolour)
         return;
-    }
-    }
+    // The ribbon of the current text in the new colours.
+    if (m_uiText.empty())
+        setupDefaultUI();
+    else
+        setupUI(m_uiText);
 }
 
 // ---------------------------------------------------------------- commands
@@ -507,7 +512,7 @@ void OrvelFrame::clicBtn(int id)
         runCommand(command, talSIdLookup(m_labels, id));
     }
     talShowLogNow();   // what the command logged
-    if (m_runningCommands == 0 && m_pendingRibbon != talPendingRibbon::none)
+    if (m_runningCommands == 0 && ribbonPending())
         scheduleRibbon();
 }
 

@@ -156,8 +156,8 @@ private:
     bool addDropButton(const wxString& label, const wxString& help, int id, const wxBitmap& bitmap,
                        wxRibbonButtonBar* bar);
     // A ribbon rebuild waiting for the window to be free of ribbon commands.
-    enum class talPendingRibbon { none, description, freshColours };
     void scheduleRibbon();
+    bool ribbonPending() const;
     void buildPendingRibbon();
 
     wxNotebook* m_notebook = nullptr;
@@ -169,7 +169,8 @@ private:
     std::unique_ptr<wxMenuBar> m_menuBar;   // built beside the ribbon, never shown
     wxString m_uiText;
     wxRecursionGuardFlag m_runningCommands = 0;   // ribbon, menu and key commands on the stack
-    talPendingRibbon m_pendingRibbon = talPendingRibbon::none;
+    bool m_pendingColours = false;   // a new ribbon for new system colours
+    bool m_hasPendingText = false;   // a description to build
     wxString m_pendingText;
     bool m_ribbonCallQueued = false;
     wxString m_downloadFolder;
