@@ -34,6 +34,9 @@
 #include "document/ui/talDocument.h"
 #include "frame/ui/talFrame.h"
 #include "journal/ui/talJrn.h"
+#include "online/talServer.h"
+#include "online/ui/talHttpWait.h"
+#include "online/ui/talSetServer.h"
 #include "startup/talCommandLine.h"
 #include "startup/talStartup.h"
 #include "startup/ui/talStartupSteps.h"
@@ -223,7 +226,9 @@ bool talProjectApp::openStartDocument(const wxString& path)
 
 bool talProjectApp::startOnlineMode()
 {
-    switch (talFetchClientDescriptionAtStart()) {
+    // The wait shows over no window: the web shell opens once the server has answered.
+    switch (talFetchClientDescriptionAtStart(
+        talWaitingFetcher(nullptr, talServerWaitMessage(talGetFullServerAdress(wxString()))))) {
     case talOnlineStart::Failed:
     case talOnlineStart::NotXml:
         return false;

@@ -6,7 +6,7 @@
 
 const std::vector<wxString>& talCalculatorPrograms()
 {
-    static const std::vector<wxString> programs = {"gnome-calculator", "kcalc", "xcalc", "mate-calculator", "bc"};
+    static const std::vector<wxString> programs = {"gnome-calculator", "kcalc", "xcalc", "mate-calculator"};
     return programs;
 }
 
@@ -31,4 +31,10 @@ bool talStartCalculator()
     const wxScopedCharBuffer bytes = program.fn_str();
     const char* const argv[] = {bytes.data(), nullptr};
     return wxExecute(argv, wxEXEC_ASYNC) > 0;
+}
+
+wxString talNoCalculatorMessage()
+{
+    return wxString::FromUTF8(
+        "La calculatrice standard n'est pas installée ou n'a pas pu être démarrée sur cet ordinateur.");
 }

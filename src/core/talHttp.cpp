@@ -6,17 +6,90 @@
 
 namespace {
 
+constexpr int talMaxRedirects = 10;
+
+struct talTransfer {
+    std::string* body;
+    std::size_t maxBytes;
+    bool tooLarge = false;
+    const std::atomic<bool>* cancel;
+};
+
 size_t appendBody(char* data, size_t size, size_t count, void* userData)
 {
-    static_cast<std::string*>(userData)->append(data, size * count);
-    return size * count;
+    auto* transfer = static_cast<talTransfer*>(userData);
+    const size_t n = size * count;
+    if (transfer->maxBytes && transfer->body->size() + n > transfer->maxBytes) {
+        transfer->tooLarge = true;
+        return 0;   // curl stops the exchange
+    }
+    transfer->body->append(data, n);
+    return n;
 }
 
-bool curlReady()
+int onProgress(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    // Once per process, before any other curl call; the program is single-threaded.
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return ready;
+    const auto* transfer = static_cast<const talTransfer*>(userData);
+    return transfer->cancel && transfer->cancel->load() ? 1 : 0;
+}
+
+bool isRedirect(long status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+wxString tooLargeText(std::size_t maxBytes)
+{
+    return wxString::Format(wxString::FromUTF8("la réponse dépasse %zu Ko"), maxBytes / 1024);
+}
+
+// One exchange, no redirect followed; the redirect's target in `location`.
+void perform(CURL* curl, const wxString& url, const talHttpLimits& limits, talTransfer& transfer,
+             talHttpResponse& response, wxString& location)
+{
+    char errorText[CURL_ERROR_SIZE] = {0};
+    const wxScopedCharBuffer urlBytes = url.utf8_str();
+    curl_easy_reset(curl);
+    curl_easy_setopt(curl, CURLOPT_URL, urlBytes.data());
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, limits.totalSeconds);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    if (limits.maxBytes)
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+
+    response = talHttpResponse();
+    transfer.body->clear();
+    transfer.tooLarge = false;
+    const CURLcode code = curl_easy_perform(curl);
+    if (code == CURLE_OK) {
+        response.failed = false;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+        char* target = nullptr;
+        if (isRedirect(response.status) && curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &target) == CURLE_OK &&
+            target)
+            location = wxString::FromUTF8(target);
+        return;
+    }
+    transfer.body->clear();
+    response.tooLarge = transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED;
+    response.cancelled = code == CURLE_ABORTED_BY_CALLBACK;
+    if (response.tooLarge)
+        response.error = tooLargeText(limits.maxBytes);
+    else if (response.cancelled)
+        response.error = wxString::FromUTF8("abandonnée");
+    else
+        response.error = errorText[0] ? wxString::FromUTF8(errorText) : wxString::FromUTF8(curl_easy_strerror(code));
 }
 
 } // namespace
@@ -28,51 +101,110 @@ wxString talHttpResponse::text() const
     return wxString(body.data(), wxConvAuto(), body.size());
 }
 
-talHttpResponse talHttpGet(const wxString& url, const talHttpLimits& limits)
+bool talParseUrlOrigin(const wxString& url, talUrlOrigin& origin)
+{
+    const int schemeEnd = url.Find("://");
+    if (schemeEnd == wxNOT_FOUND)
+        return false;
+    origin.scheme = url.Left(schemeEnd).Lower();
+    if (origin.scheme != "http" && origin.scheme != "https")
+        return false;
+    wxString authority = url.Mid(schemeEnd + 3);
+    const size_t end = authority.find_first_of("/?#\\");
+    if (end != wxString::npos)
+        authority.Truncate(end);
+    // What comes before the last "@" is a user name, not the host.
+    const int at = authority.Find('@', true);
+    if (at != wxNOT_FOUND)
+        authority = authority.Mid(at + 1);
+    wxString port;
+    if (authority.StartsWith("[")) {   // an IPv6 address
+        const int close = authority.Find(']');
+        if (close == wxNOT_FOUND)
+            return false;
+        origin.host = authority.Left(close + 1);
+        port = authority.Mid(close + 1);
+        if (!port.empty() && !port.StartsWith(":"))
+            return false;
+        port = port.Mid(1);
+    } else {
+        origin.host = authority.BeforeFirst(':', &port);
+    }
+    origin.host.MakeLower();
+    if (origin.host.empty())
+        return false;
+    if (port.empty())
+        origin.port = origin.scheme == "https" ? 443 : 80;
+    else if (!port.IsNumber() || !port.ToLong(&origin.port))
+        return false;
+    return true;
+}
+
+bool talIsSameOrigin(const wxString& a, const wxString& b)
+{
+    talUrlOrigin first, second;
+    return talParseUrlOrigin(a, first) && talParseUrlOrigin(b, second) && first.scheme == second.scheme &&
+           first.host == second.host && first.port == second.port;
+}
+
+bool talHttpReady()
+{
+    // Once per process, before any other curl call and before any thread fetches.
+    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return ready;
+}
+
+talHttpResponse talHttpFetch(const wxString& url, const talHttpLimits& limits, const std::atomic<bool>* cancel)
 {
     talHttpResponse response;
-    if (!curlReady()) {
+    if (!talHttpReady()) {
         response.error = "curl_global_init";
-        wxLogInfo(L"Échec de la requête %s : %s", url, response.error);
         return response;
     }
     CURL* curl = curl_easy_init();
     if (!curl) {
         response.error = "curl_easy_init";
-        wxLogInfo(L"Échec de la requête %s : %s", url, response.error);
         return response;
     }
-
-    char errorText[CURL_ERROR_SIZE] = {0};
-    const wxScopedCharBuffer urlBytes = url.utf8_str();
-    curl_easy_setopt(curl, CURLOPT_URL, urlBytes.data());
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, limits.totalSeconds);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
-
-    const CURLcode code = curl_easy_perform(curl);
-    if (code != CURLE_OK) {
-        response.error = errorText[0] ? wxString::FromUTF8(errorText)
-                                      : wxString::FromUTF8(curl_easy_strerror(code));
-        response.body.clear();
-        wxLogInfo(L"Échec de la requête %s : %s (code curl %d)", url, response.error,
-                  static_cast<int>(code));
-    } else {
-        response.failed = false;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
-        if (response.status != 200)
-            wxLogMessage(L"Le serveur a répondu %ld à la requête %s", response.status, url);
+    std::string body;
+    talTransfer transfer{&body, limits.maxBytes, false, cancel};
+    wxString current = url;
+    for (int hop = 0;; ++hop) {
+        wxString location;
+        perform(curl, current, limits, transfer, response, location);
+        if (location.empty())
+            break;
+        // A server sends its own pages; an address elsewhere, or the same host
+        // without TLS, is not followed.
+        if (hop >= talMaxRedirects || !talIsSameOrigin(current, location)) {
+            response = talHttpResponse();
+            response.redirectRefused = true;
+            response.error = wxString::FromUTF8("redirection refusée vers ") + location;
+            body.clear();
+            break;
+        }
+        current = location;
     }
+    response.body = std::move(body);
     curl_easy_cleanup(curl);
+    return response;
+}
+
+void talLogHttpOutcome(const wxString& url, const talHttpResponse& response)
+{
+    if (response.failed) {
+        if (response.tooLarge || response.redirectRefused)
+            wxLogMessage(wxString::FromUTF8("Échec de la requête %s : %s"), url, response.error);
+        else
+            wxLogInfo(wxString::FromUTF8("Échec de la requête %s : %s"), url, response.error);
+    } else if (response.status != 200) {
+        wxLogMessage(wxString::FromUTF8("Le serveur a répondu %ld à la requête %s"), response.status, url);
+    }
+}
+
+talHttpResponse talHttpGet(const wxString& url, const talHttpLimits& limits)
+{
+    const talHttpResponse response = talHttpFetch(url, limits);
+    talLogHttpOutcome(url, response);
     return response;
 }

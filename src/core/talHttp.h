@@ -1,14 +1,22 @@
-// The one HTTP client of the program: a synchronous GET on libcurl with TLS
-// verification on and bounded waiting. The caller's thread waits for the answer.
+// The one HTTP client of the program: a GET on libcurl with TLS verification
+// on, bounded waiting and a bounded answer. The caller's thread waits for the
+// answer; talHttpFetch may run on a thread of its own while the window waits.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
+#include <functional>
 #include <string>
 
 #include <wx/string.h>
 
 struct talHttpResponse {
-    // No connection, no answer, a time-out or a TLS failure: nothing came back.
+    // No connection, no answer, a time-out, a TLS failure, an answer past its
+    // limit, a redirect refused or a fetch given up: nothing came back.
     bool failed = true;
+    bool tooLarge = false;    // the answer passed talHttpLimits::maxBytes
+    bool cancelled = false;   // given up by whoever waited
+    bool redirectRefused = false;   // sent to another origin
     long status = 0;
     std::string body;   // the bytes as received
     wxString error;     // what went wrong when failed
@@ -20,8 +28,39 @@ struct talHttpResponse {
 struct talHttpLimits {
     long connectSeconds = 15;
     long totalSeconds = 60;
+    // The most bytes the answer may hold (0: no bound): the exchange stops as
+    // soon as it passes them, or at once when the server announces more.
+    std::size_t maxBytes = 0;
 };
 
-// Sends one GET for the URL (http or https only) and waits for the whole answer.
-// A status other than 200 is logged at message level; a failed exchange at info level.
+// Scheme, host and port of an absolute http or https URL; the port is the
+// scheme's own when none is written, the host in lower case.
+struct talUrlOrigin {
+    wxString scheme;
+    wxString host;
+    long port = 0;
+};
+// False for anything that is not an absolute http or https URL.
+bool talParseUrlOrigin(const wxString& url, talUrlOrigin& origin);
+// Both URLs have the same scheme, host and port.
+bool talIsSameOrigin(const wxString& a, const wxString& b);
+
+// Sends one GET for the URL (http or https only) and waits for the whole
+// answer, on any thread; logs nothing. Redirects are followed only to the
+// URL's own origin (so never from https to http). When `cancel` becomes true
+// the exchange stops within a second or so. Call talHttpReady() once on the
+// main thread before the first fetch on another thread.
+talHttpResponse talHttpFetch(const wxString& url, const talHttpLimits& limits,
+                             const std::atomic<bool>* cancel = nullptr);
+bool talHttpReady();
+
+// What the log says of an exchange: a status other than 200 at message level,
+// a failed exchange at info level (an answer past its limit or a redirect
+// refused at message level: the server is at fault, not the network).
+void talLogHttpOutcome(const wxString& url, const talHttpResponse& response);
+
+// talHttpFetch on the calling thread, its outcome logged.
 talHttpResponse talHttpGet(const wxString& url, const talHttpLimits& limits = talHttpLimits());
+
+// How a caller fetches: talHttpGet, or a fetch the window waits for (online/ui).
+using talHttpFetcher = std::function<talHttpResponse(const wxString& url, const talHttpLimits& limits)>;

@@ -19,11 +19,6 @@ bool isSkippedForDebug(const wxXmlNode* node)
     return node->GetAttribute("debug", "") == "true" && !talDebuging;
 }
 
-int nextId()
-{
-    return static_cast<int>(++talNextButtonId);
-}
-
 // The label and image of a button or drop-down button; false without a label.
 bool readLabelAndImage(const wxXmlNode* node, wxString& label, wxString& img)
 {
@@ -43,8 +38,9 @@ struct talPanelRef {
 
 class talClientUIReader {
 public:
-    explicit talClientUIReader(talClientUIPlan& plan)
+    talClientUIReader(talClientUIPlan& plan, talButtonIds& ids)
         : m_plan(plan)
+        , m_ids(ids)
     {
     }
 
@@ -60,6 +56,7 @@ private:
     talClientPanel& panelAt(const talPanelRef& ref) { return m_plan.pages[ref.page].panels[ref.panel]; }
 
     talClientUIPlan& m_plan;
+    talButtonIds& m_ids;
     bool m_hasPendingPage = false;
     size_t m_pendingPage = 0;
     bool m_hasPendingPanel = false;
@@ -69,9 +66,9 @@ private:
 bool talClientUIReader::loadButton(const wxXmlNode* node, const wxString& panelLabel, const wxString& pageLabel,
                                    std::vector<talClientButton>* bar, std::vector<talClientMenuItem>* menu)
 {
-    if (isSkippedForDebug(node))
+    const int id = isSkippedForDebug(node) ? 0 : m_ids.take();
+    if (!id)
         return false;
-    const int id = nextId();
     wxString label, img, command;
     const bool hasLabel = readLabelAndImage(node, label, img);
     if (!node->GetAttribute("sid", &command) && !node->GetAttribute("url", &command))
@@ -93,9 +90,9 @@ bool talClientUIReader::loadButton(const wxXmlNode* node, const wxString& panelL
 bool talClientUIReader::loadDropButton(const wxXmlNode* node, const wxString& panelLabel, const wxString& pageLabel,
                                        std::vector<talClientButton>* bar)
 {
-    if (isSkippedForDebug(node))
+    const int id = isSkippedForDebug(node) ? 0 : m_ids.take();
+    if (!id)
         return false;
-    const int id = nextId();
     wxString label, img, command;
     const bool hasLabel = readLabelAndImage(node, label, img);
     node->GetAttribute("sid", &command);
@@ -125,7 +122,9 @@ void talClientUIReader::readPanel(const wxXmlNode* node, const wxString& pageLab
     const wxString img = node->GetAttribute("img", "a");
     talClientSubMenu subMenu{label, talXTranslate(label), {}};
 
-    const int id = nextId();
+    const int id = m_ids.take();
+    if (!id)
+        return;
     wxString command;
     if (!node->GetAttribute("s_id", &command))
         node->GetAttribute("url", &command);
@@ -200,16 +199,46 @@ void talClientUIReader::readPage(const wxXmlNode* node)
 
 } // namespace
 
-talClientUIPlan talClientUIPlan::read(const wxXmlNode* ui)
+talClientUIPlan talClientUIPlan::read(const wxXmlNode* ui, talButtonIds& ids)
 {
     talClientUIPlan plan;
     plan.hasApp = ui->GetAttribute("app", &plan.app);
-    talClientUIReader reader(plan);
+    talClientUIReader reader(plan, ids);
     for (const wxXmlNode* node = ui->GetChildren(); node; node = node->GetNext()) {
         if (isElement(node, "page"))
             reader.readPage(node);
     }
     return plan;
+}
+
+bool talClientUIWithinLimit(const wxXmlNode* ui)
+{
+    // The elements the reader walks: pages, their panels, the panels' buttons
+    // and drop-down buttons, and the buttons of these.
+    size_t count = 0;
+    for (const wxXmlNode* page = ui->GetChildren(); page; page = page->GetNext()) {
+        if (!isElement(page, "page"))
+            continue;
+        ++count;
+        for (const wxXmlNode* panel = page->GetChildren(); panel; panel = panel->GetNext()) {
+            if (!isElement(panel, "panel"))
+                continue;
+            ++count;
+            for (const wxXmlNode* button = panel->GetChildren(); button; button = button->GetNext()) {
+                if (!isElement(button, "button") && !isElement(button, "dropButton"))
+                    continue;
+                ++count;
+                for (const wxXmlNode* child = button->GetChildren(); child; child = child->GetNext())
+                    count += isElement(child, "button") ? 1 : 0;
+            }
+        }
+    }
+    if (count <= talClientUIItemLimit)
+        return true;
+    wxLogError(wxString::FromUTF8("La description de l'interface compte plus de %zu pages, panneaux et boutons : "
+                                  "elle n'est pas lue."),
+               talClientUIItemLimit);
+    return false;
 }
 
 const wxXmlNode* talFindClientUINode(const wxXmlNode* root)

@@ -4,8 +4,8 @@
 // command and label maps. The window builds its controls from the plan.
 //
 // Every panel, button, drop-down button and child of a drop-down button that
-// is kept takes the next id of talNextButtonId (a drop-down button before its
-// children). Elements marked debug="true" are kept only in debug mode, panels
+// is kept takes the next id of the ribbon's talButtonIds (a drop-down button
+// before its children); an element for which no id is left is left out. Elements marked debug="true" are kept only in debug mode, panels
 // marked server="true" only on a server machine, and a page needs a `ui`
 // attribute. Missing attributes are logged with their codes and read as empty.
 #pragma once
@@ -13,6 +13,8 @@
 #include <vector>
 
 #include <wx/string.h>
+
+#include "ribbon/talButtonIds.h"
 
 class wxXmlNode;
 
@@ -72,9 +74,16 @@ struct talClientUIPlan {
     std::vector<talClientMenu> menus;
     std::vector<talClientMapEntry> entries;   // in the order the ids were taken
 
-    // Reads a `ui` element (not null).
-    static talClientUIPlan read(const wxXmlNode* ui);
+    // Reads a `ui` element (not null), its ids taken from `ids`.
+    static talClientUIPlan read(const wxXmlNode* ui, talButtonIds& ids);
 };
+
+// The most pages, panels and buttons a description may declare: a ribbon of
+// some hundred buttons is large, and the ids of the window are few.
+constexpr size_t talClientUIItemLimit = 2000;
+// False, with "La description de l'interface compte plus de ..." logged at
+// error level, when the `ui` element declares more.
+bool talClientUIWithinLimit(const wxXmlNode* ui);
 
 // The first `ui` child of the first `main` child of the root that has one;
 // null with "Erreur 5223:  Impossible de charger l'interface de l'application."

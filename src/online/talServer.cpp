@@ -2,60 +2,14 @@
 
 #include <wx/config.h>
 #include <wx/filename.h>
+#include <wx/arrstr.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
-#include <wx/xml/xml.h>
 
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
+#include "online/talClientXml.h"
 
 namespace {
-
-struct talOrigin {
-    wxString scheme;
-    wxString host;
-    long port = 0;
-};
-
-// Scheme, host and port of an absolute http or https URL; false for anything else.
-bool parseOrigin(const wxString& url, talOrigin& origin)
-{
-    const int schemeEnd = url.Find("://");
-    if (schemeEnd == wxNOT_FOUND)
-        return false;
-    origin.scheme = url.Left(schemeEnd).Lower();
-    if (origin.scheme != "http" && origin.scheme != "https")
-        return false;
-    wxString authority = url.Mid(schemeEnd + 3);
-    const size_t end = authority.find_first_of("/?#\\");
-    if (end != wxString::npos)
-        authority.Truncate(end);
-    // What comes before the last "@" is a user name, not the host.
-    const int at = authority.Find('@', true);
-    if (at != wxNOT_FOUND)
-        authority = authority.Mid(at + 1);
-    wxString port;
-    if (authority.StartsWith("[")) {   // an IPv6 address
-        const int close = authority.Find(']');
-        if (close == wxNOT_FOUND)
-            return false;
-        origin.host = authority.Left(close + 1);
-        port = authority.Mid(close + 1);
-        if (!port.empty() && !port.StartsWith(":"))
-            return false;
-        port = port.Mid(1);
-    } else {
-        origin.host = authority.BeforeFirst(':', &port);
-    }
-    origin.host.MakeLower();
-    if (origin.host.empty())
-        return false;
-    if (port.empty())
-        origin.port = origin.scheme == "https" ? 443 : 80;
-    else if (!port.IsNumber() || !port.ToLong(&origin.port))
-        return false;
-    return true;
-}
 
 void storeServerKey(const wxString& address)
 {
@@ -76,16 +30,39 @@ wxString talGetFullServerAdress(wxString address)
     const wxString lower = address.Lower();
     if (lower.StartsWith("http://") || lower.StartsWith("https://"))
         return address;
-    if (!address.Contains(":"))
+    if (address == "::1")
+        address = "[::1]";
+    wxString host = address.BeforeFirst('/');
+    const bool bracketed = host.StartsWith("[");
+    const bool hasPort = bracketed ? host.Contains("]:") : host.Contains(":");
+    if (bracketed)
+        host = host.BeforeFirst(']') + "]";
+    else
+        host = host.BeforeFirst(':');
+    if (!hasPort)
         address += ":" + talDefaultServerPort;
-    return "https://" + address;
+    // A server on this machine seldom has a certificate; any other is reached over TLS.
+    return (talIsLoopbackHost(host) ? "http://" : "https://") + address;
+}
+
+bool talIsLoopbackHost(const wxString& host)
+{
+    if (host.Lower() == "localhost" || host == "[::1]")
+        return true;
+    const wxArrayString parts = wxSplit(host, '.', '\0');
+    if (parts.size() != 4 || parts[0] != "127")
+        return false;
+    for (const wxString& part : parts) {
+        unsigned long value = 0;
+        if (part.empty() || part.length() > 3 || !part.IsNumber() || !part.ToULong(&value) || value > 255)
+            return false;
+    }
+    return true;
 }
 
 bool talIsOnServerOrigin(const wxString& url)
 {
-    talOrigin page, server;
-    return parseOrigin(url, page) && parseOrigin(talGetFullServerAdress(wxString()), server)
-           && page.scheme == server.scheme && page.host == server.host && page.port == server.port;
+    return talIsSameOrigin(url, talGetFullServerAdress(wxString()));
 }
 
 bool isLocalServerInstalled()
@@ -96,29 +73,24 @@ bool isLocalServerInstalled()
 bool talLoadClientDescription(const talHttpResponse& response)
 {
     talDefaultMenuData = response.text();
-    wxMemoryInputStream bytes(response.body.data(), response.body.size());
-    wxXmlDocument parsed;
-    {
-        wxLogNull quiet;   // the caller reports an unusable answer in its own words
-        if (!parsed.Load(bytes))
-            return false;
-    }
-    talConfigDoc = parsed;
-    return true;
+    // The caller reports an answer that is no XML in its own words.
+    return talReadClientXml(response.body.data(), response.body.size(), talConfigDoc, false);
 }
 
-bool shouldWeWait(const talHttpLimits& limits)
+bool shouldWeWait(const talHttpLimits& limits, const talHttpFetcher& fetch)
 {
     talUsingPublicServer = talServerAddress == talPublicServerAddress;
     const wxString url = talGetFullServerAdress(wxString()) + "/default/" + talCurrentLanguage.Left(2)
                          + "/client-" + "c" + ".xml";
-    const talHttpResponse response = talHttpGet(url, limits);
+    talHttpLimits bounded = limits;
+    bounded.maxBytes = talClientTextLimit;
+    const talHttpResponse response = fetch(url, bounded);
     if (response.failed || response.status != 200)
         return true;
     return !talLoadClientDescription(response);
 }
-
-bool talSwitchServer(const wxString& entered, const wxString& fallback, const talHttpLimits& limits)
+bool talSwitchServer(const wxString& entered, const wxString& fallback, const talHttpLimits& limits,
+                     const talHttpFetcher& fetch)
 {
     const wxString previous = talServerAddress;
     const wxString previousMenuData = talDefaultMenuData;
@@ -131,7 +103,7 @@ bool talSwitchServer(const wxString& entered, const wxString& fallback, const ta
         if (changed)
             restartWebServer();
     }
-    if (!shouldWeWait(limits)) {
+    if (!shouldWeWait(limits, fetch)) {
         if (!local)
             storeServerKey(talServerAddress);
         return true;

@@ -8,8 +8,12 @@
 // The base URL for an address; an empty address stands for talServerAddress
 // (which is trimmed in place). An address that begins with "http://" or
 // "https://" in any letter case is kept as it is; any other gets ":" and
-// talDefaultServerPort when it names no port, and "https://" in front.
+// talDefaultServerPort when it names no port, and "https://" in front, or
+// "http://" for this machine (talIsLoopbackHost).
 wxString talGetFullServerAdress(wxString address);
+
+// 127.0.0.0/8 written as four numbers, "localhost" in any letter case, "[::1]".
+bool talIsLoopbackHost(const wxString& host);
 
 // True when the URL is an http or https address on the same scheme, host and
 // port as the full server address: the only pages the program trusts.
@@ -19,11 +23,13 @@ bool talIsOnServerOrigin(const wxString& url);
 bool isLocalServerInstalled();
 
 // Fetches the client UI description of the current server and language into
-// talDefaultMenuData and talConfigDoc; true when no usable description came back.
-bool shouldWeWait(const talHttpLimits& limits = talHttpLimits());
+// talDefaultMenuData and talConfigDoc; true when no usable description came
+// back. The fetch stops once the answer passes talClientTextLimit.
+bool shouldWeWait(const talHttpLimits& limits = talHttpLimits(), const talHttpFetcher& fetch = talHttpGet);
 
-// Keeps an answer's body as talDefaultMenuData and parses it into talConfigDoc;
-// false when it is not XML (talConfigDoc is then left as it was).
+// Keeps an answer's body as talDefaultMenuData and reads it into talConfigDoc
+// (talReadClientXml); false when it is not XML, too deep or too large
+// (talConfigDoc is then left as it was; only the limits are logged).
 bool talLoadClientDescription(const talHttpResponse& response);
 
 // Switches to the address the user entered (the fallback when the entry is
@@ -31,7 +37,7 @@ bool talLoadClientDescription(const talHttpResponse& response);
 // and stored under "server"; otherwise "Impossible de se connecter au serveur
 // ..." is logged and the previous address (and stored key) comes back.
 bool talSwitchServer(const wxString& entered, const wxString& fallback,
-                     const talHttpLimits& limits = talHttpLimits());
+                     const talHttpLimits& limits = talHttpLimits(), const talHttpFetcher& fetch = talHttpGet);
 
 // Hooks for a server installed beside the program; the web shell's commands
 // call them. This build starts no local server, so they do nothing.

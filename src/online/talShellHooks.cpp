@@ -1,6 +1,7 @@
 #include "online/talShellHooks.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,4 +94,25 @@ wxString talFreeFileName(const wxString& folder, const wxString& name)
         path = wxFileName(folder, numbered).GetFullPath();
     }
     return path;
+}
+
+namespace {
+
+const char talReadBackPrefix[] = ".lecture-";
+
+} // namespace
+
+wxString talMakeReadBackFolder(const wxString& folder)
+{
+    std::string pattern(wxString(folder + "/" + talReadBackPrefix + "XXXXXX").fn_str());
+    return ::mkdtemp(&pattern[0]) ? wxString(pattern.c_str(), wxConvFile) : wxString();
+}
+
+void talRemoveReadBack(const wxString& path)
+{
+    wxRemoveFile(path);
+    const wxFileName folder(wxFileName(path).GetPath(), wxString());
+    if (folder.GetDirs().empty() || !folder.GetDirs().Last().StartsWith(talReadBackPrefix))
+        return;
+    ::rmdir(folder.GetPath().fn_str());
 }

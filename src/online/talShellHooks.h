@@ -28,3 +28,9 @@ wxString talShellDownloadFolder();
 
 // A free name in the folder: the name itself, else "name (2).ext", "name (3).ext", ...
 wxString talFreeFileName(const wxString& folder, const wxString& name);
+
+// A new folder of its own in the download folder, for a file that is read
+// and removed at once (".lecture-XXXXXX"); empty when it cannot be made.
+wxString talMakeReadBackFolder(const wxString& folder);
+// Removes such a file, and its folder when it is one of those.
+void talRemoveReadBack(const wxString& path);

@@ -179,3 +179,62 @@ talTicketLayout talReadTicket(const wxString& text)
         ticket.seller += " | Id: " + field(20);
     return ticket;
 }
+
+namespace {
+
+long bigEndian(const std::string& bytes, size_t at, size_t count)
+{
+    long value = 0;
+    for (size_t i = 0; i < count; ++i)
+        value = value * 256 + static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// The frame header of a JPEG (a start-of-frame marker other than the
+// Huffman, arithmetic and extension markers that share its range).
+bool isStartOfFrame(unsigned char marker)
+{
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+} // namespace
+
+talLogoHeader talReadLogoHeader(const std::string& bytes)
+{
+    talLogoHeader header;
+    // PNG: the signature, then the IHDR chunk with width and height.
+    if (bytes.size() >= 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) {
+        header.kind = talLogoKind::png;
+        if (bytes.size() >= 24 && bytes.compare(12, 4, "IHDR") == 0) {
+            header.width = bigEndian(bytes, 16, 4);
+            header.height = bigEndian(bytes, 20, 4);
+        }
+        return header;
+    }
+    if (bytes.size() < 3 || bytes.compare(0, 3, "\xff\xd8\xff") != 0)
+        return header;
+    // JPEG: the segments up to the frame header, which holds height then width.
+    header.kind = talLogoKind::jpeg;
+    size_t at = 2;
+    while (at + 4 <= bytes.size()) {
+        if (static_cast<unsigned char>(bytes[at]) != 0xFF)
+            return header;
+        const unsigned char marker = static_cast<unsigned char>(bytes[at + 1]);
+        if (marker == 0xFF) {   // fill byte
+            ++at;
+            continue;
+        }
+        const long length = bigEndian(bytes, at + 2, 2);
+        if (isStartOfFrame(marker)) {
+            if (at + 9 <= bytes.size()) {
+                header.height = bigEndian(bytes, at + 5, 2);
+                header.width = bigEndian(bytes, at + 7, 2);
+            }
+            return header;
+        }
+        if (length < 2)
+            return header;
+        at += 2 + static_cast<size_t>(length);
+    }
+    return header;
+}

@@ -8,6 +8,7 @@
 // of at least 5 fields an article.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <wx/string.h>
@@ -54,3 +55,17 @@ talTicketLayout talReadTicket(const wxString& text);
 constexpr int talTicketMinTextHeight = 6;
 constexpr int talTicketMaxTextHeight = 40;
 constexpr int talTicketMaxLogoHeight = 200;
+
+// A ticket's logo as its header says, read before anything is decoded: a PNG
+// or a JPEG picture and its size in pixels (0 when the header does not say).
+enum class talLogoKind { none, png, jpeg };
+struct talLogoHeader {
+    talLogoKind kind = talLogoKind::none;
+    long width = 0;
+    long height = 0;
+};
+talLogoHeader talReadLogoHeader(const std::string& bytes);
+
+// A logo is a picture of a shop, not a file of any size or kind.
+constexpr std::size_t talMaxLogoBytes = 2 * 1024 * 1024;
+constexpr long talMaxLogoSide = 4096;

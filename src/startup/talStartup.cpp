@@ -17,6 +17,7 @@
 #include "document/talDocumentLoading.h"
 #include "document/talFileFormat.h"
 #include "document/talNotesInstances.h"
+#include "online/talClientXml.h"
 #include "online/talServer.h"
 
 namespace {
@@ -180,12 +181,14 @@ bool talWriteNewDocument(const wxString& templatePath, const wxString& target)
     return true;
 }
 
-talOnlineStart talFetchClientDescriptionAtStart()
+talOnlineStart talFetchClientDescriptionAtStart(const talHttpFetcher& fetch)
 {
     talIsServerMachine = false;
     const wxString url =
         talGetFullServerAdress(talServerAddress) + "/default/" + talCurrentLanguage.Left(2) + "/client-c.xml";
-    const talHttpResponse response = talHttpGet(url);
+    talHttpLimits limits;
+    limits.maxBytes = talClientTextLimit;
+    const talHttpResponse response = fetch(url, limits);
     if (response.failed) {
         wxLogMessage("%s", talXTranslate("We could not join to the host."));
         return talOnlineStart::Failed;

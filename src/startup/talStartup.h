@@ -7,6 +7,8 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include "core/talHttp.h"
+
 class talSystem;
 class wxConfigBase;
 class wxXmlDocument;
@@ -68,5 +70,6 @@ enum class talOnlineStart {
 };
 // Online start-up up to the window: marks this machine as no server, fetches
 // the client UI description of the current language ("/default/fr/client-c.xml"
-// in French) from the full server address, and reports.
-talOnlineStart talFetchClientDescriptionAtStart();
+// in French) from the full server address, and reports. An answer past
+// talClientTextLimit counts as none.
+talOnlineStart talFetchClientDescriptionAtStart(const talHttpFetcher& fetch = talHttpGet);

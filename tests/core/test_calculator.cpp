@@ -43,12 +43,13 @@ private:
 
 TEST_F(talCalculatorTest, TheFirstInstalledOfTheListElseNone)
 {
-    EXPECT_EQ(talCalculatorPrograms(),
-              (std::vector<wxString>{"gnome-calculator", "kcalc", "xcalc", "mate-calculator", "bc"}));
+    EXPECT_EQ(talCalculatorPrograms(), (std::vector<wxString>{"gnome-calculator", "kcalc", "xcalc", "mate-calculator"}));
     EXPECT_TRUE(talFindCalculator().empty());
     EXPECT_FALSE(talStartCalculator());
-
+    // A calculator without a window would run unseen: it is none.
     program("bc");
+    EXPECT_TRUE(talFindCalculator().empty());
+
     program("xcalc");
     program("gnome-calculator", false);   // there, but not a program
     const wxString kcalc = program("kcalc");

@@ -58,3 +58,63 @@ TEST_F(talHttpTest, NoServerOrSilentServerOrOtherSchemeIsAFailedExchange)
     EXPECT_TRUE(local.failed);
     EXPECT_TRUE(local.body.empty());
 }
+
+TEST_F(talHttpTest, AnAnswerPastItsLimitStopsAsSoonAsItPassesIt)
+{
+    talStandInServer server;
+    server.answer("/endless", {200, "text/xml", "<a>", false, "", "<b/>"});
+    server.answer("/announced", {200, "text/xml", std::string(5000, 'x')});
+    server.answer("/small", {200, "text/xml", std::string(4000, 'x')});
+
+    const auto start = std::chrono::steady_clock::now();
+    const talHttpResponse endless = talHttpGet(server.address() + "/endless", talHttpLimits{5, 30, 64 * 1024});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(endless.failed);
+    EXPECT_TRUE(endless.tooLarge);
+    EXPECT_TRUE(endless.body.empty());
+    EXPECT_LT(server.endlessBytesSent(), 16 * 1024 * 1024);
+    EXPECT_TRUE(log().has(L"Échec de la requête " + server.address() + L"/endless : la réponse dépasse 64 Ko",
+                          wxLOG_Message));
+
+    const talHttpResponse announced = talHttpGet(server.address() + "/announced", talHttpLimits{5, 30, 4096});
+    EXPECT_TRUE(announced.tooLarge);
+    const talHttpResponse small = talHttpGet(server.address() + "/small", talHttpLimits{5, 30, 4096});
+    EXPECT_FALSE(small.failed);
+    EXPECT_EQ(small.body.size(), 4000u);
+}
+
+TEST_F(talHttpTest, RedirectsAreFollowedOnlyOnTheAddressesOwnOrigin)
+{
+    talStandInServer server, other;
+    other.answer("/x", {200, "text/plain", "ailleurs"});
+    server.answer("/here", talStandInServer::redirect("/there"));
+    server.answer("/there", {200, "text/plain", "ici"});
+    server.answer("/away", talStandInServer::redirect(std::string(other.address().utf8_str()) + "/x"));
+    server.answer("/byname", talStandInServer::redirect("http://localhost:" + std::to_string(server.port()) + "/there"));
+    server.answer("/loop", talStandInServer::redirect("/loop"));
+
+    const talHttpResponse here = talHttpGet(server.address() + "/here");
+    EXPECT_FALSE(here.failed);
+    EXPECT_EQ(here.status, 200);
+    EXPECT_EQ(here.body, "ici");
+    for (const char* path : {"/away", "/byname", "/loop"}) {
+        const talHttpResponse refused = talHttpGet(server.address() + path);
+        EXPECT_TRUE(refused.failed) << path;
+        EXPECT_TRUE(refused.body.empty()) << path;
+        EXPECT_TRUE(refused.error.StartsWith(L"redirection refusée vers ")) << refused.error;
+    }
+    EXPECT_TRUE(other.requestedPaths().empty());
+}
+
+TEST_F(talHttpTest, AFetchGivenUpStopsWithoutWaitingForTheServer)
+{
+    talStandInServer server;
+    server.answer("/hang", {200, "text/plain", "", true});
+    std::atomic<bool> cancel{true};
+    const auto start = std::chrono::steady_clock::now();
+    const talHttpResponse given = talHttpFetch(server.address() + "/hang", talHttpLimits{30, 60}, &cancel);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(given.failed);
+    EXPECT_TRUE(given.cancelled);
+    EXPECT_TRUE(log().empty());   // the fetch itself logs nothing
+}

@@ -134,13 +134,14 @@ wxString literalText(const wxString& body)
 }
 
 // Every key the program's sources hand to the translation table as a literal,
-// with the file it was seen in.
+// or mark as one (talKey), with the file it was seen in.
 std::map<wxString, wxString> sourceKeys()
 {
     std::map<wxString, wxString> keys;
     wxArrayString files;
     wxDir::GetAllFiles(wxString(TAL_SOURCE_DIR) + "/src", &files, wxEmptyString, wxDIR_FILES | wxDIR_DIRS);
-    const wxRegEx call("talXTranslate\\([[:space:]]*\"(([^\"\\\\]|\\\\.)*)\"[[:space:]]*\\)", wxRE_ADVANCED);
+    // Keys translated where they are written, and keys marked for a list translated later.
+    const wxRegEx call("(talXTranslate|talKey)\\([[:space:]]*\"(([^\"\\\\]|\\\\.)*)\"[[:space:]]*\\)", wxRE_ADVANCED);
     for (const wxString& path : files) {
         if (!path.EndsWith(".cpp") && !path.EndsWith(".h"))
             continue;
@@ -152,7 +153,7 @@ std::map<wxString, wxString> sourceKeys()
             size_t start = 0;
             size_t length = 0;
             call.GetMatch(&start, &length, 0);
-            keys.emplace(literalText(call.GetMatch(text, 1)), wxFileName(path).GetFullName());
+            keys.emplace(literalText(call.GetMatch(text, 2)), wxFileName(path).GetFullName());
             text = text.Mid(start + length);
         }
     }

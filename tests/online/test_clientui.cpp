@@ -26,8 +26,10 @@ protected:
         EXPECT_TRUE(m_doc.Load(in));
         const wxXmlNode* ui = talFindClientUINode(m_doc.GetRoot());
         EXPECT_NE(ui, nullptr);
-        return ui ? talClientUIPlan::read(ui) : talClientUIPlan();
+        return ui ? talClientUIPlan::read(ui, ids) : talClientUIPlan();
     }
+
+    talButtonIds ids;   // the ribbon's
 
 private:
     wxXmlDocument m_doc;
@@ -174,11 +176,14 @@ TEST_F(talClientUITest, IdsFrom20001WithDropDownButtonsBeforeTheirChildren)
     EXPECT_EQ(plan.menus[0].subMenus[1].items.at(0).id, 20008);
     EXPECT_TRUE(log().empty()) << log().texts().front();
 
-    // A rebuild goes on numbering.
+    // Read again while the ids are in use, the numbering goes on; once the
+    // ribbon that had them gives them back, it starts over.
     talDebuging = true;
     const talClientUIPlan again = read("<ui>" + page("A", panel("A1", "ab")) + "</ui>");
     EXPECT_EQ(again.pages.at(0).panels.at(0).id, 20009);
     EXPECT_FALSE(again.hasApp);
+    ids.release();
+    EXPECT_EQ(read("<ui>" + page("A", panel("A1", "ab")) + "</ui>").pages.at(0).panels.at(0).id, 20001);
 }
 
 TEST_F(talClientUITest, DebugElementsInDebugMode)
@@ -250,4 +255,28 @@ TEST_F(talClientUITest, ImageNamesArePlainNames)
     for (const char* refused : {"", "../../etc/x", "/etc/passwd", "sub/print", "..", "a..b"})
         EXPECT_EQ(talClientImagePath(refused), img + "a.png") << refused;
     EXPECT_TRUE(wxFileName::FileExists(talFallbackImagePath()));
+}
+
+TEST_F(talClientUITest, ADescriptionOfTooManyItemsIsNotRead)
+{
+    // Pages, panels, buttons, drop-down buttons and their buttons all count.
+    auto description = [](size_t buttons) {
+        wxString xml = "<ui><page ui='x' label='A' img='a'><panel label='P'>"
+                       "<dropButton label='d' img='i'><button label='c' img='i' sid='/c'/></dropButton>";
+        for (size_t i = 0; i < buttons; ++i)
+            xml += "<button label='b' img='i' sid='/b'/>";
+        return xml + "</panel></page></ui>";
+    };
+    for (size_t buttons : {talClientUIItemLimit - 4, talClientUIItemLimit - 3}) {
+        wxXmlDocument doc;
+        wxStringInputStream in(description(buttons));
+        ASSERT_TRUE(doc.Load(in));
+        log().clear();
+        const bool within = buttons + 4 <= talClientUIItemLimit;
+        EXPECT_EQ(talClientUIWithinLimit(doc.GetRoot()), within) << buttons;
+        EXPECT_EQ(log().has(wxString::FromUTF8("La description de l'interface compte plus de 2000 pages, panneaux et "
+                                               "boutons : elle n'est pas lue."),
+                            wxLOG_Error),
+                  !within);
+    }
 }

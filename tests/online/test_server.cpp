@@ -45,7 +45,18 @@ INSTANTIATE_TEST_SUITE_P(
                       talAddressCase{" srv ", "", "https:// srv :800", ""},
                       talAddressCase{"", "  https://talliro.app \t", "https://talliro.app", "https://talliro.app"},
                       talAddressCase{"", " 10.0.0.5 ", "https://10.0.0.5:800", "10.0.0.5"},
-                      talAddressCase{"", "", "https://:800", ""}));
+                      talAddressCase{"", "", "https://:800", ""},
+                      // This machine answers over plain http unless the user typed https.
+                      talAddressCase{"127.0.0.1:18092", "", "http://127.0.0.1:18092", ""},
+                      talAddressCase{"127.45.0.3", "", "http://127.45.0.3:800", ""},
+                      talAddressCase{"LocalHost:8080", "", "http://LocalHost:8080", ""},
+                      talAddressCase{"[::1]:8080", "", "http://[::1]:8080", ""},
+                      talAddressCase{"::1", "", "http://[::1]:800", ""},
+                      talAddressCase{"https://127.0.0.1:18092", "", "https://127.0.0.1:18092", ""},
+                      talAddressCase{"127.0.0.1.example", "", "https://127.0.0.1.example:800", ""},
+                      talAddressCase{"127.0.0.256", "", "https://127.0.0.256:800", ""},
+                      talAddressCase{"localhost.example", "", "https://localhost.example:800", ""},
+                      talAddressCase{"[::2]:8080", "", "https://[::2]:8080", ""}));
 
 using talServerTest = talTestFixture;
 

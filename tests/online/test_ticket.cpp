@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "online/talTicket.h"
+#include "talPictureBytes.h"
 #include "talTicketText.h"
 
 namespace {
@@ -185,4 +186,35 @@ TEST(talTicketLayoutTest, DesignationsNotesAndSizes)
     EXPECT_TRUE(talReadTicket(talTicketTestText(30, {{22, "1"}})).ruleUnderEveryArticle);
     EXPECT_FALSE(talReadTicket(talTicketTestText(30, {{22, "yes"}})).ruleUnderEveryArticle);
     EXPECT_EQ(talReadTicket(talTicketTestText(30, {{28, "logos/shop.png"}})).logoPath, "logos/shop.png");
+}
+
+TEST(talTicketLogoTest, TheHeaderGivesKindAndSizeBeforeAnyDecoding)
+{
+    // A JPEG: start of image, an APP0 segment, then a baseline or progressive frame header.
+    const std::string app0 = std::string("\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 18);
+    const std::string frame = std::string("\x00\x11\x08\x00\x78\x01\x40\x03", 8);   // 120 x 320
+    struct Case {
+        const char* name;
+        std::string bytes;
+        talLogoKind kind;
+        long width, height;
+    };
+    const Case cases[] = {
+        {"png", talPngBytes(64, 40, 40), talLogoKind::png, 64, 40},
+        {"png claiming 25000 x 25000", talPngBytes(25000, 25000, 1), talLogoKind::png, 25000, 25000},
+        {"png cut in its header", talPngBytes(64, 40, 40).substr(0, 20), talLogoKind::png, 0, 0},
+        {"jpeg", "\xff\xd8" + app0 + "\xff\xc0" + frame, talLogoKind::jpeg, 320, 120},
+        {"progressive jpeg", "\xff\xd8" + app0 + "\xff\xff\xc2" + frame, talLogoKind::jpeg, 320, 120},
+        {"jpeg without frame header", "\xff\xd8" + app0, talLogoKind::jpeg, 0, 0},
+        {"jpeg with a broken segment", std::string("\xff\xd8\xff\xe0\x00\x01", 6) + "\xff\xc0" + frame,
+         talLogoKind::jpeg, 0, 0},
+        {"html", "<html>not a picture</html>", talLogoKind::none, 0, 0},
+        {"empty", "", talLogoKind::none, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const talLogoHeader header = talReadLogoHeader(c.bytes);
+        EXPECT_EQ(header.kind, c.kind) << c.name;
+        EXPECT_EQ(header.width, c.width) << c.name;
+        EXPECT_EQ(header.height, c.height) << c.name;
+    }
 }

@@ -35,6 +35,8 @@ const char* reason(int status)
 {
     switch (status) {
     case 200: return "OK";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
     case 401: return "Unauthorized";
     case 404: return "Not Found";
     case 500: return "Internal Server Error";
@@ -42,15 +44,17 @@ const char* reason(int status)
     }
 }
 
-void sendAll(int fd, const std::string& data)
+// False once the client is gone.
+bool sendAll(int fd, const std::string& data)
 {
     size_t sent = 0;
     while (sent < data.size()) {
         const ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
         if (n <= 0)
-            return;
+            return false;
         sent += static_cast<size_t>(n);
     }
+    return true;
 }
 
 } // namespace
@@ -71,6 +75,11 @@ talStandInServer::~talStandInServer()
         ::close(fd);
     if (m_listen >= 0)
         ::close(m_listen);
+}
+
+talStandInServer::Answer talStandInServer::redirect(const std::string& location)
+{
+    return Answer(302, "text/plain", "ailleurs", false, "Location: " + location + "\r\n");
 }
 
 void talStandInServer::answer(const std::string& path, const Answer& answer)
@@ -148,10 +157,22 @@ void talStandInServer::serve(int client)
     }
     std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n";
     head += "Content-Type: " + reply.contentType + "\r\n";
-    head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+    if (reply.endless.empty())
+        head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
     head += reply.headers;
     head += "Connection: close\r\n\r\n";
-    sendAll(client, head + reply.body);
+    if (sendAll(client, head + reply.body) && !reply.endless.empty()) {
+        // Whole blocks of the repeated text, until the client closes.
+        std::string block;
+        while (block.size() < 65536)
+            block += reply.endless;
+        // About 6 MB a second: as a real server over a fast network, and no more
+        // than a test's folder should take before the client gives up.
+        while (!m_stop && sendAll(client, block)) {
+            m_endlessSent += static_cast<long long>(block.size());
+            ::usleep(10000);
+        }
+    }
     ::shutdown(client, SHUT_WR);
     ::close(client);
 }

@@ -1,5 +1,7 @@
 // A small HTTP server on 127.0.0.1 that serves canned answers, so tests of the
-// online start-up never leave the machine. One thread accepts and answers.
+// online mode never leave the machine. One thread accepts and answers. It also
+// plays the hostile server: answers that never come, bodies that never end,
+// redirects to wherever a test says.
 #pragma once
 
 #include <atomic>
@@ -15,12 +17,13 @@ class talStandInServer {
 public:
     struct Answer {
         Answer(int status = 200, std::string contentType = "text/xml", std::string body = std::string(),
-               bool silent = false, std::string headers = std::string())
+               bool silent = false, std::string headers = std::string(), std::string endless = std::string())
             : status(status)
             , contentType(std::move(contentType))
             , body(std::move(body))
             , silent(silent)
             , headers(std::move(headers))
+            , endless(std::move(endless))
         {
         }
         int status;
@@ -28,7 +31,14 @@ public:
         std::string body;
         bool silent;           // accept the request and never answer (time-out tests)
         std::string headers;   // further header lines, each ending with "\r\n"
+        // When not empty: after the body, this text again and again (blocks of
+        // 64 KB, some 6 MB a second), with no length announced, until the
+        // client goes away.
+        std::string endless;
     };
+
+    // An answer that sends the client elsewhere (status 302).
+    static Answer redirect(const std::string& location);
 
     talStandInServer();   // listening on an ephemeral port of 127.0.0.1
     ~talStandInServer();
@@ -41,6 +51,8 @@ public:
     // "http://127.0.0.1:<port>"
     wxString address() const;
     std::vector<std::string> requestedPaths() const;
+    // How many bytes the endless answers sent in all.
+    long long endlessBytesSent() const { return m_endlessSent; }
 
     // A port of 127.0.0.1 where nothing listens.
     static int closedPort();
@@ -52,6 +64,7 @@ private:
     int m_listen = -1;
     int m_port = 0;
     std::atomic<bool> m_stop{false};
+    std::atomic<long long> m_endlessSent{0};
     mutable std::mutex m_mutex;
     std::map<std::string, Answer> m_answers;
     std::vector<std::string> m_paths;

@@ -9,6 +9,14 @@ class talTestApp : public wxApp {
 public:
     bool OnInit() override { return true; }
 };
+
+// A toolkit assertion fails the test that caused it; the toolkit's own dialog
+// would wait for a click that never comes.
+void failOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
+{
+    ADD_FAILURE() << "toolkit assertion: " << cond << " " << msg << " (" << func << ", " << file << ":" << line
+                  << ")";
+}
 }
 
 wxIMPLEMENT_APP_NO_MAIN(talTestApp);
@@ -22,6 +30,7 @@ int main(int argc, char** argv)
     if (!wxTheApp->CallOnInit())
         return 2;
     wxLog::DisableTimestamp();
+    wxSetAssertHandler(failOnAssert);
     const int rc = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();

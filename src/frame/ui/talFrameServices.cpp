@@ -6,9 +6,9 @@
 #include <wx/ribbon/bar.h>
 #include <wx/utils.h>
 
+#include "core/talCalculator.h"
 #include "document/talEnterpriseInfo.h"
 #include "document/ui/talDocument.h"
-#include "frame/talCalculator.h"
 #include "frame/ui/talAboutDialog.h"
 #include "frame/ui/talEnterpriseInfoDialog.h"
 #include "frame/ui/talManual.h"
@@ -30,17 +30,7 @@ void talFrame::clicEnterpriseBtn()
 
 void talFrame::clicCalcBtn()
 {
-    wxString searchPath;
-    wxGetEnv("PATH", &searchPath);
-    const wxString calculator = talFindCalculator(searchPath);
-    if (calculator.empty()) {
-        wxLogMessage("%s", talNoCalculatorMessage());
-        return;
-    }
-    // An argument vector, no shell: the path is taken as it is.
-    const wxWCharBuffer program = calculator.wc_str();
-    const wchar_t* argv[] = {program.data(), nullptr};
-    if (wxExecute(argv, wxEXEC_ASYNC) <= 0)
+    if (!talStartCalculator())
         wxLogMessage("%s", talNoCalculatorMessage());
 }
 

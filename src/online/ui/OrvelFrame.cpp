@@ -1,5 +1,7 @@
 #include "online/ui/OrvelFrame.h"
 
+#include <map>
+
 #include <webkit2/webkit2.h>
 
 #include <wx/accel.h>
@@ -17,6 +19,7 @@
 #include <wx/stattext.h>
 #include <wx/notebook.h>
 #include <wx/print.h>
+#include <wx/recguard.h>
 #include <wx/ribbon/art.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
@@ -24,6 +27,7 @@
 #include <wx/ribbon/panel.h>
 #include <wx/sizer.h>
 #include <wx/sstream.h>
+#include <wx/time.h>
 #include <wx/utils.h>
 #include <wx/wupdlock.h>
 #include <wx/webview.h>
@@ -36,14 +40,17 @@
 #include "page/ui/talPdfExport.h"
 #include "ribbon/ui/wxRibbonMetroArtProvider.h"
 #include "online/talClientUI.h"
+#include "online/talClientXml.h"
 #include "online/talServer.h"
 #include "online/talShellCommands.h"
 #include "online/talShellHooks.h"
 #include "online/talShellScripts.h"
 #include "online/ui/TicketPrintout.h"
 #include "online/ui/talOnlineImages.h"
+#include "online/ui/talPageBridge.h"
 #include "online/ui/talSetServer.h"
 #include "online/ui/talShellDownloads.h"
+#include "online/ui/talShellMessages.h"
 #include "online/ui/talWebViewWindows.h"
 
 namespace {
@@ -79,6 +86,12 @@ std::function<wxString(wxWindow*)> OrvelFrame::choosePdfFile = [](wxWindow* pare
     wxFileDialog dialog(parent, "Exporter en PDF", wxString(), "Export.pdf", "Documents PDF (*.pdf)|*.pdf",
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
     return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+};
+
+std::function<bool(wxWindow*, wxPrintout&, bool)> OrvelFrame::printTicket = [](wxWindow* parent, wxPrintout& ticket,
+                                                                              bool prompt) {
+    wxPrinter printer;
+    return printer.Print(parent, &ticket, prompt) || wxPrinter::GetLastError() == wxPRINTER_CANCELLED;
 };
 
 // clang-format off
@@ -117,8 +130,10 @@ OrvelFrame::OrvelFrame(wxFrame* parent, const wxString& title)
     setupDefaultUI();
     Layout();   // the tab area has its size before the first tab is added
     m_downloadFolder = talShellDownloadFolder();
+    m_downloadLimit = talDownloadLimit;
     m_downloads = std::make_unique<talShellDownloads>(
-        this, [this](void* engineView) { return tabOf(engineView); }, [this] { return m_downloadFolder; });
+        this, [this](void* engineView) { return tabOf(engineView); }, [this] { return m_downloadFolder; },
+        [this] { return m_downloadLimit; });
 }
 
 OrvelFrame::~OrvelFrame() = default;
@@ -156,7 +171,7 @@ bool OrvelFrame::openTab(wxWebView* view, const wxString& url, const wxString& t
     view->SetUserAgent(talUserAgent);
     talRouteNewWindows(view);
     if (bridge)
-        view->AddScriptMessageHandler("wx_msg");
+        talAddPageBridge(view);
     m_notebook->AddPage(view, title.empty() ? talAppName : title, true);
     view->LoadURL(target);
     return true;
@@ -235,13 +250,8 @@ bool OrvelFrame::setupDefaultUI()
 bool OrvelFrame::setupUI(const wxString& text)
 {
     wxXmlDocument doc;
-    bool parsed;
-    {
-        wxLogNull quiet;   // reported below in the program's words
-        wxStringInputStream in(text);
-        parsed = !text.empty() && doc.Load(in);
-    }
-    if (!parsed) {
+    // An empty or malformed text is reported below in the program's words.
+    if (text.empty() || !talReadClientXml(text, doc, false)) {
         wxLogError("%s", "E4558 Noeud invailde");
         return false;
     }
@@ -277,7 +287,7 @@ bool OrvelFrame::addDropButton(const wxString& label, const wxString& help, int 
 
 bool OrvelFrame::loadUI(const wxXmlNode* ui)
 {
-    if (!ui)
+    if (!ui || !talClientUIWithinLimit(ui))
         return false;
     wxWindowUpdateLocker frozen(this);
     if (!m_ribbon) {
@@ -287,11 +297,13 @@ bool OrvelFrame::loadUI(const wxXmlNode* ui)
     } else {
         m_ribbon->ClearPages();
     }
-    // The entries of earlier builds would point at controls that are gone.
+    // The entries of earlier builds would point at controls that are gone;
+    // their ids serve the new ribbon.
     eraseRibbonIds(m_commands);
     eraseRibbonIds(m_labels);
+    m_ribbonIds.release();
 
-    const talClientUIPlan plan = talClientUIPlan::read(ui);
+    const talClientUIPlan plan = talClientUIPlan::read(ui, m_ribbonIds);
     if (plan.hasApp)
         talAppName = plan.app;
     for (const talClientMapEntry& entry : plan.entries) {
@@ -300,20 +312,28 @@ bool OrvelFrame::loadUI(const wxXmlNode* ui)
             m_labels[entry.id] = entry.label;
     }
 
+    // Each picture is read once per build, however many buttons show it.
+    std::map<wxString, wxBitmap> pictures;
+    auto picture = [&pictures](const wxString& name) -> const wxBitmap& {
+        auto found = pictures.find(name);
+        if (found == pictures.end())
+            found = pictures.emplace(name, talGetBitmap(name)).first;
+        return found->second;
+    };
     for (const talClientPage& page : plan.pages) {
-        auto* ribbonPage = new wxRibbonPage(m_ribbon, wxID_ANY, page.label, talGetBitmap(page.img));
+        auto* ribbonPage = new wxRibbonPage(m_ribbon, wxID_ANY, page.label, picture(page.img));
         for (const talClientPanel& panel : page.panels) {
             long style = wxRIBBON_PANEL_MINIMISE_BUTTON;
             if (panel.extensionButton)
                 style |= wxRIBBON_PANEL_EXT_BUTTON;
-            auto* ribbonPanel = new wxRibbonPanel(ribbonPage, panel.id, panel.label, talGetBitmap(panel.img),
+            auto* ribbonPanel = new wxRibbonPanel(ribbonPage, panel.id, panel.label, picture(panel.img),
                                                   wxDefaultPosition, wxDefaultSize, style);
             auto* bar = new wxRibbonButtonBar(ribbonPanel);
             for (const talClientButton& button : panel.buttons) {
                 if (button.dropDown)
-                    addDropButton(button.label, wxString(), button.id, talGetBitmap(button.img), bar);
+                    addDropButton(button.label, wxString(), button.id, picture(button.img), bar);
                 else
-                    addButton(button.label, wxString(), button.id, talGetBitmap(button.img), bar);
+                    addButton(button.label, wxString(), button.id, picture(button.img), bar);
             }
         }
     }
@@ -326,7 +346,7 @@ bool OrvelFrame::loadUI(const wxXmlNode* ui)
             auto* subMenu = new wxMenu(sub.title);
             for (const talClientMenuItem& item : sub.items) {
                 auto* menuItem = new wxMenuItem(subMenu, item.id, item.label, wxString());
-                menuItem->SetBitmap(talGetBitmap(item.img));
+                menuItem->SetBitmap(picture(item.img));
                 subMenu->Append(menuItem);
             }
             pageMenu->AppendSubMenu(subMenu, sub.label);
@@ -349,6 +369,13 @@ void OrvelFrame::OnClose(wxCloseEvent& /*event*/)
 void OrvelFrame::onNewBrowserWindow(wxWebViewEvent& event)
 {
     const wxString url = event.GetURL();
+    // One click may ask several times (a link and its page's handlers): the
+    // same address asked again within a moment opens nothing more.
+    const wxLongLong now = wxGetLocalTimeMillis();
+    if (url == m_lastWindowUrl && now - m_lastWindowAt < 2000)
+        return;
+    m_lastWindowUrl = url;
+    m_lastWindowAt = now;
     if (talIsOnServerOrigin(url)) {
         const wxString title = url.Contains("pdf") ? wxString(L"Aperçu avant impression") : talAppName;
         addTab(wxWebView::New(), url, title, false);
@@ -391,17 +418,70 @@ void OrvelFrame::onColorChange(wxSysColourChangedEvent& event)
 {
     if (m_ribbon) {
         // A new ribbon takes the colours of the new appearance.
-        m_sizer->Detach(m_ribbon);
-        m_ribbon->Destroy();
-        m_ribbon = nullptr;
-        if (m_uiText.empty())
-            setupDefaultUI();
-        else
-            setupUI(m_uiText);
+        m_pendingColours = true;
+        scheduleRibbon();
     }
     if (wxWebView* view = getCurrentWebview())
         view->Reload();
     event.Skip();
+}
+
+void OrvelFrame::showDescription(const wxString& text)
+{
+    if (m_hasPendingText ? text == m_pendingText : text == m_uiText)
+        return;   // that ribbon is built, or about to be
+    m_hasPendingText = true;
+    m_pendingText = text;
+    scheduleRibbon();
+}
+
+void OrvelFrame::scheduleRibbon()
+{
+    if (m_ribbonCallQueued)
+        return;
+    m_ribbonCallQueued = true;
+    // Never under the control that asked for it: its handler is still running.
+    CallAfter(&OrvelFrame::buildPendingRibbon);
+}
+
+bool OrvelFrame::ribbonPending() const
+{
+    return m_pendingColours || m_hasPendingText;
+}
+
+void OrvelFrame::buildPendingRibbon()
+{
+    m_ribbonCallQueued = false;
+    if (m_runningCommands > 0)
+        return;   // the command's end schedules it again
+    // What the build logs (a description refused, a missing attribute) shows at once.
+    struct ShowLog {
+        ~ShowLog() { talShowLogNow(); }
+    } showLog;
+    const bool recolour = m_pendingColours && m_ribbon;
+    m_pendingColours = false;
+    if (recolour) {
+        m_sizer->Detach(m_ribbon);
+        m_ribbon->Destroy();
+        m_ribbon = nullptr;
+    }
+    if (m_hasPendingText) {
+        m_hasPendingText = false;
+        wxXmlDocument doc;
+        const bool built = talReadClientXml(m_pendingText, doc, true) && setupUI(doc.GetRoot());
+        if (built)
+            m_uiText = m_pendingText;
+        m_pendingText.clear();
+        if (built || !recolour)
+            return;   // built, or the ribbon stays as it was
+    }
+    if (!recolour)
+        return;
+    // The ribbon of the current text in the new colours.
+    if (m_uiText.empty())
+        setupDefaultUI();
+    else
+        setupUI(m_uiText);
 }
 
 // ---------------------------------------------------------------- commands
@@ -426,7 +506,18 @@ void OrvelFrame::clicBtn(int id)
     const wxString command = talSIdLookup(m_commands, id);
     if (command.empty())
         return;
-    const wxString label = talSIdLookup(m_labels, id);
+    {
+        // A command of the window is running: the ribbon stays as it is meanwhile.
+        wxRecursionGuard running(m_runningCommands);
+        runCommand(command, talSIdLookup(m_labels, id));
+    }
+    talShowLogNow();   // what the command logged
+    if (m_runningCommands == 0 && ribbonPending())
+        scheduleRibbon();
+}
+
+void OrvelFrame::runCommand(const wxString& command, const wxString& label)
+{
     using A = talShellAction;
     switch (talClassifyShellCommand(command)) {
     case A::none: break;
@@ -559,13 +650,13 @@ void OrvelFrame::pasteText()
 void OrvelFrame::clicCalcBtn()
 {
     if (!talStartCalculator())
-        wxLogMessage("%s", L"La calculatrice standard n'est pas installée sur cet ordinateur.");
+        talTell(wxLOG_Message, talNoCalculatorMessage());
 }
 
 void OrvelFrame::clicSetupBtn()
 {
     maintenance(true);
-    wxLogMessage("%s", L"La maintenance est terminée.");
+    talTell(wxLOG_Message, L"La maintenance est terminée.");
 }
 
 void OrvelFrame::cleanCaches(bool server)
@@ -578,7 +669,7 @@ void OrvelFrame::cleanCaches(bool server)
     webkit_website_data_manager_clear(
         data, static_cast<WebKitWebsiteDataTypes>(WEBKIT_WEBSITE_DATA_MEMORY_CACHE | WEBKIT_WEBSITE_DATA_DISK_CACHE), 0,
         nullptr, nullptr, nullptr);
-    wxLogMessage("%s", L"Le nettoyage du cache est terminé.");
+    talTell(wxLOG_Message, L"Le nettoyage du cache est terminé.");
 }
 
 void OrvelFrame::clicCleanCacheBtn()
@@ -595,7 +686,7 @@ void OrvelFrame::clicLanguageBtn()
 {
     const char* const codes[] = {"en_US", "fr_FR", "ar_AR"};
     wxArrayString choices;
-    for (const char* name : {"English", "French", "Arabic"})
+    for (const char* name : {talKey("English"), talKey("French"), talKey("Arabic")})
         choices.Add(talXTranslate(name));
     wxSingleChoiceDialog dialog(this, talXTranslate("Please choose a language and restart the software"),
                                 talXTranslate("Changing language"), choices);
@@ -687,15 +778,9 @@ void OrvelFrame::onScriptResult(wxWebViewEvent& event)
 void OrvelFrame::onAfterDownload(const wxString& path, const wxString& content)
 {
     switch (talDownloadKindOf(path)) {
-    case talDownloadKind::clientDescription: {
-        if (content == m_uiText)
-            return;   // the ribbon is built from it already
-        wxXmlDocument doc;
-        wxStringInputStream in(content);
-        if (doc.Load(in) && setupUI(doc.GetRoot()))
-            m_uiText = content;
+    case talDownloadKind::clientDescription:
+        showDescription(content);
         return;
-    }
     case talDownloadKind::ticketPreview: {
         auto* preview = new wxPrintPreview(new TicketPrintout(content), new TicketPrintout(content));
         auto* frame = new wxPreviewFrame(preview, this, L"Aperçu du ticket", wxDefaultPosition, wxDefaultSize,
@@ -705,33 +790,50 @@ void OrvelFrame::onAfterDownload(const wxString& path, const wxString& content)
         frame->Show();
         return;
     }
-    case talDownloadKind::ticketPrint: {
-        wxPrinter printer;
-        TicketPrintout ticket(content);
-        printer.Print(this, &ticket, !ticket.printWithoutDialog());
+    case talDownloadKind::ticketPrint:
+        printTickets(content);
         return;
-    }
     case talDownloadKind::other:
         return;
     }
 }
 
-namespace {
-
-// "Le fichier a bien été enregistré." and, for a data file, the offer to open it.
-void announceSavedFile(const wxString& path)
+void OrvelFrame::printTickets(const wxString& content)
 {
-    if (!talIsDataFile(path)) {
-        wxLogMessage(L"Le fichier a bien été enregistré : %s", path);
+    // One at a time: a ticket that comes while another is printing (its
+    // dialog open) waits for it.
+    m_tickets.push_back(content);
+    if (m_printingTickets)
         return;
+    m_printingTickets = true;
+    while (!m_tickets.empty()) {
+        TicketPrintout ticket(m_tickets.front());
+        m_tickets.pop_front();
+        const bool prompt = !ticket.printWithoutDialog();
+        // Without a printer, printing without the dialog would wait for one forever.
+        if (!prompt && !talPrinterInstalled())
+            talTell(wxLOG_Error, wxString::FromUTF8("Le ticket n'est pas imprimé : aucune imprimante n'est installée "
+                                                    "sur cet ordinateur."));
+        else if (!printTicket(this, ticket, prompt))
+            talTell(wxLOG_Error, wxString::FromUTF8("L'impression du ticket a échoué."));
     }
-    wxMessageDialog ask(nullptr, L"Le fichier a bien été enregistré.\n\nVoulez-vous l'ouvrir ?", L"Sauvegarde terminée",
-                        wxYES_NO | wxICON_INFORMATION | wxCENTRE);
-    if (ask.ShowModal() == wxID_YES)
-        wxLaunchDefaultApplication(path);
+    m_printingTickets = false;
+    talShowLogNow();
 }
 
-} // namespace
+void OrvelFrame::announceSavedFile(const wxString& path)
+{
+    const wxFileName file(path);
+    const wxString saved = wxString::FromUTF8("Le fichier « ") + file.GetFullName() +
+                           wxString::FromUTF8(" » a bien été enregistré dans le dossier « ") + file.GetPath() +
+                           wxString::FromUTF8(" ».");
+    if (!talIsDataFile(path)) {
+        talTell(wxLOG_Message, saved);
+        return;
+    }
+    m_questions.ask(L"Sauvegarde terminée", saved + L"\n\nVoulez-vous l'ouvrir ?",
+                    [path] { wxLaunchDefaultApplication(path); });
+}
 
 void OrvelFrame::onAfterDownload(wxCommandEvent& event)
 {
@@ -741,14 +843,14 @@ void OrvelFrame::onAfterDownload(wxCommandEvent& event)
         return;
     }
     const wxString content = getFileContent2(path);
-    wxRemoveFile(path);
+    talRemoveReadBack(path);
     onAfterDownload(path, content);
 }
 
 void OrvelFrame::onPdfSaved(wxWebViewEvent& event)
 {
     if (event.IsError()) {
-        wxLogError("%s", L"La génération du fichier PDF a échoué.");
+        talTell(wxLOG_Error, L"La génération du fichier PDF a échoué.");
         return;
     }
     announceSavedFile(wxFileName::URLToFileName(event.GetURL()).GetFullPath());

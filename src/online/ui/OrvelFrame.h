@@ -3,18 +3,24 @@
 // web views on the server's web application.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 
 #include <wx/frame.h>
+#include <wx/longlong.h>
+#include <wx/recguard.h>
 #include <wx/string.h>
 
+#include "online/ui/talShellMessages.h"
+#include "ribbon/talButtonIds.h"
 #include "ribbon/talSIdMap.h"
 
 class talShellDownloads;
 class wxBoxSizer;
 class wxMenuBar;
 class wxNotebook;
+class wxPrintout;
 class wxRibbonBar;
 class wxRibbonBarEvent;
 class wxRibbonButtonBar;
@@ -54,6 +60,10 @@ public:
     bool setupUI(const wxXmlNode* root);
     // Builds the ribbon, the hidden menu bar and the command and label maps.
     bool loadUI(const wxXmlNode* ui);
+    // The ribbon of a description that came from the server after the window
+    // opened: built once the event that brought it has returned and no ribbon
+    // command (with its dialogs) is running; until then the latest one waits.
+    void showDescription(const wxString& text);
 
     // Runs the command of an id: a server page ("/..."), a page dialog
     // ("#...") or a keyword; an id without command does nothing.
@@ -86,6 +96,8 @@ public:
     // Where downloads are saved (the application's folder in the user's downloads).
     void setDownloadFolder(const wxString& folder) { m_downloadFolder = folder; }
     const wxString& getDownloadFolder() const { return m_downloadFolder; }
+    // The most bytes a download may hold (talDownloadLimit).
+    void setDownloadLimit(unsigned long long bytes) { m_downloadLimit = bytes; }
 
     wxRibbonBar* getRibbon() const { return m_ribbon; }
     wxMenuBar* getHiddenMenuBar() const { return m_menuBar.get(); }
@@ -100,6 +112,9 @@ public:
     // The file the current page is saved to as PDF ("Exporter en PDF"), empty
     // when cancelled. Tests put an answer in its place.
     static std::function<wxString(wxWindow*)> choosePdfFile;
+    // How a ticket goes to paper: the desktop's printer, through the print
+    // dialog when `prompt`; false when printing failed. Tests print into a file.
+    static std::function<bool(wxWindow*, wxPrintout&, bool prompt)> printTicket;
 
 protected:
     void onClicBtn(wxCommandEvent& event);
@@ -125,6 +140,12 @@ private:
     // The same, only when its page is on the server's origin.
     wxWebView* trustedView(wxWebViewEvent& event) const;
     wxWebView* tabOf(void* engineView) const;
+    void runCommand(const wxString& command, const wxString& label);
+    // Prints the ticket, after those already waiting.
+    void printTickets(const wxString& content);
+    // Says where a download or an export was saved and, for a data file,
+    // offers to open it.
+    void announceSavedFile(const wxString& path);
     void cleanCaches(bool server);
     // Runs a page script in the current tab, or opens a tab on the path when
     // there is none (null then).
@@ -134,16 +155,32 @@ private:
                    wxRibbonButtonBar* bar);
     bool addDropButton(const wxString& label, const wxString& help, int id, const wxBitmap& bitmap,
                        wxRibbonButtonBar* bar);
+    // A ribbon rebuild waiting for the window to be free of ribbon commands.
+    void scheduleRibbon();
+    bool ribbonPending() const;
+    void buildPendingRibbon();
 
     wxNotebook* m_notebook = nullptr;
     wxBoxSizer* m_sizer = nullptr;
     talSIdMap m_commands;
     talSIdMap m_labels;
+    talButtonIds m_ribbonIds;   // the ids of the ribbon shown
     wxRibbonBar* m_ribbon = nullptr;
     std::unique_ptr<wxMenuBar> m_menuBar;   // built beside the ribbon, never shown
     wxString m_uiText;
+    wxRecursionGuardFlag m_runningCommands = 0;   // ribbon, menu and key commands on the stack
+    bool m_pendingColours = false;   // a new ribbon for new system colours
+    bool m_hasPendingText = false;   // a description to build
+    wxString m_pendingText;
+    bool m_ribbonCallQueued = false;
     wxString m_downloadFolder;
+    unsigned long long m_downloadLimit;
     std::unique_ptr<talShellDownloads> m_downloads;
+    std::deque<wxString> m_tickets;   // to print, in the order they came
+    talQuestions m_questions;
+    wxString m_lastWindowUrl;   // the last window a page asked for, and when
+    wxLongLong m_lastWindowAt = 0;
+    bool m_printingTickets = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,5 +1,6 @@
 #include "online/ui/TicketPrintout.h"
 
+#include <gtk/gtkunixprint.h>
 #include <qrcodegen/qrcodegen.hpp>
 
 #include <vector>
@@ -7,6 +8,7 @@
 #include <wx/dc.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
+#include <wx/stopwatch.h>
 
 #include "core/talGlobals.h"
 #include "core/talHttp.h"
@@ -19,19 +21,6 @@ constexpr int u = 43;          // column unit: the ticket is 6u wide
 constexpr int pageWidth = 259;
 constexpr int g = 2;           // extra height of rows and totals
 constexpr int module = 3;      // side of one QR module
-
-// A logo is a picture of a shop, not a file of any size or kind.
-constexpr size_t talMaxLogoBytes = 2 * 1024 * 1024;
-constexpr int talMaxLogoSide = 4096;
-
-wxBitmapType pictureType(const std::string& bytes)
-{
-    if (bytes.size() >= 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0)
-        return wxBITMAP_TYPE_PNG;
-    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xff\xd8\xff") == 0)
-        return wxBITMAP_TYPE_JPEG;
-    return wxBITMAP_TYPE_INVALID;
-}
 
 void columnRules(wxDC& dc, int y, int height)
 {
@@ -66,7 +55,8 @@ TicketPrintout::~TicketPrintout() = default;
 
 void TicketPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo)
 {
-    *minPage = *maxPage = *pageFrom = *pageTo = 1;
+    *minPage = *pageFrom = 1;
+    *maxPage = *pageTo = std::max(1, m_pages);
 }
 
 const wxImage& TicketPrintout::logo(const wxString& path)
@@ -75,20 +65,22 @@ const wxImage& TicketPrintout::logo(const wxString& path)
         return m_logo;
     m_logoFetched = true;
     const talHttpResponse response =
-        talHttpGet(talGetFullServerAdress(wxString()) + "/" + path, talHttpLimits{5, 10});
-    if (response.failed || response.status != 200 || response.body.size() > talMaxLogoBytes)
+        talHttpGet(talGetFullServerAdress(wxString()) + "/" + path, talHttpLimits{5, 10, talMaxLogoBytes});
+    if (response.failed || response.status != 200)
         return m_logo;
-    const wxBitmapType type = pictureType(response.body);
-    if (type == wxBITMAP_TYPE_INVALID)
+    // The size the header gives is checked before a single pixel is decoded.
+    const talLogoHeader header = talReadLogoHeader(response.body);
+    if (header.kind == talLogoKind::none || header.width <= 0 || header.height <= 0 ||
+        header.width > talMaxLogoSide || header.height > talMaxLogoSide)
         return m_logo;
     wxMemoryInputStream bytes(response.body.data(), response.body.size());
     wxImage image;
     {
         wxLogNull quiet;   // a ticket without its logo is still a ticket
-        if (!image.LoadFile(bytes, type))
+        if (!image.LoadFile(bytes, header.kind == talLogoKind::png ? wxBITMAP_TYPE_PNG : wxBITMAP_TYPE_JPEG))
             return m_logo;
     }
-    if (image.GetWidth() <= talMaxLogoSide && image.GetHeight() <= talMaxLogoSide && image.GetHeight() > 0)
+    if (image.GetWidth() == header.width && image.GetHeight() == header.height)
         m_logo = image;
     return m_logo;
 }
@@ -124,88 +116,232 @@ void TicketPrintout::printQr(const qrcodegen::QrCode& qr, wxPoint origin, int si
     dc->SetUserScale(scaleX, scaleY);
 }
 
-bool TicketPrintout::OnPrintPage(int /*page*/)
+namespace {
+
+// Places the blocks of a ticket one under the other, page after page: a
+// block that does not fit in what is left of a page starts the next one.
+class talTicketPager {
+public:
+    talTicketPager(int pageHeight, int pageToDraw)
+        : m_pageHeight(pageHeight)
+        , m_pageToDraw(pageToDraw)
+    {
+    }
+    bool fits(int height) const { return m_y == 0 || m_y + height <= m_pageHeight; }
+    void newPage()
+    {
+        ++m_page;
+        m_y = 0;
+    }
+    // The top of a block of that height.
+    int place(int height)
+    {
+        if (!fits(height))
+            newPage();
+        const int top = m_y;
+        m_y += height;
+        return top;
+    }
+    // Space under the last block; none at the top of a page.
+    void gap(int height)
+    {
+        if (m_y > 0)
+            m_y += height;
+    }
+    bool drawing() const { return m_page == m_pageToDraw; }
+    int pages() const { return m_page; }
+    int pageHeight() const { return m_pageHeight; }
+
+private:
+    const int m_pageHeight;
+    const int m_pageToDraw;
+    int m_page = 1;
+    int m_y = 0;
+};
+
+} // namespace
+
+const qrcodegen::QrCode* TicketPrintout::qrCode(const wxString& text)
+{
+    if (!m_qrTried) {
+        m_qrTried = true;
+        try {
+            m_qr = std::make_unique<qrcodegen::QrCode>(
+                qrcodegen::QrCode::encodeText(text.utf8_str().data(), qrcodegen::QrCode::Ecc::LOW));
+        } catch (const std::exception&) {
+            wxLogWarning(L"Le texte du code QR est trop long : le ticket est imprimé sans code QR.");
+        }
+    }
+    return m_qr.get();
+}
+
+int TicketPrintout::layOut(int pageToDraw)
 {
     wxDC* dc = GetDC();
-    if (!dc)
-        return false;
     FitThisSizeToPage(wxSize(pageWidth, 0));
     const talTicketLayout ticket = talReadTicket(m_text);
     if (!ticket.printable)
-        return false;
+        return 0;
     const int h = ticket.textHeight;
-    int y = 0;
+    talTicketPager pager(std::max(1, GetLogicalPageRect().height), pageToDraw);
 
     if (!ticket.logoPath.empty()) {
         const wxImage& picture = logo(ticket.logoPath);
         if (picture.IsOk()) {
             const int height = ticket.logoHeight;
             const int width = std::max(1, picture.GetWidth() * height / picture.GetHeight());
-            const wxBitmap scaled(picture.Scale(width, height, wxIMAGE_QUALITY_HIGH));
-            dc->DrawBitmap(scaled, (pageWidth - width) / 2, y, true);
-            y += height;
+            const int y = pager.place(height);
+            if (pager.drawing())
+                dc->DrawBitmap(wxBitmap(picture.Scale(width, height, wxIMAGE_QUALITY_HIGH)), (pageWidth - width) / 2,
+                               y, true);
         }
     }
 
     dc->SetFont(wxFont(wxFontInfo(wxSize(0, h)).Family(wxFONTFAMILY_DEFAULT)));
     wxCoord headingWidth = 0, headingHeight = 0;
     dc->GetMultiLineTextExtent(ticket.heading, &headingWidth, &headingHeight);
-    dc->DrawLabel(ticket.heading, wxRect(0, y, 6 * u, headingHeight), wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL);
-    y += headingHeight;
-    rule(*dc, y);
-
-    dc->DrawLabel("Articles", wxRect(0, y, 3 * u, h + g), wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL);
-    numberColumns(*dc, y, h + g, L"Qté", "P.U.", "Total");
-    columnRules(*dc, y, h + g);
-    y += h + g;
-    rule(*dc, y);
-
-    for (const talTicketRow& article : ticket.articles) {
-        columnRules(*dc, y, h + g);
-        dc->DrawLabel(article.designation, wxRect(0, y, 3 * u, h), 0);
-        numberColumns(*dc, y, h + g, article.quantity, article.unitPrice, article.total);
-        y += h + g;
-        if (ticket.ruleUnderEveryArticle)
-            rule(*dc, y);
+    int y = pager.place(headingHeight);
+    if (pager.drawing()) {
+        dc->DrawLabel(ticket.heading, wxRect(0, y, 6 * u, headingHeight),
+                      wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL);
+        rule(*dc, y + headingHeight);
     }
-    if (!ticket.ruleUnderEveryArticle)
-        rule(*dc, y);
 
-    columnRules(*dc, y, h + g);
-    dc->DrawLabel("Total", wxRect(0, y, 3 * u, h), 0);
-    numberColumns(*dc, y, h + g, ticket.totalQuantity, wxString(), ticket.totalWithTax);
-    y += h + g;
-    rule(*dc, y);
+    auto columnHeads = [&] {
+        const int top = pager.place(h + g);
+        if (!pager.drawing())
+            return;
+        dc->DrawLabel("Articles", wxRect(0, top, 3 * u, h + g), wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL);
+        numberColumns(*dc, top, h + g, L"Qté", "P.U.", "Total");
+        columnRules(*dc, top, h + g);
+        rule(*dc, top);
+        rule(*dc, top + h + g);
+    };
+    // A row of the table; the column heads come again on each page it runs over.
+    auto tableRow = [&] {
+        if (!pager.fits(h + g)) {
+            pager.newPage();
+            columnHeads();
+        }
+        return pager.place(h + g);
+    };
+    columnHeads();
+    for (const talTicketRow& article : ticket.articles) {
+        const int top = tableRow();
+        if (!pager.drawing())
+            continue;
+        columnRules(*dc, top, h + g);
+        dc->DrawLabel(article.designation, wxRect(0, top, 3 * u, h), 0);
+        numberColumns(*dc, top, h + g, article.quantity, article.unitPrice, article.total);
+        if (ticket.ruleUnderEveryArticle)
+            rule(*dc, top + h + g);
+    }
+    y = tableRow();
+    if (pager.drawing()) {
+        if (!ticket.ruleUnderEveryArticle)
+            rule(*dc, y);
+        columnRules(*dc, y, h + g);
+        dc->DrawLabel("Total", wxRect(0, y, 3 * u, h), 0);
+        numberColumns(*dc, y, h + g, ticket.totalQuantity, wxString(), ticket.totalWithTax);
+        rule(*dc, y + h + g);
+    }
 
     if (!ticket.notes.empty()) {
         wxCoord width = 0, height = 0;
         dc->GetMultiLineTextExtent(ticket.notes, &width, &height);
-        dc->DrawLabel(ticket.notes, wxRect(0, y, 6 * u, height), 0);
-        y += height;
+        y = pager.place(height);
+        if (pager.drawing())
+            dc->DrawLabel(ticket.notes, wxRect(0, y, 6 * u, height), 0);
     }
 
-    y += h;
+    pager.gap(h);
     for (const wxString& line : ticket.totals) {
-        dc->DrawLine(3 * u, y, 6 * u, y);
-        dc->DrawLabel(line, wxRect(0, y, 6 * u, h), wxALIGN_RIGHT);
-        y += h + g;
-    }
-    y += h + g;
-    dc->DrawLabel(ticket.seller, wxRect(0, y, 6 * u, h), wxALIGN_RIGHT);
-
-    if (!ticket.qrText.empty()) {
-        y += h;
-        wxCoord width = 0, height = 0;
-        dc->GetMultiLineTextExtent(ticket.fiscalBlock, &width, &height);
-        dc->DrawLabel(ticket.fiscalBlock, wxRect(0, y, 6 * u, height), 0);
-        y += (ticket.fiscalBlockHasIsf ? 7 : 6) * h;
-        try {
-            const qrcodegen::QrCode qr =
-                qrcodegen::QrCode::encodeText(ticket.qrText.utf8_str().data(), qrcodegen::QrCode::Ecc::LOW);
-            printQr(qr, wxPoint(0, y), module);
-        } catch (const std::exception&) {
-            wxLogWarning(L"Le texte du code QR est trop long : le ticket est imprimé sans code QR.");
+        y = pager.place(h + g);
+        if (pager.drawing()) {
+            dc->DrawLine(3 * u, y, 6 * u, y);
+            dc->DrawLabel(line, wxRect(0, y, 6 * u, h), wxALIGN_RIGHT);
         }
     }
-    return true;
+    pager.gap(h + g);
+    y = pager.place(h);
+    if (pager.drawing())
+        dc->DrawLabel(ticket.seller, wxRect(0, y, 6 * u, h), wxALIGN_RIGHT);
+
+    if (!ticket.qrText.empty()) {
+        // The fiscal block and its code stay together, on the next page when
+        // they do not fit, with smaller modules when no page holds them.
+        const int blockHeight = (ticket.fiscalBlockHasIsf ? 7 : 6) * h;
+        const qrcodegen::QrCode* qr = qrCode(ticket.qrText);
+        int side = module;
+        if (qr && blockHeight + qr->getSize() * side > pager.pageHeight())
+            side = std::max(1, (pager.pageHeight() - blockHeight) / qr->getSize());
+        y = pager.place(blockHeight + (qr ? qr->getSize() * side : 0));
+        if (pager.drawing()) {
+            wxCoord width = 0, height = 0;
+            dc->GetMultiLineTextExtent(ticket.fiscalBlock, &width, &height);
+            dc->DrawLabel(ticket.fiscalBlock, wxRect(0, y, 6 * u, height), 0);
+            if (qr)
+                printQr(*qr, wxPoint(0, y + blockHeight), side);
+        }
+    }
+    return pager.pages();
+}
+
+void TicketPrintout::OnPreparePrinting()
+{
+    if (GetDC())
+        m_pages = layOut(0);
+}
+
+bool TicketPrintout::HasPage(int page)
+{
+    return page >= 1 && page <= std::max(1, m_pages);
+}
+
+bool TicketPrintout::OnPrintPage(int page)
+{
+    if (!GetDC())
+        return false;
+    if (m_pages == 0)
+        m_pages = layOut(0);
+    return layOut(page) > 0;
+}
+
+namespace {
+
+struct talPrinterSearch {
+    bool found = false;
+    bool done = false;
+};
+
+gboolean onPrinter(GtkPrinter* printer, gpointer data)
+{
+    auto* search = static_cast<talPrinterSearch*>(data);
+    if (!gtk_printer_is_virtual(printer))
+        search->found = true;
+    return search->found;   // true stops the search
+}
+
+void onSearched(gpointer data)
+{
+    static_cast<talPrinterSearch*>(data)->done = true;
+}
+
+} // namespace
+
+bool talPrinterInstalled()
+{
+    // The search outlives this call when the print system is slow to answer.
+    static talPrinterSearch* search = nullptr;
+    if (!search || search->done) {
+        delete search;
+        search = new talPrinterSearch;
+        gtk_enumerate_printers(onPrinter, search, onSearched, FALSE);
+    }
+    const wxStopWatch waited;
+    while (!search->found && !search->done && waited.Time() < 2000) {
+        if (!g_main_context_iteration(nullptr, FALSE))
+            g_usleep(5000);
+    }
+    return search->found;
 }

@@ -1,6 +1,12 @@
 // A sales ticket laid out for a narrow roll: logo, heading, articles,
 // totals, seller, and for certified tickets the fiscal block and the QR code.
+// On a page shorter than the ticket (A4) the blocks go on as many pages as
+// they need: a block that does not fit starts the next page (the article
+// table with its column heads again), and the fiscal block keeps its QR code
+// whole beside it.
 #pragma once
+
+#include <memory>
 
 #include <wx/image.h>
 #include <wx/print.h>
@@ -14,9 +20,12 @@ public:
     explicit TicketPrintout(const wxString& text);
     ~TicketPrintout() override;
 
-    // Draws the whole ticket on the page; false when the text has no header
-    // of at least 30 fields (nothing is drawn).
+    // Draws the blocks of that page; false when the text has no header of at
+    // least 30 fields (nothing is drawn).
     bool OnPrintPage(int page) override;
+    // Lays the ticket out on the page the printer gives, for the page count.
+    void OnPreparePrinting() override;
+    bool HasPage(int page) override;
     void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
 
     // Header field 23 asks to print without the print dialog.
@@ -28,9 +37,22 @@ public:
 private:
     // The logo, fetched once per printout; an invalid image when there is none.
     const wxImage& logo(const wxString& path);
+    // The code of the text, made once per printout; null when it is too long.
+    const qrcodegen::QrCode* qrCode(const wxString& text);
+    // Places every block and draws those of `pageToDraw` (none for 0); the
+    // number of pages, 0 when the ticket prints nothing.
+    int layOut(int pageToDraw);
 
     wxString m_text;
     bool m_printWithoutDialog = false;
     bool m_logoFetched = false;
     wxImage m_logo;
+    bool m_qrTried = false;
+    std::unique_ptr<qrcodegen::QrCode> m_qr;
+    int m_pages = 0;
 };
+
+// Whether the desktop has a printer to print on without asking (the file
+// printer of the print dialog does not count). Asked of the print system for
+// at most two seconds.
+bool talPrinterInstalled();

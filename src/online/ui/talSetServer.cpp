@@ -6,6 +6,7 @@
 #include "core/talTranslate.h"
 #include "online/talServer.h"
 #include "online/ui/OrvelFrame.h"
+#include "online/ui/talHttpWait.h"
 
 bool setServer(OrvelFrame* frame, const wxString& fallback)
 {
@@ -13,12 +14,19 @@ bool setServer(OrvelFrame* frame, const wxString& fallback)
                              talXTranslate("Connexion au serveur"), talServerAddress, wxOK | wxCANCEL | wxCENTRE);
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    if (!talSwitchServer(dialog.GetValue(), fallback))
+    const wxString entered = dialog.GetValue();
+    const wxString address = entered.empty() ? fallback : entered;
+    if (!talSwitchServer(entered, fallback, talHttpLimits(), talWaitingFetcher(frame, talServerWaitMessage(address))))
         return false;
     if (frame) {
         frame->closeAllTabs();
-        frame->setupDefaultUI();
+        frame->showDescription(talDefaultMenuData);
         frame->addTab(wxString(), wxString(), true);
     }
     return true;
+}
+
+wxString talServerWaitMessage(const wxString& address)
+{
+    return wxString::FromUTF8("Connexion au serveur « ") + address + wxString::FromUTF8(" » en cours…");
 }

@@ -2,61 +2,197 @@
 
 #include <webkit2/webkit2.h>
 
+#include <wx/button.h>
+#include <wx/dialog.h>
 #include <wx/filename.h>
+#include <wx/gauge.h>
 #include <wx/log.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/stopwatch.h>
 #include <wx/webview.h>
 #include <wx/weakref.h>
 
 #include "online/talServer.h"
 #include "online/talShellCommands.h"
 #include "online/talShellHooks.h"
+#include "online/ui/talShellMessages.h"
 
 wxDEFINE_EVENT(TAL_AFTER_DOWNLOAD_EVENT, wxCommandEvent);
 
 struct talShellDownloads::Impl {
-    wxEvtHandler* window;
+    wxWindow* window;
     std::function<wxWebView*(void*)> viewOf;
     std::function<wxString()> folder;
+    std::function<unsigned long long()> limit;
     gulong handler = 0;
 };
 
 namespace {
 
+// A download that lasts shows its progress after this long.
+constexpr long talQuietDownloadMs = 300;
+
+wxString megabytes(unsigned long long bytes)
+{
+    return wxString::Format("%.1f Mo", static_cast<double>(bytes) / (1024.0 * 1024.0));
+}
+
+// The progress of one download, with the button that stops it.
+class talDownloadProgress : public wxDialog {
+public:
+    talDownloadProgress(wxWindow* parent, const wxString& name, WebKitDownload* download)
+        : wxDialog(parent, wxID_ANY, wxString::FromUTF8("Téléchargement"), wxDefaultPosition, wxDefaultSize,
+                   wxCAPTION)
+        , m_download(download)
+    {
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        m_text = new wxStaticText(this, wxID_ANY, name);
+        m_gauge = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxSize(360, -1));
+        auto* cancel = new wxButton(this, wxID_CANCEL, "Annuler");
+        sizer->Add(m_text, wxSizerFlags().Border(wxALL, 10));
+        sizer->Add(m_gauge, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, 10));
+        sizer->Add(cancel, wxSizerFlags().Right().Border(wxALL, 10));
+        SetSizerAndFit(sizer);
+        m_name = name;
+        cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { webkit_download_cancel(m_download); });
+        CentreOnParent();
+    }
+
+    void show(unsigned long long received, unsigned long long expected)
+    {
+        if (expected > 0) {
+            m_gauge->SetValue(static_cast<int>(std::min<unsigned long long>(100, received * 100 / expected)));
+            m_text->SetLabel(m_name + " : " + megabytes(received) + " sur " + megabytes(expected));
+        } else {
+            m_gauge->Pulse();
+            m_text->SetLabel(m_name + " : " + megabytes(received) + wxString::FromUTF8(" reçus"));
+        }
+    }
+
+private:
+    WebKitDownload* m_download;
+    wxString m_name;
+    wxStaticText* m_text;
+    wxGauge* m_gauge;
+};
+
 // One download, from its start to its end; the window may be gone by then.
 struct talDownloadJob {
-    wxWeakRef<wxEvtHandler> window;
+    talDownloadJob(wxWindow* window, const wxString& folder, unsigned long long limit)
+        : window(window)
+        , folder(folder)
+        , limit(limit)
+    {
+    }
+    wxWeakRef<wxWindow> window;
     wxString folder;
+    unsigned long long limit;
     wxString path;
+    wxString name;
     bool failed = false;
+    bool tooLarge = false;
+    wxStopWatch started;
+    wxWeakRef<talDownloadProgress> progress;
+
+    ~talDownloadJob() { closeProgress(); }
+    void closeProgress()
+    {
+        if (talDownloadProgress* shown = progress.get())
+            shown->Destroy();
+    }
 };
+
+wxString limitText(unsigned long long limit)
+{
+    return wxString::Format("%llu Mo", limit / (1024 * 1024));
+}
+
+// Stops a download past the limit; the user is told of the limit.
+void refuse(WebKitDownload* download, talDownloadJob* job)
+{
+    job->tooLarge = true;
+    webkit_download_cancel(download);
+    talTell(wxLOG_Error, wxString::Format(wxString::FromUTF8("Le téléchargement de « %s » est arrêté : il dépasse "
+                                                             "la limite de %s."),
+                                          job->name.empty() ? wxString::FromUTF8("fichier") : job->name,
+                                          limitText(job->limit)));
+}
+
+unsigned long long expectedLength(WebKitDownload* download)
+{
+    WebKitURIResponse* response = webkit_download_get_response(download);
+    return response ? webkit_uri_response_get_content_length(response) : 0;
+}
 
 gboolean onDecideDestination(WebKitDownload* download, gchar* suggested, gpointer data)
 {
     auto* job = static_cast<talDownloadJob*>(data);
+    job->name = talPlainDownloadName(wxString::FromUTF8(suggested ? suggested : ""));
+    if (expectedLength(download) > job->limit) {
+        refuse(download, job);
+        return TRUE;
+    }
     if (!wxFileName::DirExists(job->folder) && !wxFileName::Mkdir(job->folder, 0700, wxPATH_MKDIR_FULL)) {
-        wxLogError(L"Impossible de créer le dossier de téléchargement %s.", job->folder);
+        talTell(wxLOG_Error, wxString::Format(L"Impossible de créer le dossier de téléchargement %s.", job->folder));
         webkit_download_cancel(download);
         return TRUE;
     }
-    job->path = talFreeFileName(job->folder, talPlainDownloadName(wxString::FromUTF8(suggested ? suggested : "")));
+    if (talIsReadBackDownload(job->name)) {
+        // Read and removed at once: it keeps its own name in a folder of its
+        // own, whatever else the server sends under that name meanwhile.
+        const wxString own = talMakeReadBackFolder(job->folder);
+        if (own.empty()) {
+            talTell(wxLOG_Error, wxString::Format(L"Impossible de créer le dossier de téléchargement %s.", job->folder));
+            webkit_download_cancel(download);
+            return TRUE;
+        }
+        job->path = own + "/" + job->name;
+    } else {
+        job->path = talFreeFileName(job->folder, job->name);
+    }
     webkit_download_set_destination(download, wxFileName::FileNameToURL(wxFileName(job->path)).utf8_str());
     return TRUE;
+}
+
+void onReceivedData(WebKitDownload* download, guint64, gpointer data)
+{
+    auto* job = static_cast<talDownloadJob*>(data);
+    if (job->tooLarge || job->failed)
+        return;
+    const unsigned long long received = webkit_download_get_received_data_length(download);
+    if (received > job->limit) {
+        refuse(download, job);
+        return;
+    }
+    if (!job->progress && job->window && job->started.Time() >= talQuietDownloadMs) {
+        job->progress = new talDownloadProgress(job->window.get(), job->name, download);
+        job->progress->Show();
+    }
+    if (talDownloadProgress* shown = job->progress.get())
+        shown->show(received, expectedLength(download));
 }
 
 void onFailed(WebKitDownload*, GError* error, gpointer data)
 {
     auto* job = static_cast<talDownloadJob*>(data);
     job->failed = true;
-    if (!g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER))
-        wxLogError(L"Le téléchargement a échoué : %s", wxString::FromUTF8(error ? error->message : ""));
+    job->closeProgress();
+    // What was written of it goes: a file cut short is no file.
+    if (!job->path.empty() && wxFileName::FileExists(job->path))
+        wxRemoveFile(job->path);
+    if (!job->tooLarge && !g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER))
+        talTell(wxLOG_Error,
+                wxString::Format(L"Le téléchargement a échoué : %s", wxString::FromUTF8(error ? error->message : "")));
 }
 
 void onFinished(WebKitDownload*, gpointer data)
 {
     auto* job = static_cast<talDownloadJob*>(data);
+    job->closeProgress();
     if (job->failed || job->path.empty())
         return;
-    if (wxEvtHandler* window = job->window.get()) {
+    if (wxWindow* window = job->window.get()) {
         auto* event = new wxCommandEvent(TAL_AFTER_DOWNLOAD_EVENT);
         event->SetString(job->path);
         wxQueueEvent(window, event);
@@ -76,21 +212,23 @@ void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer dat
         return;   // another window's
     if (!talIsOnServerOrigin(view->GetCurrentURL())) {
         webkit_download_cancel(download);
-        wxLogMessage(L"Téléchargement refusé : la page %s n'est pas une page du serveur.", view->GetCurrentURL());
+        talTell(wxLOG_Message, wxString::Format(L"Téléchargement refusé : la page %s n'est pas une page du serveur.",
+                                                view->GetCurrentURL()));
         return;
     }
-    auto* job = new talDownloadJob{impl->window, impl->folder(), wxString(), false};
+    auto* job = new talDownloadJob(impl->window, impl->folder(), impl->limit());
     g_object_set_data_full(G_OBJECT(download), "talliro-download", job, deleteJob);
     g_signal_connect(download, "decide-destination", G_CALLBACK(onDecideDestination), job);
+    g_signal_connect(download, "received-data", G_CALLBACK(onReceivedData), job);
     g_signal_connect(download, "failed", G_CALLBACK(onFailed), job);
     g_signal_connect(download, "finished", G_CALLBACK(onFinished), job);
 }
 
 } // namespace
 
-talShellDownloads::talShellDownloads(wxEvtHandler* window, std::function<wxWebView*(void*)> viewOf,
-                                     std::function<wxString()> folder)
-    : m_impl(new Impl{window, std::move(viewOf), std::move(folder)})
+talShellDownloads::talShellDownloads(wxWindow* window, std::function<wxWebView*(void*)> viewOf,
+                                     std::function<wxString()> folder, std::function<unsigned long long()> limit)
+    : m_impl(new Impl{window, std::move(viewOf), std::move(folder), std::move(limit)})
 {
     m_impl->handler = g_signal_connect(webkit_web_context_get_default(), "download-started",
                                        G_CALLBACK(onDownloadStarted), m_impl);

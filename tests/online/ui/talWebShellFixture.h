@@ -13,7 +13,12 @@
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
+#include <wx/progdlg.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
+#include "core/talGlobals.h"
 #include "online/ui/OrvelFrame.h"
 #include "startup/talStartup.h"
 #include "startup/ui/talStartupSteps.h"
@@ -41,6 +46,106 @@ inline std::vector<int> ribbonIds(wxRibbonBar* ribbon)
     }
     return ids;
 }
+
+template <typename T>
+T* talFindChild(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* found = dynamic_cast<T*>(child))
+            return found;
+        if (T* inner = talFindChild<T>(child))
+            return inner;
+    }
+    return nullptr;
+}
+
+// The texts a window shows, one per line.
+inline wxString talStaticTexts(wxWindow* window)
+{
+    wxString texts;
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* text = dynamic_cast<wxStaticText*>(child))
+            texts += text->GetLabel() + "\n";
+        texts += talStaticTexts(child);
+    }
+    return texts;
+}
+
+// The user clicks the ribbon button of that label: the button bar's event, or
+// with the mouse (through the X test extension) when `byMouse`, so the bar's
+// own handling of the click runs around the command.
+inline void talClickRibbon(OrvelFrame* frame, const wxString& label, bool byMouse = false)
+{
+    wxRibbonBar* ribbon = frame->getRibbon();
+    for (size_t p = 0; ribbon && p < ribbon->GetPageCount(); ++p) {
+        wxRibbonButtonBar* bar = talFindChild<wxRibbonButtonBar>(ribbon->GetPage(p));
+        for (size_t b = 0; bar && b < bar->GetButtonCount(); ++b) {
+            const int id = bar->GetItemId(bar->GetItem(b));
+            if (talSIdLookup(frame->getLabelMap(), id) != label)
+                continue;
+            if (!byMouse) {
+                wxRibbonButtonBarEvent click(wxEVT_RIBBONBUTTONBAR_CLICKED, id, bar, bar->GetItem(b));
+                click.SetEventObject(bar);
+                bar->ProcessWindowEvent(click);
+                return;
+            }
+            ribbon->SetActivePage(p);
+            frame->Raise();
+            talRunFor(300);
+            const wxPoint at = bar->ClientToScreen(bar->GetItemRect(id).GetPosition() + wxPoint(8, 8));
+            wxUIActionSimulator user;
+            user.MouseMove(at);
+            talRunFor(100);
+            user.MouseClick();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no ribbon button " << label;
+}
+
+// Nested levels of elements, `levels` deep, in a client element.
+inline std::string talDeepXml(size_t levels)
+{
+    std::string text = "<client>";
+    text.reserve(levels * 7 + 20);
+    for (size_t i = 0; i < levels; ++i)
+        text += "<a>";
+    for (size_t i = 0; i < levels; ++i)
+        text += "</a>";
+    return text + "</client>";
+}
+
+// Watches, while a command runs, for the wait window of a fetch: the user
+// presses its "Annuler" as soon as it shows. The watch itself runs only when
+// the window goes on handling events during the fetch.
+class talWaitWindowWatch {
+public:
+    talWaitWindowWatch()
+    {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { look(); });
+        m_timer.Start(100);
+    }
+    int looks = 0;          // how often the watch ran
+    bool cancelled = false;
+    wxString message;       // what the wait window said
+
+private:
+    void look()
+    {
+        ++looks;
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* wait = dynamic_cast<wxGenericProgressDialog*>(window);
+            if (!wait || !wait->IsShown() || cancelled)
+                continue;
+            message = wait->GetMessage();
+            wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+            cancel.SetEventObject(wait);
+            wait->ProcessWindowEvent(cancel);
+            cancelled = true;
+        }
+    }
+    wxTimer m_timer;
+};
 
 // The web shell against a stand-in server; each test serves its own
 // description and pages before it starts the shell.

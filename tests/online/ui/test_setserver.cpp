@@ -21,6 +21,7 @@
 #include "talStandInServer.h"
 #include "talTestEnv.h"
 #include "talUiWait.h"
+#include "talWebShellFixture.h"
 
 namespace {
 
@@ -28,19 +29,7 @@ std::string description(const char* pageLabel)
 {
     return std::string("<client><main><ui><page ui='x' label='") + pageLabel +
            "' img='new'><panel label='P'><button label='a' img='new' sid='/a'/>"
-           "<button label='b' img='new' sid='/b'/></panel></page></ui></main></client>";
-}
-
-// The texts a dialog shows, one per line.
-wxString staticTexts(wxWindow* window)
-{
-    wxString texts;
-    for (wxWindow* child : window->GetChildren()) {
-        if (auto* text = dynamic_cast<wxStaticText*>(child))
-            texts += text->GetLabel() + "\n";
-        texts += staticTexts(child);
-    }
-    return texts;
+           "<button label='Serveur' img='new' sid='CHANGE_SERVER'/></panel></page></ui></main></client>";
 }
 
 // Types an address into the server dialog and presses OK, or cancels it.
@@ -61,7 +50,7 @@ protected:
         auto* entry = dynamic_cast<wxTextEntryDialog*>(dialog);
         if (!entry || entries.empty())
             return wxID_CANCEL;
-        asked.push_back({staticTexts(entry), entry->GetTitle(), entry->GetValue()});
+        asked.push_back({talStaticTexts(entry), entry->GetTitle(), entry->GetValue()});
         const wxString typed = entries.front();
         entries.pop_front();
         if (typed == "(cancel)")
@@ -124,7 +113,7 @@ TEST_F(talSetServerTest, ANewServerBringsItsRibbonAndItsStartPage)
 
     EXPECT_EQ(talServerAddress, second.address());
     EXPECT_EQ(wxConfigBase::Get()->Read("server", ""), second.address());
-    EXPECT_EQ(pageLabel(), "Second");
+    EXPECT_TRUE(talRunUntil([&] { return pageLabel() == "Second"; }));
     ASSERT_EQ(frame->getNotebook()->GetPageCount(), 1u);
     EXPECT_TRUE(talRunUntil([&] { return frame->getNotebook()->GetPageText(0) == "Deux"; }));
     EXPECT_EQ(frame->getCurrentWebview()->GetCurrentURL(), second.address() + "/");
@@ -146,4 +135,97 @@ TEST_F(talSetServerTest, AServerThatDoesNotAnswerLeavesEverythingAsItWas)
     EXPECT_FALSE(setServer(frame, talServerAddress));
     EXPECT_EQ(talServerAddress, first.address());
     EXPECT_EQ(frame->getNotebook()->GetPageCount(), 1u);
+}
+
+TEST_F(talSetServerTest, TheServerButtonBringsTheNewServersRibbonAndTheShellGoesOn)
+{
+    frame->Show();
+    answer.entries.push_back(second.address());
+    talClickRibbon(frame, "Serveur", true);
+    ASSERT_TRUE(talRunUntil([&] { return pageLabel() == "Second"; }));
+    EXPECT_EQ(talServerAddress, second.address());
+    EXPECT_TRUE(talRunUntil([&] { return frame->getNotebook()->GetPageText(0) == "Deux"; }));
+    EXPECT_EQ(frame->getNotebook()->GetPageCount(), 1u);
+
+    // The new ribbon's own button takes the user back.
+    answer.entries.push_back(first.address());
+    talClickRibbon(frame, "Serveur", true);
+    ASSERT_TRUE(talRunUntil([&] { return pageLabel() == "Premier"; }));
+    EXPECT_EQ(talServerAddress, first.address());
+    EXPECT_EQ(answer.asked.size(), 2u);
+}
+
+// A server that plays foul behind the address the user types: the shell stays
+// alive and responsive, on the server it had, and says why.
+struct talHostileServerCase {
+    const char* name;
+    talStandInServer::Answer description;   // what the new server answers for its description
+    const wchar_t* told;                    // a message the user reads, at error or message level
+};
+
+void PrintTo(const talHostileServerCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+
+class talHostileServerTest : public talSetServerTest, public ::testing::WithParamInterface<talHostileServerCase> {};
+
+TEST_P(talHostileServerTest, TheShellKeepsItsServerAndSaysWhy)
+{
+    const talHostileServerCase& c = GetParam();
+    talStandInServer::Answer description = c.description;
+    if (description.status == 302)   // the same machine by another name is another site
+        description = talStandInServer::redirect("http://localhost:" + std::to_string(first.port()) +
+                                                 "/default/fr/client-c.xml");
+    second.answer("/default/fr/client-c.xml", description);
+    frame->Show();
+    talWaitWindowWatch watch;
+    answer.entries.push_back(second.address());
+    const wxStopWatch took;
+    talClickRibbon(frame, "Serveur", true);
+    ASSERT_TRUE(talRunUntil([&] { return log().contains("Impossible de se connecter") || pageLabel() != "Premier"; },
+                            90000));
+    talRunFor(300);
+    EXPECT_LT(took.Time(), 20000);
+
+    EXPECT_EQ(talServerAddress, first.address());
+    EXPECT_EQ(pageLabel(), "Premier");
+    EXPECT_TRUE(log().has("Impossible de se connecter au serveur \"" + second.address() + "\".", wxLOG_Message));
+    if (c.told) {
+        EXPECT_TRUE(log().contains(wxString(c.told))) << log().texts().front();
+    }
+    EXPECT_GT(watch.looks, 0);
+    if (c.description.silent) {
+        EXPECT_TRUE(watch.cancelled);
+        EXPECT_EQ(watch.message, wxString::FromUTF8("Connexion au serveur « ") + second.address() +
+                                     wxString::FromUTF8(" » en cours…"));
+    }
+    // The shell goes on: its button still works.
+    answer.entries.push_back("(cancel)");
+    talClickRibbon(frame, "Serveur", true);
+    EXPECT_TRUE(talRunUntil([&] { return answer.entries.empty(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, talHostileServerTest,
+    ::testing::Values(
+        talHostileServerCase{"NeverAnswers", {200, "text/xml", "", true}, nullptr},
+        talHostileServerCase{"DeepDescription",
+                             {200, "text/xml", talDeepXml(140000)},
+                             L"Le document est imbriqué sur plus de 1000 niveaux : il n'est pas lu."},
+        talHostileServerCase{"EndlessDescription",
+                             {200, "text/xml", "<client>", false, "", "<main><ui/></main>"},
+                             L"la réponse dépasse 1024 Ko"},
+        talHostileServerCase{"RedirectToAnotherHost", {302}, L"redirection refusée vers http://localhost:"}),
+    [](const ::testing::TestParamInfo<talHostileServerCase>& info) { return std::string(info.param.name); });
+
+TEST_F(talSetServerTest, AServerOnThisMachineTypedWithoutSchemeIsReachedOverHttp)
+{
+    const wxString typed = wxString::Format("127.0.0.1:%d", second.port());
+    answer.entries.push_back(typed);
+    EXPECT_TRUE(setServer(frame, talServerAddress));
+    EXPECT_EQ(talServerAddress, typed);
+    EXPECT_TRUE(talRunUntil([&] { return pageLabel() == "Second"; }));
+    EXPECT_TRUE(talRunUntil([&] { return frame->getNotebook()->GetPageText(0) == "Deux"; }));
 }

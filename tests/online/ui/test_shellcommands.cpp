@@ -1,9 +1,14 @@
 // The web shell's commands and its bridge with the server's pages, through
 // the ribbon and the keys the user presses.
+#include <array>
 #include <deque>
+#include <set>
 
 #include <gtest/gtest.h>
 #include <wx/choicdlg.h>
+#include <wx/listbox.h>
+#include <wx/dir.h>
+#include <wx/display.h>
 #include <wx/config.h>
 #include <wx/fileconf.h>
 #include <wx/filedlg.h>
@@ -17,11 +22,20 @@
 #include <wx/stattext.h>
 #include <wx/webview.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <glib.h>
+
+#include "core/talCalculator.h"
 #include "core/talGlobals.h"
+#include "core/talTranslate.h"
 #include "core/talScriptText.h"
 #include "online/talShellHooks.h"
+#include "online/ui/TicketPrintout.h"
+#include "talPdfText.h"
+#include "talPrintoutPdf.h"
+#include "talTicketText.h"
 #include "talWebShellFixture.h"
 
 namespace {
@@ -34,6 +48,7 @@ std::string description(const char* pageLabel)
            "<button label='Clients' img='open' sid='#client'/>"
            "<button label='PDF' img='save' sid='PRINT_PDF'/>"
            "<button label='Minuscules' img='save' sid='print_pdf'/>"
+           "<button label='Calc' img='save' sid='CALC'/>"
            "</panel></page></ui></main></client>";
 }
 
@@ -81,18 +96,6 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
-template <typename T>
-T* findChild(wxWindow* window)
-{
-    for (wxWindow* child : window->GetChildren()) {
-        if (auto* found = dynamic_cast<T*>(child))
-            return found;
-        if (T* inner = findChild<T>(child))
-            return inner;
-    }
-    return nullptr;
-}
-
 class talShellCommandsTest : public talWebShellTest {
 protected:
     void SetUp() override
@@ -116,6 +119,15 @@ protected:
         ASSERT_TRUE(start());
         ASSERT_TRUE(talRunUntil([&] { return tabText() == "Accueil"; })) << tabText();
     }
+    // The same, downloads going to a folder of the case; the folder.
+    wxString startWithDownloadFolder()
+    {
+        startAndLoad();
+        const wxString folder = tempDir() + "/telechargements";
+        if (frame)
+            frame->setDownloadFolder(folder);
+        return folder;
+    }
     wxString tabText() const
     {
         const int selection = frame->getNotebook()->GetSelection();
@@ -123,22 +135,7 @@ protected:
     }
 
     // The user clicks the ribbon button of that label.
-    void clickRibbon(const wxString& label)
-    {
-        for (size_t p = 0; p < frame->getRibbon()->GetPageCount(); ++p) {
-            wxRibbonButtonBar* bar = findChild<wxRibbonButtonBar>(frame->getRibbon()->GetPage(p));
-            for (size_t b = 0; bar && b < bar->GetButtonCount(); ++b) {
-                const int id = bar->GetItemId(bar->GetItem(b));
-                if (talSIdLookup(frame->getLabelMap(), id) != label)
-                    continue;
-                wxRibbonButtonBarEvent click(wxEVT_RIBBONBUTTONBAR_CLICKED, id, bar, bar->GetItem(b));
-                click.SetEventObject(bar);
-                bar->ProcessWindowEvent(click);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no ribbon button " << label;
-    }
+    void clickRibbon(const wxString& label, bool byMouse = false) { talClickRibbon(frame, label, byMouse); }
     // The user presses the key of that accelerator id.
     void pressKey(int id)
     {
@@ -234,6 +231,52 @@ TEST_F(talShellCommandsTest, OnlyTheServersPagesCanSendADescription)
     EXPECT_TRUE(talRunUntil([&] { return ribbonPageLabel() == "Propre"; }));
 }
 
+TEST_F(talShellCommandsTest, ADescriptionSentWhileARibbonDialogIsOpenWaitsForIt)
+{
+    server.answer("/poste", {200, "text/html", postingPage(description("Nouvelle"))});
+    startAndLoad();
+    dialogs.answers.push_back([&](wxDialog*) {
+        // The page sends its ribbon while the user is choosing a file.
+        frame->getCurrentWebview()->LoadURL(server.address() + "/poste");
+        EXPECT_TRUE(talRunUntil([&] { return tabText() == "Poste"; }));
+        talRunFor(1000);
+        EXPECT_EQ(ribbonPageLabel(), "Ventes");
+        return wxID_CANCEL;
+    });
+    clickRibbon("PDF", true);
+    ASSERT_TRUE(talRunUntil([&] { return ribbonPageLabel() == "Nouvelle"; }));
+    EXPECT_EQ(dialogs.asked, std::vector<wxString>{"Exporter en PDF: Export.pdf"});
+}
+
+TEST_F(talShellCommandsTest, AFrameOfAnotherSiteInTheServersPageCannotSendADescription)
+{
+    // Another port, and the server's own machine by another name: two other sites.
+    talStandInServer other;
+    const std::string frameScript = "<script>var d = " +
+                                    std::string(talJsStringLiteral(wxString(description("Cadre"))).utf8_str()) +
+                                    "; try { window.wx_msg.postMessage(d); } catch (e) {}"
+                                    " try { window.webkit.messageHandlers.wx_msg.postMessage(d); } catch (e) {}"
+                                    " try { top.postMessage({talliroBridge: d}, '*'); } catch (e) {}"
+                                    " document.title = 'sent';</script>";
+    other.answer("/cadre", {200, "text/html", "<html><body>" + frameScript + "</body></html>"});
+    server.answer("/cadre", {200, "text/html", "<html><body>" + frameScript + "</body></html>"});
+    const std::string byName = "http://localhost:" + std::to_string(server.port()) + "/cadre";
+    server.answer("/page", {200, "text/html",
+                            "<html><head><title>Cadres</title></head><body><iframe src='" +
+                                std::string(other.address().utf8_str()) + "/cadre'></iframe><iframe src='" + byName +
+                                "'></iframe></body></html>"});
+    startAndLoad();
+    frame->getCurrentWebview()->LoadURL(server.address() + "/page");
+    ASSERT_TRUE(talRunUntil([&] { return other.requestedPaths().size() == 1 && requests("/cadre") == 1; }));
+    talRunFor(1500);
+    EXPECT_EQ(ribbonPageLabel(), "Ventes");
+
+    // The page of the main frame still can.
+    frame->getCurrentWebview()->RunScriptAsync("window.wx_msg.postMessage(" +
+                                               talJsStringLiteral(wxString(description("Principal"))) + ");");
+    EXPECT_TRUE(talRunUntil([&] { return ribbonPageLabel() == "Principal"; }));
+}
+
 TEST_F(talShellCommandsTest, PrintPdfWritesTheCurrentPageAsAPdfFile)
 {
     startAndLoad();
@@ -250,7 +293,9 @@ TEST_F(talShellCommandsTest, PrintPdfWritesTheCurrentPageAsAPdfFile)
     const bool answered = talRunUntil([&] { return dialogs.asked.size() == 2; }, 30000);
     OrvelFrame::choosePdfFile = previous;
     ASSERT_TRUE(answered);
-    EXPECT_EQ(dialogs.asked[1], L"Sauvegarde terminée: Le fichier a bien été enregistré.\n\nVoulez-vous l'ouvrir ?");
+    EXPECT_EQ(dialogs.asked[1], wxString(L"Sauvegarde terminée: Le fichier « Accueil.pdf » a bien été enregistré dans le "
+                                         L"dossier « ") +
+                                    tempDir() + L" ».\n\nVoulez-vous l'ouvrir ?");
     wxFFile file(path, "rb");
     ASSERT_TRUE(file.IsOpened());
     char head[4] = {0};
@@ -266,14 +311,13 @@ TEST_F(talShellCommandsTest, DownloadsAreSavedInTheShellsFolderAndTicketsPreview
                               "Content-Disposition: attachment; filename=\"T42preview2.fact.txt\"\r\n"});
     server.answer("/export", {200, "application/octet-stream", "compte;solde\n", false,
                               "Content-Disposition: attachment; filename=\"Bilan 2024.csv\"\r\n"});
-    startAndLoad();
-    const wxString folder = tempDir() + "/telechargements";
-    frame->setDownloadFolder(folder);
+    const wxString folder = startWithDownloadFolder();
 
     dialogs.answers.push_back([](wxDialog*) { return wxID_NO; });
     frame->getCurrentWebview()->LoadURL(server.address() + "/export");
     ASSERT_TRUE(talRunUntil([&] { return !dialogs.asked.empty(); }));
-    EXPECT_EQ(dialogs.asked[0], L"Sauvegarde terminée: Le fichier a bien été enregistré.\n\nVoulez-vous l'ouvrir ?");
+    EXPECT_EQ(dialogs.asked[0], L"Sauvegarde terminée: Le fichier « Bilan 2024.csv » a bien été enregistré dans le "
+                                L"dossier « " + folder + L" ».\n\nVoulez-vous l'ouvrir ?");
     EXPECT_TRUE(wxFileName::FileExists(folder + "/Bilan 2024.csv"));
 
     frame->getCurrentWebview()->LoadURL(server.address() + "/ticket");
@@ -287,6 +331,285 @@ TEST_F(talShellCommandsTest, DownloadsAreSavedInTheShellsFolderAndTicketsPreview
     }));
     EXPECT_FALSE(wxFileName::FileExists(folder + "/T42preview2.fact.txt"));   // read, then removed
     preview->Destroy();
+}
+
+TEST_F(talShellCommandsTest, ADownloadPastTheLimitIsStoppedAndTheUserToldTheLimit)
+{
+    const auto attachment = [](const char* name) {
+        return std::string("Content-Disposition: attachment; filename=\"") + name + "\"\r\n";
+    };
+    server.answer("/sans-fin", {200, "application/octet-stream", "", false, attachment("sans-fin.bin"), "0123456789"});
+    server.answer("/annonce", {200, "application/octet-stream", std::string(3 * 1024 * 1024, 'x'), false,
+                               attachment("annonce.bin")});
+    const wxString folder = startWithDownloadFolder();
+    frame->setDownloadLimit(1024 * 1024);
+
+    for (const char* name : {"sans-fin", "annonce"}) {
+        const wxString told = wxString::FromUTF8("Le téléchargement de « ") + name +
+                              wxString::FromUTF8(".bin » est arrêté : il dépasse la limite de 1 Mo.");
+        frame->getCurrentWebview()->LoadURL(server.address() + "/" + name);
+        EXPECT_TRUE(talRunUntil([&] { return log().has(told, wxLOG_Error); }, 30000)) << name;
+        talRunFor(300);
+        EXPECT_FALSE(wxFileName::FileExists(folder + "/" + name + ".bin")) << name;
+    }
+    EXPECT_LT(server.endlessBytesSent(), 16 * 1024 * 1024);
+    EXPECT_TRUE(dialogs.asked.empty());   // nothing announced as saved
+}
+
+TEST_F(talShellCommandsTest, ALongDownloadShowsItsProgressAndTheUserMayStopIt)
+{
+    server.answer("/lent", {200, "application/octet-stream", "", false,
+                            "Content-Disposition: attachment; filename=\"lent.bin\"\r\n", "0123456789"});
+    const wxString folder = startWithDownloadFolder();
+    frame->getCurrentWebview()->LoadURL(server.address() + "/lent");
+    wxDialog* progress = nullptr;
+    ASSERT_TRUE(talRunUntil([&] {
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (window->GetLabel() == wxString::FromUTF8("Téléchargement") && window->IsShown())
+                progress = dynamic_cast<wxDialog*>(window);
+        }
+        return progress != nullptr;
+    }));
+    wxWeakRef<wxDialog> shown(progress);
+    EXPECT_TRUE(talRunUntil([&] { return talStaticTexts(progress).Contains(wxString::FromUTF8("lent.bin : ")); }));
+    EXPECT_TRUE(talStaticTexts(progress).Contains(wxString::FromUTF8(" Mo reçus")));
+
+    wxWindow* cancel = progress->FindWindow(wxID_CANCEL);
+    ASSERT_TRUE(cancel);
+    wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+    click.SetEventObject(cancel);
+    cancel->ProcessWindowEvent(click);
+    EXPECT_TRUE(talRunUntil([&] { return !shown; }));
+    talRunFor(500);
+    EXPECT_FALSE(wxFileName::FileExists(folder + "/lent.bin"));
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_TRUE(log().texts(wxLOG_Error).empty());
+}
+
+// Tickets the server sends to print, printed into files in place of paper.
+class talTicketPrintTest : public talShellCommandsTest {
+protected:
+    void SetUp() override
+    {
+        talShellCommandsTest::SetUp();
+        m_previous = OrvelFrame::printTicket;
+        OrvelFrame::printTicket = [this](wxWindow*, wxPrintout& ticket, bool prompt) {
+            const wxString pdf = wxString::Format("%s/imprime-%d.pdf", tempDir(), ++m_started);
+            deepest = std::max(deepest, ++m_printing);
+            const bool ok = talPrintToPdf(ticket, pdf) > 0;
+            --m_printing;
+            printed.push_back(talPdfText(pdf));
+            prompted.push_back(prompt);
+            return ok;
+        };
+    }
+    void TearDown() override
+    {
+        OrvelFrame::printTicket = m_previous;
+        talShellCommandsTest::TearDown();
+    }
+    // A ticket file of that number, sent as an attachment named `name`.
+    talStandInServer::Answer ticketFile(const char* name, const char* number, const char* withoutDialog = "")
+    {
+        const wxString text = talTicketTestText(35, {{0, "Boutique Awa"}, {6, number}, {23, withoutDialog}},
+                                                {"B\tRiz\t1\t9000\t9000"});
+        return {200, "application/octet-stream", std::string(text.utf8_str()), false,
+                std::string("Content-Disposition: attachment; filename=\"") + name + "\"\r\n"};
+    }
+
+    std::vector<wxString> printed;   // the text of each printed ticket
+    std::vector<bool> prompted;
+    int deepest = 0;   // the most tickets printing at once
+
+private:
+    int m_printing = 0;
+    std::function<bool(wxWindow*, wxPrintout&, bool)> m_previous;
+    int m_started = 0;
+};
+
+TEST_F(talTicketPrintTest, EveryTicketSentIsPrintedEvenUnderTheSameName)
+{
+    server.answer("/t1", ticketFile("T42print.fact.txt", "42"));
+    server.answer("/t2", ticketFile("T42print.fact.txt", "43"));
+    server.answer("/caisse", {200, "text/html",
+                              "<html><head><title>Caisse</title></head><body>"
+                              "<iframe src='/t1'></iframe><iframe src='/t2'></iframe></body></html>"});
+    const wxString folder = startWithDownloadFolder();
+    frame->getCurrentWebview()->LoadURL(server.address() + "/caisse");
+    ASSERT_TRUE(talRunUntil([&] { return printed.size() == 2; }, 30000)) << printed.size();
+    talRunFor(300);
+    ASSERT_EQ(printed.size(), 2u);
+    std::set<wxString> numbers;
+    for (const wxString& text : printed)
+        numbers.insert(text.AfterFirst(L'°').BeforeFirst('d').Trim().Trim(false));
+    EXPECT_EQ(numbers, (std::set<wxString>{"42", "43"}));
+    EXPECT_EQ(prompted, (std::vector<bool>{true, true}));
+    EXPECT_EQ(deepest, 1);   // one after the other
+    // Read, printed and removed: nothing is left in the folder.
+    wxArrayString left;
+    wxDir::GetAllFiles(folder, &left, wxString(), wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    EXPECT_TRUE(left.empty()) << left[0];
+    wxDir dir(folder);
+    wxString sub;
+    EXPECT_FALSE(dir.GetFirst(&sub, wxString(), wxDIR_DIRS | wxDIR_HIDDEN)) << sub;
+}
+
+TEST_F(talTicketPrintTest, ATicketToPrintWithoutTheDialogAndNoPrinterSaysSo)
+{
+    if (talPrinterInstalled())
+        GTEST_SKIP() << "this desktop has a printer: the ticket would go to it";
+    server.answer("/direct", ticketFile("T7print.fact.txt", "7", "1"));
+    startWithDownloadFolder();
+    const wxStopWatch took;
+    frame->getCurrentWebview()->LoadURL(server.address() + "/direct");
+    const wxString told =
+        wxString::FromUTF8("Le ticket n'est pas imprimé : aucune imprimante n'est installée sur cet ordinateur.");
+    EXPECT_TRUE(talRunUntil([&] { return log().has(told, wxLOG_Error); }));
+    EXPECT_LT(took.Time(), 10000);
+    EXPECT_TRUE(printed.empty());
+}
+
+// A log target that counts the times the toolkit has it show what was logged.
+class talShownLog : public wxLog {
+public:
+    talShownLog() { m_previous = wxLog::SetActiveTarget(this); }
+    ~talShownLog() override { wxLog::SetActiveTarget(m_previous); }
+    void Flush() override
+    {
+        shown.insert(shown.end(), m_waiting.begin(), m_waiting.end());
+        m_waiting.clear();
+        wxLog::Flush();
+    }
+    std::vector<wxString> shown;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString& text) override { m_waiting.push_back(text); }
+
+private:
+    wxLog* m_previous = nullptr;
+    std::vector<wxString> m_waiting;
+};
+
+// Lets the system's events run, and only them: no mouse, no key, and none of
+// the toolkit's idle work unless something asked for it.
+void runSystemEventsFor(long ms)
+{
+    const wxStopWatch watch;
+    while (watch.Time() < ms) {
+        if (!g_main_context_iteration(nullptr, FALSE))
+            g_usleep(5000);
+    }
+}
+
+TEST_F(talShellCommandsTest, MessagesShowAtOnceQuestionsOneAtATimeWrappedToTheScreen)
+{
+    const auto csv = [](const std::string& name) {
+        return talStandInServer::Answer(200, "text/csv", "compte;solde\n", false,
+                                        "Content-Disposition: attachment; filename=\"" + name + "\"\r\n");
+    };
+    const std::string longName = std::string(160, 'b') + "ilan.csv";
+    server.answer("/a.csv", csv("a.csv"));
+    server.answer("/b.csv", csv("b.csv"));
+    server.answer("/long.csv", csv(longName));
+    server.answer("/exports", {200, "text/html",
+                               "<html><head><title>Exports</title></head><body><iframe src='/a.csv'></iframe>"
+                               "<iframe src='/b.csv'></iframe><iframe src='/long.csv'></iframe></body></html>"});
+    const wxString folder = startWithDownloadFolder();
+
+    // A message shows without waiting for the user to move the mouse.
+    {
+        talShownLog log;
+        pressKey(2108);   // Ctrl+L
+        runSystemEventsFor(1000);
+        EXPECT_EQ(log.shown, std::vector<wxString>{L"Le nettoyage du cache est terminé."});
+    }
+
+    // Three files saved at once: three questions, one after the other, each
+    // saying where the file is, none wider than the screen allows.
+    int open = 0, mostOpen = 0;
+    int widest = 0;
+    for (int i = 0; i < 3; ++i)
+        dialogs.answers.push_back([&](wxDialog* dialog) {
+            mostOpen = std::max(mostOpen, ++open);
+            for (const wxString& line : wxSplit(dynamic_cast<wxMessageDialog*>(dialog)->GetMessage(), '\n', '\0'))
+                widest = std::max(widest, dialog->GetTextExtent(line).x);
+            talRunFor(500);   // the user reads it while other files arrive
+            --open;
+            return wxID_NO;
+        });
+    frame->getCurrentWebview()->LoadURL(server.address() + "/exports");
+    ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() == 3 && open == 0; }, 30000)) << dialogs.asked.size();
+    EXPECT_EQ(mostOpen, 1);
+    std::set<wxString> asked(dialogs.asked.begin(), dialogs.asked.end());
+    for (const char* name : {"a.csv", "b.csv"})
+        EXPECT_EQ(asked.count(wxString(L"Sauvegarde terminée: Le fichier « ") + name +
+                              L" » a bien été enregistré dans le dossier « " + folder +
+                              L" ».\n\nVoulez-vous l'ouvrir ?"),
+                  1u)
+            << name;
+    EXPECT_LE(widest, wxDisplay(0u).GetClientArea().GetWidth() / 2);
+    wxString longAsked;
+    for (const wxString& question : dialogs.asked)
+        if (question.Contains("ilan.csv"))
+            longAsked = question;
+    longAsked.Replace("\n", "");
+    EXPECT_TRUE(longAsked.Contains(wxString(longName))) << longAsked;
+}
+
+TEST_F(talShellCommandsTest, OneClickOpensAnotherSitesPageInTheBrowserOnce)
+{
+    // The link, its own handler and its box's handler all ask for the page.
+    server.answer("/liens", {200, "text/html",
+                             "<html><head><title>Liens</title></head><body style='margin:0'>"
+                             "<div onclick=\"window.open('https://example.org/aide')\">"
+                             "<a href='https://example.org/aide' target='_blank' "
+                             "onclick=\"window.open('https://example.org/aide')\" "
+                             "style='display:block;width:100vw;height:100vh'>Aide</a></div></body></html>"});
+    startAndLoad();
+    wxWebView* view = frame->getCurrentWebview();
+    view->LoadURL(server.address() + "/liens");
+    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Liens"; }));
+    talRunFor(500);
+    wxUIActionSimulator user;
+    user.MouseMove(view->ClientToScreen(wxPoint(view->GetSize().x / 2, view->GetSize().y / 2)));
+    talRunFor(200);
+    user.MouseClick();
+    EXPECT_TRUE(talRunUntil([&] { return !browsed.empty(); }));
+    talRunFor(1500);
+    EXPECT_EQ(browsed, std::vector<wxString>{"https://example.org/aide"});
+    EXPECT_EQ(frame->getNotebook()->GetPageCount(), 1u);
+}
+
+TEST_F(talShellCommandsTest, TheCalculatorIsTheMainWindowsOrTheUserIsTold)
+{
+    startAndLoad();
+    wxString path;
+    wxGetEnv("PATH", &path);
+    // Programs that leave a mark when they run.
+    const wxString folder = tempDir() + "/bin";
+    ASSERT_TRUE(wxFileName::Mkdir(folder, 0755));
+    auto install = [&](const wxString& program) {
+        const wxString file = folder + "/" + program;
+        wxFFile(file, "w").Write("#!/bin/sh\necho " + program + " > '" + folder + "/started'\n");
+        ::chmod(file.fn_str(), 0755);
+    };
+    install("bc");
+    wxSetEnv("PATH", folder);
+    clickRibbon("Calc");
+    wxSetEnv("PATH", path);
+    talRunFor(500);
+    EXPECT_FALSE(wxFileName::FileExists(folder + "/started"));
+    EXPECT_TRUE(log().has(talNoCalculatorMessage(), wxLOG_Message));
+
+    install("mate-calculator");
+    wxSetEnv("PATH", folder);
+    clickRibbon("Calc");
+    wxSetEnv("PATH", path);
+    const wxString mark = folder + "/started";
+    ASSERT_TRUE(talRunUntil([&] { return wxFileName::FileExists(mark) && wxFileName(mark).GetSize() > 0; }));
+    wxString started;
+    wxFFile(folder + "/started").ReadAll(&started);
+    EXPECT_EQ(started.Trim(), "mate-calculator");
 }
 
 TEST_F(talShellCommandsTest, CleaningTheCacheRemovesOnlyTheProgramsOwnFolder)
@@ -324,15 +647,19 @@ TEST_F(talShellCommandsTest, CleaningTheCacheRemovesOnlyTheProgramsOwnFolder)
 TEST_F(talShellCommandsTest, LanguageAndBackupSettingsAreStored)
 {
     ASSERT_TRUE(start());
-    dialogs.answers.push_back([](wxDialog* dialog) {
+    updateTranslations();   // the French table of the repository
+    wxArrayString languages;
+    dialogs.answers.push_back([&](wxDialog* dialog) {
         auto* choice = dynamic_cast<wxSingleChoiceDialog*>(dialog);
         if (!choice)
             return wxID_CANCEL;
         EXPECT_EQ(choice->GetSelection(), 0);
+        languages = talFindChild<wxListBox>(dialog)->GetStrings();
         choice->SetSelection(1);
         return wxID_OK;
     });
     frame->clicLanguageBtn();
+    EXPECT_EQ(languages, wxArrayString(3, std::array<wxString, 3>{"Anglais", L"Français", "Arabe"}.data()));
     EXPECT_EQ(talCurrentLanguage, "fr_FR");
     EXPECT_EQ(wxConfigBase::Get()->Read("locale", ""), "fr_FR");
     dialogs.answers.push_back([](wxDialog* dialog) {
@@ -346,8 +673,8 @@ TEST_F(talShellCommandsTest, LanguageAndBackupSettingsAreStored)
 
     wxString shownText;
     dialogs.answers.push_back([&](wxDialog* dialog) {
-        findChild<wxSpinCtrlDouble>(dialog)->SetValue(6);
-        findChild<wxDirPickerCtrl>(dialog)->SetPath(tempDir());
+        talFindChild<wxSpinCtrlDouble>(dialog)->SetValue(6);
+        talFindChild<wxDirPickerCtrl>(dialog)->SetPath(tempDir());
         for (wxWindow* child : dialog->GetChildren()) {
             if (auto* text = dynamic_cast<wxStaticText*>(child))
                 shownText += text->GetLabel() + "\n";
@@ -363,9 +690,83 @@ TEST_F(talShellCommandsTest, LanguageAndBackupSettingsAreStored)
     EXPECT_EQ(dialogs.asked.back(), "Sauvegarde automatique");
 
     dialogs.answers.push_back([](wxDialog* dialog) {
-        findChild<wxSpinCtrlDouble>(dialog)->SetValue(2);
+        talFindChild<wxSpinCtrlDouble>(dialog)->SetValue(2);
         return wxID_CANCEL;
     });
     frame->configBackup();
     EXPECT_EQ(talBackupTime, 6.0);
+}
+
+// What a page sends that no description could be: the shell reads it within
+// bounds, says why it is refused, and goes on with its ribbon.
+struct talPageTextCase {
+    const char* name;
+    const char* script;      // run in the server's page
+    const wchar_t* told;     // a fragment of the error the user reads
+};
+
+void PrintTo(const talPageTextCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+
+class talPageTextTest : public talShellCommandsTest, public ::testing::WithParamInterface<talPageTextCase> {};
+
+TEST_P(talPageTextTest, IsRefusedAtOnceAndTheRibbonStays)
+{
+    startAndLoad();
+    const wxStopWatch took;
+    frame->getCurrentWebview()->RunScriptAsync(GetParam().script);
+    ASSERT_TRUE(talRunUntil([&] { return log().contains(GetParam().told); }, 60000)) << GetParam().name;
+    EXPECT_LT(took.Time(), 10000);
+    EXPECT_EQ(ribbonPageLabel(), "Ventes");
+
+    frame->getCurrentWebview()->RunScriptAsync("window.wx_msg.postMessage(" +
+                                               talJsStringLiteral(wxString(description("Suivante"))) + ");");
+    EXPECT_TRUE(talRunUntil([&] { return ribbonPageLabel() == "Suivante"; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, talPageTextTest,
+    ::testing::Values(
+        talPageTextCase{"DeepMessage",
+                        "window.wx_msg.postMessage('<client>' + '<a>'.repeat(140000) + '</a>'.repeat(140000) + "
+                        "'</client>');",
+                        L"Le document est imbriqué sur plus de 1000 niveaux"},
+        talPageTextCase{"LargeMessage",
+                        "window.wx_msg.postMessage('<client>' + 'x\\n'.repeat(2500000) + '</client>');",
+                        L"dépasse 1024 Ko"},
+        talPageTextCase{"LargeResult", "'<client>' + 'x\\n'.repeat(2500000) + '</client>'", L"dépasse 1024 Ko"}),
+    [](const ::testing::TestParamInfo<talPageTextCase>& info) { return std::string(info.param.name); });
+
+TEST_F(talShellCommandsTest, AHundredRibbonsSentByAPageUseTheSameIds)
+{
+    // Each ribbon has 8 panels of 15 buttons: 128 ids, a hundred ribbons
+    // more than the toolkit's ids above 20000.
+    server.answer("/ribbons", {200, "text/html",
+                               "<html><head><title>Rubans</title><script>"
+                               "function send(i) { var p = '';"
+                               "  for (var n = 0; n < 8; n++) { p += \"<panel label='P\" + n + \"'>\";"
+                               "    for (var k = 0; k < 15; k++) p += \"<button label='b\" + n + '-' + k + "
+                               "\"' img='new' sid='/b\" + k + \"'/>\";"
+                               "    p += '</panel>'; }"
+                               "  window.wx_msg.postMessage(\"<client><main><ui><page ui='x' label='R\" + i + "
+                               "\"' img='new'>\" + p + \"</page></ui></main></client>\"); }"
+                               "</script></head><body>x</body></html>"});
+    startAndLoad();
+    frame->getCurrentWebview()->LoadURL(server.address() + "/ribbons");
+    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Rubans"; }));
+    std::vector<int> first;
+    for (int i = 1; i <= 100; ++i) {
+        frame->getCurrentWebview()->RunScriptAsync(wxString::Format("send(%d);", i));
+        ASSERT_TRUE(talRunUntil([&] { return ribbonPageLabel() == wxString::Format("R%d", i); })) << i;
+        if (i == 1)
+            first = ribbonIds(frame->getRibbon());
+    }
+    EXPECT_EQ(first.size(), 128u);
+    EXPECT_EQ(first.front(), 20001);
+    EXPECT_EQ(ribbonIds(frame->getRibbon()), first);
+    EXPECT_EQ(talNextButtonId, 20128);
+    EXPECT_EQ(talSIdLookup(frame->getCommandMap(), first.back()), "/b14");
 }

@@ -5,10 +5,15 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/stopwatch.h>
 #include <wx/utils.h>
 
 #include "core/talGlobals.h"
 #include "online/ui/TicketPrintout.h"
+#include "talAllocatedBytes.h"
+#include "talPdfText.h"
+#include "talPictureBytes.h"
+#include "talPrintoutPdf.h"
 #include "talScreenCapture.h"
 #include "talStandInServer.h"
 #include "talTestEnv.h"
@@ -71,7 +76,61 @@ protected:
     talStandInServer server;
 };
 
+// The texts of the QR codes a scanner program reads in a picture file.
+std::vector<wxString> scannedCodes(const wxString& file)
+{
+    wxArrayString output, errors;
+    wxExecute("/usr/bin/zbarimg --raw -q \"" + file + "\"", output, errors, wxEXEC_SYNC | wxEXEC_NODISABLE);
+    std::vector<wxString> codes;
+    for (const wxString& line : output) {
+        // The scanner writes the code's bytes; they are read one character per byte.
+        const std::string bytes(line.mb_str(wxConvISO8859_1));
+        codes.push_back(wxString::FromUTF8(bytes.c_str()));
+    }
+    return codes;
+}
+
+bool haveScanner()
+{
+    return wxFileName::IsFileExecutable("/usr/bin/zbarimg") && wxFileName::IsFileExecutable("/usr/bin/pdftoppm");
+}
+
+// The header of a ticket as a shop prints it every day: logo, heading,
+// totals, seller and the fiscal block of a certified device.
+std::vector<std::pair<size_t, wxString>> standardTicket(const wxString& qr)
+{
+    return {{0, "Boutique Awa"}, {1, "Quartier Ganhi"}, {26, "Cotonou"}, {4, "+229 21 00 00 00"},
+            {2, "3201910452"},   {3, "RB/COT/19 B 1234"}, {5, "Client comptant"}, {6, "F-000142"},
+            {7, "01/06/2024 10:42"}, {8, "10000"}, {9, "0"}, {10, "1800"}, {11, "11800"}, {12, "1"},
+            {13, "118"}, {14, "11682"}, {15, "12000"}, {16, "318"}, {17, "3"}, {19, "Awa"}, {20, "V7"},
+            {25, "BJ"}, {28, "logos/shop.png"}, {30, "F-CODE-7QX2-ABCD-EFGH"}, {31, "ED04000123"},
+            {32, "142/142 FV"}, {33, "01/06/2024 10:42:17"}, {34, qr}};
+}
+
 } // namespace
+
+TEST_F(talTicketPrintoutTest, AStandardTicketPrintedOnA4KeepsItsQrCodeWhole)
+{
+    if (!haveScanner())
+        GTEST_SKIP() << "zbarimg (zbar-tools) or pdftoppm (poppler-utils) is missing: the code is not read back";
+    server.answer("/logos/shop.png", {200, "image/png", talPngBytes(120, 60, 60)});
+    const wxString qr = L"F;TS01000123;TEST-QR-7QX2ABCDEFGH2345;3201910452;20240601104217";
+    TicketPrintout ticket(ticketText(standardTicket(qr)));
+    const wxString pdf = tempDir() + "/ticket.pdf";
+    const int pages = talPrintToPdf(ticket, pdf);
+    ASSERT_GE(pages, 1);
+    ASSERT_EQ(talPdfPageCount(pdf), pages);
+
+    std::vector<wxString> codes;
+    for (int page = 1; page <= pages; ++page) {
+        const wxString picture = talKeepPdfPage(pdf, page, wxString::Format("ticket-a4-%d", page));
+        for (const wxString& code : scannedCodes(picture))
+            codes.push_back(code);
+    }
+    EXPECT_EQ(codes, std::vector<wxString>{qr});
+    EXPECT_TRUE(talPdfText(pdf).Contains("Boutique Awa"));
+    EXPECT_TRUE(talPdfText(pdf).Contains("MECeF NIM: ED04000123"));
+}
 
 TEST_F(talTicketPrintoutTest, TheQrCodeReadsBackAsField34)
 {
@@ -151,3 +210,41 @@ TEST_F(talTicketPrintoutTest, ATextTooLongForAQrCodePrintsWithoutIt)
     EXPECT_TRUE(drawn.printed);
     EXPECT_TRUE(log().has(L"Le texte du code QR est trop long : le ticket est imprimé sans code QR.", wxLOG_Warning));
 }
+
+// A logo that never ends, or whose header claims a huge picture: the ticket
+// prints at once without it, and nothing is sized from what the server claims.
+struct talHostileLogoCase {
+    const char* name;
+    talStandInServer::Answer logo;
+};
+
+void PrintTo(const talHostileLogoCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+
+class talHostileLogoTest : public talTicketPrintoutTest, public ::testing::WithParamInterface<talHostileLogoCase> {};
+
+TEST_P(talHostileLogoTest, TheTicketPrintsAtOnceWithoutIt)
+{
+    server.answer("/logos/shop.png", GetParam().logo);
+    TicketPrintout withLogo(ticketText({{28, "logos/shop.png"}, {29, "60"}, {6, "42"}}));
+    TicketPrintout none(ticketText({{6, "42"}}));
+    const talAllocatedBytes allocated;
+    const wxStopWatch took;
+    const talDrawn drawn = draw(withLogo);
+    EXPECT_LT(took.Time(), 5000);
+    if (allocated.available()) {
+        EXPECT_LT(allocated.bytes(), 64u * 1024 * 1024);
+    }
+    EXPECT_TRUE(drawn.printed);
+    EXPECT_EQ(darkPixels(drawn.image, 0, kHeight), darkPixels(draw(none).image, 0, kHeight));
+    EXPECT_LT(server.endlessBytesSent(), 16 * 1024 * 1024);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Logos, talHostileLogoTest,
+    ::testing::Values(talHostileLogoCase{"Endless", {200, "image/png", talPngBytes(8, 8, 8), false, "", "\x89PNG...."}},
+                      talHostileLogoCase{"HugeHeader", {200, "image/png", talPngBytes(25000, 25000, 2)}}),
+    [](const ::testing::TestParamInfo<talHostileLogoCase>& info) { return std::string(info.param.name); });

@@ -8,7 +8,10 @@
 #include <wx/weakref.h>
 
 #include "core/talGlobals.h"
+#include "core/talTranslate.h"
 #include "online/talServer.h"
+#include "online/ui/talHttpWait.h"
+#include "online/ui/talSetServer.h"
 #include "talScreenCapture.h"
 #include "talWebShellFixture.h"
 
@@ -182,7 +185,7 @@ TEST_F(talWebShellWindowTest, TabTitlesTabsClosedWithTheirViews)
     EXPECT_FALSE(frame->closeTab(nullptr));
 }
 
-TEST_F(talWebShellWindowTest, AColourChangeRebuildsTheRibbonWithFreshIds)
+TEST_F(talWebShellWindowTest, AColourChangeRebuildsTheRibbonWithTheSameIds)
 {
     ASSERT_TRUE(start());
     wxRibbonBar* before = frame->getRibbon();
@@ -192,19 +195,18 @@ TEST_F(talWebShellWindowTest, AColourChangeRebuildsTheRibbonWithFreshIds)
 
     wxSysColourChangedEvent change;
     change.SetEventObject(frame);
+    wxWeakRef<wxRibbonBar> gone(before);
     frame->ProcessWindowEvent(change);
+    ASSERT_TRUE(talRunUntil([&] { return !gone && frame->getRibbon(); }));
 
     wxRibbonBar* after = frame->getRibbon();
     ASSERT_TRUE(after);
     const std::vector<int> secondIds = ribbonIds(after);
-    ASSERT_EQ(secondIds.size(), firstIds.size());
-    EXPECT_EQ(secondIds.front(), talNextButtonId - 9);   // numbering went on from 20010
-    EXPECT_EQ(secondIds.front(), 20011);
-    // Only the new build's ids reach a command.
-    for (int id : firstIds)
-        EXPECT_EQ(frame->getCommandMap().count(id), 0u) << id;
-    EXPECT_EQ(frame->getCommandMap().at(20012), "/page2");
-    EXPECT_EQ(frame->getLabelMap().at(20012), "Tickets");
+    // The ids of the ribbon that went serve the new one.
+    EXPECT_EQ(secondIds, firstIds);
+    EXPECT_EQ(talNextButtonId, 20010);
+    EXPECT_EQ(frame->getCommandMap().at(20002), "/page2");
+    EXPECT_EQ(frame->getLabelMap().at(20002), "Tickets");
     EXPECT_EQ(frame->GetSizer()->GetItem(size_t(0))->GetWindow(), after);
     EXPECT_EQ(frame->GetSizer()->GetItemCount(), 2u);
 }
@@ -248,4 +250,38 @@ TEST_F(talWebShellWindowTest, WithoutAUsableDescriptionTheShellOpensWithoutRibbo
     EXPECT_EQ(frame->getRibbon(), ribbon);
     EXPECT_EQ(ribbon->GetPageCount(), 2u);
     EXPECT_EQ(frame->getCurrentUIText(), wxString::FromUTF8(kDescription));
+}
+
+TEST_F(talWebShellWindowTest, AtStartAServerThatPlaysFoulIsToldAndTheUserMayGiveUp)
+{
+    const talHttpFetcher waiting = talWaitingFetcher(nullptr, talServerWaitMessage(server.address()));
+
+    // No answer: a wait the user gives up, the window of the program drawing on.
+    server.answer("/default/fr/client-c.xml", {200, "text/xml", "", true});
+    {
+        talWaitWindowWatch watch;
+        const wxStopWatch took;
+        EXPECT_EQ(talFetchClientDescriptionAtStart(waiting), talOnlineStart::Failed);
+        EXPECT_LT(took.Time(), 10000);
+        EXPECT_TRUE(watch.cancelled);
+        EXPECT_TRUE(log().has(talXTranslate("We could not join to the host."), wxLOG_Message));
+    }
+
+    // A description too deep to read is refused, with why.
+    log().clear();
+    server.answer("/default/fr/client-c.xml", {200, "text/xml", talDeepXml(140000)});
+    EXPECT_EQ(talFetchClientDescriptionAtStart(waiting), talOnlineStart::NotXml);
+    EXPECT_TRUE(log().contains(L"Le document est imbriqué sur plus de 1000 niveaux"));
+
+    // A description of too many buttons opens the shell without a ribbon, saying why.
+    std::string buttons;
+    for (int i = 0; i < 2000; ++i)
+        buttons += "<button label='b' img='new' sid='/b'/>";
+    server.answer("/default/fr/client-c.xml",
+                  {200, "text/xml", "<client><main><ui><page ui='x' label='A' img='new'><panel label='P'>" + buttons +
+                                        "</panel></page></ui></main></client>"});
+    log().clear();
+    ASSERT_TRUE(start());
+    EXPECT_EQ(frame->getRibbon(), nullptr);
+    EXPECT_TRUE(log().contains(L"La description de l'interface compte plus de 2000 pages, panneaux et boutons"));
 }

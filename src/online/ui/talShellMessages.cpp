@@ -1,0 +1,84 @@
+#include "online/ui/talShellMessages.h"
+
+#include <wx/app.h>
+#include <wx/dcscreen.h>
+#include <wx/display.h>
+#include <wx/msgdlg.h>
+#include <wx/settings.h>
+#include <wx/tokenzr.h>
+
+namespace {
+
+// The widest a line may be: half the screen, never under 320 pixels.
+int lineWidth()
+{
+    return std::max(320, wxDisplay(0u).GetClientArea().GetWidth() / 2);
+}
+
+} // namespace
+
+wxString talWrapToScreen(const wxString& text)
+{
+    wxScreenDC dc;
+    dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    const int width = lineWidth();
+    auto fits = [&dc, width](const wxString& line) { return dc.GetTextExtent(line).x <= width; };
+
+    wxString wrapped;
+    const wxArrayString lines = wxSplit(text, '\n', '\0');
+    for (size_t l = 0; l < lines.size(); ++l) {
+        if (l)
+            wrapped += '\n';
+        wxString line;
+        for (wxString word : wxSplit(lines[l], ' ', '\0')) {
+            const wxString candidate = line.empty() ? word : line + ' ' + word;
+            if (fits(candidate)) {
+                line = candidate;
+                continue;
+            }
+            if (!line.empty()) {
+                wrapped += line + '\n';
+                line.clear();
+            }
+            // A word wider than a line (a path, a file name) is cut.
+            while (!fits(word)) {
+                size_t cut = 1;
+                while (cut < word.length() && fits(word.Left(cut + 1)))
+                    ++cut;
+                wrapped += word.Left(cut) + '\n';
+                word = word.Mid(cut);
+            }
+            line = word;
+        }
+        wrapped += line;
+    }
+    return wrapped;
+}
+
+void talShowLogNow()
+{
+    // The log is shown when the toolkit is idle; it is told there is work.
+    wxWakeUpIdle();
+}
+
+void talTell(wxLogLevel level, const wxString& text)
+{
+    wxLogGeneric(level, "%s", talWrapToScreen(text));
+    talShowLogNow();
+}
+
+void talQuestions::ask(const wxString& caption, const wxString& text, std::function<void()> onYes)
+{
+    m_waiting.push_back({caption, talWrapToScreen(text), std::move(onYes)});
+    if (m_asking)
+        return;
+    m_asking = true;
+    while (!m_waiting.empty()) {
+        const Question question = m_waiting.front();
+        m_waiting.pop_front();
+        wxMessageDialog dialog(nullptr, question.text, question.caption, wxYES_NO | wxICON_INFORMATION | wxCENTRE);
+        if (dialog.ShowModal() == wxID_YES && question.onYes)
+            question.onYes();
+    }
+    m_asking = false;
+}

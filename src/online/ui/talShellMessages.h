@@ -1,0 +1,40 @@
+// What the web shell tells and asks the user. A message is shown at once, not
+// at the next mouse or key event (much of the shell's work is done from the
+// web engine's calls, after which the toolkit would not look at its log
+// before something else happens); a question waits for the one before it;
+// every text is wrapped to fit the screen, long names and paths included.
+#pragma once
+
+#include <deque>
+#include <functional>
+
+#include <wx/log.h>
+#include <wx/string.h>
+
+class wxWindow;
+
+// The text in lines no wider than part of the screen, measured in the
+// dialogs' font; a word longer than a line is cut.
+wxString talWrapToScreen(const wxString& text);
+
+// Logs the text, wrapped, at that level and has the log shown at once.
+void talTell(wxLogLevel level, const wxString& text);
+// Has what was logged shown at once.
+void talShowLogNow();
+
+// Yes-or-no questions, one on the screen at a time: one asked while another
+// is open is asked once that one is answered.
+class talQuestions {
+public:
+    // `onYes` runs when the user answers yes.
+    void ask(const wxString& caption, const wxString& text, std::function<void()> onYes);
+
+private:
+    struct Question {
+        wxString caption;
+        wxString text;
+        std::function<void()> onYes;
+    };
+    std::deque<Question> m_waiting;
+    bool m_asking = false;
+};
