@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/collpane.h>
+#include <wx/dcmemory.h>
 #include <wx/html/htmlwin.h>
 #include <wx/modalhook.h>
 #include <wx/prntbase.h>
@@ -99,6 +100,27 @@ std::vector<T*> childrenOf(wxWindow* window)
     return found;
 }
 
+// The first page of a printout drawn on an A4 sheet at 72 dots per inch, as the
+// preview draws it.
+wxImage firstPage(wxPrintout* printout)
+{
+    wxBitmap sheet(595, 842);
+    {
+        wxMemoryDC dc(sheet);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        printout->SetDC(&dc);
+        printout->SetPPIScreen(72, 72);
+        printout->SetPPIPrinter(72, 72);
+        printout->SetPageSizePixels(595, 842);
+        printout->SetPageSizeMM(210, 297);
+        printout->SetPaperRectPixels(wxRect(0, 0, 595, 842));
+        printout->OnPrintPage(1);
+        printout->SetDC(nullptr);
+    }
+    return sheet.ConvertToImage();
+}
+
 class talWindowPathsTest : public talOpenDocumentTest {
 protected:
     void SetUp() override
@@ -135,6 +157,46 @@ TEST_F(talWindowPathsTest, ThePrintPreviewClosedByItsTitleBarGivesTheMainWindowB
     doc->Modify(true);
     talPressKey(frame->getCurrentPage(), 'S', wxMOD_CONTROL);
     EXPECT_TRUE(talRunUntil([&] { return !doc->IsModified(); }, 3000));
+}
+
+// Document › Aperçu avant impression on the journal page and on the trial
+// balance: the preview's first page carries what the page shows (text, not a
+// blank sheet), and the preview window is centred on the main window.
+TEST_F(talWindowPathsTest, ThePrintPreviewShowsThePage)
+{
+    frame->SetSize(wxRect(0, 0, 1400, 900));
+    frame->setUserLimitDate(wxDateTime(31, wxDateTime::Dec, 2024));
+    frame->doDateChanged();
+    talReportPage* balance = frame->getReportPage(talReportPageKind::balance);
+    ASSERT_NE(balance, nullptr);
+    const std::vector<std::pair<const char*, std::function<void()>>> pages = {
+        {"journal", [] {}},
+        {"VIEW_BAL", [&] { ASSERT_TRUE(talLoadWith(balance->getWebView(), [&] { talClickRibbonButton(frame, "VIEW_BAL"); })); }},
+    };
+    for (const auto& [name, show] : pages) {
+        SCOPED_TRACE(name);
+        show();
+        ASSERT_TRUE(talClickRibbonButton(frame, "PRINT_PREVIEW"));
+        wxPreviewFrame* preview = nullptr;
+        ASSERT_TRUE(talRunUntil([&] { return (preview = findTopLevel<wxPreviewFrame>()) && preview->IsShown(); }, 20000));
+        talRunFor(300);
+        const std::vector<wxPreviewControlBar*> bars = childrenOf<wxPreviewControlBar>(preview);
+        ASSERT_EQ(bars.size(), 1u);
+        wxPrintPreviewBase* pages = bars[0]->GetPrintPreview();
+        ASSERT_NE(pages, nullptr);
+        EXPECT_GE(pages->GetMaxPage(), 1);
+        const wxImage image = firstPage(pages->GetPrintout());
+        long inked = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                inked += image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 300;
+        EXPECT_GT(inked, 500) << "a blank page";
+        const wxPoint middle = preview->GetScreenRect().GetPosition() + preview->GetSize() / 2;
+        EXPECT_TRUE(frame->GetScreenRect().Contains(middle));
+        preview->Close(true);
+        EXPECT_TRUE(talRunUntil([&] { return !findTopLevel<wxPreviewFrame>(); }, 5000));
+        settle();
+    }
 }
 
 // Outils › À propos: both panes open, each page on the screen at its size with
