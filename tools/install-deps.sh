@@ -10,6 +10,7 @@ packages=(
   libexpat1-dev zlib1g-dev libdeflate-dev
   libcurl4-openssl-dev
   libqrcodegencpp-dev
+  libpoppler-glib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth openbox zbar-tools poppler-utils

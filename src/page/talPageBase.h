@@ -15,6 +15,8 @@ public:
     virtual void go(bool /*up*/) {}
     virtual void goPS(const wxString& /*direction*/) {}
     virtual void print(bool /*flag*/) {}
+    // The print preview of what the page shows.
+    virtual void printPreview() {}
     virtual void onPageSetup() {}
     virtual void onDelete() {}
     virtual void onCut() {}

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <wx/app.h>
 #include <wx/docview.h>
 #include <wx/filename.h>
 #include <wx/fs_mem.h>
+#include <wx/html/htmprint.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/toplevel.h>
@@ -22,6 +24,7 @@
 #include "document/ui/talDocManager.h"
 #include "document/ui/talDocument.h"
 #include "frame/ui/talFrame.h"
+#include "journal/ui/talJrn.h"
 #include "talTestEnv.h"
 #include "talUiWait.h"
 
@@ -112,6 +115,9 @@ protected:
         manager = new talDocManager(0, true);
         manager->SetMaxDocsOpen(1);
         docTemplate = manager->addDocumentTemplate();
+        // The application's HTML printer, as start-up makes it (journal pages print through it).
+        htmlPrinter = std::make_unique<wxHtmlEasyPrinting>("TALLIRO");
+        talJrn::setHtmlPrinter(htmlPrinter.get());
         log().clear();
     }
     void TearDown() override
@@ -122,6 +128,8 @@ protected:
         settle();
         delete manager;
         settle();
+        talJrn::setHtmlPrinter(nullptr);
+        htmlPrinter.reset();
         talResetCopiedArticle();
         talTestFixture::TearDown();
     }
@@ -214,6 +222,7 @@ protected:
 
     talDocManager* manager = nullptr;
     wxDocTemplate* docTemplate = nullptr;
+    std::unique_ptr<wxHtmlEasyPrinting> htmlPrinter;
 };
 
 // A window test on the fixture document, opened and unmodified, with its main

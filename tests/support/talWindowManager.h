@@ -6,6 +6,7 @@
 #pragma once
 
 #include <gdk/gdk.h>
+#include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <signal.h>
@@ -30,6 +31,17 @@ public:
         if (m_pid > 0) {
             wxKill(m_pid, wxSIGTERM);
             talRunUntil([] { return !isManaged(); }, 5000);
+            // The keyboard follows the pointer again, as on the bare display
+            // (the window manager left it on a window of its own), and the
+            // pointer is back in the middle of the screen.
+            if (GDK_IS_X11_DISPLAY(gdk_display_get_default())) {
+                Display* display = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+                XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+                const Window root = DefaultRootWindow(display);
+                XWarpPointer(display, None, root, 0, 0, 0, 0, DisplayWidth(display, DefaultScreen(display)) / 2,
+                             DisplayHeight(display, DefaultScreen(display)) / 2);
+                XSync(display, False);
+            }
             talRunFor(50);
         }
     }

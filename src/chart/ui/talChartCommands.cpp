@@ -12,6 +12,7 @@
 #include "chart/ui/talFirstBalanceDlg.h"
 #include "chart/ui/talPlanSetupDialog.h"
 #include "core/talGlobals.h"
+#include "core/ui/talDialogFit.h"
 #include "core/ui/talFileDialog.h"
 
 namespace {
@@ -61,6 +62,7 @@ bool talChooseSeparator(wxWindow* parent, char& separator)
     wxSingleChoiceDialog dialog(parent, wxString::FromUTF8("Veuillez choisir le séparateur de champ."),
                                 wxString::FromUTF8("Choix du séparateur"), talSeparatorLabels(), nullptr,
                                 wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxOK | wxCANCEL | wxCENTRE);
+    talShowEveryItem(dialog);
     dialog.SetSelection(0);
     if (dialog.ShowModal() == wxID_CANCEL)
         return false;

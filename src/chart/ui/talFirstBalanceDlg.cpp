@@ -1,8 +1,12 @@
 #include "chart/ui/talFirstBalanceDlg.h"
 
+#include <algorithm>
+
 #include <wx/bannerwindow.h>
 #include <wx/dataview.h>
+#include <wx/display.h>
 #include <wx/log.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -15,6 +19,7 @@
 #include "core/talTranslate.h"
 #include "core/ui/talDatePickerCtrl.h"
 #include "core/ui/talDialogBanner.h"
+#include "core/ui/talDialogFit.h"
 
 wxBEGIN_EVENT_TABLE(talFirstBalanceDlg, wxDialog)
     EVT_DATAVIEW_ITEM_START_EDITING(wxID_ANY, talFirstBalanceDlg::onEditSolde)
@@ -61,8 +66,40 @@ talFirstBalanceDlg::talFirstBalanceDlg(wxWindow* parent, talChartHost& host, boo
     SetSizerAndFit(sizer);
 
     load();
+    fitColumns();
     m_list->SetValidator(talFirstBalanceValidator());
-    Centre();
+    talFitDialogOnScreen(*this);
+}
+
+void talFirstBalanceDlg::fitColumns()
+{
+    // Each column as wide as its heading and its widest text (an amount column
+    // at least for a billion with its decimals), the titles within half the screen.
+    const wxRect screen = wxDisplay(this).GetClientArea();
+    const int padding = FromDIP(24);
+    const wxString billion = talPrintDouble(1000000000.0, talPrecisionDecimale);
+    int total = 0;
+    for (unsigned column = 0; column < m_list->GetColumnCount(); ++column) {
+        int width = m_list->GetTextExtent(m_list->GetColumn(column)->GetTitle()).x;
+        if (column >= 2)
+            width = std::max(width, m_list->GetTextExtent(billion).x);
+        for (const talOpeningSheet::Row& row : m_sheet.rows()) {
+            const wxString& text = column == 0 ? row.number : column == 1 ? row.title : column == 2 ? row.debit : row.credit;
+            width = std::max(width, m_list->GetTextExtent(text).x);
+        }
+        width += padding;
+        if (column == 1)
+            width = std::min(width, screen.width / 2);
+        m_list->GetColumn(column)->SetWidth(width);
+        total += width;
+    }
+    // Every row shown, up to twenty, below the headings.
+    const int row = m_list->GetItemCount() > 0 ? m_list->GetItemRect(m_list->RowToItem(0)).height : 0;
+    const int rowHeight = row > 0 ? row : m_list->GetCharHeight() + FromDIP(8);
+    const int rows = std::min(std::max(m_list->GetItemCount(), 8), 20);
+    const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) + FromDIP(8);
+    m_list->SetMinSize(wxSize(std::min(std::max(total + scrollBar, FromDIP(680)), screen.width * 9 / 10),
+                              std::min((rows + 2) * rowHeight, screen.height * 3 / 5)));
 }
 
 void talFirstBalanceDlg::load()

@@ -42,6 +42,8 @@ private:
     void onEndEditSolde(wxDataViewEvent& event);
     void onValueChanged(wxDataViewEvent& event);
     void showTotals();
+    // The columns as wide as their texts and the list as high as its rows, within the screen.
+    void fitColumns();
     // The list's cells of a row as the sheet holds them.
     void showRow(unsigned row);
 

@@ -1,11 +1,17 @@
 #include "chart/ui/talPlanSetupDialog.h"
 
+#include <algorithm>
+
+#include <gtk/gtk.h>
 #include <wx/bannerwindow.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/dataview.h>
+#include <wx/display.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
+#include <wx/settings.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
@@ -24,6 +30,7 @@
 #include "core/talTranslate.h"
 #include "core/talXmlChars.h"
 #include "core/ui/talDialogBanner.h"
+#include "core/ui/talDialogFit.h"
 #include "document/talFileFormat.h"
 #include "ribbon/ui/talRibbonBuilder.h"
 
@@ -43,6 +50,21 @@ namespace {
 talAccountData* accountOf(talTreeCtrlBase& tree, const talTreeItem& item)
 {
     return dynamic_cast<talAccountData*>(tree.getItemData(item).getPtr());
+}
+
+// The widest label of the accounts under the node, with its indentation (the
+// node's children are at the given depth).
+int widestLabel(const wxWindow& window, const wxXmlNode* node, int depth, int indent)
+{
+    int widest = 0;
+    for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
+        if (child->GetName() != "compt")
+            continue;
+        const wxString text = child->GetAttribute("num", wxString()) + " - " + child->GetAttribute("nom", wxString());
+        widest = std::max({widest, window.GetTextExtent(text).x + (depth + 1) * indent,
+                           widestLabel(window, child, depth + 1, indent)});
+    }
+    return widest;
 }
 
 }  // namespace
@@ -87,8 +109,33 @@ talPlanSetupDialog::talPlanSetupDialog(wxWindow* parent, talChartHost& host)
     m_tree->setImageList(&m_images);
 
     initialize();
-    sizer->SetSizeHints(this);
-    Centre();
+    fitToContent();
+    talFitDialogOnScreen(*this);
+}
+
+void talPlanSetupDialog::fitToContent()
+{
+    wxDataViewCtrl* view = m_treeList->GetDataView();
+    GtkWidget* tree = view ? view->GtkGetTreeView() : nullptr;
+    if (!tree || !m_work)
+        return;
+    // Each level is indented by an expander and its padding; the picture and the
+    // cell's padding come before the text.
+    gint expander = 0;
+    gtk_widget_style_get(tree, "expander-size", &expander, NULL);
+    const int indent = expander + 4;
+    const int picture = FromDIP(16) + FromDIP(12);
+    const wxString title = talXTranslate("Chart of accounts of") + " " + talCurrentSystem.getPlanName();
+    const int column = std::max(view->GetTextExtent(title).x + indent, widestLabel(*view, m_work.get(), 1, indent)) +
+                       picture;
+    m_treeList->SetColumnWidth(0, column);
+    // Twenty rows high and the column wide, within most of the screen.
+    const wxDataViewItem first = view->GetModel() ? view->GetTopItem() : wxDataViewItem();
+    const int row = first.IsOk() ? std::max(view->GetItemRect(first).height, 1) : view->GetCharHeight() + 8;
+    const wxRect screen = wxDisplay(this).GetClientArea();
+    const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) + FromDIP(8);
+    m_treeList->SetMinSize(wxSize(std::min(column + scrollBar, screen.width * 4 / 5),
+                                  std::min(20 * row + 2 * row, screen.height * 3 / 5)));
 }
 
 talPlanSetupDialog::~talPlanSetupDialog()

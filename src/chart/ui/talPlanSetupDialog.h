@@ -82,6 +82,9 @@ private:
     // The candidates under the item; problem: what to log when it carries no account.
     // The dialog's copy of the document's chart, with nothing changed yet.
     void copyChart();
+    // The accounts' column as wide as its longest label at its depth, the tree
+    // as wide as the column and twenty rows high, within the screen.
+    void fitToContent();
     void fillNumbers(const talTreeItem& item, const char* problem);
     // A leaf that carries entry lines or an opening balance: true when the user
     // still wants to give it a sub-account.

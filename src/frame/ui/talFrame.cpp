@@ -548,6 +548,29 @@ void talFrame::onColorChange(wxSysColourChangedEvent& event)
     event.Skip();
 }
 
+bool talFrame::Enable(bool enable)
+{
+    const bool changed = wxDocParentFrame::Enable(enable);
+    // Disabled while a modal dialog, a message or the print preview showed, the
+    // window lost the widget that held its keyboard: its keys (Ctrl+S, Ctrl+Q)
+    // reached nothing until a click.
+    if (changed && enable)
+        CallAfter([this] { takeKeyboardFocus(); });
+    return changed;
+}
+
+void talFrame::takeKeyboardFocus()
+{
+    // Another window holding the keyboard keeps it.
+    if (IsBeingDeleted() || !IsEnabled() || FindFocus())
+        return;
+    wxWindow* page = getCurrentPage();
+    if (page && page->IsShownOnScreen())
+        page->SetFocus();
+    else if (mainWindow)
+        mainWindow->SetFocus();
+}
+
 void talFrame::onCloseEvent(wxCloseEvent& event)
 {
     // The program's main window: once the document is saved or let go, the

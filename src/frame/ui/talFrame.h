@@ -76,6 +76,11 @@ public:
     // The documents' window factory: a main window for a document being opened.
     static talDocumentWindow* makeDocumentWindow(wxDocManager* manager);
 
+    // Enabled again once a modal dialog, a message or the print preview has
+    // gone: the page shown takes the keyboard when no window holds it.
+    bool Enable(bool enable = true) override;
+    void takeKeyboardFocus();
+
     // Second stage, called once by the document after setDoc: loads the
     // document, creates the controller, docks the period toolbar and builds the
     // ribbon and menus. False when the document or the controller is missing.
@@ -318,6 +323,7 @@ protected:
 private:
     void onColorChange(wxSysColourChangedEvent& event);
     void onCloseEvent(wxCloseEvent& event);
+
     void onClicMenu(wxCommandEvent& event);
     void xonClicBtn(wxRibbonButtonBarEvent& event);
     void onClicBtn(wxCommandEvent& event);

@@ -9,7 +9,6 @@
 #include <wx/fdrepdlg.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
-#include <wx/print.h>
 #include <wx/webview.h>
 
 #include "core/talGlobals.h"
@@ -21,6 +20,7 @@
 #include "journal/ui/talReportDialog.h"
 #include "page/ui/talPageArea.h"
 #include "page/ui/talPdfExport.h"
+#include "page/ui/talPrintPreview.h"
 #include "page/ui/talReportBase.h"
 #include "reports/talReferenceManager.h"
 #include "reports/ui/talChartPrinting.h"
@@ -173,28 +173,17 @@ void talFrame::clicPrintBtn(bool flag)
         if (flag)
             talExportWebViewToPdf(webView);
         else
-            webView->Print();
+            talPrintWebView(webView, false);
     }
 }
 
 void talFrame::clicPrintPreview()
 {
-    wxDocument* current = docManager ? docManager->GetCurrentDocument() : nullptr;
-    wxView* view = current ? current->GetFirstView() : nullptr;
-    wxPrintout* printout = view ? view->OnCreatePrintout() : nullptr;
-    if (!printout)
-        return;
-    wxPrintDialogData data(printData);
-    auto* preview = new wxPrintPreview(printout, view->OnCreatePrintout(), &data);
-    if (!preview->IsOk()) {
-        delete preview;
-        return;
-    }
-    auto* frame = new wxPreviewFrame(preview, this, wxString::FromUTF8("Aperçu avant impression"), wxDefaultPosition,
-                                     wxDefaultSize, wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT);
-    frame->Centre(wxBOTH);
-    frame->Initialize();
-    frame->Show(true);
+    wxWindow* page = getCurrentPage();
+    if (talPageBase* base = getPageBase(page))
+        base->printPreview();
+    else if (auto* webView = dynamic_cast<wxWebView*>(page))
+        talPreviewWebView(webView, false);
 }
 
 void talFrame::clicPreviewPlan()

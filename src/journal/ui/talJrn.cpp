@@ -538,10 +538,26 @@ void talJrn::print(bool flag)
     }
     if (!g_htmlPrinter)
         return;
+    g_htmlPrinter->SetParentWindow(wxGetTopLevelParent(this));
     if (flag)
         g_htmlPrinter->PreviewText(getCode(), wxString());
     else
         g_htmlPrinter->PrintText(getCode(), wxString());
+}
+
+void talJrn::printPreview()
+{
+    wxWindow* current = GetCurrentPage();
+    if (current == m_viewPage) {
+        if (m_view)
+            m_view->printPreview();
+        return;
+    }
+    if (!current || !g_htmlPrinter)
+        return;
+    // The preview belongs to this page's window: it goes with it.
+    g_htmlPrinter->SetParentWindow(wxGetTopLevelParent(this));
+    g_htmlPrinter->PreviewText(getCode(), wxString());
 }
 
 void talJrn::onPageSetup()

@@ -60,6 +60,8 @@ public:
     // "Edit" shown: the printable journal through the application's HTML printer
     // (flag: preview); "View" shown: the web page's own printing.
     void print(bool flag) override;
+    // The preview of what the same tab prints.
+    void printPreview() override;
     void onPageSetup() override;
 
     // The application's HTML printer (the application object sets it at start).

@@ -1,5 +1,6 @@
 #include "page/ui/talPdfExport.h"
 
+#include <gtk/gtkunixprint.h>
 #include <webkit2/webkit2.h>
 
 #include <wx/ffile.h>
@@ -19,8 +20,9 @@ struct talPdfJob {
     wxWeakRef<wxWebView> webView;
     wxString url;
     bool paged = false;   // laid out in printed pages: the screen layout comes back at the end
-    bool toFile = true;   // tells TAL_PDF_SAVED_EVENT
+    bool toFile = true;   // tells TAL_PDF_SAVED_EVENT, unless done is given
     bool failed = false;
+    std::function<void(bool)> done;   // told instead of the event
 };
 
 void onFailed(WebKitPrintOperation*, GError*, gpointer data)
@@ -41,20 +43,21 @@ void restoreLater(wxWebView* view)
 void onFinished(WebKitPrintOperation* operation, gpointer data)
 {
     auto* job = static_cast<talPdfJob*>(data);
-    if (wxWebView* view = job->webView.get()) {
-        if (job->paged)
-            restoreLater(view);
-        if (job->toFile) {
-            auto* event = new wxWebViewEvent(TAL_PDF_SAVED_EVENT, view->GetId(), job->url, wxString());
-            event->SetEventObject(view);
-            event->SetInt(job->failed ? 0 : 1);
-            wxQueueEvent(view, event);
-        }
+    if (job->done)
+        job->done(!job->failed);
+    else if (wxWebView* view = job->webView.get(); view && job->toFile) {
+        auto* event = new wxWebViewEvent(TAL_PDF_SAVED_EVENT, view->GetId(), job->url, wxString());
+        event->SetEventObject(view);
+        event->SetInt(job->failed ? 0 : 1);
+        wxQueueEvent(view, event);
     }
+    if (wxWebView* view = job->webView.get(); view && job->paged)
+        restoreLater(view);
     delete job;
     g_object_unref(operation);
 }
 
+// The engine does not read the pages' @page size: A4 in the orientation asked.
 GtkPageSetup* newA4(bool landscape)
 {
     GtkPageSetup* setup = gtk_page_setup_new();
@@ -63,14 +66,6 @@ GtkPageSetup* newA4(bool landscape)
     gtk_page_setup_set_orientation(setup, landscape ? GTK_PAGE_ORIENTATION_LANDSCAPE : GTK_PAGE_ORIENTATION_PORTRAIT);
     gtk_paper_size_free(a4);
     return setup;
-}
-
-// The engine does not read the pages' @page size: A4 in the orientation asked.
-void setA4(WebKitPrintOperation* operation, bool landscape)
-{
-    GtkPageSetup* setup = newA4(landscape);
-    webkit_print_operation_set_page_setup(operation, setup);
-    g_object_unref(setup);
 }
 
 WebKitWebView* nativeView(wxWebView* webView)
@@ -92,23 +87,14 @@ const wxString& printPagesScript()
     return script;
 }
 
-// Lays the page out for the print when asked; whether the screen layout must come back.
-bool layOutForPrint(wxWebView* webView, bool landscape, talPrintLayout layout)
-{
-    return layout == talPrintLayout::inPages && talLayOutPrintedPages(webView, landscape) > 0;
-}
-
-}   // namespace
-
-long talLayOutPrintedPages(wxWebView* webView, bool landscape)
+// Lays the page out in printed pages of that paper (the script takes the margins off).
+long layOut(wxWebView* webView, GtkPageSetup* setup)
 {
     if (!webView || printPagesScript().empty())
         return 0;
-    // The paper in whole points (C notation whatever the locale); the script takes the margins off.
-    GtkPageSetup* setup = newA4(landscape);
+    // The paper in whole points (C notation whatever the locale).
     const int width = static_cast<int>(gtk_page_setup_get_paper_width(setup, GTK_UNIT_POINTS));
     const int height = static_cast<int>(gtk_page_setup_get_paper_height(setup, GTK_UNIT_POINTS));
-    g_object_unref(setup);
     wxString result;
     if (!webView->RunScript(printPagesScript() +
                                 wxString::Format("\n;talPrintPages.layout(%d, %d, \"Page\")", width, height),
@@ -116,6 +102,53 @@ long talLayOutPrintedPages(wxWebView* webView, bool landscape)
         return 0;
     long pages = 0;
     return result.ToLong(&pages) ? pages : 0;
+}
+
+// Lays the page out for the print when asked; whether the screen layout must come back.
+bool layOutForPrint(wxWebView* webView, GtkPageSetup* setup, talPrintLayout layout)
+{
+    return layout == talPrintLayout::inPages && layOut(webView, setup) > 0;
+}
+
+// The print dialog, preset to A4 in that orientation. On Print, the settings
+// and the paper chosen (both to be unreferenced); false when cancelled.
+bool askPrintSettings(GtkWidget* parent, bool landscape, GtkPrintSettings*& settings, GtkPageSetup*& setup)
+{
+    GtkWidget* dialog = gtk_print_unix_dialog_new(nullptr, GTK_IS_WINDOW(parent) ? GTK_WINDOW(parent) : nullptr);
+    GtkPrintUnixDialog* print = GTK_PRINT_UNIX_DIALOG(dialog);
+    GtkPageSetup* a4 = newA4(landscape);
+    gtk_print_unix_dialog_set_page_setup(print, a4);
+    g_object_unref(a4);
+    gtk_print_unix_dialog_set_embed_page_setup(print, TRUE);
+    gtk_print_unix_dialog_set_manual_capabilities(
+        print, GtkPrintCapabilities(GTK_PRINT_CAPABILITY_PAGE_SET | GTK_PRINT_CAPABILITY_COPIES |
+                                    GTK_PRINT_CAPABILITY_COLLATE | GTK_PRINT_CAPABILITY_REVERSE |
+                                    GTK_PRINT_CAPABILITY_SCALE));
+    const bool chosen = gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_OK;
+    GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(print);
+    if (chosen && printer) {
+        settings = gtk_print_unix_dialog_get_settings(print);
+        gtk_print_settings_set_printer(settings, gtk_printer_get_name(printer));
+        // The engine writes nothing on a page whose output format is not named (a
+        // file printed from the dialog came out blank): PDF unless the printer takes
+        // only PostScript, or the user chose another format for a file.
+        if (!gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT))
+            gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT,
+                                   gtk_printer_accepts_pdf(printer) || !gtk_printer_accepts_ps(printer) ? "pdf" : "ps");
+        setup = gtk_page_setup_copy(gtk_print_unix_dialog_get_page_setup(print));
+    }
+    gtk_widget_destroy(dialog);
+    return chosen && printer;
+}
+
+}   // namespace
+
+long talLayOutPrintedPages(wxWebView* webView, bool landscape)
+{
+    GtkPageSetup* setup = newA4(landscape);
+    const long pages = layOut(webView, setup);
+    g_object_unref(setup);
+    return pages;
 }
 
 void talRestoreScreenLayout(wxWebView* webView)
@@ -126,10 +159,17 @@ void talRestoreScreenLayout(wxWebView* webView)
 
 bool talPrintWebViewToPdf(wxWebView* webView, const wxString& path, bool landscape, talPrintLayout layout)
 {
+    return talPrintWebViewToPdf(webView, path, landscape, layout, nullptr);
+}
+
+bool talPrintWebViewToPdf(wxWebView* webView, const wxString& path, bool landscape, talPrintLayout layout,
+                          std::function<void(bool)> done)
+{
     WebKitWebView* native = nativeView(webView);
     if (!native)
         return false;
-    const bool paged = layOutForPrint(webView, landscape, layout);
+    GtkPageSetup* a4 = newA4(landscape);
+    const bool paged = layOutForPrint(webView, a4, layout);
     const wxString url = wxFileName::FileNameToURL(wxFileName(path));
     GtkPrintSettings* settings = gtk_print_settings_new();
     // The file printer is named in the user's language ("Imprimer dans un fichier").
@@ -139,8 +179,9 @@ bool talPrintWebViewToPdf(wxWebView* webView, const wxString& path, bool landsca
     WebKitPrintOperation* operation = webkit_print_operation_new(native);
     webkit_print_operation_set_print_settings(operation, settings);
     g_object_unref(settings);
-    setA4(operation, landscape);
-    auto* job = new talPdfJob{webView, url, paged};
+    webkit_print_operation_set_page_setup(operation, a4);
+    g_object_unref(a4);
+    auto* job = new talPdfJob{webView, url, paged, true, false, std::move(done)};
     g_signal_connect(operation, "failed", G_CALLBACK(onFailed), job);
     g_signal_connect(operation, "finished", G_CALLBACK(onFinished), job);
     webkit_print_operation_print(operation);
@@ -163,22 +204,21 @@ void talPrintWebView(wxWebView* webView, bool landscape, talPrintLayout layout)
     WebKitWebView* native = nativeView(webView);
     if (!native)
         return;
-    const bool paged = layOutForPrint(webView, landscape, layout);
+    // The program's own print dialog, then the engine's print without one: the
+    // engine's dialog hands it settings without an output format.
+    GtkPrintSettings* settings = nullptr;
+    GtkPageSetup* setup = nullptr;
+    if (!askPrintSettings(gtk_widget_get_toplevel(GTK_WIDGET(native)), landscape, settings, setup))
+        return;
+    const bool paged = layOutForPrint(webView, setup, layout);
     WebKitPrintOperation* operation = webkit_print_operation_new(native);
-    setA4(operation, landscape);
-    // The layout comes back when the print ends, or at once when the dialog is cancelled.
-    auto* job = new talPdfJob{webView, wxString(), paged, false};
+    webkit_print_operation_set_print_settings(operation, settings);
+    webkit_print_operation_set_page_setup(operation, setup);
+    g_object_unref(settings);
+    g_object_unref(setup);
+    // The layout comes back when the print ends.
+    auto* job = new talPdfJob{webView, wxString(), paged, false, false, nullptr};
     g_signal_connect(operation, "failed", G_CALLBACK(onFailed), job);
     g_signal_connect(operation, "finished", G_CALLBACK(onFinished), job);
-    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(native));
-    // The operation stays alive until it has finished (onFinished drops it).
-    const WebKitPrintOperationResponse response =
-        webkit_print_operation_run_dialog(operation, GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr);
-    if (response == WEBKIT_PRINT_OPERATION_RESPONSE_CANCEL) {
-        if (paged)
-            talRestoreScreenLayout(webView);
-        g_signal_handlers_disconnect_by_data(operation, job);
-        delete job;
-        g_object_unref(operation);
-    }
+    webkit_print_operation_print(operation);
 }

@@ -4,6 +4,8 @@
 // address and its int is 1 when the file was written, 0 when it failed.
 #pragma once
 
+#include <functional>
+
 #include <wx/string.h>
 #include <wx/webview.h>
 
@@ -20,6 +22,11 @@ enum class talPrintLayout { asShown, inPages };
 // engine); then no event follows.
 bool talPrintWebViewToPdf(wxWebView* webView, const wxString& path, bool landscape = false,
                           talPrintLayout layout = talPrintLayout::asShown);
+
+// The same without the event: done is called from the event loop once the
+// engine has ended, with whether the file was written.
+bool talPrintWebViewToPdf(wxWebView* webView, const wxString& path, bool landscape, talPrintLayout layout,
+                          std::function<void(bool)> done);
 
 // Asks for the file with the "Exporter en PDF" dialog and starts the export;
 // false when cancelled.

@@ -15,6 +15,7 @@
 #include "page/talReportTemplate.h"
 #include "page/ui/talPageArea.h"
 #include "page/ui/talPdfExport.h"
+#include "page/ui/talPrintPreview.h"
 #include "page/ui/talReportResources.h"
 
 namespace {
@@ -196,7 +197,12 @@ void talReportBase::print(bool toPdf)
     if (toPdf)
         talExportWebViewToPdf(m_webView);
     else
-        m_webView->Print();
+        talPrintWebView(m_webView, false);
+}
+
+void talReportBase::printPreview()
+{
+    talPreviewWebView(m_webView, false);
 }
 
 void talReportBase::onDelete()

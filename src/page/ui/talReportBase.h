@@ -45,6 +45,7 @@ public:
     void go(bool up) override;
     void goPS(const wxString& direction) override;
     void print(bool toPdf) override;
+    void printPreview() override;
     void onDelete() override;
     void onCut() override;
     void onCopy() override;

@@ -14,6 +14,7 @@
 #include "page/talReportTemplate.h"
 #include "page/ui/talPageArea.h"
 #include "page/ui/talPdfExport.h"
+#include "page/ui/talPrintPreview.h"
 #include "page/ui/talReportResources.h"
 #include "reports/talReportDataText.h"
 #include "reports/ui/talReportCommands.h"
@@ -97,6 +98,14 @@ void talReportPage::print(bool toPdf)
         talExportWebViewToPdf(m_webView, m_landscape, talPrintLayout::inPages);
     else
         talPrintWebView(m_webView, m_landscape, talPrintLayout::inPages);
+}
+
+void talReportPage::printPreview()
+{
+    if (!m_webView)
+        return;
+    renderAllRows();
+    talPreviewWebView(m_webView, m_landscape, talPrintLayout::inPages);
 }
 
 bool talReportPage::exportPdf(const wxString& path)

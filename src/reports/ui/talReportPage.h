@@ -25,6 +25,8 @@ public:
     // with its file dialog (true), on A4 in the page's orientation, laid out
     // in pages that repeat the column heads and are numbered at their foot.
     void print(bool toPdf) override;
+    // Every row first, then the preview of the pages as printed.
+    void printPreview() override;
     // Fills the template and publishes it with the page's data: the data as
     // UTF-8 bytes written once (a ledger's is tens of megabytes), and the
     // placeholders filled in the template only, so that a text of the document

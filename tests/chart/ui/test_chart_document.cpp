@@ -6,7 +6,9 @@
 #include <wx/choicdlg.h>
 #include <wx/choice.h>
 #include <wx/ffile.h>
+#include <wx/dataview.h>
 #include <wx/textctrl.h>
+#include <wx/treelist.h>
 
 #include "chart/ui/talBalanceImportDialog.h"
 #include "chart/ui/talFirstBalanceDlg.h"
@@ -21,6 +23,7 @@
 #include "talChartUiKit.h"
 #include "talDialogScript.h"
 #include "talDocumentWindows.h"
+#include "talLastRow.h"
 #include "talUiWait.h"
 
 namespace {
@@ -264,4 +267,87 @@ TEST_F(talChartDocumentTest, AChartImportAsksBeforeGivingAUsedLeafSubAccounts)
         EXPECT_EQ(has("5712"), answer == wxID_YES);
         EXPECT_EQ(frame->canDebit("57"), answer == wxID_NO);
     }
+}
+
+// The chart setup, the opening-balance editor and the separator choice of the
+// chart import, opened from the ribbon on a chart with a long title three
+// levels down: every label, heading and amount whole in its column, every
+// column in view, the last row of a short list shown.
+TEST_F(talChartDocumentTest, TheChartDialogsShowTheirContentWhole)
+{
+    wxXmlNode* parent = chart();
+    for (const char* number : {"4", "40", "401", "4011"}) {
+        auto* account = new wxXmlNode(wxXML_ELEMENT_NODE, "compt");
+        account->AddAttribute("num", number);
+        account->AddAttribute("nom", wxString::FromUTF8(
+                                         std::string(number) == "4011"
+                                             ? "Fournisseurs, dettes en compte, biens et services achetés hors zone OHADA"
+                                             : "Fournisseurs"));
+        parent->AddChild(account);
+        parent = account;
+    }
+    // A cell's text fits when the cell starting at x holds the text beyond its padding.
+    auto fits = [](wxWindow* view, const wxString& text, int x, int width) {
+        return view->GetTextExtent(text).x + x + 4 <= width;
+    };
+
+    talDialogScript dialogs;
+    dialogs.handlers = {[&](wxDialog* shown) {
+        auto* setup = dynamic_cast<talPlanSetupDialog*>(shown);
+        if (!setup)
+            return static_cast<int>(wxID_CANCEL);
+        setup->Show();
+        wxTreeListCtrl* tree = setup->getTreeList();
+        for (wxTreeListItem item = tree->GetFirstItem(); item.IsOk(); item = tree->GetNextItem(item))
+            tree->Expand(item);
+        talRunFor(300);
+        wxDataViewCtrl* view = tree->GetDataView();
+        const int column = view->GetColumn(0)->GetWidth();
+        EXPECT_LE(column, view->GetClientSize().x);
+        int seen = 0;
+        for (wxTreeListItem item = tree->GetFirstItem(); item.IsOk(); item = tree->GetNextItem(item), ++seen) {
+            const wxRect cell = view->GetItemRect(wxDataViewItem(item.GetID()), view->GetColumn(0));
+            EXPECT_TRUE(fits(view, tree->GetItemText(item), cell.x + 16, column)) << tree->GetItemText(item);
+        }
+        EXPECT_EQ(seen, 12);   // the title and eleven accounts
+        setup->Hide();
+        return static_cast<int>(wxID_CANCEL);
+    }};
+    click("SET_PLAN");
+
+    dialogs.handlers = {[&](wxDialog* shown) {
+        auto* editor = dynamic_cast<talFirstBalanceDlg*>(shown);
+        if (!editor)
+            return static_cast<int>(wxID_CANCEL);
+        editor->Show();
+        talRunFor(300);
+        wxDataViewListCtrl* list = editor->getList();
+        int total = 0;
+        for (unsigned column = 0; column < list->GetColumnCount(); ++column) {
+            const int width = list->GetColumn(column)->GetWidth();
+            total += width;
+            EXPECT_TRUE(fits(list, list->GetColumn(column)->GetTitle(), 0, width)) << column;
+            for (int row = 0; row < list->GetItemCount(); ++row)
+                EXPECT_TRUE(fits(list, list->GetTextValue(row, column), 0, width)) << list->GetTextValue(row, column);
+        }
+        EXPECT_LE(total, list->GetClientSize().x);
+        EXPECT_EQ(list->GetItemCount(), 5);
+        const wxRect last = list->GetItemRect(list->RowToItem(list->GetItemCount() - 1));
+        EXPECT_LE(last.GetBottom(), list->GetClientSize().y);
+        editor->Hide();
+        return static_cast<int>(wxID_CANCEL);
+    }};
+    click("FIRST_BALANCE");
+
+    const wxString path = write("plan.csv", "401;Fournisseurs\n");
+    dialogs.files = {wxArrayString(1, &path)};
+    std::vector<talLastRow> separators;
+    dialogs.handlers = {[&](wxDialog* shown) {
+        separators.push_back(talMeasureLastRow(shown));
+        return static_cast<int>(wxID_CANCEL);
+    }};
+    click("IMPORT_PLAN");
+    ASSERT_EQ(separators.size(), 1u);
+    EXPECT_TRUE(separators[0].whole);
+    EXPECT_TRUE(separators[0].listInside);
 }

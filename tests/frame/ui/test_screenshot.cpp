@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
+#include <wx/intl.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/page.h>
+#include <wx/srchctrl.h>
 #include <wx/textctrl.h>
 
 #include "core/talTranslate.h"
@@ -17,6 +19,7 @@
 #include "journal/ui/talJrn.h"
 #include "talDocumentWindows.h"
 #include "talScreenCapture.h"
+#include "talTestEnv.h"
 #include "talUiWait.h"
 
 namespace {
@@ -27,6 +30,11 @@ using talScreenshotTest = talDocumentWindowsTest;
 
 TEST_F(talScreenshotTest, TheOpenedDocumentsWindowAsTheUserSeesIt)
 {
+    // The French locale as start-up sets it: dates, amounts and the toolkit's own texts.
+    talScopedLocale restore("C");
+    wxLocale locale;
+    talSetupLocale(locale);
+    ASSERT_TRUE(locale.IsOk()) << "fr_FR.UTF-8 est nécessaire (tools/install-deps.sh)";
     updateTranslations();   // the French texts, as the program shows them (the manual's picture)
     const wxString path = copyFixture();
     talDocument* doc = open(path);
@@ -37,14 +45,16 @@ TEST_F(talScreenshotTest, TheOpenedDocumentsWindowAsTheUserSeesIt)
     frame->Layout();
     talRunFor(1500);
 
-    EXPECT_EQ(frame->GetTitle(), path + " | Exercice 2024 (Du: " + talUserStartDate.Format("%x") +
-                                     " au: " + talUserLimitDate.Format("%x") + ")");
+    // What a French user reads: dates day first.
+    EXPECT_EQ(frame->GetTitle(), path + " | Exercice 2024 (Du: 01/01/2024 au: 31/12/2024)");
     // The page area shows a journal, not an empty grey area.
     auto* journal = dynamic_cast<talJrn*>(frame->getCurrentPage());
     ASSERT_NE(journal, nullptr);
     EXPECT_TRUE(journal->IsShownOnScreen());
     EXPECT_FALSE(journal->getShownArticles().empty());   // a book with entries
     EXPECT_EQ(frame->getRibbon()->GetPage(1)->GetLabel(), "Saisie");
+    // The toolkit's own texts in French too: the search box's hint.
+    EXPECT_EQ(frame->getCageControl()->getSearchCtrl()->GetDescriptiveText(), "Chercher");
 
     const wxImage image = talCaptureScreen();
     ASSERT_TRUE(image.IsOk());

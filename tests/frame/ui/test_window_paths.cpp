@@ -7,12 +7,20 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/choicdlg.h>
 #include <wx/collpane.h>
+#include <wx/dcmemory.h>
+#include <wx/ffile.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
 #include <wx/html/htmlwin.h>
 #include <wx/modalhook.h>
 #include <wx/prntbase.h>
 #include <wx/timer.h>
 
+#include "core/ui/talFileDialog.h"
 #include "reports/ui/talReportPage.h"
 #include "talDocumentWindows.h"
 #include "talUiWait.h"
@@ -99,6 +107,63 @@ std::vector<T*> childrenOf(wxWindow* window)
     return found;
 }
 
+// The first page of a printout drawn on an A4 sheet at 72 dots per inch, as the
+// preview draws it.
+wxImage firstPage(wxPrintout* printout)
+{
+    wxBitmap sheet(595, 842);
+    {
+        wxMemoryDC dc(sheet);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        printout->SetDC(&dc);
+        printout->SetPPIScreen(72, 72);
+        printout->SetPPIPrinter(72, 72);
+        printout->SetPageSizePixels(595, 842);
+        printout->SetPageSizeMM(210, 297);
+        printout->SetPaperRectPixels(wxRect(0, 0, 595, 842));
+        printout->OnPrintPage(1);
+        printout->SetDC(nullptr);
+    }
+    return sheet.ConvertToImage();
+}
+
+// The chart import's dialogs answered as a user does: the file, then each
+// dialog shown for real and answered with the Enter key (the first separator,
+// No to emptying the chart, the summary read).
+class talImportAnswers : public wxModalDialogHook {
+public:
+    explicit talImportAnswers(const wxString& path) : m_path(path) { Register(); }
+    ~talImportAnswers() override { Unregister(); }
+    std::vector<wxString> messages;   // the messages shown for real
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* file = dynamic_cast<talFileDialog*>(dialog)) {
+            file->setAnswer(wxArrayString(1, &m_path));
+            return wxID_OK;
+        }
+        // The separator (the first is chosen), the question (No, its default
+        // button) and the summary: each shown and answered with Enter.
+        if (auto* message = dynamic_cast<wxMessageDialog*>(dialog); message && !message->GetCaption().StartsWith("Importation"))
+            messages.push_back(message->GetMessage());
+        // Once on the screen, Enter closes it through the display server.
+        auto* timer = new wxTimer;
+        timer->Bind(wxEVT_TIMER, [timer](wxTimerEvent&) {
+            timer->Stop();
+            wxUIActionSimulator().Char(WXK_RETURN);
+            wxTheApp->CallAfter([timer] { delete timer; });
+        });
+        timer->StartOnce(1000);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    wxString m_path;
+};
+
 class talWindowPathsTest : public talOpenDocumentTest {
 protected:
     void SetUp() override
@@ -131,9 +196,95 @@ TEST_F(talWindowPathsTest, ThePrintPreviewClosedByItsTitleBarGivesTheMainWindowB
 
     EXPECT_TRUE(frame->IsEnabled());
     EXPECT_TRUE(talAssertRecorder::failures().empty()) << joined(talAssertRecorder::failures());
-    // The keyboard reaches the window again: Ctrl+S saves.
+    // The keyboard reaches the window again, without a click: Ctrl+S saves.
     doc->Modify(true);
-    talPressKey(frame->getCurrentPage(), 'S', wxMOD_CONTROL);
+    wxUIActionSimulator().Char('S', wxMOD_CONTROL);
+    EXPECT_TRUE(talRunUntil([&] { return !doc->IsModified(); }, 3000));
+}
+
+// Document › Aperçu avant impression on the journal page and on the trial
+// balance: the preview's first page carries what the page shows (text, not a
+// blank sheet), and the preview window is centred on the main window.
+TEST_F(talWindowPathsTest, ThePrintPreviewShowsThePage)
+{
+    frame->SetSize(wxRect(0, 0, 1400, 900));
+    frame->setUserLimitDate(wxDateTime(31, wxDateTime::Dec, 2024));
+    frame->doDateChanged();
+    talReportPage* balance = frame->getReportPage(talReportPageKind::balance);
+    ASSERT_NE(balance, nullptr);
+    const std::vector<std::pair<const char*, std::function<void()>>> pages = {
+        {"journal", [] {}},
+        {"VIEW_BAL", [&] { ASSERT_TRUE(talLoadWith(balance->getWebView(), [&] { talClickRibbonButton(frame, "VIEW_BAL"); })); }},
+    };
+    for (const auto& [name, show] : pages) {
+        SCOPED_TRACE(name);
+        show();
+        ASSERT_TRUE(talClickRibbonButton(frame, "PRINT_PREVIEW"));
+        wxPreviewFrame* preview = nullptr;
+        ASSERT_TRUE(talRunUntil([&] { return (preview = findTopLevel<wxPreviewFrame>()) && preview->IsShown(); }, 20000));
+        talRunFor(300);
+        const std::vector<wxPreviewControlBar*> bars = childrenOf<wxPreviewControlBar>(preview);
+        ASSERT_EQ(bars.size(), 1u);
+        wxPrintPreviewBase* pages = bars[0]->GetPrintPreview();
+        ASSERT_NE(pages, nullptr);
+        EXPECT_GE(pages->GetMaxPage(), 1);
+        const wxImage image = firstPage(pages->GetPrintout());
+        long inked = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                inked += image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 300;
+        EXPECT_GT(inked, 500) << "a blank page";
+        const wxPoint middle = preview->GetScreenRect().GetPosition() + preview->GetSize() / 2;
+        EXPECT_TRUE(frame->GetScreenRect().Contains(middle));
+        preview->Close(true);
+        EXPECT_TRUE(talRunUntil([&] { return !findTopLevel<wxPreviewFrame>(); }, 5000));
+        settle();
+    }
+}
+
+// Plan comptable › Importer un plan, its questions answered and its summary
+// message closed with Enter: the keyboard reaches the main window again at
+// once, without a click (Ctrl+S saves).
+TEST_F(talWindowPathsTest, TheKeysWorkAgainOnceTheChartImportsMessageIsClosed)
+{
+    talWindowManager manager;
+    ASSERT_TRUE(manager.running()) << "openbox est nécessaire (tools/install-deps.sh)";
+    frame->SetSize(wxRect(0, 0, 1400, 900));
+    frame->Raise();
+    talRunFor(500);
+    const wxString path = tempDir() + "/plan.csv";
+    {
+        wxFFile out(path, "wb");
+        out.Write(wxString("401;Fournisseurs\n411;Clients\n"), wxConvUTF8);
+    }
+    // Messages are shown to the user in boxes, as in the program.
+    wxLog* previous = wxLog::SetActiveTarget(new wxLogGui);
+    talImportAnswers answers(path);
+    // The ribbon's button clicked with the pointer, on its page.
+    wxRibbonBar* ribbon = frame->getRibbon();
+    ribbon->SetActivePage(2);
+    talRunFor(300);
+    const int id = talCommandId(frame, "IMPORT_PLAN");
+    wxRibbonButtonBar* bar = nullptr;
+    for (wxRibbonButtonBar* one : childrenOf<wxRibbonButtonBar>(ribbon))
+        if (one->GetItemById(id) && one->IsShownOnScreen())
+            bar = one;
+    ASSERT_NE(bar, nullptr);
+    const wxRect button = bar->GetItemRect(id);
+    wxUIActionSimulator pointer;
+    pointer.MouseMove(bar->ClientToScreen(button.GetPosition() + button.GetSize() / 2));
+    talRunFor(100);
+    pointer.MouseClick();
+    EXPECT_TRUE(talRunUntil([&] { return !answers.messages.empty() || doc->IsModified(); }, 5000));
+    wxLog::FlushActive();   // as the program's next idle time does
+    delete wxLog::SetActiveTarget(previous);
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_TRUE(answers.messages[0].Contains(wxString::FromUTF8("5 comptes ajoutés"))) << answers.messages[0];
+    ASSERT_TRUE(doc->IsModified());
+    talRunFor(300);
+
+    // The keys as typed, wherever the pointer is.
+    wxUIActionSimulator().Char('S', wxMOD_CONTROL);
     EXPECT_TRUE(talRunUntil([&] { return !doc->IsModified(); }, 3000));
 }
 

@@ -140,11 +140,14 @@ TEST_F(talJournalCheckWindowTest, PreviewAndPdfOfTheViewTab)
     talJournalDialogs dialogs;
 
     frame->clicBtn(commandId("PRINT_PREVIEW"));
+    // The preview opens once the page is printed for it.
     wxPreviewFrame* preview = nullptr;
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* candidate = dynamic_cast<wxPreviewFrame*>(window))
-            preview = candidate;
-    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(talRunUntil([&] {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* candidate = dynamic_cast<wxPreviewFrame*>(window))
+                preview = candidate;
+        return preview != nullptr;
+    }, 20000));
     EXPECT_TRUE(preview->IsShown());
     preview->Destroy();
     settle();

@@ -16,9 +16,12 @@
 #include "document/talAccounting.h"
 #include "document/talJournal.h"
 #include "journal/ui/talDebitOrCreditDialog.h"
+#include "journal/ui/talJrnView.h"
 #include "journal/ui/talSaisiePieceDlg.h"
 #include "talDocumentWindows.h"
 #include "talJournalUiKit.h"
+#include "talPdfText.h"
+#include "talPrintToFile.h"
 #include "talScreenshot.h"
 #include "talWindowManager.h"
 
@@ -307,5 +310,36 @@ TEST_F(talJournalMainWindowTest, TheAmountColumnsStayInViewBesideTheAccountsPane
         const unsigned model = table->GetColumn(i)->GetModelColumn();
         if (model == 4 || model == 5)
             EXPECT_GE(table->GetColumn(i)->GetWidth(), amount) << model;
+    }
+}
+
+// Imprimer on a journal page, answered in the print dialog with "Imprimer dans
+// un fichier", from its "Édition" tab and from its "Aperçu" tab: the file holds
+// the page's entries, their accounts and amounts.
+TEST_F(talJournalMainWindowTest, PrintedToAFileThroughThePrintDialogAJournalPageHoldsItsEntries)
+{
+    talFrame* frame = openFrame(copyFixture());
+    ASSERT_NE(frame, nullptr);
+    auto* page = dynamic_cast<talJrn*>(frame->getCurrentPage());
+    ASSERT_NE(page, nullptr);
+    for (size_t tab : {0, 1}) {
+        SCOPED_TRACE(tab);
+        page->SetSelection(tab);
+        settle();
+        if (tab == 1) {   // the tab's web page, made when first shown
+            ASSERT_NE(page->getJournalView(), nullptr);
+            wxWebView* view = page->getJournalView()->getWebView();
+            ASSERT_TRUE(talRunUntil([&] { return !view->IsBusy(); }));
+            talRunFor(300);
+        }
+        const wxString path = tempDir() + wxString::Format("/journal-%zu.pdf", tab);
+        talPrintToFile printer(path);
+        ASSERT_TRUE(talClickRibbonButton(frame, "PRINT"));
+        EXPECT_EQ(printer.answered(), 1);
+        ASSERT_TRUE(talRunUntil([&] { return talPdfPageCount(path) > 0; }, 30000));
+        talRunFor(300);
+        const wxString text = talPdfText(path);
+        for (const char* shown : {"Caisse", "Vente du jour", "Achat de farine", "57", "70", "60", "2500", "800"})
+            EXPECT_TRUE(text.Contains(shown)) << shown << "\n" << text;
     }
 }

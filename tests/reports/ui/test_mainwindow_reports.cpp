@@ -28,6 +28,7 @@
 #include "talDialogScript.h"
 #include "talDocumentWindows.h"
 #include "talPdfText.h"
+#include "talPrintToFile.h"
 
 namespace {
 
@@ -188,6 +189,38 @@ TEST_F(talReportsInMainWindowTest, ViewCommandsShowThePagesOfTheBook)
         EXPECT_TRUE(cancel.fileDialogs.empty());
         EXPECT_EQ(cancel.messages, std::vector<wxString>{wxString::FromUTF8("Cette page n'a pas de tableau à exporter en CSV.")});
     }
+}
+
+// Imprimer on the trial balance, answered in the print dialog with "Imprimer
+// dans un fichier": the file holds what the page shows, every account and the
+// grand totals, and the page shows as before once printed.
+TEST_F(talReportsInMainWindowTest, PrintedToAFileThroughThePrintDialogTheTrialBalanceHoldsItsText)
+{
+    updateTranslations();   // the French texts, as the program shows them
+    talFrame* frame = openFrame(bookFile());
+    ASSERT_NE(frame, nullptr);
+    talReportPage* balance = frame->getReportPage(talReportPageKind::balance);
+    ASSERT_NE(balance, nullptr);
+    showWith(frame, balance, [&] { ASSERT_TRUE(talClickRibbonButton(frame, "VIEW_BAL")); });
+    wxString shown;
+    ASSERT_TRUE(balance->getWebView()->RunScript(
+        "Array.from(document.querySelectorAll('#report tr.account td:first-child, #report tr.grand-total td'))"
+        ".map(cell => cell.textContent).filter(text => text.trim()).join('\\n')",
+        &shown));
+    const wxArrayString cells = wxSplit(shown, '\n');
+    ASSERT_GT(cells.size(), 3u) << shown;
+
+    const wxString path = tempDir() + "/balance.pdf";
+    talPrintToFile printer(path);
+    ASSERT_TRUE(talClickRibbonButton(frame, "PRINT"));
+    EXPECT_EQ(printer.answered(), 1);
+    ASSERT_TRUE(talRunUntil([&] { return talPdfPageCount(path) > 0 && count(balance, "#print-pages") == 0; }, 30000));
+
+    const wxString text = talPdfText(path);
+    for (const wxString& cell : cells)
+        EXPECT_TRUE(text.Contains(cell)) << cell << "\n" << text;
+    EXPECT_TRUE(text.Contains("Page 1 / 1")) << text;
+    EXPECT_EQ(count(balance, "body > [style*='none']"), 0);
 }
 
 // The ribbon's "Créer un PDF" on each report page of a book of several printed
