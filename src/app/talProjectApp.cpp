@@ -29,6 +29,7 @@
 #include "core/talGlobals.h"
 #include "core/talProcessExit.h"
 #include "core/talReferentiel.h"
+#include "core/talToolkitAssertions.h"
 #include "core/talTranslate.h"
 #include "document/ui/talDocManager.h"
 #include "document/ui/talDocument.h"
@@ -135,6 +136,8 @@ bool talProjectApp::OnCmdLineParsed(wxCmdLineParser& parser)
 
 bool talProjectApp::OnInit()
 {
+    // A toolkit check that fails is told on the standard error, never in a box of its own.
+    talTellToolkitAssertionsQuietly();
     if (!wxApp::OnInit())   // the command line; fails on a bad switch or after the usage
         return false;
     const bool started = startUp();
