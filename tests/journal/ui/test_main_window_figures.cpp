@@ -60,6 +60,25 @@ protected:
         return text;
     }
 
+    // The bakery's book at another precision, its text changed by `edit`, opened
+    // as the document `name`.talx.
+    talDocument* openBakery(int decimals, const wxString& name, const std::function<void(wxString&)>& edit = {})
+    {
+        wxString text = getFileContent(talTestDataPath("frame/boulangerie.xml"));
+        const wxString precision = wxString::Format("precision_decimale=\"%d\"", decimals);
+        EXPECT_EQ(text.Replace("precision_decimale=\"0\"", precision), 1u);
+        if (edit)
+            edit(text);
+        const wxString xml = tempDir() + "/" + name + ".xml";
+        const wxString path = tempDir() + "/" + name + ".talx";
+        {
+            wxFFile file(xml, "w");
+            if (!file.Write(text) || !file.Close())
+                return nullptr;
+        }
+        return createDocFromXml(xml, path) ? open(path) : nullptr;
+    }
+
     // The voucher form opened, an entry of debit to credit typed in it (the amount
     // on the debit; the credit's proposed), not yet confirmed.
     talSaisiePieceDlg* typeVoucher(talFrame* frame, const wxString& journal, const wxString& amount,
@@ -246,15 +265,9 @@ TEST_F(talMainWindowFiguresTest, AmountsShowExactlyTheDocumentsDecimals)
     talScopedLocale french("fr_FR.UTF-8");
     ASSERT_TRUE(french.ok());
     // The bakery's book kept with 2 decimals, its bank deposit of 19404.6.
-    wxString text = getFileContent(talTestDataPath("frame/boulangerie.xml"));
-    ASSERT_EQ(text.Replace("precision_decimale=\"0\"", "precision_decimale=\"2\""), 1u);
-    ASSERT_EQ(text.Replace("value=\"1000\"", "value=\"19404.6\""), 2u);
-    const wxString xml = tempDir() + "/deux-decimales.xml";
-    const wxString path = tempDir() + "/deux-decimales.talx";
-    ASSERT_TRUE(wxFFile(xml, "w").Write(text));
-    ASSERT_TRUE(createDocFromXml(xml, path));
-
-    talDocument* doc = open(path);
+    talDocument* doc = openBakery(2, "deux-decimales", [](wxString& text) {
+        EXPECT_EQ(text.Replace("value=\"1000\"", "value=\"19404.6\""), 2u);
+    });
     ASSERT_NE(doc, nullptr) << logText();
     talFrame* frame = talFrameOf(doc);
     ASSERT_EQ(talPrecisionDecimale, 2);
@@ -553,13 +566,7 @@ TEST_F(talMainWindowFiguresTest, AnAmountFinerThanTheBookIsRefusedWhereItIsTyped
 // one the program would not propose; what is typed can be what the book allows.
 TEST_F(talMainWindowFiguresTest, TheSettingsKeepTheDocumentsPrecisionWhenLeftUnchanged)
 {
-    wxString text = getFileContent(talTestDataPath("frame/boulangerie.xml"));
-    ASSERT_EQ(text.Replace("precision_decimale=\"0\"", "precision_decimale=\"6\""), 1u);
-    const wxString xml = tempDir() + "/six-decimales.xml";
-    const wxString path = tempDir() + "/six-decimales.talx";
-    ASSERT_TRUE(wxFFile(xml, "w").Write(text));
-    ASSERT_TRUE(createDocFromXml(xml, path));
-    talDocument* doc = open(path);
+    talDocument* doc = openBakery(6, "six-decimales");
     ASSERT_NE(doc, nullptr) << logText();
     talFrame* frame = talFrameOf(doc);
     ASSERT_EQ(talPrecisionDecimale, 6);
