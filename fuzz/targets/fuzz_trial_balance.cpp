@@ -1,13 +1,15 @@
 // The trial-balance and chart files on any bytes: decoded as an import decodes
 // them, then read with every separator. Reading is pure (no message), account
 // lines have a number of digits, every line is either an account, ignored or
-// blank, netting keeps each balance's difference, and the accounts and lines an
+// blank, netting keeps each balance's difference, a chart's export reads back
+// as the same chart, and the accounts and lines an
 // import keeps, saved in a book, open again the same through both routes.
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <wx/xml/xml.h>
 
 #include "chart/talChartFile.h"
 #include "chart/talTrialBalance.h"
@@ -85,6 +87,16 @@ void checkChart(const wxString& text, char separator, Kept& kept)
             talFuzzFail("chart account number", account.number.utf8_string());
         kept.book.accounts.emplace_back(account.number, account.title);
     }
+    // The chart these accounts make, exported and read back, makes the same chart.
+    wxXmlNode chart(wxXML_ELEMENT_NODE, "plan_comptable");
+    for (const talChartFileAccount& account : content.accounts)
+        talAddAccountByNumber(&chart, account.number, account.title);
+    const wxString exported = talChartExportText(&chart);
+    wxXmlNode again(wxXML_ELEMENT_NODE, "plan_comptable");
+    for (const talChartFileAccount& account : talParseChartText(exported, ';').accounts)
+        talAddAccountByNumber(&again, account.number, account.title);
+    if (talChartExportText(&again) != exported)
+        talFuzzFail("the chart's export does not read back", exported.utf8_string());
 }
 
 }  // namespace

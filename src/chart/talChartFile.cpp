@@ -6,6 +6,7 @@
 #include <wx/xml/xml.h>
 
 #include "chart/talChartHost.h"
+#include "core/talCsvText.h"
 #include "core/talFileReaders.h"
 #include "document/talChartOfAccounts.h"
 #include "document/talContainers.h"
@@ -34,12 +35,15 @@ talChartFileContent talParseChartText(const wxString& text, char separator)
 {
     talChartFileContent content;
     for (const wxString& line : talSplitLines(text)) {
-        wxString number = line;
+        wxString number;
         wxString title;
-        const int at = line.Find(wxUniChar(separator));
-        if (at != wxNOT_FOUND) {
-            number = line.Left(static_cast<size_t>(at));
-            title = line.Mid(static_cast<size_t>(at) + 1);
+        const std::size_t rest = talReadCsvField(line, 0, separator, talBackslash::plain, number);
+        // The title is the rest of the line: one field, quoted as a spreadsheet
+        // quotes a title holding the separator, or else the text as it stands.
+        if (rest != wxString::npos) {
+            const wxString after = line.Mid(rest);
+            if (talReadCsvField(after, 0, separator, talBackslash::plain, title) != wxString::npos)
+                title = after;
         }
         number.Trim(true).Trim(false);
         title.Trim(true).Trim(false);
@@ -64,7 +68,7 @@ wxString talChartExportText(const wxXmlNode* chart)
     talChartOfAccounts::parcourtPrefixe(chart, numbers, titles);
     wxString text;
     for (size_t i = 0; i < numbers.size(); ++i)
-        text << numbers[i] << ';' << titles[i] << '\n';
+        text << talCsvQuoted(numbers[i]) << ';' << talCsvQuoted(titles[i]) << '\n';
     return text;
 }
 

@@ -1,7 +1,11 @@
 // The chart text file: one account a line, its number, the separator and its
 // title. Written as UTF-8 without byte-order mark, one line per leaf account in
-// the chart's order; read from any common encoding, the field separator chosen
-// by the user (only its first occurrence in a line counts).
+// the chart's order, a field holding ";" or a double quote between double
+// quotes; read from any common encoding, the field separator chosen by the
+// user. A field between double quotes is read as a spreadsheet writes it (the
+// separator inside is a plain character, two double quotes are one); the title
+// is the rest of the line after the number: that one field, or, when the
+// separator comes again outside quotes, the rest as it stands.
 //
 // Reading is pure over the text, so a whole file is understood before the chart
 // is touched: lines whose number does not begin with a digit (a header, prose)
@@ -38,7 +42,8 @@ struct talChartFileContent {
 
 talChartFileContent talParseChartText(const wxString& text, char separator);
 
-// The export text: "number;title\n" per leaf of the chart, in document order.
+// The export text: "number;title\n" per leaf of the chart, in document order,
+// each field quoted when it holds ";" or a double quote (talCsvQuoted).
 wxString talChartExportText(const wxXmlNode* chart);
 // Writes the export text at the path, replacing the file whole; false (logged
 // "Impossible d'exporter le plan comptable.") when it cannot be written.

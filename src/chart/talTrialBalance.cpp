@@ -5,22 +5,21 @@
 
 #include "chart/talChartFile.h"
 #include "core/talConversions.h"
+#include "core/talCsvText.h"
 
 namespace {
 
 const std::size_t kFields = 2 + TAL_TB_AMOUNTS;
 
+// The first eight fields of a line, trimmed; missing ones are empty.
 std::vector<wxString> splitFields(const wxString& line, char separator)
 {
-    std::vector<wxString> fields(1);
-    for (const wxUniChar c : line) {
-        if (c == wxUniChar(separator)) {
-            if (fields.size() == kFields)
-                break;
-            fields.emplace_back();
-            continue;
-        }
-        fields.back() += c;
+    std::vector<wxString> fields;
+    fields.reserve(kFields);
+    std::size_t start = 0;
+    while (start != wxString::npos && fields.size() < kFields) {
+        fields.emplace_back();
+        start = talReadCsvField(line, start, separator, talBackslash::plain, fields.back());
     }
     fields.resize(kFields);
     for (wxString& field : fields)

@@ -1,5 +1,7 @@
 // The trial-balance text file: one account a line, fields split at every
-// separator (no quoting), each trimmed: number (digits only), title, then opening
+// separator outside double quotes (a quoted field read as a spreadsheet writes
+// it: the separator inside is a plain character, two double quotes are one; a
+// "\" is a plain character), each trimmed: number (digits only), title, then opening
 // balance, movements and closing balance, each as debit and credit. Fields past
 // the eighth are ignored, missing ones are empty.
 //

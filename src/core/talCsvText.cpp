@@ -48,12 +48,84 @@ wxString talCsvUnguarded(const wxString& text)
     return text.Mid(1);
 }
 
-wxString talCsvField(const wxString& text)
+wxString talCsvQuoted(const wxString& text)
 {
-    const wxString guarded = talCsvGuarded(text);
-    if (guarded.find_first_of(";\"\r\n") == wxString::npos)
-        return guarded;
-    wxString quoted(guarded);
+    if (text.find_first_of(";\"\r\n") == wxString::npos)
+        return text;
+    wxString quoted(text);
     quoted.Replace("\"", "\"\"");
     return "\"" + quoted + "\"";
+}
+
+wxString talCsvField(const wxString& text)
+{
+    return talCsvQuoted(talCsvGuarded(text));
+}
+
+namespace {
+
+// The end of a quoted field that begins at start (its opening quote), its text
+// in field; npos when the quote is not closed before the line's end.
+std::size_t readQuoted(const wchar_t* text, std::size_t length, std::size_t start, wxString& field)
+{
+    field.clear();
+    for (std::size_t i = start + 1; i < length; ++i) {
+        if (text[i] != '"') {
+            field << text[i];
+            continue;
+        }
+        if (i + 1 < length && text[i + 1] == '"') {
+            field << '"';
+            ++i;
+            continue;
+        }
+        return i + 1;
+    }
+    return wxString::npos;
+}
+
+}   // namespace
+
+std::size_t talReadCsvField(const wxString& line, std::size_t start, wxChar separator, talBackslash backslash,
+                            wxString& field)
+{
+    const wchar_t* const text = line.wc_str();
+    const std::size_t length = line.length();
+    std::size_t i = start < length && text[start] == '"' ? readQuoted(text, length, start, field) : wxString::npos;
+    if (i != wxString::npos) {
+        // What follows the closing quote, up to the separator, as it stands.
+        for (; i < length && text[i] != separator; ++i)
+            field << text[i];
+    } else {
+        const bool escapes = backslash == talBackslash::escapesSeparator;
+        // "\" right before a separator makes the separator part of the field.
+        bool escaped = false;
+        for (i = start; i < length && text[i] != separator; ++i)
+            if (escapes && text[i] == '\\' && i + 1 < length && text[i + 1] == separator) {
+                escaped = true;
+                ++i;
+            }
+        if (!escaped) {
+            field.assign(text + start, i - start);
+        } else {
+            field.clear();
+            for (std::size_t k = start; k < i; ++k)
+                if (text[k] != '\\' || k + 1 >= i || text[k + 1] != separator)
+                    field << text[k];
+        }
+    }
+    return i >= length ? wxString::npos : i + 1;
+}
+
+wxArrayString talSplitCsvLine(const wxString& line, wxChar separator, talBackslash backslash)
+{
+    wxArrayString fields;
+    fields.Alloc(12);
+    std::size_t start = 0;
+    do {
+        wxString field;
+        start = talReadCsvField(line, start, separator, backslash, field);
+        fields.Add(field);
+    } while (start != wxString::npos);
+    return fields;
 }

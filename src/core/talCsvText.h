@@ -8,14 +8,42 @@
 // apostrophe, so that it shows as text; a text that begins with apostrophes
 // before such a character takes one more, so that removing one apostrophe
 // always gives the text back.
+//
+// Reading is the other way round: a field that begins with a double quote
+// closed on the line is read as a spreadsheet writes it.
 #pragma once
 
+#include <cstddef>
+
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 wxString talCsvField(const wxString& text);
+// The text enclosed in double quotes, its own doubled, when it holds ";", a
+// double quote or a line break; otherwise as it is.
+wxString talCsvQuoted(const wxString& text);
 
 // The text with the apostrophe that keeps a spreadsheet from running it, when it needs one.
 wxString talCsvGuarded(const wxString& text);
 // The text a guarded field stands for: one apostrophe less before "=", "+", "-"
 // or "@" (after any further apostrophes); any other text as it is.
 wxString talCsvUnguarded(const wxString& text);
+
+// What a "\" right before the separator means in a file: the program's entry
+// files write it to keep the separator inside a field (the "\" is dropped);
+// in other files (charts, trial balances, a spreadsheet's) it is a plain
+// character, so that a text ending in "\" stays one field.
+enum class talBackslash { escapesSeparator, plain };
+
+// Reads the field of the line that starts at start into field, and gives where
+// the next one starts, or npos when the field ends the line. A field that
+// begins with a double quote closed on the line is read as a spreadsheet
+// writes it: the separator inside it is a plain character, two double quotes
+// are one, and what follows the closing quote up to the separator is added as
+// it stands. A double quote never closed, or one that does not begin the
+// field, is a plain character.
+std::size_t talReadCsvField(const wxString& line, std::size_t start, wxChar separator, talBackslash backslash,
+                            wxString& field);
+// Every field of the line (talReadCsvField); empty fields count, also the one
+// after a trailing separator.
+wxArrayString talSplitCsvLine(const wxString& line, wxChar separator, talBackslash backslash);

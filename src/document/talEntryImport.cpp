@@ -225,68 +225,6 @@ bool talImportLayoutOf(const wxString& source, talImportLayout& layout)
     return true;
 }
 
-namespace {
-
-// The end of a quoted field that begins at start (its opening quote), its text
-// in field; npos when the quote is not closed before the line's end.
-std::size_t readQuoted(const wchar_t* text, std::size_t length, std::size_t start, wxString& field)
-{
-    field.clear();
-    for (std::size_t i = start + 1; i < length; ++i) {
-        if (text[i] != '"') {
-            field << text[i];
-            continue;
-        }
-        if (i + 1 < length && text[i + 1] == '"') {
-            field << '"';
-            ++i;
-            continue;
-        }
-        return i + 1;
-    }
-    return wxString::npos;
-}
-
-}   // namespace
-
-wxArrayString talSplitImportLine(const wxString& line, wxChar separator)
-{
-    wxArrayString fields;
-    fields.Alloc(12);
-    const wchar_t* const text = line.wc_str();
-    const std::size_t length = line.length();
-    std::size_t start = 0;
-    for (;;) {
-        wxString field;
-        std::size_t i = start < length && text[start] == '"' ? readQuoted(text, length, start, field) : wxString::npos;
-        if (i != wxString::npos) {
-            // What follows the closing quote, up to the separator, as it stands.
-            for (; i < length && text[i] != separator; ++i)
-                field << text[i];
-        } else {
-            // "\" right before a separator makes the separator part of the field.
-            bool escaped = false;
-            for (i = start; i < length && text[i] != separator; ++i)
-                if (text[i] == '\\' && i + 1 < length && text[i + 1] == separator) {
-                    escaped = true;
-                    ++i;
-                }
-            if (!escaped) {
-                field.assign(text + start, i - start);
-            } else {
-                field.clear();
-                for (std::size_t k = start; k < i; ++k)
-                    if (text[k] != '\\' || k + 1 >= i || text[k + 1] != separator)
-                        field << text[k];
-            }
-        }
-        fields.Add(field);
-        if (i >= length)
-            return fields;
-        start = i + 1;
-    }
-}
-
 wxString talImportJournalName(const wxString& field)
 {
     if (field.empty() || talJournalPage::isSIGName(field))
@@ -333,7 +271,7 @@ void talReadImportRows(const wxString& text, talImportLayout layout, wxChar sepa
         start = end + (end + 1 < length && chars[end] == '\r' && chars[end + 1] == '\n' ? 2 : 1);
         if (line.empty())
             continue;
-        wxArrayString fields = talSplitImportLine(line, separator);
+        wxArrayString fields = talSplitCsvLine(line, separator, talBackslash::escapesSeparator);
         wxArrayString rows[2];
         std::size_t count = 1;
         switch (layout) {

@@ -42,14 +42,6 @@ enum class talImportLayout { talliro, perfecto, ccmx };
 // The layout a source name ("talliro", "perfecto", "ccmx") stands for; false for another.
 bool talImportLayoutOf(const wxString& source, talImportLayout& layout);
 
-// Splits at each separator; "\" right before a separator makes it part of the
-// field (the "\" is dropped), other "\" stay; empty fields count, also the one
-// after a trailing separator. A field that begins with a double quote closed on
-// the line is read as a spreadsheet writes it: the separator inside it is a plain
-// character, two double quotes are one, and what follows the closing quote up to
-// the separator is added as it stands. A double quote never closed is a plain one.
-wxArrayString talSplitImportLine(const wxString& line, wxChar separator);
-
 // The name an import row's journal field gives: "Journal des imports" when empty
 // or when it names the SIG journal (which the closing rewrites).
 wxString talImportJournalName(const wxString& field);
@@ -65,7 +57,8 @@ struct talImportRows {
 };
 
 // The rows of a file's text in a layout (separator: the user's choice for
-// "talliro"; the others have their own). The program's own file: one
+// "talliro"; the others have their own), each line's fields read by
+// talSplitCsvLine, "\" escaping the separator. The program's own file: one
 // apostrophe less before a text its export guarded from spreadsheets, and, in a
 // row of the export's shape (more than nine fields) without a line label, the
 // ninth field as the label. The layouts with a debit and a credit column: a

@@ -97,14 +97,16 @@ public:
     }
     // A posting run ended since the last reset.
     bool isPosted() const { return m_posted; }
+    // Posted, and neither the entries nor the period changed since.
+    bool isUpToDate() const { return m_posted && !(m_poster && m_poster->isPostPending()); }
+    // Posts now when the ledger is not up to date (and a poster is set).
+    void bringUpToDate();
     talGrandLivreContent& getContent() { return m_content; }
     bool isBudgetGL() const { return m_budgetGL; }
     wxStringToStringHashMap getDebitSoldesInitiaux() const { return m_debitSoldesInitiaux; }
     wxStringToStringHashMap getCreditSoldesInitiaux() const { return m_creditSoldesInitiaux; }
 
 private:
-    void bringUpToDate();
-
     // Accounts of one number in the year containers (index 2j: accounts of year j,
     // 2j + 1: its results), with each container's version when the account was found.
     struct Slots {

@@ -2,6 +2,7 @@
 // accounts added by number with their parents, and the import of whole files
 // with the replace-or-merge question and its summary.
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -87,6 +88,60 @@ TEST(talChartFile, NumberBeforeTheFirstSeparatorTitleAfterIt)
             accounts.Add(account.number + ":" + account.title);
         EXPECT_EQ(wxJoin(accounts, '|', 0), wxString::FromUTF8(c.accounts)) << c.text;
         EXPECT_EQ(content.skipped, c.skipped) << c.text;
+    }
+}
+
+TEST(talChartFile, QuotedFieldsAreReadAsASpreadsheetWritesThem)
+{
+    struct Case {
+        const char* text;
+        char separator;
+        const char* accounts;   // "number:title" joined with "|"
+    } cases[] = {
+        // The separator inside quotes, and a doubled quote, as a spreadsheet writes them.
+        {"4011;\"Fournisseurs; biens et services\"", ';', "4011:Fournisseurs; biens et services"},
+        {"\"4011\";\"Fournisseurs \"\"Groupe\"\"\"", ';', "4011:Fournisseurs \"Groupe\""},
+        {"4011,\"Fournisseurs, divers\"\r\n4012,\"\"", ',', "4011:Fournisseurs, divers|4012:"},
+        {"4011\t\"Fournisseurs\tdivers\"", '\t', "4011:Fournisseurs\tdivers"},
+        // A quote never closed, or inside a title, is a plain character.
+        {"4011;\"Fournisseurs; divers", ';', "4011:\"Fournisseurs; divers"},
+        {"4011;Dit \"Groupe\"; suite", ';', "4011:Dit \"Groupe\"; suite"},
+        // Plain fields: the title is the rest of the line, a "\" a plain character.
+        {"4011;Fournisseurs;divers", ';', "4011:Fournisseurs;divers"},
+        {"4011;Dossier C:\\;divers", ';', "4011:Dossier C:\\;divers"},
+        // A quoted title the separator follows again: the rest as it stands.
+        {"4011;\"Fournisseurs\";divers", ';', "4011:\"Fournisseurs\";divers"},
+        // A quoted header is no account.
+        {"\"Numéro\";\"Intitulé\"\n4011;F", ';', "4011:F"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const talChartFileContent content = talParseChartText(wxString::FromUTF8(c.text), c.separator);
+        wxArrayString accounts;
+        for (const talChartFileAccount& account : content.accounts)
+            accounts.Add(account.number + ":" + account.title);
+        EXPECT_EQ(wxJoin(accounts, '|', 0), wxString::FromUTF8(c.accounts));
+    }
+}
+
+TEST(talChartFile, TheExportReadsBackWithEveryTitleWhole)
+{
+    const char* titles[] = {
+        "Fournisseurs locaux",      "Fournisseurs; groupe",   "Client \"Dupont\" SARL",
+        "\"Spécial\" divers",        "Dossier C:\\",           "Fin \\;",
+        "\"",                         "",
+    };
+    talFakeChartHost host{kEmpty};
+    int n = 0;
+    for (const char* title : titles)
+        talAddAccountByNumber(host.plan, wxString::Format("401%d", ++n), wxString::FromUTF8(title));
+    const wxString text = talChartExportText(host.plan);
+    EXPECT_TRUE(text.StartsWith("4011;Fournisseurs locaux\n4012;\"Fournisseurs; groupe\"\n")) << text;
+    const talChartFileContent content = talParseChartText(text, ';');
+    ASSERT_EQ(content.accounts.size(), std::size(titles));
+    for (std::size_t i = 0; i < std::size(titles); ++i) {
+        EXPECT_EQ(content.accounts[i].number, wxString::Format("401%zu", i + 1));
+        EXPECT_EQ(content.accounts[i].title, wxString::FromUTF8(titles[i]));
     }
 }
 

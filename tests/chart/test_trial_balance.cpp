@@ -146,6 +146,42 @@ TEST(talTrialBalance, AccountLinesIgnoredLinesAndRefusedLines)
     EXPECT_EQ(talParseTrialBalance("", ';').lineCount, 0u);
 }
 
+TEST(talTrialBalance, QuotedFieldsAreReadAsASpreadsheetWritesThem)
+{
+    talPrecisionDecimale = 2;
+    struct Case {
+        const char* line;
+        char separator;
+        const char* row;   // number|title|the six amounts
+    } cases[] = {
+        // The separator inside quotes and a doubled quote do not shift the amounts.
+        {"401;\"Fournisseurs; groupe\";0;1500;200;700", ';', "401|Fournisseurs; groupe|0 1500 200 700 0 0"},
+        {"521;\"Banque \"\"BICEC\"\"\";1500;0", ';', "521|Banque \"BICEC\"|1500 0 0 0 0 0"},
+        {"\"401\";\"F\";\"0\";\"1500\"", ';', "401|F|0 1500 0 0 0 0"},
+        {"401,\"Fournisseurs, groupe\",\"1 500,50\",0", ',', "401|Fournisseurs, groupe|1500.5 0 0 0 0 0"},
+        // The trial balance page's own CSV line.
+        {"4011;\"Fournisseurs; groupe\";;1500,00;200,00;700,00;;2000,00", ';',
+         "4011|Fournisseurs; groupe|0 1500 200 700 0 2000"},
+        // A quote never closed, or inside a field, is a plain character; so is a "\\".
+        {"401;\"Fournisseurs;0;1500", ';', "401|\"Fournisseurs|0 1500 0 0 0 0"},
+        {"401;Dit \"F\";0;1500", ';', "401|Dit \"F\"|0 1500 0 0 0 0"},
+        {"401;Dossier C:\\;0;1500", ';', "401|Dossier C:\\|0 1500 0 0 0 0"},
+        // Plain fields.
+        {"401;Fournisseurs;0;1500;;;;;extra", ';', "401|Fournisseurs|0 1500 0 0 0 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const talTrialBalanceText text = talParseTrialBalance(wxString::FromUTF8(c.line), c.separator);
+        EXPECT_TRUE(text.refused.empty()) << joined(text.refused);
+        ASSERT_EQ(text.rows.size(), 1u);
+        const talTrialBalanceRow& row = text.rows[0];
+        wxString shown = row.number + "|" + row.title + "|";
+        for (int a = 0; a < TAL_TB_AMOUNTS; ++a)
+            shown << (a ? " " : "") << wxString::FromCDouble(row.amounts[a]);
+        EXPECT_EQ(shown, wxString::FromUTF8(c.row));
+    }
+}
+
 TEST(talTrialBalance, TheLinesAnImportTakes)
 {
     const talTrialBalanceText text = talParseTrialBalance("401;F;1000;400;10;20;600;0\n"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 
+#include "core/talCsvText.h"
 #include "core/talGlobals.h"
 #include "document/talAccounting.h"
 #include "document/talEntryImport.h"
@@ -89,7 +90,7 @@ TEST(talImportLines, SplitAtTheSeparatorWithBackslashEscapesAndQuotedFields)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        EXPECT_EQ(joined(talSplitImportLine(c.line, c.separator)), c.fields);
+        EXPECT_EQ(joined(talSplitCsvLine(c.line, c.separator, talBackslash::escapesSeparator)), c.fields);
     }
 }
 

@@ -113,6 +113,7 @@ talFrame::talFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const 
     Bind(wxEVT_MENU, &talFrame::onSearchAccount, this, talIdSearchAccount);
     Bind(wxEVT_MENU, &talFrame::onSearchAccount, this, talIdSearch);
     Bind(wxEVT_FIND, &talFrame::onFind, this);
+    Bind(wxEVT_IDLE, &talFrame::onIdle, this);
     // Quitting closes the window, which asks to save a modified document first.
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
     Bind(wxEVT_FIND_NEXT, &talFrame::onFind, this);

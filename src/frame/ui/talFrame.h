@@ -332,6 +332,8 @@ private:
     void onStartDateChanged(wxDateEvent& event);
     void OnMRUFile(wxCommandEvent& event);
     void onPdfSaved(wxWebViewEvent& event);
+    // The report page on show made again when the entries changed since.
+    void onIdle(wxIdleEvent& event);
     void onScriptMessage(wxWebViewEvent& event);
     void onScriptResult(wxWebViewEvent& event);
     // Whether the event comes from a web view of this window showing one of the program's own pages.
@@ -396,6 +398,8 @@ private:
     std::unique_ptr<wxAuiManager> panelManager;
     // The report pages, made when first shown.
     talReportPages reportPages;
+    // The entries changed: the report page on show is made again at the next idle time.
+    bool reportFiguresChanged = false;
     // The find dialogs' records, which must outlive their dialogs.
     std::vector<std::unique_ptr<wxFindReplaceData>> findRecords;
 

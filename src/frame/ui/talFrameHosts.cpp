@@ -4,6 +4,7 @@
 // the document's chart and balances, the pages and dialogs it opens).
 #include "frame/ui/talFrame.h"
 
+#include <wx/app.h>
 #include <wx/log.h>
 #include <wx/srchctrl.h>
 #include <wx/statusbr.h>
@@ -227,8 +228,21 @@ void talFrame::theDocumentIsModified()
         return;
     }
     doc->Modify(true);
-    // Whatever changed the entries, the reports must not show the ledger as it was.
+    // Whatever changed the entries, the reports must not show the ledger as it was:
+    // marked for posting, and the report page on show made again once the change is done.
     setShouldUpdate();
+    reportFiguresChanged = true;
+    wxWakeUpIdle();
+}
+
+void talFrame::onIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    if (!reportFiguresChanged || !mainWindow)
+        return;
+    reportFiguresChanged = false;
+    if (auto* page = dynamic_cast<talReportPage*>(currentPageBase()))
+        page->refreshFigures();
 }
 
 wxXmlNode* talFrame::getAccountPlan()

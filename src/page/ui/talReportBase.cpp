@@ -1,5 +1,7 @@
 #include "page/ui/talReportBase.h"
 
+#include <webkit2/webkit2.h>
+
 #include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
@@ -94,6 +96,12 @@ void talReportBase::refresh(const wxString& url)
 {
     if (m_webView)
         m_webView->LoadURL(url);
+}
+
+bool talReportBase::isLoading() const
+{
+    auto* native = m_webView ? static_cast<WebKitWebView*>(m_webView->GetNativeBackend()) : nullptr;
+    return native && webkit_web_view_is_loading(native);
 }
 
 bool talReportBase::loadTemplate()

@@ -30,6 +30,9 @@ public:
     virtual wxXmlNode* generate(wxString filter);
     // Loads the address in the web view.
     virtual void refresh(const wxString& url);
+    // The web view is loading: from the moment a load is asked for until it has
+    // finished or failed, as the web engine itself tells.
+    bool isLoading() const;
 
     // Fills the content and publishes it under the template name.
     virtual void saveReport();

@@ -6,6 +6,7 @@ talBalance::talBalance(wxWindow* parent, talDocument* document, talGrandLivreDat
     : talReportPage(parent, ledger && ledger->isBudgetGL(), "balance.xml", true)
 {
     setDocument(document);
+    followLedger(ledger);
     if (ledger)
         m_report = std::make_unique<talBalanceReport>(*ledger);
 }

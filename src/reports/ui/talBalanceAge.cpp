@@ -7,6 +7,7 @@ talBalanceAge::talBalanceAge(wxWindow* parent, talDocument* document, talGrandLi
     : talReportPage(parent, ledger && ledger->isBudgetGL(), "balance_age.xml", true, wxWebViewBackendWebKit)
 {
     setDocument(document);
+    followLedger(ledger);
     if (ledger)
         m_report = std::make_unique<talBalanceAgeReport>(*ledger);
 }

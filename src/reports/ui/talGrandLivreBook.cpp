@@ -20,6 +20,7 @@ talGrandLivreBook::talGrandLivreBook(wxWindow* parent, talDocument* document, ta
     : talReportPage(parent, ledger && ledger->isBudgetGL(), "gl.xml", false), m_ledger(ledger)
 {
     setDocument(document);
+    followLedger(ledger);
     if (m_ledger)
         m_report = std::make_unique<talGrandLivreReport>(*m_ledger);
 }

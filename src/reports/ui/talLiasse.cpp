@@ -23,6 +23,7 @@ void talReport::setSources(talFileFormat* fso, talGrandLivreData* ledger)
 {
     m_fso = fso;
     m_ledger = ledger;
+    followLedger(ledger);
     m_engineReady = false;
 }
 

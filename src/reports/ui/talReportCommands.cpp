@@ -15,6 +15,9 @@
 
 wxString talReportExportText(talPageBase* page)
 {
+    // Never the figures of entries as they were: the page is made again first.
+    if (auto* report = dynamic_cast<talReportPage*>(page))
+        report->refreshFigures();
     if (auto* gl = dynamic_cast<talGrandLivreBook*>(page))
         return gl->exporter();
     if (auto* balance = dynamic_cast<talBalance*>(page))

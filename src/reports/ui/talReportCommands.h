@@ -11,8 +11,9 @@ class wxWebView;
 class wxWindow;
 
 // The ";" text of the page: the general ledger's, the trial balance's or the
-// aged balance's (always empty), in that order of tests; empty for any other
-// page or none. (A journal page's text is the journal page's business.)
+// aged balance's (always empty), in that order of tests, made again first when
+// the entries changed since the page was made; empty for any other page or
+// none. (A journal page's text is the journal page's business.)
 wxString talReportExportText(talPageBase* page);
 
 // talFrame::toCSV: asks for the file ("Choisissez un nom pour le fichier",

@@ -3,12 +3,19 @@
 #include <memory>
 #include <string>
 
+#include <wx/app.h>
+#include <wx/apptrait.h>
+#include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/fs_mem.h>
+#include <wx/log.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
 #include <wx/xml/xml.h>
 
 #include "core/talAmountFormat.h"
 #include "core/talGlobals.h"
+#include "document/talGrandLivreData.h"
 #include "page/talMemoryResources.h"
 #include "page/talReportHost.h"
 #include "page/talReportTemplate.h"
@@ -18,6 +25,26 @@
 #include "page/ui/talReportResources.h"
 #include "reports/talReportDataText.h"
 #include "reports/ui/talReportCommands.h"
+
+namespace {
+
+// How long writing a page out waits for the page being made to load.
+constexpr long kLoadWaitMs = 60000;
+
+// Lets the window's own events run for a moment; the user's input waits.
+void runWindowEvents()
+{
+    const long events = wxEVT_CATEGORY_ALL & ~wxEVT_CATEGORY_USER_INPUT;
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+        loop->YieldFor(events);
+    else if (wxTheApp) {
+        const std::unique_ptr<wxEventLoopBase> loop(wxTheApp->GetTraits()->CreateEventLoop());
+        loop->YieldFor(events);
+    }
+    wxMilliSleep(2);
+}
+
+}  // namespace
 
 talReportPage::talReportPage(wxWindow* parent, bool forecast, const wxString& templateName, bool landscape,
                              const wxString& backend)
@@ -47,6 +74,9 @@ void talReportPage::saveReport()
     talReportHost* h = host();
     std::string dataBytes;
     generateText(h ? h->getSearchText() : wxString(), dataBytes);
+    // Read after the data: reading a ledger not up to date posts it.
+    if (m_ledger)
+        m_madeFromRun = m_ledger->runs();
 
     // The template around each "@data", filled, joined by the data. The page's
     // content keeps the filled template without the data.
@@ -84,14 +114,44 @@ void talReportPage::fillAmountFormat()
     replace("@decimals", wxString::Format("%d", talPrecisionDecimale));
 }
 
+bool talReportPage::showsOldFigures() const
+{
+    return m_ledger && (!m_ledger->isUpToDate() || m_ledger->runs() != m_madeFromRun);
+}
+
+bool talReportPage::refreshFigures()
+{
+    if (!showsOldFigures())
+        return false;
+    m_ledger->bringUpToDate();
+    loadTemplate();
+    return true;
+}
+
+bool talReportPage::readyWithCurrentFigures()
+{
+    refreshFigures();
+    wxStopWatch waited;
+    while (liveWebView() && isLoading() && waited.Time() < kLoadWaitMs)
+        runWindowEvents();
+    if (!liveWebView())
+        return false;
+    if (isLoading()) {
+        wxLogError("%s", wxString::FromUTF8("La page n'a pas fini de se charger : rien n'a été écrit. "
+                                            "Réessayez dans un instant."));
+        return false;
+    }
+    return true;
+}
+
 bool talReportPage::renderAllRows()
 {
-    return sendRemainingData() && talRenderRowsReceived(m_webView);
+    return readyWithCurrentFigures() && sendRemainingData() && talRenderRowsReceived(m_webView);
 }
 
 void talReportPage::print(bool toPdf)
 {
-    if (!m_webView)
+    if (!m_webView || !readyWithCurrentFigures())
         return;
     renderAllRows();
     if (toPdf)
@@ -110,6 +170,8 @@ void talReportPage::printPreview()
 
 bool talReportPage::exportPdf(const wxString& path)
 {
+    if (!readyWithCurrentFigures())
+        return false;
     renderAllRows();
     return talPrintWebViewToPdf(m_webView, path, m_landscape, talPrintLayout::inPages);
 }

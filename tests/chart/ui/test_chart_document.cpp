@@ -44,6 +44,18 @@ protected:
         out.Write(wxString::FromUTF8(text), wxConvUTF8);
         return path;
     }
+    // Runs an import command on one file, its own dialog answered by the handler
+    // and the question that follows by answer; gives how many dialogs were shown.
+    std::size_t importFile(const wxString& command, const wxString& path, std::function<int(wxDialog*)> handler,
+                           int answer)
+    {
+        talDialogScript dialogs;
+        dialogs.files = {wxArrayString(1, &path)};
+        dialogs.handlers = {std::move(handler)};
+        dialogs.answers = {answer};
+        click(command);
+        return dialogs.asked.size();
+    }
     wxXmlNode* chart() const { return doc->getAccountPlan(); }
     wxString title(const wxString& number) const { return talChartOfAccounts::retrieveName2(chart(), number, 0); }
     bool has(const wxString& number) const { return talChartOfAccounts::retrieveNode2(chart(), number, 0) != nullptr; }
@@ -153,6 +165,27 @@ TEST_F(talChartDocumentTest, ChartImportMergesAndExportWritesTheLeaves)
     wxString text;
     ASSERT_TRUE(in.ReadAll(&text, wxConvUTF8));
     EXPECT_EQ(text, wxString::FromUTF8("52;Banques\n57;Caisse\n60;Achats\n70;Ventes\n401;Fournisseurs\n411;Clients\n"));
+}
+
+// Files saved from a spreadsheet: a title holding the separator or a quote is
+// written between double quotes, and comes in whole, the amounts in their columns.
+TEST_F(talChartDocumentTest, SpreadsheetFilesKeepTheirQuotedTitles)
+{
+    const wxString chartPath = write("plan.csv", "\"Compte\";\"Intitulé\"\n"
+                                                 "401;\"Fournisseurs; biens et services\"\n"
+                                                 "411;\"Clients \"\"export\"\"\"\n");
+    EXPECT_EQ(importFile("IMPORT_PLAN", chartPath, chooseFirstSeparator, wxID_NO), 3u) << logText();   // merge
+    EXPECT_EQ(title("401"), "Fournisseurs; biens et services");
+    EXPECT_EQ(title("411"), "Clients \"export\"");
+
+    const wxString balancePath = write("balance.csv", "Compte;Intitulé;SI D;SI C\n"
+                                                      "4012;\"Fournisseurs; groupe\";0;1500\n"
+                                                      "5211;\"Banque \"\"BICEC\"\"\";1500;0\n");
+    // Opening balances replace the book's; 52 carries an entry, and 5211 under it is agreed to.
+    EXPECT_EQ(importFile("IMPORT_BALANCE", balancePath, importWith(1, 0, wxString()), wxID_YES), 3u) << logText();
+    EXPECT_EQ(title("4012"), "Fournisseurs; groupe");
+    EXPECT_EQ(title("5211"), "Banque \"BICEC\"");
+    EXPECT_EQ(openingBalance(), "credit 4012 1500|debit 5211 1500");
 }
 
 TEST_F(talChartDocumentTest, TheOpeningBalanceEditorSavesWhatTheLedgerThenShows)

@@ -1,6 +1,7 @@
 // The main window as a user drives it: a document reopened from the recent-files
 // menu shows its reports; the reports and the journal page shown follow the
-// entries recorded afterwards; "Actualiser" rebuilds the page shown; a document
+// entries recorded afterwards, the report page on show and what it writes out
+// too; "Actualiser" rebuilds the page shown; a document
 // the program saved opens unmodified and keeps its journals' attributes; an
 // older book opens on its own fiscal year; the period toolbar checks a typed
 // date once it is complete; amounts show exactly the document's decimals.
@@ -8,6 +9,7 @@
 // This test program keeps no web view of its own alive: the web views of the
 // documents it opens are the only ones.
 #include <gtest/gtest.h>
+#include <wx/choicdlg.h>
 #include <wx/combo.h>
 #include <wx/ffile.h>
 #include <wx/grid.h>
@@ -32,6 +34,7 @@
 #include "talDialogScript.h"
 #include "talDocumentWindows.h"
 #include "talJournalUiKit.h"
+#include "talPdfText.h"
 #include "talVoucherKit.h"
 #include "talZipMember.h"
 
@@ -51,6 +54,8 @@ protected:
     {
         EXPECT_TRUE(talLoadWith(page->getWebView(), action));
     }
+    // An amount as the pages print it.
+    static wxString amount(double value) { return talPrintDouble(value); }
     // The text the page shows, every row made.
     wxString pageText(talFrame* frame, talReportPageKind kind)
     {
@@ -87,6 +92,14 @@ protected:
                                    const wxDateTime& date = wxDateTime(12, wxDateTime::Apr, 2024))
     {
         auto* form = new talSaisiePieceDlg(frame, frame->getDoc(), false);
+        fillVoucher(form, journal, amount, description, debit, credit, date);
+        return form;
+    }
+    // The form shown and the entry typed in it.
+    void fillVoucher(talSaisiePieceDlg* form, const wxString& journal, const wxString& amount,
+                     const wxString& description, const wxString& debit, const wxString& credit,
+                     const wxDateTime& date = wxDateTime(12, wxDateTime::Apr, 2024))
+    {
         form->Show();
         talRunFor(50);
         wxGrid* grid = form->getGrid();
@@ -97,7 +110,6 @@ protected:
         form->getDateCtrl()->SetValue(date);
         form->getReferenceCtrl()->SetValue("P-" + amount);
         form->getDescriptionCtrl()->SetValue(description);
-        return form;
     }
     // An entry typed in the voucher form and stored with OK (the form then left).
     void recordWithVoucher(talFrame* frame, const wxString& journal, const wxString& amount,
@@ -177,8 +189,7 @@ TEST_F(talMainWindowFiguresTest, ReportsAndTheJournalPageShowWhatWasRecordedSinc
     talDocument* doc = open(copyFixture());
     ASSERT_NE(doc, nullptr) << logText();
     talFrame* frame = talFrameOf(doc);
-    // Purchases (60) hold 800 in the book; the amounts show as the pages print them.
-    const auto amount = [](double value) { return talPrintDouble(value); };
+    // Purchases (60) hold 800 in the book.
     showReport(frame, talReportPageKind::grandLivre, "VIEW_GL");
     showReport(frame, talReportPageKind::balance, "VIEW_BAL");
     EXPECT_TRUE(pageText(frame, talReportPageKind::balance).Contains(amount(800)));
@@ -197,9 +208,13 @@ TEST_F(talMainWindowFiguresTest, ReportsAndTheJournalPageShowWhatWasRecordedSinc
     showReport(frame, talReportPageKind::grandLivre, "VIEW_GL");
     EXPECT_TRUE(pageText(frame, talReportPageKind::grandLivre).Contains(amount(432)));
 
-    // Recorded while the general ledger is shown: "Actualiser" rebuilds it.
+    // Recorded while the general ledger is shown: the page is made again by itself,
+    // and "Actualiser" makes it again.
     recordWithVoucher(frame, "Caisse", "876", "Sucre");
     talReportPage* ledger = frame->getReportPage(talReportPageKind::grandLivre);
+    EXPECT_TRUE(talRunUntil([&] {
+        return !ledger->isLoading() && pageText(frame, talReportPageKind::grandLivre).Contains(amount(876));
+    }));
     whileLoading(ledger, [&] {
         wxCommandEvent click(wxEVT_BUTTON, talIdRefresh);
         click.SetEventObject(frame->getCageControl());
@@ -229,6 +244,82 @@ TEST_F(talMainWindowFiguresTest, ReportsAndTheJournalPageShowWhatWasRecordedSinc
     const wxString balance = pageText(frame, talReportPageKind::balance);
     EXPECT_TRUE(balance.Contains(amount(800 + 432 + 567)));
     EXPECT_FALSE(balance.Contains(amount(800 + 432 + 876)));
+}
+
+// The trial balance on show while entries change under it, as a user changes
+// them: the voucher form from the ribbon stores an entry over it, then the
+// ribbon imports a file. The page shows the new figures without "Actualiser";
+// its CSV, asked for at once, writes them, and so does its PDF, asked for
+// while the page made again for the CSV is still loading.
+TEST_F(talMainWindowFiguresTest, TheReportPageOnShowFollowsTheEntriesAndWritesTheirFigures)
+{
+    talDocument* doc = open(copyFixture());
+    ASSERT_NE(doc, nullptr) << logText();
+    talFrame* frame = talFrameOf(doc);
+    showReport(frame, talReportPageKind::balance, "VIEW_BAL");
+    EXPECT_TRUE(pageText(frame, talReportPageKind::balance).Contains(amount(800)));
+
+    // "Saisir une pièce" over the page: 4 321 of purchases (60) paid from the cash box (57).
+    {
+        talDialogScript dialogs;
+        dialogs.handlers = {[&](wxDialog* shown) {
+            auto* form = dynamic_cast<talSaisiePieceDlg*>(shown);
+            if (!form)
+                return wxID_CANCEL;
+            fillVoucher(form, "Caisse", "4321", "Four neuf", "60", "57");
+            talPressOK(form);
+            return wxID_CANCEL;
+        }};
+        dialogs.answers = {wxID_CANCEL};   // "Saisie validée": leave the form
+        ASSERT_TRUE(talClickRibbonButton(frame, "SAISIR_PIECE"));
+        ASSERT_EQ(dialogs.asked.size(), 2u) << logText();
+    }
+    // The page on show is made again: purchases of 800 + 4 321.
+    EXPECT_TRUE(talRunUntil([&] { return pageText(frame, talReportPageKind::balance).Contains(amount(5121)); }))
+        << pageText(frame, talReportPageKind::balance);
+
+    // An import from the ribbon: a bank deposit of 777 from sales.
+    const wxString entries = tempDir() + "/remise.csv";
+    ASSERT_TRUE(wxFFile(entries, "w").Write("13/04/2024;52;777;d;;Remise;R1;Banque\n"
+                                            "13/04/2024;70;777;c;;Remise;R1;Banque\n"));
+    {
+        talDialogScript dialogs;
+        dialogs.files = {wxArrayString(1, &entries)};
+        dialogs.handlers = {[](wxDialog* shown) {
+            auto* choice = dynamic_cast<wxSingleChoiceDialog*>(shown);
+            if (!choice)
+                return wxID_CANCEL;
+            choice->SetSelection(0);   // ";"
+            return wxID_OK;
+        }};
+        ASSERT_TRUE(talClickRibbonButton(frame, "IMPORT_ECRITURES"));
+        ASSERT_GE(dialogs.asked.size(), 3u) << logText();
+        EXPECT_TRUE(dialogs.asked.back().message.Contains(wxString::FromUTF8("1 écriture(s) importée(s)")))
+            << dialogs.asked.back().message;
+    }
+    // Its CSV at once: the bank (52) 1 000 + 777, sales (70) 2 500 + 777, and the totals with them.
+    const wxString csv = tempDir() + "/balance.csv";
+    {
+        talDialogScript dialogs;
+        dialogs.files = {wxArrayString(1, &csv)};
+        ASSERT_TRUE(talClickRibbonButton(frame, "EXPORT"));
+    }
+    const wxString written = getFileContent(csv);
+    for (const char* line : {"\n52;Banques;;;1777;;1777;\n", "\n60;Achats;;;5121;;5121;\n",
+                             "\n70;Ventes;;;;3277;;3277\n", "\n;Total;1000;;9398;9398;"})
+        EXPECT_TRUE(written.Contains(line)) << line << "\n" << written;
+    // Then "Créer un PDF", the page still loading.
+    const wxString pdf = tempDir() + "/balance.pdf";
+    {
+        talDialogScript dialogs;
+        dialogs.files = {wxArrayString(1, &pdf)};
+        dialogs.answers = {wxID_NO};   // "Voulez vous l'ouvrir ?"
+        ASSERT_TRUE(talClickRibbonButton(frame, "PAGE_SETUP"));
+        ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() == 2; }, 60000)) << logText();
+    }
+    const wxString printed = talPdfText(pdf);
+    for (double figure : {1777.0, 3277.0, 5121.0, 9398.0})
+        EXPECT_TRUE(printed.Contains(amount(figure))) << amount(figure) << "\n" << printed;
 }
 
 TEST_F(talMainWindowFiguresTest, ADocumentTheProgramSavedOpensUnmodifiedWithEveryJournalAttribute)

@@ -152,10 +152,15 @@ protected:
         wxString lastTotal;
         expectedFigures(operations, lastTotal);
         show();
+        expectEveryRowRendered(operations, lastTotal);
+        return operations;
+    }
+    // Every row made at once shows each operation of the data and the last account's total.
+    void expectEveryRowRendered(long operations, const wxString& lastTotal)
+    {
         EXPECT_TRUE(gl->renderAllRows());
         EXPECT_EQ(count("tr.operation"), operations);
         EXPECT_EQ(eval("Array.from(document.querySelectorAll('tr.subtotal')).pop().cells[2].textContent"), lastTotal);
-        return operations;
     }
 
     talScopedLocale locale{"fr_FR.UTF-8"};
@@ -266,7 +271,7 @@ TEST_F(talGlPartsTest, AFilteredLedgerKeepsItsFigures)
 TEST_F(talGlPartsTest, ALedgerPostedAgainIsNotMixedIntoThePageMadeBefore)
 {
     // Posted again as soon as the page is on its way, before the rest is
-    // written (the page is made again when shown next).
+    // written: the steps stop there.
     std::size_t written = 0;
     show([&] {
         EXPECT_FALSE(gl->dataComplete());
@@ -276,9 +281,15 @@ TEST_F(talGlPartsTest, ALedgerPostedAgainIsNotMixedIntoThePageMadeBefore)
     talRunFor(300);
     EXPECT_EQ(gl->dataSize(), written);
     EXPECT_FALSE(gl->dataComplete());
-    EXPECT_FALSE(gl->renderAllRows());
-    EXPECT_EQ(gl->dataSize(), written);
 
-    // Made again, the page shows the new posting whole.
+    // Every row asked for (printing, the PDF, the search): the page is made
+    // again first and shows the new posting whole, nothing of the old one.
+    long operations = 0;
+    wxString lastTotal;
+    expectedFigures(operations, lastTotal);
+    expectEveryRowRendered(operations, lastTotal);
+    EXPECT_TRUE(gl->dataComplete());
+
+    // Shown again, the same.
     showWhole();
 }
