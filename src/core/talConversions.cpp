@@ -1,5 +1,6 @@
 #include "core/talConversions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -26,13 +27,18 @@ const wchar_t kBlanks[] = {L'\u0020', L'\u00A0', L'\u202F', L'\u2008', L'\u2009'
 // Blanks out, and the locale's thousands separator out, unless that separator is
 // "." or ",": those are the decimal marks of the two notations every reader accepts,
 // and dropping one would turn a stored "1234.5" into 12345.
+// (Read for every amount of an import: one pass, literals compared as wide texts.)
 wxString stripBlanksAndGrouping(const wxString& text)
 {
-    wxString copy = text;
-    for (wchar_t blank : kBlanks)
-        copy.Replace(wxString(blank), wxString());
     const wxString grouping = talLocaleThousandsSeparator();
-    if (!grouping.empty() && grouping != "." && grouping != ",")
+    const bool dropGrouping = !grouping.empty() && grouping != wxS(".") && grouping != wxS(",");
+    wxString copy;
+    copy.reserve(text.length());
+    for (const wxUniChar ch : text) {
+        if (std::find(std::begin(kBlanks), std::end(kBlanks), static_cast<wchar_t>(ch.GetValue())) == std::end(kBlanks))
+            copy += ch;
+    }
+    if (dropGrouping)
         copy.Replace(grouping, wxString());
     return copy;
 }
@@ -44,9 +50,9 @@ Parse parseAmount(const wxString& text, double& value)
 {
     wxString copy = stripBlanksAndGrouping(text);
     const wxString decimal = talLocaleDecimalSeparator();
-    if (decimal != "." && decimal != ",")
-        copy.Replace(decimal, ".", false);
-    copy.Replace(",", ".", false);
+    if (decimal != wxS(".") && decimal != wxS(","))
+        copy.Replace(decimal, wxS("."), false);
+    copy.Replace(wxS(","), wxS("."), false);
 
     const std::string bytes = copy.utf8_string();
     const char* first = bytes.c_str();
@@ -134,7 +140,7 @@ bool talIsCurrentLocalDouble(const wxString& text)
 wxString talCurrentToCLocale(const wxString& text)
 {
     wxString copy = stripBlanksAndGrouping(text);
-    copy.Replace(",", ".");
+    copy.Replace(wxS(","), wxS("."));
     return copy;
 }
 

@@ -122,6 +122,9 @@ public:
     // the reason logged, when the row has no account; an unknown side is logged
     // and taken for a debit.
     bool proceedMvt(const wxArrayString& row);
+    // The same for a row whose amount was read already (the import checks each
+    // row before it adds it).
+    bool proceedMvt(const wxArrayString& row, const talEnteredAmount& amount);
     // The entry's rows in the program's CSV file and in the FEC (talEntryText.h):
     // one per line; the FEC numbers each with the shared counter.
     wxString exporter(const wxString& journal) const;

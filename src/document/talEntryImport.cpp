@@ -429,11 +429,11 @@ bool talImportSide(const wxString& text, talMouvementType& type, wxString& count
 {
     const wxString lower = text.Lower();
     counterpart.clear();
-    if (lower == "c" || lower == "d") {
-        type = lower == "c" ? TAL_MVT_CREDIT : TAL_MVT_DEBIT;
+    if (lower == wxS("c") || lower == wxS("d")) {
+        type = lower == wxS("c") ? TAL_MVT_CREDIT : TAL_MVT_DEBIT;
         return true;
     }
-    if (lower.StartsWith("ce:") || lower.StartsWith("de:")) {
+    if (lower.StartsWith(wxS("ce:")) || lower.StartsWith(wxS("de:"))) {
         type = lower[0] == 'c' ? TAL_MVT_CREDIT : TAL_MVT_DEBIT;
         counterpart = text.Mid(3);
         return !counterpart.empty();
@@ -442,6 +442,11 @@ bool talImportSide(const wxString& text, talMouvementType& type, wxString& count
 }
 
 bool talArticle::proceedMvt(const wxArrayString& row)
+{
+    return proceedMvt(row, row.size() < 7 ? talEnteredAmount() : talReadEnteredAmount(row[2]));
+}
+
+bool talArticle::proceedMvt(const wxArrayString& row, const talEnteredAmount& amount)
 {
     if (row.size() < 7)
         return false;
@@ -464,7 +469,6 @@ bool talArticle::proceedMvt(const wxArrayString& row)
         setCounterpartAccount(counterpart);
     }
     // The amount as documents store it (C notation), not as the file wrote it.
-    const talEnteredAmount amount = talReadEnteredAmount(row[2]);
     add(talMouvement(-1, type, row[1], amount.isNumber() ? amount.text : row[2], row[4], row[5], wxString(),
                      wxArrayString(), wxDateTime()));
     if (static_cast<const talArticle&>(*this).getAutoBalance())
@@ -606,7 +610,7 @@ void talImportGrouper::add(const wxArrayString& row)
         state.entryRefused[index] = true;
         return;
     }
-    m_build.entries[index].proceedMvt(row);
+    m_build.entries[index].proceedMvt(row, amount);
 }
 
 void talImportGrouper::finish()

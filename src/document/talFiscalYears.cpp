@@ -2,14 +2,30 @@
 
 #include "core/talGlobals.h"
 
+namespace {
+
+// A date's day in the local time zone, as a number that orders days. (Taking the
+// date's midnight instead would call mktime, which reads the time zone's file at
+// every call: seconds on an import of 100,000 entries.)
+long dayOf(const wxDateTime& date)
+{
+    const wxDateTime::Tm tm = date.GetTm();
+    return (static_cast<long>(tm.year) * 16 + tm.mon) * 32 + tm.mday;
+}
+
+}  // namespace
+
 bool talFiscalYearsSpan::contains(const wxDateTime& date) const
 {
     if (!first.IsValid() || !last.IsValid())
         return true;
     if (!date.IsValid())
         return false;
-    const wxDateTime day = date.GetDateOnly();
-    return !day.IsEarlierThan(first.GetDateOnly()) && !day.IsLaterThan(last.GetDateOnly());
+    // Between the two instants is between the two days.
+    if (!date.IsEarlierThan(first) && !date.IsLaterThan(last))
+        return true;
+    const long day = dayOf(date);
+    return day >= dayOf(first) && day <= dayOf(last);
 }
 
 wxString talFiscalYearsSpan::describe() const

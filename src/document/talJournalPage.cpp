@@ -14,7 +14,7 @@ wxString talJournalPage::getName() const { return talXTranslate(getStoredName())
 
 bool talJournalPage::isSIGName(const wxString& storedName)
 {
-    return storedName == "SIG" || storedName == "Journal des Soldes Significatifs de Gestion";
+    return storedName == wxS("SIG") || storedName == wxS("Journal des Soldes Significatifs de Gestion");
 }
 
 bool talJournalPage::isSpecial() const { return isSIGName(getStoredName()); }

@@ -393,6 +393,28 @@ wxString decimalsText(int decimals)
                             decimals);
 }
 
+// What "%.15g" prints for the number 0.D x 10^whole, D its significant digits
+// (at most 15, no leading or trailing zero), when it is not written with an
+// exponent (-3 <= whole <= 15).
+std::string fifteenDigitsText(bool negative, const std::string& digits, long long whole)
+{
+    std::string text = negative ? "-" : "";
+    const auto count = static_cast<long long>(digits.size());
+    if (whole <= 0) {
+        text += "0.";
+        text.append(static_cast<std::size_t>(-whole), '0');
+        text += digits;
+    } else if (whole >= count) {
+        text += digits;
+        text.append(static_cast<std::size_t>(whole - count), '0');
+    } else {
+        text.append(digits, 0, static_cast<std::size_t>(whole));
+        text += '.';
+        text.append(digits, static_cast<std::size_t>(whole), std::string::npos);
+    }
+    return text;
+}
+
 }  // namespace
 
 wxString talEnteredAmount::message() const
@@ -418,7 +440,7 @@ talEnteredAmount talReadEnteredAmount(const wxString& typed, int decimals)
         return read;
     };
     using Refusal = talEnteredAmount::Refusal;
-    const wxString unreadable = wxString::FromUTF8(" illisible");
+    const wchar_t* const unreadable = L" illisible";
 
     // [+-] digits [. digits] [(e|E) [+-] digits], a digit before or after the point.
     std::size_t i = 0;
@@ -479,10 +501,18 @@ talEnteredAmount talReadEnteredAmount(const wxString& typed, int decimals)
     read.kind = talEnteredAmount::Kind::number;
     if (significant > 0) {
         // The digits as a C-notation text; at most 15 of them read back exactly.
-        std::string text = "0." + digits.substr(first, last - first) + "e" + std::to_string(whole);
+        const std::string kept = digits.substr(first, last - first);
+        std::string text = "0." + kept + "e" + std::to_string(whole);
         std::from_chars(text.data(), text.data() + text.size(), read.value);
         if (negative)
             read.value = -read.value;
+        // Printed with 15 significant digits the value gives these digits back:
+        // written here as printf would, but for the exponent form of the tiny ones.
+        if (whole >= -3 && talDoubleFormat == wxS("%.15g")) {
+            const std::string fixed = fifteenDigitsText(negative, kept, whole);
+            read.text = wxString::FromAscii(fixed.data(), fixed.size());
+            return read;
+        }
     }
     read.text = talDoubleToString(read.value);
     return read;

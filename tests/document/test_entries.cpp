@@ -6,12 +6,16 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
+
+#include <random>
 
 #include <gtest/gtest.h>
 #include <wx/xml/xml.h>
 
+#include "core/talConversions.h"
 #include "core/talGlobals.h"
 #include "document/talArticle.h"
 #include "document/talJrnData.h"
@@ -518,4 +522,21 @@ TEST_F(talEntryTest, EnteredAmountsAreReadOnceForEveryWayIn)
     EXPECT_TRUE(talReadEnteredAmount("0.5").isRefused());
     talPrecisionDecimale = 2;
     EXPECT_EQ(talReadEnteredAmount("0.5").text, "0.5");
+
+    // The stored text is what the document writes for the value read, for
+    // amounts of every size, sign and number of decimals, zeros anywhere.
+    std::mt19937 random(7);
+    for (int k = 0; k < 20000; ++k) {
+        std::string typed = random() % 2 ? "-" : "";
+        const int digits = 1 + static_cast<int>(random() % 15);
+        const int point = static_cast<int>(random() % (digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point)
+                typed += '.';
+            typed += static_cast<char>('0' + (random() % 3 == 0 ? 0 : random() % 10));
+        }
+        const talEnteredAmount read = talReadEnteredAmount(typed, 15);
+        ASSERT_TRUE(read.isNumber()) << typed;
+        EXPECT_EQ(read.text, talDoubleToString(read.value)) << typed;
+    }
 }
