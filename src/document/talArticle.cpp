@@ -225,10 +225,8 @@ double talArticle::getSolde() const
 talExactSum talArticle::getExactSolde() const
 {
     talExactSum sum;
-    for (const auto& line : m_mouvements) {
-        const double amount = line->amount();
-        sum.add(line->getType() == TAL_MVT_CREDIT ? -amount : amount);
-    }
+    for (const auto& line : m_mouvements)
+        line->addSignedAmountTo(sum);
     return sum;
 }
 

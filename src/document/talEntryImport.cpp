@@ -613,6 +613,38 @@ void talImportGrouper::add(const wxArrayString& row)
     m_build.entries[index].proceedMvt(row, amount);
 }
 
+namespace {
+
+// Takes out of the build each entry given a reason: every row of it not listed
+// yet is listed with that reason, and each row's entry is numbered again among
+// the entries kept.
+void dropEntries(talImportBuild& build, const std::vector<wxString>& reasons)
+{
+    std::vector<bool> listed(build.entryOfRow.size(), false);
+    for (const talImportRefusal& refusal : build.refused)
+        listed[refusal.row] = true;
+    std::vector<std::size_t> kept(reasons.size(), noEntry);
+    for (std::size_t d = 0, k = 0; d < reasons.size(); ++d)
+        if (reasons[d].empty())
+            kept[d] = k++;
+    for (std::size_t r = 1; r < build.entryOfRow.size(); ++r) {
+        std::size_t& e = build.entryOfRow[r];
+        if (e == noEntry)
+            continue;
+        if (!reasons[e].empty() && !listed[r])
+            build.refused.push_back({r, reasons[e]});
+        e = kept[e];
+    }
+    std::size_t e = 0;
+    const std::size_t before = build.entries.size();
+    build.entries.removeIf([&](const talArticle&) { return !reasons[e++].empty(); });
+    build.refusedEntries += before - build.entries.size();
+    std::sort(build.refused.begin(), build.refused.end(),
+              [](const talImportRefusal& a, const talImportRefusal& b) { return a.row < b.row; });
+}
+
+}  // namespace
+
 void talImportGrouper::finish()
 {
     State& state = *m_state;
@@ -622,6 +654,7 @@ void talImportGrouper::finish()
     }
     // An entry with a refused row, or whose lines do not balance, goes as a whole.
     std::vector<wxString> dropped(m_build.entries.size());
+    bool anyDropped = false;
     for (std::size_t e = 0; e < m_build.entries.size(); ++e) {
         const talArticle& entry = m_build.entries[e];
         if (state.entryRefused[e])
@@ -633,34 +666,11 @@ void talImportGrouper::finish()
                          + ")";
         else
             dropped[e] = balancingLineRefusal(entry);
-        if (!dropped[e].empty())
-            ++m_build.refusedEntries;
+        anyDropped = anyDropped || !dropped[e].empty();
     }
-    if (m_build.refusedEntries == 0) {
-        m_build.entryOfRow = state.entryOfRow;
-        return;
-    }
-    std::vector<bool> listed(state.entryOfRow.size(), false);
-    for (const talImportRefusal& refusal : m_build.refused)
-        listed[refusal.row] = true;
-    for (std::size_t r = 1; r < state.entryOfRow.size(); ++r) {
-        const std::size_t e = state.entryOfRow[r];
-        if (e != noEntry && !dropped[e].empty() && !listed[r])
-            m_build.refused.push_back({r, dropped[e]});
-    }
-    std::size_t e = 0;
-    m_build.entries.removeIf([&](const talArticle&) { return !dropped[e++].empty(); });
-    std::sort(m_build.refused.begin(), m_build.refused.end(),
-              [](const talImportRefusal& a, const talImportRefusal& b) { return a.row < b.row; });
-    // Each row's entry among those kept.
-    std::vector<std::size_t> kept(dropped.size(), noEntry);
-    for (std::size_t d = 0, k = 0; d < dropped.size(); ++d)
-        if (dropped[d].empty())
-            kept[d] = k++;
-    m_build.entryOfRow.assign(state.entryOfRow.size(), noEntry);
-    for (std::size_t r = 1; r < state.entryOfRow.size(); ++r)
-        if (state.entryOfRow[r] != noEntry)
-            m_build.entryOfRow[r] = kept[state.entryOfRow[r]];
+    m_build.entryOfRow = state.entryOfRow;
+    if (anyDropped)
+        dropEntries(m_build, dropped);
 }
 
 std::size_t talEntriesOutside(const talImportBuild& build, const talFiscalYearsSpan& years)
@@ -674,27 +684,11 @@ std::size_t talEntriesOutside(const talImportBuild& build, const talFiscalYearsS
 void talLeaveOutEntriesOutside(talImportBuild& build, const talFiscalYearsSpan& years)
 {
     const wxString reason = wxString::FromUTF8("date hors des exercices du document (") + years.describe() + ")";
-    std::vector<bool> outside(build.entries.size(), false);
-    std::vector<std::size_t> kept(build.entries.size(), noEntry);
-    for (std::size_t e = 0, k = 0; e < build.entries.size(); ++e) {
-        outside[e] = !years.contains(build.entries[e].getValueDate());
-        if (!outside[e])
-            kept[e] = k++;
-    }
-    for (std::size_t r = 1; r < build.entryOfRow.size(); ++r) {
-        std::size_t& e = build.entryOfRow[r];
-        if (e == noEntry)
-            continue;
-        if (outside[e])
-            build.refused.push_back({r, reason});
-        e = kept[e];
-    }
-    std::size_t e = 0;
-    const std::size_t before = build.entries.size();
-    build.entries.removeIf([&](const talArticle&) { return outside[e++]; });
-    build.refusedEntries += before - build.entries.size();
-    std::sort(build.refused.begin(), build.refused.end(),
-              [](const talImportRefusal& a, const talImportRefusal& b) { return a.row < b.row; });
+    std::vector<wxString> outside(build.entries.size());
+    for (std::size_t e = 0; e < build.entries.size(); ++e)
+        if (!years.contains(build.entries[e].getValueDate()))
+            outside[e] = reason;
+    dropEntries(build, outside);
 }
 
 namespace {

@@ -37,7 +37,7 @@ void talGrandLivreData::setNodes(wxXmlNode* planNode, wxXmlNode* balancesNode)
 
 void talGrandLivreData::bringUpToDate()
 {
-    if (!m_poster || m_bringingUpToDate || (m_posted && !m_poster->isPostPending()))
+    if (!m_poster || m_bringingUpToDate || isUpToDate())
         return;
     m_bringingUpToDate = true;
     m_poster->postNow();
@@ -264,12 +264,10 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
             m_amounts[l] = amount;
             m_plain[l] = 1;
             (debit ? debitSum : creditSum) += debit ? amount : -amount;
-            exactSum.add(line->compactValue().view(), amount, !debit);
         } else {
-            const double amount = line->getValueAsDouble();
-            (debit ? debitSum : creditSum) += amount;
-            exactSum.add(amount);
+            (debit ? debitSum : creditSum) += line->getValueAsDouble();
         }
+        line->addSignedAmountTo(exactSum);
         if (!line->compactValue().empty())
             (debit ? debitAmount : creditAmount) = true;
         if (slots.capital)

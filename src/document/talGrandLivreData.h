@@ -95,8 +95,6 @@ public:
         bringUpToDate();
         return m_resultAccounts;
     }
-    // A posting run ended since the last reset.
-    bool isPosted() const { return m_posted; }
     // Posted, and neither the entries nor the period changed since.
     bool isUpToDate() const { return m_posted && !(m_poster && m_poster->isPostPending()); }
     // Posts now when the ledger is not up to date (and a poster is set).

@@ -155,6 +155,14 @@ double talMouvement::getValueAsDouble() const
     return 0.0;
 }
 
+void talMouvement::addSignedAmountTo(talExactSum& sum) const
+{
+    if (m_plainAmount && (m_type == TAL_MVT_DEBIT || m_type == TAL_MVT_CREDIT))
+        sum.add(m_value.view(), m_amount, m_type == TAL_MVT_CREDIT);
+    else
+        sum.add(getValueAsDouble());
+}
+
 void talMouvement::contrePasser()
 {
     setValue(talDoubleToString(-amount()));

@@ -11,6 +11,7 @@
 
 #include "document/talCompactText.h"
 #include "document/talKeptXml.h"
+#include "document/talModelRules.h"
 #include "document/talObjContainer.h"
 
 class wxXmlNode;
@@ -88,6 +89,8 @@ public:
 
     // The amount, positive on a debit line and negated on a credit line.
     double getValueAsDouble() const;
+    // The same added to an exact sum: a plain amount digit by digit from its text.
+    void addSignedAmountTo(talExactSum& sum) const;
     // The amount becomes its negation ("%.15g"); the side stays.
     void contrePasser();
     // Sets one field by its document attribute name.

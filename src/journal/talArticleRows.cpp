@@ -74,8 +74,9 @@ talArticleID* talArticleRows::appendItem(talArticle& entry, bool& allBalanced, b
     tellAdded(&m_top, date);
 
     bool holdsCurrentLine = false;
-    for (const auto& line : entry.getMouvements())
-        holdsCurrentLine = holdsCurrentLine || (talCurrentMvt && line.get() == talCurrentMvt);
+    if (talCurrentMvt)
+        for (const auto& line : entry.getMouvements())
+            holdsCurrentLine = holdsCurrentLine || line.get() == talCurrentMvt;
     const bool balanced = measure(entry, date);
 
     // Only the rows the selection needs are made now; the others when asked for.
@@ -108,7 +109,7 @@ bool talArticleRows::measure(talArticle& entry, talArticleID* date)
             continue;
         }
         const double amount = line->getValueAsDouble();
-        exactSum.add(amount);
+        line->addSignedAmountTo(exactSum);
         if (side == TAL_MVT_DEBIT) {
             debitSum += amount;
             hasDebit = hasDebit || !line->compactValue().empty();

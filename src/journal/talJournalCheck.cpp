@@ -58,9 +58,8 @@ std::vector<talJournalFinding> talCheckJournalEntries(const talArticleArray& ent
         double credit = 0.0;
         talExactSum difference;
         for (const auto& line : entry->getMouvements()) {
-            const double amount = talReadAmount(line->value());
-            (line->getType() == TAL_MVT_DEBIT ? debit : credit) += amount;
-            difference.add(line->getType() == TAL_MVT_DEBIT ? amount : -amount);
+            (line->getType() == TAL_MVT_DEBIT ? debit : credit) += line->amount();
+            line->addSignedAmountTo(difference);
         }
         if (!talIsBalancedSum(difference))
             finding.problems.push_back(wxString::FromUTF8("écriture déséquilibrée (débit ") + talPrintDouble(debit)

@@ -295,6 +295,10 @@ bool talJrnPage::setMvtAttribute(const wxString& name, const wxString& value, ta
         m_rows.refreshEntry(*talCurrentArticle);
         return true;
     }
+    if (talMouvementID* row = m_rows.lineRowOf(line)) {
+        m_rows.refreshEntry(*row->getArticle());
+        return true;
+    }
     for (const auto& entry : m_data->getArticles()) {
         if (entry->getMouvements().indexOf(line) >= 0) {
             m_rows.refreshEntry(*entry);

@@ -77,14 +77,17 @@ bool talLoadClientDescription(const talHttpResponse& response)
     return talReadClientXml(response.body.data(), response.body.size(), talConfigDoc, false);
 }
 
+talHttpResponse talFetchClientDescription(const talHttpFetcher& fetch, talHttpLimits limits)
+{
+    limits.maxBytes = talClientTextLimit;
+    return fetch(talGetFullServerAdress(wxString()) + "/default/" + talCurrentLanguage.Left(2) + "/client-c.xml",
+                 limits);
+}
+
 bool shouldWeWait(const talHttpLimits& limits, const talHttpFetcher& fetch)
 {
     talUsingPublicServer = talServerAddress == talPublicServerAddress;
-    const wxString url = talGetFullServerAdress(wxString()) + "/default/" + talCurrentLanguage.Left(2)
-                         + "/client-" + "c" + ".xml";
-    talHttpLimits bounded = limits;
-    bounded.maxBytes = talClientTextLimit;
-    const talHttpResponse response = fetch(url, bounded);
+    const talHttpResponse response = talFetchClientDescription(fetch, limits);
     if (response.failed || response.status != 200)
         return true;
     return !talLoadClientDescription(response);

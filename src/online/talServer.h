@@ -22,6 +22,10 @@ bool talIsOnServerOrigin(const wxString& url);
 // True when a file named "server" sits beside the executable.
 bool isLocalServerInstalled();
 
+// The current server's client description for the language, within the size a
+// description may have.
+talHttpResponse talFetchClientDescription(const talHttpFetcher& fetch, talHttpLimits limits = talHttpLimits());
+
 // Fetches the client UI description of the current server and language into
 // talDefaultMenuData and talConfigDoc; true when no usable description came
 // back. The fetch stops once the answer passes talClientTextLimit.

@@ -110,7 +110,8 @@ wxString talMakeReadBackFolder(const wxString& folder)
 
 void talRemoveReadBack(const wxString& path)
 {
-    wxRemoveFile(path);
+    if (wxFileName::FileExists(path))
+        wxRemoveFile(path);
     const wxFileName folder(wxFileName(path).GetPath(), wxString());
     if (folder.GetDirs().empty() || !folder.GetDirs().Last().StartsWith(talReadBackPrefix))
         return;

@@ -184,11 +184,7 @@ bool talWriteNewDocument(const wxString& templatePath, const wxString& target)
 talOnlineStart talFetchClientDescriptionAtStart(const talHttpFetcher& fetch)
 {
     talIsServerMachine = false;
-    const wxString url =
-        talGetFullServerAdress(talServerAddress) + "/default/" + talCurrentLanguage.Left(2) + "/client-c.xml";
-    talHttpLimits limits;
-    limits.maxBytes = talClientTextLimit;
-    const talHttpResponse response = fetch(url, limits);
+    const talHttpResponse response = talFetchClientDescription(fetch);
     if (response.failed) {
         wxLogMessage("%s", talXTranslate("We could not join to the host."));
         return talOnlineStart::Failed;

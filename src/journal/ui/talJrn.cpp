@@ -547,17 +547,10 @@ void talJrn::print(bool flag)
 
 void talJrn::printPreview()
 {
-    wxWindow* current = GetCurrentPage();
-    if (current == m_viewPage) {
-        if (m_view)
-            m_view->printPreview();
-        return;
-    }
-    if (!current || !g_htmlPrinter)
-        return;
-    // The preview belongs to this page's window: it goes with it.
-    g_htmlPrinter->SetParentWindow(wxGetTopLevelParent(this));
-    g_htmlPrinter->PreviewText(getCode(), wxString());
+    if (GetCurrentPage() == m_viewPage && m_view)
+        m_view->printPreview();
+    else
+        print(true);
 }
 
 void talJrn::onPageSetup()

@@ -802,13 +802,8 @@ void OrvelFrame::printTickets(const wxString& content)
 {
     // One at a time: a ticket that comes while another is printing (its
     // dialog open) waits for it.
-    m_tickets.push_back(content);
-    if (m_printingTickets)
-        return;
-    m_printingTickets = true;
-    while (!m_tickets.empty()) {
-        TicketPrintout ticket(m_tickets.front());
-        m_tickets.pop_front();
+    m_ticketPrints.run([this, content] {
+        TicketPrintout ticket(content);
         const bool prompt = !ticket.printWithoutDialog();
         // Without a printer, printing without the dialog would wait for one forever.
         if (!prompt && !talPrinterInstalled())
@@ -816,9 +811,8 @@ void OrvelFrame::printTickets(const wxString& content)
                                                     "sur cet ordinateur."));
         else if (!printTicket(this, ticket, prompt))
             talTell(wxLOG_Error, wxString::FromUTF8("L'impression du ticket a échoué."));
-    }
-    m_printingTickets = false;
-    talShowLogNow();
+        talShowLogNow();
+    });
 }
 
 void OrvelFrame::announceSavedFile(const wxString& path)

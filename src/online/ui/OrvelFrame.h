@@ -3,7 +3,6 @@
 // web views on the server's web application.
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <memory>
 
@@ -12,6 +11,7 @@
 #include <wx/recguard.h>
 #include <wx/string.h>
 
+#include "core/talOneAtATime.h"
 #include "online/ui/talShellMessages.h"
 #include "ribbon/talButtonIds.h"
 #include "ribbon/talSIdMap.h"
@@ -176,11 +176,10 @@ private:
     wxString m_downloadFolder;
     unsigned long long m_downloadLimit;
     std::unique_ptr<talShellDownloads> m_downloads;
-    std::deque<wxString> m_tickets;   // to print, in the order they came
+    talOneAtATime m_ticketPrints;   // in the order the tickets came
     talQuestions m_questions;
     wxString m_lastWindowUrl;   // the last window a page asked for, and when
     wxLongLong m_lastWindowAt = 0;
-    bool m_printingTickets = false;
 
     wxDECLARE_EVENT_TABLE();
 };

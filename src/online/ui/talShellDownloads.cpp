@@ -178,9 +178,10 @@ void onFailed(WebKitDownload*, GError* error, gpointer data)
     auto* job = static_cast<talDownloadJob*>(data);
     job->failed = true;
     job->closeProgress();
-    // What was written of it goes: a file cut short is no file.
-    if (!job->path.empty() && wxFileName::FileExists(job->path))
-        wxRemoveFile(job->path);
+    // What was written of it goes: a file cut short is no file (nor the folder
+    // of its own a file read back was given).
+    if (!job->path.empty())
+        talRemoveReadBack(job->path);
     if (!job->tooLarge && !g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER))
         talTell(wxLOG_Error,
                 wxString::Format(L"Le téléchargement a échoué : %s", wxString::FromUTF8(error ? error->message : "")));

@@ -69,16 +69,9 @@ void talTell(wxLogLevel level, const wxString& text)
 
 void talQuestions::ask(const wxString& caption, const wxString& text, std::function<void()> onYes)
 {
-    m_waiting.push_back({caption, talWrapToScreen(text), std::move(onYes)});
-    if (m_asking)
-        return;
-    m_asking = true;
-    while (!m_waiting.empty()) {
-        const Question question = m_waiting.front();
-        m_waiting.pop_front();
-        wxMessageDialog dialog(nullptr, question.text, question.caption, wxYES_NO | wxICON_INFORMATION | wxCENTRE);
-        if (dialog.ShowModal() == wxID_YES && question.onYes)
-            question.onYes();
-    }
-    m_asking = false;
+    m_asked.run([caption, text = talWrapToScreen(text), onYes = std::move(onYes)] {
+        wxMessageDialog dialog(nullptr, text, caption, wxYES_NO | wxICON_INFORMATION | wxCENTRE);
+        if (dialog.ShowModal() == wxID_YES && onYes)
+            onYes();
+    });
 }

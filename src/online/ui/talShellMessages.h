@@ -5,11 +5,12 @@
 // every text is wrapped to fit the screen, long names and paths included.
 #pragma once
 
-#include <deque>
 #include <functional>
 
 #include <wx/log.h>
 #include <wx/string.h>
+
+#include "core/talOneAtATime.h"
 
 class wxWindow;
 
@@ -30,11 +31,5 @@ public:
     void ask(const wxString& caption, const wxString& text, std::function<void()> onYes);
 
 private:
-    struct Question {
-        wxString caption;
-        wxString text;
-        std::function<void()> onYes;
-    };
-    std::deque<Question> m_waiting;
-    bool m_asking = false;
+    talOneAtATime m_asked;   // one question at a time, in the order they came
 };

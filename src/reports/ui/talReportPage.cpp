@@ -146,14 +146,19 @@ bool talReportPage::readyWithCurrentFigures()
 
 bool talReportPage::renderAllRows()
 {
-    return readyWithCurrentFigures() && sendRemainingData() && talRenderRowsReceived(m_webView);
+    return readyWithCurrentFigures() && renderRowsOfReadyPage();
+}
+
+bool talReportPage::renderRowsOfReadyPage()
+{
+    return sendRemainingData() && talRenderRowsReceived(m_webView);
 }
 
 void talReportPage::print(bool toPdf)
 {
     if (!m_webView || !readyWithCurrentFigures())
         return;
-    renderAllRows();
+    renderRowsOfReadyPage();
     if (toPdf)
         talExportWebViewToPdf(m_webView, m_landscape, talPrintLayout::inPages);
     else
@@ -172,6 +177,6 @@ bool talReportPage::exportPdf(const wxString& path)
 {
     if (!readyWithCurrentFigures())
         return false;
-    renderAllRows();
+    renderRowsOfReadyPage();
     return talPrintWebViewToPdf(m_webView, path, m_landscape, talPrintLayout::inPages);
 }

@@ -70,6 +70,9 @@ protected:
     wxWebView* liveWebView() const { return m_view.get(); }
 
 private:
+    // renderAllRows once the page is ready.
+    bool renderRowsOfReadyPage();
+
     bool m_landscape;
     talGrandLivreData* m_ledger = nullptr;
     // The ledger's run the page's figures were made from.
