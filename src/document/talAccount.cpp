@@ -358,7 +358,8 @@ bool talAccount::getYearTotals(int i, talYearTotals& totals) const
         }
     }
     // The same order of additions as getSoldeAsDouble.
-    totals.balance = filteredOpening(talFilter(wxArrayString())) + before + from;
+    totals.opening = filteredOpening(talFilter(wxArrayString())) + before;
+    totals.balance = totals.opening + from;
     return true;
 }
 

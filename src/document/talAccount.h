@@ -31,6 +31,9 @@ struct talYearTotals {
     static constexpr int kReevaluation = 2;
 
     double balance = 0.0;
+    // The balance at the year's opening: the opening balance, whatever its date,
+    // and the operations dated before the year.
+    double opening = 0.0;
     double debit = 0.0;
     double credit = 0.0;
     double debitByTags[4] = {};

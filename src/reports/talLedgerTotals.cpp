@@ -37,9 +37,11 @@ void talLedgerTotals::build(const std::vector<talAccountArray>& balanceSheet,
                                  [](talAccount* a, talAccount* b) { return sortAccounts(&a, &b) < 0; });
             year.totals.resize(year.accounts.size());
             year.sides.resize(year.accounts.size());
+            year.openingSides.resize(year.accounts.size());
             for (std::size_t a = 0; a < year.accounts.size(); ++a) {
                 year.accounts[a]->getYearTotals(static_cast<int>(k), year.totals[a]);
                 year.sides[a] = talSoldeTypeOf(year.totals[a].balance);
+                year.openingSides[a] = talSoldeTypeOf(year.totals[a].opening);
             }
         }
     };
@@ -96,6 +98,13 @@ double talLedgerTotals::balance(bool result, int k, const wxString& prefix, talS
 {
     return sum(result, k, prefix, [side](const Year& y, std::size_t a) {
         return side == TAL_SOLDE_ZERO || y.sides[a] == side ? y.totals[a].balance : 0.0;
+    });
+}
+
+double talLedgerTotals::opening(bool result, int k, const wxString& prefix, talSoldeType side) const
+{
+    return sum(result, k, prefix, [side](const Year& y, std::size_t a) {
+        return side == TAL_SOLDE_ZERO || y.openingSides[a] == side ? y.totals[a].opening : 0.0;
     });
 }
 

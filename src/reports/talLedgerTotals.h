@@ -37,6 +37,9 @@ public:
     // The signed balance (debit positive) of the matching accounts; with a side
     // (0 debit, 1 credit) only the accounts whose balance lies on it.
     double balance(bool result, int year, const wxString& prefix, talSoldeType side = TAL_SOLDE_ZERO) const;
+    // The same at the year's opening: the opening balance of the book, whatever
+    // its date, with the operations dated before the year.
+    double opening(bool result, int year, const wxString& prefix, talSoldeType side = TAL_SOLDE_ZERO) const;
     // The year's debits (positive) and credits (negated: zero or negative).
     double debit(bool result, int year, const wxString& prefix, Tags tags = Tags::All) const;
     double credit(bool result, int year, const wxString& prefix, Tags tags = Tags::All) const;
@@ -46,6 +49,7 @@ private:
         talAccountArray accounts;
         std::vector<talYearTotals> totals;
         std::vector<talSoldeType> sides;
+        std::vector<talSoldeType> openingSides;
     };
 
     const Year* year(bool result, int k) const;

@@ -172,6 +172,12 @@ void talReferenceManager::evaluate(const talStatementRule& r, int years)
             sum += m_totals.balance(result, k, p.prefix, p.side);
         return sum;
     };
+    const auto openings = [this](const std::vector<talPrefixRule>& prefixes, int k, bool result) {
+        double sum = 0.0;
+        for (const talPrefixRule& p : prefixes)
+            sum += m_totals.opening(result, k, p.prefix, p.side);
+        return sum;
+    };
     const auto debits = [this](const std::vector<wxString>& prefixes, int k, bool result) {
         double sum = 0.0;
         for (const wxString& prefix : prefixes)
@@ -228,6 +234,7 @@ void talReferenceManager::evaluate(const talStatementRule& r, int years)
             - credits(r.minusFluxCredit, k, res);
         G = G + balances(r.brut, k, res) - balances(r.minusNum, k, res) + balances(r.sumOldRef, k + 1, res)
             + balances(r.sumOldNum, k + 1, res);
+        G = G + openings(r.opening, k, res) - openings(r.minusOpening, k, res);
         if (r.tafire) {
             G = 0.0;
             G = G + lines(r.net, k, emplois) + lines(r.net, k, ressources) - lines(r.minusNet, k, emplois)
@@ -316,6 +323,17 @@ talAnnexeProvLine talReferenceManager::provLine(const talAnnexRule& r, const tal
             dotations[kind] -= totals.credit(false, 0, prefix);
             reprises[kind] += totals.debit(false, 0, prefix);
         }
+    }
+    // Sorted by the products that took them: what the financial and HAO
+    // reversal products received, the rest being operating.
+    if (!r.accounts[3].empty() || !r.accounts[4].empty()) {
+        const double all = reprises[0] + reprises[1] + reprises[2];
+        for (int kind = 1; kind < 3; ++kind) {
+            reprises[kind] = 0.0;
+            for (const wxString& prefix : r.accounts[kind + 2])
+                reprises[kind] -= totals.credit(false, 0, prefix);
+        }
+        reprises[0] = all - reprises[1] - reprises[2];
     }
     for (int line : r.sum) {
         const talAnnexeProvLine& l = m_provs[static_cast<std::size_t>(line)];

@@ -198,6 +198,10 @@ void readElement(Reader& reader, const wxXmlNode* element, talStatementRule& rul
                 if (rule.tafire)
                     resolve(rule.sumOldLines, prefix, child);
             }
+        } else if (name == "opening" || name == "minus_opening") {
+            const talSoldeType side = readSide(reader, child);
+            if (reader.requiredPrefix(child, "num", self, prefix))
+                (name == "opening" ? rule.opening : rule.minusOpening).push_back({prefix, side});
         } else if (name == "var") {
             if (child->GetAttribute("ref", &value))
                 resolve(rule.var, value, child);
@@ -285,7 +289,7 @@ struct AnnexKind {
     const char* missingReference;  // followed by the reference
     const char* unexpectedChild;
     bool hasMinus;
-    // The kind of a "compt" (0..2), -1 to leave it out; may report.
+    // The kind of a "compt" (0..4), -1 to leave it out; may report.
     int (*accountKind)(Reader&, const wxXmlNode*, const wxString& elementRef);
 };
 
@@ -294,7 +298,7 @@ int singleKind(Reader&, const wxXmlNode*, const wxString&) { return 0; }
 int provisionKind(Reader&, const wxXmlNode* compt, const wxString&)
 {
     const wxString type = compt->GetAttribute("type");
-    return type == "fin" ? 1 : type == "hao" ? 2 : 0;
+    return type == "fin" ? 1 : type == "hao" ? 2 : type == "reprise_fin" ? 3 : type == "reprise_hao" ? 4 : 0;
 }
 
 int disposalKind(Reader& reader, const wxXmlNode* compt, const wxString&)

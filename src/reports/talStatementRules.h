@@ -10,6 +10,9 @@
 //       <sum ref=".." flux_debit=".." flux_credit=".."/>
 //       <sum_old num=".." ref=".."/>                        previous year's balance (and, in a funds-flow
 //                                                           table, the previous year's flows of line ref)
+//       <opening num=".." type_solde=".."/> <minus_opening ../>  the balance at the year's opening: the book's
+//                                                           opening balance, whatever its date, with the
+//                                                           operations before the year (the side: at that time)
 //       <var ref=".."/> <ratio ref1=".." ref2=".."/>
 //       <net|minus_net|real_net|minus_real_net|real_net_old|minus_real_net_old ref=".."/>  funds-flow tables
 //       <flux type="actif|passif" emplois="" ressources=""><brut num=".."/></flux>
@@ -50,7 +53,7 @@ struct talStatementRule {
     bool control = false;         // "control" in a debit or credit table
     bool fromResultTable = false; // account queries read the income-statement arrays
     int report = -1;              // the line it starts from, or -1
-    std::vector<talPrefixRule> brut, amort, minusNum, sumOldRef, sumOldNum;
+    std::vector<talPrefixRule> brut, amort, minusNum, sumOldRef, sumOldNum, opening, minusOpening;
     std::vector<wxString> sumFluxDebit, sumFluxCredit, minusFluxDebit, minusFluxCredit;
     std::vector<wxString> fluxEmplois, fluxRessources;
     std::vector<int> sum, minus, var, ratio1, ratio2;
@@ -67,10 +70,13 @@ struct talStatementTable {
 
 // One annex line: account prefixes by kind and the earlier lines it adds or subtracts.
 // Kinds: fixed assets and depreciation use kind 0; provisions 0 operating, 1
-// financial, 2 HAO; disposals 0 gross ("brut"), 1 depreciation ("amort"), 2 price ("prix").
+// financial, 2 HAO, and the products through which they are reversed, 3 financial
+// ("reprise_fin") and 4 HAO ("reprise_hao"): with these, a line sorts its reversals
+// by the product that took them, the rest being operating; disposals 0 gross
+// ("brut"), 1 depreciation ("amort"), 2 price ("prix").
 struct talAnnexRule {
     wxString ref;
-    std::vector<wxString> accounts[3];
+    std::vector<wxString> accounts[5];
     std::vector<int> sum;
     std::vector<int> minus;
 };

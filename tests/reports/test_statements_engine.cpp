@@ -404,3 +404,34 @@ TEST_F(talStatementsEngineTest, TheModelSectionIsFoundWithoutRegardToCase)
     ASSERT_EQ(engine.getReferences().size(), 1u);
     EXPECT_DOUBLE_EQ(engine.getBrutByReference("B", 0), 1100);
 }
+
+// The balance at a year's opening counts the book's opening balance as before
+// every year, whatever its date: a line less its accounts at the opening is its
+// change over the year, nothing in the year of the opening balance alone, and
+// its sides are those of the accounts at the opening.
+TEST_F(talStatementsEngineTest, TheOpeningOfAYearCountsTheBooksOpeningBalanceBeforeIt)
+{
+    const wxString body = "<references><table type=\"debit\">"
+                          "<element ref=\"C\"><brut num=\"41\" type_solde=\"debiteur\"/>"
+                          "<minus_opening num=\"41\" type_solde=\"debiteur\"/></element>"
+                          "<element ref=\"O\"><opening num=\"41\" type_solde=\"crediteur\"/></element>"
+                          "</table></references>"
+                          + emptyAnnexes();
+    for (const char* date : {"2023-12-31 00:00:00:000", "2024-01-01 00:00:00:000"}) {
+        SCOPED_TRACE(date);
+        // 411 400 and 412 -150 at the opening; 412 turns to a debit of 250.
+        Book book(kOpening, date);
+        book.entry(day(1, wxDateTime::Mar, 2024), {{D, "412", "400"}, {C, "521", "400"}});
+        run(book, body);
+        const talReference* change = line("C");
+        const talReference* opening = line("O");
+        ASSERT_NE(change, nullptr);
+        ASSERT_NE(opening, nullptr);
+        EXPECT_DOUBLE_EQ(change->getBrut(0), 250);
+        EXPECT_DOUBLE_EQ(opening->getBrut(0), -150);
+        // The year of the opening balance alone, when the book has it.
+        EXPECT_DOUBLE_EQ(change->getBrut(1), 0);
+        EXPECT_DOUBLE_EQ(opening->getBrut(1), talExoYears.size() > 1 ? -150 : 0);
+        EXPECT_TRUE(log().empty()) << log().texts().front();
+    }
+}
