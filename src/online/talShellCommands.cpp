@@ -4,6 +4,9 @@
 
 #include <wx/defs.h>
 #include <wx/filename.h>
+#include <wx/uri.h>
+
+#include "online/talServer.h"
 
 talShellAction talClassifyShellCommand(const wxString& command)
 {
@@ -95,7 +98,39 @@ wxString talPlainDownloadName(const wxString& suggested)
     plain.Trim(true).Trim(false);
     while (plain.StartsWith("."))
         plain.Remove(0, 1);
-    return plain.empty() ? wxString("telechargement") : plain;
+    if (plain.empty())
+        return "telechargement";
+    // A file system takes names of at most 255 bytes, and a free name may
+    // take " (2)": a longer name loses the end of its stem, not its ending.
+    if (plain.utf8_str().length() <= talDownloadNameBytes)
+        return plain;
+    const wxFileName file(plain);
+    wxString ending = file.HasExt() ? "." + file.GetExt() : wxString();
+    if (ending.utf8_str().length() > 16)
+        ending.clear();
+    wxString stem = file.HasExt() && !ending.empty() ? file.GetName() : plain;
+    while (!stem.empty() && (stem + ending).utf8_str().length() > talDownloadNameBytes)
+        stem.RemoveLast();
+    return stem + ending;
+}
+
+bool talIsServerDownload(const wxString& url)
+{
+    // A file a page of the server makes in place (blob:<its origin>/...) is the server's too.
+    const wxString address = url.StartsWith("blob:") ? url.Mid(5) : url;
+    return talIsOnServerOrigin(address);
+}
+
+bool talAddressNamesAPlainFile(const wxString& url)
+{
+    wxString path = url.BeforeFirst('#').BeforeFirst('?');
+    const int scheme = path.Find("://");
+    if (scheme != wxNOT_FOUND) {
+        path = path.Mid(static_cast<size_t>(scheme) + 3);
+        path = path.Contains("/") ? path.AfterFirst('/') : wxString();
+    }
+    const wxString last = wxURI::Unescape(path.AfterLast('/'));
+    return !last.Contains("/") && !last.Contains("\\") && last != "." && last != "..";
 }
 
 bool talIsDataFile(const wxString& path)

@@ -31,6 +31,7 @@
 #include <wx/utils.h>
 #include <wx/wupdlock.h>
 #include <wx/webview.h>
+#include <wx/weakref.h>
 #include <wx/xml/xml.h>
 
 #include "core/talCalculator.h"
@@ -179,11 +180,19 @@ bool OrvelFrame::openTab(wxWebView* view, const wxString& url, const wxString& t
 
 bool OrvelFrame::closeTab(wxWindow* window)
 {
-    if (!window)
+    if (!window || m_notebook->FindPage(window) == wxNOT_FOUND)
         return false;
-    const int index = m_notebook->FindPage(window);
+    // The key or the click that asked may come from that web view's own
+    // handler, still on the stack: the tab goes once the event has returned.
     // The page goes with its web view: nothing keeps running unseen.
-    return index != wxNOT_FOUND && m_notebook->DeletePage(index);
+    CallAfter([this, tab = wxWeakRef<wxWindow>(window)] {
+        if (!tab)
+            return;
+        const int index = m_notebook->FindPage(tab.get());
+        if (index != wxNOT_FOUND)
+            m_notebook->DeletePage(index);
+    });
+    return true;
 }
 
 void OrvelFrame::closeCurrentTab()
@@ -193,7 +202,9 @@ void OrvelFrame::closeCurrentTab()
 
 void OrvelFrame::closeAllTabs()
 {
-    m_notebook->DeleteAllPages();
+    // The tabs open now; one opened meanwhile stays.
+    for (size_t i = 0; i < m_notebook->GetPageCount(); ++i)
+        closeTab(m_notebook->GetPage(i));
 }
 
 wxWebView* OrvelFrame::getCurrentWebview() const
@@ -748,11 +759,24 @@ void OrvelFrame::configBackup()
 void OrvelFrame::onNavigating(wxWebViewEvent& event)
 {
     const wxString url = event.GetURL();
+    if (!talAddressNamesAPlainFile(url)) {
+        // Were it a download, the engine would name the file outside any
+        // folder and abort on it.
+        event.Veto();
+        talTell(wxLOG_Error, wxString::Format(L"Adresse refusée : %s ne nomme pas un fichier.", url));
+        return;
+    }
     if (!talIsFetchedNavigation(url))
         return;
     event.Veto();
-    // The page that asked fetches it and posts the text back.
-    if (wxWebView* view = eventView(event))
+    // The page that asked fetches it and posts the text back: a page of the
+    // server, and a file of the server (a frame of another site inside the
+    // page would otherwise choose what the page takes).
+    if (!talIsOnServerOrigin(url)) {
+        wxLogVerbose(L"Adresse ignorée : %s n'est pas sur le serveur.", url);
+        return;
+    }
+    if (wxWebView* view = trustedView(event))
         view->RunScriptAsync(talFetchScript(url));
 }
 

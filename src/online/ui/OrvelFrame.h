@@ -43,7 +43,8 @@ public:
     // The same with a web view made by wxWebView::New() and not created yet;
     // its pages get no "wx_msg".
     bool addTab(wxWebView* view, const wxString& url, const wxString& title, bool relative);
-    // Closes the tab of that window and destroys its web view.
+    // Closes the tab of that window and destroys its web view, once the event
+    // that asked has returned; false when the window is no tab.
     bool closeTab(wxWindow* window);
     void closeCurrentTab();
     void closeAllTabs();

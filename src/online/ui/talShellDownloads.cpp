@@ -128,6 +128,14 @@ unsigned long long expectedLength(WebKitDownload* download)
 gboolean onDecideDestination(WebKitDownload* download, gchar* suggested, gpointer data)
 {
     auto* job = static_cast<talDownloadJob*>(data);
+    // The server may have sent the file on to another site meanwhile.
+    WebKitURIResponse* response = webkit_download_get_response(download);
+    const wxString from = wxString::FromUTF8(response ? webkit_uri_response_get_uri(response) : "");
+    if (!talIsServerDownload(from)) {
+        webkit_download_cancel(download);
+        talTell(wxLOG_Message, wxString::Format(L"Téléchargement refusé : le fichier %s ne vient pas du serveur.", from));
+        return TRUE;
+    }
     job->name = talPlainDownloadName(wxString::FromUTF8(suggested ? suggested : ""));
     if (expectedLength(download) > job->limit) {
         refuse(download, job);
@@ -211,12 +219,22 @@ void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer dat
     wxWebView* view = impl->viewOf(webkit_download_get_web_view(download));
     if (!view)
         return;   // another window's
+    WebKitURIRequest* request = webkit_download_get_request(download);
+    const wxString address = wxString::FromUTF8(request ? webkit_uri_request_get_uri(request) : "");
     if (!talIsOnServerOrigin(view->GetCurrentURL())) {
         webkit_download_cancel(download);
         talTell(wxLOG_Message, wxString::Format(L"Téléchargement refusé : la page %s n'est pas une page du serveur.",
                                                 view->GetCurrentURL()));
         return;
     }
+    if (!talIsServerDownload(address)) {
+        // A frame of another site inside the server's page.
+        webkit_download_cancel(download);
+        talTell(wxLOG_Message,
+                wxString::Format(L"Téléchargement refusé : le fichier %s ne vient pas du serveur.", address));
+        return;
+    }
+
     auto* job = new talDownloadJob(impl->window, impl->folder(), impl->limit());
     g_object_set_data_full(G_OBJECT(download), "talliro-download", job, deleteJob);
     g_signal_connect(download, "decide-destination", G_CALLBACK(onDecideDestination), job);

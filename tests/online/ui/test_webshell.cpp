@@ -171,15 +171,21 @@ TEST_F(talWebShellWindowTest, TabTitlesTabsClosedWithTheirViews)
     talRunFor(100);
     EXPECT_EQ(notebook->GetPageText(1), talAppName);
 
-    // Closing a tab destroys its view.
+    // Closing a tab destroys its view, once the call that asked has returned.
     wxWeakRef<wxWebView> gone(titled);
     frame->closeCurrentTab();
-    EXPECT_EQ(notebook->GetPageCount(), 1u);
+    EXPECT_EQ(notebook->GetPageCount(), 2u);
+    EXPECT_TRUE(talRunUntil([&] { return notebook->GetPageCount() == 1u; }));
     EXPECT_FALSE(gone.get());
+    // All the tabs open when asked go; one opened meanwhile stays.
     frame->addTab(wxString(), wxString(), true);
     EXPECT_EQ(notebook->GetPageCount(), 2u);
     frame->closeAllTabs();
-    EXPECT_EQ(notebook->GetPageCount(), 0u);
+    wxWebView* opened = frame->addTab(wxString(), wxString(), true);
+    EXPECT_TRUE(talRunUntil([&] { return notebook->GetPageCount() == 1u; }));
+    EXPECT_EQ(frame->getCurrentWebview(), opened);
+    frame->closeAllTabs();
+    EXPECT_TRUE(talRunUntil([&] { return notebook->GetPageCount() == 0u; }));
     EXPECT_EQ(frame->getCurrentWebview(), nullptr);
     frame->closeCurrentTab();   // nothing to close
     EXPECT_FALSE(frame->closeTab(nullptr));
