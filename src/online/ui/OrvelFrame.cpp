@@ -121,6 +121,7 @@ OrvelFrame::OrvelFrame(wxFrame* parent, const wxString& title)
     : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame")
 {
     SetSize(1024, 630);
+    talShowLogInOneBox();
     m_sizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(m_sizer);
     m_notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, "notebook");
@@ -478,8 +479,12 @@ void OrvelFrame::buildPendingRibbon()
     }
     if (m_hasPendingText) {
         m_hasPendingText = false;
-        wxXmlDocument doc;
-        const bool built = talReadClientXml(m_pendingText, doc, true) && setupUI(doc.GetRoot());
+        bool built = false;
+        // A page may send the same broken text again and again: its error is told once.
+        m_pageErrors.run([&] {
+            wxXmlDocument doc;
+            built = talReadClientXml(m_pendingText, doc, true) && setupUI(doc.GetRoot());
+        });
         if (built)
             m_uiText = m_pendingText;
         m_pendingText.clear();
@@ -805,15 +810,9 @@ void OrvelFrame::onAfterDownload(const wxString& path, const wxString& content)
     case talDownloadKind::clientDescription:
         showDescription(content);
         return;
-    case talDownloadKind::ticketPreview: {
-        auto* preview = new wxPrintPreview(new TicketPrintout(content), new TicketPrintout(content));
-        auto* frame = new wxPreviewFrame(preview, this, L"Aperçu du ticket", wxDefaultPosition, wxDefaultSize,
-                                         wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT, "frame");
-        frame->Centre(wxBOTH);
-        frame->Initialize();
-        frame->Show();
+    case talDownloadKind::ticketPreview:
+        previewTicket(content);
         return;
-    }
     case talDownloadKind::ticketPrint:
         printTickets(content);
         return;
@@ -822,12 +821,29 @@ void OrvelFrame::onAfterDownload(const wxString& path, const wxString& content)
     }
 }
 
+void OrvelFrame::previewTicket(const wxString& content)
+{
+    // One after the other, in one window: the last ticket shows.
+    m_ticketPrints.run([this, content] {
+        const wxImage logo = talFetchTicketLogo(this, content);
+        if (wxWindow* shown = m_ticketPreview.get())
+            shown->Destroy();
+        auto* preview = new wxPrintPreview(new TicketPrintout(content, logo), new TicketPrintout(content, logo));
+        auto* frame = new wxPreviewFrame(preview, this, L"Aperçu du ticket", wxDefaultPosition, wxDefaultSize,
+                                         wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT, "frame");
+        frame->Centre(wxBOTH);
+        frame->Initialize();
+        frame->Show();
+        m_ticketPreview = frame;
+    });
+}
+
 void OrvelFrame::printTickets(const wxString& content)
 {
     // One at a time: a ticket that comes while another is printing (its
     // dialog open) waits for it.
     m_ticketPrints.run([this, content] {
-        TicketPrintout ticket(content);
+        TicketPrintout ticket(content, talFetchTicketLogo(this, content));
         const bool prompt = !ticket.printWithoutDialog();
         // Without a printer, printing without the dialog would wait for one forever.
         if (!prompt && !talPrinterInstalled())

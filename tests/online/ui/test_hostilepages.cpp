@@ -209,10 +209,9 @@ TEST_F(talHostilePageTest, AnErrorSentAgainAndAgainIsToldOnceWithoutNestedBoxes)
                             "var t = setInterval(function () { window.wx_msg.postMessage('<client><main>' + n++); "
                             "if (n == 100) { clearInterval(t); document.title = 'fin'; } }, 30);"
                             "</script></head><body>x</body></html>"});
-    startAndLoad();
     // The toolkit's own log window in place of the test's, as the program runs.
-    wxLogGui boxes;
-    wxLog* previous = wxLog::SetActiveTarget(&boxes);
+    wxLog* previous = wxLog::SetActiveTarget(new wxLogGui);
+    startAndLoad();
     int open = 0, deepest = 0, shown = 0;
     class Hook : public wxModalDialogHook {
     public:
@@ -241,10 +240,10 @@ TEST_F(talHostilePageTest, AnErrorSentAgainAndAgainIsToldOnceWithoutNestedBoxes)
     const bool ended = talRunUntil([&] { return tabText() == "fin"; }, 30000);
     talRunFor(1500);
     hook.Unregister();
-    wxLog::SetActiveTarget(previous);
+    delete wxLog::SetActiveTarget(previous);
     ASSERT_TRUE(ended);
     EXPECT_EQ(deepest, 1);
-    EXPECT_LE(shown, 2);
+    EXPECT_LE(shown, 2) << (dialogs.asked.empty() ? wxString() : dialogs.asked[0] + " | " + dialogs.asked.back());
     EXPECT_GE(shown, 1);
     // The window answers its page again.
     frame->getCurrentWebview()->LoadURL(server.address() + "/");
