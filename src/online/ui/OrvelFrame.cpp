@@ -381,12 +381,12 @@ void OrvelFrame::OnClose(wxCloseEvent& /*event*/)
 void OrvelFrame::onNewBrowserWindow(wxWebViewEvent& event)
 {
     const wxString url = event.GetURL();
-    // One click may ask several times (a link and its page's handlers): the
-    // same address asked again within a moment opens nothing more.
+    // One click may ask several times (a link and its page's handlers, or a
+    // handler asking for fifty windows): one window per click, so a window
+    // asked within a moment of the last one opens nothing.
     const wxLongLong now = wxGetLocalTimeMillis();
-    if (url == m_lastWindowUrl && now - m_lastWindowAt < 2000)
+    if (now - m_lastWindowAt < 2000)
         return;
-    m_lastWindowUrl = url;
     m_lastWindowAt = now;
     if (talIsOnServerOrigin(url)) {
         const wxString title = url.Contains("pdf") ? wxString(L"Aperçu avant impression") : talAppName;
@@ -787,8 +787,14 @@ void OrvelFrame::onNavigating(wxWebViewEvent& event)
 
 void OrvelFrame::onScriptMessage(wxWebViewEvent& event)
 {
-    if (trustedView(event))
-        onAfterDownload(wxString(), event.GetString());
+    if (!trustedView(event))
+        return;
+    if (event.GetInt() == talPageTextTooLarge) {
+        // Refused by its length, as a page may send it again and again.
+        m_pageErrors.run([] { wxLogError("%s", talClientTextTooLargeMessage()); });
+        return;
+    }
+    onAfterDownload(wxString(), event.GetString());
 }
 
 void OrvelFrame::onScriptResult(wxWebViewEvent& event)

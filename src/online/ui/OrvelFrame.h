@@ -184,8 +184,7 @@ private:
     wxWeakRef<wxWindow> m_ticketPreview;
     talQuestions m_questions;
     talToldOnceWhileRepeated m_pageErrors;   // what a page's texts cause
-    wxString m_lastWindowUrl;   // the last window a page asked for, and when
-    wxLongLong m_lastWindowAt = 0;
+    wxLongLong m_lastWindowAt = 0;   // when the last window a page asked for opened
 
     wxDECLARE_EVENT_TABLE();
 };

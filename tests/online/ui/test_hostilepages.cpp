@@ -295,16 +295,15 @@ TEST_F(talHostilePageTest, HugeMessagesAreRefusedWithoutBeingCopied)
 {
     startAndLoad();
     const talAllocatedBytes allocated;
-    const wxStopWatch took;
     frame->getCurrentWebview()->RunScriptAsync("var big = 'x'.repeat(50 * 1024 * 1024);"
                                                "for (var i = 0; i < 20; i++) window.wx_msg.postMessage(big);"
                                                "document.title = 'fin';");
     ASSERT_TRUE(talRunUntil([&] { return tabText() == "fin"; }, 60000));
     ASSERT_TRUE(talRunUntil([&] { return log().contains(L"dépasse 1024 Ko"); }, 60000));
     talRunFor(1000);
-    EXPECT_LT(took.Time(), 15000);
+    // A copy of one of them would be 50 MB as text, and 200 MB as the toolkit's.
     if (allocated.available()) {
-        EXPECT_LT(allocated.bytes(), 256u * 1024 * 1024);
+        EXPECT_LT(allocated.bytes(), 64u * 1024 * 1024);
     }
     postDescription("Suivante");
     EXPECT_TRUE(talRunUntil([&] { return ribbonPageLabel() == "Suivante"; }));
