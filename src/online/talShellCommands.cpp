@@ -3,9 +3,12 @@
 #include <map>
 
 #include <wx/defs.h>
+#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/uri.h>
 
+#include "core/talGlobals.h"
+#include "core/talTranslate.h"
 #include "online/talServer.h"
 
 talShellAction talClassifyShellCommand(const wxString& command)
@@ -142,4 +145,18 @@ bool talIsDataFile(const wxString& path)
             return true;
     }
     return false;
+}
+
+std::vector<talShellLanguage> talInstalledLanguages()
+{
+    static const talShellLanguage known[] = {
+        {"en_US", talKey("English")}, {"fr_FR", talKey("French")}, {"ar_AR", talKey("Arabic")}};
+    std::vector<talShellLanguage> installed;
+    for (const talShellLanguage& language : known) {
+        const wxString folder = talResourceDir() + "/langs/" + language.code;
+        wxArrayString texts;
+        if (wxDir::Exists(folder) && wxDir::GetAllFiles(folder, &texts, "*.lang", wxDIR_FILES) > 0)
+            installed.push_back(language);
+    }
+    return installed;
 }

@@ -81,3 +81,13 @@ bool talAddressNamesAPlainFile(const wxString& url);
 
 // Files offered for opening once saved: PDF, CSV, spreadsheets and text.
 bool talIsDataFile(const wxString& path);
+
+// A language the program can be set to: its code and its name (a key of the
+// translation table).
+struct talShellLanguage {
+    const char* code;
+    const char* name;
+};
+// The languages whose texts are installed (a folder of ".lang" files under
+// the resource folder's "langs"), in the order they are offered.
+std::vector<talShellLanguage> talInstalledLanguages();

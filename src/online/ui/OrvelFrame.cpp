@@ -38,6 +38,7 @@
 #include "core/talFileReaders.h"
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
+#include "core/ui/talDialogFit.h"
 #include "page/ui/talPdfExport.h"
 #include "ribbon/ui/wxRibbonMetroArtProvider.h"
 #include "online/talClientUI.h"
@@ -700,16 +701,24 @@ void OrvelFrame::clicCleanClientCacheBtn()
 
 void OrvelFrame::clicLanguageBtn()
 {
-    const char* const codes[] = {"en_US", "fr_FR", "ar_AR"};
+    // Only the languages whose texts are installed; the current one chosen.
+    const std::vector<talShellLanguage> languages = talInstalledLanguages();
     wxArrayString choices;
-    for (const char* name : {talKey("English"), talKey("French"), talKey("Arabic")})
-        choices.Add(talXTranslate(name));
+    int current = 0;
+    for (const talShellLanguage& language : languages) {
+        if (talCurrentLanguage == language.code)
+            current = static_cast<int>(choices.size());
+        choices.Add(talXTranslate(language.name));
+    }
+    if (choices.empty())
+        return;
     wxSingleChoiceDialog dialog(this, talXTranslate("Please choose a language and restart the software"),
                                 talXTranslate("Changing language"), choices);
-    dialog.SetSelection(0);
+    dialog.SetSelection(current);
+    talShowEveryItem(dialog);
     if (dialog.ShowModal() != wxID_OK || dialog.GetSelection() < 0)
         return;
-    talCurrentLanguage = codes[dialog.GetSelection()];
+    talCurrentLanguage = languages[static_cast<size_t>(dialog.GetSelection())].code;
     if (wxConfigBase* config = wxConfigBase::Get()) {
         config->Write("locale", talCurrentLanguage);
         config->Flush();

@@ -28,6 +28,7 @@
 #include <glib.h>
 
 #include "core/talCalculator.h"
+#include "core/ui/talDialogFit.h"
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
 #include "core/talScriptText.h"
@@ -528,28 +529,53 @@ TEST_F(talShellCommandsTest, LanguageAndBackupSettingsAreStored)
 {
     ASSERT_TRUE(start());
     updateTranslations();   // the French table of the repository
+    // Only the languages whose texts are installed, the current one chosen,
+    // every one whole.
     wxArrayString languages;
-    dialogs.answers.push_back([&](wxDialog* dialog) {
+    int preselected = -1;
+    bool whole = false;
+    const auto look = [&](wxDialog* dialog) {
         auto* choice = dynamic_cast<wxSingleChoiceDialog*>(dialog);
-        if (!choice)
-            return wxID_CANCEL;
-        EXPECT_EQ(choice->GetSelection(), 0);
-        languages = talFindChild<wxListBox>(dialog)->GetStrings();
-        choice->SetSelection(1);
+        auto* list = talFindChild<wxListBox>(dialog);
+        languages = list->GetStrings();
+        preselected = choice->GetSelection();
+        whole = list->GetClientSize().y >= talListRowHeight(list) * static_cast<int>(list->GetCount());
+        return choice;
+    };
+    talCurrentLanguage = "fr_FR";
+    dialogs.answers.push_back([&](wxDialog* dialog) {
+        look(dialog);
         return wxID_OK;
     });
     frame->clicLanguageBtn();
-    EXPECT_EQ(languages, wxArrayString(3, std::array<wxString, 3>{"Anglais", L"Français", "Arabe"}.data()));
+    EXPECT_EQ(languages, wxArrayString(1, std::array<wxString, 1>{L"Français"}.data()));
+    EXPECT_EQ(preselected, 0);
+    EXPECT_TRUE(whole);
     EXPECT_EQ(talCurrentLanguage, "fr_FR");
     EXPECT_EQ(wxConfigBase::Get()->Read("locale", ""), "fr_FR");
-    dialogs.answers.push_back([](wxDialog* dialog) {
-        dynamic_cast<wxSingleChoiceDialog*>(dialog)->SetSelection(0);
+
+    // With the Arabic texts installed too, and Arabic in use.
+    const wxString resources = tempDir() + "/app";
+    for (const char* code : {"fr_FR", "ar_AR"}) {
+        ASSERT_TRUE(wxFileName::Mkdir(resources + "/share/langs/" + code, 0700, wxPATH_MKDIR_FULL));
+        wxFFile(resources + "/share/langs/" + code + "/core.lang", "w").Write("Yes=Oui\n");
+    }
+    ASSERT_TRUE(wxFileName::Mkdir(resources + "/share/langs/en_US", 0700, wxPATH_MKDIR_FULL));   // no texts
+    const wxString executable = talExecutablePath;
+    talExecutablePath = resources;
+    talCurrentLanguage = "ar_AR";
+    dialogs.answers.push_back([&](wxDialog* dialog) {
+        look(dialog)->SetSelection(0);
         return wxID_OK;
     });
     frame->clicLanguageBtn();
-    EXPECT_EQ(talCurrentLanguage, "en_US");
+    talExecutablePath = executable;
+    EXPECT_EQ(languages, wxArrayString(2, std::array<wxString, 2>{L"Français", "Arabe"}.data()));
+    EXPECT_EQ(preselected, 1);
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(talCurrentLanguage, "fr_FR");
     frame->clicLanguageBtn();   // cancelled
-    EXPECT_EQ(talCurrentLanguage, "en_US");
+    EXPECT_EQ(talCurrentLanguage, "fr_FR");
 
     wxString shownText;
     dialogs.answers.push_back([&](wxDialog* dialog) {
