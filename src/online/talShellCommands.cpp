@@ -160,3 +160,15 @@ std::vector<talShellLanguage> talInstalledLanguages()
     }
     return installed;
 }
+
+talLanguageChoice talInstalledLanguageChoice()
+{
+    talLanguageChoice choice;
+    choice.languages = talInstalledLanguages();
+    for (const talShellLanguage& language : choice.languages) {
+        if (talCurrentLanguage == language.code)
+            choice.current = static_cast<int>(choice.names.size());
+        choice.names.Add(talXTranslate(language.name));
+    }
+    return choice;
+}

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <vector>
 
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 enum class talShellAction {
@@ -91,3 +92,12 @@ struct talShellLanguage {
 // The languages whose texts are installed (a folder of ".lang" files under
 // the resource folder's "langs"), in the order they are offered.
 std::vector<talShellLanguage> talInstalledLanguages();
+
+// The installed languages as a choice: their names as shown, and the current
+// language's place (the first when it is none of them).
+struct talLanguageChoice {
+    std::vector<talShellLanguage> languages;
+    wxArrayString names;
+    int current = 0;
+};
+talLanguageChoice talInstalledLanguageChoice();

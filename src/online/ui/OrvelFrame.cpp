@@ -130,9 +130,10 @@ OrvelFrame::OrvelFrame(wxFrame* parent, const wxString& title)
     Centre(wxBOTH);
     Maximize();
     initAcceleratorTable();
+    // Named after the program, before a description from the server renames it.
+    m_downloadFolder = talShellDownloadFolder();
     setupDefaultUI();
     Layout();   // the tab area has its size before the first tab is added
-    m_downloadFolder = talShellDownloadFolder();
     m_downloadLimit = talDownloadLimit;
     m_downloads = std::make_unique<talShellDownloads>(
         this, [this](void* engineView) { return tabOf(engineView); }, [this] { return m_downloadFolder; },
@@ -702,23 +703,16 @@ void OrvelFrame::clicCleanClientCacheBtn()
 void OrvelFrame::clicLanguageBtn()
 {
     // Only the languages whose texts are installed; the current one chosen.
-    const std::vector<talShellLanguage> languages = talInstalledLanguages();
-    wxArrayString choices;
-    int current = 0;
-    for (const talShellLanguage& language : languages) {
-        if (talCurrentLanguage == language.code)
-            current = static_cast<int>(choices.size());
-        choices.Add(talXTranslate(language.name));
-    }
-    if (choices.empty())
+    const talLanguageChoice choice = talInstalledLanguageChoice();
+    if (choice.names.empty())
         return;
     wxSingleChoiceDialog dialog(this, talXTranslate("Please choose a language and restart the software"),
-                                talXTranslate("Changing language"), choices);
-    dialog.SetSelection(current);
+                                talXTranslate("Changing language"), choice.names);
+    dialog.SetSelection(choice.current);
     talShowEveryItem(dialog);
     if (dialog.ShowModal() != wxID_OK || dialog.GetSelection() < 0)
         return;
-    talCurrentLanguage = languages[static_cast<size_t>(dialog.GetSelection())].code;
+    talCurrentLanguage = choice.languages[static_cast<size_t>(dialog.GetSelection())].code;
     if (wxConfigBase* config = wxConfigBase::Get()) {
         config->Write("locale", talCurrentLanguage);
         config->Flush();

@@ -118,22 +118,15 @@ bool askServerAndLanguage(talStartupPrompter& prompter, const wxString& why)
     address.Trim(true).Trim(false);
     if (!address.empty())
         talServerAddress = address;
-    const std::vector<talShellLanguage> languages = talInstalledLanguages();
-    if (languages.empty())
+    const talLanguageChoice choice = talInstalledLanguageChoice();
+    if (choice.names.empty())
         return true;
-    wxArrayString names;
-    int current = 0;
-    for (const talShellLanguage& language : languages) {
-        if (talCurrentLanguage == language.code)
-            current = static_cast<int>(names.size());
-        names.Add(talXTranslate(language.name));
-    }
     const int chosen = prompter.chooseOne(talXTranslate("Changing language"),
-                                          wxString::FromUTF8("Veuillez choisir la langue de l'espace en ligne."), names,
-                                          current);
+                                          wxString::FromUTF8("Veuillez choisir la langue de l'espace en ligne."),
+                                          choice.names, choice.current);
     if (chosen < 0)
         return false;
-    talCurrentLanguage = languages[static_cast<size_t>(chosen)].code;
+    talCurrentLanguage = choice.languages[static_cast<size_t>(chosen)].code;
     return true;
 }
 

@@ -329,3 +329,31 @@ TEST_F(talHostilePageTest, OneClickOpensOneWindowHoweverOftenThePageAsks)
     talRunFor(2500);
     EXPECT_EQ(browsed.size() + frame->getNotebook()->GetPageCount() - 1, 1u) << browsed.size();
 }
+
+// A small file that is slow to come shows its progress after a moment, not
+// once its first bytes arrive; it is saved in the downloads folder named
+// after the program, whatever name the server's description gives it.
+TEST_F(talHostilePageTest, ASlowDownloadShowsItsProgressAtOnceInTheProgramsFolder)
+{
+    talStandInServer::Answer slow(200, "text/csv", std::string(3000, 'a') + "\n", false, attachment("lent.csv"));
+    slow.bodyDelayMs = 6000;
+    server.answer("/lent.csv", slow);
+    server.answer("/default/fr/client-c.xml",
+                  {200, "text/xml", "<client><main><ui app='bin'><page ui='x' label='Ventes' img='new'>"
+                                    "<panel label='Caisse'><button label='Tickets' img='print' sid='/page2'/>"
+                                    "<button label='Clients' img='open' sid='/c'/></panel></page></ui></main></client>"});
+    startAndLoad();
+    EXPECT_EQ(wxFileName(frame->getDownloadFolder()).GetFullName(), "TALLIRO");
+    frame->setDownloadFolder(tempDir() + "/telechargements");
+    const wxStopWatch took;
+    frame->getCurrentWebview()->LoadURL(server.address() + "/lent.csv");
+    bool shown = false;
+    ASSERT_TRUE(talRunUntil([&] {
+        for (wxWindow* window : wxTopLevelWindows)
+            shown = shown || (window->GetLabel() == wxString::FromUTF8("Téléchargement") && window->IsShown());
+        return shown;
+    }));
+    EXPECT_LT(took.Time(), 3000);
+    dialogs.answers.push_back([](wxDialog*) { return wxID_NO; });
+    EXPECT_TRUE(talRunUntil([&] { return !dialogs.asked.empty(); }));
+}
