@@ -123,5 +123,6 @@ void talShowLogInOneBox()
     wxLog* current = wxLog::GetActiveTarget();
     if (!current || typeid(*current) != typeid(wxLogGui))
         return;
+    current->Flush();   // what was logged before is not lost
     delete wxLog::SetActiveTarget(new talOneBoxLog);
 }
