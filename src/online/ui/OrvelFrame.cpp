@@ -384,11 +384,17 @@ void OrvelFrame::onNewBrowserWindow(wxWebViewEvent& event)
 {
     const wxString url = event.GetURL();
     // One click may ask several times (a link and its page's handlers, or a
-    // handler asking for fifty windows): one window per click, so a window
-    // asked within a moment of the last one opens nothing.
+    // handler asking for fifty windows): one window per click. The same
+    // window asked again within a moment, and any other window a gesture asks
+    // for less than a second after the gesture's last request, open nothing.
     const wxLongLong now = wxGetLocalTimeMillis();
-    if (now - m_lastWindowAt < 2000)
+    const bool gesture = event.GetInt() != 0;
+    const bool sameGesture = gesture && now - m_lastGestureAt < 1000;
+    if (gesture)
+        m_lastGestureAt = now;   // the gesture lasts while its requests keep coming
+    if ((url == m_lastWindowUrl && now - m_lastWindowAt < 2000) || sameGesture)
         return;
+    m_lastWindowUrl = url;
     m_lastWindowAt = now;
     if (talIsOnServerOrigin(url)) {
         const wxString title = url.Contains("pdf") ? wxString(L"Aperçu avant impression") : talAppName;

@@ -184,7 +184,9 @@ private:
     wxWeakRef<wxWindow> m_ticketPreview;
     talQuestions m_questions;
     talToldOnceWhileRepeated m_pageErrors;   // what a page's texts cause
-    wxLongLong m_lastWindowAt = 0;   // when the last window a page asked for opened
+    wxString m_lastWindowUrl;   // the last window a page asked for, and when
+    wxLongLong m_lastWindowAt = 0;
+    wxLongLong m_lastGestureAt = 0;   // when the user's gesture last asked for a window
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -148,7 +148,9 @@ TEST_F(talWebShellWindowTest, APagesWindowOnTheServerOpensAsATabOtherSitesGoToTh
     first->RunScriptAsync("window.open('https://example.org/aide');");
     EXPECT_TRUE(talRunUntil([&] { return !browsed.empty(); }));
     EXPECT_EQ(browsed, std::vector<wxString>{"https://example.org/aide"});
-    // An address on the server's host but another port is another site.
+    // An address on the server's host but another port is another site (a
+    // click of its own, a moment later: one click opens one window).
+    talRunFor(1000);
     wxString otherPort = wxString::Format("http://127.0.0.1:%d/x", talStandInServer::closedPort());
     first->RunScriptAsync("window.open('" + otherPort + "');");
     EXPECT_TRUE(talRunUntil([&] { return browsed.size() == 2; }));
