@@ -35,9 +35,6 @@
 #include "document/ui/talDocument.h"
 #include "frame/ui/talFrame.h"
 #include "journal/ui/talJrn.h"
-#include "online/talServer.h"
-#include "online/ui/talHttpWait.h"
-#include "online/ui/talSetServer.h"
 #include "startup/talCommandLine.h"
 #include "startup/talStartup.h"
 #include "startup/ui/talStartupSteps.h"
@@ -229,18 +226,7 @@ bool talProjectApp::openStartDocument(const wxString& path)
 
 bool talProjectApp::startOnlineMode()
 {
-    // The wait shows over no window: the web shell opens once the server has answered.
-    switch (talFetchClientDescriptionAtStart(
-        talWaitingFetcher(nullptr, talServerWaitMessage(talGetFullServerAdress(wxString()))))) {
-    case talOnlineStart::Failed:
-    case talOnlineStart::NotXml:
-        return false;
-    case talOnlineStart::Loaded:
-    case talOnlineStart::NoDescription:
-        break;
-    }
-    talOpenWebShell();
-    return true;
+    return talStartOnline(m_prompter);
 }
 
 void talProjectApp::storeSettings()
