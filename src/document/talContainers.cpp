@@ -13,7 +13,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysinfo.h>
 #include <dirent.h>
 #include <climits>
 #include <unistd.h>
@@ -56,26 +55,16 @@ talFileStamp stampOf(const struct stat& info, const char* data, std::size_t size
 }
 
 // The whole file, or false with the reason in words. Only a regular file is
-// read: a folder, a named pipe or a device is refused before anything is read
-// from it (opened without waiting, a pipe nobody writes to would hold the
-// program forever).
+// read (talOpenRegularFile).
 bool readWholeFile(const wxString& path, talTextBuffer& bytes, wxString& problem, talFileStamp* stamp = nullptr)
 {
     bytes.clear();
-    const int fd = ::open(static_cast<const char*>(path.fn_str()), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        problem = talSystemReason(errno);
+    std::uint64_t size = 0;
+    const int fd = talOpenRegularFile(path, size, problem);
+    if (fd < 0)
         return false;
-    }
     struct stat info;
     bool ok = ::fstat(fd, &info) == 0;
-    if (ok && !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        problem = S_ISDIR(info.st_mode) ? wxString::FromUTF8("c'est un dossier, pas un fichier.")
-                                        : wxString::FromUTF8("ce n'est pas un fichier ordinaire (un tube ou un "
-                                                             "périphérique, par exemple).");
-        return false;
-    }
     if (ok) {
         bytes = talTextBuffer(static_cast<std::size_t>(info.st_size));
         ok = bytes.isOk();
@@ -209,12 +198,6 @@ wxString duplicateMember()
 wxString missingMember()
 {
     return wxString::Format(wxString::FromUTF8("l'archive ne contient pas d'élément %s."), kMember);
-}
-
-std::uint64_t& machineMemoryForTesting()
-{
-    static std::uint64_t bytes = 0;
-    return bytes;
 }
 
 // The unpacked text (declared, or so far) within the limits, whatever the
@@ -529,21 +512,6 @@ void copyInto(const std::string& bytes, talTextBuffer& buffer)
 }
 
 }  // namespace
-
-std::uint64_t talMachineMemory()
-{
-    if (machineMemoryForTesting() != 0)
-        return machineMemoryForTesting();
-    struct sysinfo info;
-    if (::sysinfo(&info) != 0)
-        return 0;
-    return (static_cast<std::uint64_t>(info.totalram) + info.totalswap) * info.mem_unit;
-}
-
-void talSetMachineMemoryForTesting(std::uint64_t bytes)
-{
-    machineMemoryForTesting() = bytes;
-}
 
 void talLogNeitherContainer(const wxString& path)
 {

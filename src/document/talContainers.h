@@ -25,6 +25,7 @@
 
 #include <wx/string.h>
 
+#include "core/talFileReaders.h"
 #include "document/talTextBuffer.h"
 #include "document/talXmlScanner.h"
 
@@ -36,12 +37,6 @@ class wxXmlNode;
 // this machine held could not exceed. A size an archive declares is checked before
 // any memory is taken, a size it does not declare while it is inflated.
 constexpr std::uint64_t talLargestDocumentText = std::uint64_t(3) << 30;
-// The machine's memory as the limit takes it; 0 when unknown (no limit).
-std::uint64_t talMachineMemory();
-// Replaces the machine's memory figure (0 puts the real one back): lets tests
-// see what an archive larger than the memory gives.
-void talSetMachineMemoryForTesting(std::uint64_t bytes);
-
 // What tells that a file is still the one the program read or last wrote: its
 // size, its modification time and a checksum of its bytes.
 struct talFileStamp {
