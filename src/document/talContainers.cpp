@@ -38,6 +38,11 @@ const char kMember[] = "mirel.xml";
 
 // A document's text, its entries and their posting take about six times the text.
 constexpr std::size_t kHeapPerTextByte = 6;
+// A book's text deflates to about a tenth (a generated book of 100,000 entries: 9.5
+// to 1 at the fastest level, 14 to 1 at the strongest): the room made ready for what
+// the text builds goes to this many bytes of text per packed byte at most. (A book
+// far more repetitive than that only takes back the first touch of some pages.)
+constexpr std::size_t kBuiltPerPackedByte = 32;
 
 void logCannotWrite(const wxString& path, int error)
 {
@@ -981,8 +986,11 @@ void talTalxInflation::run(std::size_t start, std::size_t packed, std::size_t le
                 break;
             m_text->wrote(written);
             // The entries built from a text take a little more than the text: about as
-            // much as inflated is made ready for them meanwhile.
-            room.prepare(written / 8 * 7);
+            // much as inflated is made ready for them meanwhile. What packs far better
+            // than a book (a text of blanks) builds next to nothing: the room made
+            // ready follows the packed bytes too, so blanks cost their text alone.
+            const std::size_t consumed = packed - inLeft;
+            room.prepare(std::min(written, consumed * kBuiltPerPackedByte) / 8 * 7);
         }
         // The whole text and nothing more: the stream ends with its last byte.
         if (status == Z_OK && written == length && inLeft > 0) {
