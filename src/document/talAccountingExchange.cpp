@@ -83,7 +83,12 @@ void talAccounting::importEcritures(const wxString& source)
         return;
     for (const wxString& path : paths) {
         wxString text;
-        const talImportFileRead status = talReadImportFile(path, text);
+        talImportFileNotes notes;
+        const talImportFileRead status = talReadImportFile(path, text, &notes);
+        if (status == talImportFileRead::refused) {
+            wxLogError("%s", notes.refusal);
+            continue;
+        }
         if (status != talImportFileRead::ok) {
             wxLogError("%s", (status == talImportFileRead::cannotOpen ? wxString::FromUTF8("Impossible d'ouvrir le fichier : ")
                                                                       : wxString::FromUTF8("Impossible de lire le fichier : "))
@@ -161,8 +166,10 @@ void talAccounting::importEcritures(const wxString& source)
         const wxString search = m_host->getSearchText();
         for (talJournalPage* page : touched)
             page->init(search);
-        m_host->showMessage(wxString::FromUTF8("Importation d'écritures"),
-                            talImportSummary(path, read, build, imported));
+        wxString summary = talImportSummary(path, read, build, imported);
+        if (!notes.invalidLines.empty())
+            summary << "\n\n" << talInvalidBytesNotice(path, notes.invalidLines);
+        m_host->showMessage(wxString::FromUTF8("Importation d'écritures"), summary);
     }
 }
 

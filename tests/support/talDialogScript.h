@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include <wx/choicdlg.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/modalhook.h>
@@ -70,3 +71,14 @@ protected:
     }
     void Exit(wxDialog*) override {}
 };
+
+// A handler that answers the separator choice with its first entry (";") and
+// cancels any other dialog.
+inline int talFirstSeparator(wxDialog* shown)
+{
+    auto* choice = dynamic_cast<wxSingleChoiceDialog*>(shown);
+    if (!choice)
+        return wxID_CANCEL;
+    choice->SetSelection(0);
+    return wxID_OK;
+}
