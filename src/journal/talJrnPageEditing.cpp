@@ -319,8 +319,8 @@ bool talJrnPage::setArticleAttribute(const wxString& name, const wxString& value
         wxDateTime date;
         const talFiscalYearsSpan years = talFiscalYearsSpan::current();
         if (date.ParseFormat(value, talDateFormat) && !years.contains(date)
-            && askYesNoCancel(wxString::FromUTF8("Date hors des exercices"), talOutsideFiscalYearsQuestion(date, years))
-                   != wxYES)
+            && !askStoreOutsideYears(wxString::FromUTF8("Date hors des exercices"),
+                                     talOutsideFiscalYearsQuestion(date, years)))
             return false;
     }
     entry->setAttribute(name, value);
