@@ -170,7 +170,7 @@ TEST_F(talPeriodRulesTest, RefusalsLeaveThePeriodAndBothFieldsAsTheyWere)
         const bool applied = c.endField ? talPeriodRules::applyLimitDate(window) : talPeriodRules::applyStartDate(window);
         EXPECT_FALSE(applied);
         expectUnchanged();
-        EXPECT_TRUE(log().has(c.message, c.level));
+        EXPECT_TRUE(log().has(c.message, c.level)) << (log().texts().empty() ? wxString() : log().texts().back());
         EXPECT_EQ(window.titles.size(), c.titleRefreshed ? 1u : 0u);
     }
 }
