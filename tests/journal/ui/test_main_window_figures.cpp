@@ -595,18 +595,27 @@ protected:
         EXPECT_EQ(text->GetValue(), typed);
     }
     wxString dateText(talSaisiePieceDlg* form) { return textOf(form->getDateCtrl())->GetValue(); }
+    // The bakery's book opened, its cash journal and how many entries it holds.
+    void openCashJournal()
+    {
+        talDocument* doc = open(copyFixture());
+        ASSERT_NE(doc, nullptr) << logText();
+        frame = talFrameOf(doc);
+        caisse = pageNamed(frame, "Caisse");
+        ASSERT_NE(caisse, nullptr);
+        stored = caisse->getData().getArticles().size();
+    }
+
+    talFrame* frame = nullptr;
+    talJrn* caisse = nullptr;
+    std::size_t stored = 0;
 };
 
 // 12/03/26 is 12 March 2026: the book's years end in 2024, so the form asks
 // first, naming the year in full, No the default; Yes stores it on that day.
 TEST_F(talVoucherDateTest, ATwoDigitYearIsThisCenturysAndOutsideTheYearsNoIsTheDefault)
 {
-    talDocument* doc = open(copyFixture());
-    ASSERT_NE(doc, nullptr) << logText();
-    talFrame* frame = talFrameOf(doc);
-    talJrn* caisse = pageNamed(frame, "Caisse");
-    ASSERT_NE(caisse, nullptr);
-    const std::size_t stored = caisse->getData().getArticles().size();
+    ASSERT_NO_FATAL_FAILURE(openCashJournal());
 
     talDialogScript dialogs;
     dialogs.answers = {wxID_NO};
@@ -647,12 +656,7 @@ TEST_F(talVoucherDateTest, AnImpossibleDateIsRefusedWithAMessage)
     // The focus goes back to the form when the message closes.
     talWindowManager windows;
     ASSERT_TRUE(windows.running()) << "openbox est nécessaire (tools/install-deps.sh)";
-    talDocument* doc = open(copyFixture());
-    ASSERT_NE(doc, nullptr) << logText();
-    talFrame* frame = talFrameOf(doc);
-    talJrn* caisse = pageNamed(frame, "Caisse");
-    ASSERT_NE(caisse, nullptr);
-    const std::size_t stored = caisse->getData().getArticles().size();
+    ASSERT_NO_FATAL_FAILURE(openCashJournal());
 
     talDialogScript dialogs;
     dialogs.answers = {wxID_OK};
