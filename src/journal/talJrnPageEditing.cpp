@@ -374,9 +374,9 @@ void talJrnPage::changeValueDate(talArticle& entry)
     wxDateTime balanceDate;
     if (m_host && m_host->getBalanceDate(balanceDate) && balanceDate.IsValid()
         && talCompareDates(talUserLastDate, balanceDate) < 0) {
-        wxLogWarning("%s", talXTranslate("The date, you've entered (") + talDateToString(entered)
+        wxLogWarning("%s", talXTranslate("The date, you've entered (") + talShownDate(entered)
                                + talXTranslate(")is earlier than the first balance's one (")
-                               + talDateToString(balanceDate)
+                               + talShownDate(balanceDate)
                                + talXTranslate("). The first balance's date has been retained for this journal entry."));
         talUserLastDate = balanceDate;
     }
