@@ -579,7 +579,7 @@ TEST_F(talJournalPageTest, TheLabelOfAnExpandedDateRowChangesTheValueDate)
     page->onModifyingValue(dateRowOf(*page, entry), 3, "");
     EXPECT_EQ(entry.getValueDate(), day(1, wxDateTime::Jan));
     EXPECT_EQ(talUserLastDate, day(1, wxDateTime::Jan));
-    EXPECT_TRUE(log().has("The date, you've entered (31/12/2023)is earlier than the first balance's one (01/01/2024)"
+    EXPECT_TRUE(log().has("The date, you've entered (31/12/2023)is earlier than the first balance's one (01/01/2024"
                           "). The first balance's date has been retained for this journal entry.",
                           wxLOG_Warning));
     EXPECT_EQ(host->modified, 2);
