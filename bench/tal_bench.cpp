@@ -394,7 +394,7 @@ bool openAndPost(const wxString& path, Stages& stages, PostedBook& book)
             limit = entry->getValueDate();
     talUserLimitDate = wxDateTime(31, wxDateTime::Dec, limit.GetYear());
     talUserStartDate = ledger.getBalanceDate();
-    talComputeExoYears(talUserLimitDate, ledger.getBalanceDate());
+    talComputeExoYears(talUserLimitDate, ledger.getBalanceDate(), limit);
     ledger.reset();
     bool described = true;
     for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -131,7 +131,7 @@ void talTellImbalance(const talArticle& entry)
     if (!toldUnbalanced().insert(&entry).second)
         return;
     const wxDateTime& when = entry.getValueDate();
-    wxLogMessage("%s", wxString::FromUTF8("Déséquilibre au ") + (when.IsValid() ? when.Format("%x") : wxString()) + " - "
+    wxLogMessage("%s", wxString::FromUTF8("Déséquilibre au ") + talShownDate(when) + " - "
                            + entry.getDescription());
 }
 

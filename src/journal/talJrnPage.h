@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <wx/datetime.h>
+#include <wx/defs.h>
 #include <wx/string.h>
 
 #include "document/talEntryWatcher.h"
@@ -150,6 +151,12 @@ protected:
     virtual bool isShownPage() const { return true; }
     // A Yes/No/Cancel question (wxYES, wxNO or wxCANCEL); the default answers Cancel.
     virtual int askYesNoCancel(const wxString& caption, const wxString& text);
+    // A question whose Yes stores a date outside the book's years; true only for
+    // Yes. The window makes No its default button.
+    virtual bool askStoreOutsideYears(const wxString& caption, const wxString& question)
+    {
+        return askYesNoCancel(caption, question) == wxYES;
+    }
     // The single-side amount prompt; false when cancelled.
     virtual bool askAmount(const wxString& caption, const wxString& message, wxString& answer);
     // The amount dialog (talDebitOrCreditDialog); false unless confirmed.

@@ -319,8 +319,8 @@ bool talJrnPage::setArticleAttribute(const wxString& name, const wxString& value
         wxDateTime date;
         const talFiscalYearsSpan years = talFiscalYearsSpan::current();
         if (date.ParseFormat(value, talDateFormat) && !years.contains(date)
-            && askYesNoCancel(wxString::FromUTF8("Date hors des exercices"), talOutsideFiscalYearsQuestion(date, years))
-                   != wxYES)
+            && !askStoreOutsideYears(wxString::FromUTF8("Date hors des exercices"),
+                                     talOutsideFiscalYearsQuestion(date, years)))
             return false;
     }
     entry->setAttribute(name, value);
@@ -374,9 +374,9 @@ void talJrnPage::changeValueDate(talArticle& entry)
     wxDateTime balanceDate;
     if (m_host && m_host->getBalanceDate(balanceDate) && balanceDate.IsValid()
         && talCompareDates(talUserLastDate, balanceDate) < 0) {
-        wxLogWarning("%s", talXTranslate("The date, you've entered (") + talDateToString(entered)
+        wxLogWarning("%s", talXTranslate("The date, you've entered (") + talShownDate(entered)
                                + talXTranslate(")is earlier than the first balance's one (")
-                               + talDateToString(balanceDate)
+                               + talShownDate(balanceDate)
                                + talXTranslate("). The first balance's date has been retained for this journal entry."));
         talUserLastDate = balanceDate;
     }

@@ -81,7 +81,7 @@ TEST_F(talJournalRowsTest, TotalsAndTheBalanceTestOfAnEntry)
         EXPECT_EQ(rows.isRed(date), !c.balanced) << c.name;
         for (const auto& child : rows.getChildren(date))
             EXPECT_EQ(rows.isRed(child.get()), !c.balanced) << c.name;
-        const wxString message = wxString::FromUTF8("Déséquilibre au ") + day(15, wxDateTime::Mar).Format("%x")
+        const wxString message = wxString::FromUTF8("Déséquilibre au 15/03/2024")
                                  + " - " + wxString::FromUTF8(c.name);
         EXPECT_EQ(log().has(message, wxLOG_Message), !c.balanced) << c.name;
     }

@@ -291,10 +291,11 @@ bool talFrame::initialize()
     // The book opens on the whole fiscal year of its latest entry, so its entries show.
     wxDateTime today = talToday();
     today.ResetTime();
-    const talPeriod period = talOpeningPeriod(talLatestEntryDate(*doc->getFso()), controller->getBalanceDate(), today);
+    const wxDateTime latestEntry = talLatestEntryDate(*doc->getFso());
+    const talPeriod period = talOpeningPeriod(latestEntry, controller->getBalanceDate(), today);
     talUserStartDate = period.start;
     talUserLimitDate = period.limit;
-    talComputeExoYears(talUserLimitDate, controller->getBalanceDate());
+    talComputeExoYears(talUserLimitDate, controller->getBalanceDate(), latestEntry);
     reportPages.create(mainWindow, doc, rDavove->getGrandLivre());
 
     auto* panel = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "panel");

@@ -171,6 +171,7 @@ public:
     // talPeriodHost
     void showPeriod(const wxDateTime& start, const wxDateTime& limit) override;
     wxDateTime getBalanceDate() override;
+    wxDateTime getLatestEntryDate() override;
 
     // talJrnHost (the journal pages; the others it needs are talAccountingHost's)
     // Any leaf of the chart as it stands now, whatever tree was filled last.
@@ -191,6 +192,7 @@ public:
     wxXmlNode* getAccountPlan() override;
     wxXmlNode* getBalancesNode() override;
     int askYesNoCancel(const wxString& caption, const wxString& message) override;
+    bool askStoreOutsideYears(const wxString& caption, const wxString& question) override;
     std::unique_ptr<talProgress> startProgress(const wxString& title, const wxString& message, int range) override;
     bool askText(const wxString& message, const wxString& caption, wxString& answer) override;
     bool askJournalRename(const wxArrayString& names, const wxString& current, wxString& oldName,

@@ -123,7 +123,7 @@ void talFrame::saveBalanceNode(wxXmlNode* balance, bool forecast)
     // The window has the actual book's ledger only: a forecast balance waits in the document.
     if (!forecast && rDavove) {
         rDavove->resetGL();
-        talComputeExoYears(talUserLimitDate, rDavove->getBalanceDate());
+        talComputeExoYears(talUserLimitDate, rDavove->getBalanceDate(), talLatestEntryDate(*doc->getFso()));
         rDavove->setShouldUpdate();
     }
     theDocumentIsModified();

@@ -16,6 +16,7 @@
 #include "document/talAccounting.h"
 #include "document/talJournal.h"
 #include "document/talJournalPage.h"
+#include "document/talWorkingPeriod.h"
 #include "document/ui/talAccountingDialogs.h"
 #include "document/ui/talDocument.h"
 #include "frame/talPeriodRules.h"
@@ -152,6 +153,11 @@ wxDateTime talFrame::getBalanceDate()
     return rDavove ? rDavove->getBalanceDate() : wxDateTime();
 }
 
+wxDateTime talFrame::getLatestEntryDate()
+{
+    return doc ? talLatestEntryDate(*doc->getFso()) : wxDateTime();
+}
+
 bool talFrame::getBalanceDate(wxDateTime& date)
 {
     if (!rDavove)
@@ -258,6 +264,11 @@ wxXmlNode* talFrame::getBalancesNode()
 int talFrame::askYesNoCancel(const wxString& caption, const wxString& message)
 {
     return talAskYesNoCancel(this, caption, message);
+}
+
+bool talFrame::askStoreOutsideYears(const wxString& caption, const wxString& question)
+{
+    return talAskStoreOutsideYears(this, caption, question);
 }
 
 std::unique_ptr<talProgress> talFrame::startProgress(const wxString& title, const wxString& message, int range)
