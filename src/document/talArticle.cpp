@@ -376,7 +376,7 @@ void talSortArticles(talArticleArray& entries)
     std::vector<Keyed> keyed;
     keyed.reserve(entries.size());
     for (talArticle* entry : entries)
-        keyed.push_back({entry->getValueDate().GetValue().GetValue(), entry->getRecordDate().GetValue().GetValue(), entry});
+        keyed.push_back({talDateOrderKey(entry->getValueDate()), talDateOrderKey(entry->getRecordDate()), entry});
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         return a.value != b.value ? a.value < b.value : a.record < b.record;
     });

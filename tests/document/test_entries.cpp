@@ -20,6 +20,7 @@
 #include "document/talArticle.h"
 #include "document/talJrnData.h"
 #include "document/talModelRules.h"
+#include "talAssertRecorder.h"
 #include "talTestEnv.h"
 
 namespace {
@@ -291,6 +292,9 @@ TEST_F(talEntryTest, FailedFreeTextDateKeepsThePreviousDate)
 
 TEST_F(talEntryTest, EntriesSortByValueDateThenRecordDateWithUnsetDatesFirst)
 {
+    // Unset dates are compared without the toolkit, which asserts on them.
+    talAssertRecorder::failures().clear();
+    talAssertRecorder asserts;
     talArticle a(-1, "", "", "");
     talArticle b(-1, "", "", "");
     talArticle c(-1, "", "", "");
@@ -325,6 +329,7 @@ TEST_F(talEntryTest, EntriesSortByValueDateThenRecordDateWithUnsetDatesFirst)
                                [](talArticle* x, talArticle* y) { return sortArticles(&x, &y) < 0; }));
     std::sort(shuffled.begin(), shuffled.end());
     EXPECT_EQ(std::adjacent_find(shuffled.begin(), shuffled.end()), shuffled.end());
+    EXPECT_TRUE(talAssertRecorder::failures().empty()) << talAssertRecorder::failures().front();
 }
 
 // The description is shared by copies of an entry and by what posting made of it,
