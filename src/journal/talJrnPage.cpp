@@ -61,13 +61,6 @@ wxString talJrnPage::accountName(const wxString& number) const
 
 // ---------------------------------------------------------------- entries and rows
 
-void talJrnPage::load(talJrnData& data)
-{
-    dropRows();
-    m_data = &data;
-    m_unread = false;
-}
-
 void talJrnPage::dropRows()
 {
     m_selected = nullptr;
@@ -341,13 +334,6 @@ void talJrnPage::lineDeleted(const talMouvement& line)
             m_selected = nullptr;
         m_rows.removeLineRow(row);
     }
-}
-
-void talJrnPage::removeLastArticle()
-{
-    talArticleObjContainer& articles = m_data->getArticles();
-    if (!articles.empty())
-        removeArticle(articles.back());
 }
 
 void talJrnPage::removeArticle(talArticle& entry)
