@@ -205,13 +205,6 @@ bool talArticle::removeMouvement(talMouvement& line)
     return m_mouvements.removeAt(static_cast<std::size_t>(index));
 }
 
-void talArticle::addMvtAttribute(const wxString& tag)
-{
-    for (auto& line : m_mouvements)
-        if (line->getType() != m_costDriverUserType)
-            line->addAttribute(tag);
-}
-
 double talArticle::getSolde() const
 {
     double sum = 0.0;

@@ -161,13 +161,12 @@ TEST_F(talDocumentTest, SavedTextIsTheSerialisationOfTheWholeTree)
 {
     talFileFormat fso;
     open(fso, book());
-    // Change the entries the way the editor does: one deleted, one tagged, one added.
+    // Change the entries: one deleted, one added with a tagged line.
     talJrnData* bank = fso.getJournals()[0].get();
     bank->getArticles()[1].setDeleted(true);
-    bank->getArticles()[0].getMouvements()[0].addAttribute("a<b & \"c\"");
     talArticle added(-1, "Banque", "", "");
     added.setDescription("Nouvelle\tligne\navec retour");
-    added.add(talMouvement(-1, TAL_MVT_DEBIT, "521", "1,5", "é", "", "", wxArrayString(),
+    added.add(talMouvement(-1, TAL_MVT_DEBIT, "521", "1,5", "é", "", "", wxArrayString(1, "a<b & \"c\""),
                            wxDateTime(1, wxDateTime::Jul, 2024, 10, 30)));
     bank->getArticles().add(added);
     bank->getArticles().add(talArticle(-1, "Banque", "", ""));   // no line: not written

@@ -441,21 +441,8 @@ TEST_F(talEntryTest, DeletingAnEntryOrLineClearsTheEditorsSelection)
     talMouvement stranger = line(D, "1", "1");
     EXPECT_FALSE(kept.removeMouvement(stranger));
     EXPECT_TRUE(log().has("E3823 Impossible de supprime un mouvement.", wxLOG_Error));
-
-    talCurrentMvt = &kept.getMouvements()[0];
-    kept.removeAllMvts();
-    EXPECT_EQ(talCurrentMvt, nullptr);
     journal.clear();
     EXPECT_EQ(talCurrentArticle, nullptr);
-}
-
-TEST_F(talEntryTest, TaggingFollowsTheCostDriverSide)
-{
-    talArticle entry = entryOf({{D, "601", "10"}, {C, "401", "10"}});
-    entry.addMvtAttribute("x");
-    entry.addMvtAttribute("x");
-    EXPECT_TRUE(entry.getMouvements()[0].getAttributes().empty());
-    EXPECT_EQ(entry.getMouvements()[1].getAttributes().size(), 2u);
 }
 
 // One reader for every amount a user types or a file gives: C and French

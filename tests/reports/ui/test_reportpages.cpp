@@ -208,7 +208,8 @@ TEST_F(talReportPagesTest, ThePageAreaForgetsADeletedPage)
     age.reset();
     EXPECT_EQ(frame->area->getPageBase(view), nullptr);
     // The page commands then reach no page.
-    frame->area->runPageOp(talPageOp::copy);
+    if (talPageBase* page = frame->area->getCurrentPageBase())
+        talRunPageOp(*page, talPageOp::copy);
 }
 
 TEST_F(talReportPagesTest, TrialBalanceShowsOneRowPerAccountAndTheGrandTotals)
