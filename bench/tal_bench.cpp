@@ -318,7 +318,7 @@ int generate(long count, unsigned long long seed, const wxString& path)
     std::string xml;
     fso.getXmlBytes(xml);
     stages.done("serialise");
-    if (!talWriteTalxBytes(xml, path))
+    if (!talWriteTalxData(xml.data(), xml.size(), path))
         return 1;
     stages.done("zip+write");
     stages.total("save total");

@@ -93,9 +93,6 @@ public:
     virtual bool integriteBilan();
     // talFrame::doDateChanged.
     virtual void doDateChanged();
-    // The reporting data tree of the statements engine ("xbrl-data", owned by
-    // the caller), or null.
-    virtual wxXmlNode* exportReporting();
     // Notes: talFrame::resetInstance(kind) (the fresh instance as XML text);
     // talFrame::createInstance (new notes for the year, owned by the caller; may
     // ask which stored year to copy), or null;

@@ -205,13 +205,6 @@ bool talArticle::removeMouvement(talMouvement& line)
     return m_mouvements.removeAt(static_cast<std::size_t>(index));
 }
 
-void talArticle::addMvtAttribute(const wxString& tag)
-{
-    for (auto& line : m_mouvements)
-        if (line->getType() != m_costDriverUserType)
-            line->addAttribute(tag);
-}
-
 double talArticle::getSolde() const
 {
     double sum = 0.0;
@@ -376,7 +369,7 @@ void talSortArticles(talArticleArray& entries)
     std::vector<Keyed> keyed;
     keyed.reserve(entries.size());
     for (talArticle* entry : entries)
-        keyed.push_back({entry->getValueDate().GetValue().GetValue(), entry->getRecordDate().GetValue().GetValue(), entry});
+        keyed.push_back({talDateOrderKey(entry->getValueDate()), talDateOrderKey(entry->getRecordDate()), entry});
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         return a.value != b.value ? a.value < b.value : a.record < b.record;
     });

@@ -713,28 +713,6 @@ void startProgress(talStoppableProgress* progress, std::size_t count)
 
 }   // namespace
 
-talImportBuild proceedMvtArray(const std::vector<wxArrayString>& rows, talStoppableProgress* progress)
-{
-    talImportBuild build;
-    talDateEvidence evidence;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (!rows[i].empty())
-            evidence.add(rows[i][0], i + 1);
-    talImportGrouper grouper(build, evidence.order());
-    startProgress(progress, rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (!showProgress(progress, rows[i], i + 1, rows.size())) {
-            build.cancelled = true;
-            break;
-        }
-        grouper.add(rows[i]);
-    }
-    if (progress)
-        progress->finish();
-    grouper.finish();
-    return build;
-}
-
 talImportBuild talImportText(const wxString& text, talImportLayout layout, wxChar separator,
                              talStoppableProgress* progress, talImportRows& read, const talImportBook* book)
 {

@@ -150,9 +150,6 @@ private:
     std::unique_ptr<State> m_state;
 };
 
-// Groups the rows into entries, their dates in the order the rows tell (day first
-// when they tell both). With a progress, shown and stoppable.
-talImportBuild proceedMvtArray(const std::vector<wxArrayString>& rows, talStoppableProgress* progress);
 // A file's text read and grouped at once, without keeping its rows (read gets
 // the line numbers and what stops the file; a stopped file gives no entry). The
 // rows are grouped day first, then again month first when the dates tell so or

@@ -235,20 +235,7 @@ void talJrnPage::onSingleSide(const wxString& number, talMouvementType side)
     markModified();
 }
 
-void talJrnPage::onSetMvtAttribute(const wxString& name, const wxString& value)
-{
-    if (!talCurrentArticle) {
-        wxLogWarning("%s", talXTranslate("No entry selected."));
-        return;
-    }
-    if (!talCurrentMvt) {
-        wxLogError("%s", talXTranslate("No line selected."));
-        return;
-    }
-    setMvtAttribute(name, value, talCurrentMvt);
-}
-
-bool talJrnPage::onSetRowMvtAttribute(talMouvementID& row, const wxString& name, const wxString& value)
+bool talJrnPage::onSetMvtAttribute(talMouvementID& row, const wxString& name, const wxString& value)
 {
     return setMvtAttribute(name, value, row.getMouvement());
 }

@@ -29,6 +29,16 @@ wxString joined(const wxArrayString& row)
     return wxJoin(row, '|', 0);
 }
 
+// What the import makes of a file of these rows, its fields separated by "|".
+talImportBuild importRows(const std::vector<wxArrayString>& rows)
+{
+    wxString text;
+    for (const wxArrayString& row : rows)
+        text << joined(row) << "\n";
+    talImportRows read;
+    return talImportText(text, talImportLayout::talliro, '|', nullptr, read);
+}
+
 wxString journal(const wxString& name, const wxString& body = wxString())
 {
     return talTestJournal("budget=\"false\" id=\"\" deleted=\"false\" nom=\"" + name + "\"", body);
@@ -394,9 +404,8 @@ TEST(talImportLines, AFileIsReadInOneDateOrderDecidedByItsRows)
     }
 
     // Without anyone to ask, the program's own order wins and the other rows are refused.
-    const talImportBuild build = proceedMvtArray({fields("13/02/2024|6011|5|d|l|E|P1|J"), fields("13/02/2024|521|5|c|l|E|P1|J"),
-                                                  fields("02/14/2024|6011|5|d|l|E|P2|J"), fields("02/14/2024|521|5|c|l|E|P2|J")},
-                                                 nullptr);
+    const talImportBuild build = importRows({fields("13/02/2024|6011|5|d|l|E|P1|J"), fields("13/02/2024|521|5|c|l|E|P1|J"),
+                                             fields("02/14/2024|6011|5|d|l|E|P2|J"), fields("02/14/2024|521|5|c|l|E|P2|J")});
     ASSERT_EQ(build.entries.size(), 1u);
     EXPECT_EQ(build.entries[0].getSID(), "P1");
     ASSERT_EQ(build.refused.size(), 2u);
@@ -458,7 +467,7 @@ TEST_F(talExchangeTest, RowsAreGroupedByPieceJournalAndDay)
         fields("01/02/2024|601|9|d|z|Banque|P1|Banque"),      // another journal
         fields("01/02/2024|521|9|c|z|Banque|P1|Banque"),
     };
-    talImportBuild build = proceedMvtArray(rows, nullptr);
+    talImportBuild build = importRows(rows);
     ASSERT_EQ(build.entries.size(), 4u);
     EXPECT_TRUE(build.refused.empty());
     const talArticle& first = build.entries[0];
@@ -475,9 +484,8 @@ TEST_F(talExchangeTest, RowsAreGroupedByPieceJournalAndDay)
 
 TEST_F(talExchangeTest, ACounterpartSideBalancesTheEntryOnThatAccount)
 {
-    talImportBuild build = proceedMvtArray({fields("01/02/2024|701|100|CE:411|l|Vente|P1|Ventes"),
-                                            fields("01/02/2024|443|18|ce:411|l|Vente|P1|Ventes")},
-                                           nullptr);
+    talImportBuild build = importRows({fields("01/02/2024|701|100|CE:411|l|Vente|P1|Ventes"),
+                                       fields("01/02/2024|443|18|ce:411|l|Vente|P1|Ventes")});
     ASSERT_EQ(build.entries.size(), 1u);
     const talArticle& sale = build.entries[0];
     EXPECT_TRUE(sale.getAutoBalance());
@@ -511,10 +519,9 @@ TEST_F(talExchangeTest, ARefusedRowTakesItsWholeEntryWithItAndIsListedWithItsRea
     talPrecisionDecimale = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
-        talImportBuild build = proceedMvtArray({fields("01/02/2024|601|10|d|l|E|P1|J"), fields(wxString::FromUTF8(c.bad)),
-                                                fields("03/02/2024|601|4|d|l|Autre|P2|J"),
-                                                fields("03/02/2024|521|4|c|l|Autre|P2|J")},
-                                               nullptr);
+        talImportBuild build = importRows({fields("01/02/2024|601|10|d|l|E|P1|J"), fields(wxString::FromUTF8(c.bad)),
+                                           fields("03/02/2024|601|4|d|l|Autre|P2|J"),
+                                           fields("03/02/2024|521|4|c|l|Autre|P2|J")});
         ASSERT_EQ(build.entries.size(), 1u);
         EXPECT_EQ(build.entries[0].storedReference(), "P2");
         EXPECT_EQ(build.refusedEntries, 1u);
@@ -525,10 +532,9 @@ TEST_F(talExchangeTest, ARefusedRowTakesItsWholeEntryWithItAndIsListedWithItsRea
     }
 
     // A line an entry is balanced with is refused like a row when it is more than an amount holds.
-    talImportBuild tooLarge = proceedMvtArray({fields("01/02/2024|601|999999999999999|d|l|E|P|J"),
-                                               fields("01/02/2024|602|999999999999999|d|l|E|P|J"),
-                                               fields("01/02/2024|603|1|ce:401|l|E|P|J")},
-                                              nullptr);
+    talImportBuild tooLarge = importRows({fields("01/02/2024|601|999999999999999|d|l|E|P|J"),
+                                          fields("01/02/2024|602|999999999999999|d|l|E|P|J"),
+                                          fields("01/02/2024|603|1|ce:401|l|E|P|J")});
     EXPECT_TRUE(tooLarge.entries.empty());
     ASSERT_EQ(tooLarge.refused.size(), 3u);
     EXPECT_TRUE(tooLarge.refused[0].reason.Contains(
@@ -536,12 +542,12 @@ TEST_F(talExchangeTest, ARefusedRowTakesItsWholeEntryWithItAndIsListedWithItsRea
         << tooLarge.refused[0].reason;
 
     // A counterpart on the line's own account cancels the line: nothing is left to import.
-    talImportBuild cancelled = proceedMvtArray({fields("01/02/2024|521|5|ce:521|l|E|P|J")}, nullptr);
+    talImportBuild cancelled = importRows({fields("01/02/2024|521|5|ce:521|l|E|P|J")});
     EXPECT_TRUE(cancelled.entries.empty());
     ASSERT_EQ(cancelled.refused.size(), 1u);
     EXPECT_TRUE(cancelled.refused[0].reason.Contains(wxString::FromUTF8("s'annulent")));
 
-    talImportBuild dropped = proceedMvtArray({fields("01/02/2024|601|10"), fields("31/02/2024|601|10|d|l|E|P|J")}, nullptr);
+    talImportBuild dropped = importRows({fields("01/02/2024|601|10"), fields("31/02/2024|601|10|d|l|E|P|J")});
     EXPECT_TRUE(dropped.entries.empty());
     EXPECT_EQ(dropped.shortRows, std::vector<std::size_t>{1});
     EXPECT_EQ(dropped.undecodableRows, std::vector<std::size_t>{2});
@@ -640,11 +646,12 @@ TEST_F(talExchangeTest, TheCsvExportWritesEveryEntryAndEscapesTheSeparator)
     ASSERT_EQ(host->messages.size(), 1u);
 
     // What the export wrote reads back through the import as the same entries.
-    talImportRows back = talReadImportRows(wxString::FromUTF8(talTestReadFile(path).c_str()), talImportLayout::talliro, ';');
+    const wxString exported = wxString::FromUTF8(talTestReadFile(path).c_str());
+    talImportRows back = talReadImportRows(exported, talImportLayout::talliro, ';');
     ASSERT_EQ(back.rows.size(), 4u);
     EXPECT_EQ(back.rows[0].size(), 11u);
     EXPECT_EQ(back.rows[0][5], "Achat; fournitures");
-    talImportBuild build = proceedMvtArray(back.rows, nullptr);
+    talImportBuild build = talImportText(exported, talImportLayout::talliro, ';', nullptr, back);
     EXPECT_EQ(build.entries.size(), 2u);
     EXPECT_TRUE(build.refused.empty());
     ASSERT_FALSE(build.entries.empty());
@@ -785,9 +792,8 @@ TEST_F(talExchangeTest, AnImportedAmountIsStoredAsDocumentsStoreAmounts)
     talPrecisionDecimale = 2;
     for (const auto& c : cases) {
         SCOPED_TRACE(wxString(c.typed));
-        talImportBuild build = proceedMvtArray({fields(wxString(L"01/02/2024|601|") + c.typed + "|d|l|E|P1|J"),
-                                                fields(wxString(L"01/02/2024|521|") + c.typed + "|c|l|E|P1|J")},
-                                               nullptr);
+        talImportBuild build = importRows({fields(wxString(L"01/02/2024|601|") + c.typed + "|d|l|E|P1|J"),
+                                           fields(wxString(L"01/02/2024|521|") + c.typed + "|c|l|E|P1|J")});
         ASSERT_EQ(build.entries.size(), 1u);
         for (const auto& line : build.entries[0].getMouvements())
             EXPECT_EQ(line->getValue(), c.stored);

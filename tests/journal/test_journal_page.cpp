@@ -541,13 +541,6 @@ TEST_F(talJournalPageTest, AttributeSettersCheckAccountsAndMarkTheDocument)
     EXPECT_FALSE(page->setArticleAttribute("label", "x", nullptr));
     EXPECT_TRUE(log().has(wxString::FromUTF8("E636 Incohérence interne: Article nul"), wxLOG_Error));
     EXPECT_EQ(host->modified, 4);
-
-    // No selection: the line setter of the cells reports it.
-    page->onSetMvtAttribute("label", "x");
-    EXPECT_TRUE(log().has("No entry selected.", wxLOG_Warning));
-    talCurrentArticle = &entry;
-    page->onSetMvtAttribute("label", "x");
-    EXPECT_TRUE(log().has("No line selected.", wxLOG_Error));
 }
 
 TEST_F(talJournalPageTest, TheLabelOfAnExpandedDateRowChangesTheValueDate)
@@ -668,7 +661,7 @@ TEST_F(talJournalPageTest, InsertionAddsAnExpandedCopyOfAnEntryWithLines)
     EXPECT_EQ(page->getModel().getDateItems().size(), 2u);
     EXPECT_EQ(host->indicators.front(), "unbalanced");   // shown although it does not balance
 
-    page->removeLastArticle();
+    page->removeArticle(data->getArticles().back());
     EXPECT_EQ(data->getArticles().size(), 1u);
     EXPECT_EQ(page->getModel().getDateItems().size(), 1u);
 }

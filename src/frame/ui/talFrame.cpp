@@ -365,25 +365,6 @@ wxXmlNode* talFrame::getExerciceNode()
     return talGetExerciceNode(doc->getFso()->getXmlDoc());
 }
 
-bool talFrame::regularisePlan(wxXmlNode* plan)
-{
-    wxXmlNode* kept = plan;
-    const bool replaced = talRegularisePlan(plan, kept);
-    if (replaced && doc)
-        doc->setPlanNode(kept);
-    return replaced;
-}
-
-bool talFrame::regulariseJournal(wxXmlNode* livreJournal)
-{
-    return talRegulariseJournal(livreJournal);
-}
-
-bool talFrame::updateBalances(wxXmlNode* balances)
-{
-    return talUpdateBalances(balances);
-}
-
 bool talFrame::onRevertToSaved()
 {
     if (!doc)
@@ -412,23 +393,6 @@ talJournal* talFrame::getJournal(bool forecast)
     if (forecast || !rDavove)
         return nullptr;
     return rDavove->getJournal();
-}
-
-talGrandLivreData* talFrame::getRGrandLivre()
-{
-    return rDavove ? rDavove->getGrandLivre() : nullptr;
-}
-
-void talFrame::initJournal(bool forecast, bool force)
-{
-    // No forecast controller is ever made.
-    if (!forecast && rDavove)
-        rDavove->initJournal(force);
-}
-
-wxWindow* talFrame::getMainWindow() const
-{
-    return mainWindow;
 }
 
 wxAuiManager* talFrame::getWindowManager() const
@@ -680,11 +644,6 @@ wxWindow* talFrame::getCurrentPage() const
 talPageBase* talFrame::getPageBase(wxWindow* window) const
 {
     return mainWindow->getPageBase(window);
-}
-
-void talFrame::registerPageBase(wxWindow* window, talPageBase* page)
-{
-    mainWindow->registerPageBase(window, page);
 }
 
 void talFrame::onDateChanged(wxDateEvent&)

@@ -132,14 +132,6 @@ void talFrame::doStartDateChanged()
     talPeriodRules::applyStartDate(*this);
 }
 
-bool talFrame::setTheCalendarLowerDate(const wxDateTime&)
-{
-    if (dateCtrl)
-        return true;
-    wxLogError("%s", wxString::FromUTF8("Erreur d'initialisation ou initialisation incomplète"));
-    return false;
-}
-
 void talFrame::showPeriod(const wxDateTime& start, const wxDateTime& limit)
 {
     if (startDateCtrl && start.IsValid())

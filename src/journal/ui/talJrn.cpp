@@ -559,17 +559,6 @@ void talJrn::printPreview()
         print(true);
 }
 
-void talJrn::onPageSetup()
-{
-    if (GetCurrentPage() != m_splitter)
-        return;
-    if (!g_htmlPrinter) {
-        wxLogError("%s", "Invalid printer");
-        return;
-    }
-    g_htmlPrinter->PageSetup();
-}
-
 // ---------------------------------------------------------------- value-date dialog
 
 talJrn::talDateModifyDialog::talDateModifyDialog(wxWindow* parent, const wxDateTime& date)

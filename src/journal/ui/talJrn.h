@@ -62,7 +62,6 @@ public:
     void print(bool flag) override;
     // The preview of what the same tab prints.
     void printPreview() override;
-    void onPageSetup() override;
 
     // The application's HTML printer (the application object sets it at start).
     static void setHtmlPrinter(wxHtmlEasyPrinting* printer);

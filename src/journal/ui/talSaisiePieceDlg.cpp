@@ -136,11 +136,6 @@ void talSaisiePieceDlg::buildLayout()
     SetSizer(sizer);
 }
 
-double talSaisiePieceDlg::ConvertirSaisieEnDouble(wxString text)
-{
-    return talVoucher::ConvertirSaisieEnDouble(std::move(text));
-}
-
 talVoucher talSaisiePieceDlg::readGrid() const
 {
     talVoucher::Rows rows(static_cast<std::size_t>(m_grid->GetNumberRows()));

@@ -75,14 +75,9 @@ protected:
         EXPECT_EQ(text.Replace("precision_decimale=\"0\"", precision), 1u);
         if (edit)
             edit(text);
-        const wxString xml = tempDir() + "/" + name + ".xml";
         const wxString path = tempDir() + "/" + name + ".talx";
-        {
-            wxFFile file(xml, "w");
-            if (!file.Write(text) || !file.Close())
-                return nullptr;
-        }
-        return createDocFromXml(xml, path) ? open(path) : nullptr;
+        const std::string bytes = text.utf8_string();
+        return talWriteTalxData(bytes.data(), bytes.size(), path) ? open(path) : nullptr;
     }
 
     // The voucher form opened, an entry of debit to credit typed in it (the amount
