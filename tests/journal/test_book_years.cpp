@@ -15,8 +15,6 @@
 
 namespace {
 
-wxDateTime day(int d, wxDateTime::Month m, int y) { return wxDateTime(d, m, y); }
-
 struct Book {
     const char* name;
     wxDateTime balance;            // the opening balance's date

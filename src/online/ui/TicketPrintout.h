@@ -45,8 +45,8 @@ private:
     int layOut(int pageToDraw);
 
     wxString m_text;
-    bool m_printWithoutDialog = false;
     wxImage m_logo;
+    bool m_printWithoutDialog = false;
     bool m_qrTried = false;
     bool m_qrChecked = false;   // whether the code prints readably was said
     std::unique_ptr<qrcodegen::QrCode> m_qr;

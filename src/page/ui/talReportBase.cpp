@@ -164,11 +164,6 @@ void talReportBase::reloadMemoryRessource(const wxString& dir, const wxString& n
     addMemoryRessource(dir, name, mimeType);
 }
 
-bool talReportBase::saveAsPdf(const wxString& path)
-{
-    return talPrintWebViewToPdf(m_webView, path);
-}
-
 void talReportBase::go(bool up)
 {
     if (!m_webView)

@@ -40,8 +40,6 @@ public:
     wxString getContent();
     void replace(const wxString& key, const wxString& value);
     void reloadMemoryRessource(const wxString& dir, const wxString& name, const wxString& mimeType);
-    // Starts the PDF output of the page shown; the outcome arrives as TAL_PDF_SAVED_EVENT.
-    bool saveAsPdf(const wxString& path);
 
     void zoom(bool) override {}
     void go(bool up) override;

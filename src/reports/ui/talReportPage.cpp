@@ -173,10 +173,3 @@ void talReportPage::printPreview()
     talPreviewWebView(m_webView, m_landscape, talPrintLayout::inPages);
 }
 
-bool talReportPage::exportPdf(const wxString& path)
-{
-    if (!readyWithCurrentFigures())
-        return false;
-    renderRowsOfReadyPage();
-    return talPrintWebViewToPdf(m_webView, path, m_landscape, talPrintLayout::inPages);
-}

@@ -50,9 +50,6 @@ public:
     // placeholders filled in the template only, so that a text of the document
     // that looks like one ("@length") is shown as written.
     void saveReport() override;
-    // Every row of the current figures, then the PDF at that path; the outcome
-    // comes as TAL_PDF_SAVED_EVENT. False when nothing was started.
-    bool exportPdf(const wxString& path);
     bool isLandscape() const { return m_landscape; }
 
 protected:

@@ -308,8 +308,9 @@ TEST_F(talJournalMainWindowTest, TheAmountColumnsStayInViewBesideTheAccountsPane
     const int amount = table->GetTextExtent(wxString::FromUTF8("1 000 000 000,00")).GetWidth();
     for (unsigned i = 0; i < table->GetColumnCount(); ++i) {
         const unsigned model = table->GetColumn(i)->GetModelColumn();
-        if (model == 4 || model == 5)
+        if (model == 4 || model == 5) {
             EXPECT_GE(table->GetColumn(i)->GetWidth(), amount) << model;
+        }
     }
 }
 

@@ -19,6 +19,7 @@
 #include "talFirstWebView.h"
 #include "talReportHostFrame.h"
 #include "talTestEnv.h"
+#include "talDialogScript.h"
 #include "talUiWait.h"
 
 namespace {
@@ -177,7 +178,11 @@ TEST_F(talReportBaseTest, SavesThePageAsPdf)
 {
     loadAndShow();
     const wxString path = tempDir() + "/report.pdf";
-    ASSERT_TRUE(page->saveAsPdf(path));
+    talDialogScript answers;
+    answers.files.push_back(wxArrayString(1, &path));
+    page->print(true);
+    ASSERT_EQ(answers.asked.size(), 1u);
+    EXPECT_EQ(answers.asked[0].kind, "file");
     ASSERT_TRUE(talRunUntil([&] { return !frame->pdfFiles.empty(); }, 60000));
     EXPECT_TRUE(frame->pdfOk);
     EXPECT_EQ(frame->pdfFiles.front(), wxFileName::FileNameToURL(wxFileName(path)));

@@ -26,6 +26,7 @@
 #include "reports/ui/talReportCommands.h"
 #include "talReportHostFrame.h"
 #include "talTestEnv.h"
+#include "talDialogScript.h"
 #include "talUiWait.h"
 
 namespace {
@@ -242,7 +243,12 @@ TEST_F(talGlPartsTest, PrintingSearchingAndTheCsvSeeEveryLineAtOnce)
     show();
     const wxString path = tempDir() + "/gl.pdf";
     frame->pdfFiles.clear();
-    ASSERT_TRUE(gl->exportPdf(path));
+    {
+        talDialogScript answers;
+        answers.files.push_back(wxArrayString(1, &path));
+        gl->print(true);
+        ASSERT_EQ(answers.asked.size(), 1u);
+    }
     ASSERT_TRUE(talRunUntil([&] { return !frame->pdfFiles.empty(); }, 120000));
     EXPECT_TRUE(frame->pdfOk);
     if (wxFileName::FileExists("/usr/bin/pdftotext")) {

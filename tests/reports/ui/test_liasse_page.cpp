@@ -31,6 +31,7 @@
 #include "../talModelSystem.h"
 #include "talTestEnv.h"
 #include "talUiWait.h"
+#include "talDialogScript.h"
 #include "talWebViewScript.h"
 
 namespace {
@@ -211,7 +212,12 @@ TEST_P(talLiassePageTest, TitlesNoSheetAndPdf)
 
     frame->pdfFiles.clear();
     const wxString path = tempDir() + "/etats.pdf";
-    ASSERT_TRUE(page->exportPdf(path));
+    {
+        talDialogScript answers;
+        answers.files.push_back(wxArrayString(1, &path));
+        page->print(true);
+        ASSERT_EQ(answers.asked.size(), 1u);
+    }
     ASSERT_TRUE(talRunUntil([&] { return !frame->pdfFiles.empty(); }, 60000));
     EXPECT_TRUE(frame->pdfOk);
     const std::string bytes = talTestReadFile(path);

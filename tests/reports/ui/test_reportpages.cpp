@@ -38,6 +38,7 @@
 #include "talTestEnv.h"
 #include "talUiWait.h"
 #include "talWebViewScript.h"
+#include "talDialogScript.h"
 #include "talWebViewSnapshot.h"
 
 namespace {
@@ -292,7 +293,12 @@ TEST_F(talReportPagesTest, PdfOfEachPage)
         }
         frame->pdfFiles.clear();
         const wxString path = tempDir() + "/" + page->getTemplateName().BeforeLast('.') + ".pdf";
-        ASSERT_TRUE(page->exportPdf(path));
+        {
+            talDialogScript answers;
+            answers.files.push_back(wxArrayString(1, &path));
+            page->print(true);
+            ASSERT_EQ(answers.asked.size(), 1u);
+        }
         ASSERT_TRUE(talRunUntil([&] { return !frame->pdfFiles.empty(); }, 60000));
         EXPECT_TRUE(frame->pdfOk);
         wxFFile pdf(path, "rb");
@@ -320,7 +326,12 @@ TEST_F(talReportPagesTest, PdfKeepsARowTallerThanAPage)
         &ignored));
     frame->pdfFiles.clear();
     const wxString path = tempDir() + "/long.pdf";
-    ASSERT_TRUE(balance->exportPdf(path));
+    {
+        talDialogScript answers;
+        answers.files.push_back(wxArrayString(1, &path));
+        balance->print(true);
+        ASSERT_EQ(answers.asked.size(), 1u);
+    }
     ASSERT_TRUE(talRunUntil([&] { return !frame->pdfFiles.empty(); }, 60000));
     EXPECT_TRUE(frame->pdfOk);
     EXPECT_GE(talPdfPageCount(path), 2);
