@@ -116,11 +116,12 @@ inline std::string talDeepXml(size_t levels)
 }
 
 // Watches, while a command runs, for the wait window of a fetch: the user
-// presses its "Annuler" as soon as it shows. The watch itself runs only when
-// the window goes on handling events during the fetch.
+// presses its "Annuler" as soon as it shows, unless told to let the fetch end
+// by itself. The watch itself runs only when the window goes on handling
+// events during the fetch.
 class talWaitWindowWatch {
 public:
-    talWaitWindowWatch()
+    explicit talWaitWindowWatch(bool pressCancel = true) : m_pressCancel(pressCancel)
     {
         m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { look(); });
         m_timer.Start(100);
@@ -138,12 +139,15 @@ private:
             if (!wait || !wait->IsShown() || cancelled)
                 continue;
             message = wait->GetMessage();
+            if (!m_pressCancel)
+                continue;
             wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
             cancel.SetEventObject(wait);
             wait->ProcessWindowEvent(cancel);
             cancelled = true;
         }
     }
+    bool m_pressCancel;
     wxTimer m_timer;
 };
 

@@ -180,7 +180,9 @@ TEST_P(talHostileServerTest, TheShellKeepsItsServerAndSaysWhy)
                                                  "/default/fr/client-c.xml");
     second.answer("/default/fr/client-c.xml", description);
     frame->Show();
-    talWaitWindowWatch watch;
+    // A server that answers is left to end by itself, however slowly the
+    // machine runs: only a mute one needs the user's "Annuler".
+    talWaitWindowWatch watch(c.description.silent);
     answer.entries.push_back(second.address());
     const wxStopWatch took;
     talClickRibbon(frame, "Serveur", true);
