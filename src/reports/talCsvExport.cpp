@@ -30,9 +30,3 @@ wxString talCsvAmount(double amount)
     return talPrintDouble(amount, talPrecisionDecimale, 'f', true);
 }
 
-wxString talCsvFileName(const wxString& typed)
-{
-    if (typed.empty() || typed.Lower().EndsWith(".csv"))
-        return typed;
-    return typed + ".csv";
-}

@@ -12,6 +12,3 @@ bool talWriteCsvText(const wxString& path, const wxString& text);
 // An amount of a CSV text: rounded to the document's precision, with the decimal
 // mark of the user's locale and no digit grouping; empty for zero.
 wxString talCsvAmount(double amount);
-
-// The file name with ".csv" added unless it already ends so (in any case).
-wxString talCsvFileName(const wxString& typed);

@@ -281,12 +281,6 @@ TEST_F(talReportDataTest, CsvAmountsAreRoundedWithTheUsersDecimalMark)
     talScopedLocale plain("C");
     for (const Case& c : cases)
         EXPECT_EQ(talCsvAmount(c.amount), c.c) << c.amount;
-
-    // A name typed without the extension gets it.
-    EXPECT_EQ(talCsvFileName("/tmp/balance"), "/tmp/balance.csv");
-    EXPECT_EQ(talCsvFileName("/tmp/balance.2024"), "/tmp/balance.2024.csv");
-    EXPECT_EQ(talCsvFileName("/tmp/balance.CSV"), "/tmp/balance.CSV");
-    EXPECT_EQ(talCsvFileName("/tmp/balance.csv"), "/tmp/balance.csv");
 }
 
 TEST_F(talReportDataTest, FecOpeningRowsFollowTheJournalRows)

@@ -238,13 +238,15 @@ TEST_F(talReportsInMainWindowTest, ReportPdfRepeatsItsColumnHeadsAndNumbersItsPa
         std::vector<const char*> heads;    // column heads
         long printSheets;                  // style sheets for print only
         const char* picture;               // page 2 kept as this picture
+        const char* typed;                 // the extension typed in the file dialog
     };
     const Case cases[] = {
         {"VIEW_BAL", talReportPageKind::balance, "tr.account", {"Compte", "Intitulé", "Solde à nouveau", "Mouvements de la période"}, 2,
-         "report-pdf-page-2"},
-        {"VIEW_GL", talReportPageKind::grandLivre, "tr.account-head", {"Date", "Libellé", "Débit", "Crédit"}, 1, nullptr},
+         "report-pdf-page-2", ".pdf"},
+        {"VIEW_GL", talReportPageKind::grandLivre, "tr.account-head", {"Date", "Libellé", "Débit", "Crédit"}, 1, nullptr,
+         ""},
         {"VIEW_BAL_AGE", talReportPageKind::balanceAge, "tbody.account", {"Compte", "Intitulé", "Solde à nouveau"}, 2,
-         nullptr},
+         nullptr, ".PDF"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -253,10 +255,12 @@ TEST_F(talReportsInMainWindowTest, ReportPdfRepeatsItsColumnHeadsAndNumbersItsPa
         showWith(frame, report, [&] { ASSERT_TRUE(talClickRibbonButton(frame, c.command)); });
         ASSERT_GT(count(report, c.accounts), 0);
 
-        const wxString path = tempDir() + "/" + c.command + ".pdf";
+        // A name typed without its extension writes the file with it.
+        const wxString typed = tempDir() + "/" + c.command + c.typed;
+        const wxString path = *c.typed ? typed : typed + ".pdf";
         {
             talDialogScript dialogs;
-            dialogs.files.push_back(wxArrayString(1, &path));
+            dialogs.files.push_back(wxArrayString(1, &typed));
             dialogs.answers.push_back(wxID_NO);   // "Voulez vous l'ouvrir ?"
             ASSERT_TRUE(talClickRibbonButton(frame, "PAGE_SETUP"));
             ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() == 2; }, 60000)) << logText();
