@@ -400,6 +400,38 @@ TEST_F(talDocumentFrameworkTest, AnUpperCaseExtensionOpensAsARecentFileAndIsReme
     EXPECT_EQ(manager->GetHistoryFile(0), path);
 }
 
+// A book opened by a name relative to the working folder (a command line in a
+// terminal) is remembered by its whole path, so the recent-files menu finds it
+// from anywhere.
+TEST_F(talDocumentFrameworkTest, ABookOpenedByARelativeNameIsRememberedByItsWholePath)
+{
+    const wxString path = copyFixture("boulangerie.talx", "livre.talx");
+    const wxString before = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(tempDir()));
+    talDocument* doc = open("livre.talx", wxDOC_SILENT);
+    ASSERT_TRUE(wxSetWorkingDirectory(before));
+    ASSERT_NE(doc, nullptr) << logText();
+    EXPECT_EQ(doc->GetFilename(), path);
+    ASSERT_EQ(manager->GetHistoryFilesCount(), 1u);
+    EXPECT_EQ(manager->GetHistoryFile(0), path);
+
+    // From another working folder, with another book open, its entry of the
+    // recent-files menu opens it again.
+    ASSERT_NE(open(copyFixture("boulangerie.talx", "autre.talx")), nullptr) << logText();
+    int entry = -1;
+    for (size_t i = 0; i < manager->GetHistoryFilesCount(); ++i)
+        if (manager->GetHistoryFile(i).EndsWith("livre.talx"))
+            entry = static_cast<int>(i);
+    ASSERT_GE(entry, 0);
+    ASSERT_EQ(liveFrames().size(), 1u);
+    wxCommandEvent menu(wxEVT_MENU, wxID_FILE1 + entry);
+    menu.SetEventObject(liveFrames()[0]);
+    liveFrames()[0]->GetEventHandler()->ProcessEvent(menu);
+    settle();
+    ASSERT_EQ(manager->GetDocumentsVector().size(), 1u) << logText();
+    EXPECT_EQ(manager->GetDocumentsVector()[0]->GetFilename(), path) << logText();
+}
+
 // Another program (or another window of this one) saved the book since it was
 // opened: the next save says so and asks, from the ribbon and at closing alike;
 // "no" leaves the other version whole and the document as it was.
