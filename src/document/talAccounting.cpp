@@ -16,6 +16,7 @@
 #include "document/talJournalPage.h"
 #include "document/talNotesInstances.h"
 #include "document/talSIG.h"
+#include "document/talWorkingPeriod.h"
 
 talAccounting::talAccounting(bool forecast, talFileFormat* fso, talAccountingHost* host)
     : m_forecast(forecast), m_fso(fso), m_host(host)
@@ -159,30 +160,28 @@ wxXmlNode* talAccounting::exportReporting(bool, const wxString&)
     return m_host->exportReporting();
 }
 
-namespace {
-
-// Element i of the fiscal years, "" past the list.
-wxString exerciseYear(std::size_t i)
-{
-    return i < talExoYears.size() ? talExoYears[i] : wxString();
-}
-
-}  // namespace
-
 wxXmlNode* talAccounting::getCurrentInstanceNode()
 {
     wxXmlNode* exercice = m_fso ? talFindExerciceNode(m_fso->getXmlDoc()) : nullptr;
-    return talGetInstance(exercice, m_forecast ? "prevision" : "realisation", exerciseYear(0));
+    return talGetInstance(exercice, m_forecast ? "prevision" : "realisation", talFiscalYear(0));
 }
 
 wxString talAccounting::getCurrentInstanceText()
 {
-    const wxXmlNode* stored = getCurrentInstanceNode();
+    if (const wxXmlNode* stored = getCurrentInstanceNode())
+        return talInstanceText(*stored);
+    // Fresh notes are made (and the year to copy asked) once per year: the page
+    // loads again when its period is applied, and at every period change.
+    const wxString kind = m_forecast ? "prevision" : "realisation";
+    const wxString year = talFiscalYear(0);
+    const auto made = m_freshNotes.find(kind + "/" + year);
+    if (made != m_freshNotes.end())
+        return made->second;
     std::unique_ptr<wxXmlNode> notes(
-        stored ? new wxXmlNode(*stored)
-               : m_host->createInstance(m_forecast ? "prevision" : "realisation", talCurrentSystem.getModelCode(),
-                                        exerciseYear(0), exerciseYear(1)));
-    return notes ? talInstanceText(*notes) : wxString();
+        m_host->createInstance(kind, talCurrentSystem.getModelCode(), year, talFiscalYear(1)));
+    const wxString text = notes ? talInstanceText(*notes) : wxString();
+    m_freshNotes[kind + "/" + year] = text;
+    return text;
 }
 
 wxString talAccounting::getCurrentInstanceTextEncoded()
@@ -210,7 +209,7 @@ wxString talAccounting::notesScript(const wxString& documentName, const wxString
 void talAccounting::initNotes()
 {
     const wxString kind = m_forecast ? "prevision" : "realisation";
-    const wxString year = talExoYears.IsEmpty() ? wxString() : talExoYears[0];
+    const wxString year = talFiscalYear(0);
     const wxString notes = m_host->resetInstance(kind);
     if (notes.empty())
         return;   // cancelled, or no notes could be made: nothing changed

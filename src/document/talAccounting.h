@@ -10,6 +10,7 @@
 // Display-free: dialogs and pages come through the host.
 #pragma once
 
+#include <map>
 #include <memory>
 
 #include <wx/datetime.h>
@@ -99,8 +100,9 @@ public:
     // the stored "instance" element, or null.
     wxXmlNode* getCurrentInstanceNode();
     // Those notes as XML text without declaration: the stored ones, else fresh
-    // notes from the main window (talFrame::createInstance, not stored); "" when
-    // there are none.
+    // notes from the main window (talFrame::createInstance, not stored, made once
+    // per year for this controller, so the question on the notes to copy is
+    // asked once); "" when there are none.
     wxString getCurrentInstanceText();
     // getInstanceTextEncoded of getCurrentInstanceText.
     wxString getCurrentInstanceTextEncoded();
@@ -119,4 +121,6 @@ private:
     wxString m_title;
     std::unique_ptr<talSIG> m_sig;
     bool m_updateInstance = false;
+    // The fresh notes made for a kind and year ("realisation/2024") not stored yet.
+    std::map<wxString, wxString> m_freshNotes;
 };

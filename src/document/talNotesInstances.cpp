@@ -88,6 +88,17 @@ wxArrayString talGetRegisteredInstances(wxXmlNode* exercice, const wxString& kin
     return years;
 }
 
+wxArrayString talCopyableYears(wxXmlNode* exercice, const wxString& kind)
+{
+    // Notes of a year the book does not hold (the year of the day a book got
+    // its notes in, say) are not offered.
+    wxArrayString years;
+    for (const wxString& year : talGetRegisteredInstances(exercice, kind))
+        if (talExoYears.Index(year) != wxNOT_FOUND && years.Index(year) == wxNOT_FOUND)
+            years.Add(year);
+    return years;
+}
+
 wxString talNotesQuestionCaption(const wxString& year)
 {
     return "Initialisation des notes de l'exercice " + year;
@@ -171,7 +182,7 @@ wxXmlNode* talCreateInstance(talFileFormat& fso, wxXmlNode* exercice, const wxSt
                              const wxString& modelCode, const wxString& year, const wxString& previousYear,
                              talInstanceChooser& chooser)
 {
-    const wxArrayString years = talGetRegisteredInstances(exercice, kind);
+    const wxArrayString years = talCopyableYears(exercice, kind);
     wxString copied;
     if (!years.empty()) {
         const int choice = chooser.chooseYear(talNotesQuestionCaption(year), copyQuestion(year), years);
@@ -280,7 +291,7 @@ wxString talResetInstance(talFileFormat& fso, wxXmlNode* exercice, const wxStrin
 {
     // Stored notes are replaced only on an answer: blank notes are a choice of
     // the list, and Cancel keeps them as they are.
-    const wxArrayString years = talGetRegisteredInstances(exercice, kind);
+    const wxArrayString years = talCopyableYears(exercice, kind);
     wxString copied;
     if (!years.empty()) {
         wxArrayString choices = years;

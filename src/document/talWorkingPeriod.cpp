@@ -29,6 +29,16 @@ void talComputeExoYears(const wxDateTime& limitDate, const wxDateTime& balanceDa
     talTheExerciceLength = weeks / 4.333333333333333;
 }
 
+wxString talFiscalYear(std::size_t i)
+{
+    if (i < talExoYears.size())
+        return talExoYears[i];
+    long oldest = 0;
+    if (talExoYears.empty() || !talExoYears.Last().ToLong(&oldest))
+        return wxString();
+    return wxString::Format("%ld", oldest - static_cast<long>(i - talExoYears.size() + 1));
+}
+
 talPeriod talOpeningPeriod(const wxDateTime& latestEntry, const wxDateTime& balanceDate, const wxDateTime& today)
 {
     int year = (latestEntry.IsValid() ? latestEntry : today).GetYear();

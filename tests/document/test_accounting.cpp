@@ -231,16 +231,23 @@ TEST_F(talAccountingTest, TheCurrentNotesAreTheStoredOnesElseFreshOnes)
     EXPECT_EQ(accounting->getCurrentInstanceTextEncoded(), "<instance exercice=\"2024\">  <n>l&apos;an</n></instance>");
     EXPECT_TRUE(host.calls.empty());
 
-    // A forecast controller has no stored notes: the main window makes fresh ones, not stored.
+    // A forecast controller has no stored notes: the main window makes fresh
+    // ones, after the year before the book's first, not stored, and once for the
+    // year however often the page loads (the question on the notes to copy is
+    // asked once).
     talAccounting forecast(true, &fso, &host);
     EXPECT_EQ(forecast.getCurrentInstanceNode(), nullptr);
-    EXPECT_EQ(forecast.getCurrentInstanceText(), "");
     host.freshInstance = "<instance exercice=\"2024\"/>";
     EXPECT_EQ(forecast.getCurrentInstanceText(), "\n<instance exercice=\"2024\"/>\n");
-    EXPECT_EQ(host.calls, (std::vector<wxString>{"createInstance prevision SYSCOHADA2017_SN 2024 ",
-                                                 "createInstance prevision SYSCOHADA2017_SN 2024 "}));
+    EXPECT_EQ(forecast.getCurrentInstanceText(), "\n<instance exercice=\"2024\"/>\n");
+    EXPECT_EQ(host.calls, (std::vector<wxString>{"createInstance prevision SYSCOHADA2017_SN 2024 2023"}));
     EXPECT_EQ(forecast.getCurrentInstanceNode(), nullptr);
     EXPECT_EQ(host.modified, 0);
+    // Another year: its own fresh notes.
+    talExoYears = wxArrayString(1, "2025");
+    host.freshInstance = "<instance exercice=\"2025\"/>";
+    EXPECT_EQ(forecast.getCurrentInstanceText(), "\n<instance exercice=\"2025\"/>\n");
+    EXPECT_EQ(host.calls.size(), 2u);
 }
 
 TEST_F(talAccountingTest, InitNotesOnAPageThatIsNoWebViewRunsNoScriptWhenTheStatementsDoNotShow)

@@ -161,6 +161,7 @@ TEST_F(talNotesStorageTest, ResetStoresAFreshInstanceAndGivesItsText)
     open("<talliro><exercice><instances><prevision/><realisation><instance exercice=\"2024\"><old/></instance>"
          "</realisation></instances></exercice></talliro>");
     talCurrentSystem = talSystem("SYSCOHADA2017_CG", "SYSCOHADA2017_SN");
+    talExoYears = wxArrayString(1, "2024");   // the book's year
     // Cancel keeps the stored notes.
     const wxString stored0 = text();
     talNoChoice cancel;
@@ -188,6 +189,37 @@ TEST_F(talNotesStorageTest, ResetStoresAFreshInstanceAndGivesItsText)
     const wxString before = text();
     EXPECT_EQ(talResetInstance(fso, exercice(), "realisation", "NOPE", "2024", "2023", chooser), "");
     EXPECT_EQ(text(), before);
+}
+
+// The notes a new year may copy are those of the years the book holds, each
+// once: not those of the year of the day a book got its notes in.
+TEST_F(talNotesStorageTest, OnlyTheNotesOfTheBooksYearsAreOfferedToCopy)
+{
+    open("<talliro><exercice><instances><prevision><instance exercice=\"2023\"/></prevision><realisation>"
+         "<instance exercice=\"2023\"><fird><exercice/><note>copiee</note></fird></instance>"
+         "<instance exercice=\"2026\"/><instance exercice=\"2023\"/><instance/></realisation></instances>"
+         "</exercice></talliro>");
+    talCurrentSystem = talSystem("SYSCOHADA2017_CG", "SYSCOHADA2017_SN");
+    talExoYears.Clear();
+    for (const char* year : {"2025", "2024", "2023"})
+        talExoYears.Add(year);
+    EXPECT_EQ(talCopyableYears(exercice(), "realisation"), wxArrayString(1, "2023"));
+
+    talLastChoice chooser;
+    std::unique_ptr<wxXmlNode> made(
+        talCreateInstance(fso, exercice(), "realisation", "SYSCOHADA2017_SN", "2025", "2024", chooser));
+    EXPECT_EQ(chooser.asked, 1);
+    EXPECT_EQ(chooser.offered, wxArrayString(1, "2023"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(talInstanceText(*made).Contains("<note>copiee</note>"));
+
+    // A book of 2026 alone: nothing to copy, no question, the blank notes.
+    talExoYears = wxArrayString(1, "2027");
+    talNoChoice none;
+    made.reset(talCreateInstance(fso, exercice(), "realisation", "SYSCOHADA2017_SN", "2027", "2026", none));
+    EXPECT_EQ(none.asked, 0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(talInstanceText(*made).Contains("<note>"));
 }
 
 TEST_F(talNotesStorageTest, ResetInstanceNodeRebuildsTheNotes)

@@ -12,6 +12,7 @@
 #include <wx/modalhook.h>
 #include <wx/print.h>
 #include <wx/filename.h>
+#include <wx/listbox.h>
 #include <wx/srchctrl.h>
 
 #include "talUiWait.h"
@@ -100,6 +101,55 @@ protected:
         const wxString path = tempDir() + "/generated.talx";
         EXPECT_TRUE(talWriteTalxBytes(bytes, path));
         return path;
+    }
+
+    // The hand-checked book with the text put before the end of its "exercice"
+    // element, and its opening balance dated as given.
+    wxString bookFileWith(const std::string& insert, const std::string& balanceDate)
+    {
+        wxFFile in(talTestDataPath("reports/book.xml"), "rb");
+        std::string bytes(static_cast<std::size_t>(in.Length()), '\0');
+        in.Read(bytes.data(), bytes.size());
+        const std::string date = "<balance date=\"2024-01-01";
+        const std::size_t dated = bytes.find(date);
+        EXPECT_NE(dated, std::string::npos);
+        bytes.replace(dated, date.size(), "<balance date=\"" + balanceDate);
+        bytes.insert(bytes.rfind("</exercice>"), insert);
+        const wxString path = tempDir() + "/book-notes.talx";
+        EXPECT_TRUE(talWriteTalxBytes(bytes, path));
+        return path;
+    }
+
+    // What opening the statements from the ribbon asked: the sheets the
+    // statements dialog came with ticked (it is answered OK), and the choices
+    // of each question on the notes to copy (answered with the first choice).
+    struct StatementsAsked {
+        wxArrayInt ticked;
+        std::vector<wxArrayString> notesQuestions;
+    };
+    StatementsAsked openStatements(talFrame* frame, talReport* page)
+    {
+        StatementsAsked asked;
+        talDialogAnswers answers([&](wxDialog* dialog) {
+            if (auto* liasse = dynamic_cast<talLiasseDialog*>(dialog)) {
+                asked.ticked = liasse->getSelections();
+                return wxID_OK;
+            }
+            if (dialog->GetTitle().StartsWith("Initialisation des notes")) {
+                wxArrayString choices;
+                for (wxWindow* child : dialog->GetChildren())
+                    if (auto* list = dynamic_cast<wxListBox*>(child)) {
+                        choices = list->GetStrings();
+                        list->SetSelection(0);
+                    }
+                asked.notesQuestions.push_back(choices);
+                return wxID_OK;
+            }
+            return wxID_CANCEL;
+        });
+        showWith(frame, page, [&] { EXPECT_TRUE(talClickRibbonButton(frame, "VIEW_LIASSE")); });
+        talRunUntil([&] { return count(page, "#sheets > .sheet") > 0; });
+        return asked;
     }
 
     int commandId(talFrame* frame, const wxString& command) { return talCommandId(frame, command); }
@@ -408,4 +458,52 @@ TEST_F(talReportsInMainWindowTest, StatementsFromTheRibbon)
     EXPECT_EQ(talTestReadFile(first).substr(0, 2), "PK");
     EXPECT_EQ(wildcards, (std::vector<wxString>{"Classeur Microsoft Excel avec Macros (*.xlsm)|*.xlsm",
                                                 "Classeur Microsoft Excel (*.xlsx)|*.xlsx"}));
+}
+
+// A book whose first year is 2025, opened in 2026, gets the notes of 2026 (the
+// year of the day): asked for from the ribbon, its statements come with every
+// sheet ticked, the notes of 2025 are made without a question (2026 is no year
+// of the book), and the N-1 column is headed with the year before.
+TEST_F(talReportsInMainWindowTest, TheStatementsOfAFirstYearOpenWithEverySheetAndNoQuestionOnTheNotes)
+{
+    talSetToday(wxDateTime(2, wxDateTime::Mar, 2026));
+    talFrame* frame = openFrame(bookFileWith("", "2025-01-01"));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(talExoYears, wxArrayString(1, "2025"));
+    talReport* page = frame->getStatementsPage();
+    ASSERT_NE(page, nullptr);
+    const StatementsAsked asked = openStatements(frame, page);
+    EXPECT_EQ(asked.ticked.size(), talCurrentSystem.getReportingSheets().size());
+    EXPECT_TRUE(asked.notesQuestions.empty());
+    EXPECT_EQ(count(page, "#sheets > .sheet"), static_cast<long>(talCurrentSystem.getReportingSheets().size()));
+    wxString heading;
+    page->getWebView()->RunScript("document.querySelector('[data-year=\"year_n_1\"]').textContent", &heading);
+    EXPECT_EQ(heading, "2024");
+    // The fresh notes of 2025 close after the year before.
+    wxString instance;
+    page->getWebView()->RunScript("talNotesInstance", &instance);
+    EXPECT_TRUE(instance.Contains("cloture-precedant=\"2024-12-31\"")) << instance;
+}
+
+// A book of 2024 and 2025 with the notes of 2024 and of 2026 stored, and none
+// of 2025: opening the statements asks once which notes to copy, offering 2024
+// only; the notes copied are those the page shows.
+TEST_F(talReportsInMainWindowTest, TheNotesOfTheYearAreAskedForOnceAmongTheYearsOfTheBook)
+{
+    const std::string notes = "<instances><prevision/><realisation>"
+                              "<instance exercice=\"2024\"><fird><exercice/><activite>Boulangerie</activite></fird></instance>"
+                              "<instance exercice=\"2026\"><fird><exercice/></fird></instance>"
+                              "</realisation></instances>";
+    talFrame* frame = openFrame(bookFileWith(notes, "2024-01-01"));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(talExoYears.size(), 2u);
+    talReport* page = frame->getStatementsPage();
+    ASSERT_NE(page, nullptr);
+    const StatementsAsked asked = openStatements(frame, page);
+    ASSERT_EQ(asked.notesQuestions.size(), 1u);
+    EXPECT_EQ(asked.notesQuestions[0], wxArrayString(1, "2024"));
+    wxString instance;
+    page->getWebView()->RunScript("talNotesInstance", &instance);
+    EXPECT_TRUE(instance.Contains("<activite>Boulangerie</activite>")) << instance;
+    EXPECT_TRUE(instance.Contains("exercice=\"2025\"")) << instance;
 }
