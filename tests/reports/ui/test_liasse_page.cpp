@@ -278,7 +278,7 @@ TEST_F(talLiasseOlderModelTest, SheetsWithoutFilesAreToldAbout)
         talDialogAnswers answers(nullptr);
         EXPECT_FALSE(talExportLiasse(frame, 1, page->getEngine()));
         EXPECT_EQ(answers.asked, 0);
-        EXPECT_TRUE(log().contains(fr("ne propose pas ce classeur")));
+        EXPECT_TRUE(log().contains(fr("n'a pas de classeur Excel des états financiers")));
     }
     frame->Destroy();
     talRunFor(100);

@@ -25,11 +25,14 @@
 #include "reports/ui/talLiasseDialog.h"
 #include "reports/ui/talLiasseExport.h"
 #include "reports/ui/talReportPage.h"
+#include "startup/talStartup.h"
+#include "startup/ui/talStartupSteps.h"
 #include "talDialogAnswers.h"
 #include "talDialogScript.h"
 #include "talDocumentWindows.h"
 #include "talPdfText.h"
 #include "talPrintToFile.h"
+#include "talScriptedPrompter.h"
 
 namespace {
 
@@ -506,4 +509,60 @@ TEST_F(talReportsInMainWindowTest, TheNotesOfTheYearAreAskedForOnceAmongTheYears
     page->getWebView()->RunScript("talNotesInstance", &instance);
     EXPECT_TRUE(instance.Contains("<activite>Boulangerie</activite>")) << instance;
     EXPECT_TRUE(instance.Contains("exercice=\"2025\"")) << instance;
+}
+
+// The associations' and projects' systems have no statements workbook:
+// « Exporter la liasse (Excel) » says so in one French sentence naming no file
+// and asks for none; their statements are still written as a PDF from the page.
+TEST_F(talReportsInMainWindowTest, WithoutAWorkbookTheStatementsAreOfferedAsAPdf)
+{
+    updateTranslations();   // the French texts, as the program shows them
+    for (const char* model : {"SYCEBNL_AOP", "SYCEBNL_PDA"}) {
+        SCOPED_TRACE(model);
+        int choice = -1;
+        for (size_t i = 0; i < talNewDocumentSystems().size(); ++i)
+            if (talNewDocumentSystems()[i].modelCode == model)
+                choice = static_cast<int>(i);
+        ASSERT_GE(choice, 0);
+        talScriptedPrompter prompter;
+        prompter.choices = {choice};
+        prompter.paths = {tempDir() + "/" + model};
+        ASSERT_TRUE(talAskNewDocument(prompter)) << logText();
+        talFrame* frame = openFrame(talUserDocument);
+        ASSERT_NE(frame, nullptr);
+
+        log().clear();
+        bool fileAsked = false;
+        talSetLiasseFileQuestion([&](wxWindow*, const wxString&, const wxString&) {
+            fileAsked = true;
+            return wxString();
+        });
+        ASSERT_TRUE(talClickRibbonButton(frame, "EXPORT_LIASSE"));
+        talSetLiasseFileQuestion(nullptr);
+        EXPECT_FALSE(fileAsked);
+        ASSERT_EQ(log().records().size(), 1u) << logText();
+        const wxString told = log().records()[0].text;
+        EXPECT_EQ(log().records()[0].level, wxLOG_Message) << told;
+        EXPECT_TRUE(told.Contains(wxString::FromUTF8("pas de classeur Excel"))) << told;
+        EXPECT_TRUE(told.Contains("PDF")) << told;
+        EXPECT_FALSE(told.Contains("/")) << told;
+        EXPECT_FALSE(told.Contains("liasse")) << told;
+
+        // The statements page, then « Créer un PDF ».
+        talReport* page = frame->getStatementsPage();
+        ASSERT_NE(page, nullptr);
+        openStatements(frame, page);
+        EXPECT_EQ(frame->getCurrentPage(), page->getWebView());
+        const wxString pdf = tempDir() + "/" + model + "-etats.pdf";
+        {
+            talDialogScript dialogs;
+            dialogs.files.push_back(wxArrayString(1, &pdf));
+            dialogs.answers.push_back(wxID_NO);   // "Voulez-vous l'ouvrir ?"
+            ASSERT_TRUE(talClickRibbonButton(frame, "PAGE_SETUP"));
+            ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() == 2; }, 60000)) << logText();
+        }
+        EXPECT_GE(talPdfPageCount(pdf), static_cast<long>(talCurrentSystem.getReportingSheets().size()));
+        frame->Close();
+        settle();
+    }
 }
