@@ -1,5 +1,7 @@
 #include "reports/talCsvExport.h"
 
+#include <cmath>
+
 #include <wx/ffile.h>
 #include <wx/log.h>
 
@@ -28,5 +30,23 @@ wxString talCsvAmount(double amount)
     if (talIsZeroAmount(amount))
         return wxString();
     return talPrintDouble(amount, talPrecisionDecimale, 'f', true);
+}
+
+void talAppendCsvSides(wxString& text, double balance, double& debitTotal, double& creditTotal)
+{
+    const talSoldeType side = talSoldeTypeOf(balance);
+    const wxString amount = talCsvAmount(std::fabs(balance));
+    text << (side == TAL_SOLDE_DEBIT ? amount : wxString()) << ';' << (side == TAL_SOLDE_CREDIT ? amount : wxString());
+    if (side == TAL_SOLDE_DEBIT)
+        debitTotal += balance;
+    else if (side == TAL_SOLDE_CREDIT)
+        creditTotal -= balance;
+}
+
+void talAppendCsvTotals(wxString& text, const std::vector<double>& totals)
+{
+    text << ";Total;";
+    for (std::size_t i = 0; i < totals.size(); ++i)
+        text << (i > 0 ? ";" : "") << talCsvAmount(std::fabs(totals[i]));
 }
 

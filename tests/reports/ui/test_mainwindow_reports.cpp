@@ -233,15 +233,26 @@ TEST_F(talReportsInMainWindowTest, ViewCommandsShowThePagesOfTheBook)
         frame->clicBtn(commandId(frame, "EXPORT"));
         EXPECT_EQ(cancel.fileDialogs, std::vector<wxString>{"Choisissez un nom pour le fichier"});
     }
-    // The aged balance has none: no file is asked for, and the user is told why.
+    // The aged balance too: the file holds what the page shows, month by month.
     talReportPage* age = frame->getReportPage(talReportPageKind::balanceAge);
     showWith(frame, age, [&] { frame->clicBtn(commandId(frame, "VIEW_BAL_AGE")); });
+    const wxString csv = tempDir() + "/balance-agee";
     {
-        talCancelAll cancel;
+        talDialogScript dialogs;
+        dialogs.files.push_back(wxArrayString(1, &csv));
         frame->clicBtn(commandId(frame, "EXPORT"));
-        EXPECT_TRUE(cancel.fileDialogs.empty());
-        EXPECT_EQ(cancel.messages, std::vector<wxString>{wxString::FromUTF8("Cette page n'a pas de tableau à exporter en CSV.")});
+        ASSERT_EQ(dialogs.asked.size(), 1u);
+        EXPECT_EQ(dialogs.asked[0].kind, "file");
     }
+    const wxString text = wxString::FromUTF8(talTestReadFile(csv + ".csv"));
+    wxString month;
+    age->getWebView()->RunScript("document.querySelector('th.month').textContent", &month);
+    EXPECT_TRUE(text.StartsWith(wxString::FromUTF8("Compte;Intitulé;Solde initial débit;Solde initial crédit;") + month +
+                                wxString::FromUTF8(" débit;")))
+        << text;
+    EXPECT_TRUE(text.Contains("\n411;Clients;")) << text;
+    EXPECT_EQ(wxSplit(text, '\n').size(), static_cast<size_t>(count(age, "tbody.account") + 2)) << text;
+    EXPECT_TRUE(text.AfterLast('\n').StartsWith(";Total;")) << text;
 }
 
 // Imprimer on the trial balance, answered in the print dialog with "Imprimer
