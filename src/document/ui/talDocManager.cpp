@@ -31,7 +31,7 @@ public:
 
 wxDocTemplate* talDocManager::addDocumentTemplate()
 {
-    const wxString name = _("Document Davoveble");
+    const wxString name = "Document comptable";
     return new talDocTemplate(this, name, "*.tal;*.talx", wxString(), "talx", name, name, CLASSINFO(talDocument),
                               CLASSINFO(talView), wxTEMPLATE_VISIBLE);
 }

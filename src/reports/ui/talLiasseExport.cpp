@@ -57,8 +57,8 @@ bool talExportLiasse(wxWindow* parent, int mode, talReferenceManager& engine)
     if (!talWriteLiasseWorkbook(path, mode, talCurrentLiasseIdentity(), engine))
         return false;
     wxMessageDialog question(parent,
-                             wxString::FromUTF8("Les états financiers ont été bien exportés.\n\nVoulez vous ouvrir "
-                                                "le classeur Microsoft Excel généré?"),
+                             wxString::FromUTF8("Les états financiers ont été bien exportés.\n\nVoulez-vous ouvrir "
+                                                "le classeur Microsoft Excel généré ?"),
                              wxString::FromUTF8("Exportation terminée"),
                              wxYES_NO | wxICON_INFORMATION | wxCENTRE);
     if (question.ShowModal() == wxID_YES)

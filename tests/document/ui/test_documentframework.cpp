@@ -282,10 +282,10 @@ TEST_F(talDocumentFrameworkTest, AForcedCloseAsksTheForcedQuestionAndCloses)
     settle();
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].message,
-              wxString::FromUTF8("Voulez vous enregistrer les modifications apportées à boulangerie.talx avant de "
-                                 "le fermer?"));
+              wxString::FromUTF8("Voulez-vous enregistrer les modifications apportées à boulangerie.talx avant de "
+                                 "le fermer ?"));
     EXPECT_EQ(dialogs.asked[0].extended, wxString::FromUTF8("Le document doit être fermé."));
-    EXPECT_EQ(dialogs.asked[0].yes, "&Enregister");
+    EXPECT_EQ(dialogs.asked[0].yes, "&Enregistrer");
     EXPECT_TRUE(liveFrames().empty());
     EXPECT_TRUE(manager->GetDocumentsVector().empty());
     EXPECT_EQ(fileText(path), fileText(talTestDataPath("frame/boulangerie.talx")));

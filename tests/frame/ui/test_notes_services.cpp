@@ -390,10 +390,10 @@ TEST_F(talNotesServicesTest, AboutBoxShowsTheNameAndVersion)
     });
     frame->clicBtn(commandId(frame, "TAL"));
     ASSERT_EQ(read.titles.size(), 1u);
-    EXPECT_EQ(read.titles[0], wxGetTranslation(wxString::FromUTF8("A propos d'TALLIRO")));
+    EXPECT_EQ(read.titles[0], wxString::FromUTF8("À propos de ") + wxTheApp->GetAppName());
     EXPECT_TRUE(text.Contains(wxTheApp->GetAppName())) << text;
     EXPECT_TRUE(text.Contains("3.1.4")) << text;
-    EXPECT_TRUE(text.Contains("Contrat de Licence Utilisateur Final")) << text;
+    EXPECT_TRUE(text.Contains("Contrat de Licence Utilisateur Final de " + wxTheApp->GetAppName())) << text;
 }
 
 TEST_F(talNotesServicesTest, CalculatorIsTheFirstFoundOnThePathOrTheUserIsTold)

@@ -325,7 +325,7 @@ TEST_F(talReportsInMainWindowTest, ReportPdfRepeatsItsColumnHeadsAndNumbersItsPa
         {
             talDialogScript dialogs;
             dialogs.files.push_back(wxArrayString(1, &typed));
-            dialogs.answers.push_back(wxID_NO);   // "Voulez vous l'ouvrir ?"
+            dialogs.answers.push_back(wxID_NO);   // "Voulez-vous l'ouvrir ?"
             ASSERT_TRUE(talClickRibbonButton(frame, "PAGE_SETUP"));
             ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() == 2; }, 60000)) << logText();
             EXPECT_EQ(dialogs.asked[0].message, "Exporter en PDF");
