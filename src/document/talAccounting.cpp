@@ -166,10 +166,23 @@ wxXmlNode* talAccounting::getCurrentInstanceNode()
     return talGetInstance(exercice, m_forecast ? "prevision" : "realisation", talFiscalYear(0));
 }
 
+wxString talAccounting::completeNotesText(wxXmlNode& instance)
+{
+    // The notes to type are those the system lists, whatever the book stored.
+    if (m_fso) {
+        const std::unique_ptr<wxXmlNode> blank(talGetInstanceTemplate(*m_fso, talCurrentSystem.getModelCode()));
+        if (blank)
+            talCompleteNotes(instance, *blank);
+    }
+    return talInstanceText(instance);
+}
+
 wxString talAccounting::getCurrentInstanceText()
 {
-    if (const wxXmlNode* stored = getCurrentInstanceNode())
-        return talInstanceText(*stored);
+    if (const wxXmlNode* stored = getCurrentInstanceNode()) {
+        wxXmlNode copy(*stored);
+        return completeNotesText(copy);
+    }
     // Fresh notes are made (and the year to copy asked) once per year: the page
     // loads again when its period is applied, and at every period change.
     const wxString kind = m_forecast ? "prevision" : "realisation";
@@ -179,7 +192,7 @@ wxString talAccounting::getCurrentInstanceText()
         return made->second;
     std::unique_ptr<wxXmlNode> notes(
         m_host->createInstance(kind, talCurrentSystem.getModelCode(), year, talFiscalYear(1)));
-    const wxString text = notes ? talInstanceText(*notes) : wxString();
+    const wxString text = notes ? completeNotesText(*notes) : wxString();
     m_freshNotes[kind + "/" + year] = text;
     return text;
 }
@@ -191,10 +204,25 @@ wxString talAccounting::getCurrentInstanceTextEncoded()
 
 wxString talAccounting::getInstanceTextEncoded(const wxString& text)
 {
-    wxString encoded = text;
-    encoded.Replace("'", "&apos;");
-    encoded.Replace("\r", wxString());
-    encoded.Replace("\n", wxString());
+    // Only the line breaks of the layout go (those before a tag or at the end,
+    // since a "<" of a text is written "&lt;"); one a note's text holds is kept
+    // as the reference "&#10;", so a note typed on several lines reads back whole.
+    wxString encoded;
+    encoded.reserve(text.length());
+    for (size_t i = 0; i < text.length(); ++i) {
+        const wxUniChar c = text[i];
+        if (c == '\r')
+            continue;
+        if (c == '\n') {
+            size_t next = i + 1;
+            while (next < text.length() && (text[next] == ' ' || text[next] == '\t' || text[next] == '\r'))
+                ++next;
+            if (next < text.length() && text[next] != '<')
+                encoded += "&#10;";
+            continue;
+        }
+        encoded += c == '\'' ? wxString("&apos;") : wxString(c);
+    }
     return encoded;
 }
 

@@ -106,13 +106,17 @@ public:
     wxString getCurrentInstanceText();
     // getInstanceTextEncoded of getCurrentInstanceText.
     wxString getCurrentInstanceTextEncoded();
-    // The notes text as stored in the page: each "'" as "&apos;", line breaks removed.
+    // The notes text as stored in the page: each "'" as "&apos;", the line breaks
+    // of the layout removed, those of a note's text written "&#10;".
     static wxString getInstanceTextEncoded(const wxString& text);
     // The script initNotes runs: the instance stored under "<document>-<year>-<kind>".
     static wxString notesScript(const wxString& documentName, const wxString& year, const wxString& kind,
                                 const wxString& instanceText);
 
 private:
+    // The instance as notes text, completed with the notes the system lists (talCompleteNotes).
+    wxString completeNotesText(wxXmlNode& instance);
+
     bool m_forecast;
     talFileFormat* m_fso;
     talAccountingHost* m_host;

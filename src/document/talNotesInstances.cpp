@@ -1,6 +1,7 @@
 #include "document/talNotesInstances.h"
 
 #include <string>
+#include <vector>
 
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -190,6 +191,61 @@ wxXmlNode* talCreateInstance(talFileFormat& fso, wxXmlNode* exercice, const wxSt
             copied = years[choice];
     }
     return makeInstance(fso, exercice, kind, modelCode, year, previousYear, copied);
+}
+
+namespace {
+
+wxXmlNode* firstChildNamed(const wxXmlNode& parent, const wxString& name)
+{
+    for (wxXmlNode* child = parent.GetChildren(); child; child = child->GetNext())
+        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == name)
+            return child;
+    return nullptr;
+}
+
+}   // namespace
+
+void talCompleteNotes(wxXmlNode& instance, const wxXmlNode& blank)
+{
+    const wxXmlNode* listed = firstChildNamed(blank, "notes");
+    if (!listed || !firstChildNamed(*listed, "note"))
+        return;
+    wxXmlNode* notes = firstChildNamed(instance, "notes");
+    if (!notes) {
+        notes = new wxXmlNode(wxXML_ELEMENT_NODE, "notes");
+        instance.AddChild(notes);
+    }
+    // The stored notes taken out, then put back in the blank's order.
+    std::vector<wxXmlNode*> stored;
+    while (wxXmlNode* child = notes->GetChildren()) {
+        notes->RemoveChild(child);
+        stored.push_back(child);
+    }
+    const auto take = [&](const wxString& code) -> wxXmlNode* {
+        for (wxXmlNode*& node : stored)
+            if (node && node->GetType() == wxXML_ELEMENT_NODE && node->GetName() == "note"
+                && node->GetAttribute("code", wxString()) == code) {
+                wxXmlNode* found = node;
+                node = nullptr;
+                return found;
+            }
+        return nullptr;
+    };
+    for (const wxXmlNode* note = listed->GetChildren(); note; note = note->GetNext()) {
+        if (note->GetType() != wxXML_ELEMENT_NODE || note->GetName() != "note")
+            continue;
+        wxXmlNode* kept = take(note->GetAttribute("code", wxString()));
+        if (!kept) {
+            kept = new wxXmlNode(*note);
+        } else {
+            kept->DeleteAttribute("titre");
+            kept->AddAttribute("titre", note->GetAttribute("titre", wxString()));
+        }
+        notes->AddChild(kept);
+    }
+    for (wxXmlNode* node : stored)
+        if (node)
+            notes->AddChild(node);
 }
 
 void talAddInstanceNode(talFileFormat& fso, wxXmlNode* parent, talInstanceChooser& chooser)

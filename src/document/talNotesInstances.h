@@ -45,6 +45,15 @@ wxXmlNode* talCreateInstance(talFileFormat& fso, wxXmlNode* exercice, const wxSt
 // notes of the current calendar year.
 void talAddInstanceNode(talFileFormat& fso, wxXmlNode* parent, talInstanceChooser& chooser);
 
+// The notes of the year are typed in the notes sheet: the "notes" element of an
+// instance holds one "note" per note of the system (attributes "code" and
+// "titre", the typed text as its content), as the system's blank instance
+// lists them. Completes the instance with the blank's notes it lacks, in the
+// blank's order, each stored note keeping its text and taking the blank's
+// title; notes the blank does not list are kept after them. Nothing changes
+// when the blank lists no note.
+void talCompleteNotes(wxXmlNode& instance, const wxXmlNode& blank);
+
 // Removes every "instances" element of the exercice element and adds a new one
 // (talAddInstanceNode).
 void talResetInstanceNode(talFileFormat& fso, wxXmlNode* exercice, talInstanceChooser& chooser);

@@ -209,8 +209,9 @@ TEST_F(talAccountingTest, InitNotesStoresTheFreshInstanceUnderAQuotedKey)
     // Not on a web page: the statements are opened first, then again after the script.
     EXPECT_EQ(host.shownStatements.size(), 2u);
     ASSERT_EQ(host.scripts.size(), 1u);
+    // (The line break before a text is the text's: kept as a reference.)
     EXPECT_EQ(host.scripts[0], "localStorage.setItem(\"C:\\\\livres\\\\l\\'an \\\"24\\\"-" + talExoYears[0]
-                                   + "-realisation\", \"\\u003Cinstance a=&apos;1&apos;>ligne\\u2028\\u003C/script>\\u003C/instance>\");");
+                                   + "-realisation\", \"\\u003Cinstance a=&apos;1&apos;>&#10;ligne\\u2028\\u003C/script>\\u003C/instance>\");");
     EXPECT_EQ(host.modified, 1);
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/talGlobals.h"
 #include "core/talReferentiel.h"
+#include "document/talAccounting.h"
 #include "document/talEnterpriseInfo.h"
 #include "document/talFileFormat.h"
 #include "document/talNotesInstances.h"
@@ -220,6 +221,59 @@ TEST_F(talNotesStorageTest, OnlyTheNotesOfTheBooksYearsAreOfferedToCopy)
     EXPECT_EQ(none.asked, 0);
     ASSERT_NE(made, nullptr);
     EXPECT_FALSE(talInstanceText(*made).Contains("<note>"));
+}
+
+// The notes to type are those the system lists: a book's notes get the ones
+// they lack, in the system's order and under its titles, and keep their texts
+// and the notes the system no longer lists; a multi-line note reads back whole
+// from the text the statements page embeds.
+TEST_F(talNotesStorageTest, TheNotesToTypeAreThoseTheSystemLists)
+{
+    const std::unique_ptr<wxXmlNode> blank(element(
+        "<instance><fird><exercice/></fird><notes><note code=\"1\" titre=\"NOTE 1\"/>"
+        "<note code=\"2\" titre=\"NOTE 2\"/><note code=\"3\" titre=\"NOTE 3\"/></notes></instance>"));
+    ASSERT_NE(blank, nullptr);
+    struct Case {
+        const char* stored;
+        const char* completed;
+    };
+    const Case cases[] = {
+        // A book from before the notes to type.
+        {"<instance exercice=\"2024\"><fird><x>y</x></fird></instance>",
+         "<instance exercice=\"2024\"><fird><x>y</x></fird><notes><note code=\"1\" titre=\"NOTE 1\"/>"
+         "<note code=\"2\" titre=\"NOTE 2\"/><note code=\"3\" titre=\"NOTE 3\"/></notes></instance>"},
+        // Texts kept, the system's order and titles, a note it does not list kept last.
+        {"<instance exercice=\"2024\"><notes><note code=\"9\" titre=\"ancienne\">garde</note>"
+         "<note code=\"2\" titre=\"vieux titre\">deux</note></notes></instance>",
+         "<instance exercice=\"2024\"><notes><note code=\"1\" titre=\"NOTE 1\"/>"
+         "<note code=\"2\" titre=\"NOTE 2\">deux</note><note code=\"3\" titre=\"NOTE 3\"/>"
+         "<note code=\"9\" titre=\"ancienne\">garde</note></notes></instance>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        std::unique_ptr<wxXmlNode> instance(element(c.stored));
+        ASSERT_NE(instance, nullptr);
+        talCompleteNotes(*instance, *blank);
+        wxString text = talInstanceText(*instance);
+        text.Replace("\n", "");
+        text.Replace("  ", "");
+        EXPECT_EQ(text, wxString::FromUTF8(c.completed));
+    }
+    // A system that lists no note changes nothing.
+    std::unique_ptr<wxXmlNode> instance(element("<instance exercice=\"2024\"><a>b</a></instance>"));
+    const wxString before = talInstanceText(*instance);
+    talCompleteNotes(*instance, *element("<instance><fird><exercice/></fird></instance>"));
+    EXPECT_EQ(talInstanceText(*instance), before);
+
+    // Typed on two lines, with an apostrophe: the page's text reads back the same.
+    instance = element("<instance exercice=\"2024\"><notes><note code=\"1\"/></notes></instance>");
+    const wxString typed = wxString::FromUTF8("Hypothèque l'an passé\n  seconde ligne <b> & fin");
+    instance->GetChildren()->GetChildren()->AddChild(new wxXmlNode(wxXML_TEXT_NODE, wxString(), typed));
+    const wxString encoded = talAccounting::getInstanceTextEncoded(talInstanceText(*instance));
+    EXPECT_FALSE(encoded.Contains("\n"));
+    const std::unique_ptr<wxXmlNode> read(element(encoded.utf8_str()));
+    ASSERT_NE(read, nullptr) << encoded;
+    EXPECT_EQ(read->GetChildren()->GetChildren()->GetNodeContent(), typed);
 }
 
 TEST_F(talNotesStorageTest, ResetInstanceNodeRebuildsTheNotes)

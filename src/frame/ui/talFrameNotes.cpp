@@ -21,7 +21,9 @@
 void talFrame::updateInstance(const wxString& kind, const wxString& year, const wxXmlNode& element)
 {
     talUpdateInstance(getExerciceNode(), kind, year, element);
-    theDocumentIsModified();
+    // The notes change no figure: the page they are typed in stays as it is.
+    if (doc)
+        doc->Modify(true);
 }
 
 void talFrame::updateInstance(const wxString& kind, const wxString& year, const wxXmlDocument& document)
@@ -122,8 +124,9 @@ bool talFrame::storePostedNotes(const wxWebViewEvent& event)
 
 void talFrame::onScriptMessage(wxWebViewEvent& event)
 {
+    // Said on the status line: the notes sheet sends the notes as they are typed.
     if (storePostedNotes(event))
-        wxLogMessage("%s", wxString::FromUTF8("Vos modifications ont été prises en compte."));
+        wxLogStatus(this, "%s", wxString::FromUTF8("Vos modifications ont été prises en compte."));
 }
 
 void talFrame::onScriptResult(wxWebViewEvent& event)

@@ -108,6 +108,8 @@ bool talReport::loadTemplate()
         replace("<!--TitleStart", wxString());
         replace("TitleEnd-->", wxString());
     }
+    // In correction mode the notes sheet lets the user type the notes.
+    replace("@correction", shouldEnableEdition() ? "true" : "false");
     fillAmountFormat();
     saveReport();
     if (talDebuging) {

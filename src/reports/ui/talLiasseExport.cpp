@@ -33,7 +33,7 @@ void talSetLiasseFileQuestion(talLiasseFileQuestion question)
     fileQuestion() = std::move(question);
 }
 
-bool talExportLiasse(wxWindow* parent, int mode, talReferenceManager& engine)
+bool talExportLiasse(wxWindow* parent, int mode, talReferenceManager& engine, const wxString& notesText)
 {
     // A system without this workbook (the associations' and projects'): said in
     // one sentence before any file is asked for; the statements page prints.
@@ -54,7 +54,7 @@ bool talExportLiasse(wxWindow* parent, int mode, talReferenceManager& engine)
         return false;
     if (!wxFileName(path).HasExt())
         path += talLiasseExtension(mode);
-    if (!talWriteLiasseWorkbook(path, mode, talCurrentLiasseIdentity(), engine))
+    if (!talWriteLiasseWorkbook(path, mode, talCurrentLiasseIdentity(notesText), engine))
         return false;
     wxMessageDialog question(parent,
                              wxString::FromUTF8("Les états financiers ont été bien exportés.\n\nVoulez-vous ouvrir "

@@ -152,7 +152,7 @@ TEST_F(talNotesServicesTest, NotesFromTheProgramsOwnPageAreStoredAndOthersIgnore
     document->Modify(false);
     log().clear();
     post(view, wxString::FromUTF8("<instance exercice=\"2024\"><note>Méthodes d'évaluation</note></instance>"));
-    ASSERT_TRUE(talRunUntil([&] { return log().has(L"Vos modifications ont été prises en compte.", wxLOG_Message); }))
+    ASSERT_TRUE(talRunUntil([&] { return log().has(L"Vos modifications ont été prises en compte.", wxLOG_Status); }))
         << logText();
     EXPECT_TRUE(storedNotes(frame).Contains(wxString::FromUTF8("Méthodes d'évaluation")));
     EXPECT_TRUE(document->IsModified());

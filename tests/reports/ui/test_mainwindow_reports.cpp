@@ -14,11 +14,13 @@
 #include <wx/filename.h>
 #include <wx/listbox.h>
 #include <wx/srchctrl.h>
+#include <wx/uiaction.h>
 
 #include "talUiWait.h"
 #include "core/talTranslate.h"
 #include "document/talAccounting.h"
 #include "document/talContainers.h"
+#include "document/talNotesInstances.h"
 #include "frame/ui/talCageControl.h"
 #include "page/ui/talPageArea.h"
 #include "reports/ui/talLiasse.h"
@@ -32,7 +34,10 @@
 #include "talDocumentWindows.h"
 #include "talPdfText.h"
 #include "talPrintToFile.h"
+#include "talScreenshot.h"
 #include "talScriptedPrompter.h"
+#include "talWebViewScript.h"
+#include "talZipMember.h"
 
 namespace {
 
@@ -124,18 +129,20 @@ protected:
     }
 
     // What opening the statements from the ribbon asked: the sheets the
-    // statements dialog came with ticked (it is answered OK), and the choices
-    // of each question on the notes to copy (answered with the first choice).
+    // statements dialog came with ticked (it is answered OK, in correction mode
+    // when asked), and the choices of each question on the notes to copy
+    // (answered with the first choice).
     struct StatementsAsked {
         wxArrayInt ticked;
         std::vector<wxArrayString> notesQuestions;
     };
-    StatementsAsked openStatements(talFrame* frame, talReport* page)
+    StatementsAsked openStatements(talFrame* frame, talReport* page, bool correction = false)
     {
         StatementsAsked asked;
         talDialogAnswers answers([&](wxDialog* dialog) {
             if (auto* liasse = dynamic_cast<talLiasseDialog*>(dialog)) {
                 asked.ticked = liasse->getSelections();
+                liasse->setEnableEdition(correction);
                 return wxID_OK;
             }
             if (dialog->GetTitle().StartsWith("Initialisation des notes")) {
@@ -576,4 +583,79 @@ TEST_F(talReportsInMainWindowTest, WithoutAWorkbookTheStatementsAreOfferedAsAPdf
         frame->Close();
         settle();
     }
+}
+
+// The notes of the year typed in the statements page: in correction mode the
+// notes sheet has a field under each note's title; what the user types there
+// is kept in the book, saved, found again in the page once the book is opened
+// again, and written in the workbook under its title.
+TEST_F(talReportsInMainWindowTest, ANoteTypedInTheStatementsPageIsSavedShownAgainAndExported)
+{
+    talDocument* doc = open(copyFixture());
+    ASSERT_NE(doc, nullptr) << logText();
+    talFrame* frame = talFrameOf(doc);
+    talReport* page = frame->getStatementsPage();
+    ASSERT_NE(page, nullptr);
+    openStatements(frame, page, true);
+    wxWebView* view = page->getWebView();
+    ASSERT_TRUE(talRunUntil([&] { return talWebViewText(view, "!!document.getElementById('note-1')") == "true"; }));
+    // Under its title, after the notes sheet.
+    EXPECT_EQ(talWebViewText(view, "document.querySelector('label[for=note-1]').textContent"),
+              wxString::FromUTF8("NOTE 1 - DETTES GARANTIES PAR DES SÛRETÉS RÉELLES ET ENGAGEMENTS FINANCIERS"));
+    EXPECT_EQ(talWebViewText(view, "document.getElementById('notes').previousElementSibling.dataset.sheet"), "NOTES");
+
+    // A click in the field, then the keys.
+    view->RunScript("document.getElementById('note-1').scrollIntoView({block: 'center'})");
+    talRunFor(200);
+    const wxArrayString box = wxSplit(talWebViewText(view, "(function () { var r = document.getElementById('note-1')"
+                                                           ".getBoundingClientRect(); return [Math.round(r.left + 20),"
+                                                           " Math.round(r.top + r.height / 2)].join(','); })()"),
+                                      ',');
+    ASSERT_EQ(box.size(), 2u);
+    const wxPoint at = view->GetScreenPosition() + wxPoint(wxAtoi(box[0]), wxAtoi(box[1]));
+    doc->Modify(false);
+    wxUIActionSimulator user;
+    user.MouseMove(at);
+    talRunFor(100);
+    user.MouseClick();
+    talRunFor(200);
+    user.Text("Hypotheque sur le fonds");
+    user.Char(WXK_RETURN);
+    user.Text("Caution de 2 000 000");
+    const wxString typed = "Hypotheque sur le fonds\nCaution de 2 000 000";
+    ASSERT_TRUE(talRunUntil([&] { return talWebViewText(view, "document.getElementById('note-1').value") == typed; }))
+        << talWebViewText(view, "document.getElementById('note-1').value");
+    // Kept in the book as it is typed, without the page being made again.
+    ASSERT_TRUE(talRunUntil([&] {
+        const wxXmlNode* notes = talGetInstance(frame->getExerciceNode(), "realisation", "2024");
+        return notes && talInstanceText(*notes).Contains("Caution de 2 000 000");
+    })) << logText();
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(talWebViewText(view, "document.activeElement.id"), "note-1");
+    frame->SetSize(wxSize(1280, 800));
+    talRunFor(500);
+    EXPECT_TRUE(talSaveScreenshot(talCaptureWindow(frame), "statements-notes-typed"));
+
+    // Saved, closed, opened again: the page shows the note under its title.
+    doc = saveAndReopen(doc);
+    ASSERT_NE(doc, nullptr) << logText();
+    frame = talFrameOf(doc);
+    page = frame->getStatementsPage();
+    openStatements(frame, page, false);
+    view = page->getWebView();
+    ASSERT_TRUE(talRunUntil([&] { return talWebViewText(view, "!!document.querySelector('.note[data-code=\"1\"]')") == "true"; }));
+    EXPECT_EQ(talWebViewText(view, "document.querySelector('.note[data-code=\"1\"] .note-text').textContent"), typed);
+    EXPECT_EQ(talWebViewText(view, "document.querySelectorAll('#notes-typed .note').length"), "1");
+
+    // « Exporter la liasse (Excel) »: the workbook's notes sheet holds it.
+    const wxString workbook = tempDir() + "/etats.xlsx";
+    talSetLiasseFileQuestion([&](wxWindow*, const wxString&, const wxString&) { return workbook; });
+    {
+        talDialogAnswers answers([](wxDialog*) { return wxID_NO; });
+        ASSERT_TRUE(talClickRibbonButton(frame, "EXPORT_LIASSE"));
+    }
+    talSetLiasseFileQuestion(nullptr);
+    const wxString notesSheet = wxString::FromUTF8(talZipMember(workbook, "xl/worksheets/sheet6.xml"));
+    EXPECT_TRUE(notesSheet.Contains(wxString::FromUTF8("NOTE 1 - DETTES GARANTIES PAR DES SÛRETÉS RÉELLES"))) << notesSheet;
+    EXPECT_TRUE(notesSheet.Contains(typed)) << notesSheet;
 }
