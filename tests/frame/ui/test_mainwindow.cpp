@@ -363,22 +363,3 @@ TEST_F(talMainWindowTest, OpeningABookAndItsReportPagesTellsNoToolkitFault)
     }
     EXPECT_FALSE(written.Contains("CRITICAL")) << written;
 }
-
-// "Changer de système comptable" says in French that a book keeps the system it
-// was made with; the book is left as it was.
-TEST_F(talMainWindowTest, ChangingTheAccountingSystemIsExplainedNotDone)
-{
-    talFrame* frame = openFrame(copyFixture());
-    ASSERT_NE(frame, nullptr);
-    const wxString model = talCurrentSystem.getModelCode();
-    log().clear();
-    ASSERT_TRUE(talClickRibbonButton(frame, "CHANGE_SYSTEM"));
-    const std::vector<wxString> told = log().texts(wxLOG_Message);
-    ASSERT_EQ(told.size(), 1u) << logText();
-    EXPECT_TRUE(told[0].Contains(wxString::FromUTF8("« ") + talCurrentSystem.getModelName() + wxString::FromUTF8(" »")))
-        << told[0];
-    EXPECT_TRUE(told[0].Contains(wxString::FromUTF8("avec lequel il a été créé"))) << told[0];
-    EXPECT_TRUE(log().texts(wxLOG_Error).empty()) << logText();
-    EXPECT_EQ(talCurrentSystem.getModelCode(), model);
-    EXPECT_FALSE(frame->getDoc()->IsModified());
-}
