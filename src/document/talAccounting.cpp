@@ -27,7 +27,6 @@ talAccounting::talAccounting(bool forecast, talFileFormat* fso, talAccountingHos
     m_journal->setLedger(m_ledger.get());
     m_title = talXTranslate(forecast ? "Budget Accounting" : "Financial Accounting");
     m_sig = std::make_unique<talSIG>(*this);
-    m_updateInstance = true;
     setShouldUpdate();
 }
 
@@ -52,7 +51,6 @@ void talAccounting::resetGL()
 }
 
 const wxDateTime& talAccounting::getBalanceDate() const { return m_ledger->getBalanceDate(); }
-void talAccounting::setBalanceDate(const wxDateTime& date) { m_ledger->setBalanceDate(date); }
 
 talJournalPage* talAccounting::getSigJrn()
 {
@@ -64,22 +62,8 @@ talJournalPage* talAccounting::getSigJrn()
 }
 
 void talAccounting::initJournal(bool force) { m_journal->init(force, wxString()); }
-void talAccounting::initializeJournal() { m_journal->initialize(); }
-void talAccounting::setShouldCallInitJournal() { m_journal->setShouldCallInit(); }
-void talAccounting::requireCallInitJournal() { m_journal->setShouldCallInit(); }
 void talAccounting::setShouldUpdate() { m_journal->setShouldCallInit(); }
 talJournalPage* talAccounting::retreiveOrAddJrn(const wxString& name) { return m_journal->retreiveOrAddJrn(name); }
-
-double talAccounting::getSolde(const wxString& prefix, const wxArrayString& filters)
-{
-    if (m_ledger->getAccounts().empty())
-        return 0.0;
-    double sum = 0.0;
-    for (const talAccount* account : m_ledger->getAccounts()[0])
-        if (account->getNumber().StartsWith(prefix))
-            sum += account->getSoldeAsDouble(0, filters);
-    return sum;
-}
 
 bool talAccounting::integriteBilan()
 {
@@ -155,11 +139,6 @@ void talAccounting::openLiasse(const wxString& title, bool /*unused*/, bool show
     }
 }
 
-wxXmlNode* talAccounting::exportReporting(bool, const wxString&)
-{
-    return m_host->exportReporting();
-}
-
 wxXmlNode* talAccounting::getCurrentInstanceNode()
 {
     wxXmlNode* exercice = m_fso ? talFindExerciceNode(m_fso->getXmlDoc()) : nullptr;
@@ -195,11 +174,6 @@ wxString talAccounting::getCurrentInstanceText()
     const wxString text = notes ? completeNotesText(*notes) : wxString();
     m_freshNotes[kind + "/" + year] = text;
     return text;
-}
-
-wxString talAccounting::getCurrentInstanceTextEncoded()
-{
-    return getInstanceTextEncoded(getCurrentInstanceText());
 }
 
 wxString talAccounting::getInstanceTextEncoded(const wxString& text)

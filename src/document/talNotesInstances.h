@@ -54,10 +54,6 @@ void talAddInstanceNode(talFileFormat& fso, wxXmlNode* parent, talInstanceChoose
 // when the blank lists no note.
 void talCompleteNotes(wxXmlNode& instance, const wxXmlNode& blank);
 
-// Removes every "instances" element of the exercice element and adds a new one
-// (talAddInstanceNode).
-void talResetInstanceNode(talFileFormat& fso, wxXmlNode* exercice, talInstanceChooser& chooser);
-
 // Stores a copy of the element as the instance of that kind and year in every
 // "instances" element of the exercice element, in place of the first instance of
 // that year (the copy goes last). False when there is no exercice element.

@@ -16,6 +16,7 @@
 #include <wx/srchctrl.h>
 #include <wx/uiaction.h>
 
+#include "talBookBytes.h"
 #include "talUiWait.h"
 #include "core/talTranslate.h"
 #include "document/talAccounting.h"
