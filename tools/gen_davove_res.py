@@ -4,7 +4,8 @@
 For every accounting model it writes <folder>/template.xml (the empty document
 a new book starts from: the whole chart of accounts of its plan, the journals
 that fit the system, whole-franc amounts), <folder>/conf.xml (the SIG
-closing, the accounts the statements read, the blank notes instance and the
+closing, the accounts the statements read, the blank notes instance with the
+notes of tools/notes.txt and the
 statement-rule sections) and the statement sheets <folder>/reports/*.html.twig
 (from tools/statements/, see tools/statements.py), and it writes FOLDERS.txt,
 the folder of each model for the catalogue.
@@ -19,6 +20,7 @@ import sys
 import xml.etree.ElementTree as ET
 from xml.sax.saxutils import quoteattr
 
+import notes as nt
 import statements as st
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -533,7 +535,7 @@ def protected_accounts(model, accounts, sig, statement):
                   if not any(o != n and o.startswith(n) for o in wanted))
 
 
-def conf_xml(model, accounts, sig, statement, rules):
+def conf_xml(model, accounts, sig, statement, rules, notes):
     for num, _, prefixes in sig:
         for n in ([num] if num != "13" else ["131", "139"]) + prefixes:
             if n not in accounts:
@@ -553,9 +555,13 @@ def conf_xml(model, accounts, sig, statement, rules):
               for n in protected_accounts(model, accounts, sig, statement)]
     lines.append("    </suppression_interdite>")
     # Blank notes of one fiscal year; the dates go on fird/exercice when an
-    # instance is made from it.
-    lines += ["    <instance>", "      <fird>", "        <exercice/>",
-              "      </fird>", "    </instance>"]
+    # instance is made from it, and each note is typed in the notes sheet.
+    lines += ["    <instance>", "      <fird>", "        <exercice/>", "      </fird>"]
+    if notes:
+        lines.append("      <notes>")
+        lines += [f"        <note{attrs(('code', code), ('titre', title))}/>" for code, title in notes]
+        lines.append("      </notes>")
+    lines.append("    </instance>")
     if rules is None:
         lines += [f"    <{s}/>" for s in STATEMENT_SECTIONS]
     else:
@@ -604,6 +610,7 @@ def outputs():
     charts = {}
     revised = statement_accounts(STATEMENTS_SYSCOHADA2017_SN)
     sheets = catalogue_sheets()
+    notes = nt.read()
     for plan, model, folder, chart, sig, statement, source, journals in MODELS:
         if chart not in charts:
             charts[chart] = read_chart(chart)
@@ -618,7 +625,7 @@ def outputs():
             read |= rules.prefixes | set(rules.protect)
             files.update(sheet_files(folder, model, rules, sheets.get(model, [])))
         files[RES / folder / "template.xml"] = template_xml(plan, model, accounts, journals)
-        files[RES / folder / "conf.xml"] = conf_xml(model, accounts, sig, read, rules)
+        files[RES / folder / "conf.xml"] = conf_xml(model, accounts, sig, read, rules, notes.get(model, []))
     return files, charts
 
 
@@ -629,7 +636,7 @@ def main():
     args = parser.parse_args()
     try:
         files, charts = outputs()
-    except (ChartError, st.StatementError) as err:
+    except (ChartError, st.StatementError, nt.NotesError) as err:
         print(f"error: {err}", file=sys.stderr)
         return 2
     stale = []

@@ -14,7 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth openbox zbar-tools poppler-utils
-  locales libxml2-utils python3
+  locales libxml2-utils python3 desktop-file-utils
   python3-reportlab
 )
 

@@ -7,6 +7,9 @@ Every figure cell of a sheet becomes a cell whose formula is the value's key
 ("__bz.net__") with the error value "#NAME?" cached, as the program fills them;
 the enterprise's cells are the formulas TALNAME, TALADDRESS, TALCLOTURE and
 TALYEAR, or, in the labels form, the identity labels the program completes.
+A last sheet lists the notes of the model (tools/notes.txt), each under its
+title, the program putting the note typed for the year in place of
+TALNOTE[code].
 The archives are reproducible (fixed member dates and order).
 
     tools/make_liasse_workbooks.py          write the templates
@@ -17,12 +20,15 @@ import io
 import os
 import sys
 import zipfile
+
+import notes as nt
 from html.parser import HTMLParser
 from xml.sax.saxutils import escape
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 RES = os.path.join(ROOT, "share", "davove-res")
 DESCRIPTION = os.path.join(ROOT, "tools", "liasse", "workbooks.txt")
+FOLDERS = os.path.join(RES, "FOLDERS.txt")
 DATE = (2024, 1, 1, 0, 0, 0)
 
 SHEET_NAMES = {
@@ -117,6 +123,9 @@ class Worksheet:
                         out.append('<c r="%s" t="inlineStr"><is><t>%s</t></is></c>' % (ref, value_xml(value)))
                 elif kind == "raw":
                     out.append('<c r="%s" t="inlineStr"><is><t>%s</t></is></c>' % (ref, value))
+                elif kind == "note":
+                    out.append('<c r="%s" t="inlineStr"><is><t xml:space="preserve">TALNOTE[%s]</t></is></c>'
+                               % (ref, value))
                 else:
                     out.append('<c r="%s" s="1" t="e"><f>%s</f><v>#NAME?</v></c>' % (ref, escape(value)))
             out.append("</row>")
@@ -164,9 +173,34 @@ def statement_sheet(folder, code, title):
     return sheet
 
 
+def notes_sheet(notes, title):
+    sheet = Worksheet()
+    sheet.add([("text", title)])
+    sheet.add([("key", "TALNAME"), ("text", ""), ("text", "Exercice clos le"), ("key", "TALCLOTURE")])
+    sheet.add([])
+    sheet.add([("text", "NOTES DE L'EXERCICE")])
+    for code, note in notes:
+        sheet.add([("text", note), ("note", code)])
+    return sheet
+
+
+def model_of(folder):
+    """The model code of a folder of davove-res (FOLDERS.txt)."""
+    with open(FOLDERS, encoding="utf-8") as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) == 3 and not line.startswith("#") and parts[2] == folder.rstrip("/") + "/":
+                return parts[1]
+    raise SystemExit("no model for the folder %s in %s" % (folder, FOLDERS))
+
+
 def workbook(folder, title, identity, sheets, macros):
     names = ["Identification"] + [SHEET_NAMES.get(s, s) for s in sheets]
     pages = [identity_sheet(title, identity)] + [statement_sheet(folder, s, title) for s in sheets]
+    notes = nt.read().get(model_of(folder), [])
+    if notes:
+        names.append("Notes de l'exercice")
+        pages.append(notes_sheet(notes, title))
     main_type = ("application/vnd.ms-excel.sheet.macroEnabled.main+xml" if macros
                  else "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml")
     members = []

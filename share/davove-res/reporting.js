@@ -38,8 +38,68 @@ var talStatements = (function () {
         });
     }
 
-    // The notes of the year: each element that holds a text, by its path
-    // under the instance. Shown only as text.
+    // Sends the whole instance, as it now stands, to the program.
+    function send(instance) {
+        var handlers = window.webkit && window.webkit.messageHandlers;
+        if (handlers && handlers.wx_msg)
+            handlers.wx_msg.postMessage(new XMLSerializer().serializeToString(instance));
+    }
+
+    // The notes the system lists ("notes" > "note", its title in "titre"),
+    // each under its title: its text, or in correction mode a field the user
+    // types it in, sent to the program as it is typed. Notes without text
+    // show only in correction mode.
+    function typedNotes(instance, holder, correction) {
+        var list = null;
+        Array.prototype.forEach.call(instance.children, function (child) {
+            if (!list && child.nodeName === "notes")
+                list = child;
+        });
+        if (!list || !holder)
+            return 0;
+        var shown = 0;
+        var waiting = null;
+        Array.prototype.forEach.call(list.children, function (note) {
+            if (note.nodeName !== "note" || (!correction && !note.textContent.trim()))
+                return;
+            var block = document.createElement("div");
+            block.className = "note";
+            block.dataset.code = note.getAttribute("code") || "";
+            var title = document.createElement(correction ? "label" : "h3");
+            title.className = "note-title";
+            title.textContent = note.getAttribute("titre") || "";
+            block.appendChild(title);
+            var text = document.createElement(correction ? "textarea" : "p");
+            text.className = "note-text";
+            if (correction) {
+                text.id = "note-" + block.dataset.code;
+                title.htmlFor = text.id;
+                text.rows = 3;
+                text.value = note.textContent;
+                var sendNow = function () {
+                    clearTimeout(waiting);
+                    waiting = null;
+                    send(instance);
+                };
+                text.addEventListener("input", function () {
+                    note.textContent = text.value;
+                    clearTimeout(waiting);
+                    waiting = setTimeout(sendNow, 500);
+                });
+                text.addEventListener("change", sendNow);
+            } else {
+                text.textContent = note.textContent;
+            }
+            block.appendChild(text);
+            holder.appendChild(block);
+            ++shown;
+        });
+        return shown;
+    }
+
+    // The notes of the year: those the system lists (typedNotes), then every
+    // other element that holds a text, by its path under the instance, shown
+    // only as text. The section follows the notes sheet when it is shown.
     function notes(text, rows) {
         var instance = null;
         if (text) {
@@ -49,8 +109,12 @@ var talStatements = (function () {
         }
         if (!instance || !rows)
             return instance;
+        var correction = document.body.dataset.correction === "true";
+        var typed = typedNotes(instance, document.getElementById("notes-typed"), correction);
         (function walk(element, path) {
             Array.prototype.forEach.call(element.children, function (child) {
+                if (!path && child.nodeName === "notes")
+                    return;
                 var name = path ? path + " / " + child.nodeName : child.nodeName;
                 var own = Array.prototype.filter.call(child.childNodes, function (n) {
                     return n.nodeType === 3 || n.nodeType === 4;
@@ -69,9 +133,16 @@ var talStatements = (function () {
                 walk(child, name);
             });
         })(instance, "");
+        var other = document.getElementById("notes-other");
+        if (other && rows.children.length)
+            other.hidden = false;
         var section = document.getElementById("notes");
-        if (section && rows.children.length)
+        if (section && (typed || rows.children.length)) {
             section.hidden = false;
+            var sheet = document.querySelector("#sheets .sheet[data-sheet='NOTES']");
+            if (sheet)
+                sheet.parentNode.insertBefore(section, sheet.nextSibling);
+        }
         return instance;
     }
 

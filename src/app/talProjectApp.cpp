@@ -214,7 +214,7 @@ bool talProjectApp::startDocumentMode()
 
 bool talProjectApp::openStartDocument(const wxString& path)
 {
-    // One document at a time, template "Document Davoveble"; opening the file
+    // One document at a time, template "Document comptable"; opening the file
     // creates the main window.
     talDocument::setWindowFactory(&talFrame::makeDocumentWindow);
     auto* manager = new talDocManager(0, true);

@@ -135,10 +135,12 @@ bool talWriteDesktopEntry(const wxString& executablePath, bool* changed)
     file.AddLine("Version=1.0");
     file.AddLine("Type=Application");
     file.AddLine("Name=" + escapeDesktopString(talAppName));
-    file.AddLine("Exec=" + commandPath);
+    // "%f": the book the file manager opens with the program.
+    file.AddLine("Exec=" + commandPath + " %f");
     file.AddLine("TryExec=" + escapeDesktopString(executablePath));
     file.AddLine("Icon=" + escapeDesktopString(iconPath));
-    file.AddLine(L"Categories=ERP;Davovebilité;");
+    // Registered desktop categories: an office program for finance.
+    file.AddLine("Categories=Office;Finance;");
     file.AddLine("Terminal=false");
     file.AddLine("StartupNotify=true");
     AppendDesktopActions(file, commandPath);

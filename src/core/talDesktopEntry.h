@@ -1,5 +1,6 @@
-// The program's entry in the desktop's applications menu, with the actions
-// new, open and cloud that start it again with those command-line words.
+// The program's entry in the desktop's applications menu (registered categories
+// Office and Finance; a book the file manager opens is given to the program),
+// with the actions new, open and cloud that start it again with those words.
 #pragma once
 
 #include <wx/string.h>

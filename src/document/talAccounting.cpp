@@ -16,6 +16,7 @@
 #include "document/talJournalPage.h"
 #include "document/talNotesInstances.h"
 #include "document/talSIG.h"
+#include "document/talWorkingPeriod.h"
 
 talAccounting::talAccounting(bool forecast, talFileFormat* fso, talAccountingHost* host)
     : m_forecast(forecast), m_fso(fso), m_host(host)
@@ -138,38 +139,64 @@ void talAccounting::openLiasse(const wxString& title, bool /*unused*/, bool show
     }
 }
 
-namespace {
-
-// Element i of the fiscal years, "" past the list.
-wxString exerciseYear(std::size_t i)
-{
-    return i < talExoYears.size() ? talExoYears[i] : wxString();
-}
-
-}  // namespace
-
 wxXmlNode* talAccounting::getCurrentInstanceNode()
 {
     wxXmlNode* exercice = m_fso ? talFindExerciceNode(m_fso->getXmlDoc()) : nullptr;
-    return talGetInstance(exercice, m_forecast ? "prevision" : "realisation", exerciseYear(0));
+    return talGetInstance(exercice, m_forecast ? "prevision" : "realisation", talFiscalYear(0));
+}
+
+wxString talAccounting::completeNotesText(wxXmlNode& instance)
+{
+    // The notes to type are those the system lists, whatever the book stored.
+    if (m_fso) {
+        const std::unique_ptr<wxXmlNode> blank(talGetInstanceTemplate(*m_fso, talCurrentSystem.getModelCode()));
+        if (blank)
+            talCompleteNotes(instance, *blank);
+    }
+    return talInstanceText(instance);
 }
 
 wxString talAccounting::getCurrentInstanceText()
 {
-    const wxXmlNode* stored = getCurrentInstanceNode();
+    if (const wxXmlNode* stored = getCurrentInstanceNode()) {
+        wxXmlNode copy(*stored);
+        return completeNotesText(copy);
+    }
+    // Fresh notes are made (and the year to copy asked) once per year: the page
+    // loads again when its period is applied, and at every period change.
+    const wxString kind = m_forecast ? "prevision" : "realisation";
+    const wxString year = talFiscalYear(0);
+    const auto made = m_freshNotes.find(kind + "/" + year);
+    if (made != m_freshNotes.end())
+        return made->second;
     std::unique_ptr<wxXmlNode> notes(
-        stored ? new wxXmlNode(*stored)
-               : m_host->createInstance(m_forecast ? "prevision" : "realisation", talCurrentSystem.getModelCode(),
-                                        exerciseYear(0), exerciseYear(1)));
-    return notes ? talInstanceText(*notes) : wxString();
+        m_host->createInstance(kind, talCurrentSystem.getModelCode(), year, talFiscalYear(1)));
+    const wxString text = notes ? completeNotesText(*notes) : wxString();
+    m_freshNotes[kind + "/" + year] = text;
+    return text;
 }
 
 wxString talAccounting::getInstanceTextEncoded(const wxString& text)
 {
-    wxString encoded = text;
-    encoded.Replace("'", "&apos;");
-    encoded.Replace("\r", wxString());
-    encoded.Replace("\n", wxString());
+    // Only the line breaks of the layout go (those before a tag or at the end,
+    // since a "<" of a text is written "&lt;"); one a note's text holds is kept
+    // as the reference "&#10;", so a note typed on several lines reads back whole.
+    wxString encoded;
+    encoded.reserve(text.length());
+    for (size_t i = 0; i < text.length(); ++i) {
+        const wxUniChar c = text[i];
+        if (c == '\r')
+            continue;
+        if (c == '\n') {
+            size_t next = i + 1;
+            while (next < text.length() && (text[next] == ' ' || text[next] == '\t' || text[next] == '\r'))
+                ++next;
+            if (next < text.length() && text[next] != '<')
+                encoded += "&#10;";
+            continue;
+        }
+        encoded += c == '\'' ? wxString("&apos;") : wxString(c);
+    }
     return encoded;
 }
 
@@ -184,7 +211,7 @@ wxString talAccounting::notesScript(const wxString& documentName, const wxString
 void talAccounting::initNotes()
 {
     const wxString kind = m_forecast ? "prevision" : "realisation";
-    const wxString year = talExoYears.IsEmpty() ? wxString() : talExoYears[0];
+    const wxString year = talFiscalYear(0);
     const wxString notes = m_host->resetInstance(kind);
     if (notes.empty())
         return;   // cancelled, or no notes could be made: nothing changed

@@ -10,6 +10,7 @@
 // Display-free: dialogs and pages come through the host.
 #pragma once
 
+#include <map>
 #include <memory>
 
 #include <wx/datetime.h>
@@ -89,16 +90,21 @@ public:
     // the stored "instance" element, or null.
     wxXmlNode* getCurrentInstanceNode();
     // Those notes as XML text without declaration: the stored ones, else fresh
-    // notes from the main window (talFrame::createInstance, not stored); "" when
-    // there are none.
+    // notes from the main window (talFrame::createInstance, not stored, made once
+    // per year for this controller, so the question on the notes to copy is
+    // asked once); "" when there are none.
     wxString getCurrentInstanceText();
-    // The notes text as stored in the page: each "'" as "&apos;", line breaks removed.
+    // The notes text as stored in the page: each "'" as "&apos;", the line breaks
+    // of the layout removed, those of a note's text written "&#10;".
     static wxString getInstanceTextEncoded(const wxString& text);
     // The script initNotes runs: the instance stored under "<document>-<year>-<kind>".
     static wxString notesScript(const wxString& documentName, const wxString& year, const wxString& kind,
                                 const wxString& instanceText);
 
 private:
+    // The instance as notes text, completed with the notes the system lists (talCompleteNotes).
+    wxString completeNotesText(wxXmlNode& instance);
+
     bool m_forecast;
     talFileFormat* m_fso;
     talAccountingHost* m_host;
@@ -106,4 +112,6 @@ private:
     std::unique_ptr<talGrandLivreData> m_ledger;
     wxString m_title;
     std::unique_ptr<talSIG> m_sig;
+    // The fresh notes made for a kind and year ("realisation/2024") not stored yet.
+    std::map<wxString, wxString> m_freshNotes;
 };

@@ -1,6 +1,7 @@
 #include "document/talNotesInstances.h"
 
 #include <string>
+#include <vector>
 
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -88,6 +89,17 @@ wxArrayString talGetRegisteredInstances(wxXmlNode* exercice, const wxString& kin
     return years;
 }
 
+wxArrayString talCopyableYears(wxXmlNode* exercice, const wxString& kind)
+{
+    // Notes of a year the book does not hold (the year of the day a book got
+    // its notes in, say) are not offered.
+    wxArrayString years;
+    for (const wxString& year : talGetRegisteredInstances(exercice, kind))
+        if (talExoYears.Index(year) != wxNOT_FOUND && years.Index(year) == wxNOT_FOUND)
+            years.Add(year);
+    return years;
+}
+
 wxString talNotesQuestionCaption(const wxString& year)
 {
     return "Initialisation des notes de l'exercice " + year;
@@ -171,7 +183,7 @@ wxXmlNode* talCreateInstance(talFileFormat& fso, wxXmlNode* exercice, const wxSt
                              const wxString& modelCode, const wxString& year, const wxString& previousYear,
                              talInstanceChooser& chooser)
 {
-    const wxArrayString years = talGetRegisteredInstances(exercice, kind);
+    const wxArrayString years = talCopyableYears(exercice, kind);
     wxString copied;
     if (!years.empty()) {
         const int choice = chooser.chooseYear(talNotesQuestionCaption(year), copyQuestion(year), years);
@@ -179,6 +191,61 @@ wxXmlNode* talCreateInstance(talFileFormat& fso, wxXmlNode* exercice, const wxSt
             copied = years[choice];
     }
     return makeInstance(fso, exercice, kind, modelCode, year, previousYear, copied);
+}
+
+namespace {
+
+wxXmlNode* firstChildNamed(const wxXmlNode& parent, const wxString& name)
+{
+    for (wxXmlNode* child = parent.GetChildren(); child; child = child->GetNext())
+        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == name)
+            return child;
+    return nullptr;
+}
+
+}   // namespace
+
+void talCompleteNotes(wxXmlNode& instance, const wxXmlNode& blank)
+{
+    const wxXmlNode* listed = firstChildNamed(blank, "notes");
+    if (!listed || !firstChildNamed(*listed, "note"))
+        return;
+    wxXmlNode* notes = firstChildNamed(instance, "notes");
+    if (!notes) {
+        notes = new wxXmlNode(wxXML_ELEMENT_NODE, "notes");
+        instance.AddChild(notes);
+    }
+    // The stored notes taken out, then put back in the blank's order.
+    std::vector<wxXmlNode*> stored;
+    while (wxXmlNode* child = notes->GetChildren()) {
+        notes->RemoveChild(child);
+        stored.push_back(child);
+    }
+    const auto take = [&](const wxString& code) -> wxXmlNode* {
+        for (wxXmlNode*& node : stored)
+            if (node && node->GetType() == wxXML_ELEMENT_NODE && node->GetName() == "note"
+                && node->GetAttribute("code", wxString()) == code) {
+                wxXmlNode* found = node;
+                node = nullptr;
+                return found;
+            }
+        return nullptr;
+    };
+    for (const wxXmlNode* note = listed->GetChildren(); note; note = note->GetNext()) {
+        if (note->GetType() != wxXML_ELEMENT_NODE || note->GetName() != "note")
+            continue;
+        wxXmlNode* kept = take(note->GetAttribute("code", wxString()));
+        if (!kept) {
+            kept = new wxXmlNode(*note);
+        } else {
+            kept->DeleteAttribute("titre");
+            kept->AddAttribute("titre", note->GetAttribute("titre", wxString()));
+        }
+        notes->AddChild(kept);
+    }
+    for (wxXmlNode* node : stored)
+        if (node)
+            notes->AddChild(node);
 }
 
 void talAddInstanceNode(talFileFormat& fso, wxXmlNode* parent, talInstanceChooser& chooser)
@@ -264,7 +331,7 @@ wxString talResetInstance(talFileFormat& fso, wxXmlNode* exercice, const wxStrin
 {
     // Stored notes are replaced only on an answer: blank notes are a choice of
     // the list, and Cancel keeps them as they are.
-    const wxArrayString years = talGetRegisteredInstances(exercice, kind);
+    const wxArrayString years = talCopyableYears(exercice, kind);
     wxString copied;
     if (!years.empty()) {
         wxArrayString choices = years;

@@ -30,16 +30,29 @@ wxXmlNode* talGetInstance(wxXmlNode* exercice, const wxString& kind, const wxStr
 wxXmlNode* talGetInstanceCopy(wxXmlNode* exercice, const wxString& kind, const wxString& year);
 // The years of the stored instances of the kind, in document order, duplicates kept.
 wxArrayString talGetRegisteredInstances(wxXmlNode* exercice, const wxString& kind);
+// The stored years of the kind a year's notes may be copied from: those the
+// book holds (talExoYears), each once, in document order.
+wxArrayString talCopyableYears(wxXmlNode* exercice, const wxString& kind);
 // A detached copy of the system's blank instance for the model code, or null (logged).
 wxXmlNode* talGetInstanceTemplate(talFileFormat& fso, const wxString& modelCode);
 // A new instance for the year (owned by the caller): a copy of a stored year's
-// notes when the user picks one, else the blank template; its dates set for the year.
+// notes when the user picks one (talCopyableYears), else the blank template;
+// its dates set for the year.
 wxXmlNode* talCreateInstance(talFileFormat& fso, wxXmlNode* exercice, const wxString& kind,
                              const wxString& modelCode, const wxString& year, const wxString& previousYear,
                              talInstanceChooser& chooser);
 // Appends to the parent an "instances" element with the forecast and actual
 // notes of the current calendar year.
 void talAddInstanceNode(talFileFormat& fso, wxXmlNode* parent, talInstanceChooser& chooser);
+
+// The notes of the year are typed in the notes sheet: the "notes" element of an
+// instance holds one "note" per note of the system (attributes "code" and
+// "titre", the typed text as its content), as the system's blank instance
+// lists them. Completes the instance with the blank's notes it lacks, in the
+// blank's order, each stored note keeping its text and taking the blank's
+// title; notes the blank does not list are kept after them. Nothing changes
+// when the blank lists no note.
+void talCompleteNotes(wxXmlNode& instance, const wxXmlNode& blank);
 
 // Stores a copy of the element as the instance of that kind and year in every
 // "instances" element of the exercice element, in place of the first instance of
@@ -55,8 +68,8 @@ std::unique_ptr<wxXmlDocument> talParseNotesText(const wxString& text, const wxS
 // declaration, starting with the line break before the element.
 wxString talInstanceText(const wxXmlNode& instance);
 
-// A new instance of the year stored in place of the year's one: when notes are
-// stored, the user picks a year to copy or blank fields ("Champs vierges", the
+// A new instance of the year stored in place of the year's one: when notes of
+// the book's years are stored, the user picks a year to copy or blank fields ("Champs vierges", the
 // list's last item); its notes text, or "" when the user cancelled or none could
 // be made (nothing changed).
 wxString talResetInstance(talFileFormat& fso, wxXmlNode* exercice, const wxString& kind, const wxString& modelCode,

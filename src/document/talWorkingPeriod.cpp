@@ -39,6 +39,16 @@ void talComputeExoYears(const wxDateTime& limitDate, const wxDateTime& balanceDa
     talExoLastDay = wxDateTime(31, wxDateTime::Dec, bookLastYear);
 }
 
+wxString talFiscalYear(std::size_t i)
+{
+    if (i < talExoYears.size())
+        return talExoYears[i];
+    long oldest = 0;
+    if (talExoYears.empty() || !talExoYears.Last().ToLong(&oldest))
+        return wxString();
+    return wxString::Format("%ld", oldest - static_cast<long>(i - talExoYears.size() + 1));
+}
+
 talPeriod talOpeningPeriod(const wxDateTime& latestEntry, const wxDateTime& balanceDate, const wxDateTime& today)
 {
     int year = (latestEntry.IsValid() ? latestEntry : today).GetYear();

@@ -2,7 +2,10 @@
 // and the balance date (the date of the book's opening balance).
 #pragma once
 
+#include <cstddef>
+
 #include <wx/datetime.h>
+#include <wx/string.h>
 
 // Fills talExoYears (the years as "%d", newest first) and talExoFirstDays (1
 // January of each, except that the first day of the balance date's own year is
@@ -17,6 +20,11 @@
 // document's closing date (talDateCloture) and its latest entry (unset: none).
 void talComputeExoYears(const wxDateTime& limitDate, const wxDateTime& balanceDate,
                         const wxDateTime& latestEntry = wxDateTime());
+
+// Fiscal year i of talExoYears (0 the current one); the year before the
+// oldest, past the list (a fiscal year is a calendar year), so that a book's
+// first year still has a previous year; "" when no year is known.
+wxString talFiscalYear(std::size_t i);
 
 class talFileFormat;
 

@@ -80,7 +80,7 @@ void talJrnPage::onDelete()
     } else if (talCurrentArticle) {
         removeFromModel(*talCurrentArticle);
     } else {
-        wxLogMessage("%s", "No entry selected.");
+        wxLogMessage("%s", talXTranslate("No entry selected."));
         return;
     }
     talCurrentArticle = nullptr;

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include <wx/stdpaths.h>
-
 #include "core/talAmountFormat.h"
 #include "core/talConversions.h"
 #include "core/talCsvText.h"
@@ -50,7 +48,9 @@ const wxString kEmptyCell = "<td class=\"BorderRight\" WIDTH=\"15%\"></td>";
 
 wxString talJournalPageHead(const wxString& journalName)
 {
-    const wxString resources = "file:///" + wxStandardPaths::Get().GetUserDataDir() + "/davove-res/";
+    // The report pages' style sheets, from the program's resource folder (the
+    // in-memory files the main window registers).
+    const wxString resources = "memory:";
     wxString length;
     // Both ends count: 1 January to 31 December is 365 days (366 in a leap year).
     if (talUserLimitDate.IsValid() && talUserStartDate.IsValid())
@@ -67,7 +67,10 @@ wxString talJournalPageHead(const wxString& journalName)
            + xhtmlText(talXTranslate("Identification Number:")) + " " + xhtmlText(talTheEnterpriseID) + "</td></tr><tr><td>"
            + xhtmlText(talXTranslate("From:")) + " " + xhtmlText(localDate(talUserStartDate)) + " " + xhtmlText(talXTranslate("To:")) + " "
            + xhtmlText(localDate(talUserLimitDate)) + "</td><td>" + xhtmlText(talXTranslate("Length (in days):")) + " " + length
-           + "</td><td/></tr></table><br/><table  class=\"tableau1 BorderBottom\" cellspacing=\"0\">";
+           + "</td><td/></tr></table><br/><table  class=\"tableau1 BorderBottom\" cellspacing=\"0\">"
+           + wxString::FromUTF8("<thead><tr><th class=\"BorderRight\" WIDTH=\"15%\">Compte débité</th><th class=\"BorderRight\" "
+                                "WIDTH=\"15%\">Compte crédité</th><th class=\"BorderRight\" WIDTH=\"40%\">Libellé</th><th "
+                                "class=\"BorderRight\" WIDTH=\"15%\">Débit</th><th WIDTH=\"15%\">Crédit</th></tr></thead>");
 }
 
 wxString talJournalPageTail()

@@ -9,6 +9,8 @@
 #include "document/talAccountingHost.h"
 #include "document/talGrandLivreData.h"
 #include "document/talModelRules.h"
+#include "core/talCsvText.h"
+#include "reports/talCsvExport.h"
 #include "reports/talReportDataText.h"
 #include "reports/talReportRows.h"
 
@@ -69,7 +71,6 @@ wxXmlNode* talBalanceAgeReport::generate(const wxString& filter, talProgress* pr
         m_accounts = years[0];
     talReportDataTree data;
     data.open("balance_age");
-    m_exportText.clear();
     std::vector<talBalPeriod> periods;
     generatePeriodes(periods);
 
@@ -86,6 +87,8 @@ wxXmlNode* talBalanceAgeReport::generate(const wxString& filter, talProgress* pr
     }
     // Movements by period are counted within fiscal year 0; without one there are none.
     const bool haveYear = !talExoFirstDays.empty();
+    addPageHead(names);
+    talMonthMovements months(periods.size());
 
     double openDebit = 0.0;
     double openCredit = 0.0;
@@ -113,6 +116,7 @@ wxXmlNode* talBalanceAgeReport::generate(const wxString& filter, talProgress* pr
             double credit = 0.0;
             if (haveYear)
                 account->getTotalDebitCredit(0, periodFilters[p], &debit, &credit);
+            months[p] = {debit, credit};
             talAddAmountAttribute(data, "totalDebit", debit);
             talAddAmountAttribute(data, "totalCredit", credit);
             if (!talIsZeroAmount(debit))
@@ -125,7 +129,9 @@ wxXmlNode* talBalanceAgeReport::generate(const wxString& filter, talProgress* pr
         talAddAmountAttribute(data, "totalCredit", figures.credit);
         talAddFinalBalance(data, figures);
         data.close();
+        addAccount(*account, figures, months);
     }
+    addPageFoot();
 
     talAddAmountAttribute(data, "totalSoldeInitialDebit", openDebit);
     talAddAmountAttribute(data, "totalSoldeInitialCredit", openCredit);
@@ -140,4 +146,65 @@ wxXmlNode* talBalanceAgeReport::generate(const wxString& filter, talProgress* pr
     talAddAmountAttribute(data, "totalSoldeFinalCredit", finalCredit);
     data.close();
     return data.release();
+}
+
+void talBalanceAgeReport::addPageHead(const std::vector<wxString>& months)
+{
+    m_exportText = wxString::FromUTF8("Compte;Intitulé;Solde initial débit;Solde initial crédit");
+    for (const wxString& month : months)
+        m_exportText << ';' << talCsvField(month + wxString::FromUTF8(" débit")) << ';'
+                     << talCsvField(month + wxString::FromUTF8(" crédit"));
+    m_exportText << wxString::FromUTF8(";Mouvements débit;Mouvements crédit;Solde final débit;Solde final crédit\n");
+    m_totals.assign(2 + 2 * months.size() + 2 + 2, 0.0);
+}
+
+void talBalanceAgeReport::addAccount(const talAccount& account, const talAccountFigures& figures,
+                                     const talMonthMovements& months)
+{
+    addAccountNumber(account);
+    addAccountName(account);
+    addSoldeInitial(figures);
+    addMouvement(figures, months);
+    addSoldeFinal(figures);
+}
+
+void talBalanceAgeReport::addAccountNumber(const talAccount& account)
+{
+    m_exportText << talCsvField(account.getNumber()) << ';';
+}
+
+void talBalanceAgeReport::addAccountName(const talAccount& account)
+{
+    m_exportText << talCsvField(account.getName()) << ';';
+}
+
+void talBalanceAgeReport::addSoldeInitial(const talAccountFigures& figures)
+{
+    talAppendCsvSides(m_exportText, figures.initial, m_totals[0], m_totals[1]);
+}
+
+void talBalanceAgeReport::addMouvement(const talAccountFigures& figures, const talMonthMovements& months)
+{
+    std::size_t column = 2;
+    const auto add = [&](double debit, double credit) {
+        m_exportText << ';' << talCsvAmount(debit) << ';' << talCsvAmount(credit);
+        m_totals[column++] += debit;
+        m_totals[column++] += credit;
+    };
+    for (const auto& [debit, credit] : months)
+        add(debit, credit);
+    add(figures.debit, figures.credit);
+}
+
+void talBalanceAgeReport::addSoldeFinal(const talAccountFigures& figures)
+{
+    const std::size_t last = m_totals.size() - 2;
+    m_exportText << ';';
+    talAppendCsvSides(m_exportText, figures.final, m_totals[last], m_totals[last + 1]);
+    m_exportText << '\n';
+}
+
+void talBalanceAgeReport::addPageFoot()
+{
+    talAppendCsvTotals(m_exportText, m_totals);
 }

@@ -23,18 +23,6 @@ wxString csvAmount(double amount)
     return talCsvAmount(std::fabs(amount));
 }
 
-// The balance's side: its amount in the debit field or in the credit field.
-void addSides(wxString& text, double balance, double& debitTotal, double& creditTotal)
-{
-    const talSoldeType side = talSoldeTypeOf(balance);
-    const wxString amount = csvAmount(balance);
-    text << (side == TAL_SOLDE_DEBIT ? amount : wxString()) << ';' << (side == TAL_SOLDE_CREDIT ? amount : wxString());
-    if (side == TAL_SOLDE_DEBIT)
-        debitTotal += balance;
-    else if (side == TAL_SOLDE_CREDIT)
-        creditTotal -= balance;
-}
-
 }  // namespace
 
 void talBalanceReport::takeCurrentAccounts()
@@ -93,11 +81,11 @@ wxXmlNode* talBalanceReport::generate(const wxString& filter)
 void talBalanceReport::addAccount(const talAccount& account, const talAccountFigures& figures)
 {
     m_exportText << talCsvField(account.getNumber()) << ';' << talCsvField(account.getName()) << ';';
-    addSides(m_exportText, figures.initial, m_totals[OPEN_DEBIT], m_totals[OPEN_CREDIT]);
+    talAppendCsvSides(m_exportText, figures.initial, m_totals[OPEN_DEBIT], m_totals[OPEN_CREDIT]);
     m_exportText << ';' << csvAmount(figures.debit) << ';' << csvAmount(figures.credit) << ';';
     m_totals[MOVE_DEBIT] += figures.debit;
     m_totals[MOVE_CREDIT] += figures.credit;
-    addSides(m_exportText, figures.final, m_totals[FINAL_DEBIT], m_totals[FINAL_CREDIT]);
+    talAppendCsvSides(m_exportText, figures.final, m_totals[FINAL_DEBIT], m_totals[FINAL_CREDIT]);
     m_exportText << '\n';
 }
 
@@ -109,12 +97,7 @@ void talBalanceReport::addPageHead()
 
 void talBalanceReport::addPageFoot()
 {
-    m_exportText << ";Total;";
-    for (int i = 0; i < 6; ++i) {
-        if (i > 0)
-            m_exportText << ';';
-        m_exportText << csvAmount(m_totals[i]);
-    }
+    talAppendCsvTotals(m_exportText, std::vector<double>(std::begin(m_totals), std::end(m_totals)));
 }
 
 bool talBalanceReport::exportFEC(std::size_t& counter, wxChar separator, talStoppableProgress* progress,

@@ -1,5 +1,7 @@
 #include "reports/talCsvExport.h"
 
+#include <cmath>
+
 #include <wx/ffile.h>
 #include <wx/log.h>
 
@@ -30,9 +32,21 @@ wxString talCsvAmount(double amount)
     return talPrintDouble(amount, talPrecisionDecimale, 'f', true);
 }
 
-wxString talCsvFileName(const wxString& typed)
+void talAppendCsvSides(wxString& text, double balance, double& debitTotal, double& creditTotal)
 {
-    if (typed.empty() || typed.Lower().EndsWith(".csv"))
-        return typed;
-    return typed + ".csv";
+    const talSoldeType side = talSoldeTypeOf(balance);
+    const wxString amount = talCsvAmount(std::fabs(balance));
+    text << (side == TAL_SOLDE_DEBIT ? amount : wxString()) << ';' << (side == TAL_SOLDE_CREDIT ? amount : wxString());
+    if (side == TAL_SOLDE_DEBIT)
+        debitTotal += balance;
+    else if (side == TAL_SOLDE_CREDIT)
+        creditTotal -= balance;
 }
+
+void talAppendCsvTotals(wxString& text, const std::vector<double>& totals)
+{
+    text << ";Total;";
+    for (std::size_t i = 0; i < totals.size(); ++i)
+        text << (i > 0 ? ";" : "") << talCsvAmount(std::fabs(totals[i]));
+}
+

@@ -2,6 +2,8 @@
 // the reports' texts share so that a spreadsheet of the user's language reads them.
 #pragma once
 
+#include <vector>
+
 #include <wx/string.h>
 
 // Writes the text to the file as UTF-8 without a byte-order mark, replacing
@@ -13,5 +15,8 @@ bool talWriteCsvText(const wxString& path, const wxString& text);
 // mark of the user's locale and no digit grouping; empty for zero.
 wxString talCsvAmount(double amount);
 
-// The file name with ".csv" added unless it already ends so (in any case).
-wxString talCsvFileName(const wxString& typed);
+// A balance (signed, debit positive) as two fields "debit;credit", its amount
+// without sign in the field of its side, added to the total of that side.
+void talAppendCsvSides(wxString& text, double balance, double& debitTotal, double& creditTotal);
+// The foot of a balance's text: ";Total;" and the totals, ";"-separated, without line end.
+void talAppendCsvTotals(wxString& text, const std::vector<double>& totals);

@@ -1,6 +1,8 @@
 // The notes of the year as the statements page embeds them.
 #pragma once
 
+#include <map>
+
 #include <wx/string.h>
 
 class wxXmlNode;
@@ -13,3 +15,7 @@ wxString talInstanceXmlText(wxXmlNode* instance);
 // whatever the notes hold stays a string, and no "@" in them is read as a
 // placeholder of the page.
 wxString talInstanceScriptLiteral(const wxString& text);
+
+// The notes typed for the year in a notes text: each "note" of its "notes"
+// element with a text, by its code. An empty or unreadable text gives none.
+std::map<wxString, wxString> talNoteTexts(const wxString& notesText);

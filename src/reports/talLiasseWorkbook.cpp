@@ -15,6 +15,7 @@
 #include "core/talSystem.h"
 #include "document/talContainers.h"
 #include "reports/talReferenceManager.h"
+#include "reports/talLiasseNotes.h"
 #include "reports/talReportingData.h"
 
 namespace {
@@ -71,6 +72,9 @@ void replaceTokens(wxString& text, const std::vector<Token>& tokens)
     out.append(text, copied, wxString::npos);
     text.swap(out);
 }
+
+// The opening of a note's placeholder, TALNOTE[code].
+const wxString kNoteOpen = "TALNOTE[";
 
 bool endsWithXml(const wxString& name)
 {
@@ -134,9 +138,10 @@ wxString talLiasseExtension(int mode)
     return mode == 2 ? wxString(".xlsm") : wxString(".xlsx");
 }
 
-talLiasseIdentity talCurrentLiasseIdentity()
+talLiasseIdentity talCurrentLiasseIdentity(const wxString& notesText)
 {
-    return {talTheEnterpriseName, talTheEnterpriseAddress, talTheEnterpriseID, talUserLimitDate};
+    return {talTheEnterpriseName, talTheEnterpriseAddress, talTheEnterpriseID, talUserLimitDate,
+            talNoteTexts(notesText)};
 }
 
 bool talLiasseMemberIsFilled(int mode, const wxString& text)
@@ -162,6 +167,16 @@ void talFillLiasseMember(wxString& text, int mode, const talLiasseIdentity& iden
         {"TALCLOTURE", "\"" + (dated ? identity.closing.Format("%d/%m/%Y") : wxString()) + "\""},
         {"TALYEAR", dated ? identity.closing.Format("%Y") : wxString()},
     };
+    // Each note the member names, with its text (none typed: empty).
+    for (size_t at = text.find(kNoteOpen); at != wxString::npos; at = text.find(kNoteOpen, at + 1)) {
+        const size_t end = text.find(']', at);
+        if (end == wxString::npos)
+            break;
+        const wxString token = text.substr(at, end + 1 - at);
+        const wxString code = token.substr(kNoteOpen.length(), token.length() - kNoteOpen.length() - 1);
+        const auto note = identity.notes.find(code);
+        tokens.push_back({token, note == identity.notes.end() ? wxString() : xmlText(note->second)});
+    }
     if (mode == 1) {
         const wxString name = xmlText(identity.name);
         const wxString address = xmlText(identity.address);
@@ -195,6 +210,10 @@ wxArrayString talLiasseUnfilled(const wxString& text, bool identity)
     for (const char* name : {"TALNAME", "TALADDRESS", "TALCLOTURE", "TALYEAR"})
         if (identity && text.Contains(name))
             found.insert(name);
+    for (size_t at = text.find(kNoteOpen); identity && at != wxString::npos; at = text.find(kNoteOpen, at + 1)) {
+        const size_t end = text.find(']', at);
+        found.insert(text.substr(at, end == wxString::npos ? wxString::npos : end + 1 - at));
+    }
     wxArrayString keys;
     for (const wxString& k : found)
         keys.Add(k);

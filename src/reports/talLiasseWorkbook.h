@@ -5,6 +5,7 @@
 // reports/ui/talLiasseExport.h.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include <wx/arrstr.h>
@@ -25,16 +26,19 @@ wxString talLiasseTemplatePath(int mode);
 wxString talLiasseWildcard(int mode);
 wxString talLiasseExtension(int mode);
 
-// What the workbook says of the enterprise, as the document stores it.
+// What the workbook says of the enterprise, as the document stores it, and
+// the notes of the year typed for it, by their code.
 struct talLiasseIdentity {
     wxString name;
     wxString address;
     wxString id;
     wxDateTime closing;
+    std::map<wxString, wxString> notes;
 };
 
-// The identity of the open document and the working period's limit.
-talLiasseIdentity talCurrentLiasseIdentity();
+// The identity of the open document and the working period's limit, with the
+// notes of the notes text given (talNoteTexts).
+talLiasseIdentity talCurrentLiasseIdentity(const wxString& notesText = wxString());
 
 // Whether an XML member is filled in that mode: every one in mode 1, only
 // those holding "#NAME?" in the others.
@@ -42,15 +46,16 @@ bool talLiasseMemberIsFilled(int mode, const wxString& text);
 
 // Fills one XML member: the error values removed, the statement keys filled
 // with the engine's last run, then the identity placeholders (TALNAME,
-// TALADDRESS, TALCLOTURE, TALYEAR) and, in mode 1, the identity labels. The
-// enterprise's texts are XML-escaped, and within the formulas their quotes
+// TALADDRESS, TALCLOTURE, TALYEAR), each note's TALNOTE[code] (its text, empty
+// for a note not typed) and, in mode 1, the identity labels. The enterprise's
+// texts and the notes are XML-escaped, and within the formulas the quotes
 // doubled; what they hold is never taken for a placeholder. unfilled, when
 // given, gets the statement keys no value filled.
 void talFillLiasseMember(wxString& text, int mode, const talLiasseIdentity& identity,
                          const talReferenceManager& engine, wxArrayString* unfilled = nullptr);
 
 // The placeholders a text still holds ("__ref.col__" keys and, with identity,
-// the TAL names), each once.
+// the TAL names and the notes' TALNOTE[code]), each once.
 wxArrayString talLiasseUnfilled(const wxString& text, bool identity = true);
 
 // Writes the workbook of the mode from the template into bytes: every XML

@@ -7,6 +7,7 @@
 #include <wx/xml/xml.h>
 
 #include "core/talGlobals.h"
+#include "document/talWorkingPeriod.h"
 #include "reports/talReferenceManager.h"
 
 wxString genRefKey(const wxString& ref, const wxString& attribute)
@@ -290,8 +291,10 @@ std::unique_ptr<wxXmlNode> talExportReporting(talReferenceManager& engine)
     auto root = std::make_unique<wxXmlNode>(wxXML_ELEMENT_NODE, "xbrl-data");
     root->AddAttribute("enterprise", talTheEnterpriseName);
     root->AddAttribute("date", dateText(talUserLimitDate));
-    for (std::size_t i = 0; i < talExoYears.size(); ++i)
-        root->AddAttribute(i == 0 ? wxString("year_n") : wxString::Format("year_n_%zu", i), talExoYears[i]);
+    // The N-1 column is headed with its year in a book's first year too.
+    const std::size_t years = talExoYears.empty() ? 0 : std::max<std::size_t>(talExoYears.size(), 2);
+    for (std::size_t i = 0; i < years; ++i)
+        root->AddAttribute(i == 0 ? wxString("year_n") : wxString::Format("year_n_%zu", i), talFiscalYear(i));
     root->AddAttribute("appName", talAppName);
     root->AddAttribute("talTheEnterpriseName", talTheEnterpriseName);
     root->AddAttribute("talTheEnterpriseAddress", talTheEnterpriseAddress);

@@ -75,6 +75,22 @@ TEST_F(talDesktopEntryTest, WritesTheGoldenEntryForAPathWithBlanks)
     EXPECT_TRUE(log().empty());
 }
 
+// The desktop's own check passes on the entry (registered categories, a command
+// that takes the book the file manager opens); skipped without the checker.
+TEST_F(talDesktopEntryTest, TheDesktopsCheckerFindsTheEntryRight)
+{
+    if (!wxFileName::FileExists("/usr/bin/desktop-file-validate"))
+        GTEST_SKIP() << "desktop-file-validate (desktop-file-utils) n'est pas installé";
+    ASSERT_TRUE(talWriteDesktopEntry("/opt/Mes Logiciels/talliro/comptabilite"));
+    wxArrayString output;
+    wxArrayString errors;
+    EXPECT_EQ(wxExecute("/usr/bin/desktop-file-validate \"" + entryPath() + "\"", output, errors, wxEXEC_SYNC), 0)
+        << wxJoin(output, '\n') << wxJoin(errors, '\n');
+    EXPECT_TRUE(output.empty()) << wxJoin(output, '\n');
+    const std::string text = readBytes(entryPath());
+    EXPECT_NE(text.find("\nExec=\"/opt/Mes Logiciels/talliro/comptabilite\" %f\n"), std::string::npos) << text;
+}
+
 TEST_F(talDesktopEntryTest, ReplacesAnExistingEntryWhole)
 {
     wxFileName::Mkdir(tempDir() + "/.local/share/applications", 0755, wxPATH_MKDIR_FULL);
@@ -132,7 +148,7 @@ TEST_F(talDesktopEntryTest, EmptyApplicationNameGivesAnEmptyName)
     talAppName.clear();
     ASSERT_TRUE(talWriteDesktopEntry("/usr/bin/comptabilite"));
     const std::string text = readBytes(entryPath());
-    EXPECT_EQ(text.rfind("[Desktop Entry]\nVersion=1.0\nType=Application\nName=\nExec=\"/usr/bin/comptabilite\"\n", 0), 0u)
+    EXPECT_EQ(text.rfind("[Desktop Entry]\nVersion=1.0\nType=Application\nName=\nExec=\"/usr/bin/comptabilite\" %f\n", 0), 0u)
         << text;
 }
 

@@ -212,8 +212,9 @@ TEST_F(talAccountingTest, InitNotesStoresTheFreshInstanceUnderAQuotedKey)
     // Not on a web page: the statements are opened first, then again after the script.
     EXPECT_EQ(host.shownStatements.size(), 2u);
     ASSERT_EQ(host.scripts.size(), 1u);
+    // (The line break before a text is the text's: kept as a reference.)
     EXPECT_EQ(host.scripts[0], "localStorage.setItem(\"C:\\\\livres\\\\l\\'an \\\"24\\\"-" + talExoYears[0]
-                                   + "-realisation\", \"\\u003Cinstance a=&apos;1&apos;>ligne\\u2028\\u003C/script>\\u003C/instance>\");");
+                                   + "-realisation\", \"\\u003Cinstance a=&apos;1&apos;>&#10;ligne\\u2028\\u003C/script>\\u003C/instance>\");");
     EXPECT_EQ(host.modified, 1);
 }
 
@@ -234,16 +235,23 @@ TEST_F(talAccountingTest, TheCurrentNotesAreTheStoredOnesElseFreshOnes)
     EXPECT_EQ(talAccounting::getInstanceTextEncoded(accounting->getCurrentInstanceText()), "<instance exercice=\"2024\">  <n>l&apos;an</n></instance>");
     EXPECT_TRUE(host.calls.empty());
 
-    // A forecast controller has no stored notes: the main window makes fresh ones, not stored.
+    // A forecast controller has no stored notes: the main window makes fresh
+    // ones, after the year before the book's first, not stored, and once for the
+    // year however often the page loads (the question on the notes to copy is
+    // asked once).
     talAccounting forecast(true, &fso, &host);
     EXPECT_EQ(forecast.getCurrentInstanceNode(), nullptr);
-    EXPECT_EQ(forecast.getCurrentInstanceText(), "");
     host.freshInstance = "<instance exercice=\"2024\"/>";
     EXPECT_EQ(forecast.getCurrentInstanceText(), "\n<instance exercice=\"2024\"/>\n");
-    EXPECT_EQ(host.calls, (std::vector<wxString>{"createInstance prevision SYSCOHADA2017_SN 2024 ",
-                                                 "createInstance prevision SYSCOHADA2017_SN 2024 "}));
+    EXPECT_EQ(forecast.getCurrentInstanceText(), "\n<instance exercice=\"2024\"/>\n");
+    EXPECT_EQ(host.calls, (std::vector<wxString>{"createInstance prevision SYSCOHADA2017_SN 2024 2023"}));
     EXPECT_EQ(forecast.getCurrentInstanceNode(), nullptr);
     EXPECT_EQ(host.modified, 0);
+    // Another year: its own fresh notes.
+    talExoYears = wxArrayString(1, "2025");
+    host.freshInstance = "<instance exercice=\"2025\"/>";
+    EXPECT_EQ(forecast.getCurrentInstanceText(), "\n<instance exercice=\"2025\"/>\n");
+    EXPECT_EQ(host.calls.size(), 2u);
 }
 
 TEST_F(talAccountingTest, InitNotesOnAPageThatIsNoWebViewRunsNoScriptWhenTheStatementsDoNotShow)

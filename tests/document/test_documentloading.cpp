@@ -434,6 +434,7 @@ TEST_F(talNotesInstancesTest, NewYearStartsFromAStoredYearOrTheTemplate)
                      "<instance exercice=\"2024\"><note t=\"double\"/></instance>"
                      "</realisation></instances></exercice></talliro>"));
     talCurrentSystem = talSystem("SYSCOHADA2017_CG", "SYSCOHADA2017_SN");
+    talExoYears = years({"2025", "2024", "2023"});   // the years of the book
     wxXmlNode* e = exercice();
 
     EXPECT_EQ(talGetRegisteredInstances(e, "realisation"), years({"2023", "2024", "2024"}));
@@ -441,12 +442,13 @@ TEST_F(talNotesInstancesTest, NewYearStartsFromAStoredYearOrTheTemplate)
     EXPECT_EQ(talGetInstance(e, "realisation", "2024")->GetChildren()->GetNext()->GetAttribute("t"), "2024");
     EXPECT_EQ(talGetInstance(e, "realisation", "2022"), nullptr);
 
-    // Copy of 2024, dates rewritten for 2025 after the element's other attributes.
+    // Copy of 2024 (each year offered once), dates rewritten for 2025 after the
+    // element's other attributes.
     chooser.answers = {1};
     std::unique_ptr<wxXmlNode> copy(talCreateInstance(fso, e, "realisation", "SYSCOHADA2017_SN", "2025", "2024", chooser));
     ASSERT_TRUE(copy);
     ASSERT_EQ(chooser.offered.size(), 1u);
-    EXPECT_EQ(chooser.offered[0], years({"2023", "2024", "2024"}));
+    EXPECT_EQ(chooser.offered[0], years({"2023", "2024"}));
     EXPECT_EQ(chooser.captions[0], "Initialisation des notes de l'exercice 2025");
     EXPECT_EQ(chooser.messages[0],
               wxString(L"Le logiciel peut initialiser les notes de l'exercice 2025 en recopiant celles d'un des "

@@ -8,6 +8,7 @@
 
 #include "core/talGlobals.h"
 #include "core/talReferentiel.h"
+#include "document/talAccounting.h"
 #include "document/talEnterpriseInfo.h"
 #include "document/talFileFormat.h"
 #include "document/talNotesInstances.h"
@@ -161,6 +162,7 @@ TEST_F(talNotesStorageTest, ResetStoresAFreshInstanceAndGivesItsText)
     open("<talliro><exercice><instances><prevision/><realisation><instance exercice=\"2024\"><old/></instance>"
          "</realisation></instances></exercice></talliro>");
     talCurrentSystem = talSystem("SYSCOHADA2017_CG", "SYSCOHADA2017_SN");
+    talExoYears = wxArrayString(1, "2024");   // the book's year
     // Cancel keeps the stored notes.
     const wxString stored0 = text();
     talNoChoice cancel;
@@ -188,6 +190,90 @@ TEST_F(talNotesStorageTest, ResetStoresAFreshInstanceAndGivesItsText)
     const wxString before = text();
     EXPECT_EQ(talResetInstance(fso, exercice(), "realisation", "NOPE", "2024", "2023", chooser), "");
     EXPECT_EQ(text(), before);
+}
+
+// The notes a new year may copy are those of the years the book holds, each
+// once: not those of the year of the day a book got its notes in.
+TEST_F(talNotesStorageTest, OnlyTheNotesOfTheBooksYearsAreOfferedToCopy)
+{
+    open("<talliro><exercice><instances><prevision><instance exercice=\"2023\"/></prevision><realisation>"
+         "<instance exercice=\"2023\"><fird><exercice/><note>copiee</note></fird></instance>"
+         "<instance exercice=\"2026\"/><instance exercice=\"2023\"/><instance/></realisation></instances>"
+         "</exercice></talliro>");
+    talCurrentSystem = talSystem("SYSCOHADA2017_CG", "SYSCOHADA2017_SN");
+    talExoYears.Clear();
+    for (const char* year : {"2025", "2024", "2023"})
+        talExoYears.Add(year);
+    EXPECT_EQ(talCopyableYears(exercice(), "realisation"), wxArrayString(1, "2023"));
+
+    talLastChoice chooser;
+    std::unique_ptr<wxXmlNode> made(
+        talCreateInstance(fso, exercice(), "realisation", "SYSCOHADA2017_SN", "2025", "2024", chooser));
+    EXPECT_EQ(chooser.asked, 1);
+    EXPECT_EQ(chooser.offered, wxArrayString(1, "2023"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(talInstanceText(*made).Contains("<note>copiee</note>"));
+
+    // A book of 2026 alone: nothing to copy, no question, the blank notes.
+    talExoYears = wxArrayString(1, "2027");
+    talNoChoice none;
+    made.reset(talCreateInstance(fso, exercice(), "realisation", "SYSCOHADA2017_SN", "2027", "2026", none));
+    EXPECT_EQ(none.asked, 0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(talInstanceText(*made).Contains("<note>"));
+}
+
+// The notes to type are those the system lists: a book's notes get the ones
+// they lack, in the system's order and under its titles, and keep their texts
+// and the notes the system no longer lists; a multi-line note reads back whole
+// from the text the statements page embeds.
+TEST_F(talNotesStorageTest, TheNotesToTypeAreThoseTheSystemLists)
+{
+    const std::unique_ptr<wxXmlNode> blank(element(
+        "<instance><fird><exercice/></fird><notes><note code=\"1\" titre=\"NOTE 1\"/>"
+        "<note code=\"2\" titre=\"NOTE 2\"/><note code=\"3\" titre=\"NOTE 3\"/></notes></instance>"));
+    ASSERT_NE(blank, nullptr);
+    struct Case {
+        const char* stored;
+        const char* completed;
+    };
+    const Case cases[] = {
+        // A book from before the notes to type.
+        {"<instance exercice=\"2024\"><fird><x>y</x></fird></instance>",
+         "<instance exercice=\"2024\"><fird><x>y</x></fird><notes><note code=\"1\" titre=\"NOTE 1\"/>"
+         "<note code=\"2\" titre=\"NOTE 2\"/><note code=\"3\" titre=\"NOTE 3\"/></notes></instance>"},
+        // Texts kept, the system's order and titles, a note it does not list kept last.
+        {"<instance exercice=\"2024\"><notes><note code=\"9\" titre=\"ancienne\">garde</note>"
+         "<note code=\"2\" titre=\"vieux titre\">deux</note></notes></instance>",
+         "<instance exercice=\"2024\"><notes><note code=\"1\" titre=\"NOTE 1\"/>"
+         "<note code=\"2\" titre=\"NOTE 2\">deux</note><note code=\"3\" titre=\"NOTE 3\"/>"
+         "<note code=\"9\" titre=\"ancienne\">garde</note></notes></instance>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        std::unique_ptr<wxXmlNode> instance(element(c.stored));
+        ASSERT_NE(instance, nullptr);
+        talCompleteNotes(*instance, *blank);
+        wxString text = talInstanceText(*instance);
+        text.Replace("\n", "");
+        text.Replace("  ", "");
+        EXPECT_EQ(text, wxString::FromUTF8(c.completed));
+    }
+    // A system that lists no note changes nothing.
+    std::unique_ptr<wxXmlNode> instance(element("<instance exercice=\"2024\"><a>b</a></instance>"));
+    const wxString before = talInstanceText(*instance);
+    talCompleteNotes(*instance, *element("<instance><fird><exercice/></fird></instance>"));
+    EXPECT_EQ(talInstanceText(*instance), before);
+
+    // Typed on two lines, with an apostrophe: the page's text reads back the same.
+    instance = element("<instance exercice=\"2024\"><notes><note code=\"1\"/></notes></instance>");
+    const wxString typed = wxString::FromUTF8("Hypothèque l'an passé\n  seconde ligne <b> & fin");
+    instance->GetChildren()->GetChildren()->AddChild(new wxXmlNode(wxXML_TEXT_NODE, wxString(), typed));
+    const wxString encoded = talAccounting::getInstanceTextEncoded(talInstanceText(*instance));
+    EXPECT_FALSE(encoded.Contains("\n"));
+    const std::unique_ptr<wxXmlNode> read(element(encoded.utf8_str()));
+    ASSERT_NE(read, nullptr) << encoded;
+    EXPECT_EQ(read->GetChildren()->GetChildren()->GetNodeContent(), typed);
 }
 
 TEST_F(talNotesStorageTest, AddInstanceNodeGivesBothKindsOfNotesOfThisYear)

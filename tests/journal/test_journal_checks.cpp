@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
-#include <wx/stdpaths.h>
 #include <wx/utils.h>
 #include <wx/xml/xml.h>
 
@@ -40,10 +39,10 @@ protected:
         talUserLimitDate = day(31, wxDateTime::Dec);
     }
 
-    // The output with the per-user resource folder written as @RES@.
+    // The output with the style sheets' folder written as @RES@.
     static wxString withoutResourceFolder(wxString xhtml)
     {
-        xhtml.Replace("file:///" + wxStandardPaths::Get().GetUserDataDir() + "/davove-res/", "@RES@");
+        xhtml.Replace("memory:", "@RES@");
         return xhtml;
     }
 };

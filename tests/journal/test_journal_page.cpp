@@ -715,7 +715,7 @@ TEST_F(talJournalTextsTest, AJournalWithoutShownEntriesIsTheHeadAndTheTail)
     page->init("");
     const wxString xhtml = page->getCode();
     EXPECT_TRUE(xhtml.StartsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE html><html xmlns=\"http://www.w3.org/1999/xhtml\""));
-    EXPECT_TRUE(xhtml.EndsWith("<table  class=\"tableau1 BorderBottom\" cellspacing=\"0\"></table></div></body></html>"));
+    EXPECT_TRUE(xhtml.EndsWith("Crédit</th></tr></thead></table></div></body></html>"));
     EXPECT_NE(xhtml.Find("<strong><br/>Test</strong>"), wxNOT_FOUND);
     EXPECT_NE(xhtml.Find("Length (in days): 366"), wxNOT_FOUND);   // the whole of 2024
     EXPECT_EQ(page->exporter(), "");

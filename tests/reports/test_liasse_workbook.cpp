@@ -24,6 +24,7 @@
 #include "core/talGlobals.h"
 #include "core/talSystem.h"
 #include "document/talFileFormat.h"
+#include "reports/talLiasseNotes.h"
 #include "reports/talLiasseWorkbook.h"
 #include "reports/talReferenceManager.h"
 #include "talStatementBook.h"
@@ -116,18 +117,20 @@ struct WorkbookModel {
     const char* book;
     int modes;
     const char* total;  // the balance-sheet total
+    const char* firstNote;  // the code of the model's first note
 };
 
 void PrintTo(const WorkbookModel& m, std::ostream* os) { *os << m.code; }
 
 const WorkbookModel kModels[] = {
-    {"SYSCOHADA2017_SN", "syscohada2017/sn/", "syscohada2017-sn.book", 5, "__bz.net__"},
-    {"SYSCOHADA2017_SMT", "syscohada2017/smt/", "syscohada2017-smt.book", 3, "__gz.net__"},
+    {"SYSCOHADA2017_SN", "syscohada2017/sn/", "syscohada2017-sn.book", 5, "__bz.net__", "1"},
+    {"SYSCOHADA2017_SMT", "syscohada2017/smt/", "syscohada2017-smt.book", 3, "__gz.net__", "1"},
 };
 
 // A name that breaks a workbook written naively: XML specials, quotes, and
 // texts that look like placeholders.
 const char* kHostileName = "Société \"Le Bon\" & Fils <SA> d'Abidjan TALADDRESS __bz.net__";
+const char* kHostileNote = "Hypothèque de 5 000 000 <BICIS> & nantissement \"fonds\"\nseconde ligne TALNAME TALNOTE[2]";
 
 class talLiasseWorkbookTest : public talTestFixture, public ::testing::WithParamInterface<WorkbookModel> {
 protected:
@@ -142,8 +145,9 @@ protected:
         book.post(wxDateTime(31, wxDateTime::Dec, 2024));
         ASSERT_TRUE(engine.init(&rules, &book.ledger(), false));
         engine.generate(false);
+        // The note of the first note of each model's list, typed on two lines.
         identity = {wxString::FromUTF8(kHostileName), wxString::FromUTF8("Rue 12 & Bd \"Est\""), "CI-2024-<7>",
-                    wxDateTime(31, wxDateTime::Dec, 2024)};
+                    wxDateTime(31, wxDateTime::Dec, 2024), {{GetParam().firstNote, wxString::FromUTF8(kHostileNote)}}};
     }
 
     talScopedLocale locale{"fr_FR.UTF-8"};
@@ -189,9 +193,10 @@ TEST_P(talLiasseWorkbookTest, EveryModeFilledFromTheBook)
             wxStringInputStream in(filled);
             wxXmlDocument doc;
             EXPECT_TRUE(doc.Load(in));
-            // (The name's own look-alikes of placeholders left out of the search.)
+            // (The name's and the note's own look-alikes of placeholders left out of the search.)
             wxString rest = filled;
             rest.Replace("TALADDRESS __bz.net__", wxString());
+            rest.Replace("TALNAME TALNOTE[2]", wxString());
             EXPECT_EQ(wxJoin(talLiasseUnfilled(rest), ' '), "");
             EXPECT_EQ(filled.Find("#NAME?"), wxNOT_FOUND);
             if (!before[i].name.StartsWith("xl/worksheets/"))
@@ -234,6 +239,10 @@ TEST_P(talLiasseWorkbookTest, EveryModeFilledFromTheBook)
                 EXPECT_EQ(texts.Index("ADRESSE COMPLETE : " + identity.address) != wxNOT_FOUND, labels);
             }
         }
+        // The notes' sheet: the typed note under its title, as typed.
+        const Member& notes = after.at(after.size() - 1);
+        ASSERT_TRUE(notes.name.StartsWith("xl/worksheets/")) << notes.name;
+        EXPECT_NE(inlineTexts(text(notes)).Index(wxString::FromUTF8(kHostileNote)), wxNOT_FOUND) << text(notes);
         EXPECT_TRUE(totalSeen) << "no cell of the balance-sheet total";
         EXPECT_TRUE(nameSeen);
         EXPECT_GT(checkedKeys, 10);
@@ -248,7 +257,8 @@ TEST(talLiasseMember, FillsAsTheModeAsks)
 {
     talFileFormat rules;
     talReferenceManager engine;  // never run: the statement keys stay
-    const talLiasseIdentity id{"A & B", "Rue \"1\"", "N<1>", wxDateTime(30, wxDateTime::Jun, 2025)};
+    const talLiasseIdentity id{"A & B", "Rue \"1\"", "N<1>", wxDateTime(30, wxDateTime::Jun, 2025),
+                               {{"1", wxString::FromUTF8("Sûretés <réelles> & \"gages\"\nTALNAME")}, {"3a", "TALNOTE[1]"}}};
     struct Case {
         int mode;
         const char* in;
@@ -262,6 +272,9 @@ TEST(talLiasseMember, FillsAsTheModeAsks)
          "<t>SIGLE USUEL : A &amp; B</t><t>N° D&apos;IDENTIFICATION FISCALE : N&lt;1&gt;</t>"},
         // The labels only in mode 1.
         {4, "<t>SIGLE USUEL :</t>#NAME?", "<t>SIGLE USUEL :</t>#NAME?"},
+        // The notes: each as typed, escaped, its placeholders' look-alikes left as written; none typed: empty.
+        {2, "<t>TALNOTE[1]</t><t>TALNOTE[3a]</t><t>TALNOTE[9]</t>#NAME?",
+         "<t>Sûretés &lt;réelles&gt; &amp; &quot;gages&quot;\nTALNAME</t><t>TALNOTE[1]</t><t></t>#NAME?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
@@ -276,6 +289,14 @@ TEST(talLiasseMember, FillsAsTheModeAsks)
     // What is left is reported, each once.
     EXPECT_EQ(wxJoin(talLiasseUnfilled("<f>__bz.net__</f><f>__bz.net__</f><f>__ad.brut_killo__</f>TALYEAR"), ' '),
               "TALYEAR __ad.brut_killo__ __bz.net__");
+    EXPECT_EQ(wxJoin(talLiasseUnfilled("<t>TALNOTE[27b]</t>"), ' '), "TALNOTE[27b]");
+    // The notes a workbook takes: those of the notes element that hold a text.
+    const std::map<wxString, wxString> typed{{"1", "un"}, {"3a", "deux\nlignes"}};
+    EXPECT_EQ(talNoteTexts("<instance exercice=\"2024\"><notes><note code=\"1\" titre=\"t\">un</note><note code=\"2\"/>"
+                           "<note code=\"3a\">deux\nlignes</note></notes><x><note code=\"4\">non</note></x></instance>"),
+              typed);
+    EXPECT_TRUE(talNoteTexts("<instance><notes>").empty());
+    EXPECT_TRUE(talNoteTexts("").empty());
 }
 
 TEST(talLiasseOutputs, ChoicesFollowTheModel)
@@ -303,7 +324,7 @@ TEST_F(talLiasseWrite, NoTemplateNoFile)
         SCOPED_TRACE(model);
         talCurrentSystem = talModelSystem(model);
         log().clear();
-        EXPECT_FALSE(talWriteLiasseWorkbook(target, 1, {"A", "B", "C", wxDateTime::Today()}, engine));
+        EXPECT_FALSE(talWriteLiasseWorkbook(target, 1, {"A", "B", "C", wxDateTime::Today(), {}}, engine));
         EXPECT_FALSE(wxFileExists(target));
         EXPECT_TRUE(log().contains(wxString::FromUTF8("Aucun fichier n'a été écrit.")));
     }
@@ -346,7 +367,7 @@ TEST_F(talLiasseWrite, OpensInLibreOffice)
         const wxString dir = tempDir() + "/" + wxString(c.book).BeforeFirst('.');
         ASSERT_TRUE(wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
         const wxString target = dir + "/etats.xlsx";
-        ASSERT_TRUE(talWriteLiasseWorkbook(target, 1, {"Essai & Fils", "Dakar", "SN-1", wxDateTime(31, wxDateTime::Dec, 2024)},
+        ASSERT_TRUE(talWriteLiasseWorkbook(target, 1, {"Essai & Fils", "Dakar", "SN-1", wxDateTime(31, wxDateTime::Dec, 2024), {}},
                                            model.engine));
         // Every sheet to its own CSV file (sheet -1), as values.
         const wxString command = "libreoffice -env:UserInstallation=file://" + dir + "/profile --headless --convert-to "

@@ -281,12 +281,6 @@ TEST_F(talReportDataTest, CsvAmountsAreRoundedWithTheUsersDecimalMark)
     talScopedLocale plain("C");
     for (const Case& c : cases)
         EXPECT_EQ(talCsvAmount(c.amount), c.c) << c.amount;
-
-    // A name typed without the extension gets it.
-    EXPECT_EQ(talCsvFileName("/tmp/balance"), "/tmp/balance.csv");
-    EXPECT_EQ(talCsvFileName("/tmp/balance.2024"), "/tmp/balance.2024.csv");
-    EXPECT_EQ(talCsvFileName("/tmp/balance.CSV"), "/tmp/balance.CSV");
-    EXPECT_EQ(talCsvFileName("/tmp/balance.csv"), "/tmp/balance.csv");
 }
 
 TEST_F(talReportDataTest, FecOpeningRowsFollowTheJournalRows)
@@ -523,7 +517,6 @@ TEST_F(talReportDataTest, AgedBalanceSplitsEachAccountsMovementsByMonth)
                                                     {"totalSoldeInitialCredit", fr("12\u202f500,00")},
                                                     {"totalSoldeFinalDebit", fr("18\u202f300,50")},
                                                     {"totalSoldeFinalCredit", fr("18\u202f300,50")}}));
-    EXPECT_TRUE(report.exporter().empty());
 
     // A filter: the months' totals cover the shown accounts only, the balances every one.
     root.reset(report.generate("4"));
@@ -531,6 +524,42 @@ TEST_F(talReportDataTest, AgedBalanceSplitsEachAccountsMovementsByMonth)
     EXPECT_EQ(attributesOf(children(root.get(), "periode")[2]),
               (Attributes{{"name", "mars"}, {"totalMouvementDebit", fr("7\u202f500,50")}}));
     EXPECT_EQ(root->GetAttribute("totalSoldeInitialDebit"), fr("12\u202f500,00"));
+}
+
+// The aged balance's text says what the page shows: the months named as their
+// columns, each shown account on one line, the totals of the lines at the foot.
+TEST_F(talReportDataTest, AgedBalanceTextHasEachShownAccountByMonthAndTheirTotals)
+{
+    postYear();
+    talBalanceAgeReport report(book.ledger());
+    talUserStartDate = day(15, wxDateTime::Mar, 2024);
+    talUserLimitDate = day(10, wxDateTime::May, 2024);
+    delete report.generate("4");
+    EXPECT_EQ(report.exporter(),
+              fr("Compte;Intitulé;Solde initial débit;Solde initial crédit;mars ( 15 - 31 ) débit;"
+                 "mars ( 15 - 31 ) crédit;avril débit;avril crédit;mai ( 1 - 10 ) débit;mai ( 1 - 10 ) crédit;"
+                 "Mouvements débit;Mouvements crédit;Solde final débit;Solde final crédit\n"
+                 "401;Fournisseurs;;;;;;;;;;;;\n"
+                 "411;Clients;;;4500,50;;;;;;4500,50;;4500,50;\n"
+                 "461;Associés, comptes courants;;100,00;;;;;;;;;;100,00\n"
+                 ";Total;;100,00;4500,50;;;;;;4500,50;;4500,50;100,00"));
+
+    // Over the year, the opening, period and final totals are the trial balance's.
+    talUserStartDate = day(1, wxDateTime::Jan, 2024);
+    talUserLimitDate = day(31, wxDateTime::Dec, 2024);
+    delete report.generate(wxString());
+    talBalanceReport balance(book.ledger());
+    delete balance.generate(wxString());
+    const wxArrayString aged = wxSplit(report.exporter().AfterLast('\n'), ';');
+    const wxArrayString trial = wxSplit(balance.exporter().AfterLast('\n'), ';');
+    ASSERT_EQ(aged.size(), 2u + 2u + 2u * 12u + 2u + 2u);
+    ASSERT_EQ(trial.size(), 8u);
+    EXPECT_EQ(aged[2] + ";" + aged[3], trial[2] + ";" + trial[3]);
+    EXPECT_EQ(aged[aged.size() - 4] + ";" + aged[aged.size() - 3], trial[4] + ";" + trial[5]);
+    EXPECT_EQ(aged[aged.size() - 2] + ";" + aged[aged.size() - 1], trial[6] + ";" + trial[7]);
+    EXPECT_EQ(aged[4] + ";" + aged[5], fr("3100,00;3100,00"));   // January
+    // One line per shown account between the head and the foot.
+    EXPECT_EQ(wxSplit(report.exporter(), '\n').size(), 1u + 10u + 1u);
 }
 
 TEST_F(talReportDataTest, AmountsFollowTheLocale)

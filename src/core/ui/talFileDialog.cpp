@@ -1,5 +1,8 @@
 #include "core/ui/talFileDialog.h"
 
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+
 void talFileDialog::setAnswer(const wxArrayString& paths)
 {
     m_answer = paths;
@@ -22,4 +25,23 @@ wxString talFileDialog::getPath() const
 {
     const wxArrayString paths = getPaths();
     return paths.empty() ? wxString() : paths[0];
+}
+
+wxString talFileDialog::withExtension(const wxString& typed, const wxString& extension)
+{
+    if (typed.empty() || typed.Lower().EndsWith(extension.Lower()))
+        return typed;
+    return typed + extension;
+}
+
+wxString talFileDialog::getPathWithExtension(const wxString& extension, const wxString& caption) const
+{
+    const wxString typed = getPath();
+    const wxString named = withExtension(typed, extension);
+    if (named != typed && wxFileName::FileExists(named)
+        && wxMessageBox(wxString::Format(wxString::FromUTF8("Le fichier « %s » existe déjà. Voulez-vous le remplacer ?"),
+                                         wxFileName(named).GetFullName()),
+                        caption, wxYES_NO | wxICON_QUESTION, GetParent()) != wxYES)
+        return wxString();
+    return named;
 }

@@ -14,6 +14,14 @@ public:
     // The chosen files (one for a save dialog).
     wxArrayString getPaths() const;
     wxString getPath() const;
+    // The chosen file with the extension (".pdf") added unless its name
+    // already ends so, in any letter case. The dialog asked before replacing
+    // the name as typed; a name the extension was added to that is already a
+    // file is asked about here, under the caption: "" when the user keeps it
+    // (or chose nothing).
+    wxString getPathWithExtension(const wxString& extension, const wxString& caption) const;
+    // The name with the extension added unless it already ends so (in any case).
+    static wxString withExtension(const wxString& typed, const wxString& extension);
 
 private:
     wxArrayString m_answer;

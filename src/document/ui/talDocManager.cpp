@@ -31,7 +31,7 @@ public:
 
 wxDocTemplate* talDocManager::addDocumentTemplate()
 {
-    const wxString name = _("Document Davoveble");
+    const wxString name = "Document comptable";
     return new talDocTemplate(this, name, "*.tal;*.talx", wxString(), "talx", name, name, CLASSINFO(talDocument),
                               CLASSINFO(talView), wxTEMPLATE_VISIBLE);
 }
@@ -46,10 +46,15 @@ wxDocTemplate* talDocManager::documentTemplate(wxDocManager* manager)
     return nullptr;
 }
 
-wxDocument* talDocManager::CreateDocument(const wxString& path, long flags)
+wxDocument* talDocManager::CreateDocument(const wxString& typed, long flags)
 {
-    if (path.empty())
+    if (typed.empty())
         return nullptr;
+    // Known by its whole path: the recent files and the window's title then
+    // name it from any working folder.
+    wxFileName whole(typed);
+    whole.MakeAbsolute();
+    const wxString path = whole.GetFullPath();
     wxDocTemplateVector templates;
     for (wxDocTemplate* docTemplate : GetTemplatesVector())
         if (docTemplate->IsVisible())

@@ -13,7 +13,8 @@ public:
     // Opens the file as the document (flags: wxDOC_NEW, wxDOC_SILENT). The open
     // document is closed first (asking to save it); null when that is refused,
     // when the path is empty or has no template, or when the file gives no
-    // document. A path already open activates its document.
+    // document. A path already open activates its document. A relative path is
+    // taken from the working folder and the document known by its whole path.
     wxDocument* CreateDocument(const wxString& path, long flags = 0) override;
 
     // The one template of accounting documents, made on this manager.

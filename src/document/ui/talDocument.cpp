@@ -131,12 +131,12 @@ bool talDocument::OnSaveBeforeForceClose()
 {
     if (IsModified()) {
         wxMessageDialog question(GetDocumentWindow(),
-                                 wxString::Format(_(wxString::FromUTF8("Voulez vous enregistrer les modifications "
-                                                                       "apportées à %s avant de le fermer?")),
+                                 wxString::Format(_(wxString::FromUTF8("Voulez-vous enregistrer les modifications "
+                                                                       "apportées à %s avant de le fermer ?")),
                                                   GetUserReadableName()),
                                  wxTheApp->GetAppDisplayName(), wxYES_NO | wxICON_QUESTION | wxCENTRE);
         question.SetExtendedMessage(_(wxString::FromUTF8("Le document doit être fermé.")));
-        question.SetYesNoLabels(_("&Enregister"), _("&Annuler les modifications"));
+        question.SetYesNoLabels(_("&Enregistrer"), _("&Annuler les modifications"));
         if (question.ShowModal() == wxID_YES) {
             while (!Save()) {
                 wxMessageDialog retry(GetDocumentWindow(),

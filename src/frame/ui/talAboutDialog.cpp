@@ -50,7 +50,7 @@ wxString talAboutDialog::aboutHtml()
 
 wxString talAboutDialog::licenceHtml()
 {
-    return "<html><body><strong>Contrat de Licence Utilisateur Final de l' " + escaped(applicationName()) +
+    return "<html><body><strong>Contrat de Licence Utilisateur Final de " + escaped(applicationName()) +
            "</strong>" +
            wxString::FromUTF8(
                "<p>Le logiciel est fourni « en l'état », sans garantie d'aucune sorte. L'utilisateur reste "
@@ -61,9 +61,9 @@ wxString talAboutDialog::licenceHtml()
 }
 
 talAboutDialog::talAboutDialog(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, wxGetTranslation(wxString::FromUTF8("A propos d'TALLIRO")))
+    : wxDialog(parent, wxID_ANY, wxString::FromUTF8("À propos de ") + applicationName())
 {
-    m_aboutPane = new wxCollapsiblePane(this, wxID_ANY, wxString::FromUTF8("A propos de ") + applicationName());
+    m_aboutPane = new wxCollapsiblePane(this, wxID_ANY, wxString::FromUTF8("À propos de ") + applicationName());
     m_about = makePage(m_aboutPane->GetPane(), aboutHtml());
     m_licencePane = new wxCollapsiblePane(this, wxID_ANY, "Contrat de Licence Utilisateur Final");
     m_licence = makePage(m_licencePane->GetPane(), licenceHtml());

@@ -285,7 +285,7 @@ bool talFrame::initialize()
         rDavove->resetGL();
     talAccounting* controller = getCurrentDavove();
     if (!controller) {
-        wxLogError("%s", wxString::FromUTF8("Davovebilité invalide"));
+        wxLogError("%s", wxString::FromUTF8("Comptabilité invalide"));
         return false;
     }
     // The book opens on the whole fiscal year of its latest entry, so its entries show.

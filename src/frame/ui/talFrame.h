@@ -230,7 +230,8 @@ public:
     // the document is marked modified.
     void saveBalance(const talMouvementObjContainer& lines, const wxDateTime& date, bool forecast);
     void saveBalanceNode(wxXmlNode* balance, bool forecast);
-    // "CHANGE_SYSTEM" (the system of a document does not change) and "CONTROL" (nothing).
+    // "CHANGE_SYSTEM" (says that a document keeps the system it was made with)
+    // and "CONTROL" (nothing).
     void setCurrentSystem();
     void setAccountControl() {}
 

@@ -96,7 +96,12 @@ void talFrame::saveBalanceNode(wxXmlNode* balance, bool forecast)
 
 void talFrame::setCurrentSystem()
 {
-    wxLogError("%s", wxString::FromUTF8("E446 Une ligne a été désactivé ci dessous, corriger celà"));
+    // A book's chart, journals, statements and notes are those of its system.
+    wxLogMessage("%s", wxString::FromUTF8("Ce document garde le système comptable avec lequel il a été créé (« ") +
+                           talCurrentSystem.getModelName() +
+                           wxString::FromUTF8(" ») : son plan des comptes, ses journaux et ses états financiers en "
+                                              "dépendent. Pour tenir des comptes dans un autre système, créez un "
+                                              "nouveau document."));
 }
 
 // ---------------------------------------------------------------- the host

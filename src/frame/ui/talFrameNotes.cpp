@@ -15,26 +15,15 @@
 #include "core/talSystem.h"
 #include "document/talAccounting.h"
 #include "document/talNotesInstances.h"
+#include "document/talWorkingPeriod.h"
 #include "document/ui/talDocument.h"
-
-namespace {
-
-wxString currentYear()
-{
-    return talExoYears.empty() ? wxString() : talExoYears[0];
-}
-
-wxString previousYear()
-{
-    return talExoYears.size() < 2 ? wxString() : talExoYears[1];
-}
-
-}   // namespace
 
 void talFrame::updateInstance(const wxString& kind, const wxString& year, const wxXmlNode& element)
 {
     talUpdateInstance(getExerciceNode(), kind, year, element);
-    theDocumentIsModified();
+    // The notes change no figure: the page they are typed in stays as it is.
+    if (doc)
+        doc->Modify(true);
 }
 
 void talFrame::updateInstance(const wxString& kind, const wxString& year, const wxXmlDocument& document)
@@ -61,7 +50,7 @@ wxString talFrame::resetInstance(const wxString& kind)
         return wxString();
     std::unique_ptr<talInstanceChooser> chooser = createInstanceChooser();
     const wxString text = talResetInstance(*doc->getFso(), getExerciceNode(), kind,
-                                           talCurrentSystem.getModelCode(), currentYear(), previousYear(), *chooser);
+                                           talCurrentSystem.getModelCode(), talFiscalYear(0), talFiscalYear(1), *chooser);
     if (!text.empty())
         theDocumentIsModified();
     return text;
@@ -102,13 +91,14 @@ bool talFrame::storePostedNotes(const wxWebViewEvent& event)
 {
     if (!isProgramPage(event))
         return false;
-    return updateInstance("realisation", currentYear(), event.GetString());
+    return updateInstance("realisation", talFiscalYear(0), event.GetString());
 }
 
 void talFrame::onScriptMessage(wxWebViewEvent& event)
 {
+    // Said on the status line: the notes sheet sends the notes as they are typed.
     if (storePostedNotes(event))
-        wxLogMessage("%s", wxString::FromUTF8("Vos modifications ont été prises en compte."));
+        wxLogStatus(this, "%s", wxString::FromUTF8("Vos modifications ont été prises en compte."));
 }
 
 void talFrame::onScriptResult(wxWebViewEvent& event)

@@ -51,9 +51,10 @@ int talFrame::getStatementsOutputMode()
 
 void talFrame::exportLiasse(int outputMode)
 {
-    // The window's statements engine: writing a workbook needs no page.
+    // The window's statements engine: writing a workbook needs no page. The
+    // notes are the year's, as the statements page shows them.
     if (talReferenceManager* engine = reportPages.getStatements())
-        talExportLiasse(this, outputMode, *engine);
+        talExportLiasse(this, outputMode, *engine, rDavove ? rDavove->getCurrentInstanceText() : wxString());
 }
 
 void talFrame::showStatementsPage(const wxString& title)

@@ -16,12 +16,13 @@ wxString u(const char* utf8)
 }  // namespace
 
 talAttributView::talAttributView(wxWindow* parent, talJrn* page, int id)
-    // (The toolkit lays its description box out before it has a width and GTK
-    // reports a negative size request once; harmless.)
-    : wxPropertyGridManager(parent, id, wxDefaultPosition, wxDefaultSize,
-                            wxPG_SPLITTER_AUTO_CENTER | wxPG_TOOLTIPS | wxPG_DESCRIPTION, "wxPropertyGridManager"),
+    : wxPropertyGridManager(parent, id, wxDefaultPosition, wxDefaultSize, wxPG_SPLITTER_AUTO_CENTER | wxPG_TOOLTIPS,
+                            "wxPropertyGridManager"),
       m_page(page)
 {
+    // The description box once the grid has a width: made with the grid, the
+    // toolkit lays it out before and GTK reports a negative size as a critical fault.
+    SetWindowStyleFlag(GetWindowStyleFlag() | wxPG_DESCRIPTION);
     init();
     talWatchEntries(this);
 }

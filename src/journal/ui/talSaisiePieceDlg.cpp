@@ -394,7 +394,7 @@ bool talSaisiePieceDlg::TransferDataFromWindow()
 
     wxMessageDialog question(this,
                              L"Félicitations. Votre saisie a été validée.\n\n"
-                             L"Voulez vous réinitialiser la grille de saisie?\n"
+                             L"Voulez-vous réinitialiser la grille de saisie ?\n"
                              L"- Oui, je veux passer une écriture différente.\n"
                              L"- Non, je veux passer une écriture similaire.\n"
                              L"- Annuler, je veux quitter la fenêtre de saisie.",

@@ -194,9 +194,10 @@ bool talExportWebViewToPdf(wxWebView* webView, bool landscape, talPrintLayout la
         return false;
     talFileDialog dialog(webView, "Exporter en PDF", wxString(), "Export.pdf", "Documents PDF (*.pdf)|*.pdf",
                          wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK || dialog.getPath().empty())
+    if (dialog.ShowModal() != wxID_OK)
         return false;
-    return talPrintWebViewToPdf(webView, dialog.getPath(), landscape, layout);
+    const wxString path = dialog.getPathWithExtension(".pdf", "Exporter en PDF");
+    return !path.empty() && talPrintWebViewToPdf(webView, path, landscape, layout);
 }
 
 void talPrintWebView(wxWebView* webView, bool landscape, talPrintLayout layout)

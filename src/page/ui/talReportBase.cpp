@@ -37,9 +37,10 @@ void registerHandlers(wxWebView* view)
 }
 
 // WebKit keeps the first handler registered for a scheme, with the web view that
-// registered it, and serves every later view through it. Report pages go with
-// their document (the recent-files menu, Open), so the first web view is one of
-// the process's own that lives as long as the program.
+// registered it, and serves every later view through it (registering a scheme
+// again is refused with a critical message). Report pages go with their
+// document (the recent-files menu, Open), so the schemes are registered once,
+// on a web view of the process's own that lives as long as the program.
 void keepFirstWebView(const wxString& backend)
 {
     static bool made = false;
@@ -66,7 +67,6 @@ talReportBase::talReportBase(wxWindow* parent, bool, const wxString& templateNam
     if (!m_webView)
         return;
     m_webView->Create(parent, wxID_ANY, "about:blank", wxDefaultPosition, wxDefaultSize, 0, "wxWebView");
-    registerHandlers(m_webView);
     m_webView->AddScriptMessageHandler("wx_msg");
     // The window shown in the page area is the web view: the page area finds the page through it.
     for (wxWindow* w = parent; w; w = w->GetParent()) {

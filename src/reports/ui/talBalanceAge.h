@@ -17,7 +17,7 @@ public:
     talBalanceAge(wxWindow* parent, talDocument* document, talGrandLivreData* ledger);
 
     wxXmlNode* generate(wxString filter) override;
-    // Always empty: this page has no CSV text, so the export writes nothing.
+    // The page's CSV text (talBalanceAgeReport::exporter).
     wxString exporter() const;
 
 private:

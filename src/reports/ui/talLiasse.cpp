@@ -17,6 +17,11 @@ talReport::talReport(wxWindow* parent, talDocument* document, bool budget)
     , m_budget(budget)
 {
     setDocument(document);
+    // Every sheet of the system until the statements dialog says otherwise.
+    wxArrayInt every;
+    for (size_t i = 0; i < talCurrentSystem.getReportingSheets().size(); ++i)
+        every.Add(static_cast<int>(i));
+    setSelections(every);
 }
 
 void talReport::setSources(talFileFormat* fso, talGrandLivreData* ledger)
@@ -103,6 +108,8 @@ bool talReport::loadTemplate()
         replace("<!--TitleStart", wxString());
         replace("TitleEnd-->", wxString());
     }
+    // In correction mode the notes sheet lets the user type the notes.
+    replace("@correction", shouldEnableEdition() ? "true" : "false");
     fillAmountFormat();
     saveReport();
     if (talDebuging) {

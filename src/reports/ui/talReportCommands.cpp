@@ -31,18 +31,10 @@ bool talSaveViewAsCsv(wxWindow* parent, const wxString& text)
 {
     talFileDialog dialog(parent, "Choisissez un nom pour le fichier", wxString(), wxString(),
                          "Fichier CSV (*.csv)|*.csv", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    const wxString path = dialog.ShowModal() == wxID_OK ? dialog.getPath() : wxString();
-    if (path.empty())
+    if (dialog.ShowModal() != wxID_OK)
         return false;
-    // The dialog confirmed replacing the name as typed; a name the extension
-    // was added to is asked about here.
-    const wxString named = talCsvFileName(path);
-    if (named != path && wxFileName::FileExists(named)
-        && wxMessageBox(wxString::Format(wxString::FromUTF8("Le fichier « %s » existe déjà. Voulez-vous le remplacer ?"),
-                                         wxFileName(named).GetFullName()),
-                        wxString::FromUTF8("Exporter la vue (CSV)"), wxYES_NO | wxICON_QUESTION, parent) != wxYES)
-        return false;
-    return talWriteCsvText(named, text);
+    const wxString path = dialog.getPathWithExtension(".csv", wxString::FromUTF8("Exporter la vue (CSV)"));
+    return !path.empty() && talWriteCsvText(path, text);
 }
 
 talReportPage* talReportPageOf(wxWebView* view)

@@ -11,7 +11,7 @@ class wxWebView;
 class wxWindow;
 
 // The ";" text of the page: the general ledger's, the trial balance's or the
-// aged balance's (always empty), in that order of tests, made again first when
+// aged balance's, in that order of tests, made again first when
 // the entries changed since the page was made; empty for any other page or
 // none. (A journal page's text is the journal page's business.)
 wxString talReportExportText(talPageBase* page);

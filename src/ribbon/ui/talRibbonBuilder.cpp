@@ -148,7 +148,7 @@ wxRibbonBar* talRibbonBuilder::build(const talUIDescription& ui, wxRibbonBar* ri
         auto* ribbonPage = new wxRibbonPage(ribbon, wxID_ANY, pageLabel, loadBitmap(page.img));
         for (const talUIPanel& panel : page.panels) {
             const wxString panelLabel = talXTranslate(panel.label);
-            auto* panelMenu = new wxMenu(panel.label);
+            auto* panelMenu = new wxMenu(panelLabel);
             pageMenu->AppendSubMenu(panelMenu, panelLabel, wxString());
             long style = wxRIBBON_PANEL_MINIMISE_BUTTON;
             if (!panel.command.empty())

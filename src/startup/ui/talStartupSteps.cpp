@@ -22,7 +22,7 @@ bool talAskStartChoice(talStartupPrompter& prompter)
 {
     wxConfigBase* config = wxConfigBase::Get();
     const int preselected = talStartChoiceFromStored(config ? config->Read("lastSelection", 0L) : 0L);
-    const int choice = prompter.chooseOne(talAppName, "Que voulez vous faire?", talStartChoices(), preselected);
+    const int choice = prompter.chooseOne(talAppName, "Que voulez-vous faire ?", talStartChoices(), preselected);
     if (choice < 0)
         return false;
     talApplyStartChoice(choice);

@@ -4,7 +4,7 @@
 class OrvelFrame;
 class talStartupPrompter;
 
-// "Que voulez vous faire?": preselects the stored "lastSelection", applies the
+// "Que voulez-vous faire ?": preselects the stored "lastSelection", applies the
 // choice and stores it. False when the dialog is cancelled (nothing stored).
 bool talAskStartChoice(talStartupPrompter& prompter);
 

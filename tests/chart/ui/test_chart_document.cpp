@@ -273,10 +273,19 @@ TEST_F(talChartDocumentTest, TrialBalanceImportCanGenerateTheEntries)
     EXPECT_TRUE(doc->IsModified());
 }
 
+// In French: a document keeps the system it was made with; nothing changes.
 TEST_F(talChartDocumentTest, ChangeSystemSaysTheSystemDoesNotChange)
 {
+    const wxString model = talCurrentSystem.getModelCode();
+    log().clear();
     click("CHANGE_SYSTEM");
-    EXPECT_TRUE(log().has(wxString::FromUTF8("E446 Une ligne a été désactivé ci dessous, corriger celà"), wxLOG_Error));
+    const std::vector<wxString> told = log().texts(wxLOG_Message);
+    ASSERT_EQ(told.size(), 1u) << logText();
+    EXPECT_TRUE(told[0].Contains(wxString::FromUTF8("« ") + talCurrentSystem.getModelName() + wxString::FromUTF8(" »")))
+        << told[0];
+    EXPECT_TRUE(told[0].Contains(wxString::FromUTF8("avec lequel il a été créé"))) << told[0];
+    EXPECT_TRUE(log().texts(wxLOG_Error).empty()) << logText();
+    EXPECT_EQ(talCurrentSystem.getModelCode(), model);
     EXPECT_FALSE(doc->IsModified());
 }
 

@@ -286,10 +286,10 @@ TEST_F(talDocumentFrameworkTest, AForcedCloseAsksTheForcedQuestionAndCloses)
     settle();
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].message,
-              wxString::FromUTF8("Voulez vous enregistrer les modifications apportées à boulangerie.talx avant de "
-                                 "le fermer?"));
+              wxString::FromUTF8("Voulez-vous enregistrer les modifications apportées à boulangerie.talx avant de "
+                                 "le fermer ?"));
     EXPECT_EQ(dialogs.asked[0].extended, wxString::FromUTF8("Le document doit être fermé."));
-    EXPECT_EQ(dialogs.asked[0].yes, "&Enregister");
+    EXPECT_EQ(dialogs.asked[0].yes, "&Enregistrer");
     EXPECT_TRUE(liveFrames().empty());
     EXPECT_TRUE(manager->GetDocumentsVector().empty());
     EXPECT_EQ(fileText(path), fileText(talTestDataPath("frame/boulangerie.talx")));
@@ -402,6 +402,38 @@ TEST_F(talDocumentFrameworkTest, AnUpperCaseExtensionOpensAsARecentFileAndIsReme
     EXPECT_FALSE(log().contains("couldn't be determined"));
     ASSERT_EQ(manager->GetHistoryFilesCount(), 1u);
     EXPECT_EQ(manager->GetHistoryFile(0), path);
+}
+
+// A book opened by a name relative to the working folder (a command line in a
+// terminal) is remembered by its whole path, so the recent-files menu finds it
+// from anywhere.
+TEST_F(talDocumentFrameworkTest, ABookOpenedByARelativeNameIsRememberedByItsWholePath)
+{
+    const wxString path = copyFixture("boulangerie.talx", "livre.talx");
+    const wxString before = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(tempDir()));
+    talDocument* doc = open("livre.talx", wxDOC_SILENT);
+    ASSERT_TRUE(wxSetWorkingDirectory(before));
+    ASSERT_NE(doc, nullptr) << logText();
+    EXPECT_EQ(doc->GetFilename(), path);
+    ASSERT_EQ(manager->GetHistoryFilesCount(), 1u);
+    EXPECT_EQ(manager->GetHistoryFile(0), path);
+
+    // From another working folder, with another book open, its entry of the
+    // recent-files menu opens it again.
+    ASSERT_NE(open(copyFixture("boulangerie.talx", "autre.talx")), nullptr) << logText();
+    int entry = -1;
+    for (size_t i = 0; i < manager->GetHistoryFilesCount(); ++i)
+        if (manager->GetHistoryFile(i).EndsWith("livre.talx"))
+            entry = static_cast<int>(i);
+    ASSERT_GE(entry, 0);
+    ASSERT_EQ(liveFrames().size(), 1u);
+    wxCommandEvent menu(wxEVT_MENU, wxID_FILE1 + entry);
+    menu.SetEventObject(liveFrames()[0]);
+    liveFrames()[0]->GetEventHandler()->ProcessEvent(menu);
+    settle();
+    ASSERT_EQ(manager->GetDocumentsVector().size(), 1u) << logText();
+    EXPECT_EQ(manager->GetDocumentsVector()[0]->GetFilename(), path) << logText();
 }
 
 // Another program (or another window of this one) saved the book since it was

@@ -20,11 +20,13 @@
 #include "frame/ui/talCageControl.h"
 #include "page/talPageBase.h"
 #include "page/ui/talPageArea.h"
+#include "reports/ui/talReportPage.h"
 #include "ribbon/talUIDescription.h"
 #include "talCommandFamilyName.h"
 #include "talDialogScript.h"
 #include "talDocumentWindows.h"
 #include "talFirstWebView.h"
+#include "talStderrCapture.h"
 #include "talUiWait.h"
 
 namespace {
@@ -337,4 +339,27 @@ TEST_F(talMainWindowTest, DesignModeCommandsOpenNoFindDialog)
         // No page shown: nothing to switch, and nothing said.
         EXPECT_FALSE(log().has("Fonction non disponible", wxLOG_Message)) << logText();
     }
+}
+
+// Opening a book (its journal pages with their attribute grids) and showing two
+// report pages (two more web views) tells the standard error of no toolkit
+// fault: the pages' address schemes are registered with the web engine once.
+TEST_F(talMainWindowTest, OpeningABookAndItsReportPagesTellsNoToolkitFault)
+{
+    const wxString path = copyFixture();
+    wxString written;
+    {
+        talStderrCapture capture(tempDir() + "/stderr.txt");
+        talFrame* frame = openFrame(path);
+        ASSERT_NE(frame, nullptr);
+        for (const auto& [command, kind] : {std::pair{"VIEW_GL", talReportPageKind::grandLivre},
+                                            std::pair{"VIEW_BAL", talReportPageKind::balance}}) {
+            talReportPage* page = frame->getReportPage(kind);
+            ASSERT_NE(page, nullptr);
+            EXPECT_TRUE(talLoadWith(page->getWebView(), [&] { frame->clicBtn(talCommandId(frame, command)); }));
+        }
+        settle();
+        written = capture.text();
+    }
+    EXPECT_FALSE(written.Contains("CRITICAL")) << written;
 }

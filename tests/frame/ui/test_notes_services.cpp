@@ -154,7 +154,7 @@ TEST_F(talNotesServicesTest, NotesFromTheProgramsOwnPageAreStoredAndOthersIgnore
     document->Modify(false);
     log().clear();
     post(view, wxString::FromUTF8("<instance exercice=\"2024\"><note>Méthodes d'évaluation</note></instance>"));
-    ASSERT_TRUE(talRunUntil([&] { return log().has(L"Vos modifications ont été prises en compte.", wxLOG_Message); }))
+    ASSERT_TRUE(talRunUntil([&] { return log().has(L"Vos modifications ont été prises en compte.", wxLOG_Status); }))
         << logText();
     EXPECT_TRUE(storedNotes(frame).Contains(wxString::FromUTF8("Méthodes d'évaluation")));
     EXPECT_TRUE(document->IsModified());
@@ -385,10 +385,10 @@ TEST_F(talNotesServicesTest, AboutBoxShowsTheNameAndVersion)
     });
     frame->clicBtn(commandId(frame, "TAL"));
     ASSERT_EQ(read.titles.size(), 1u);
-    EXPECT_EQ(read.titles[0], wxGetTranslation(wxString::FromUTF8("A propos d'TALLIRO")));
+    EXPECT_EQ(read.titles[0], wxString::FromUTF8("À propos de ") + wxTheApp->GetAppName());
     EXPECT_TRUE(text.Contains(wxTheApp->GetAppName())) << text;
     EXPECT_TRUE(text.Contains("3.1.4")) << text;
-    EXPECT_TRUE(text.Contains("Contrat de Licence Utilisateur Final")) << text;
+    EXPECT_TRUE(text.Contains("Contrat de Licence Utilisateur Final de " + wxTheApp->GetAppName())) << text;
 }
 
 TEST_F(talNotesServicesTest, CalculatorIsTheFirstFoundOnThePathOrTheUserIsTold)

@@ -80,6 +80,12 @@ TEST_F(talScreenshotTest, TheOpenedDocumentsWindowAsTheUserSeesIt)
 
 TEST_F(talScreenshotTest, TheEnterpriseDialogAsTheUserFillsIt)
 {
+    // The French locale as start-up sets it: the toolkit's buttons read
+    // « Annuler » and « Accepter » in the manual's picture.
+    talScopedLocale restore("C");
+    wxLocale locale;
+    talSetupLocale(locale);
+    ASSERT_TRUE(locale.IsOk()) << "fr_FR.UTF-8 est nécessaire (tools/install-deps.sh)";
     talDocument* doc = open(copyFixture());
     ASSERT_NE(doc, nullptr) << logText();
     updateTranslations();   // the French texts, as the program shows them
@@ -90,6 +96,7 @@ TEST_F(talScreenshotTest, TheEnterpriseDialogAsTheUserFillsIt)
     dialog.Show();
     talRunFor(800);
     EXPECT_EQ(dialog.GetSize().GetWidth(), 600);
+    EXPECT_EQ(wxStripMenuCodes(dialog.FindWindow(wxID_CANCEL)->GetLabel()), "Annuler");
     // The dialog's own pixels.
     const wxString file = talScreenshotPath("enterprise-dialog.png");
     GdkWindow* window = gtk_widget_get_window(dialog.GetHandle());

@@ -309,7 +309,7 @@ TEST_F(talMainWindowFiguresTest, TheReportPageOnShowFollowsTheEntriesAndWritesTh
     {
         talDialogScript dialogs;
         dialogs.files = {wxArrayString(1, &pdf)};
-        dialogs.answers = {wxID_NO};   // "Voulez vous l'ouvrir ?"
+        dialogs.answers = {wxID_NO};   // "Voulez-vous l'ouvrir ?"
         ASSERT_TRUE(talClickRibbonButton(frame, "PAGE_SETUP"));
         ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() == 2; }, 60000)) << logText();
     }

@@ -177,7 +177,8 @@ TEST_P(talLiassePageTest, ChosenSheetsWithTheNotesOfTheYear)
     selectAll(false);
     show();
     const auto sheets = talCurrentSystem.getReportingSheets();
-    EXPECT_EQ(wxAtol(eval("document.querySelectorAll('#sheets > .sheet').length")), static_cast<long>(sheets.size()));
+    EXPECT_EQ(wxAtol(eval("document.querySelectorAll('#sheets > .sheet:not(#notes)').length")),
+              static_cast<long>(sheets.size()));
     // The balance-sheet total of the book, as the locale prints it.
     wxString total;
     for (const auto& [key, value] : book.expected())
@@ -189,7 +190,7 @@ TEST_P(talLiassePageTest, ChosenSheetsWithTheNotesOfTheYear)
     // The notes, as written.
     EXPECT_FALSE(wxAtol(eval("document.getElementById('notes').hidden ? 1 : 0")));
     EXPECT_EQ(eval("document.getElementById('notes-rows').textContent"),
-              fr("fird / activiteL'entreprise vend \"du riz\"à Dakar; </script><b>@data</b> \\u0041"));
+              fr("fird / activiteL'entreprise vend \"du riz\"\nà Dakar; </script><b>@data</b> \\u0041"));
     EXPECT_EQ(eval("talNotesInstance.indexOf('&apos;') >= 0"), "true");
     // Page titles stay comments unless asked.
     EXPECT_EQ(eval("document.querySelectorAll('.sheet-page-title').length"), "0");
@@ -284,7 +285,7 @@ TEST_F(talLiasseOlderModelTest, SheetsWithoutFilesAreToldAbout)
         talDialogAnswers answers(nullptr);
         EXPECT_FALSE(talExportLiasse(frame, 1, page->getEngine()));
         EXPECT_EQ(answers.asked, 0);
-        EXPECT_TRUE(log().contains(fr("ne propose pas ce classeur")));
+        EXPECT_TRUE(log().contains(fr("n'a pas de classeur Excel des états financiers")));
     }
     frame->Destroy();
     talRunFor(100);

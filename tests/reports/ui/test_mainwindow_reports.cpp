@@ -12,24 +12,33 @@
 #include <wx/modalhook.h>
 #include <wx/print.h>
 #include <wx/filename.h>
+#include <wx/listbox.h>
 #include <wx/srchctrl.h>
+#include <wx/uiaction.h>
 
 #include "talBookBytes.h"
 #include "talUiWait.h"
 #include "core/talTranslate.h"
 #include "document/talAccounting.h"
 #include "document/talContainers.h"
+#include "document/talNotesInstances.h"
 #include "frame/ui/talCageControl.h"
 #include "page/ui/talPageArea.h"
 #include "reports/ui/talLiasse.h"
 #include "reports/ui/talLiasseDialog.h"
 #include "reports/ui/talLiasseExport.h"
 #include "reports/ui/talReportPage.h"
+#include "startup/talStartup.h"
+#include "startup/ui/talStartupSteps.h"
 #include "talDialogAnswers.h"
 #include "talDialogScript.h"
 #include "talDocumentWindows.h"
 #include "talPdfText.h"
 #include "talPrintToFile.h"
+#include "talScreenshot.h"
+#include "talScriptedPrompter.h"
+#include "talWebViewScript.h"
+#include "talZipMember.h"
 
 namespace {
 
@@ -101,6 +110,57 @@ protected:
         const wxString path = tempDir() + "/generated.talx";
         EXPECT_TRUE(talWriteTalxBytes(bytes, path));
         return path;
+    }
+
+    // The hand-checked book with the text put before the end of its "exercice"
+    // element, and its opening balance dated as given.
+    wxString bookFileWith(const std::string& insert, const std::string& balanceDate)
+    {
+        wxFFile in(talTestDataPath("reports/book.xml"), "rb");
+        std::string bytes(static_cast<std::size_t>(in.Length()), '\0');
+        in.Read(bytes.data(), bytes.size());
+        const std::string date = "<balance date=\"2024-01-01";
+        const std::size_t dated = bytes.find(date);
+        EXPECT_NE(dated, std::string::npos);
+        bytes.replace(dated, date.size(), "<balance date=\"" + balanceDate);
+        bytes.insert(bytes.rfind("</exercice>"), insert);
+        const wxString path = tempDir() + "/book-notes.talx";
+        EXPECT_TRUE(talWriteTalxBytes(bytes, path));
+        return path;
+    }
+
+    // What opening the statements from the ribbon asked: the sheets the
+    // statements dialog came with ticked (it is answered OK, in correction mode
+    // when asked), and the choices of each question on the notes to copy
+    // (answered with the first choice).
+    struct StatementsAsked {
+        wxArrayInt ticked;
+        std::vector<wxArrayString> notesQuestions;
+    };
+    StatementsAsked openStatements(talFrame* frame, talReport* page, bool correction = false)
+    {
+        StatementsAsked asked;
+        talDialogAnswers answers([&](wxDialog* dialog) {
+            if (auto* liasse = dynamic_cast<talLiasseDialog*>(dialog)) {
+                asked.ticked = liasse->getSelections();
+                liasse->setEnableEdition(correction);
+                return wxID_OK;
+            }
+            if (dialog->GetTitle().StartsWith("Initialisation des notes")) {
+                wxArrayString choices;
+                for (wxWindow* child : dialog->GetChildren())
+                    if (auto* list = dynamic_cast<wxListBox*>(child)) {
+                        choices = list->GetStrings();
+                        list->SetSelection(0);
+                    }
+                asked.notesQuestions.push_back(choices);
+                return wxID_OK;
+            }
+            return wxID_CANCEL;
+        });
+        showWith(frame, page, [&] { EXPECT_TRUE(talClickRibbonButton(frame, "VIEW_LIASSE")); });
+        talRunUntil([&] { return count(page, "#sheets > .sheet") > 0; });
+        return asked;
     }
 
     int commandId(talFrame* frame, const wxString& command) { return talCommandId(frame, command); }
@@ -181,15 +241,26 @@ TEST_F(talReportsInMainWindowTest, ViewCommandsShowThePagesOfTheBook)
         frame->clicBtn(commandId(frame, "EXPORT"));
         EXPECT_EQ(cancel.fileDialogs, std::vector<wxString>{"Choisissez un nom pour le fichier"});
     }
-    // The aged balance has none: no file is asked for, and the user is told why.
+    // The aged balance too: the file holds what the page shows, month by month.
     talReportPage* age = frame->getReportPage(talReportPageKind::balanceAge);
     showWith(frame, age, [&] { frame->clicBtn(commandId(frame, "VIEW_BAL_AGE")); });
+    const wxString csv = tempDir() + "/balance-agee";
     {
-        talCancelAll cancel;
+        talDialogScript dialogs;
+        dialogs.files.push_back(wxArrayString(1, &csv));
         frame->clicBtn(commandId(frame, "EXPORT"));
-        EXPECT_TRUE(cancel.fileDialogs.empty());
-        EXPECT_EQ(cancel.messages, std::vector<wxString>{wxString::FromUTF8("Cette page n'a pas de tableau à exporter en CSV.")});
+        ASSERT_EQ(dialogs.asked.size(), 1u);
+        EXPECT_EQ(dialogs.asked[0].kind, "file");
     }
+    const wxString text = wxString::FromUTF8(talTestReadFile(csv + ".csv"));
+    wxString month;
+    age->getWebView()->RunScript("document.querySelector('th.month').textContent", &month);
+    EXPECT_TRUE(text.StartsWith(wxString::FromUTF8("Compte;Intitulé;Solde initial débit;Solde initial crédit;") + month +
+                                wxString::FromUTF8(" débit;")))
+        << text;
+    EXPECT_TRUE(text.Contains("\n411;Clients;")) << text;
+    EXPECT_EQ(wxSplit(text, '\n').size(), static_cast<size_t>(count(age, "tbody.account") + 2)) << text;
+    EXPECT_TRUE(text.AfterLast('\n').StartsWith(";Total;")) << text;
 }
 
 // Imprimer on the trial balance, answered in the print dialog with "Imprimer
@@ -239,13 +310,15 @@ TEST_F(talReportsInMainWindowTest, ReportPdfRepeatsItsColumnHeadsAndNumbersItsPa
         std::vector<const char*> heads;    // column heads
         long printSheets;                  // style sheets for print only
         const char* picture;               // page 2 kept as this picture
+        const char* typed;                 // the extension typed in the file dialog
     };
     const Case cases[] = {
         {"VIEW_BAL", talReportPageKind::balance, "tr.account", {"Compte", "Intitulé", "Solde à nouveau", "Mouvements de la période"}, 2,
-         "report-pdf-page-2"},
-        {"VIEW_GL", talReportPageKind::grandLivre, "tr.account-head", {"Date", "Libellé", "Débit", "Crédit"}, 1, nullptr},
+         "report-pdf-page-2", ".pdf"},
+        {"VIEW_GL", talReportPageKind::grandLivre, "tr.account-head", {"Date", "Libellé", "Débit", "Crédit"}, 1, nullptr,
+         ""},
         {"VIEW_BAL_AGE", talReportPageKind::balanceAge, "tbody.account", {"Compte", "Intitulé", "Solde à nouveau"}, 2,
-         nullptr},
+         nullptr, ".PDF"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -254,11 +327,13 @@ TEST_F(talReportsInMainWindowTest, ReportPdfRepeatsItsColumnHeadsAndNumbersItsPa
         showWith(frame, report, [&] { ASSERT_TRUE(talClickRibbonButton(frame, c.command)); });
         ASSERT_GT(count(report, c.accounts), 0);
 
-        const wxString path = tempDir() + "/" + c.command + ".pdf";
+        // A name typed without its extension writes the file with it.
+        const wxString typed = tempDir() + "/" + c.command + c.typed;
+        const wxString path = *c.typed ? typed : typed + ".pdf";
         {
             talDialogScript dialogs;
-            dialogs.files.push_back(wxArrayString(1, &path));
-            dialogs.answers.push_back(wxID_NO);   // "Voulez vous l'ouvrir ?"
+            dialogs.files.push_back(wxArrayString(1, &typed));
+            dialogs.answers.push_back(wxID_NO);   // "Voulez-vous l'ouvrir ?"
             ASSERT_TRUE(talClickRibbonButton(frame, "PAGE_SETUP"));
             ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() == 2; }, 60000)) << logText();
             EXPECT_EQ(dialogs.asked[0].message, "Exporter en PDF");
@@ -405,4 +480,183 @@ TEST_F(talReportsInMainWindowTest, StatementsFromTheRibbon)
     EXPECT_EQ(talTestReadFile(first).substr(0, 2), "PK");
     EXPECT_EQ(wildcards, (std::vector<wxString>{"Classeur Microsoft Excel avec Macros (*.xlsm)|*.xlsm",
                                                 "Classeur Microsoft Excel (*.xlsx)|*.xlsx"}));
+}
+
+// A book whose first year is 2025, opened in 2026, gets the notes of 2026 (the
+// year of the day): asked for from the ribbon, its statements come with every
+// sheet ticked, the notes of 2025 are made without a question (2026 is no year
+// of the book), and the N-1 column is headed with the year before.
+TEST_F(talReportsInMainWindowTest, TheStatementsOfAFirstYearOpenWithEverySheetAndNoQuestionOnTheNotes)
+{
+    talSetToday(wxDateTime(2, wxDateTime::Mar, 2026));
+    talFrame* frame = openFrame(bookFileWith("", "2025-01-01"));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(talExoYears, wxArrayString(1, "2025"));
+    talReport* page = frame->getStatementsPage();
+    ASSERT_NE(page, nullptr);
+    const StatementsAsked asked = openStatements(frame, page);
+    EXPECT_EQ(asked.ticked.size(), talCurrentSystem.getReportingSheets().size());
+    EXPECT_TRUE(asked.notesQuestions.empty());
+    EXPECT_EQ(count(page, "#sheets > .sheet"), static_cast<long>(talCurrentSystem.getReportingSheets().size()));
+    wxString heading;
+    page->getWebView()->RunScript("document.querySelector('[data-year=\"year_n_1\"]').textContent", &heading);
+    EXPECT_EQ(heading, "2024");
+    // The fresh notes of 2025 close after the year before.
+    wxString instance;
+    page->getWebView()->RunScript("talNotesInstance", &instance);
+    EXPECT_TRUE(instance.Contains("cloture-precedant=\"2024-12-31\"")) << instance;
+}
+
+// A book of 2024 and 2025 with the notes of 2024 and of 2026 stored, and none
+// of 2025: opening the statements asks once which notes to copy, offering 2024
+// only; the notes copied are those the page shows.
+TEST_F(talReportsInMainWindowTest, TheNotesOfTheYearAreAskedForOnceAmongTheYearsOfTheBook)
+{
+    const std::string notes = "<instances><prevision/><realisation>"
+                              "<instance exercice=\"2024\"><fird><exercice/><activite>Boulangerie</activite></fird></instance>"
+                              "<instance exercice=\"2026\"><fird><exercice/></fird></instance>"
+                              "</realisation></instances>";
+    talFrame* frame = openFrame(bookFileWith(notes, "2024-01-01"));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(talExoYears.size(), 2u);
+    talReport* page = frame->getStatementsPage();
+    ASSERT_NE(page, nullptr);
+    const StatementsAsked asked = openStatements(frame, page);
+    ASSERT_EQ(asked.notesQuestions.size(), 1u);
+    EXPECT_EQ(asked.notesQuestions[0], wxArrayString(1, "2024"));
+    wxString instance;
+    page->getWebView()->RunScript("talNotesInstance", &instance);
+    EXPECT_TRUE(instance.Contains("<activite>Boulangerie</activite>")) << instance;
+    EXPECT_TRUE(instance.Contains("exercice=\"2025\"")) << instance;
+}
+
+// The associations' and projects' systems have no statements workbook:
+// « Exporter la liasse (Excel) » says so in one French sentence naming no file
+// and asks for none; their statements are still written as a PDF from the page.
+TEST_F(talReportsInMainWindowTest, WithoutAWorkbookTheStatementsAreOfferedAsAPdf)
+{
+    updateTranslations();   // the French texts, as the program shows them
+    for (const char* model : {"SYCEBNL_AOP", "SYCEBNL_PDA"}) {
+        SCOPED_TRACE(model);
+        int choice = -1;
+        for (size_t i = 0; i < talNewDocumentSystems().size(); ++i)
+            if (talNewDocumentSystems()[i].modelCode == model)
+                choice = static_cast<int>(i);
+        ASSERT_GE(choice, 0);
+        talScriptedPrompter prompter;
+        prompter.choices = {choice};
+        prompter.paths = {tempDir() + "/" + model};
+        ASSERT_TRUE(talAskNewDocument(prompter)) << logText();
+        talFrame* frame = openFrame(talUserDocument);
+        ASSERT_NE(frame, nullptr);
+
+        log().clear();
+        bool fileAsked = false;
+        talSetLiasseFileQuestion([&](wxWindow*, const wxString&, const wxString&) {
+            fileAsked = true;
+            return wxString();
+        });
+        ASSERT_TRUE(talClickRibbonButton(frame, "EXPORT_LIASSE"));
+        talSetLiasseFileQuestion(nullptr);
+        EXPECT_FALSE(fileAsked);
+        ASSERT_EQ(log().records().size(), 1u) << logText();
+        const wxString told = log().records()[0].text;
+        EXPECT_EQ(log().records()[0].level, wxLOG_Message) << told;
+        EXPECT_TRUE(told.Contains(wxString::FromUTF8("pas de classeur Excel"))) << told;
+        EXPECT_TRUE(told.Contains("PDF")) << told;
+        EXPECT_FALSE(told.Contains("/")) << told;
+        EXPECT_FALSE(told.Contains("liasse")) << told;
+
+        // The statements page, then « Créer un PDF ».
+        talReport* page = frame->getStatementsPage();
+        ASSERT_NE(page, nullptr);
+        openStatements(frame, page);
+        EXPECT_EQ(frame->getCurrentPage(), page->getWebView());
+        const wxString pdf = tempDir() + "/" + model + "-etats.pdf";
+        {
+            talDialogScript dialogs;
+            dialogs.files.push_back(wxArrayString(1, &pdf));
+            dialogs.answers.push_back(wxID_NO);   // "Voulez-vous l'ouvrir ?"
+            ASSERT_TRUE(talClickRibbonButton(frame, "PAGE_SETUP"));
+            ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() == 2; }, 60000)) << logText();
+        }
+        EXPECT_GE(talPdfPageCount(pdf), static_cast<long>(talCurrentSystem.getReportingSheets().size()));
+        frame->Close();
+        settle();
+    }
+}
+
+// The notes of the year typed in the statements page: in correction mode the
+// notes sheet has a field under each note's title; what the user types there
+// is kept in the book, saved, found again in the page once the book is opened
+// again, and written in the workbook under its title.
+TEST_F(talReportsInMainWindowTest, ANoteTypedInTheStatementsPageIsSavedShownAgainAndExported)
+{
+    talDocument* doc = open(copyFixture());
+    ASSERT_NE(doc, nullptr) << logText();
+    talFrame* frame = talFrameOf(doc);
+    talReport* page = frame->getStatementsPage();
+    ASSERT_NE(page, nullptr);
+    openStatements(frame, page, true);
+    wxWebView* view = page->getWebView();
+    ASSERT_TRUE(talRunUntil([&] { return talWebViewText(view, "!!document.getElementById('note-1')") == "true"; }));
+    // Under its title, after the notes sheet.
+    EXPECT_EQ(talWebViewText(view, "document.querySelector('label[for=note-1]').textContent"),
+              wxString::FromUTF8("NOTE 1 - DETTES GARANTIES PAR DES SÛRETÉS RÉELLES ET ENGAGEMENTS FINANCIERS"));
+    EXPECT_EQ(talWebViewText(view, "document.getElementById('notes').previousElementSibling.dataset.sheet"), "NOTES");
+
+    // A click in the field, then the keys.
+    view->RunScript("document.getElementById('note-1').scrollIntoView({block: 'center'})");
+    talRunFor(200);
+    const wxArrayString box = wxSplit(talWebViewText(view, "(function () { var r = document.getElementById('note-1')"
+                                                           ".getBoundingClientRect(); return [Math.round(r.left + 20),"
+                                                           " Math.round(r.top + r.height / 2)].join(','); })()"),
+                                      ',');
+    ASSERT_EQ(box.size(), 2u);
+    const wxPoint at = view->GetScreenPosition() + wxPoint(wxAtoi(box[0]), wxAtoi(box[1]));
+    doc->Modify(false);
+    wxUIActionSimulator user;
+    user.MouseMove(at);
+    talRunFor(100);
+    user.MouseClick();
+    talRunFor(200);
+    user.Text("Hypotheque sur le fonds");
+    user.Char(WXK_RETURN);
+    user.Text("Caution de 2 000 000");
+    const wxString typed = "Hypotheque sur le fonds\nCaution de 2 000 000";
+    ASSERT_TRUE(talRunUntil([&] { return talWebViewText(view, "document.getElementById('note-1').value") == typed; }))
+        << talWebViewText(view, "document.getElementById('note-1').value");
+    // Kept in the book as it is typed, without the page being made again.
+    ASSERT_TRUE(talRunUntil([&] {
+        const wxXmlNode* notes = talGetInstance(frame->getExerciceNode(), "realisation", "2024");
+        return notes && talInstanceText(*notes).Contains("Caution de 2 000 000");
+    })) << logText();
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(talWebViewText(view, "document.activeElement.id"), "note-1");
+    frame->SetSize(wxSize(1280, 800));
+    talRunFor(500);
+    EXPECT_TRUE(talSaveScreenshot(talCaptureWindow(frame), "statements-notes-typed"));
+
+    // Saved, closed, opened again: the page shows the note under its title.
+    doc = saveAndReopen(doc);
+    ASSERT_NE(doc, nullptr) << logText();
+    frame = talFrameOf(doc);
+    page = frame->getStatementsPage();
+    openStatements(frame, page, false);
+    view = page->getWebView();
+    ASSERT_TRUE(talRunUntil([&] { return talWebViewText(view, "!!document.querySelector('.note[data-code=\"1\"]')") == "true"; }));
+    EXPECT_EQ(talWebViewText(view, "document.querySelector('.note[data-code=\"1\"] .note-text').textContent"), typed);
+    EXPECT_EQ(talWebViewText(view, "document.querySelectorAll('#notes-typed .note').length"), "1");
+
+    // « Exporter la liasse (Excel) »: the workbook's notes sheet holds it.
+    const wxString workbook = tempDir() + "/etats.xlsx";
+    talSetLiasseFileQuestion([&](wxWindow*, const wxString&, const wxString&) { return workbook; });
+    {
+        talDialogAnswers answers([](wxDialog*) { return wxID_NO; });
+        ASSERT_TRUE(talClickRibbonButton(frame, "EXPORT_LIASSE"));
+    }
+    talSetLiasseFileQuestion(nullptr);
+    const wxString notesSheet = wxString::FromUTF8(talZipMember(workbook, "xl/worksheets/sheet6.xml"));
+    EXPECT_TRUE(notesSheet.Contains(wxString::FromUTF8("NOTE 1 - DETTES GARANTIES PAR DES SÛRETÉS RÉELLES"))) << notesSheet;
+    EXPECT_TRUE(notesSheet.Contains(typed)) << notesSheet;
 }

@@ -372,9 +372,11 @@ TEST_F(talReportPagesTest, CsvOfThePageOnShow)
     const wxString ledger = talReportExportText(gl.get());
     EXPECT_TRUE(ledger.Contains("\n101;" + talExoFirstDays[0].Format("%x") + ";" + talXTranslate("Initial credit balance") + ";;12500,00\n"))
         << ledger;
-    // The aged balance has no text: the export shows no dialog for it.
+    // The aged balance's text: its head and an account's line.
     show(*age);
-    EXPECT_TRUE(talReportExportText(age.get()).empty());
+    const wxString aged = talReportExportText(age.get());
+    EXPECT_TRUE(aged.StartsWith(wxString::FromUTF8("Compte;Intitulé;Solde initial débit;Solde initial crédit;"))) << aged;
+    EXPECT_TRUE(aged.Contains("\n101;")) << aged;
     EXPECT_TRUE(talReportExportText(nullptr).empty());
 }
 

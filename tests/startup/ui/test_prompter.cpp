@@ -113,7 +113,7 @@ TEST_F(talStartChoiceDialogTest, AsksWhatToDoWithTheThreeChoicesAndStoresTheAnsw
     ASSERT_EQ(answers.shown.size(), 1u);
     const talShownDialog& seen = answers.shown[0];
     EXPECT_EQ(seen.title, "TALLIRO");
-    EXPECT_EQ(seen.message, "Que voulez vous faire?");
+    EXPECT_EQ(seen.message, "Que voulez-vous faire ?");
     ASSERT_EQ(seen.items.size(), 3u);
     EXPECT_EQ(seen.items[0], wxString(L"Créer un document comptable"));
     EXPECT_EQ(seen.items[1], wxString(L"Ouvrir un document comptable"));
