@@ -306,13 +306,21 @@ bool talJrnPage::removeMvtFromModel(talArticle& entry, talMouvement& line)
 
 void talJrnPage::deleteLine(talArticle& entry, talMouvement& line)
 {
+    // An open entry's rows are made first, so the table loses the line's row with
+    // the line (it counts an open entry's rows from its lines until they are made).
+    if (talArticleID* date = m_rows.dateRowOf(&entry); date && date->isExpanded())
+        m_rows.buildChildren(date);
     if (talMouvementID* row = m_rows.lineRowOf(&line)) {
         if (m_selected == row)
             m_selected = nullptr;
         m_rows.removeLineRow(row);
     }
-    OwnDeletion own(m_ownDeletion);
-    entry.removeMouvement(line);
+    {
+        OwnDeletion own(m_ownDeletion);
+        entry.removeMouvement(line);
+    }
+    // What the deletion does to the entry's balance shows at once, as after an amount edit.
+    m_rows.refreshEntry(entry);
 }
 
 void talJrnPage::addLine(talArticle& entry, talMouvementType side, const wxString& number, const wxString& amount)
@@ -377,6 +385,11 @@ void talJrnPage::removeArticle(talArticle& entry)
 int talJrnPage::askYesNoCancel(const wxString& /*caption*/, const wxString& /*text*/)
 {
     return wxCANCEL;
+}
+
+bool talJrnPage::askYesNoDefaultNo(const wxString& /*caption*/, const wxString& /*text*/)
+{
+    return false;
 }
 
 bool talJrnPage::askAmount(const wxString& /*caption*/, const wxString& /*message*/, wxString& /*answer*/)

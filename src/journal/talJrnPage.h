@@ -113,7 +113,10 @@ public:
     void removeLastArticle();
     // Removes that entry of the journal with its rows; nothing stays selected.
     void removeArticle(talArticle& entry);
+    // Suppr: the selected line, or the selected entry after a question (« Non » by default).
     void onDelete();
+    // « Supprimer l'écriture <piece> <description> du <dd/mm/yyyy> ? »
+    static wxString deleteEntryQuestion(const talArticle& entry);
     void onContrePasser();
 
     // The journal check ("CHECK_JOURNAL"): walks the shown entries, making each the
@@ -150,6 +153,8 @@ protected:
     virtual bool isShownPage() const { return true; }
     // A Yes/No/Cancel question (wxYES, wxNO or wxCANCEL); the default answers Cancel.
     virtual int askYesNoCancel(const wxString& caption, const wxString& text);
+    // A Yes/No question whose default is No; true for Yes. The default answers No.
+    virtual bool askYesNoDefaultNo(const wxString& caption, const wxString& text);
     // The single-side amount prompt; false when cancelled.
     virtual bool askAmount(const wxString& caption, const wxString& message, wxString& answer);
     // The amount dialog (talDebitOrCreditDialog); false unless confirmed.

@@ -14,6 +14,7 @@
 #include <wx/translation.h>
 #include <wx/treectrl.h>
 #include <wx/treelist.h>
+#include <wx/webview.h>
 
 #include "chart/ui/talAccountData.h"
 #include "chart/ui/talAccountTree.h"
@@ -48,6 +49,7 @@ wxEND_EVENT_TABLE()
 
 namespace {
 wxHtmlEasyPrinting* g_htmlPrinter = nullptr;
+
 }
 
 void talJrn::setHtmlPrinter(wxHtmlEasyPrinting* printer)
@@ -167,10 +169,16 @@ void talJrn::fitLabelColumn()
     wxDataViewColumn* label = columnOfModel(3);
     if (!label)
         return;
+    // A column not laid out yet (a page first shown through « Mes saisies ») says
+    // it is 0 wide: it counts for the width it is given.
     int others = 0;
-    for (unsigned i = 0; i < m_table->GetColumnCount(); ++i)
-        if (m_table->GetColumn(i) != label)
-            others += m_table->GetColumn(i)->GetWidth();
+    for (unsigned i = 0; i < m_table->GetColumnCount(); ++i) {
+        wxDataViewColumn* column = m_table->GetColumn(i);
+        if (column == label)
+            continue;
+        const int given = column->GetMinWidth() > 0 ? column->GetMinWidth() : FromDIP(24);
+        others += std::max(column->GetWidth(), given);
+    }
     const int room = m_table->GetClientSize().GetWidth() - others;
     label->SetWidth(std::max(room, FromDIP(160)));
 }
@@ -293,6 +301,36 @@ void talJrn::goingToShow(const wxString& /*label*/)
     fillChartTree();
     init(searchText());
     updateHeading();
+    fitToPage();
+    // Once the page area has given the page its size.
+    CallAfter([this] { fitToPage(); });
+}
+
+void talJrn::fitToPage()
+{
+    if (!IsShownOnScreen())
+        return;
+    Layout();
+    // A page made while hidden keeps the splitter's place of then, past the
+    // right edge of a narrower window: the side panel goes back to its width.
+    if (m_splitter->IsSplit()) {
+        const int width = m_splitter->GetClientSize().GetWidth();
+        const int table = m_table->GetSize().GetWidth();
+        if (width > 0 && (m_splitter->GetSashPosition() > width - FromDIP(40) || table > width))
+            m_splitter->SetSashPosition(std::max(width - m_sidePanelWidth, width / 2));
+    }
+    m_splitter->UpdateSize();
+    fitLabelColumn();
+}
+
+void talJrn::SetFocus()
+{
+    if (GetCurrentPage() == m_splitter && m_table && m_table->IsShownOnScreen())
+        m_table->SetFocus();
+    else if (GetCurrentPage() == m_viewPage && m_view && m_view->getWebView())
+        m_view->getWebView()->SetFocus();
+    else
+        wxChoicebook::SetFocus();
 }
 
 void talJrn::fillChartTree()
@@ -413,6 +451,11 @@ bool talJrn::isShownPage() const
 int talJrn::askYesNoCancel(const wxString& caption, const wxString& text)
 {
     return wxMessageBox(text, caption, wxYES_NO | wxCANCEL, this);
+}
+
+bool talJrn::askYesNoDefaultNo(const wxString& caption, const wxString& text)
+{
+    return wxMessageBox(text, caption, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) == wxYES;
 }
 
 bool talJrn::askAmount(const wxString& caption, const wxString& message, wxString& answer)

@@ -44,6 +44,10 @@ public:
     talJrn(wxWindow* parent, talJrnData& data, bool budget, talJrnHost* host);
     ~talJrn() override;
 
+    // The keyboard goes to what the tab shown holds: the entries of « Édition »
+    // (the main window gives it to the page once a dialog or the print preview goes).
+    void SetFocus() override;
+
     // talPageBase
     void mooveLeft() override;
     void mooveRight() override;
@@ -109,6 +113,7 @@ protected:
     // talJrnPage's window side.
     bool isShownPage() const override;
     int askYesNoCancel(const wxString& caption, const wxString& text) override;
+    bool askYesNoDefaultNo(const wxString& caption, const wxString& text) override;
     bool askAmount(const wxString& caption, const wxString& message, wxString& answer) override;
     bool askDebitOrCredit(const wxString& account, const wxString& debitPrefill, const wxString& creditPrefill,
                           wxString& debit, wxString& credit) override;
@@ -146,6 +151,8 @@ private:
     void showJournalView();
     void updateHeading();
     void fitLabelColumn();
+    // The table and the side panel within the page as it is now, then the columns.
+    void fitToPage();
 
     talSplitterWindow* m_splitter = nullptr;
     wxDataViewCtrl* m_table = nullptr;

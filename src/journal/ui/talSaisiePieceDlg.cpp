@@ -1,5 +1,7 @@
 #include "journal/ui/talSaisiePieceDlg.h"
 
+#include <algorithm>
+
 #include <wx/aui/auibook.h>
 #include <wx/bannerwindow.h>
 #include <wx/choice.h>
@@ -38,6 +40,8 @@ wxBEGIN_EVENT_TABLE(talSaisiePieceDlg, wxDialog)
     EVT_GRID_CELL_CHANGING(talSaisiePieceDlg::onCellChanging)
     EVT_LIST_ITEM_ACTIVATED(wxID_ANY, talSaisiePieceDlg::onCompteActivated)
     EVT_TREELIST_ITEM_ACTIVATED(wxID_ANY, talSaisiePieceDlg::onCompteActivated)
+    // Annuler, Échap and the close box all come here.
+    EVT_BUTTON(wxID_CANCEL, talSaisiePieceDlg::onCancel)
 wxEND_EVENT_TABLE()
 
 talSaisiePieceDlg::talSaisiePieceDlg(wxWindow* parent, talDocument* document, bool /*flag*/, talEntryDialogHost* host)
@@ -126,7 +130,10 @@ void talSaisiePieceDlg::buildLayout()
     m_totalDebitLabel = new wxStaticText(this, wxID_ANY, talXTranslate("Total debit:"));
     m_totalCreditLabel = new wxStaticText(this, wxID_ANY, talXTranslate("Total credit:"));
     for (wxStaticText* label : {m_totalDebitLabel, m_totalCreditLabel}) {
-        label->SetMinSize(wxSize(FromDIP(160), -1));
+        // Room for a total of 15 digits with the book's decimals and separators.
+        const wxString widest = talVoucher::totalLabel(label == m_totalDebitLabel ? "Total debit:" : "Total credit:",
+                                                       999999999999999.0);
+        label->SetMinSize(wxSize(std::max(FromDIP(160), label->GetTextExtent(widest).GetWidth() + FromDIP(8)), -1));
         bottom->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
     }
     bottom->AddStretchSpacer(1);
@@ -371,6 +378,27 @@ void talSaisiePieceDlg::addActivatedLine(const wxString& account, const wxString
     m_grid->MakeCellVisible(r, column);
     if (r == m_grid->GetNumberRows() - 1)
         appendRow();
+}
+
+bool talSaisiePieceDlg::hasTypedLines() const
+{
+    for (int row = 0; row < m_grid->GetNumberRows(); ++row)
+        for (int column : {TAL_VOUCHER_ACCOUNT, TAL_VOUCHER_DEBIT, TAL_VOUCHER_CREDIT})
+            if (!m_grid->GetCellValue(row, column).Strip(wxString::both).empty())
+                return true;
+    return false;
+}
+
+void talSaisiePieceDlg::onCancel(wxCommandEvent& event)
+{
+    if (m_grid->IsCellEditControlEnabled())
+        m_grid->DisableCellEditControl();
+    if (hasTypedLines()
+        && wxMessageBox(wxString::FromUTF8("Les lignes saisies seront perdues.\nAbandonner cette écriture ?"),
+                        wxString::FromUTF8("Abandonner la saisie"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this)
+               != wxYES)
+        return;
+    event.Skip();
 }
 
 bool talSaisiePieceDlg::TransferDataFromWindow()
