@@ -24,6 +24,7 @@
 #include "core/talTranslate.h"
 #include "core/ui/talDatePickerCtrl.h"
 #include "core/ui/talSplitterWindow.h"
+#include "core/ui/talWholeTextEditor.h"
 #include "journal/talJrnHost.h"
 #include "journal/ui/talArticleModel.h"
 #include "journal/ui/talDebitOrCreditDialog.h"
@@ -50,7 +51,13 @@ wxEND_EVENT_TABLE()
 namespace {
 wxHtmlEasyPrinting* g_htmlPrinter = nullptr;
 
+// An amount's editor opens with the whole amount selected.
+void amountEditingStarted(GtkCellRenderer*, GtkCellEditable* editable, gchar*, gpointer)
+{
+    talSelectWholeText(GTK_WIDGET(editable));
 }
+
+}  // namespace
 
 void talJrn::setHtmlPrinter(wxHtmlEasyPrinting* printer)
 {
@@ -128,6 +135,9 @@ void talJrn::initialize()
                                                              c.align, c.resizable ? wxDATAVIEW_COL_RESIZABLE : 0);
         if (c.minimum)
             column->SetMinWidth(c.width);
+        if (c.model == 4 || c.model == 5)
+            g_signal_connect_after(column->GetRenderer()->GetGtkHandle(), "editing-started",
+                                   G_CALLBACK(amountEditingStarted), nullptr);
     }
     // The label takes the room the other columns leave, so the amounts stay in view.
     m_table->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {

@@ -22,6 +22,7 @@
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
 #include "core/ui/talDatePickerCtrl.h"
+#include "core/ui/talWholeTextEditor.h"
 #include "document/talChartOfAccounts.h"
 #include "document/talJournalPage.h"
 #include "document/talModelRules.h"
@@ -106,6 +107,27 @@ void talSaisiePieceDlg::buildLayout()
     m_grid->SetColLabelValue(TAL_VOUCHER_DEBIT, talXTranslate("Debit"));
     m_grid->SetColLabelValue(TAL_VOUCHER_CREDIT, talXTranslate("Credit"));
     m_grid->SetColSize(TAL_VOUCHER_WORDING, FromDIP(280));
+    // The amounts have an editor of their own, which opens with the whole amount selected.
+    auto* amounts = new wxGridCellAttr;
+    amounts->SetEditor(new wxGridCellTextEditor);
+    amounts->IncRef();
+    m_grid->SetColAttr(TAL_VOUCHER_DEBIT, amounts);
+    m_grid->SetColAttr(TAL_VOUCHER_CREDIT, amounts);
+    m_grid->Bind(wxEVT_GRID_EDITOR_CREATED, [](wxGridEditorCreatedEvent& event) {
+        event.Skip();
+        if (event.GetCol() == TAL_VOUCHER_DEBIT || event.GetCol() == TAL_VOUCHER_CREDIT)
+            talSelectWholeText(event.GetControl()->GetHandle());
+    });
+    m_grid->Bind(wxEVT_GRID_EDITOR_SHOWN, [this](wxGridEvent& event) {
+        event.Skip();
+        if (event.GetCol() != TAL_VOUCHER_DEBIT && event.GetCol() != TAL_VOUCHER_CREDIT)
+            return;
+        wxGridCellEditor* editor = m_grid->GetCellEditor(event.GetRow(), event.GetCol());
+        // The first time, the field is made after this (wxEVT_GRID_EDITOR_CREATED).
+        if (editor->IsCreated())
+            talSelectWholeText(editor->GetControl()->GetHandle());
+        editor->DecRef();
+    });
 
     m_accountsList = new wxListCtrl(splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
     m_accountsList->InsertColumn(0, talXTranslate("Comptes utilisables"));

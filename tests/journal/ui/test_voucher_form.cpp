@@ -21,6 +21,7 @@
 #include "core/ui/talDatePickerCtrl.h"
 #include "journal/ui/talSaisiePieceDlg.h"
 #include "talScreenshot.h"
+#include "talJournalHands.h"
 #include "talVoucherKit.h"
 #include "talTestEnv.h"
 
@@ -581,4 +582,23 @@ TEST_F(talVoucherFormTest, CancellingTypedLinesAsksFirst)
         EXPECT_EQ(yes.asked, 1);
         EXPECT_FALSE(form->IsShown());
     }
+}
+
+// An amount double-clicked in its current cell: what is typed replaces it.
+TEST_F(talVoucherFormTest, AnAmountDoubleClickedIsReplacedByWhatIsTyped)
+{
+    type(0, TAL_VOUCHER_ACCOUNT, "601");
+    type(0, TAL_VOUCHER_DEBIT, "310000");
+    grid->SetGridCursor(0, TAL_VOUCHER_DEBIT);
+    form->Raise();
+    talRunFor(100);
+    const wxRect cellRect = grid->CellToRect(0, TAL_VOUCHER_DEBIT);
+    const wxPoint inWindow = grid->CalcScrolledPosition(cellRect.GetPosition());
+    const wxPoint at = grid->GetGridWindow()->ClientToScreen(inWindow + wxPoint(cellRect.width / 2, cellRect.height / 2));
+    talClickOnScreen(at, true);
+    talRunFor(100);
+    talTypeText("300000");
+    talTypeKey(WXK_RETURN);
+    talRunFor(100);
+    EXPECT_EQ(cell(0, TAL_VOUCHER_DEBIT).ToStdString(), "300000");
 }
