@@ -162,10 +162,14 @@ void talArticleModel::rowAdded(talArticleModelBase* parent, talArticleModelBase*
 
 void talArticleModel::tellRowsGone(unsigned int first, unsigned int count)
 {
-    // One at a time from the last: the toolkit's batch lowers the list's count at
-    // once while the native view removes its rows one by one, and the view moves
-    // its cursor and selection onto a row it still holds in between, which the
-    // list then no longer has (its selection read back fails).
+    // One at a time from the last, the list's count lowered with each row. The
+    // toolkit's batch lowers the count by all the rows at once, then the native
+    // view removes them one by one; in between, the view may announce a change
+    // of selection (it does when a removed row's node holds the selected row in
+    // its part of the view's balanced tree of rows, whether or not that row
+    // changed), and reading the selection then fails: the view still has the
+    // selected row, the list no longer counts it (one row said selected, none
+    // given: the program stopped).
     for (unsigned int i = count; i > 0; --i)
         RowDeleted(first + i - 1);
 }

@@ -4,9 +4,15 @@
 // accountant does run under a window manager (talWindowManager), as the desktop.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dataview.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -48,16 +54,19 @@ inline wxPoint talCellOnScreen(talJrn* page, const talArticleModelBase* row, uns
     return table->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
 }
 
-// A click (or a double click) of the left button at a place of the screen.
+// A click (or a double click) of the left button at a place of the screen. The
+// two clicks of a double click come as a hand makes them: a tenth of a second
+// apart, the program answering the first before the second comes.
 inline void talClickOnScreen(const wxPoint& at, bool twice = false)
 {
     wxUIActionSimulator simulator;
     simulator.MouseMove(at);
     talLetEventsPass(5);
-    if (twice)
-        simulator.MouseDblClick();
-    else
+    simulator.MouseClick();
+    if (twice) {
+        talRunFor(100);
         simulator.MouseClick();
+    }
     talLetEventsPass();
 }
 
@@ -93,3 +102,45 @@ inline void talTypeText(const char* text)
     simulator.Text(text);
     talLetEventsPass();
 }
+
+// The program's message boxes shown for real and validated as a user does it,
+// by the Enter key once the box is on the screen (pressed again while it
+// stays); a question the function answers (an id other than wxID_NONE) gets
+// that answer without being shown.
+class talBoxesValidatedByHand : public wxModalDialogHook {
+public:
+    explicit talBoxesValidatedByHand(std::function<int(wxDialog*)> question = nullptr)
+        : m_question(std::move(question))
+    {
+        m_press.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            wxUIActionSimulator().Char(WXK_RETURN);
+            m_press.StartOnce(300);
+        });
+        Register();
+    }
+    ~talBoxesValidatedByHand() override { Unregister(); }
+    talBoxesValidatedByHand(const talBoxesValidatedByHand&) = delete;
+    talBoxesValidatedByHand& operator=(const talBoxesValidatedByHand&) = delete;
+
+    // The messages of the boxes validated, in turn.
+    std::vector<wxString> validated;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (m_question) {
+            const int answer = m_question(dialog);
+            if (answer != wxID_NONE)
+                return answer;
+        }
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        validated.push_back(box ? box->GetMessage() : dialog->GetTitle());
+        m_press.StartOnce(300);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override { m_press.Stop(); }
+
+private:
+    std::function<int(wxDialog*)> m_question;
+    wxTimer m_press;
+};

@@ -2,6 +2,7 @@
 // does it under a window manager: cell edits, « Actualiser », Suppr, copy and
 // paste, « Mes saisies ».
 #include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -26,12 +27,24 @@ namespace {
 
 class talJournalDailyUseTest : public talDocumentWindowsTest {
 protected:
-    // The bakery's book with two more entries in its cash journal: « Caisse »
-    // shows four entries, « Achat de farine » last.
-    talFrame* openBook(const wxString& name)
+    // Under a window manager, as on the desktop.
+    void SetUp() override
+    {
+        talDocumentWindowsTest::SetUp();
+        windows = std::make_unique<talWindowManager>();
+        ASSERT_TRUE(windows->running()) << "openbox est nécessaire (tools/install-deps.sh)";
+    }
+    void TearDown() override
+    {
+        windows.reset();
+        talDocumentWindowsTest::TearDown();
+    }
+    // The bakery's book with more entries in its cash journal (two: « Caisse »
+    // shows four entries), dated before « Achat de farine », which comes last.
+    talFrame* openBook(const wxString& name, int added = 2)
     {
         const wxString path = tempDir() + "/" + name;
-        EXPECT_TRUE(talWriteGeneratedBook(path, 2));
+        EXPECT_TRUE(talWriteGeneratedBook(path, added));
         document = open(path);
         EXPECT_NE(document, nullptr) << logText();
         talFrame* frame = talFrameOf(document);
@@ -71,6 +84,17 @@ protected:
             if (shown->getDescription() == description)
                 found = shown;
         return found;
+    }
+    // A click on the entry's date row, then on its expander: its date row,
+    // or null when the entry is not shown open.
+    static talArticleID* openByHand(talJrn* page, talArticle* entry)
+    {
+        talArticleID* date = entry ? page->getModel().dateRowOf(entry) : nullptr;
+        if (!date)
+            return nullptr;
+        talClickCell(page, date, 3);
+        talClickCell(page, date, talArticleModel::COLUMN_EXPANDER);
+        return date->isExpanded() ? date : nullptr;
     }
     // « Actualiser » on the period toolbar.
     static void refresh(talFrame* frame)
@@ -115,31 +139,29 @@ protected:
     }
 
     talDocument* document = nullptr;
+    std::unique_ptr<talWindowManager> windows;
 };
 
-// The last entry made unbalanced (by an amount typed over its debit, or by a
-// line deleted from a pasted copy), « Actualiser », a click on another row, a
-// click on that entry's date row, then Suppr: the entry goes, after its
-// question, and the table, the rows and the selection stay in step.
+// The last entry made unbalanced (by an amount typed over its debit, the
+// « Déséquilibre » box validated; or by a line deleted from a pasted copy),
+// « Actualiser », a click on another row, a click on that entry's date row,
+// then Suppr: the entry goes, after its question, and the table, the rows and
+// the selection stay in step. Whether the table could read its selection while
+// the entry's rows left it depended on how the native view had arranged its
+// rows, so each way is tried on cash journals of three and five entries.
 TEST_F(talJournalDailyUseTest, SupprAfterRefreshDeletesAnUnbalancedEntry)
 {
-    talWindowManager windows;
-    ASSERT_TRUE(windows.running()) << "openbox est nécessaire (tools/install-deps.sh)";
-    struct Case {
+    struct Way {
         const char* name;
         // Makes an entry of the page unbalanced and gives it.
-        std::function<talArticle*(talFrame*, talJrn*)> unbalance;
+        std::function<talArticle*(talJrn*)> unbalance;
     };
-    const Case cases[] = {
+    const Way ways[] = {
         {"debit typed over",
-         [](talFrame*, talJrn* page) -> talArticle* {
+         [](talJrn* page) -> talArticle* {
              talArticle* entry = shownEntry(page, "Achat de farine");
-             if (!entry)
-                 return nullptr;
-             talArticleID* date = page->getModel().dateRowOf(entry);
-             talClickCell(page, date, 3);
-             talClickCell(page, date, talArticleModel::COLUMN_EXPANDER);
-             if (!date->isExpanded())
+             talArticleID* date = openByHand(page, entry);
+             if (!date)
                  return nullptr;
              talArticleModelBase* debit = page->getModel().getChildren(date).front().get();
              talClickCell(page, debit, 4, true);
@@ -150,7 +172,7 @@ TEST_F(talJournalDailyUseTest, SupprAfterRefreshDeletesAnUnbalancedEntry)
              return entry;
          }},
         {"line of a pasted copy deleted",
-         [](talFrame*, talJrn* page) -> talArticle* {
+         [](talJrn* page) -> talArticle* {
              talArticle* original = shownEntry(page, "Achat de farine");
              if (!original)
                  return nullptr;
@@ -174,47 +196,83 @@ TEST_F(talJournalDailyUseTest, SupprAfterRefreshDeletesAnUnbalancedEntry)
              return copy->getMouvements().size() == 1 ? copy : nullptr;
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        talDialogAnswers answers([](wxDialog* dialog) {
-            return dynamic_cast<wxMessageDialog*>(dialog) ? wxID_YES : wxID_OK;
-        });
-        // Messages in boxes, as the program shows them.
-        wxLogGui boxes;
-        wxLog* kept = wxLog::SetActiveTarget(&boxes);
-        talFrame* frame = openBook(wxString(c.name).BeforeFirst(' ') + ".talx");
-        ASSERT_NE(frame, nullptr);
-        talJrn* page = pageNamed(frame, "Caisse");
-        ASSERT_NE(page, nullptr);
-        showPage(frame, page);
+    for (const Way& way : ways) {
+        for (const int added : {1, 3}) {
+            SCOPED_TRACE(wxString::Format("%s, %d entries", way.name, added + 2).ToStdString());
+            // The question before an entry goes is answered « Oui »; the
+            // other boxes (the imbalance told) are validated by hand.
+            talBoxesValidatedByHand boxes([](wxDialog* dialog) {
+                auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+                return box && box->GetMessage().StartsWith("Supprimer") ? wxID_YES : wxID_NONE;
+            });
+            wxLogGui shownLog;
+            wxLog* kept = wxLog::SetActiveTarget(&shownLog);
+            const std::unique_ptr<wxLog, void (*)(wxLog*)> restore(kept, [](wxLog* log) { wxLog::SetActiveTarget(log); });
+            talFrame* frame = openBook(wxString::Format("%s-%d.talx", wxString(way.name).BeforeFirst(' '), added), added);
+            ASSERT_NE(frame, nullptr);
+            talJrn* page = pageNamed(frame, "Caisse");
+            ASSERT_NE(page, nullptr);
+            showPage(frame, page);
 
-        talArticle* entry = c.unbalance(frame, page);
-        ASSERT_NE(entry, nullptr);
-        ASSERT_FALSE(entry->isBalanced());
-        expectSelectionInStep(page);
+            talArticle* entry = way.unbalance(page);
+            ASSERT_NE(entry, nullptr);
+            ASSERT_FALSE(entry->isBalanced());
+            expectSelectionInStep(page);
+            EXPECT_FALSE(boxes.validated.empty());
 
-        refresh(frame);
-        expectSelectionInStep(page);
-        talClickCell(page, page->getModel().getDateItems().front().get(), 3);
-        ASSERT_TRUE(talClickCell(page, page->getModel().dateRowOf(entry), 3));
-        ASSERT_EQ(page->getSelectedRow(), page->getModel().dateRowOf(entry));
-        talTypeKey(WXK_DELETE);
-        settle();
+            refresh(frame);
+            expectSelectionInStep(page);
+            talClickCell(page, page->getModel().getDateItems().front().get(), 3);
+            ASSERT_TRUE(talClickCell(page, page->getModel().dateRowOf(entry), 3));
+            ASSERT_EQ(page->getSelectedRow(), page->getModel().dateRowOf(entry));
+            talTypeKey(WXK_DELETE);
+            settle();
 
-        EXPECT_TRUE(entry->isDeleted());
-        EXPECT_EQ(page->getModel().dateRowOf(entry), nullptr);
-        expectSelectionInStep(page);
-        // The page goes on: another rebuild and a click.
-        refresh(frame);
-        expectSelectionInStep(page);
-        talClickCell(page, page->getModel().getDateItems().front().get(), 3);
-        expectSelectionInStep(page);
+            EXPECT_TRUE(entry->isDeleted());
+            EXPECT_EQ(page->getModel().dateRowOf(entry), nullptr);
+            expectSelectionInStep(page);
+            // The page goes on: another rebuild and a click.
+            refresh(frame);
+            expectSelectionInStep(page);
+            talClickCell(page, page->getModel().getDateItems().front().get(), 3);
+            expectSelectionInStep(page);
 
-        document->Modify(false);
-        talDocManager::closeAll(manager, true);
-        settle();
-        wxLog::SetActiveTarget(kept);
+            document->Modify(false);
+            talDocManager::closeAll(manager, true);
+            settle();
+        }
     }
+}
+
+// An amount double-clicked on a line already selected: its editor opens with
+// the whole amount selected, so what is typed replaces it (the second click
+// of the double click does not put the caret inside the number).
+TEST_F(talJournalDailyUseTest, AnAmountDoubleClickedOnASelectedLineIsReplacedByWhatIsTyped)
+{
+    talFrame* frame = openBook("amount.talx");
+    talJrn* page = cashPage(frame);
+    ASSERT_NE(page, nullptr);
+    talArticleID* date = openByHand(page, shownEntry(page, "Achat de farine"));
+    ASSERT_NE(date, nullptr);
+
+    // The debit line in its debit column, the credit line in its credit column.
+    for (const unsigned column : {4u, 5u}) {
+        SCOPED_TRACE(column);
+        talMouvementID* line = nullptr;
+        for (const auto& child : page->getModel().getChildren(date))
+            if (talMouvementID* row = talAsLineRow(child.get());
+                row && (row->getMouvement()->getType() == TAL_MVT_DEBIT) == (column == 4))
+                line = row;
+        ASSERT_NE(line, nullptr);
+        ASSERT_TRUE(talClickCell(page, line, 3));
+        ASSERT_EQ(page->getSelectedRow(), line);
+        ASSERT_TRUE(talClickCell(page, line, column, true));
+        talTypeText("300000");
+        talTypeKey(WXK_RETURN);
+        settle();
+        EXPECT_EQ(line->getMouvement()->value().ToStdString(), "300000");
+    }
+    document->Modify(false);
 }
 
 // Every journal of the book opened through « Mes saisies » in a window of
@@ -222,8 +280,6 @@ TEST_F(talJournalDailyUseTest, SupprAfterRefreshDeletesAnUnbalancedEntry)
 // the table's visible area, without a click or a move of the mouse.
 TEST_F(talJournalDailyUseTest, EveryJournalOpenedThroughMesSaisiesShowsItsAmounts)
 {
-    talWindowManager windows;
-    ASSERT_TRUE(windows.running()) << "openbox est nécessaire (tools/install-deps.sh)";
     talFrame* frame = openBook("mes-saisies.talx");
     ASSERT_NE(frame, nullptr);
     frame->Maximize(false);
@@ -275,8 +331,6 @@ TEST_F(talJournalDailyUseTest, EveryJournalOpenedThroughMesSaisiesShowsItsAmount
 // turning the page to its print view.
 TEST_F(talJournalDailyUseTest, ThePreviewClosedByItsTitleBarGivesTheKeyboardToTheEntries)
 {
-    talWindowManager windows;
-    ASSERT_TRUE(windows.running()) << "openbox est nécessaire (tools/install-deps.sh)";
     talFrame* frame = openBook("preview.talx");
     talJrn* page = cashPage(frame);
     ASSERT_NE(page, nullptr);
@@ -316,8 +370,6 @@ TEST_F(talJournalDailyUseTest, ThePreviewClosedByItsTitleBarGivesTheKeyboardToTh
 // selected, nothing happens and nothing is said.
 TEST_F(talJournalDailyUseTest, SupprAsksBeforeAnEntryAndMarksALineAtOnce)
 {
-    talWindowManager windows;
-    ASSERT_TRUE(windows.running()) << "openbox est nécessaire (tools/install-deps.sh)";
     talFrame* frame = openBook("suppr.talx");
     talJrn* page = cashPage(frame);
     ASSERT_NE(page, nullptr);
@@ -326,10 +378,8 @@ TEST_F(talJournalDailyUseTest, SupprAsksBeforeAnEntryAndMarksALineAtOnce)
     ASSERT_TRUE(sale && purchase);
 
     // A line of the open purchase.
-    talArticleID* date = page->getModel().dateRowOf(purchase);
-    talClickCell(page, date, 3);
-    talClickCell(page, date, talArticleModel::COLUMN_EXPANDER);
-    ASSERT_TRUE(date->isExpanded());
+    talArticleID* date = openByHand(page, purchase);
+    ASSERT_NE(date, nullptr);
     talClickCell(page, page->getModel().getChildren(date).front().get(), 3);
     talDialogAnswers none([](wxDialog*) { return wxID_YES; });
     talTypeKey(WXK_DELETE);
