@@ -4,9 +4,11 @@
 // accountant does run under a window manager (talWindowManager), as the desktop.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dataview.h>
@@ -56,18 +58,28 @@ inline wxPoint talCellOnScreen(talJrn* page, const talArticleModelBase* row, uns
 
 // A click (or a double click) of the left button at a place of the screen. The
 // two clicks of a double click come as a hand makes them: a tenth of a second
-// apart, the program answering the first before the second comes.
+// apart, the program answering the first before the second comes. The display
+// server dates each click when it is sent; a loaded machine may take longer
+// than the desktop's double-click time to answer the first, so the desktop's
+// double-click time is a second during the gesture (as a user may set it).
 inline void talClickOnScreen(const wxPoint& at, bool twice = false)
 {
     wxUIActionSimulator simulator;
     simulator.MouseMove(at);
     talLetEventsPass(5);
+    GtkSettings* desktop = gtk_settings_get_default();
+    gint doubleClick = 0;
+    g_object_get(desktop, "gtk-double-click-time", &doubleClick, nullptr);
+    if (twice)
+        g_object_set(desktop, "gtk-double-click-time", std::max(doubleClick, 1000), nullptr);
     simulator.MouseClick();
     if (twice) {
         talRunFor(100);
         simulator.MouseClick();
     }
     talLetEventsPass();
+    if (twice)
+        g_object_set(desktop, "gtk-double-click-time", doubleClick, nullptr);
 }
 
 // A click on a row's cell of the table; false when the row is not shown.
