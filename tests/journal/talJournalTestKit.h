@@ -60,10 +60,6 @@ protected:
         yesNoCancel.pop_front();
         return answer;
     }
-    bool askYesNoDefaultNo(const wxString& caption, const wxString& text) override
-    {
-        return askYesNoCancel(caption, text) == wxYES;
-    }
     bool askAmount(const wxString& caption, const wxString& message, wxString& answer) override
     {
         amountPrompts.push_back({caption, message});
