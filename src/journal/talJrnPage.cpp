@@ -94,7 +94,6 @@ void talJrnPage::makeTexts()
     m_xhtml.clear();
     m_exportText.clear();
     addPageHead();
-    viewClearArticles();
     for (talArticle* article : getShownArticles()) {
         if (!article->hasMouvement())
             continue;
@@ -115,7 +114,6 @@ void talJrnPage::addArticle(talArticle* entry)
 {
     if (!entry)
         return;
-    viewAddArticle(entry);
     talAppendJournalDateRow(*entry, m_xhtml, m_exportText);
 }
 

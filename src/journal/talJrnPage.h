@@ -175,12 +175,6 @@ protected:
     virtual void viewDispose() {}
     // A rebuild ended (the window refreshes what shows the printable journal).
     virtual void viewRebuilt() {}
-    // The journal view's list of the entries the printable journal shows: emptied
-    // when the texts are made again, then each shown entry added.
-    virtual void viewClearArticles() {}
-    virtual void viewAddArticle(talArticle* /*entry*/) {}
-    // The texts are made again when next asked for (the journal view just made wants its list).
-    void forgetTexts() { m_textsMade = false; }
 
     void markModified();
     wxString searchText() const;

@@ -553,18 +553,6 @@ void talJrn::viewRebuilt()
         m_view->update(getCode());
 }
 
-void talJrn::viewClearArticles()
-{
-    if (m_view)
-        m_view->clear();
-}
-
-void talJrn::viewAddArticle(talArticle* entry)
-{
-    if (m_view)
-        m_view->addArticle(entry);
-}
-
 void talJrn::onPageChanged(wxBookCtrlEvent& event)
 {
     event.Skip();
@@ -579,8 +567,6 @@ void talJrn::showJournalView()
         if (wxWebView* web = m_view->getWebView())
             m_viewPage->GetSizer()->Add(web, 1, wxEXPAND);
         m_viewPage->Layout();
-        // Its list of the shown entries is made with the texts.
-        forgetTexts();
     }
     m_view->update(getCode());
 }

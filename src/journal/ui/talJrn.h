@@ -127,8 +127,6 @@ protected:
     void viewShowMouvement(talMouvement* line, talArticle* entry) override;
     void viewDispose() override;
     void viewRebuilt() override;
-    void viewClearArticles() override;
-    void viewAddArticle(talArticle* entry) override;
 
 private:
     void initialize();
