@@ -220,8 +220,12 @@ TEST_F(talJournalDailyUseTest, SupprAfterRefreshDeletesAnUnbalancedEntry)
             expectSelectionInStep(page);
             EXPECT_FALSE(boxes.validated.empty());
 
+            // The rebuild keeps no empty entry at the end of a journal that does
+            // not balance: the unbalanced entry's date row becomes the last row.
+            ASSERT_FALSE(page->getShownArticles().back()->hasMouvement());
             refresh(frame);
             expectSelectionInStep(page);
+            EXPECT_EQ(page->getShownArticles().back(), entry);
             talClickCell(page, page->getModel().getDateItems().front().get(), 3);
             ASSERT_TRUE(talClickCell(page, page->getModel().dateRowOf(entry), 3));
             ASSERT_EQ(page->getSelectedRow(), page->getModel().dateRowOf(entry));
