@@ -17,7 +17,7 @@ const std::vector<talAcceleratorSpec>& talAcceleratorSpecs()
         {talKeyCtrl, 'Y', 2115, "REDO"},
         {talKeyShift, WXK_DELETE, 2132, "CTRE_PASS"},
         {talKeyNone, WXK_DELETE, 2131, "DELETE"},
-        {talKeyNone, WXK_F1, wxID_HELP, "HELP"},
+        {talKeyNone, WXK_F1, wxID_HELP, "wxID_HELP"},
         {talKeyCtrl, 'M', 2164, "SHOW_HIDE_MENUBAR"},
         {talKeyCtrl, WXK_UP, 2178, "CONTEXT_ZOOM_PLUS"},
         {talKeyCtrl, WXK_DOWN, 2179, "CONTEXT_ZOOM_MOINS"},

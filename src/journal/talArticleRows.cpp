@@ -12,20 +12,6 @@
 #include "document/talModelRules.h"
 #include "journal/talJrnPage.h"
 
-namespace {
-
-talArticleID* asEntryRow(talArticleModelBase* row)
-{
-    return row && (row->isDateLine() || row->isReferenceLine()) ? static_cast<talArticleID*>(row) : nullptr;
-}
-
-talMouvementID* asLineRow(talArticleModelBase* row)
-{
-    return row && row->isMouvementLine() ? static_cast<talMouvementID*>(row) : nullptr;
-}
-
-}  // namespace
-
 talArticleRows::talArticleRows(talJrnPage* page) : m_page(page) {}
 
 talArticleRows::~talArticleRows() = default;
@@ -116,9 +102,9 @@ void talArticleRows::refreshEntry(talArticle& entry)
     const bool balanced = measure(entry, date);
     rowChanged(date);
     for (const auto& child : date->getChildren()) {
-        if (talMouvementID* line = asLineRow(child.get()))
+        if (talMouvementID* line = talAsLineRow(child.get()))
             line->setBalanced(balanced);
-        else if (talArticleID* description = asEntryRow(child.get()))
+        else if (talArticleID* description = talAsEntryRow(child.get()))
             description->setBalanced(balanced);
         rowChanged(child.get());
     }
@@ -155,7 +141,7 @@ talArticleID* talArticleRows::descriptionRowOf(talArticleID* date)
     buildChildren(date);
     if (!date || date->getChildren().empty())
         return nullptr;
-    return asEntryRow(date->getChildren().back().get());
+    return talAsEntryRow(date->getChildren().back().get());
 }
 
 const talArticleModelBase::Children& talArticleRows::getChildren(talArticleModelBase* row)
@@ -167,12 +153,12 @@ const talArticleModelBase::Children& talArticleRows::getChildren(talArticleModel
 
 void talArticleRows::forgetIndex(talArticleModelBase* row)
 {
-    if (talArticleID* entryRow = asEntryRow(row)) {
+    if (talArticleID* entryRow = talAsEntryRow(row)) {
         if (entryRow->isDateLine()) {
             if (m_dateRows.find(entryRow->getArticle()) == entryRow)
                 m_dateRows.erase(entryRow->getArticle());
         }
-    } else if (talMouvementID* lineRow = asLineRow(row)) {
+    } else if (talMouvementID* lineRow = talAsLineRow(row)) {
         if (m_lineRows.find(lineRow->getMouvement()) == lineRow)
             m_lineRows.erase(lineRow->getMouvement());
     }
@@ -285,7 +271,7 @@ void talArticleRows::getValue(wxString& value, talArticleModelBase* row, unsigne
     wxCHECK_RET(row, "item.IsOk()");
     if (column > 5)
         return;
-    talMouvementID* line = asLineRow(row);
+    talMouvementID* line = talAsLineRow(row);
     switch (column) {
     case 0:
         value = line ? line->getDNum() : wxString();
@@ -320,7 +306,7 @@ bool talArticleRows::setValue(const wxString& text, talArticleModelBase* row, un
         return false;
     if (text == m_page->getOldEditingValue())
         return false;
-    if (talArticleID* entryRow = asEntryRow(row)) {
+    if (talArticleID* entryRow = talAsEntryRow(row)) {
         if (column == 3 && (entryRow->isReferenceLine() || !entryRow->isExpanded())) {
             // A collapsed entry's cell starts with its date, which is not part of the description.
             wxString description = text;
@@ -337,7 +323,7 @@ bool talArticleRows::setValue(const wxString& text, talArticleModelBase* row, un
             return true;
         }
     }
-    talMouvementID* lineRow = asLineRow(row);
+    talMouvementID* lineRow = talAsLineRow(row);
     if (!lineRow || !lineRow->getMouvement())
         return false;
     const bool debit = lineRow->getMouvement()->getType() == TAL_MVT_DEBIT;

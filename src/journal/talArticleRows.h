@@ -24,6 +24,18 @@ class talArticle;
 class talMouvement;
 class talJrnPage;
 
+// An entry's row (date or description row), or null.
+inline talArticleID* talAsEntryRow(talArticleModelBase* row)
+{
+    return row && (row->isDateLine() || row->isReferenceLine()) ? static_cast<talArticleID*>(row) : nullptr;
+}
+
+// A line's row, or null.
+inline talMouvementID* talAsLineRow(talArticleModelBase* row)
+{
+    return row && row->isMouvementLine() ? static_cast<talMouvementID*>(row) : nullptr;
+}
+
 // What the window's model does with the changes (the toolkit's notifications).
 class talArticleRowsListener {
 public:

@@ -94,7 +94,6 @@ void talJrnPage::makeTexts()
     m_xhtml.clear();
     m_exportText.clear();
     addPageHead();
-    viewClearArticles();
     for (talArticle* article : getShownArticles()) {
         if (!article->hasMouvement())
             continue;
@@ -115,7 +114,6 @@ void talJrnPage::addArticle(talArticle* entry)
 {
     if (!entry)
         return;
-    viewAddArticle(entry);
     talAppendJournalDateRow(*entry, m_xhtml, m_exportText);
 }
 
@@ -299,13 +297,21 @@ bool talJrnPage::removeMvtFromModel(talArticle& entry, talMouvement& line)
 
 void talJrnPage::deleteLine(talArticle& entry, talMouvement& line)
 {
+    // An open entry's rows are made first, so the table loses the line's row with
+    // the line (it counts an open entry's rows from its lines until they are made).
+    if (talArticleID* date = m_rows.dateRowOf(&entry); date && date->isExpanded())
+        m_rows.buildChildren(date);
     if (talMouvementID* row = m_rows.lineRowOf(&line)) {
         if (m_selected == row)
             m_selected = nullptr;
         m_rows.removeLineRow(row);
     }
-    OwnDeletion own(m_ownDeletion);
-    entry.removeMouvement(line);
+    {
+        OwnDeletion own(m_ownDeletion);
+        entry.removeMouvement(line);
+    }
+    // What the deletion does to the entry's balance shows at once, as after an amount edit.
+    m_rows.refreshEntry(entry);
 }
 
 void talJrnPage::addLine(talArticle& entry, talMouvementType side, const wxString& number, const wxString& amount)

@@ -107,7 +107,10 @@ public:
     bool createArticle(talArticle& entry);
     // Removes that entry of the journal with its rows; nothing stays selected.
     void removeArticle(talArticle& entry);
+    // Suppr: the selected line, or the selected entry after a question (« Non » by default).
     void onDelete();
+    // « Supprimer l'écriture <piece> <description> du <dd/mm/yyyy> ? »
+    static wxString deleteEntryQuestion(const talArticle& entry);
     void onContrePasser();
 
     // The journal check ("CHECK_JOURNAL"): walks the shown entries, making each the
@@ -149,6 +152,11 @@ protected:
     {
         return askYesNoCancel(caption, question) == wxYES;
     }
+    // A Yes/No question whose default is No; true only for Yes.
+    virtual bool askYesNoDefaultNo(const wxString& caption, const wxString& text)
+    {
+        return askYesNoCancel(caption, text) == wxYES;
+    }
     // The single-side amount prompt; false when cancelled.
     virtual bool askAmount(const wxString& caption, const wxString& message, wxString& answer);
     // The amount dialog (talDebitOrCreditDialog); false unless confirmed.
@@ -167,12 +175,6 @@ protected:
     virtual void viewDispose() {}
     // A rebuild ended (the window refreshes what shows the printable journal).
     virtual void viewRebuilt() {}
-    // The journal view's list of the entries the printable journal shows: emptied
-    // when the texts are made again, then each shown entry added.
-    virtual void viewClearArticles() {}
-    virtual void viewAddArticle(talArticle* /*entry*/) {}
-    // The texts are made again when next asked for (the journal view just made wants its list).
-    void forgetTexts() { m_textsMade = false; }
 
     void markModified();
     wxString searchText() const;

@@ -69,18 +69,40 @@ bool talJrnPage::createArticle(talArticle& entry)
     return true;
 }
 
+wxString talJrnPage::deleteEntryQuestion(const talArticle& entry)
+{
+    wxString named = entry.getReference();
+    if (!entry.getDescription().empty())
+        named += (named.empty() ? "" : " ") + entry.getDescription();
+    const wxDateTime& date = entry.getValueDate();
+    return wxString::FromUTF8("Supprimer l'écriture ") + (named.empty() ? wxString() : named + " ") + "du "
+           + (date.IsValid() ? date.Format("%d/%m/%Y") : wxString()) + " ?";
+}
+
 void talJrnPage::onDelete()
 {
-    if (talCurrentMvt) {
-        if (!talCurrentArticle) {
+    // What the table selects: a line's row deletes that line (its entry is marked
+    // at once when it no longer balances), an entry's row the whole entry once
+    // the user agreed; nothing selected, nothing to delete.
+    talArticleModelBase* row = m_selected;
+    if (talMouvementID* lineRow = talAsLineRow(row)) {
+        if (!lineRow->getArticle() || !lineRow->getMouvement()) {
             wxLogMessage("%s", wxString::FromUTF8("E526 Erreur d'incohérence interne: Article invalide."));
             return;
         }
-        removeMvtFromModel(*talCurrentArticle, *talCurrentMvt);
-    } else if (talCurrentArticle) {
-        removeFromModel(*talCurrentArticle);
+        removeMvtFromModel(*lineRow->getArticle(), *lineRow->getMouvement());
+    } else if (talArticleID* entryRow = talAsEntryRow(row)) {
+        talArticle* entry = entryRow->getArticle();
+        if (!entry) {
+            wxLogMessage("%s", wxString::FromUTF8("E526 Erreur d'incohérence interne: Article invalide."));
+            return;
+        }
+        // An entry without lines loses nothing.
+        if (entry->hasMouvement()
+            && !askYesNoDefaultNo(wxString::FromUTF8("Supprimer l'écriture"), deleteEntryQuestion(*entry)))
+            return;
+        removeFromModel(*entry);
     } else {
-        wxLogMessage("%s", talXTranslate("No entry selected."));
         return;
     }
     talCurrentArticle = nullptr;

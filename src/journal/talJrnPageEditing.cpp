@@ -15,20 +15,6 @@
 #include "document/talFiscalYears.h"
 #include "journal/talJrnHost.h"
 
-namespace {
-
-talArticleID* asEntryRow(talArticleModelBase* row)
-{
-    return row && (row->isDateLine() || row->isReferenceLine()) ? static_cast<talArticleID*>(row) : nullptr;
-}
-
-talMouvementID* asLineRow(talArticleModelBase* row)
-{
-    return row && row->isMouvementLine() ? static_cast<talMouvementID*>(row) : nullptr;
-}
-
-}  // namespace
-
 void talJrnPage::select(talArticleModelBase* row)
 {
     m_selected = row;
@@ -42,7 +28,7 @@ void talJrnPage::onSelectionChanged(talArticleModelBase* row)
     if (!row || row->isFirstLine())
         return;
     bool changed = false;
-    if (talMouvementID* lineRow = asLineRow(row)) {
+    if (talMouvementID* lineRow = talAsLineRow(row)) {
         if (lineRow->getArticle() != talCurrentArticle) {
             talCurrentArticle = lineRow->getArticle();
             changed = true;
@@ -51,7 +37,7 @@ void talJrnPage::onSelectionChanged(talArticleModelBase* row)
             talCurrentMvt = lineRow->getMouvement();
             viewShowMouvement(talCurrentMvt, talCurrentArticle);
         }
-    } else if (talArticleID* entryRow = asEntryRow(row)) {
+    } else if (talArticleID* entryRow = talAsEntryRow(row)) {
         if (entryRow->getArticle() != talCurrentArticle) {
             talCurrentArticle = entryRow->getArticle();
             changed = true;
@@ -67,13 +53,13 @@ void talJrnPage::saveSelection()
 {
     if (!isShownPage() || !m_selected)
         return;
-    if (talMouvementID* lineRow = asLineRow(m_selected)) {
+    if (talMouvementID* lineRow = talAsLineRow(m_selected)) {
         if (!lineRow->getMouvement())
             wxLogError("%s", "E272b Mouvement invalide");
         else
             talCurrentMvt = lineRow->getMouvement();
         talCurrentArticle = lineRow->getArticle();
-    } else if (talArticleID* entryRow = asEntryRow(m_selected)) {
+    } else if (talArticleID* entryRow = talAsEntryRow(m_selected)) {
         talCurrentArticle = entryRow->getArticle();
     }
 }
@@ -84,7 +70,7 @@ void talJrnPage::restoreSelection()
         return;
     updateCurrentArticle();
     for (const auto& child : m_rows.getDateItems()) {
-        talArticleID* row = asEntryRow(child.get());
+        talArticleID* row = talAsEntryRow(child.get());
         if (!row) {
             wxLogError("%s", wxString::FromUTF8("E356 Incohérence interne n°3383"));
             continue;
@@ -107,10 +93,10 @@ void talJrnPage::updateCurrentArticle()
         talCurrentMvt = nullptr;
         return;
     }
-    if (talMouvementID* lineRow = asLineRow(m_selected)) {
+    if (talMouvementID* lineRow = talAsLineRow(m_selected)) {
         talCurrentArticle = lineRow->getArticle();
         talCurrentMvt = lineRow->getMouvement();
-    } else if (talArticleID* entryRow = asEntryRow(m_selected)) {
+    } else if (talArticleID* entryRow = talAsEntryRow(m_selected)) {
         // Another entry's row: the current entry follows the row, the line is dropped.
         if (entryRow->getArticle() != talCurrentArticle) {
             talCurrentArticle = entryRow->getArticle();

@@ -104,7 +104,7 @@ protected:
 
 // The commands of the fixed ids that no row handles: their keys and buttons
 // only change the title.
-const std::set<wxString> kWithoutHandler = {"UNDO", "REDO", "HELP"};
+const std::set<wxString> kWithoutHandler = {"UNDO", "REDO"};
 
 }   // namespace
 

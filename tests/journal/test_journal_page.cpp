@@ -362,14 +362,24 @@ TEST_F(talJournalPageTest, DeleteTakesTheSelectedLineElseTheSelectedEntry)
     EXPECT_EQ(talCurrentMvt, nullptr);
     EXPECT_EQ(host->modified, 1);
 
+    // The whole entry goes once the user agreed.
     page->onSelectionChanged(page->getModel().descriptionRowOf(page->getModel().dateRowOf(&entry)));
+    page->yesNoCancel = {wxNO};
+    page->onDelete();
+    EXPECT_FALSE(entry.isDeleted());
+    EXPECT_EQ(host->modified, 1);
+    ASSERT_EQ(page->questions.size(), 1u);
+    EXPECT_EQ(page->questions[0].text, wxString::FromUTF8("Supprimer l'écriture E du 01/03/2024 ?"));
+    page->yesNoCancel = {wxYES};
     page->onDelete();
     EXPECT_TRUE(entry.isDeleted());
     EXPECT_EQ(page->getModel().dateRowOf(&entry), nullptr);
     EXPECT_EQ(host->modified, 2);
 
+    // Nothing selected: nothing, and nothing said.
+    log().clear();
     page->onDelete();
-    EXPECT_TRUE(log().has("No entry selected.", wxLOG_Message));
+    EXPECT_TRUE(log().empty());
     EXPECT_EQ(host->modified, 2);
 }
 

@@ -27,6 +27,8 @@
 #include "chart/ui/talTreeCtrlBase.h"
 #include "chart/ui/talTreeEvent.h"
 #include "core/talGlobals.h"
+#include <wx/msgdlg.h>
+
 #include "core/talTranslate.h"
 #include "core/talXmlChars.h"
 #include "core/ui/talDialogBanner.h"
@@ -43,6 +45,8 @@ wxBEGIN_EVENT_TABLE(talPlanSetupDialog, wxDialog)
     EVT_BUTTON(TAL_ID_PLAN_ADD, talPlanSetupDialog::onAdd)
     EVT_MENU(TAL_ID_PLAN_DELETE, talPlanSetupDialog::onDelete)
     EVT_MENU(TAL_ID_PLAN_RENAME, talPlanSetupDialog::onRename)
+    // Annuler, Échap and the close box all come here.
+    EVT_BUTTON(wxID_CANCEL, talPlanSetupDialog::onCancel)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -366,6 +370,18 @@ void talPlanSetupDialog::applyChanges()
     edits.swap(m_edits);
     for (const auto& edit : edits)
         edit(m_host);
+}
+
+void talPlanSetupDialog::onCancel(wxCommandEvent& event)
+{
+    if (hasChanges()
+        && wxMessageBox(wxString::FromUTF8("Les comptes ajoutés, renommés ou supprimés seront perdus.\n"
+                                           "Abandonner les modifications du plan comptable ?"),
+                        wxString::FromUTF8("Abandonner les modifications"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
+                        this)
+               != wxYES)
+        return;
+    event.Skip();
 }
 
 void talPlanSetupDialog::discardChanges()

@@ -79,6 +79,8 @@ private:
     void onChangeSelectionTree(wxTreeEvent& event);
     void onPopupList(wxTreeListEvent& event);
     void onPopupTree(wxTreeEvent& event);
+    // Annuler, Échap or the close box: the edits go only once the user agreed.
+    void onCancel(wxCommandEvent& event);
     // The candidates under the item; problem: what to log when it carries no account.
     // The dialog's copy of the document's chart, with nothing changed yet.
     void copyChart();

@@ -282,10 +282,10 @@ public:
     void clicCalcBtn();
     // "TAL": the about box.
     void clicTALBtn();
-    // "SUPPORT", "wxID_HELP": nothing.
+    // "SUPPORT": nothing.
     void clicSupportBtn() {}
-    void clicHelpBtn() {}
-    // The ribbon's help button: the user manual.
+    // "wxID_HELP" (F1) and the ribbon's help button: the user manual.
+    void clicHelpBtn();
     void onClicRibbonHelpBtn(wxRibbonBarEvent& event);
 
 protected:

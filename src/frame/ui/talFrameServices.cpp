@@ -39,7 +39,12 @@ void talFrame::clicTALBtn()
     talAboutDialog dialog(this);
 }
 
-void talFrame::onClicRibbonHelpBtn(wxRibbonBarEvent&)
+void talFrame::clicHelpBtn()
 {
     talShowManual(this);
+}
+
+void talFrame::onClicRibbonHelpBtn(wxRibbonBarEvent&)
+{
+    clicHelpBtn();
 }

@@ -160,18 +160,29 @@ void talArticleModel::rowAdded(talArticleModelBase* parent, talArticleModelBase*
         RowInserted(static_cast<unsigned int>(index) + i);
 }
 
+void talArticleModel::tellRowsGone(unsigned int first, unsigned int count)
+{
+    // One at a time from the last, the list's count lowered with each row. The
+    // toolkit's batch lowers the count by all the rows at once, then the native
+    // view removes them one by one; in between, the view may announce a change
+    // of selection (it does when a removed row's node holds the selected row in
+    // its part of the view's balanced tree of rows, whether or not that row
+    // changed), and reading the selection then fails: the view still has the
+    // selected row, the list no longer counts it (one row said selected, none
+    // given: the program stopped).
+    for (unsigned int i = count; i > 0; --i)
+        RowDeleted(first + i - 1);
+}
+
 void talArticleModel::rowDeleted(talArticleModelBase* /*parent*/, talArticleModelBase* row)
 {
     const long index = indexOf(row);
     if (index < 0)
         return;
     const unsigned int count = row->isDateLine() ? 1 + shownChildren(static_cast<talArticleID*>(row)) : 1;
-    wxArrayInt indices;
-    for (unsigned int i = 0; i < count; ++i)
-        indices.Add(static_cast<int>(index + i));
     // The list forgets them now; the rows themselves go right after (rowsSettled).
     m_removing = true;
-    RowsDeleted(indices);
+    tellRowsGone(static_cast<unsigned int>(index), count);
     m_dirty = true;
 }
 
@@ -208,10 +219,7 @@ void talArticleModel::rowChanged(talArticleModelBase* row)
         for (unsigned int i = before; i < after; ++i)
             RowInserted(static_cast<unsigned int>(index) + 1 + i);
     } else if (after < before) {
-        wxArrayInt indices;
-        for (unsigned int i = after; i < before; ++i)
-            indices.Add(static_cast<int>(index + 1 + i));
-        RowsDeleted(indices);
+        tellRowsGone(static_cast<unsigned int>(index) + 1 + after, before - after);
     }
     RowChanged(static_cast<unsigned int>(index));
 }

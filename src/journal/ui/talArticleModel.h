@@ -52,6 +52,8 @@ private:
     // Where each date row starts in the list; made again when the rows changed.
     void ensureIndex() const;
     unsigned int shownChildren(talArticleID* date) const;
+    // Tells the list that rows [first, first + count) are gone.
+    void tellRowsGone(unsigned int first, unsigned int count);
     long indexOf(const talArticleModelBase* row) const;
 
     talArticleRows* m_rows;

@@ -14,6 +14,7 @@
 #include <wx/translation.h>
 #include <wx/treectrl.h>
 #include <wx/treelist.h>
+#include <wx/webview.h>
 
 #include "chart/ui/talAccountData.h"
 #include "chart/ui/talAccountTree.h"
@@ -23,6 +24,7 @@
 #include "core/talTranslate.h"
 #include "core/ui/talDatePickerCtrl.h"
 #include "core/ui/talSplitterWindow.h"
+#include "core/ui/talWholeTextEditor.h"
 #include "document/ui/talAccountingDialogs.h"
 #include "journal/talJrnHost.h"
 #include "journal/ui/talArticleModel.h"
@@ -49,7 +51,14 @@ wxEND_EVENT_TABLE()
 
 namespace {
 wxHtmlEasyPrinting* g_htmlPrinter = nullptr;
+
+// An amount's editor opens with the whole amount selected.
+void amountEditingStarted(GtkCellRenderer*, GtkCellEditable* editable, gchar*, gpointer)
+{
+    talSelectWholeText(GTK_WIDGET(editable));
 }
+
+}  // namespace
 
 void talJrn::setHtmlPrinter(wxHtmlEasyPrinting* printer)
 {
@@ -127,6 +136,9 @@ void talJrn::initialize()
                                                              c.align, c.resizable ? wxDATAVIEW_COL_RESIZABLE : 0);
         if (c.minimum)
             column->SetMinWidth(c.width);
+        if (c.model == 4 || c.model == 5)
+            g_signal_connect_after(column->GetRenderer()->GetGtkHandle(), "editing-started",
+                                   G_CALLBACK(amountEditingStarted), nullptr);
     }
     // The label takes the room the other columns leave, so the amounts stay in view.
     m_table->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
@@ -168,10 +180,16 @@ void talJrn::fitLabelColumn()
     wxDataViewColumn* label = columnOfModel(3);
     if (!label)
         return;
+    // A column not laid out yet (a page first shown through « Mes saisies ») says
+    // it is 0 wide: it counts for the width it is given.
     int others = 0;
-    for (unsigned i = 0; i < m_table->GetColumnCount(); ++i)
-        if (m_table->GetColumn(i) != label)
-            others += m_table->GetColumn(i)->GetWidth();
+    for (unsigned i = 0; i < m_table->GetColumnCount(); ++i) {
+        wxDataViewColumn* column = m_table->GetColumn(i);
+        if (column == label)
+            continue;
+        const int given = column->GetMinWidth() > 0 ? column->GetMinWidth() : FromDIP(24);
+        others += std::max(column->GetWidth(), given);
+    }
     const int room = m_table->GetClientSize().GetWidth() - others;
     label->SetWidth(std::max(room, FromDIP(160)));
 }
@@ -294,6 +312,36 @@ void talJrn::goingToShow(const wxString& /*label*/)
     fillChartTree();
     init(searchText());
     updateHeading();
+    fitToPage();
+    // Once the page area has given the page its size.
+    CallAfter([this] { fitToPage(); });
+}
+
+void talJrn::fitToPage()
+{
+    if (!IsShownOnScreen())
+        return;
+    Layout();
+    // A page made while hidden keeps the splitter's place of then, past the
+    // right edge of a narrower window: the side panel goes back to its width.
+    if (m_splitter->IsSplit()) {
+        const int width = m_splitter->GetClientSize().GetWidth();
+        const int table = m_table->GetSize().GetWidth();
+        if (width > 0 && (m_splitter->GetSashPosition() > width - FromDIP(40) || table > width))
+            m_splitter->SetSashPosition(std::max(width - m_sidePanelWidth, width / 2));
+    }
+    m_splitter->UpdateSize();
+    fitLabelColumn();
+}
+
+void talJrn::SetFocus()
+{
+    if (GetCurrentPage() == m_splitter && m_table && m_table->IsShownOnScreen())
+        m_table->SetFocus();
+    else if (GetCurrentPage() == m_viewPage && m_view && m_view->getWebView())
+        m_view->getWebView()->SetFocus();
+    else
+        wxChoicebook::SetFocus();
 }
 
 void talJrn::fillChartTree()
@@ -416,6 +464,11 @@ int talJrn::askYesNoCancel(const wxString& caption, const wxString& text)
     return wxMessageBox(text, caption, wxYES_NO | wxCANCEL, this);
 }
 
+bool talJrn::askYesNoDefaultNo(const wxString& caption, const wxString& text)
+{
+    return wxMessageBox(text, caption, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) == wxYES;
+}
+
 bool talJrn::askStoreOutsideYears(const wxString& caption, const wxString& question)
 {
     return talAskStoreOutsideYears(this, caption, question);
@@ -500,18 +553,6 @@ void talJrn::viewRebuilt()
         m_view->update(getCode());
 }
 
-void talJrn::viewClearArticles()
-{
-    if (m_view)
-        m_view->clear();
-}
-
-void talJrn::viewAddArticle(talArticle* entry)
-{
-    if (m_view)
-        m_view->addArticle(entry);
-}
-
 void talJrn::onPageChanged(wxBookCtrlEvent& event)
 {
     event.Skip();
@@ -526,8 +567,6 @@ void talJrn::showJournalView()
         if (wxWebView* web = m_view->getWebView())
             m_viewPage->GetSizer()->Add(web, 1, wxEXPAND);
         m_viewPage->Layout();
-        // Its list of the shown entries is made with the texts.
-        forgetTexts();
     }
     m_view->update(getCode());
 }

@@ -44,6 +44,10 @@ public:
     talJrn(wxWindow* parent, talJrnData& data, bool budget, talJrnHost* host);
     ~talJrn() override;
 
+    // The keyboard goes to what the tab shown holds: the entries of « Édition »
+    // (the main window gives it to the page once a dialog or the print preview goes).
+    void SetFocus() override;
+
     // talPageBase
     void mooveLeft() override;
     void mooveRight() override;
@@ -110,6 +114,7 @@ protected:
     // talJrnPage's window side.
     bool isShownPage() const override;
     int askYesNoCancel(const wxString& caption, const wxString& text) override;
+    bool askYesNoDefaultNo(const wxString& caption, const wxString& text) override;
     bool askStoreOutsideYears(const wxString& caption, const wxString& question) override;
     bool askAmount(const wxString& caption, const wxString& message, wxString& answer) override;
     bool askDebitOrCredit(const wxString& account, const wxString& debitPrefill, const wxString& creditPrefill,
@@ -122,8 +127,6 @@ protected:
     void viewShowMouvement(talMouvement* line, talArticle* entry) override;
     void viewDispose() override;
     void viewRebuilt() override;
-    void viewClearArticles() override;
-    void viewAddArticle(talArticle* entry) override;
 
 private:
     void initialize();
@@ -148,6 +151,8 @@ private:
     void showJournalView();
     void updateHeading();
     void fitLabelColumn();
+    // The table and the side panel within the page as it is now, then the columns.
+    void fitToPage();
 
     talSplitterWindow* m_splitter = nullptr;
     wxDataViewCtrl* m_table = nullptr;

@@ -1,5 +1,7 @@
 #include "journal/ui/talSaisiePieceDlg.h"
 
+#include <algorithm>
+
 #include <wx/aui/auibook.h>
 #include <wx/bannerwindow.h>
 #include <wx/choice.h>
@@ -20,6 +22,7 @@
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
 #include "core/ui/talDatePickerCtrl.h"
+#include "core/ui/talWholeTextEditor.h"
 #include "document/talChartOfAccounts.h"
 #include "document/talJournalPage.h"
 #include "document/talModelRules.h"
@@ -39,6 +42,8 @@ wxBEGIN_EVENT_TABLE(talSaisiePieceDlg, wxDialog)
     EVT_GRID_CELL_CHANGING(talSaisiePieceDlg::onCellChanging)
     EVT_LIST_ITEM_ACTIVATED(wxID_ANY, talSaisiePieceDlg::onCompteActivated)
     EVT_TREELIST_ITEM_ACTIVATED(wxID_ANY, talSaisiePieceDlg::onCompteActivated)
+    // Annuler, Échap and the close box all come here.
+    EVT_BUTTON(wxID_CANCEL, talSaisiePieceDlg::onCancel)
 wxEND_EVENT_TABLE()
 
 talSaisiePieceDlg::talSaisiePieceDlg(wxWindow* parent, talDocument* document, bool /*flag*/, talEntryDialogHost* host)
@@ -103,6 +108,27 @@ void talSaisiePieceDlg::buildLayout()
     m_grid->SetColLabelValue(TAL_VOUCHER_DEBIT, talXTranslate("Debit"));
     m_grid->SetColLabelValue(TAL_VOUCHER_CREDIT, talXTranslate("Credit"));
     m_grid->SetColSize(TAL_VOUCHER_WORDING, FromDIP(280));
+    // The amounts have an editor of their own, which opens with the whole amount selected.
+    auto* amounts = new wxGridCellAttr;
+    amounts->SetEditor(new wxGridCellTextEditor);
+    amounts->IncRef();
+    m_grid->SetColAttr(TAL_VOUCHER_DEBIT, amounts);
+    m_grid->SetColAttr(TAL_VOUCHER_CREDIT, amounts);
+    m_grid->Bind(wxEVT_GRID_EDITOR_CREATED, [](wxGridEditorCreatedEvent& event) {
+        event.Skip();
+        if (event.GetCol() == TAL_VOUCHER_DEBIT || event.GetCol() == TAL_VOUCHER_CREDIT)
+            talSelectWholeText(event.GetControl()->GetHandle());
+    });
+    m_grid->Bind(wxEVT_GRID_EDITOR_SHOWN, [this](wxGridEvent& event) {
+        event.Skip();
+        if (event.GetCol() != TAL_VOUCHER_DEBIT && event.GetCol() != TAL_VOUCHER_CREDIT)
+            return;
+        wxGridCellEditor* editor = m_grid->GetCellEditor(event.GetRow(), event.GetCol());
+        // The first time, the field is made after this (wxEVT_GRID_EDITOR_CREATED).
+        if (editor->IsCreated())
+            talSelectWholeText(editor->GetControl()->GetHandle());
+        editor->DecRef();
+    });
 
     m_accountsList = new wxListCtrl(splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
     m_accountsList->InsertColumn(0, talXTranslate("Comptes utilisables"));
@@ -127,7 +153,10 @@ void talSaisiePieceDlg::buildLayout()
     m_totalDebitLabel = new wxStaticText(this, wxID_ANY, talXTranslate("Total debit:"));
     m_totalCreditLabel = new wxStaticText(this, wxID_ANY, talXTranslate("Total credit:"));
     for (wxStaticText* label : {m_totalDebitLabel, m_totalCreditLabel}) {
-        label->SetMinSize(wxSize(FromDIP(160), -1));
+        // Room for a total of 15 digits with the book's decimals and separators.
+        const wxString widest = talVoucher::totalLabel(label == m_totalDebitLabel ? "Total debit:" : "Total credit:",
+                                                       999999999999999.0);
+        label->SetMinSize(wxSize(std::max(FromDIP(160), label->GetTextExtent(widest).GetWidth() + FromDIP(8)), -1));
         bottom->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
     }
     bottom->AddStretchSpacer(1);
@@ -367,6 +396,27 @@ void talSaisiePieceDlg::addActivatedLine(const wxString& account, const wxString
     m_grid->MakeCellVisible(r, column);
     if (r == m_grid->GetNumberRows() - 1)
         appendRow();
+}
+
+bool talSaisiePieceDlg::hasTypedLines() const
+{
+    for (int row = 0; row < m_grid->GetNumberRows(); ++row)
+        for (int column : {TAL_VOUCHER_ACCOUNT, TAL_VOUCHER_DEBIT, TAL_VOUCHER_CREDIT})
+            if (!m_grid->GetCellValue(row, column).Strip(wxString::both).empty())
+                return true;
+    return false;
+}
+
+void talSaisiePieceDlg::onCancel(wxCommandEvent& event)
+{
+    if (m_grid->IsCellEditControlEnabled())
+        m_grid->DisableCellEditControl();
+    if (hasTypedLines()
+        && wxMessageBox(wxString::FromUTF8("Les lignes saisies seront perdues.\nAbandonner cette écriture ?"),
+                        wxString::FromUTF8("Abandonner la saisie"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this)
+               != wxYES)
+        return;
+    event.Skip();
 }
 
 bool talSaisiePieceDlg::TransferDataFromWindow()

@@ -56,6 +56,8 @@ public:
 
     // The grid as texts.
     talVoucher readGrid() const;
+    // True when an account or an amount was typed in the grid.
+    bool hasTypedLines() const;
 
     wxGrid* getGrid() const { return m_grid; }
     wxChoice* getJournalChoice() const { return m_journalChoice; }
@@ -72,6 +74,8 @@ public:
 
 private:
     void buildLayout();
+    // Annuler, Échap or the close box: typed lines go only once the user agreed.
+    void onCancel(wxCommandEvent& event);
     // The title of an account in the chart (its longest existing prefix's).
     wxString accountTitle(const wxString& account);
     // The usable accounts of the chart as it is now.

@@ -1,6 +1,8 @@
 // The chart setup dialog: the free numbers of the selection, adding (in number
 // order in the document), renaming and deleting (protected and used accounts
 // kept), and OK keeping or Cancel dropping what was done.
+#include <functional>
+
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -11,6 +13,7 @@
 #include "chart/ui/talChartCommands.h"
 #include "chart/ui/talPlanSetupDialog.h"
 #include "document/talChartOfAccounts.h"
+#include "talDialogAnswers.h"
 #include "talChartUiKit.h"
 #include "talDialogScript.h"
 #include "talScreenshot.h"
@@ -318,4 +321,54 @@ TEST_F(talPlanSetupTest, Screenshot)
     ASSERT_TRUE(image.IsOk());
     EXPECT_TRUE(talIsVaried(image));
     EXPECT_TRUE(talSaveScreenshot(image, "chart-setup"));
+}
+
+// Annuler, Échap and the close box after an account was added, renamed or
+// deleted: the user is asked first (« Non » keeps the dialog and its edits);
+// with nothing changed the dialog goes without a question.
+TEST_F(talPlanSetupTest, CancellingChangesAsksFirst)
+{
+    struct Way {
+        const char* name;
+        std::function<void(talPlanSetupDialog*)> cancel;
+    };
+    const Way ways[] = {
+        {"Annuler", [](talPlanSetupDialog* shown) {
+             wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+             click.SetEventObject(shown->FindWindow(wxID_CANCEL));
+             shown->FindWindow(wxID_CANCEL)->GetEventHandler()->ProcessEvent(click);
+         }},
+        {"Échap", [](talPlanSetupDialog* shown) {
+             wxKeyEvent escape(wxEVT_CHAR_HOOK);
+             escape.m_keyCode = WXK_ESCAPE;
+             escape.SetEventObject(shown);
+             shown->GetEventHandler()->ProcessEvent(escape);
+         }},
+        {"close box", [](talPlanSetupDialog* shown) { shown->Close(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        for (const bool changed : {false, true}) {
+            dialog->Show();
+            talRunFor(20);
+            if (changed) {
+                select("5");
+                add("58", "Virements internes");
+            }
+            talDialogAnswers no([](wxDialog*) { return wxID_NO; });
+            way.cancel(dialog);
+            talRunFor(20);
+            EXPECT_EQ(no.asked, changed ? 1 : 0);
+            EXPECT_EQ(dialog->IsShown(), changed);
+            if (!changed)
+                continue;
+            EXPECT_TRUE(dialog->hasChanges());
+            talDialogAnswers yes([](wxDialog*) { return wxID_YES; });
+            way.cancel(dialog);
+            talRunFor(20);
+            EXPECT_EQ(yes.asked, 1);
+            EXPECT_FALSE(dialog->IsShown());
+            dialog->discardChanges();
+        }
+    }
 }

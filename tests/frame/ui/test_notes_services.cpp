@@ -439,7 +439,7 @@ TEST_F(talNotesServicesTest, CalculatorIsTheFirstFoundOnThePathOrTheUserIsTold)
     }
 }
 
-TEST_F(talNotesServicesTest, HelpButtonOpensTheManual)
+TEST_F(talNotesServicesTest, HelpButtonAndF1OpenTheManual)
 {
     talFrame* frame = openBook();
     ASSERT_NE(frame, nullptr) << logText();
@@ -470,12 +470,14 @@ TEST_F(talNotesServicesTest, HelpButtonOpensTheManual)
     clickHelp();
     wxDialog* first = talManualDialog();
     clickHelp();
+    // F1 opens it as the button does.
+    talPressKey(frame, WXK_F1);
     if (first) {
         EXPECT_EQ(talManualDialog(), first);
-        EXPECT_EQ(shown.titles, std::vector<wxString>({"Manuel", "Manuel"}));
+        EXPECT_EQ(shown.titles, std::vector<wxString>({"Manuel", "Manuel", "Manuel"}));
         EXPECT_TRUE(opened.empty());
     } else {
         EXPECT_TRUE(shown.titles.empty());
-        EXPECT_EQ(opened, std::vector<wxString>({talManualPath(), talManualPath()}));
+        EXPECT_EQ(opened, std::vector<wxString>({talManualPath(), talManualPath(), talManualPath()}));
     }
 }

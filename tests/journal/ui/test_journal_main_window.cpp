@@ -178,6 +178,8 @@ TEST_F(talJournalMainWindowTest, SupprAndTheDeleteButtonRemoveTheSelectedLineOrE
     for (const Case& c : {Case{"line, Suppr", true, true}, Case{"entry, Suppr", false, true},
                           Case{"line, ribbon", true, false}, Case{"entry, ribbon", false, false}}) {
         SCOPED_TRACE(c.name);
+        // « Oui » to « Supprimer l'écriture … ? ».
+        talDialogAnswers yes([](wxDialog*) { return wxID_YES; });
         talDocument* doc = open(copyFixture("boulangerie.talx", wxString(c.name).BeforeFirst(',') + ".talx"));
         ASSERT_NE(doc, nullptr) << logText();
         talFrame* frame = talFrameOf(doc);
@@ -266,10 +268,15 @@ TEST_F(talJournalMainWindowTest, OnePressOfSupprDeletesOnce)
         talClickRow(page, target);
         log().clear();
 
+        talDialogAnswers yes([](wxDialog*) { return wxID_YES; });
         talPressKey(page->getTable(), WXK_DELETE);
         settle();
 
-        EXPECT_TRUE(log().texts().empty()) << logText();
+        // An entry is asked about once, a line not at all; nothing is said but
+        // the imbalance the line leaves.
+        EXPECT_EQ(yes.asked, line ? 0 : 1);
+        for (const wxString& text : log().texts())
+            EXPECT_TRUE(line && text.StartsWith(wxString::FromUTF8("Déséquilibre au"))) << text;
         if (line) {
             EXPECT_EQ(entries.front()->getMouvements().size(), lines.front() - 1);
             EXPECT_FALSE(entries.front()->isDeleted());

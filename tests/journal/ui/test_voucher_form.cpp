@@ -1,5 +1,7 @@
 // The voucher form driven through its grid: typed cells commit through the
 // grid's own editor, so the form sees the edits as it does from the keyboard.
+#include <functional>
+
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>
 #include <wx/bannerwindow.h>
@@ -19,6 +21,7 @@
 #include "core/ui/talDatePickerCtrl.h"
 #include "journal/ui/talSaisiePieceDlg.h"
 #include "talScreenshot.h"
+#include "talJournalHands.h"
 #include "talVoucherKit.h"
 #include "talTestEnv.h"
 
@@ -514,4 +517,88 @@ TEST_F(talVoucherFormTest, Screenshot)
     EXPECT_EQ(grid->GetColSize(TAL_VOUCHER_CREDIT), form->FromDIP(120));
     EXPECT_EQ(grid->GetColSize(TAL_VOUCHER_WORDING),
               grid->GetClientSize().x - grid->GetRowLabelSize() - form->FromDIP(100) - 2 * form->FromDIP(120));
+}
+
+// Totals of fifteen digits in a book of two decimals show whole beside their
+// captions.
+TEST_F(talVoucherFormTest, TotalsOfFifteenDigitsShowWhole)
+{
+    talDialogAnswers answers([](wxDialog*) { return wxID_CANCEL; });
+    type(0, TAL_VOUCHER_ACCOUNT, "601");
+    type(0, TAL_VOUCHER_DEBIT, "999999999999999");
+    type(1, TAL_VOUCHER_ACCOUNT, "401");
+    form->SetSize(form->GetBestSize());
+    talRunFor(50);
+    for (wxStaticText* total : {form->getTotalDebitLabel(), form->getTotalCreditLabel()}) {
+        EXPECT_TRUE(total->GetLabel().Contains("999")) << total->GetLabel();
+        EXPECT_GE(total->GetSize().GetWidth(), total->GetTextExtent(total->GetLabel()).GetWidth()) << total->GetLabel();
+    }
+}
+
+// Annuler, Échap or the close box with lines typed asks first: « Non » keeps
+// the form and its lines; an empty grid goes without a question.
+TEST_F(talVoucherFormTest, CancellingTypedLinesAsksFirst)
+{
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Annuler", [this] {
+             wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+             click.SetEventObject(form->FindWindow(wxID_CANCEL));
+             form->FindWindow(wxID_CANCEL)->GetEventHandler()->ProcessEvent(click);
+         }},
+        {"Échap", [this] {
+             wxKeyEvent escape(wxEVT_CHAR_HOOK);
+             escape.m_keyCode = WXK_ESCAPE;
+             escape.SetEventObject(form);
+             form->GetEventHandler()->ProcessEvent(escape);
+         }},
+        {"close box", [this] { form->Close(); }},
+    };
+    for (const auto& [name, cancel] : ways) {
+        SCOPED_TRACE(name);
+        grid->ClearGrid();
+        form->Show();
+        talRunFor(20);
+        {
+            talDialogAnswers none([](wxDialog*) { return wxID_NO; });
+            cancel();
+            talRunFor(20);
+            EXPECT_EQ(none.asked, 0);
+            EXPECT_FALSE(form->IsShown());
+        }
+        form->Show();
+        talRunFor(20);
+        type(0, TAL_VOUCHER_ACCOUNT, "601");
+        {
+            talDialogAnswers no([](wxDialog*) { return wxID_NO; });
+            cancel();
+            talRunFor(20);
+            ASSERT_EQ(no.asked, 1);
+            EXPECT_EQ(cell(0, TAL_VOUCHER_ACCOUNT), "601");
+            EXPECT_TRUE(form->IsShown());
+        }
+        talDialogAnswers yes([](wxDialog*) { return wxID_YES; });
+        cancel();
+        talRunFor(20);
+        EXPECT_EQ(yes.asked, 1);
+        EXPECT_FALSE(form->IsShown());
+    }
+}
+
+// An amount double-clicked in its current cell: what is typed replaces it.
+TEST_F(talVoucherFormTest, AnAmountDoubleClickedIsReplacedByWhatIsTyped)
+{
+    type(0, TAL_VOUCHER_ACCOUNT, "601");
+    type(0, TAL_VOUCHER_DEBIT, "310000");
+    grid->SetGridCursor(0, TAL_VOUCHER_DEBIT);
+    form->Raise();
+    talRunFor(100);
+    const wxRect cellRect = grid->CellToRect(0, TAL_VOUCHER_DEBIT);
+    const wxPoint inWindow = grid->CalcScrolledPosition(cellRect.GetPosition());
+    const wxPoint at = grid->GetGridWindow()->ClientToScreen(inWindow + wxPoint(cellRect.width / 2, cellRect.height / 2));
+    talClickOnScreen(at, true);
+    talRunFor(100);
+    talTypeText("300000");
+    talTypeKey(WXK_RETURN);
+    talRunFor(100);
+    EXPECT_EQ(cell(0, TAL_VOUCHER_DEBIT).ToStdString(), "300000");
 }

@@ -1,0 +1,158 @@
+// A user's hands on a journal page of the assembled main window, through the
+// display server: clicks and double clicks on the cells of the entry table,
+// keys and typed text, clicks on a button. Window tests that reproduce what an
+// accountant does run under a window manager (talWindowManager), as the desktop.
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include <gtk/gtk.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dataview.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include "journal/ui/talArticleModel.h"
+#include "journal/ui/talJrn.h"
+#include "talUiWait.h"
+
+// Lets the toolkit answer what the display server sent.
+inline void talLetEventsPass(int rounds = 20)
+{
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+}
+
+// The table column showing a model column, or null.
+inline wxDataViewColumn* talTableColumn(wxDataViewCtrl* table, unsigned modelColumn)
+{
+    for (unsigned i = 0; i < table->GetColumnCount(); ++i)
+        if (table->GetColumn(i)->GetModelColumn() == modelColumn)
+            return table->GetColumn(i);
+    return nullptr;
+}
+
+// The middle of a row's cell on the screen (the row scrolled into view first);
+// (-1, -1) when the row is not in the table.
+inline wxPoint talCellOnScreen(talJrn* page, const talArticleModelBase* row, unsigned modelColumn)
+{
+    wxDataViewCtrl* table = page->getTable();
+    const wxDataViewItem item = page->getArticleModel()->itemOf(row);
+    if (!item.IsOk())
+        return wxPoint(-1, -1);
+    table->EnsureVisible(item);
+    talLetEventsPass(5);
+    const wxRect cell = table->GetItemRect(item, talTableColumn(table, modelColumn));
+    if (cell.IsEmpty())
+        return wxPoint(-1, -1);
+    return table->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
+}
+
+// A click (or a double click) of the left button at a place of the screen. The
+// two clicks of a double click come as a hand makes them: a tenth of a second
+// apart, the program answering the first before the second comes. The display
+// server dates each click when it is sent; a loaded machine may take longer
+// than the desktop's double-click time to answer the first, so the desktop's
+// double-click time is a second during the gesture (as a user may set it).
+inline void talClickOnScreen(const wxPoint& at, bool twice = false)
+{
+    wxUIActionSimulator simulator;
+    simulator.MouseMove(at);
+    talLetEventsPass(5);
+    GtkSettings* desktop = gtk_settings_get_default();
+    gint doubleClick = 0;
+    g_object_get(desktop, "gtk-double-click-time", &doubleClick, nullptr);
+    if (twice)
+        g_object_set(desktop, "gtk-double-click-time", std::max(doubleClick, 1000), nullptr);
+    simulator.MouseClick();
+    if (twice) {
+        talRunFor(100);
+        simulator.MouseClick();
+    }
+    talLetEventsPass();
+    if (twice)
+        g_object_set(desktop, "gtk-double-click-time", doubleClick, nullptr);
+}
+
+// A click on a row's cell of the table; false when the row is not shown.
+inline bool talClickCell(talJrn* page, const talArticleModelBase* row, unsigned modelColumn, bool twice = false)
+{
+    const wxPoint at = talCellOnScreen(page, row, modelColumn);
+    if (at.x < 0)
+        return false;
+    talClickOnScreen(at, twice);
+    return true;
+}
+
+// A click on a button in the middle of its face.
+inline void talClickButton(wxWindow* button)
+{
+    const wxRect face = button->GetScreenRect();
+    talClickOnScreen(wxPoint(face.x + face.width / 2, face.y + face.height / 2));
+}
+
+// A key pressed where the keyboard is now (no focus change).
+inline void talTypeKey(int key, int modifiers = wxMOD_NONE)
+{
+    wxUIActionSimulator simulator;
+    simulator.Char(key, modifiers);
+    talLetEventsPass();
+}
+
+// A text typed where the keyboard is now.
+inline void talTypeText(const char* text)
+{
+    wxUIActionSimulator simulator;
+    simulator.Text(text);
+    talLetEventsPass();
+}
+
+// The program's message boxes shown for real and validated as a user does it,
+// by the Enter key once the box is on the screen (pressed again while it
+// stays); a question the function answers (an id other than wxID_NONE) gets
+// that answer without being shown.
+class talBoxesValidatedByHand : public wxModalDialogHook {
+public:
+    explicit talBoxesValidatedByHand(std::function<int(wxDialog*)> question = nullptr)
+        : m_question(std::move(question))
+    {
+        m_press.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            wxUIActionSimulator().Char(WXK_RETURN);
+            m_press.StartOnce(300);
+        });
+        Register();
+    }
+    ~talBoxesValidatedByHand() override { Unregister(); }
+    talBoxesValidatedByHand(const talBoxesValidatedByHand&) = delete;
+    talBoxesValidatedByHand& operator=(const talBoxesValidatedByHand&) = delete;
+
+    // The messages of the boxes validated, in turn.
+    std::vector<wxString> validated;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (m_question) {
+            const int answer = m_question(dialog);
+            if (answer != wxID_NONE)
+                return answer;
+        }
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        validated.push_back(box ? box->GetMessage() : dialog->GetTitle());
+        m_press.StartOnce(300);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override { m_press.Stop(); }
+
+private:
+    std::function<int(wxDialog*)> m_question;
+    wxTimer m_press;
+};

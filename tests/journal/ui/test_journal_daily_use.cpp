@@ -1,0 +1,428 @@
+// A day in the journal pages, done through the display server as an accountant
+// does it under a window manager: cell edits, « Actualiser », Suppr, copy and
+// paste, « Mes saisies ».
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/button.h>
+#include <wx/msgdlg.h>
+
+#include "core/talTranslate.h"
+#include "document/talJournal.h"
+#include "frame/talFixedCommands.h"
+#include "frame/ui/talCageControl.h"
+#include "journal/ui/talListeSaisieDlg.h"
+#include "core/ui/talSplitterWindow.h"
+#include <wx/choice.h>
+#include <wx/prntbase.h>
+#include "talDialogAnswers.h"
+#include "talDocumentWindows.h"
+#include "talGeneratedBook.h"
+#include "talJournalHands.h"
+#include "talWindowManager.h"
+
+namespace {
+
+class talJournalDailyUseTest : public talDocumentWindowsTest {
+protected:
+    // Under a window manager, as on the desktop.
+    void SetUp() override
+    {
+        talDocumentWindowsTest::SetUp();
+        windows = std::make_unique<talWindowManager>();
+        ASSERT_TRUE(windows->running()) << "openbox est nécessaire (tools/install-deps.sh)";
+    }
+    void TearDown() override
+    {
+        windows.reset();
+        talDocumentWindowsTest::TearDown();
+    }
+    // The bakery's book with more entries in its cash journal (two: « Caisse »
+    // shows four entries), dated before « Achat de farine », which comes last.
+    talFrame* openBook(const wxString& name, int added = 2)
+    {
+        const wxString path = tempDir() + "/" + name;
+        EXPECT_TRUE(talWriteGeneratedBook(path, added));
+        document = open(path);
+        EXPECT_NE(document, nullptr) << logText();
+        talFrame* frame = talFrameOf(document);
+        if (frame) {
+            frame->SetSize(wxRect(0, 0, 1600, 1000));
+            settle();
+        }
+        return frame;
+    }
+    static talJrn* pageNamed(talFrame* frame, const wxString& name)
+    {
+        for (talJournalPage* page : frame->getJournal(false)->getPages())
+            if (page->getName() == name)
+                return dynamic_cast<talJrn*>(page);
+        return nullptr;
+    }
+    static void showPage(talFrame* frame, talJrn* page)
+    {
+        frame->setUserStartDate(wxDateTime(1, wxDateTime::Jan, 2024));
+        frame->setUserLimitDate(wxDateTime(31, wxDateTime::Dec, 2024));
+        frame->selectPage(page, page->getName());
+        page->goingToShow(page->getName());
+        talRunFor(300);
+    }
+    // The cash journal shown (null without the window).
+    static talJrn* cashPage(talFrame* frame)
+    {
+        talJrn* page = frame ? pageNamed(frame, "Caisse") : nullptr;
+        if (page)
+            showPage(frame, page);
+        return page;
+    }
+    static talArticle* shownEntry(talJrn* page, const wxString& description)
+    {
+        talArticle* found = nullptr;
+        for (talArticle* shown : page->getShownArticles())
+            if (shown->getDescription() == description)
+                found = shown;
+        return found;
+    }
+    // A click on the entry's date row, then on its expander: its date row,
+    // or null when the entry is not shown open.
+    static talArticleID* openByHand(talJrn* page, talArticle* entry)
+    {
+        talArticleID* date = entry ? page->getModel().dateRowOf(entry) : nullptr;
+        if (!date)
+            return nullptr;
+        talClickCell(page, date, 3);
+        talClickCell(page, date, talArticleModel::COLUMN_EXPANDER);
+        return date->isExpanded() ? date : nullptr;
+    }
+    // « Actualiser » on the period toolbar.
+    static void refresh(talFrame* frame)
+    {
+        wxWindow* button = frame->getCageControl()->FindWindow(talIdRefresh);
+        ASSERT_NE(button, nullptr);
+        talClickButton(button);
+        settle();
+    }
+    // The selection the page works on is the row the table selects.
+    static void expectSelectionInStep(talJrn* page)
+    {
+        wxDataViewCtrl* table = page->getTable();
+        EXPECT_EQ(page->getSelectedRow(), page->getArticleModel()->rowOf(table->GetSelection()));
+        EXPECT_EQ(static_cast<long>(page->getArticleModel()->GetCount()), rowsShown(page));
+        EXPECT_EQ(rowsInView(page), rowsShown(page));
+    }
+    // The rows the native view holds (a row it does not hold has no area).
+    static long rowsInView(talJrn* page)
+    {
+        GtkTreeView* view = GTK_TREE_VIEW(page->getTable()->GtkGetTreeView());
+        long rows = 0;
+        for (;; ++rows) {
+            GtkTreePath* path = gtk_tree_path_new_from_indices(static_cast<gint>(rows), -1);
+            GdkRectangle area{};
+            gtk_tree_view_get_cell_area(view, path, nullptr, &area);
+            gtk_tree_path_free(path);
+            if (area.height == 0)
+                return rows;
+        }
+    }
+    // The rows of the list as the page's rows count them.
+    static long rowsShown(talJrn* page)
+    {
+        long rows = 0;
+        for (const auto& date : page->getModel().getDateItems()) {
+            ++rows;
+            if (date->isExpanded())
+                rows += static_cast<long>(page->getModel().getChildren(date.get()).size());
+        }
+        return rows;
+    }
+
+    talDocument* document = nullptr;
+    std::unique_ptr<talWindowManager> windows;
+};
+
+// The last entry made unbalanced (by an amount typed over its debit, the
+// « Déséquilibre » box validated; or by a line deleted from a pasted copy),
+// « Actualiser », a click on another row, a click on that entry's date row,
+// then Suppr: the entry goes, after its question, and the table, the rows and
+// the selection stay in step. Whether the table could read its selection while
+// the entry's rows left it depended on how the native view had arranged its
+// rows, so each way is tried on cash journals of three and five entries.
+TEST_F(talJournalDailyUseTest, SupprAfterRefreshDeletesAnUnbalancedEntry)
+{
+    struct Way {
+        const char* name;
+        // Makes an entry of the page unbalanced and gives it.
+        std::function<talArticle*(talJrn*)> unbalance;
+    };
+    const Way ways[] = {
+        {"debit typed over",
+         [](talJrn* page) -> talArticle* {
+             talArticle* entry = shownEntry(page, "Achat de farine");
+             talArticleID* date = openByHand(page, entry);
+             if (!date)
+                 return nullptr;
+             talArticleModelBase* debit = page->getModel().getChildren(date).front().get();
+             talClickCell(page, debit, 4, true);
+             talTypeKey('A', wxMOD_CONTROL);
+             talTypeText("12000");
+             talTypeKey(WXK_RETURN);
+             settle();
+             return entry;
+         }},
+        {"line of a pasted copy deleted",
+         [](talJrn* page) -> talArticle* {
+             talArticle* original = shownEntry(page, "Achat de farine");
+             if (!original)
+                 return nullptr;
+             talClickCell(page, page->getModel().dateRowOf(original), 3);
+             talTypeKey('C', wxMOD_CONTROL);
+             talTypeKey('V', wxMOD_CONTROL);
+             settle();
+             // The copy comes last and open.
+             talArticle* copy = nullptr;
+             for (talArticle* shown : page->getShownArticles())
+                 if (shown != original && shown->getDescription() == "Achat de farine")
+                     copy = shown;
+             if (!copy)
+                 return nullptr;
+             talArticleID* date = page->getModel().dateRowOf(copy);
+             if (!date->isExpanded())
+                 return nullptr;
+             talClickCell(page, page->getModel().getChildren(date).front().get(), 3);
+             talTypeKey(WXK_DELETE);
+             settle();
+             return copy->getMouvements().size() == 1 ? copy : nullptr;
+         }},
+    };
+    for (const Way& way : ways) {
+        for (const int added : {1, 3}) {
+            SCOPED_TRACE(wxString::Format("%s, %d entries", way.name, added + 2).ToStdString());
+            // The question before an entry goes is answered « Oui »; the
+            // other boxes (the imbalance told) are validated by hand.
+            talBoxesValidatedByHand boxes([](wxDialog* dialog) {
+                auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+                return box && box->GetMessage().StartsWith("Supprimer") ? wxID_YES : wxID_NONE;
+            });
+            wxLogGui shownLog;
+            wxLog* kept = wxLog::SetActiveTarget(&shownLog);
+            const std::unique_ptr<wxLog, void (*)(wxLog*)> restore(kept, [](wxLog* log) { wxLog::SetActiveTarget(log); });
+            talFrame* frame = openBook(wxString::Format("%s-%d.talx", wxString(way.name).BeforeFirst(' '), added), added);
+            ASSERT_NE(frame, nullptr);
+            talJrn* page = pageNamed(frame, "Caisse");
+            ASSERT_NE(page, nullptr);
+            showPage(frame, page);
+
+            talArticle* entry = way.unbalance(page);
+            ASSERT_NE(entry, nullptr);
+            ASSERT_FALSE(entry->isBalanced());
+            expectSelectionInStep(page);
+            EXPECT_FALSE(boxes.validated.empty());
+
+            // The rebuild keeps no empty entry at the end of a journal that does
+            // not balance: the unbalanced entry's date row becomes the last row.
+            ASSERT_FALSE(page->getShownArticles().back()->hasMouvement());
+            refresh(frame);
+            expectSelectionInStep(page);
+            EXPECT_EQ(page->getShownArticles().back(), entry);
+            talClickCell(page, page->getModel().getDateItems().front().get(), 3);
+            ASSERT_TRUE(talClickCell(page, page->getModel().dateRowOf(entry), 3));
+            ASSERT_EQ(page->getSelectedRow(), page->getModel().dateRowOf(entry));
+            talTypeKey(WXK_DELETE);
+            settle();
+
+            EXPECT_TRUE(entry->isDeleted());
+            EXPECT_EQ(page->getModel().dateRowOf(entry), nullptr);
+            expectSelectionInStep(page);
+            // The page goes on: another rebuild and a click.
+            refresh(frame);
+            expectSelectionInStep(page);
+            talClickCell(page, page->getModel().getDateItems().front().get(), 3);
+            expectSelectionInStep(page);
+
+            document->Modify(false);
+            talDocManager::closeAll(manager, true);
+            settle();
+        }
+    }
+}
+
+// An amount double-clicked on a line already selected: its editor opens with
+// the whole amount selected, so what is typed replaces it (the second click
+// of the double click does not put the caret inside the number).
+TEST_F(talJournalDailyUseTest, AnAmountDoubleClickedOnASelectedLineIsReplacedByWhatIsTyped)
+{
+    talFrame* frame = openBook("amount.talx");
+    talJrn* page = cashPage(frame);
+    ASSERT_NE(page, nullptr);
+    talArticleID* date = openByHand(page, shownEntry(page, "Achat de farine"));
+    ASSERT_NE(date, nullptr);
+
+    // The debit line in its debit column, the credit line in its credit column.
+    for (const unsigned column : {4u, 5u}) {
+        SCOPED_TRACE(column);
+        talMouvementID* line = nullptr;
+        for (const auto& child : page->getModel().getChildren(date))
+            if (talMouvementID* row = talAsLineRow(child.get());
+                row && (row->getMouvement()->getType() == TAL_MVT_DEBIT) == (column == 4))
+                line = row;
+        ASSERT_NE(line, nullptr);
+        ASSERT_TRUE(talClickCell(page, line, 3));
+        ASSERT_EQ(page->getSelectedRow(), line);
+        ASSERT_TRUE(talClickCell(page, line, column, true));
+        talTypeText("300000");
+        talTypeKey(WXK_RETURN);
+        settle();
+        EXPECT_EQ(line->getMouvement()->value().ToStdString(), "300000");
+    }
+    document->Modify(false);
+}
+
+// Every journal of the book opened through « Mes saisies » in a window of
+// 1280×800: the date, the accounts, the label and both amounts lie inside
+// the table's visible area, without a click or a move of the mouse.
+TEST_F(talJournalDailyUseTest, EveryJournalOpenedThroughMesSaisiesShowsItsAmounts)
+{
+    talFrame* frame = openBook("mes-saisies.talx");
+    ASSERT_NE(frame, nullptr);
+    frame->Maximize(false);
+    frame->SetSize(wxRect(0, 0, 1280, 800));
+    talRunFor(500);
+    wxArrayString journals;
+    for (talJournalPage* page : frame->getJournal(false)->getPages())
+        journals.Add(page->getName());
+    ASSERT_GE(journals.size(), 3u);
+    for (const wxString& journal : journals) {
+        SCOPED_TRACE(journal);
+        talDialogAnswers answers([&](wxDialog* dialog) {
+            auto* find = dynamic_cast<talListeSaisieDlg*>(dialog);
+            if (!find)
+                return wxID_CANCEL;
+            find->getJournalChoice()->SetStringSelection(journal);
+            return find->TransferDataFromWindow() ? wxID_OK : wxID_CANCEL;
+        });
+        ASSERT_TRUE(talClickRibbonButton(frame, "MES_SAISIES"));
+        settle();
+        talRunFor(300);
+        auto* page = dynamic_cast<talJrn*>(frame->getCurrentPage());
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(page->getName(), journal);
+        ASSERT_TRUE(page->getTable()->IsShownOnScreen());
+        // What the native view shows: its visible width and each column's place.
+        GtkTreeView* view = GTK_TREE_VIEW(page->getTable()->GtkGetTreeView());
+        GdkRectangle visible{};
+        gtk_tree_view_get_visible_rect(view, &visible);
+        ASSERT_GT(visible.width, 0);
+        const int amount = page->getTable()->GetTextExtent(wxString::FromUTF8("1 000 000,00")).GetWidth();
+        for (unsigned model : {0u, 1u, 3u, 4u, 5u}) {
+            wxDataViewColumn* column = talTableColumn(page->getTable(), model);
+            ASSERT_NE(column, nullptr);
+            GtkTreeViewColumn* native = GTK_TREE_VIEW_COLUMN(column->GetGtkHandle());
+            const int left = gtk_tree_view_column_get_x_offset(native);
+            const int width = gtk_tree_view_column_get_width(native);
+            EXPECT_LE(left + width, visible.x + visible.width) << "column " << model;
+            EXPECT_GE(left, visible.x) << "column " << model;
+            if (model >= 4) {
+                EXPECT_GE(width, amount) << "column " << model;
+            }
+        }
+    }
+}
+
+// The print preview of a journal page closed with its title bar's ×: the
+// keyboard is back on the entries, and ↓ moves in the table instead of
+// turning the page to its print view.
+TEST_F(talJournalDailyUseTest, ThePreviewClosedByItsTitleBarGivesTheKeyboardToTheEntries)
+{
+    talFrame* frame = openBook("preview.talx");
+    talJrn* page = cashPage(frame);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(talClickCell(page, page->getModel().getDateItems().front().get(), 3));
+
+    ASSERT_TRUE(talClickRibbonButton(frame, "PRINT_PREVIEW"));
+    wxPreviewFrame* preview = nullptr;
+    ASSERT_TRUE(talRunUntil([&] {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* shown = dynamic_cast<wxPreviewFrame*>(window); shown && shown->IsShownOnScreen())
+                preview = shown;
+        return preview != nullptr;
+    }));
+    talRunFor(500);
+    ASSERT_TRUE(talWindowManager::clickCloseButton(preview));
+    ASSERT_TRUE(talRunUntil([&] {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (dynamic_cast<wxPreviewFrame*>(window))
+                return false;
+        return true;
+    }, 5000));
+    settle();
+    talRunFor(300);
+
+    wxWindow* focus = wxWindow::FindFocus();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(focus == page->getTable() || page->getTable()->IsDescendant(focus)) << focus->GetClassInfo()->GetClassName();
+    talTypeKey(WXK_DOWN);
+    settle();
+    EXPECT_EQ(page->GetSelection(), 0);   // still « Édition »
+    EXPECT_EQ(page->getSelectedRow(), page->getModel().getDateItems()[1].get());
+}
+
+// Suppr through the key: on a line, the line goes without a question and its
+// entry shows unbalanced at once; on an entry's date row, « Supprimer
+// l'écriture … du … ? » is asked first, « Non » keeping it; with nothing
+// selected, nothing happens and nothing is said.
+TEST_F(talJournalDailyUseTest, SupprAsksBeforeAnEntryAndMarksALineAtOnce)
+{
+    talFrame* frame = openBook("suppr.talx");
+    talJrn* page = cashPage(frame);
+    ASSERT_NE(page, nullptr);
+    talArticle* sale = shownEntry(page, "Vente du jour");
+    talArticle* purchase = shownEntry(page, "Achat de farine");
+    ASSERT_TRUE(sale && purchase);
+
+    // A line of the open purchase.
+    talArticleID* date = openByHand(page, purchase);
+    ASSERT_NE(date, nullptr);
+    talClickCell(page, page->getModel().getChildren(date).front().get(), 3);
+    talDialogAnswers none([](wxDialog*) { return wxID_YES; });
+    talTypeKey(WXK_DELETE);
+    settle();
+    EXPECT_EQ(none.asked, 0);
+    ASSERT_EQ(purchase->getMouvements().size(), 1u);
+    EXPECT_TRUE(page->getModel().isRed(date));
+    for (const auto& child : page->getModel().getChildren(date))
+        EXPECT_TRUE(page->getModel().isRed(child.get()));
+    EXPECT_TRUE(log().contains(wxString::FromUTF8("Déséquilibre au"))) << logText();
+    expectSelectionInStep(page);
+
+    // The sale's date row: asked, « Non » keeps it, « Oui » deletes it.
+    for (const int answer : {wxID_NO, wxID_YES}) {
+        talClickCell(page, page->getModel().getDateItems().front().get(), 3);
+        ASSERT_TRUE(talClickCell(page, page->getModel().dateRowOf(sale), 3));
+        talDialogAnswers asked([answer](wxDialog*) { return answer; });
+        talTypeKey(WXK_DELETE);
+        settle();
+        ASSERT_EQ(asked.seen.size(), 1u);
+        EXPECT_EQ(asked.seen[0].message, wxString::FromUTF8("Supprimer l'écriture P1 Vente du jour du 02/03/2024 ?"));
+        EXPECT_EQ(sale->isDeleted(), answer == wxID_YES);
+        expectSelectionInStep(page);
+    }
+
+    // Nothing selected.
+    page->getTable()->UnselectAll();
+    wxDataViewEvent unselected(wxEVT_DATAVIEW_SELECTION_CHANGED, page->getTable(), wxDataViewItem());
+    page->getTable()->ProcessWindowEvent(unselected);
+    ASSERT_EQ(page->getSelectedRow(), nullptr);
+    const std::size_t shown = page->getShownArticles().size();
+    log().clear();
+    talDialogAnswers nothing([](wxDialog*) { return wxID_YES; });
+    talPressKey(page->getTable(), WXK_DELETE);
+    settle();
+    EXPECT_EQ(nothing.asked, 0);
+    EXPECT_TRUE(log().empty()) << logText();
+    EXPECT_EQ(page->getShownArticles().size(), shown);
+    document->Modify(false);
+}
+
+}  // namespace
