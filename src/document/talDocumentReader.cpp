@@ -27,6 +27,7 @@ bool parseFastRoute(talTextBuffer& text, wxXmlDocument& document, talDocumentRea
         talDocumentBuilder builder(documentNode, journals);
         char* const begin = text.data();
         char* const end = begin + text.size();
+        builder.readsFrom(begin, end);
         ok = growing != nullptr || text.size() >= talDocumentReader::longText
                  ? talScanXmlInPlaceAlongside(begin, end, builder, growing)
                  : talScanXmlInPlace(begin, end, builder);

@@ -19,6 +19,7 @@
 #include <wx/string.h>
 
 class wxXmlAttribute;
+class wxXmlNode;
 
 // Limits no real document comes near (a few levels, a dozen attributes): past
 // them the in-place scanner gives up and expat stops with a message, before a
@@ -125,8 +126,17 @@ bool talIsXmlUtf8(const char* data, std::size_t size);
 
 // Both scanners give valid UTF-8 (expat checks it, the in-place one checks each
 // value, text, comment and instruction before it hands it over), so short texts
-// are decoded without the toolkit's checks.
+// are decoded without the toolkit's checks, and long ones, once checked, into a
+// string of their length made once (the toolkit's conversion held them twice
+// over, four bytes a character each time). Bytes that are no such UTF-8 are read
+// as the toolkit reads them.
 wxString talXmlText(const char* p, std::size_t n);
+// The same, added at the end of a string.
+void talAppendXmlText(wxString& text, const char* p, std::size_t n);
+// The text as the content of a node made for it: the toolkit's nodes copy the
+// string they are given (its strings cannot be moved), so a long text would be
+// held twice while it is handed over; it is decoded where the node keeps it.
+void talSetXmlContent(wxXmlNode& node, const char* p, std::size_t n);
 // Equal bytes, for the few bytes of a name: compared a word at a time (two words
 // that may overlap), reading nothing outside either range.
 inline bool talEqualShortBytes(const char* a, const char* b, std::size_t n)
