@@ -71,7 +71,7 @@ bool talFileFormat::openFile(const wxString& path)
             const bool ok = setXmlText(
                 text,
                 [&inflation, &readable, path](talTextBuffer& again) {
-                    inflation->finish();
+                    inflation->giveUp();
                     readable = talReadTalxText(path, again);
                     return readable;
                 },

@@ -454,6 +454,8 @@ private:
     bool quoted(char*& value);
     // "=" with white space around it.
     bool sign();
+    // The piece of markup from start to the cursor is no longer than expat holds.
+    bool withinLimit(const char* start) const { return static_cast<std::size_t>(m_p - start) <= talXmlMarkupLimit; }
     // "= value" after an attribute's name, white space allowed around the sign;
     // the value decoded in place (decodeAttribute).
     bool assigned(char*& value, std::size_t& length);
@@ -570,6 +572,7 @@ bool Tokenizer::document()
 // version="1.n" [encoding="..."] [standalone="yes|no"], in that order.
 bool Tokenizer::declaration()
 {
+    const char* const start = m_p;
     m_p += 5;
     const std::string_view names[] = {"version", "encoding", "standalone"};
     std::size_t next = 0;
@@ -579,7 +582,7 @@ bool Tokenizer::declaration()
         skipSpaces();
         if (at("?>")) {
             m_p += 2;
-            return hasVersion;
+            return hasVersion && withinLimit(start);
         }
         if (!spaced)
             return false;
@@ -652,7 +655,7 @@ bool Tokenizer::moreText()
 
 bool Tokenizer::startTag()
 {
-    ++m_p;
+    const char* const start = m_p++;
     const std::string_view tag = name();
     if (tag.empty())
         return false;
@@ -686,6 +689,8 @@ bool Tokenizer::startTag()
         return false;
     const bool empty = *m_p == '/';
     m_p += empty ? 2 : 1;
+    if (!withinLimit(start))
+        return false;
     m_sink.startElement(tag.data(), tag.size(), m_attributes.data(), m_attributes.size(), true);
     if (empty)
         m_sink.endElement();
@@ -715,12 +720,15 @@ bool Tokenizer::isNewAttribute(std::string_view key)
 
 bool Tokenizer::endTag()
 {
+    const char* const start = m_p;
     m_p += 2;
     const std::string_view tag = name();
     skipSpaces();
     if (m_open.empty() || tag != m_open.back() || m_p >= m_end || *m_p != '>')
         return false;
     ++m_p;
+    if (!withinLimit(start))
+        return false;
     m_open.pop_back();
     m_sink.endElement();
     return true;
@@ -728,6 +736,7 @@ bool Tokenizer::endTag()
 
 bool Tokenizer::comment()
 {
+    const char* const start = m_p;
     char* data = m_p + 4;
     const char* dashes = find(data, m_end, "--");
     if (dashes == nullptr || dashes + 2 >= m_end || dashes[2] != '>')
@@ -737,6 +746,8 @@ bool Tokenizer::comment()
     char* close = data + (dashes - data);
     *close = '\0';
     m_p = close + 3;
+    if (!withinLimit(start))
+        return false;
     const std::size_t length = normaliseLineEnds(data);
     if (length > 0 && data[length - 1] == '-')
         return false;
@@ -746,6 +757,7 @@ bool Tokenizer::comment()
 
 bool Tokenizer::instruction()
 {
+    const char* const start = m_p;
     m_p += 2;
     const std::string_view target = name();
     if (target.empty() || talEqualsIgnoringAsciiCase(target, "xml"))
@@ -760,6 +772,8 @@ bool Tokenizer::instruction()
     char* stop = data + (close - data);
     *stop = '\0';
     m_p = stop + 2;
+    if (!withinLimit(start))
+        return false;
     const std::size_t length = normaliseLineEnds(data);
     m_sink.processingInstruction(target.data(), target.size(), data, length);
     return true;
@@ -903,6 +917,8 @@ const char* talGrowingText::readablePast(const char* from)
 {
     const auto at = static_cast<std::size_t>(from - m_begin);
     while (m_lastEnd <= at) {
+        if (m_markup == Markup::TooLong)
+            return nullptr;
         std::size_t written = 0;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
@@ -940,10 +956,14 @@ void talGrowingText::follow(std::size_t limit)
             const auto* open = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
             if (open == nullptr) {
                 p = end;
-            } else if (end - open < 9) {
+                continue;
+            }
+            if (end - open < 9) {
                 p = open;   // what starts there is told by the next bytes
                 break;
-            } else if (startsWith(open, end, "<!--")) {
+            }
+            m_markupStart = static_cast<std::size_t>(open - m_begin);
+            if (startsWith(open, end, "<!--")) {
                 m_markup = Markup::Comment;
                 p = open + 4;
             } else if (startsWith(open, end, "<![CDATA[")) {
@@ -998,7 +1018,12 @@ void talGrowingText::follow(std::size_t limit)
             ended(close + mark.size());
         }
     }
-    if (m_markup != Markup::Unsure)
+    const bool heldWhole = m_markup == Markup::Tag || m_markup == Markup::DoubleQuoted
+                           || m_markup == Markup::SingleQuoted || m_markup == Markup::Comment
+                           || m_markup == Markup::Instruction;
+    if (heldWhole && static_cast<std::size_t>(p - m_begin) - m_markupStart > talXmlMarkupLimit)
+        m_markup = Markup::TooLong;
+    if (m_markup != Markup::Unsure && m_markup != Markup::TooLong)
         m_followed = static_cast<std::size_t>(p - m_begin);
 }
 

@@ -26,6 +26,12 @@ class wxXmlNode;
 // tree too deep to free or an element too slow to read is built.
 constexpr std::size_t talXmlDepthLimit = 1000;
 constexpr std::size_t talXmlAttributeLimit = 1000;
+// A tag (its attributes' values with it), a comment, an instruction or the
+// declaration is held whole by expat until it ends, and its values go into the
+// tree whole: past this many bytes (no value a book holds comes near a
+// kilobyte) the in-place scanner gives up and expat stops with a message.
+// Texts and data sections are read piece by piece and have no such limit.
+constexpr std::size_t talXmlMarkupLimit = std::size_t(16) << 20;
 
 // One attribute as either scanner gives it.
 struct talXmlAttribute {
@@ -66,7 +72,9 @@ bool talScanXmlInPlace(char* begin, char* end, talXmlSink& sink);
 // what is written, for the bytes a search reads past what it finds), which it
 // finds as it asks. Markup is followed the way the in-place scanner reads it:
 // tags with their quoted values, comments, instructions and data sections; past
-// a document type, nothing more is readable until the whole text is written.
+// a document type, nothing more is readable until the whole text is written, and
+// nothing more at all past a tag, comment or instruction longer than
+// talXmlMarkupLimit (the scanner gives up on it without waiting for its end).
 class talGrowingText {
 public:
     talGrowingText(const char* begin, std::size_t size);
@@ -90,8 +98,9 @@ private:
     const char* const m_begin;
     const std::size_t m_size;
     // The markup followed so far (scanner's thread only).
-    enum class Markup { Outside, Tag, DoubleQuoted, SingleQuoted, Comment, Instruction, DataSection, Unsure };
+    enum class Markup { Outside, Tag, DoubleQuoted, SingleQuoted, Comment, Instruction, DataSection, Unsure, TooLong };
     Markup m_markup = Markup::Outside;
+    std::size_t m_markupStart = 0;  // where the piece of markup followed starts
     std::size_t m_followed = 0;     // where the following stopped
     std::size_t m_followedTo = 0;   // the bytes written when it last ran
     std::size_t m_lastEnd = 0;      // what the scanner may read

@@ -58,6 +58,10 @@ TEST_F(talHostileDocumentTest, EachFixtureOpensOrIsRefusedWithItsReasonInBounded
         // Limits.
         {"deep-nesting.talx", false, {"Le document est imbriqué sur plus de 1000 niveaux"}, {}, 0},
         {"many-attributes.talx", false, {"L'élément <exercice> du document porte plus de 1000 attributs"}, {}, 0},
+        {"blanks-in-a-value.talx", false,
+         {"Le document porte à la ligne 6 une balise, un commentaire ou une instruction de plus de 16 Mo : il n'est "
+          "pas lu."},
+         {}, 0},
         {"bom-in-name.xml", false, {"Le document n'est pas un XML valide : "}, {}, 0},
         // Entries.
         {"unreadable-dates.xml", true,
