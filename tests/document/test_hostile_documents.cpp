@@ -19,6 +19,7 @@
 #include "document/talDocumentReader.h"
 #include "document/talDocumentWriter.h"
 #include "talAllocatedBytes.h"
+#include "talBookBytes.h"
 #include "talGeneratedBook.h"
 #include "talTestEnv.h"
 
