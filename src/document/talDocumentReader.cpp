@@ -81,14 +81,6 @@ bool talDocumentReader::parseStreaming(const char* data, std::size_t size, wxXml
     return parseStreamingInto(data, size, document, journals, entriesRepaired);
 }
 
-bool talDocumentReader::parseFast(talTextBuffer& text, wxXmlDocument& document, Journals& journals,
-                                  bool& entriesRepaired)
-{
-    journals.clear();
-    entriesRepaired = false;
-    return parseFastRoute(text, document, journals, entriesRepaired);
-}
-
 bool talDocumentReader::parseText(talTextBuffer& text, const Reread& reread, wxXmlDocument& document,
                                   Journals& journals, bool& entriesRepaired, talGrowingText* growing)
 {

@@ -118,22 +118,6 @@ void talFileFormat::getXmlBytes(std::string& out) const
     out.assign(text.data() != nullptr ? text.data() : "", text.size());
 }
 
-std::string talFileFormat::textOfFile(const wxString& path)
-{
-    talFileFormat fso;
-    std::string text;
-    if (fso.openFile(path))
-        fso.getXmlBytes(text);
-    return text;
-}
-
-wxString talFileFormat::getXmlText() const
-{
-    std::string bytes;
-    getXmlBytes(bytes);
-    return wxString::FromUTF8(bytes.data(), bytes.size());
-}
-
 bool talFileFormat::saveFile(const wxString& path, talChangedFile changed) const
 {
     if (talContainerKindOf(path) == talContainerKind::None) {

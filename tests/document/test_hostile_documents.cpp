@@ -120,7 +120,7 @@ TEST_F(talHostileDocumentTest, EachFixtureOpensOrIsRefusedWithItsReasonInBounded
             EXPECT_NE(text.find(part), std::string::npos) << c.file << ": " << part;
         for (const char* copy : {"/copie.talx", "/copie.tal"}) {
             ASSERT_TRUE(fso.saveFile(tempDir() + copy)) << c.file;
-            EXPECT_EQ(talFileFormat::textOfFile(tempDir() + copy), text) << c.file << copy;
+            EXPECT_EQ(talTextOfFile(tempDir() + copy), text) << c.file << copy;
         }
         std::size_t written = 0;
         talArticleArray posted;

@@ -22,6 +22,7 @@
 #include "document/talDocumentReader.h"
 #include "document/talXmlScanner.h"
 #include "document/talDocumentWriter.h"
+#include "talFastRoute.h"
 #include "talTestEnv.h"
 #include "talXmlCallTrace.h"
 
@@ -66,7 +67,7 @@ protected:
         wxXmlDocument document;
         talDocumentReader::Journals journals;
         bool repaired = false;
-        const bool ok = talDocumentReader::parseFast(buffer, document, journals, repaired);
+        const bool ok = talReadByFastRoute(buffer, document, journals, repaired);
         if (!ok) {
             EXPECT_TRUE(log().empty()) << "a declined text tells nothing";
         }
