@@ -689,7 +689,11 @@ int roundtrip(const wxString& in, const wxString& dir)
         if (!fso.saveFile(out))
             return 1;
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        const bool same = containerText(out) == text && talFileFormat::textOfFile(out) == text;
+        talFileFormat again;
+        std::string reopened;
+        if (again.openFile(out))
+            again.getXmlBytes(reopened);
+        const bool same = containerText(out) == text && reopened == text;
         std::fprintf(stderr, "roundtrip: %s saved in %.2f s, reads back %s\n", name + 1, seconds,
                      same ? "byte for byte" : "DIFFERENTLY");
         ok = ok && same;

@@ -12,6 +12,7 @@
 #include "document/talDocumentReader.h"
 #include "document/talDocumentWriter.h"
 #include "document/talXmlScanner.h"
+#include "talFastRoute.h"
 #include "talXmlCallTrace.h"
 
 namespace {
@@ -60,7 +61,7 @@ bool fast(const char* data, std::size_t size, Reading& r)
     wxXmlDocument document;
     talDocumentReader::Journals journals;
     talFuzzTakeMessages();
-    r.ok = talDocumentReader::parseFast(buffer, document, journals, r.repaired);
+    r.ok = talReadByFastRoute(buffer, document, journals, r.repaired);
     if (r.ok)
         r.text = talDocumentWriter::text(document, journals);
     r.messages = talFuzzTakeMessages();
@@ -263,7 +264,7 @@ void talFuzzCheckSavedImport(const talFuzzKept& kept)
     buffer.setSize(text.size());
     wxXmlDocument quick;
     talDocumentReader::Journals quickJournals;
-    if (talDocumentReader::parseFast(buffer, quick, quickJournals, repaired) && !(bookOf(quick, quickJournals) == held))
+    if (talReadByFastRoute(buffer, quick, quickJournals, repaired) && !(bookOf(quick, quickJournals) == held))
         talFuzzFail("the fast route opens a saved import with other accounts or entries", describe(held));
     const std::vector<wxString> messages = talFuzzTakeMessages();
     if (!messages.empty())

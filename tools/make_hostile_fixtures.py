@@ -119,6 +119,10 @@ def main():
     write("deep-nesting.talx", archive([("mirel.xml", deep)]))
     many = "<talliro><exercice " + " ".join('a%d="%d"' % (i, i) for i in range(5000)) + "/></talliro>"
     write("many-attributes.talx", archive([("mirel.xml", many)]))
+    # 17 MB of blanks in one value, past what a tag may hold (16 MB): the archive
+    # is refused, by its line, without waiting for the end of the tag.
+    write("blanks-in-a-value.talx",
+          archive([("mirel.xml", BOOK.replace('libelle="Fournitures', 'libelle="Fournitures' + " " * (17 << 20)))]))
     # A byte order mark inside a name: not a name character.
     write("bom-in-name.xml", BOOK.replace('lettrage=""', 'lett\ufeffrage=""', 1))
 

@@ -939,6 +939,12 @@ bool talTalxInflation::finish()
     return m_ok;
 }
 
+void talTalxInflation::giveUp()
+{
+    m_givenUp = true;
+    finish();
+}
+
 // In pieces of a megabyte, each told to the growing text once its bytes are final,
 // the heap's room made ready for the objects built from them.
 void talTalxInflation::run(std::size_t start, std::size_t packed, std::size_t length, std::uint32_t crc,
@@ -954,7 +960,7 @@ void talTalxInflation::run(std::size_t start, std::size_t packed, std::size_t le
         constexpr std::size_t kPiece = std::size_t(1) << 20;
         talHeapRoom room;   // where the building thread's objects will go
         int status = Z_OK;
-        while (status == Z_OK && written < length) {
+        while (status == Z_OK && written < length && !m_givenUp) {
             const std::size_t piece = std::min(kPiece, length - written);
             stream.next_out = reinterpret_cast<Bytef*>(out + written);
             stream.avail_out = static_cast<uInt>(piece);

@@ -24,6 +24,7 @@
 // is not.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -87,6 +88,9 @@ public:
     talGrowingText& text() { return *m_text; }
     // Waits for the inflation's end: true when the whole text came out as packed.
     bool finish();
+    // The text is not wanted any more (it is read again another way): the
+    // inflation stops after the piece it is making, and its end is waited for.
+    void giveUp();
 
 private:
     friend bool talReadTalxText(const wxString&, talTextBuffer&, std::size_t, std::unique_ptr<talTalxInflation>&,
@@ -98,6 +102,7 @@ private:
     talTextBuffer m_zip;
     std::unique_ptr<talGrowingText> m_text;
     std::thread m_thread;
+    std::atomic<bool> m_givenUp{false};
     bool m_ok = false;
 };
 // The same, reading the file once: a plain archive whose text is at least

@@ -48,12 +48,40 @@ bool talDocumentBuilder::isJournalElement(const wxXmlNode* node) const
     return isElement(root, "talliro") && root->GetParent() == m_documentNode;
 }
 
+void talDocumentBuilder::readsFrom(const char* begin, const char* end)
+{
+    m_textBegin = begin;
+    m_textEnd = end;
+}
+
+void talDocumentBuilder::addPendingText(const char* s, std::size_t len)
+{
+    const bool inText = s >= m_textBegin && s + len <= m_textEnd;
+    if (!m_pendingCopied && inText && (m_pendingLength == 0 || s == m_pendingBegin + m_pendingLength)) {
+        if (m_pendingLength == 0)
+            m_pendingBegin = s;
+        m_pendingLength += len;
+        return;
+    }
+    if (!m_pendingCopied) {
+        m_pendingCopy.assign(m_pendingBegin != nullptr ? m_pendingBegin : "", m_pendingLength);
+        m_pendingCopied = true;
+    }
+    m_pendingCopy.append(s, len);
+}
+
 void talDocumentBuilder::flushText()
 {
-    if (m_lastAsText != nullptr && !m_pendingText.empty()) {
-        m_lastAsText->SetContent(m_lastAsText->GetContent() + m_pendingText);
-        m_pendingText.clear();
+    if (m_lastAsText != nullptr) {
+        if (m_pendingCopied)
+            talSetXmlContent(*m_lastAsText, m_pendingCopy.data(), m_pendingCopy.size());
+        else if (m_pendingLength > 0)
+            talSetXmlContent(*m_lastAsText, m_pendingBegin, m_pendingLength);
     }
+    m_pendingBegin = nullptr;
+    m_pendingLength = 0;
+    m_pendingCopy.clear();
+    m_pendingCopied = false;
 }
 
 void talDocumentBuilder::startElement(const char* name, std::size_t nameLength, const talXmlAttribute* attributes,
@@ -152,11 +180,12 @@ void talDocumentBuilder::characters(const char* s, std::size_t len)
     if (m_entries.reading() && m_keptDepth == 0)
         return;
     if (m_lastAsText != nullptr) {
-        m_pendingText += talXmlText(s, len);
+        addPendingText(s, len);
     } else if (!isWhiteOnly(s, len)) {
-        auto* text = new wxXmlNode(wxXML_TEXT_NODE, "text", talXmlText(s, len));
+        auto* text = new wxXmlNode(wxXML_TEXT_NODE, "text");
         insert(text);
         m_lastAsText = text;
+        addPendingText(s, len);
     }
 }
 
@@ -183,7 +212,9 @@ void talDocumentBuilder::comment(const char* data, std::size_t len)
     if (m_entries.reading() && m_keptDepth == 0)
         return;
     flushText();
-    insert(new wxXmlNode(wxXML_COMMENT_NODE, "comment", talXmlText(data, len)));
+    auto* node = new wxXmlNode(wxXML_COMMENT_NODE, "comment");
+    talSetXmlContent(*node, data, len);
+    insert(node);
     m_lastAsText = nullptr;
 }
 
@@ -193,7 +224,9 @@ void talDocumentBuilder::processingInstruction(const char* target, std::size_t t
     if (m_entries.reading() && m_keptDepth == 0)
         return;
     flushText();
-    insert(new wxXmlNode(wxXML_PI_NODE, talXmlText(target, targetLength), talXmlText(data, len)));
+    auto* node = new wxXmlNode(wxXML_PI_NODE, talXmlText(target, targetLength));
+    talSetXmlContent(*node, data, len);
+    insert(node);
     m_lastAsText = nullptr;
 }
 

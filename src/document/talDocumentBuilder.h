@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,10 @@ public:
 
     // Adds the text still pending to its node; called once the scanner is done.
     void flushText();
+    // The text read stays as it is until the reading ends (the in-place
+    // scanner's): the pieces of a text that lie one after the other in it are
+    // then decoded from where they lie when their node is made, not copied first.
+    void readsFrom(const char* begin, const char* end);
     // Makes the built tree the document's (which then owns the document node).
     void finish(wxXmlDocument& document) const;
     // Older entries were converted on the way.
@@ -56,7 +61,16 @@ private:
     wxXmlNode* m_node;
     wxXmlNode* m_lastChild = nullptr;
     wxXmlNode* m_lastAsText = nullptr;
-    wxString m_pendingText;
+    // Its text, as UTF-8 until it is whole (a text comes in pieces: every line
+    // end, every reference): where it lies in the text read while its pieces
+    // follow one another there, else a copy.
+    void addPendingText(const char* s, std::size_t len);
+    const char* m_textBegin = nullptr;
+    const char* m_textEnd = nullptr;
+    const char* m_pendingBegin = nullptr;
+    std::size_t m_pendingLength = 0;
+    std::string m_pendingCopy;
+    bool m_pendingCopied = false;
     wxString m_version;
 
     // Journals and the entries being read.

@@ -27,6 +27,7 @@ bool parseFastRoute(talTextBuffer& text, wxXmlDocument& document, talDocumentRea
         talDocumentBuilder builder(documentNode, journals);
         char* const begin = text.data();
         char* const end = begin + text.size();
+        builder.readsFrom(begin, end);
         ok = growing != nullptr || text.size() >= talDocumentReader::longText
                  ? talScanXmlInPlaceAlongside(begin, end, builder, growing)
                  : talScanXmlInPlace(begin, end, builder);
@@ -78,14 +79,6 @@ bool talDocumentReader::parseStreaming(const char* data, std::size_t size, wxXml
     journals.clear();
     entriesRepaired = false;
     return parseStreamingInto(data, size, document, journals, entriesRepaired);
-}
-
-bool talDocumentReader::parseFast(talTextBuffer& text, wxXmlDocument& document, Journals& journals,
-                                  bool& entriesRepaired)
-{
-    journals.clear();
-    entriesRepaired = false;
-    return parseFastRoute(text, document, journals, entriesRepaired);
 }
 
 bool talDocumentReader::parseText(talTextBuffer& text, const Reread& reread, wxXmlDocument& document,

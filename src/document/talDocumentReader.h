@@ -47,9 +47,6 @@ public:
     // its bytes come (the fast route gives up should they not all come).
     static bool parseText(talTextBuffer& text, const Reread& reread, wxXmlDocument& document, Journals& journals,
                           bool& entriesRepaired, talGrowingText* growing = nullptr);
-    // The fast route alone: false, with nothing kept and nothing logged, when the
-    // text has to go through the streaming route (the text may then be overwritten).
-    static bool parseFast(talTextBuffer& text, wxXmlDocument& document, Journals& journals, bool& entriesRepaired);
     // The streaming route alone (the reference the fast route is checked against).
     static bool parseStreaming(const char* data, std::size_t size, wxXmlDocument& document, Journals& journals,
                                bool& entriesRepaired);

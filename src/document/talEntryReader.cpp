@@ -16,6 +16,19 @@ wxString toText(std::string_view s)
     return talXmlText(s.data(), s.size());
 }
 
+// A text of the document quoted in a message: whole when short, else its first
+// characters and "…" (a damaged value may be megabytes long).
+wxString quoted(std::string_view s)
+{
+    constexpr std::size_t kShown = 80;
+    if (s.size() <= kShown)
+        return toText(s);
+    std::size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80)
+        --cut;
+    return toText(s.substr(0, cut)) + wxString::FromUTF8("…");
+}
+
 // The side a text names: exactly "debit" or "credit", or one of them in other
 // letter cases or with accents ("Crédit", "DÉBIT"). -1 for any other text.
 int sideOf(std::string_view text)
@@ -267,9 +280,8 @@ wxDateTime talEntryReader::dueDate(std::string_view view)
         return found->second;
     wxDateTime date;
     wxString::const_iterator end;
-    const wxString wide = toText(text);
-    if (!date.ParseFormat(wide, talDateFormat, &end)) {
-        wxLogError("%s", "E456A Impossible de convertir une date: " + wide);
+    if (!date.ParseFormat(toText(text), talDateFormat, &end)) {
+        wxLogError("%s", "E456A Impossible de convertir une date: " + quoted(text));
         return wxDateTime();
     }
     m_dueDates.emplace(text, date);
@@ -279,18 +291,18 @@ wxDateTime talEntryReader::dueDate(std::string_view view)
 // The entry as the journal page reads its element (only for a message: never per entry read).
 wxString talEntryReader::entryName(const talArticle& entry) const
 {
-    return wxString::FromUTF8("L'écriture \"") + entry.storedReference() + "\" (" + entry.getDescription()
-           + wxString::FromUTF8(") du journal \"") + m_journal + "\"";
+    return wxString::FromUTF8("L'écriture \"") + quoted(entry.compactReference().view()) + "\" ("
+           + quoted(entry.compactDescription().view()) + wxString::FromUTF8(") du journal \"") + m_journal + "\"";
 }
 
 wxDateTime talEntryReader::entryDate(RawAttributes<A_COUNT>& attributes, std::size_t slot,
-                                     std::vector<talKeptXml::Attribute>& unread)
+                                     std::vector<std::size_t>& unread)
 {
     if (!attributes.has[slot])
         return wxDateTime();
     const wxDateTime date = isoDay(attributes, slot);
     if (!date.IsValid() && !attributes.value[slot].empty())
-        unread.emplace_back(kArticleNames[slot].data(), toText(attributes.value[slot]));
+        unread.push_back(slot);
     return date;
 }
 
@@ -348,7 +360,7 @@ std::unique_ptr<talArticle> talEntryReader::buildEntry(RawAttributes<A_COUNT>& a
         wxLogError("%s", wxString::FromUTF8("Erreur n°24d: Données corrompues"));
     if (!attributes.has[A_RECORD])
         wxLogError("%s", wxGetTranslation(wxString::FromUTF8("Erreur n°24f: Attribut recordDate manquant pour un article")));
-    std::vector<talKeptXml::Attribute> unreadDates;
+    std::vector<std::size_t> unreadDates;
     const wxDateTime valueDate = entryDate(attributes, A_VALUE, unreadDates);
     const wxDateTime recordDate = entryDate(attributes, A_RECORD, unreadDates);
     bool validated = flag(A_VALIDATED);
@@ -366,9 +378,9 @@ std::unique_ptr<talArticle> talEntryReader::buildEntry(RawAttributes<A_COUNT>& a
         // "modified" keeps them too.
         for (const std::size_t slot : {A_NUMBER, A_MODIFIED})
             if (attributes.has[slot])
-                attributes.unknown.emplace_back(kArticleNames[slot].data(), toText(attributes.value[slot]));
-        for (const talKeptXml::Attribute& a : attributes.unknown)
-            entry->kept().addUnknownAttribute(a.first, a.second);
+                attributes.unknown.push_back({kArticleNames[slot], attributes.value[slot]});
+        for (const Unknown& a : attributes.unknown)
+            entry->kept().addUnknownAttribute(a.name, a.value);
     }
     talExactSum runningSum;
     bool unreadSide = false;
@@ -383,12 +395,12 @@ std::unique_ptr<talArticle> talEntryReader::buildEntry(RawAttributes<A_COUNT>& a
     if (unreadDates.empty() && !unreadSide)
         return entry;
     const wxString name = entryName(*entry);
-    for (const talKeptXml::Attribute& date : unreadDates) {
-        entry->kept().setUnreadValue(date.first, date.second);
+    for (const std::size_t slot : unreadDates) {
+        entry->kept().setUnreadValue(kArticleNames[slot], attributes.value[slot]);
         wxLogError(wxString::FromUTF8("%s : sa date %s \"%s\" n'est pas une date ; l'écriture est gardée telle "
                                       "quelle et n'est pas comptabilisée."),
-                   name, date.first == "valueDate" ? wxString::FromUTF8("de valeur") : wxString("d'enregistrement"),
-                   date.second);
+                   name, slot == A_VALUE ? wxString::FromUTF8("de valeur") : wxString("d'enregistrement"),
+                   quoted(attributes.value[slot]));
     }
     if (unreadSide)
         wxLogError(wxString::FromUTF8("%s : le sens d'une de ses lignes n'est ni debit ni credit ; l'écriture est "
@@ -476,12 +488,12 @@ bool talEntryReader::readLine(RawLine& raw, talArticle& entry, talExactSum& runn
     // What the line holds that cannot be read or is not used is kept as written.
     talKeptXml& kept = line->kept();
     if (a.has[L_TYPE] && !knownSide)
-        kept.setUnreadValue("type", toText(a.value[L_TYPE]));
+        kept.setUnreadValue("type", a.value[L_TYPE]);
     if (unreadDueDate)
-        kept.setUnreadValue("echeance", toText(a.value[L_ECHEANCE]));
+        kept.setUnreadValue("echeance", a.value[L_ECHEANCE]);
     if (current) {
-        for (const talKeptXml::Attribute& attribute : a.unknown)
-            kept.addUnknownAttribute(attribute.first, attribute.second);
+        for (const Unknown& attribute : a.unknown)
+            kept.addUnknownAttribute(attribute.name, attribute.value);
         for (auto& element : raw.kept)
             kept.addChild(element.release());
     }

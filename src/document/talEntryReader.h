@@ -65,20 +65,28 @@ private:
         return a.nameLength == name.size() && talEqualShortBytes(a.name, name.data(), name.size());
     }
 
+    // An attribute of another name, kept aside as written.
+    struct Unknown {
+        std::string_view name;
+        std::string_view value;
+    };
+
     // The values are views: into the text itself when it outlives the entry (the
     // in-place scanner), else into the owned copies (expat's strings last one callback).
-    // Attributes of other names are kept aside (unknown), as texts.
+    // Attributes of other names are kept aside (unknown) the same way.
     template <std::size_t N>
     struct RawAttributes {
         std::array<bool, N> has{};
         std::array<std::string_view, N> value;
         std::array<std::string, N> owned;
-        std::vector<talKeptXml::Attribute> unknown;
+        std::vector<Unknown> unknown;
+        std::deque<std::string> ownedUnknown;
 
         void reset()
         {
             has.fill(false);
             unknown.clear();
+            ownedUnknown.clear();
         }
         void read(const talXmlAttribute* attributes, std::size_t count, const std::string_view (&names)[N],
                   bool stable)
@@ -103,8 +111,15 @@ private:
                     }
                     hint = i + 1;
                 }
-                if (!known)
-                    unknown.emplace_back(talXmlText(a.name, a.nameLength), talXmlText(a.value, a.valueLength));
+                if (known)
+                    continue;
+                Unknown& kept = unknown.emplace_back();
+                kept.name = std::string_view(a.name, a.nameLength);
+                kept.value = std::string_view(a.value, a.valueLength);
+                if (!stable) {
+                    kept.name = ownedUnknown.emplace_back(kept.name);
+                    kept.value = ownedUnknown.emplace_back(kept.value);
+                }
             }
         }
         void set(std::size_t i, std::string_view text)
@@ -161,7 +176,7 @@ private:
     // How messages name the entry being read.
     wxString entryName(const talArticle& entry) const;
     // A date attribute of the entry: an unreadable text is kept and reported.
-    wxDateTime entryDate(RawAttributes<A_COUNT>& attributes, std::size_t slot, std::vector<talKeptXml::Attribute>& unread);
+    wxDateTime entryDate(RawAttributes<A_COUNT>& attributes, std::size_t slot, std::vector<std::size_t>& unread);
     wxDateTime isoDay(const RawAttributes<A_COUNT>& attributes, std::size_t slot);
     bool validatedByAge(const wxDateTime& recordDate);
     wxDateTime dueDate(std::string_view text);

@@ -71,7 +71,7 @@ bool talFileFormat::openFile(const wxString& path)
             const bool ok = setXmlText(
                 text,
                 [&inflation, &readable, path](talTextBuffer& again) {
-                    inflation->finish();
+                    inflation->giveUp();
                     readable = talReadTalxText(path, again);
                     return readable;
                 },
@@ -116,22 +116,6 @@ void talFileFormat::getXmlBytes(std::string& out) const
     talTextBuffer text;
     getXmlBuffer(text);
     out.assign(text.data() != nullptr ? text.data() : "", text.size());
-}
-
-std::string talFileFormat::textOfFile(const wxString& path)
-{
-    talFileFormat fso;
-    std::string text;
-    if (fso.openFile(path))
-        fso.getXmlBytes(text);
-    return text;
-}
-
-wxString talFileFormat::getXmlText() const
-{
-    std::string bytes;
-    getXmlBytes(bytes);
-    return wxString::FromUTF8(bytes.data(), bytes.size());
 }
 
 bool talFileFormat::saveFile(const wxString& path, talChangedFile changed) const

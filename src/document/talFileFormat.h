@@ -64,11 +64,8 @@ public:
     bool changedOnDisk(const wxString& path) const;
     // The document's XML text as UTF-8 bytes, exactly as saving writes it.
     void getXmlBytes(std::string& out) const;
-    // The same for the document a file holds; empty when it does not open.
-    static std::string textOfFile(const wxString& path);
     // The same into a buffer (what saving uses); false when memory ran out.
     bool getXmlBuffer(talTextBuffer& out) const;
-    wxString getXmlText() const;
     // The length of the last text read or written, in bytes.
     std::size_t textSize() const { return m_lastTextSize; }
 

@@ -2,6 +2,8 @@
 
 #include <wx/xml/xml.h>
 
+#include "document/talXmlScanner.h"
+
 struct talKeptXml::Data {
     std::vector<Attribute> unknown;
     std::vector<Attribute> unread;
@@ -49,9 +51,12 @@ const std::vector<talKeptXml::Attribute>& talKeptXml::unknownAttributes() const
     return m_data != nullptr ? m_data->unknown : none;
 }
 
-void talKeptXml::addUnknownAttribute(const wxString& name, const wxString& value)
+// The texts are decoded where they are kept (a value may be long: no copy of it is made).
+void talKeptXml::addUnknownAttribute(std::string_view name, std::string_view value)
 {
-    data().unknown.emplace_back(name, value);
+    Attribute& added = data().unknown.emplace_back();
+    talAppendXmlText(added.first, name.data(), name.size());
+    talAppendXmlText(added.second, value.data(), value.size());
 }
 
 const wxString* talKeptXml::findUnreadValue(std::string_view name) const
@@ -67,15 +72,21 @@ bool talKeptXml::hasUnreadValues() const
     return m_data != nullptr && !m_data->unread.empty();
 }
 
-void talKeptXml::setUnreadValue(const wxString& name, const wxString& value)
+void talKeptXml::setUnreadValue(std::string_view name, std::string_view value)
 {
+    Attribute* kept = nullptr;
     for (Attribute& a : data().unread) {
-        if (a.first == name) {
-            a.second = value;
-            return;
+        if (a.first.utf8_string() == name) {
+            kept = &a;
+            break;
         }
     }
-    m_data->unread.emplace_back(name, value);
+    if (kept == nullptr) {
+        kept = &m_data->unread.emplace_back();
+        talAppendXmlText(kept->first, name.data(), name.size());
+    }
+    kept->second.clear();
+    talAppendXmlText(kept->second, value.data(), value.size());
 }
 
 void talKeptXml::forgetUnreadValue(std::string_view name)

@@ -32,12 +32,13 @@ public:
     bool empty() const { return m_data == nullptr; }
 
     const std::vector<Attribute>& unknownAttributes() const;
-    void addUnknownAttribute(const wxString& name, const wxString& value);
+    // Names and values as a document holds them (UTF-8, read as the document reader reads them).
+    void addUnknownAttribute(std::string_view name, std::string_view value);
 
     // The text of a known attribute that could not be read, or null.
     const wxString* unreadValue(std::string_view name) const { return m_data ? findUnreadValue(name) : nullptr; }
     bool hasUnreadValues() const;
-    void setUnreadValue(const wxString& name, const wxString& value);
+    void setUnreadValue(std::string_view name, std::string_view value);
     // The program now holds a value of its own for the attribute.
     void forgetUnreadValue(std::string_view name);
 

@@ -28,11 +28,30 @@ void stopAt(ExpatContext* context, const wxString& reason)
     XML_StopParser(context->parser, XML_FALSE);
 }
 
+wxString markupTooLong(XML_Parser parser)
+{
+    return wxString::Format(wxString::FromUTF8("Le document porte à la ligne %d une balise, un commentaire ou une "
+                                               "instruction de plus de %zu Mo : il n'est pas lu."),
+                            static_cast<int>(XML_GetCurrentLineNumber(parser)), talXmlMarkupLimit >> 20);
+}
+
+// The piece of markup being reported is no longer than the limit; else the parser stops.
+bool withinLimit(ExpatContext* context)
+{
+    if (static_cast<std::size_t>(XML_GetCurrentByteCount(context->parser)) <= talXmlMarkupLimit)
+        return true;
+    stopAt(context, markupTooLong(context->parser));
+    return false;
+}
+
 extern "C" {
 static void onStart(void* user, const XML_Char* name, const XML_Char** atts)
 {
     auto* context = static_cast<ExpatContext*>(user);
-    if (++context->depth > talXmlDepthLimit) {
+    ++context->depth;
+    if (!withinLimit(context))
+        return;
+    if (context->depth > talXmlDepthLimit) {
         stopAt(context, wxString::Format(wxString::FromUTF8("Le document est imbriqué sur plus de %zu niveaux : il "
                                                             "n'est pas lu."),
                                          talXmlDepthLimit));
@@ -54,7 +73,8 @@ static void onEnd(void* user, const XML_Char*)
 {
     auto* context = static_cast<ExpatContext*>(user);
     --context->depth;
-    context->sink->endElement();
+    if (withinLimit(context))
+        context->sink->endElement();
 }
 static void onText(void* user, const XML_Char* s, int len)
 {
@@ -70,17 +90,21 @@ static void onEndCdata(void* user)
 }
 static void onComment(void* user, const XML_Char* data)
 {
-    static_cast<ExpatContext*>(user)->sink->comment(data, std::strlen(data));
+    auto* context = static_cast<ExpatContext*>(user);
+    if (withinLimit(context))
+        context->sink->comment(data, std::strlen(data));
 }
 static void onPI(void* user, const XML_Char* target, const XML_Char* data)
 {
-    static_cast<ExpatContext*>(user)->sink->processingInstruction(target, std::strlen(target), data,
-                                                                  std::strlen(data));
+    auto* context = static_cast<ExpatContext*>(user);
+    if (withinLimit(context))
+        context->sink->processingInstruction(target, std::strlen(target), data, std::strlen(data));
 }
 static void onDeclaration(void* user, const XML_Char* version, const XML_Char*, int)
 {
-    if (version != nullptr)
-        static_cast<ExpatContext*>(user)->sink->declaration(version, std::strlen(version));
+    auto* context = static_cast<ExpatContext*>(user);
+    if (withinLimit(context) && version != nullptr)
+        context->sink->declaration(version, std::strlen(version));
 }
 }
 
@@ -116,6 +140,16 @@ bool talParseXmlWithExpat(const char* data, std::size_t size, talXmlSink& sink)
         }
         offset += n;
         sink.reading(offset, size);
+        // What expat holds of a piece of markup not ended yet, which it reads
+        // again from its start with every chunk: past the limit, the text is
+        // refused there (outside a handler, the parser's place is just past
+        // what it reported).
+        const XML_Index reported = XML_GetCurrentByteIndex(parser);
+        if (!last && reported >= 0 && offset - std::min(offset, static_cast<std::size_t>(reported)) > talXmlMarkupLimit) {
+            wxLogError("%s", markupTooLong(parser));
+            ok = false;
+            break;
+        }
     } while (offset < size);
     XML_ParserFree(parser);
     return ok;

@@ -454,6 +454,8 @@ private:
     bool quoted(char*& value);
     // "=" with white space around it.
     bool sign();
+    // The piece of markup from start to the cursor is no longer than expat holds.
+    bool withinLimit(const char* start) const { return static_cast<std::size_t>(m_p - start) <= talXmlMarkupLimit; }
     // "= value" after an attribute's name, white space allowed around the sign;
     // the value decoded in place (decodeAttribute).
     bool assigned(char*& value, std::size_t& length);
@@ -570,6 +572,7 @@ bool Tokenizer::document()
 // version="1.n" [encoding="..."] [standalone="yes|no"], in that order.
 bool Tokenizer::declaration()
 {
+    const char* const start = m_p;
     m_p += 5;
     const std::string_view names[] = {"version", "encoding", "standalone"};
     std::size_t next = 0;
@@ -579,7 +582,7 @@ bool Tokenizer::declaration()
         skipSpaces();
         if (at("?>")) {
             m_p += 2;
-            return hasVersion;
+            return hasVersion && withinLimit(start);
         }
         if (!spaced)
             return false;
@@ -652,7 +655,7 @@ bool Tokenizer::moreText()
 
 bool Tokenizer::startTag()
 {
-    ++m_p;
+    const char* const start = m_p++;
     const std::string_view tag = name();
     if (tag.empty())
         return false;
@@ -686,6 +689,8 @@ bool Tokenizer::startTag()
         return false;
     const bool empty = *m_p == '/';
     m_p += empty ? 2 : 1;
+    if (!withinLimit(start))
+        return false;
     m_sink.startElement(tag.data(), tag.size(), m_attributes.data(), m_attributes.size(), true);
     if (empty)
         m_sink.endElement();
@@ -715,12 +720,15 @@ bool Tokenizer::isNewAttribute(std::string_view key)
 
 bool Tokenizer::endTag()
 {
+    const char* const start = m_p;
     m_p += 2;
     const std::string_view tag = name();
     skipSpaces();
     if (m_open.empty() || tag != m_open.back() || m_p >= m_end || *m_p != '>')
         return false;
     ++m_p;
+    if (!withinLimit(start))
+        return false;
     m_open.pop_back();
     m_sink.endElement();
     return true;
@@ -728,6 +736,7 @@ bool Tokenizer::endTag()
 
 bool Tokenizer::comment()
 {
+    const char* const start = m_p;
     char* data = m_p + 4;
     const char* dashes = find(data, m_end, "--");
     if (dashes == nullptr || dashes + 2 >= m_end || dashes[2] != '>')
@@ -737,6 +746,8 @@ bool Tokenizer::comment()
     char* close = data + (dashes - data);
     *close = '\0';
     m_p = close + 3;
+    if (!withinLimit(start))
+        return false;
     const std::size_t length = normaliseLineEnds(data);
     if (length > 0 && data[length - 1] == '-')
         return false;
@@ -746,6 +757,7 @@ bool Tokenizer::comment()
 
 bool Tokenizer::instruction()
 {
+    const char* const start = m_p;
     m_p += 2;
     const std::string_view target = name();
     if (target.empty() || talEqualsIgnoringAsciiCase(target, "xml"))
@@ -760,6 +772,8 @@ bool Tokenizer::instruction()
     char* stop = data + (close - data);
     *stop = '\0';
     m_p = stop + 2;
+    if (!withinLimit(start))
+        return false;
     const std::size_t length = normaliseLineEnds(data);
     m_sink.processingInstruction(target.data(), target.size(), data, length);
     return true;
@@ -784,7 +798,9 @@ bool Tokenizer::dataSection()
 
 // Character data in the pieces expat reports it in (a run of characters, each line
 // end, each reference), since the reader drops leading white-space pieces as the
-// toolkit's loader does.
+// toolkit's loader does. The pieces are written back over the text as they are
+// read (a line end as "\n", a reference as its character), so that they lie one
+// after the other there: whoever gathers them has nothing to copy.
 bool Tokenizer::text(char* begin, char* end)
 {
     // The usual run between two tags: a line end and the indentation.
@@ -793,7 +809,7 @@ bool Tokenizer::text(char* begin, char* end)
         while (blank < end && (*blank == ' ' || *blank == '\t'))
             ++blank;
         if (blank == end) {
-            m_sink.characters("\n", 1);
+            m_sink.characters(begin, 1);
             if (end - begin > 1)
                 m_sink.characters(begin + 1, static_cast<std::size_t>(end - begin - 1));
             return true;
@@ -801,17 +817,21 @@ bool Tokenizer::text(char* begin, char* end)
     }
     if (!isXmlText(begin, end))
         return false;
+    // What is written never passes what is read: a piece is never longer than its bytes.
+    char* out = begin;
     const char* p = begin;
     while (p < end) {
+        std::size_t n = 0;
         if (*p == '\n' || *p == '\r') {
-            m_sink.characters("\n", 1);
             p += (*p == '\r' && p + 1 < end && p[1] == '\n') ? 2 : 1;
+            *out = '\n';
+            n = 1;
         } else if (*p == '&') {
             char bytes[4];
-            const std::size_t n = decodeReference(p, bytes);
+            n = decodeReference(p, bytes);
             if (n == 0 || p > end)
                 return false;
-            m_sink.characters(bytes, n);
+            std::memcpy(out, bytes, n);
         } else {
             const char* run = p;
             while (p < end && *p != '\n' && *p != '\r' && *p != '&') {
@@ -819,8 +839,12 @@ bool Tokenizer::text(char* begin, char* end)
                     return false;
                 ++p;
             }
-            m_sink.characters(run, static_cast<std::size_t>(p - run));
+            n = static_cast<std::size_t>(p - run);
+            if (out != run)
+                std::memmove(out, run, n);
         }
+        m_sink.characters(out, n);
+        out += n;
     }
     return true;
 }
@@ -893,6 +917,8 @@ const char* talGrowingText::readablePast(const char* from)
 {
     const auto at = static_cast<std::size_t>(from - m_begin);
     while (m_lastEnd <= at) {
+        if (m_markup == Markup::TooLong)
+            return nullptr;
         std::size_t written = 0;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
@@ -930,10 +956,14 @@ void talGrowingText::follow(std::size_t limit)
             const auto* open = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
             if (open == nullptr) {
                 p = end;
-            } else if (end - open < 9) {
+                continue;
+            }
+            if (end - open < 9) {
                 p = open;   // what starts there is told by the next bytes
                 break;
-            } else if (startsWith(open, end, "<!--")) {
+            }
+            m_markupStart = static_cast<std::size_t>(open - m_begin);
+            if (startsWith(open, end, "<!--")) {
                 m_markup = Markup::Comment;
                 p = open + 4;
             } else if (startsWith(open, end, "<![CDATA[")) {
@@ -988,7 +1018,12 @@ void talGrowingText::follow(std::size_t limit)
             ended(close + mark.size());
         }
     }
-    if (m_markup != Markup::Unsure)
+    const bool heldWhole = m_markup == Markup::Tag || m_markup == Markup::DoubleQuoted
+                           || m_markup == Markup::SingleQuoted || m_markup == Markup::Comment
+                           || m_markup == Markup::Instruction;
+    if (heldWhole && static_cast<std::size_t>(p - m_begin) - m_markupStart > talXmlMarkupLimit)
+        m_markup = Markup::TooLong;
+    if (m_markup != Markup::Unsure && m_markup != Markup::TooLong)
         m_followed = static_cast<std::size_t>(p - m_begin);
 }
 
@@ -1303,35 +1338,94 @@ bool talScanXmlInPlaceAlongside(char* begin, char* end, talXmlSink& sink, talGro
     }
 }
 
-wxString talXmlText(const char* p, std::size_t n)
+namespace {
+
+// Up to `room` characters of the UTF-8 at u, before end, each as one wide
+// character; u moves past those read. -1 at a byte no sequence starts with
+// (or one cut short): the text is not such UTF-8 and the toolkit reads it.
+std::ptrdiff_t decodeUtf8(const unsigned char*& u, const unsigned char* end, wchar_t* out, std::size_t room)
 {
-    if (n == 0)
-        return wxString();
-    if (n > 256)
-        return wxString::FromUTF8(p, n);
-    wchar_t wide[256];
-    std::size_t out = 0;
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
-    for (std::size_t i = 0; i < n;) {
-        const unsigned c = u[i];
+    std::size_t n = 0;
+    while (u < end && n < room) {
+        const unsigned c = u[0];
+        const std::ptrdiff_t left = end - u;
         if (c < 0x80) {
-            wide[out++] = static_cast<wchar_t>(c);
-            ++i;
-        } else if (c >= 0xC2 && c < 0xE0 && i + 1 < n) {
-            wide[out++] = static_cast<wchar_t>((c & 0x1F) << 6 | (u[i + 1] & 0x3F));
-            i += 2;
-        } else if (c >= 0xE0 && c < 0xF0 && i + 2 < n) {
-            wide[out++] = static_cast<wchar_t>((c & 0x0F) << 12 | (u[i + 1] & 0x3F) << 6 | (u[i + 2] & 0x3F));
-            i += 3;
-        } else if (c >= 0xF0 && c < 0xF5 && i + 3 < n) {
-            wide[out++] = static_cast<wchar_t>((c & 0x07) << 18 | (u[i + 1] & 0x3F) << 12 | (u[i + 2] & 0x3F) << 6
-                                               | (u[i + 3] & 0x3F));
-            i += 4;
+            out[n++] = static_cast<wchar_t>(c);
+            ++u;
+        } else if (c >= 0xC2 && c < 0xE0 && left > 1) {
+            out[n++] = static_cast<wchar_t>((c & 0x1F) << 6 | (u[1] & 0x3F));
+            u += 2;
+        } else if (c >= 0xE0 && c < 0xF0 && left > 2) {
+            out[n++] = static_cast<wchar_t>((c & 0x0F) << 12 | (u[1] & 0x3F) << 6 | (u[2] & 0x3F));
+            u += 3;
+        } else if (c >= 0xF0 && c < 0xF5 && left > 3) {
+            out[n++] = static_cast<wchar_t>((c & 0x07) << 18 | (u[1] & 0x3F) << 12 | (u[2] & 0x3F) << 6
+                                            | (u[3] & 0x3F));
+            u += 4;
         } else {
-            return wxString::FromUTF8(p, n);
+            return -1;
         }
     }
-    return wxString(wide, out);
+    return static_cast<std::ptrdiff_t>(n);
+}
+
+// The characters of checked UTF-8: its bytes but the continuation bytes.
+std::size_t countUtf8Characters(const unsigned char* u, std::size_t n)
+{
+    std::size_t continuations = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        continuations += (u[i] & 0xC0) == 0x80 ? 1 : 0;
+    return n - continuations;
+}
+
+// The string a node or an attribute the builder has just made keeps: the
+// toolkit gives it only to read, and its setters copy.
+wxString& keptString(const wxString& kept)
+{
+    return const_cast<wxString&>(kept);
+}
+
+}  // namespace
+
+void talAppendXmlText(wxString& text, const char* p, std::size_t n)
+{
+    if (n == 0)
+        return;
+    // Short texts are decoded at once, long ones checked first, then decoded a block at a time.
+    constexpr std::size_t kShort = 256;
+    constexpr std::size_t kBlock = 1024;
+    wchar_t wide[kBlock];
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    const auto* const end = u + n;
+    if (n <= kShort) {
+        const std::ptrdiff_t count = decodeUtf8(u, end, wide, kBlock);
+        if (count < 0)
+            text += wxString::FromUTF8(p, n);
+        else
+            text.append(wide, static_cast<std::size_t>(count));
+        return;
+    }
+    if (!talIsXmlUtf8(p, n)) {
+        text += wxString::FromUTF8(p, n);
+        return;
+    }
+    text.reserve(text.length() + countUtf8Characters(u, n));
+    while (u < end)
+        text.append(wide, static_cast<std::size_t>(decodeUtf8(u, end, wide, kBlock)));
+}
+
+wxString talXmlText(const char* p, std::size_t n)
+{
+    wxString text;
+    talAppendXmlText(text, p, n);
+    return text;
+}
+
+void talSetXmlContent(wxXmlNode& node, const char* p, std::size_t n)
+{
+    wxString& content = keptString(node.GetContent());
+    content.clear();
+    talAppendXmlText(content, p, n);
 }
 
 wxXmlAttribute* talMakeXmlAttributes(const talXmlAttribute* attributes, std::size_t count)
@@ -1340,7 +1434,8 @@ wxXmlAttribute* talMakeXmlAttributes(const talXmlAttribute* attributes, std::siz
     wxXmlAttribute* last = nullptr;
     for (std::size_t k = 0; k < count; ++k) {
         const talXmlAttribute& a = attributes[k];
-        auto* attribute = new wxXmlAttribute(talXmlText(a.name, a.nameLength), talXmlText(a.value, a.valueLength));
+        auto* attribute = new wxXmlAttribute(talXmlText(a.name, a.nameLength), wxString());
+        talAppendXmlText(keptString(attribute->GetValue()), a.value, a.valueLength);
         if (last == nullptr)
             first = attribute;
         else

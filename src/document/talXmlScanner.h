@@ -19,12 +19,19 @@
 #include <wx/string.h>
 
 class wxXmlAttribute;
+class wxXmlNode;
 
 // Limits no real document comes near (a few levels, a dozen attributes): past
 // them the in-place scanner gives up and expat stops with a message, before a
 // tree too deep to free or an element too slow to read is built.
 constexpr std::size_t talXmlDepthLimit = 1000;
 constexpr std::size_t talXmlAttributeLimit = 1000;
+// A tag (its attributes' values with it), a comment, an instruction or the
+// declaration is held whole by expat until it ends, and its values go into the
+// tree whole: past this many bytes (no value a book holds comes near a
+// kilobyte) the in-place scanner gives up and expat stops with a message.
+// Texts and data sections are read piece by piece and have no such limit.
+constexpr std::size_t talXmlMarkupLimit = std::size_t(16) << 20;
 
 // One attribute as either scanner gives it.
 struct talXmlAttribute {
@@ -65,7 +72,9 @@ bool talScanXmlInPlace(char* begin, char* end, talXmlSink& sink);
 // what is written, for the bytes a search reads past what it finds), which it
 // finds as it asks. Markup is followed the way the in-place scanner reads it:
 // tags with their quoted values, comments, instructions and data sections; past
-// a document type, nothing more is readable until the whole text is written.
+// a document type, nothing more is readable until the whole text is written, and
+// nothing more at all past a tag, comment or instruction longer than
+// talXmlMarkupLimit (the scanner gives up on it without waiting for its end).
 class talGrowingText {
 public:
     talGrowingText(const char* begin, std::size_t size);
@@ -89,8 +98,9 @@ private:
     const char* const m_begin;
     const std::size_t m_size;
     // The markup followed so far (scanner's thread only).
-    enum class Markup { Outside, Tag, DoubleQuoted, SingleQuoted, Comment, Instruction, DataSection, Unsure };
+    enum class Markup { Outside, Tag, DoubleQuoted, SingleQuoted, Comment, Instruction, DataSection, Unsure, TooLong };
     Markup m_markup = Markup::Outside;
+    std::size_t m_markupStart = 0;  // where the piece of markup followed starts
     std::size_t m_followed = 0;     // where the following stopped
     std::size_t m_followedTo = 0;   // the bytes written when it last ran
     std::size_t m_lastEnd = 0;      // what the scanner may read
@@ -125,8 +135,17 @@ bool talIsXmlUtf8(const char* data, std::size_t size);
 
 // Both scanners give valid UTF-8 (expat checks it, the in-place one checks each
 // value, text, comment and instruction before it hands it over), so short texts
-// are decoded without the toolkit's checks.
+// are decoded without the toolkit's checks, and long ones, once checked, into a
+// string of their length made once (the toolkit's conversion held them twice
+// over, four bytes a character each time). Bytes that are no such UTF-8 are read
+// as the toolkit reads them.
 wxString talXmlText(const char* p, std::size_t n);
+// The same, added at the end of a string.
+void talAppendXmlText(wxString& text, const char* p, std::size_t n);
+// The text as the content of a node made for it: the toolkit's nodes copy the
+// string they are given (its strings cannot be moved), so a long text would be
+// held twice while it is handed over; it is decoded where the node keeps it.
+void talSetXmlContent(wxXmlNode& node, const char* p, std::size_t n);
 // Equal bytes, for the few bytes of a name: compared a word at a time (two words
 // that may overlap), reading nothing outside either range.
 inline bool talEqualShortBytes(const char* a, const char* b, std::size_t n)

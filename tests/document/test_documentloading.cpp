@@ -11,6 +11,7 @@
 #include "document/talDocumentLoading.h"
 #include "document/talFileFormat.h"
 #include "document/talNotesInstances.h"
+#include "talBookBytes.h"
 #include "talTestEnv.h"
 
 namespace {
@@ -110,7 +111,7 @@ TEST_F(talDocumentLoadingTest, OlderDocumentIsBroughtToTheCurrentForm)
     ASSERT_TRUE(openFixture("older.xml"));
     ASSERT_TRUE(load());
     EXPECT_TRUE(loaded.modified);
-    EXPECT_EQ(dumpText(fso.getXmlText()), dumpText(readText(talTestDataPath("document/repair/older.expected.xml"))));
+    EXPECT_EQ(dumpText(talXmlTextOf(fso)), dumpText(readText(talTestDataPath("document/repair/older.expected.xml"))));
 
     EXPECT_EQ(talCurrentSystem.getPlanCode(), "SYSCOHADA2017_CG");
     EXPECT_EQ(talCurrentSystem.getModelCode(), "SYSCOHADA2017_SMT");
@@ -135,7 +136,7 @@ TEST_F(talDocumentLoadingTest, CurrentCompleteDocumentOpensUnmodified)
     ASSERT_TRUE(openFixture("current.xml"));
     ASSERT_TRUE(load());
     EXPECT_FALSE(loaded.modified);
-    EXPECT_EQ(dumpText(fso.getXmlText()), dumpText(readText(talTestDataPath("document/repair/current.xml"))));
+    EXPECT_EQ(dumpText(talXmlTextOf(fso)), dumpText(readText(talTestDataPath("document/repair/current.xml"))));
     EXPECT_EQ(talTheEnterpriseName, "Boulangerie Kossi");
     EXPECT_EQ(talTheEnterpriseAddress, wxString(L"Lomé"));
     EXPECT_EQ(talTheEnterpriseID, "TG-1234");
@@ -147,7 +148,7 @@ TEST_F(talDocumentLoadingTest, CurrentCompleteDocumentOpensUnmodified)
 
     // Opened again after its save, it is still unmodified.
     talFileFormat again;
-    ASSERT_TRUE(again.setXmlDoc(fso.getXmlText()));
+    ASSERT_TRUE(again.setXmlDoc(talXmlTextOf(fso)));
     talLoadedDocument second;
     ASSERT_TRUE(talLoadDocumentData(again, chooser, second));
     EXPECT_FALSE(second.modified);
@@ -158,7 +159,7 @@ TEST_F(talDocumentLoadingTest, RepairedDocumentOpensUnmodifiedAfterItsSave)
     ASSERT_TRUE(openFixture("older.xml"));
     ASSERT_TRUE(load());
     talFileFormat again;
-    ASSERT_TRUE(again.setXmlDoc(fso.getXmlText()));
+    ASSERT_TRUE(again.setXmlDoc(talXmlTextOf(fso)));
     talLoadedDocument second;
     ASSERT_TRUE(talLoadDocumentData(again, chooser, second));
     EXPECT_FALSE(second.modified);
@@ -209,7 +210,7 @@ TEST_F(talDocumentLoadingTest, MissingOpeningBalancesAreAddedWithAnActualAndAFor
 
     // Saved and opened again, the document is whole (the fixture's today is in 2024).
     talFileFormat again;
-    ASSERT_TRUE(again.setXmlDoc(fso.getXmlText()));
+    ASSERT_TRUE(again.setXmlDoc(talXmlTextOf(fso)));
     talLoadedDocument second;
     ASSERT_TRUE(talLoadDocumentData(again, chooser, second));
     EXPECT_FALSE(second.modified);

@@ -3,6 +3,7 @@
 // in a bounded time and without a crash; what opens saves back unchanged.
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "document/talFileFormat.h"
 #include "document/talDocumentReader.h"
 #include "document/talDocumentWriter.h"
+#include "talAllocatedBytes.h"
 #include "talBookBytes.h"
 #include "talGeneratedBook.h"
 #include "talTestEnv.h"
@@ -57,6 +59,10 @@ TEST_F(talHostileDocumentTest, EachFixtureOpensOrIsRefusedWithItsReasonInBounded
         // Limits.
         {"deep-nesting.talx", false, {"Le document est imbriqué sur plus de 1000 niveaux"}, {}, 0},
         {"many-attributes.talx", false, {"L'élément <exercice> du document porte plus de 1000 attributs"}, {}, 0},
+        {"blanks-in-a-value.talx", false,
+         {"Le document porte à la ligne 6 une balise, un commentaire ou une instruction de plus de 16 Mo : il n'est "
+          "pas lu."},
+         {}, 0},
         {"bom-in-name.xml", false, {"Le document n'est pas un XML valide : "}, {}, 0},
         // Entries.
         {"unreadable-dates.xml", true,
@@ -114,7 +120,7 @@ TEST_F(talHostileDocumentTest, EachFixtureOpensOrIsRefusedWithItsReasonInBounded
             EXPECT_NE(text.find(part), std::string::npos) << c.file << ": " << part;
         for (const char* copy : {"/copie.talx", "/copie.tal"}) {
             ASSERT_TRUE(fso.saveFile(tempDir() + copy)) << c.file;
-            EXPECT_EQ(talFileFormat::textOfFile(tempDir() + copy), text) << c.file << copy;
+            EXPECT_EQ(talTextOfFile(tempDir() + copy), text) << c.file << copy;
         }
         std::size_t written = 0;
         talArticleArray posted;
@@ -305,5 +311,87 @@ TEST_F(talHostileDocumentTest, WhatIsNoFileIsRefusedAtOnceWithTheReason)
                                   + wxString::FromUTF8(c.reason),
                               wxLOG_Error))
             << (log().empty() ? wxString() : log().texts()[0]);
+    }
+}
+
+namespace {
+
+// A small book, with what a case puts in it at the marks: attributes of the
+// fiscal year {E}, of the entry {A} and of its first line {L}, the entry's
+// description {D} and record date {R}, and nodes inside the fiscal year {X}.
+std::string bookWith(std::map<char, std::string> parts)
+{
+    parts.emplace('D', "Fournitures");
+    parts.emplace('R', "2024-01-10 00:00:00:000");
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<talliro>\n  <exercice plan=\"P\" model=\"M\"{E}>\n{X}"
+        "    <livre_journal>\n      <journal_auxiliaire nom=\"Achats\" budget=\"false\" deleted=\"false\" id=\"\">\n"
+        "        <article code=\"A1\" libelle=\"{D}\" lettrage=\"\" deleted=\"false\" recordDate=\"{R}\" "
+        "valueDate=\"2024-01-10 00:00:00:000\" validated=\"false\" expanded=\"false\"{A}>\n"
+        "          <mouvement label=\"\" reference=\"\" lettrage=\"\" echeance=\"\" type=\"debit\" number=\"601\" "
+        "deleted=\"false\" value=\"100\"{L}/>\n"
+        "          <mouvement label=\"\" reference=\"\" lettrage=\"\" echeance=\"\" type=\"credit\" number=\"401\" "
+        "deleted=\"false\" value=\"100\"/>\n"
+        "        </article>\n      </journal_auxiliaire>\n    </livre_journal>\n  </exercice>\n</talliro>\n";
+    for (const char mark : {'E', 'X', 'A', 'L', 'D', 'R'}) {
+        const std::string at = std::string("{") + mark + "}";
+        text.replace(text.find(at), at.size(), parts[mark]);
+    }
+    return text;
+}
+
+}  // namespace
+
+// Blanks by the megabyte in one value, text, comment, instruction or data
+// section: the book opens with all of them and costs its text a few times over
+// (four bytes a character where the tree keeps it), as any text of its size.
+TEST_F(talHostileDocumentTest, BlanksByTheMegabyteInOneValueCostTheirTextAFewTimesOver)
+{
+    const std::string spaces(std::size_t(1) << 20, ' ');
+    std::string lines;
+    while (lines.size() < spaces.size())
+        lines += "\n        ";
+    const struct {
+        const char* name;
+        std::map<char, std::string> parts;
+        std::string blanks;   // as the saved book holds them
+    } cases[] = {
+        {"an attribute of the fiscal year", {{'E', " addresse=\"Dakar" + spaces + "\""}}, spaces},
+        {"the description of an entry", {{'D', "Fournitures" + spaces}}, spaces},
+        {"an attribute of an entry the program does not read", {{'A', " note=\"" + spaces + "\""}}, spaces},
+        {"an attribute of a line the program does not read", {{'L', " poste=\"" + spaces + "\""}}, spaces},
+        {"the unreadable date of an entry", {{'R', "2024-13-45" + spaces}}, spaces},
+        {"a text", {{'X', "    <note>vu" + lines + "fin</note>\n"}}, lines},
+        {"a comment", {{'X', "<!--" + lines + "-->"}}, lines},
+        {"an instruction", {{'X', "<?memo vu" + lines + "?>"}}, lines},
+        {"a data section", {{'X', "<note><![CDATA[" + lines + "]]></note>"}}, lines},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = bookWith(c.parts);
+        log().clear();
+        wxXmlDocument document;
+        talDocumentReader::Journals journals;
+        bool repaired = false;
+        {
+            const talAllocatedBytes allocated;
+            ASSERT_TRUE(talDocumentReader::parse(text.data(), text.size(), document, journals, repaired));
+            // The reader's copy of the text, and four bytes a character where
+            // the tree or the entry keeps the value, once: less than six bytes
+            // a byte (the toolkit's own conversion alone took twelve).
+            if (allocated.available()) {
+                EXPECT_LT(allocated.bytes(), 6 * text.size());
+            }
+        }
+        const std::string saved = talDocumentWriter::text(document, journals);
+        EXPECT_NE(saved.find(c.blanks), std::string::npos) << "the blanks are kept";
+        for (const wxString& message : log().texts())
+            EXPECT_LT(message.length(), 300u) << "a message quotes the start of a value only";
+
+        // The streaming route, which copies what it is given, reads the same book.
+        wxXmlDocument streamed;
+        talDocumentReader::Journals streamedJournals;
+        ASSERT_TRUE(talDocumentReader::parseStreaming(text.data(), text.size(), streamed, streamedJournals, repaired));
+        EXPECT_TRUE(talDocumentWriter::text(streamed, streamedJournals) == saved);
     }
 }

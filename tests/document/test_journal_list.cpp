@@ -8,6 +8,7 @@
 #include "document/talGrandLivreData.h"
 #include "document/talJournal.h"
 #include "document/talWorkingPeriod.h"
+#include "talBookBytes.h"
 #include "talFakeAccountingHost.h"
 #include "talTestEnv.h"
 
@@ -298,7 +299,7 @@ TEST_F(talJournalListTest, DeletingAJournalDropsItsEntriesTheSelectionIntoThemAn
     EXPECT_TRUE(list->isPostPending());
     // The journal is gone from the tree too: saving now leaves it out.
     list->updateXml();
-    const wxString text = fso.getXmlText();
+    const wxString text = talXmlTextOf(fso);
     EXPECT_FALSE(text.Contains("libelle=\"A\""));
     EXPECT_FALSE(text.Contains("deleted=\"false\" nom=\"Banque\""));
     EXPECT_TRUE(text.Contains("libelle=\"B\""));
@@ -365,9 +366,9 @@ TEST_F(talJournalListTest, UpdateXmlKeepsEveryJournalAndEntryThroughASaveAndAReo
     const wxString path = tempDir() + "/book.talx";
     ASSERT_TRUE(fso.saveFile(path));
     // Saving twice gives the same text: the rebound pages keep their entries.
-    const wxString first = fso.getXmlText();
+    const wxString first = talXmlTextOf(fso);
     list->updateXml();
-    EXPECT_EQ(fso.getXmlText(), first);
+    EXPECT_EQ(talXmlTextOf(fso), first);
 
     talFileFormat reopened;
     ASSERT_TRUE(reopened.openFile(path));
@@ -389,9 +390,9 @@ TEST_F(talJournalListTest, UpdateXmlKeepsEveryJournalAndEntryThroughASaveAndAReo
 TEST_F(talJournalListTest, UpdateXmlLeavesATreeItCannotReadAlone)
 {
     open("<talliro><infos/><exercice><livre_journal/></exercice></talliro>");
-    const wxString before = fso.getXmlText();
+    const wxString before = talXmlTextOf(fso);
     list->updateXml();
-    EXPECT_EQ(fso.getXmlText(), before);
+    EXPECT_EQ(talXmlTextOf(fso), before);
 }
 
 // ---------------------------------------------------------------- posting pass

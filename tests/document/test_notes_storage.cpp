@@ -12,6 +12,7 @@
 #include "document/talEnterpriseInfo.h"
 #include "document/talFileFormat.h"
 #include "document/talNotesInstances.h"
+#include "talBookBytes.h"
 #include "talTestEnv.h"
 
 namespace {
@@ -45,7 +46,7 @@ protected:
     // The document's text without declaration, on one line.
     wxString text()
     {
-        wxString out = fso.getXmlText();
+        wxString out = talXmlTextOf(fso);
         out = out.Mid(out.Find('>') + 1);
         out.Replace("\n", "");
         out.Replace("  ", "");

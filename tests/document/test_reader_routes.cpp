@@ -22,6 +22,7 @@
 #include "document/talDocumentReader.h"
 #include "document/talXmlScanner.h"
 #include "document/talDocumentWriter.h"
+#include "talFastRoute.h"
 #include "talTestEnv.h"
 #include "talXmlCallTrace.h"
 
@@ -66,7 +67,7 @@ protected:
         wxXmlDocument document;
         talDocumentReader::Journals journals;
         bool repaired = false;
-        const bool ok = talDocumentReader::parseFast(buffer, document, journals, repaired);
+        const bool ok = talReadByFastRoute(buffer, document, journals, repaired);
         if (!ok) {
             EXPECT_TRUE(log().empty()) << "a declined text tells nothing";
         }
@@ -353,6 +354,45 @@ TEST_F(talReaderRoutesTest, AFaultyDocumentIsToldInFrench)
     ASSERT_EQ(opened.messages.size(), 1u);
     EXPECT_EQ(opened.messages[0],
               wxString::FromUTF8("Le document n'est pas un XML valide : balise de fin qui ne correspond pas à la balise ouverte (ligne 2)."));
+}
+
+// A tag, a comment, an instruction or the declaration is held whole by expat
+// (which reads it again from its start with every chunk it is given) and its
+// values go into the tree whole: up to the limit it is read, one byte past it
+// both routes refuse the text with the same message, and expat does not wait
+// for the end of a piece of markup already past the limit.
+TEST_F(talReaderRoutesTest, MarkupPastTheLimitIsRefusedByBothRoutesWithItsLine)
+{
+    const std::size_t limit = talXmlMarkupLimit;
+    // Blanks that make a piece of markup `length` bytes long with the `besides` bytes it has.
+    auto blanks = [](std::size_t length, std::size_t besides) { return std::string(length - besides, ' '); };
+    const struct {
+        const char* name;
+        std::string text;
+        int line;   // where the refused piece starts; 0: the text is read
+    } cases[] = {
+        {"a start tag at the limit", "<r>\n<a" + blanks(limit, 4) + "/></r>", 0},
+        {"a start tag one byte past it", "<r>\n<a" + blanks(limit + 1, 4) + "/></r>", 2},
+        {"an end tag one byte past it", "<r>\n<a></a" + blanks(limit + 1, 4) + "></r>", 2},
+        {"a comment one byte past it", "<r>\n<!--" + blanks(limit + 1, 7) + "--></r>", 2},
+        {"an instruction one byte past it", "<r>\n<?pi" + blanks(limit + 1, 6) + "?></r>", 2},
+        {"the declaration one byte past it", "<?xml version=\"1.0\"" + blanks(limit + 1, 21) + "?>\n<r/>", 1},
+        // Refused for its length before its end is looked for (it never comes).
+        {"a value that never ends", "<r>\n<a b=\"" + std::string(2 * limit + (1 << 20), ' '), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome reference = streaming(c.text);
+        EXPECT_EQ(reference.ok, c.line == 0);
+        if (c.line != 0) {
+            ASSERT_EQ(reference.messages.size(), 1u);
+            EXPECT_EQ(reference.messages[0],
+                      wxString::Format(wxString::FromUTF8("Le document porte à la ligne %d une balise, un commentaire "
+                                                          "ou une instruction de plus de 16 Mo : il n'est pas lu."),
+                                       c.line));
+        }
+        expectSame(full(c.text), reference, c.name);
+    }
 }
 
 namespace {

@@ -513,7 +513,7 @@ TEST_F(talChangedFileTest, AFileChangedOnTheDiskIsNotReplacedByABatchSave)
                                   wxLOG_Error))
                 << (log().empty() ? wxString() : log().texts()[0]);
         } else {
-            EXPECT_NE(talFileFormat::textOfFile(path), "");
+            EXPECT_NE(talTextOfFile(path), "");
         }
     }
 }
@@ -526,7 +526,7 @@ TEST_F(talChangedFileTest, WhatTheUserAgreedToReplaceIsReplacedAndTheProgramsOwn
     EXPECT_TRUE(fso->changedOnDisk(tempDir() + "/./livre.talx"));
     EXPECT_FALSE(fso->changedOnDisk(tempDir() + "/autre.talx"));
     ASSERT_TRUE(fso->saveFile(path, talChangedFile::overwrite));
-    EXPECT_EQ(talFileFormat::textOfFile(path).find("Tiers"), std::string::npos);
+    EXPECT_EQ(talTextOfFile(path).find("Tiers"), std::string::npos);
     // The file is now the one this document wrote: its next saves go on.
     EXPECT_FALSE(fso->changedOnDisk(path));
     EXPECT_TRUE(fso->saveFile(path));
@@ -538,5 +538,5 @@ TEST_F(talChangedFileTest, WhatTheUserAgreedToReplaceIsReplacedAndTheProgramsOwn
     ASSERT_TRUE(talWriteTalBytes(otherBook(), copy));
     EXPECT_TRUE(fso->changedOnDisk(copy));
     EXPECT_FALSE(fso->saveFile(copy));
-    EXPECT_EQ(talFileFormat::textOfFile(copy).find("Tiers") != std::string::npos, true);
+    EXPECT_EQ(talTextOfFile(copy).find("Tiers") != std::string::npos, true);
 }

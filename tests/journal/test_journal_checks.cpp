@@ -14,6 +14,7 @@
 #include "document/talWorkingPeriod.h"
 #include "journal/talJournalCheck.h"
 #include "journal/talJournalSelfTests.h"
+#include "talBookBytes.h"
 #include "talJournalTestKit.h"
 
 namespace {
@@ -299,7 +300,7 @@ TEST_F(talSelfTestsTest, BalanceSheetTestPostsEachSixCharacterAccountAndLeavesNo
     talJrnData& bank = *talJournalNamed(*fso, "Banque");
     talScriptedPage bankPage(bank, host.get());
     bankPage.init("");
-    const wxString before = fso->getXmlText();
+    const wxString before = talXmlTextOf(*fso);
     const int modifiedBefore = host->modified;
 
     std::vector<wxString> posted;
@@ -333,7 +334,7 @@ TEST_F(talSelfTestsTest, BalanceSheetTestPostsEachSixCharacterAccountAndLeavesNo
     EXPECT_TRUE(log().has(talXTranslate("The balance sheet integrity test fail after use account") + " 411100",
                           wxLOG_Message));
     EXPECT_EQ(postedAgain, 1);
-    EXPECT_EQ(fso->getXmlText(), before);
+    EXPECT_EQ(talXmlTextOf(*fso), before);
     EXPECT_EQ(host->modified, modifiedBefore);
     EXPECT_EQ(talStressReport(5, steps),
               wxString::FromUTF8("Test du bilan (graine 5) : 2 comptes testés, 1 en déséquilibre.\n\n"

@@ -8,6 +8,7 @@
 #include <wx/string.h>
 
 #include "document/talContainers.h"
+#include "document/talFileFormat.h"
 #include "document/talTextBuffer.h"
 
 inline bool talWriteTalxBytes(const std::string& xml, const wxString& path)
@@ -34,4 +35,23 @@ inline bool talReadTalBytes(const wxString& path, std::string& xml)
     const bool ok = talReadTalText(path, text);
     xml.assign(text.data() ? text.data() : "", text.size());
     return ok;
+}
+
+// The document's XML text as saving writes it, as a string.
+inline wxString talXmlTextOf(const talFileFormat& fso)
+{
+    std::string bytes;
+    fso.getXmlBytes(bytes);
+    return wxString::FromUTF8(bytes.data(), bytes.size());
+}
+
+// The text of the document a file holds, opened and made again as saving makes
+// it; empty when it does not open.
+inline std::string talTextOfFile(const wxString& path)
+{
+    talFileFormat fso;
+    std::string text;
+    if (fso.openFile(path))
+        fso.getXmlBytes(text);
+    return text;
 }

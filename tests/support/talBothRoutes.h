@@ -11,6 +11,7 @@
 
 #include "document/talDocumentReader.h"
 #include "document/talDocumentWriter.h"
+#include "talFastRoute.h"
 
 // Success with the text the streaming route read (as saving writes it again) in `read`.
 inline ::testing::AssertionResult talReadsBackThroughBothRoutes(const std::string& text, std::string* read = nullptr)
@@ -26,7 +27,7 @@ inline ::testing::AssertionResult talReadsBackThroughBothRoutes(const std::strin
     buffer.setSize(text.size());
     wxXmlDocument fast;
     talDocumentReader::Journals fastJournals;
-    if (talDocumentReader::parseFast(buffer, fast, fastJournals, repaired)
+    if (talReadByFastRoute(buffer, fast, fastJournals, repaired)
         && talDocumentWriter::text(fast, fastJournals) != again)
         return ::testing::AssertionFailure() << "the routes read different documents from:\n" << text;
     if (read != nullptr)

@@ -17,6 +17,7 @@
 #include "journal/ui/talJrnView.h"
 #include "journal/ui/talReportDialog.h"
 #include "page/ui/talPdfExport.h"
+#include "talBookBytes.h"
 #include "talDocumentWindows.h"
 #include "talFirstWebView.h"
 #include "talUiWait.h"
@@ -167,7 +168,7 @@ TEST_F(talJournalCheckWindowTest, BalanceSheetTestReportsEachAccountAndLeavesThe
         account->AddAttribute("nom", "Compte de test");
         frame->getAccountPlan()->AddChild(account);
     }
-    const wxString before = doc->getFso()->getXmlText();
+    const wxString before = talXmlTextOf(*doc->getFso());
     ASSERT_FALSE(doc->IsModified());
     talJournalDialogs dialogs;
     const bool debugging = talDebuging;
@@ -182,7 +183,7 @@ TEST_F(talJournalCheckWindowTest, BalanceSheetTestReportsEachAccountAndLeavesThe
     EXPECT_NE(report.Find("\n601100 : bilan "), wxNOT_FOUND) << report;
     EXPECT_NE(report.Find("\n521100 : bilan "), wxNOT_FOUND) << report;
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ(doc->getFso()->getXmlText(), before);
+    EXPECT_EQ(talXmlTextOf(*doc->getFso()), before);
     for (talArticle* entry : page->getShownArticles())
         EXPECT_TRUE(entry->getMouvements().size() != 4 || !entry->getDescription().Contains("Auto"));
 }
