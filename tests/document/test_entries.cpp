@@ -455,8 +455,9 @@ TEST_F(talEntryTest, TaggingFollowsTheCostDriverSide)
 
 // One reader for every amount a user types or a file gives: C and French
 // notation with blanks of every kind, refused when it is no amount, when it is
-// beyond what amounts are held with exactly, or finer than the document's
-// decimals (trailing zeros are no decimals); given as documents store amounts.
+// beyond what amounts are held with exactly, finer than the document's
+// decimals (trailing zeros are no decimals), or a thousands form that may be
+// read as decimals; given as documents store amounts.
 TEST_F(talEntryTest, EnteredAmountsAreReadOnceForEveryWayIn)
 {
     using Kind = talEnteredAmount::Kind;
@@ -500,6 +501,20 @@ TEST_F(talEntryTest, EnteredAmountsAreReadOnceForEveryWayIn)
         {L"nan", 2, Kind::refused, Refusal::unreadable, ""},
         {L"-", 2, Kind::refused, Refusal::unreadable, ""},
         {L"1e", 2, Kind::refused, Refusal::unreadable, ""},
+        // One to three digits, a mark and three digits: thousands or decimals?
+        {L"1.000", 0, Kind::refused, Refusal::ambiguous, ""},
+        {L"1,000", 2, Kind::refused, Refusal::ambiguous, ""},
+        {L"12.500", 2, Kind::refused, Refusal::ambiguous, ""},
+        {L"-123,456", 0, Kind::refused, Refusal::ambiguous, ""},
+        {L"1.005", 2, Kind::refused, Refusal::ambiguous, ""},
+        // A book of three decimals writes its amounts so; other forms say what they mean.
+        {L"1.000", 3, Kind::number, Refusal::none, "1"},
+        {L"12,500", 3, Kind::number, Refusal::none, "12.5"},
+        {L"0.125", 2, Kind::refused, Refusal::finerThanDocument, ""},
+        {L"1 000", 0, Kind::number, Refusal::none, "1000"},
+        {L"1000.000", 0, Kind::number, Refusal::none, "1000"},
+        {L"1.50", 2, Kind::number, Refusal::none, "1.5"},
+        {L"1.000e3", 0, Kind::number, Refusal::none, "1000"},
     };
     for (const char* locale : {"C", "fr_FR.UTF-8"}) {
         talScopedLocale scoped(locale);
@@ -517,6 +532,12 @@ TEST_F(talEntryTest, EnteredAmountsAreReadOnceForEveryWayIn)
               wxString::FromUTF8("Montant « 12 500,50 » : le document tient ses montants à 0 décimale."));
     EXPECT_EQ(talReadEnteredAmount(L"0,125", 2).refusal,
               wxString::FromUTF8("montant « 0,125 » : le document tient ses montants à 2 décimales"));
+    EXPECT_EQ(talReadEnteredAmount(L"1.000", 0).message(),
+              wxString::FromUTF8("Montant « 1.000 » ambigu (1\u202F000 ou 1 ?) : écrivez-le sans séparateur de "
+                                 "milliers."));
+    EXPECT_EQ(talReadEnteredAmount(L"12,500", 2).refusal,
+              wxString::FromUTF8("montant « 12,500 » ambigu (12\u202F500 ou 12,5 ?) : écrivez-le sans séparateur de "
+                                 "milliers"));
     // Without decimals given, the document's.
     talPrecisionDecimale = 0;
     EXPECT_TRUE(talReadEnteredAmount("0.5").isRefused());

@@ -504,6 +504,7 @@ TEST_F(talExchangeTest, ARefusedRowTakesItsWholeEntryWithItAndIsListedWithItsRea
         {"too large", "01/02/2024|521|1e20|c|l|E|P1|J", "montant « 1e20 » trop grand"},
         {"not finite", "01/02/2024|521|1e999|c|l|E|P1|J", "montant « 1e999 » trop grand"},
         {"seventeen digits", "01/02/2024|521|12345678901234567|c|l|E|P1|J", "montant « 12345678901234567 » trop grand"},
+        {"a thousands form", "01/02/2024|521|1.000|c|l|E|P1|J", "montant « 1.000 » ambigu"},
     };
     talPrecisionDecimale = 0;
     for (const auto& c : cases) {
