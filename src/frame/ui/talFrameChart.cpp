@@ -95,7 +95,8 @@ bool talFrame::importBalance(const wxString& path, bool forecast, int elements, 
 void talFrame::addAccount(const wxString& number, const wxString& title)
 {
     talFrameChartHost host(*this);
-    talAddAccountByNumber(getAccountPlan(), number, title, &host);
+    talChartIndex chart(getAccountPlan());
+    talAddAccountByNumber(chart, number, title, &host);
 }
 
 void talFrame::editFirstBalance(bool forecast)
