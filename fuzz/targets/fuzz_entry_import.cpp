@@ -5,8 +5,8 @@
 // balances itself on its counterpart); every row is imported or listed as left
 // out; every field read, written as the CSV export writes a field, reads back
 // as it was; what the CSV export writes of the entries reads back as the same
-// number of entries; and the entries kept, saved in a book, open again the same
-// through both routes of the reader.
+// entries, one for one; and the entries kept, saved in a book, open again the
+// same through both routes of the reader.
 #include <string>
 
 #include "core/talFileReaders.h"
@@ -31,7 +31,7 @@ void checkLayout(const wxString& text, talImportLayout layout, wxChar separator)
         for (wxString field : row) {
             field.Replace("\r", " ");
             field.Replace("\n", " ");
-            const talImportRows back = talReadImportRows(talCsvField(field, ';') + ";x", talImportLayout::talliro, ';');
+            const talImportRows back = talReadImportRows(talEntryCsvField(field) + ";x", talImportLayout::talliro, ';');
             if (back.rows.size() != 1 || back.rows[0].size() != 2 || back.rows[0][0] != field)
                 talFuzzFail("a field did not read back as it was written", field.utf8_string());
         }
@@ -42,6 +42,7 @@ void checkLayout(const wxString& text, talImportLayout layout, wxChar separator)
     const talImportBuild build = proceedMvtArray(read.rows, nullptr);
     wxString exported;
     talFuzzKept kept;
+    std::size_t number = 0;
     for (const auto& entry : build.entries) {
         kept.entries.push_back(entry.get());
         if (!entry->hasMouvement())
@@ -55,7 +56,7 @@ void checkLayout(const wxString& text, talImportLayout layout, wxChar separator)
                 talFuzzFail("an amount kept that is not stored as documents store amounts",
                             line->getValue().utf8_string());
         }
-        exported << entry->exporter(talImportJournalName(entry->getTargetJournal()));
+        exported << entry->exporter(talImportJournalName(entry->getTargetJournal()), ++number);
     }
     const std::size_t listed = build.shortRows.size() + build.undecodableRows.size() + build.refused.size();
     if (listed > read.rows.size())
@@ -68,8 +69,8 @@ void checkLayout(const wxString& text, talImportLayout layout, wxChar separator)
     // What was kept goes out and comes back whole.
     const talImportRows again = talReadImportRows(exported, talImportLayout::talliro, ';');
     const talImportBuild back = proceedMvtArray(again.rows, nullptr);
-    if (back.entries.size() > build.entries.size() || (!build.entries.empty() && back.entries.empty()))
-        talFuzzFail("the export of the entries did not read back");
+    if (back.entries.size() != build.entries.size())
+        talFuzzFail("the export of the entries did not read back entry by entry");
     if (!back.refused.empty() || !back.shortRows.empty() || !back.undecodableRows.empty())
         talFuzzFail("the export of the entries read back with rows left out",
                     back.refused.empty() ? std::string() : back.refused.front().reason.utf8_string());

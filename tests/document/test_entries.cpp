@@ -66,30 +66,6 @@ constexpr talMouvementType C = TAL_MVT_CREDIT;
 
 }  // namespace
 
-TEST_F(talEntryTest, SimplifyRemovesCancellingPairsOnly)
-{
-    struct Case {
-        const char* name;
-        std::initializer_list<Line> lines;
-        std::vector<std::string> kept;
-    };
-    const Case cases[] = {
-        {"one pair of three", {{D, "401", "100"}, {C, "401", "100"}, {C, "401", "100"}}, {"C 401 100"}},
-        {"pair after an other line",
-         {{D, "512", "30"}, {D, "401", "100"}, {C, "401", "100"}, {C, "401", "100"}},
-         {"D 512 30", "C 401 100"}},
-        {"same side never cancels", {{D, "401", "100"}, {D, "401", "100"}}, {"D 401 100", "D 401 100"}},
-        {"100 and 100.0 are equal amounts", {{D, "401", "100"}, {C, "401", "100.0"}}, {}},
-        {"401 and 4010 are different accounts", {{D, "401", "100"}, {C, "4010", "100"}}, {"D 401 100", "C 4010 100"}},
-        {"two pairs", {{D, "6", "1"}, {C, "6", "1"}, {D, "7", "2"}, {C, "7", "2"}}, {}},
-    };
-    for (const Case& c : cases) {
-        talArticle entry = entryOf(c.lines);
-        entry.simplify();
-        EXPECT_EQ(describe(entry), c.kept) << c.name;
-    }
-}
-
 TEST_F(talEntryTest, AutoBalanceClosesOnCounterpartButNeverOnARoundingResidue)
 {
     struct Case {
@@ -107,7 +83,8 @@ TEST_F(talEntryTest, AutoBalanceClosesOnCounterpartButNeverOnARoundingResidue)
         {"a counterpart line of another amount stays",
          {{D, "601", "50"}, {D, "401", "20"}},
          {"D 601 50", "D 401 20", "C 401 70"}},
-        {"simplify runs afterwards", {{D, "401", "10"}, {C, "401", "10"}}, {}},
+        // Nothing the entry holds is dropped, not even two lines that cancel each other.
+        {"cancelling lines stay", {{D, "401", "10"}, {C, "401", "10"}}, {"D 401 10", "C 401 10"}},
         // The balancing line takes the difference exactly, however small.
         {"a cent apart", {{D, "601", "100"}, {C, "512", "100.01"}}, {"D 601 100", "C 512 100.01", "D 401 0.01"}},
         {"the exact sum", {{D, "601", "1234"}, {D, "445", "222.12"}}, {"D 601 1234", "D 445 222.12", "C 401 1456.12"}},
@@ -116,8 +93,11 @@ TEST_F(talEntryTest, AutoBalanceClosesOnCounterpartButNeverOnARoundingResidue)
         talArticle entry = entryOf(c.lines);
         entry.setCounterpartAccount("401");
         entry.setAutoBalance(true);
-        entry.getAutoBalance();
+        talExactSum solde = entry.getExactSolde();
+        entry.getAutoBalance(solde);
         EXPECT_EQ(describe(entry), c.after) << c.name;
+        EXPECT_TRUE(solde.isZero()) << c.name;
+        EXPECT_TRUE(entry.isBalanced()) << c.name;
     }
 }
 
