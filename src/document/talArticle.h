@@ -119,11 +119,12 @@ public:
     // Sets the value date from free text; on failure keeps it, warns and returns false.
     bool setDateFromString(const wxString& text);
     // Adds the line an import row describes (talEntryImport.h), its amount and due
-    // date read already (the import checks each row before it adds it), and adds
-    // it to solde, the signed sum of the entry's lines the caller keeps; a
+    // date read already (the import checks each row before it adds it); a
     // "de:"/"ce:" side makes the entry balance itself on that account after each
-    // line (getAutoBalance). False, with the reason logged, when the row has no
-    // account; an unknown side is logged and taken for a debit.
+    // line (getAutoBalance), solde keeping the signed sum of its lines from the
+    // first such row on (the caller keeps one per entry, zero at first). False,
+    // with the reason logged, when the row has no account; an unknown side is
+    // logged and taken for a debit.
     bool proceedMvt(const wxArrayString& row, const talEnteredAmount& amount, const wxDateTime& dueDate,
                     talExactSum& solde);
     // The entry's rows in the program's CSV file and in the FEC (talEntryText.h):

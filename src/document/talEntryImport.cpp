@@ -478,6 +478,7 @@ bool talArticle::proceedMvt(const wxArrayString& row, const talEnteredAmount& am
         type = TAL_MVT_DEBIT;
         counterpart.clear();
     }
+    const bool balancing = m_autoBalance;
     if (!counterpart.empty()) {
         setAutoBalance(true);
         setCounterpartAccount(counterpart);
@@ -495,9 +496,14 @@ bool talArticle::proceedMvt(const wxArrayString& row, const talEnteredAmount& am
                                                 whole ? rowText(row, kLineReferenceField) : row[5],
                                                 whole ? rowText(row, kLineLettrageField) : wxString(), tags,
                                                 dueDate));
-    line.addSignedAmountTo(solde);
-    if (static_cast<const talArticle&>(*this).getAutoBalance())
-        getAutoBalance(solde);
+    if (!m_autoBalance)
+        return true;
+    // The sum is kept from the first counterpart row on: an entry without one costs nothing more.
+    if (balancing)
+        line.addSignedAmountTo(solde);
+    else
+        solde = getExactSolde();
+    getAutoBalance(solde);
     return true;
 }
 
