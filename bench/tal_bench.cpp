@@ -15,6 +15,10 @@
 //                                        times, killing each save at a random moment,
 //                                        and checks the copy is always the old or
 //                                        the new document whole
+//   tal_bench racesave FILE.talx DIR N   two processes that opened the same copy in
+//                                        DIR each change it their own way and save it
+//                                        at nearly the same moment, N times; checks
+//                                        that every save said done is in the file
 //   tal_bench statements FILE.talx [RULES.xml]
 //                                        the financial statements of the book under
 //                                        the rules (by default bench/statements-rules.xml):
@@ -314,7 +318,7 @@ int generate(long count, unsigned long long seed, const wxString& path)
     std::string xml;
     fso.getXmlBytes(xml);
     stages.done("serialise");
-    if (!talWriteTalxBytes(xml, path))
+    if (!talWriteTalxData(xml.data(), xml.size(), path))
         return 1;
     stages.done("zip+write");
     stages.total("save total");
@@ -390,7 +394,7 @@ bool openAndPost(const wxString& path, Stages& stages, PostedBook& book)
             limit = entry->getValueDate();
     talUserLimitDate = wxDateTime(31, wxDateTime::Dec, limit.GetYear());
     talUserStartDate = ledger.getBalanceDate();
-    talComputeExoYears(talUserLimitDate, ledger.getBalanceDate());
+    talComputeExoYears(talUserLimitDate, ledger.getBalanceDate(), limit);
     ledger.reset();
     bool described = true;
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -771,6 +775,102 @@ int killsave(const wxString& in, const wxString& dir, long rounds)
     return broken == 0 && cleaned ? 0 : 1;
 }
 
+// What a save in a child process came to: its exit status.
+enum RaceOutcome { raceSaved = 0, raceFailed = 1, raceRefused = 3 };
+
+// Keeps the log's messages (the reason a save was refused).
+class KeptLog : public wxLog {
+public:
+    wxString text;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString& msg) override { text << msg << '\n'; }
+};
+
+int racesave(const wxString& in, const wxString& dir, long rounds)
+{
+    const wxString target = dir + "/racesave.talx";
+    {
+        talFileFormat fso;
+        if (!fso.openFile(in) || !fso.saveFile(target, talChangedFile::overwrite))
+            return 1;
+    }
+    // The second save starts 0 to 0.2 s after the first (one of the two, in turn).
+    constexpr double kLatest = 0.2;
+    std::mt19937 random(4242);
+    std::uniform_real_distribution<double> delay(0.0, kLatest);
+
+    long saved = 0, refused = 0, failed = 0, lost = 0, bothSaved = 0;
+    for (long round = 0; round < rounds; ++round) {
+        // Both open the same version of the book (the children share this opening).
+        talFileFormat fso;
+        if (!fso.openFile(target))
+            return 1;
+        int go[2];
+        if (::pipe(go) != 0)
+            return 1;
+        const double late = delay(random);
+        pid_t children[2];
+        std::string markers[2];
+        for (int who = 0; who < 2; ++who) {
+            markers[who] = std::string(" [") + (who == 0 ? "A" : "B") + std::to_string(round) + "]";
+            std::fflush(nullptr);
+            children[who] = ::fork();
+            if (children[who] < 0)
+                return 1;
+            if (children[who] != 0)
+                continue;
+            ::close(go[1]);
+            talArticle& first = fso.getJournals().front()->getArticles()[0];
+            first.setDescription(first.getDescription() + wxString::FromUTF8(markers[who].c_str()));
+            auto* kept = new KeptLog;
+            delete wxLog::SetActiveTarget(kept);
+            char none;
+            if (::read(go[0], &none, 1) < 0)
+                ::_exit(raceFailed);
+            if (who == round % 2)
+                ::usleep(static_cast<useconds_t>(late * 1e6));
+            if (fso.saveFile(target))
+                ::_exit(raceSaved);
+            const bool told = kept->text.Contains(wxString::FromUTF8("modifié sur le disque"))
+                              || kept->text.Contains(wxString::FromUTF8("au même moment"));
+            if (!told)
+                std::fprintf(stderr, "racesave: a save failed: %s", static_cast<const char*>(kept->text.utf8_str()));
+            ::_exit(told ? raceRefused : raceFailed);
+        }
+        ::close(go[0]);
+        ::close(go[1]);   // both go
+        int outcome[2];
+        for (int who = 0; who < 2; ++who) {
+            int status = 0;
+            ::waitpid(children[who], &status, 0);
+            outcome[who] = WIFEXITED(status) ? WEXITSTATUS(status) : raceFailed;
+        }
+        // The archive's text (its checksum checked): the book as the next opening reads it.
+        const std::string text = containerText(target);
+        if (text.empty()) {
+            std::fprintf(stderr, "racesave: round %ld left a book that cannot be read\n", round);
+            return 1;
+        }
+        bothSaved += outcome[0] == raceSaved && outcome[1] == raceSaved;
+        for (int who = 0; who < 2; ++who) {
+            saved += outcome[who] == raceSaved;
+            refused += outcome[who] == raceRefused;
+            failed += outcome[who] != raceSaved && outcome[who] != raceRefused;
+            if (outcome[who] == raceSaved && text.find(markers[who]) == std::string::npos) {
+                ++lost;
+                std::fprintf(stderr, "racesave: round %ld: save %s said done, and is not in the file\n", round,
+                             markers[who].c_str());
+            }
+        }
+    }
+    std::fprintf(stderr,
+                 "racesave: %ld rounds of two saves, the second up to %.1f s later: %ld saved, %ld refused (told), "
+                 "%ld failed otherwise; both said done %ld times; %ld saves said done are not in the file\n",
+                 rounds, kLatest, saved, refused, failed, bothSaved, lost);
+    return lost == 0 && failed == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -798,11 +898,14 @@ int main(int argc, char** argv)
         return roundtrip(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argv[3]));
     if (command == "killsave" && argc == 5)
         return killsave(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argv[3]), std::atol(argv[4]));
+    if (command == "racesave" && argc == 5)
+        return racesave(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argv[3]), std::atol(argv[4]));
     if (const int exchanged = talBenchExchange(command, argc, argv); exchanged >= 0)
         return exchanged;
     std::fprintf(stderr,
                  "usage: tal_bench generate N SEED OUT.talx | balances FILE.talx | verify FILE.talx BALANCES.txt | "
                  "save FILE.talx OUT.talx | ledger FILE.talx OUT | roundtrip FILE.talx DIR | killsave FILE.talx DIR ROUNDS | "
+                 "racesave FILE.talx DIR ROUNDS | "
                  "statements FILE.talx [RULES.xml] | csv FILE.talx OUT.csv | fec FILE.talx OUT | "
                  "import FILE.talx talliro|perfecto|ccmx IN OUT.talx\n");
     return 2;

@@ -23,11 +23,18 @@ A source file holds, in any order:
                line AE_VAR the generator adds)
     mov:AE     the year's movements of the accounts of line AE (its own
                accounts and those of the lines it adds, without sides)
+    chg:AE     the line's change over the year from its value at the year's
+               opening (the book's opening balance counts as before the
+               year, whatever its date: a book's first year changes by its
+               entries alone)
     old:12     the balance of 12 at the previous year's close
     report:AE  starts from an earlier line
 
   [immobilisations] [amortissements] [provisions] [pmvalues]
   REF: 211 2181-21811 AE -AE fin:194 hao:15 brut:21 amort:281 prix:821 vnc:811
+       reprise_fin:7971 reprise_hao:864   (provisions) the products that reverse
+                                          them: the line's reversals are sorted by
+                                          them, the rest being operating
 
   check sum BZ DZ covers 1 2 3 except 186      the lines' accounts, added, take
                                                every account of the chart under
@@ -174,24 +181,38 @@ def expand(prefix, excluded, chart):
     return out
 
 
-def _movements(ref, sign, where, model):
-    """The year's movements of the accounts of a line, as flux terms."""
+def _accounts(ref, sign, where, model, term):
+    """The account terms of a line, through the lines it adds, each as
+    (attributes, sign): term names the kind of term for the messages."""
     line = model.by_ref.get(ref)
     if line is None:
-        raise StatementError(f"{where}: mov: of {ref}, which is not above")
+        raise StatementError(f"{where}: {term} of {ref}, which is not above")
     out = []
     for node, attrs in line.terms:
+        if node in ("brut", "amort", "minus") and "num" in attrs:
+            out.append((attrs, sign * (-1 if node == "minus" else 1)))
+        elif node in ("sum", "minus") and set(attrs) == {"ref"}:
+            out += _accounts(attrs["ref"], sign * (1 if node == "sum" else -1), where, model, term)
+        else:
+            raise StatementError(f"{where}: {term} of {ref}, which is not made of balances")
+    return out
+
+
+def _movements(ref, sign, where, model):
+    """The year's movements of the accounts of a line, as flux terms."""
+    out = []
+    for attrs, k in _accounts(ref, sign, where, model, "mov:"):
         if "type_solde" in attrs:
             raise StatementError(f"{where}: mov: of {ref}, whose accounts are taken by side")
-        if node in ("brut", "amort", "minus") and "num" in attrs:
-            k = sign * (-1 if node == "minus" else 1)
-            name = "sum" if k > 0 else "minus"
-            out += [(name, {"flux_debit": attrs["num"]}), (name, {"flux_credit": attrs["num"]})]
-        elif node in ("sum", "minus") and set(attrs) == {"ref"}:
-            out += _movements(attrs["ref"], sign * (1 if node == "sum" else -1), where, model)
-        else:
-            raise StatementError(f"{where}: mov: of {ref}, which is not made of balances")
+        name = "sum" if k > 0 else "minus"
+        out += [(name, {"flux_debit": attrs["num"]}), (name, {"flux_credit": attrs["num"]})]
     return out
+
+
+def _openings(ref, sign, where, model):
+    """A line's accounts at the year's opening, sides kept, as terms signed by sign."""
+    return [("opening" if k > 0 else "minus_opening", dict(attrs))
+            for attrs, k in _accounts(ref, sign, where, model, "chg:")]
 
 
 def _cumul(ref, table, where, chart, model):
@@ -220,6 +241,9 @@ def _statement_term(token, table, where, chart, model):
         kind, value = body.split(":", 1)
         if kind == "mov":
             return _movements(value, -1 if minus else 1, where, model)
+        if kind == "chg":
+            sign = -1 if minus else 1
+            return [("minus" if minus else "sum", {"ref": value})] + _openings(value, -sign, where, model)
         if kind == "var" and minus:
             helper = value + "_VAR"
             if helper not in model.by_ref:
@@ -278,7 +302,7 @@ def _statement_term(token, table, where, chart, model):
 ANNEX_TYPES = {
     "immobilisations": (),
     "amortissements": (),
-    "provisions": ("fin", "hao"),
+    "provisions": ("fin", "hao", "reprise_fin", "reprise_hao"),
     "pmvalues": ("brut", "amort", "prix", "vnc"),
 }
 
@@ -503,6 +527,10 @@ def _expansion(model, leaves):
     for table in model.tables:
         for line in table.lines:
             value = {}
+            if any(node in ("opening", "minus_opening") for node, _ in line.terms):
+                # A change over the year (chg:), not a balance.
+                values[line.ref] = value
+                continue
 
             def add(num, side, k):
                 for leaf in leaves:

@@ -35,9 +35,6 @@
 #include "document/ui/talDocument.h"
 #include "frame/ui/talFrame.h"
 #include "journal/ui/talJrn.h"
-#include "online/talServer.h"
-#include "online/ui/talHttpWait.h"
-#include "online/ui/talSetServer.h"
 #include "startup/talCommandLine.h"
 #include "startup/talStartup.h"
 #include "startup/ui/talStartupSteps.h"
@@ -221,26 +218,14 @@ bool talProjectApp::openStartDocument(const wxString& path)
     // creates the main window.
     talDocument::setWindowFactory(&talFrame::makeDocumentWindow);
     auto* manager = new talDocManager(0, true);
-    m_docManager = manager;
     manager->SetMaxDocsOpen(1);
-    m_docTemplate = manager->addDocumentTemplate();
+    manager->addDocumentTemplate();
     return manager->CreateDocument(path, 0) != nullptr;
 }
 
 bool talProjectApp::startOnlineMode()
 {
-    // The wait shows over no window: the web shell opens once the server has answered.
-    switch (talFetchClientDescriptionAtStart(
-        talWaitingFetcher(nullptr, talServerWaitMessage(talGetFullServerAdress(wxString()))))) {
-    case talOnlineStart::Failed:
-    case talOnlineStart::NotXml:
-        return false;
-    case talOnlineStart::Loaded:
-    case talOnlineStart::NoDescription:
-        break;
-    }
-    talOpenWebShell();
-    return true;
+    return talStartOnline(m_prompter);
 }
 
 void talProjectApp::storeSettings()
@@ -253,7 +238,5 @@ int talProjectApp::OnExit()
 {
     storeSettings();
     delete wxDocManager::GetDocumentManager();
-    m_docManager = nullptr;
-    m_docTemplate = nullptr;
     return wxApp::OnExit();
 }

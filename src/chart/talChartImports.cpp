@@ -26,14 +26,21 @@ namespace {
 
 const char* const kCannotOpen = "Erreur 850b: Impossible d'ouvrir le fichier";
 
-// The file's text; a file that cannot be opened is told, one that cannot be read is not.
+// The file's text; a file that cannot be opened or is refused is told, one that
+// cannot be read is not. Lines that held bytes that are not UTF-8 are told.
 bool readFile(const wxString& path, wxString& text)
 {
-    switch (talReadImportFile(path, text)) {
+    talImportFileNotes notes;
+    switch (talReadImportFile(path, text, &notes)) {
     case talImportFileRead::ok:
+        if (!notes.invalidLines.empty())
+            wxLogWarning("%s", talInvalidBytesNotice(path, notes.invalidLines));
         return true;
     case talImportFileRead::cannotOpen:
         wxLogError("%s", kCannotOpen);
+        return false;
+    case talImportFileRead::refused:
+        wxLogError("%s", notes.refusal);
         return false;
     case talImportFileRead::unreadable:
         break;

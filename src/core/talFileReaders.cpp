@@ -1,6 +1,14 @@
 #include "core/talFileReaders.h"
 
+#include <cerrno>
+#include <new>
+#include <stdexcept>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysinfo.h>
+#include <unistd.h>
 
 #include <wx/convauto.h>
 #include <wx/ffile.h>
@@ -67,14 +75,62 @@ std::vector<wxString> talSplitLines(const wxString& text)
 
 namespace {
 
-// Well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF)
-// decoded into text; false at the first fault.
-bool decodeUtf8(const unsigned char* bytes, std::size_t size, wxString& text)
+// The lines a text's bytes from `from` to `to` end: a line feed, a carriage
+// return and line feed, or a lone carriage return (the reading's own line ends).
+std::size_t lineEndsIn(const unsigned char* bytes, std::size_t from, std::size_t to, std::size_t size)
+{
+    std::size_t ends = 0;
+    for (std::size_t i = from; i < to; ++i)
+        ends += bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= size || bytes[i + 1] != '\n'));
+    return ends;
+}
+
+// The length of the well-formed UTF-8 character (no overlong form, no surrogate,
+// nothing past U+10FFFF) that starts at i, with its code; 0 when none starts there.
+std::size_t utf8Character(const unsigned char* bytes, std::size_t i, std::size_t size, unsigned long& code)
+{
+    const unsigned char lead = bytes[i];
+    std::size_t length = 0;
+    unsigned long least = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1F;
+        least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0F;
+        least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07;
+        least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + length > size)
+        return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((bytes[i + k] & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (bytes[i + k] & 0x3F);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+// UTF-8 decoded into text, a byte that is not UTF-8 read as Windows-1252 and its
+// line (from 1) noted. True when the bytes held a UTF-8 character of more than one byte.
+bool decodeUtf8(const unsigned char* bytes, std::size_t size, wxString& text, std::vector<std::size_t>& invalidLines)
 {
     // Written straight into the text's own buffer: a large file is not copied again.
     wxStringBufferLength buffer(text, size);
     wxChar* const out = buffer;
     std::size_t written = 0;
+    bool wide = false;
+    // Lines are counted only up to an invalid byte, and only when there is one.
+    std::size_t counted = 0;
+    std::size_t line = 1;
     for (std::size_t i = 0; i < size;) {
         const unsigned char lead = bytes[i];
         if (lead < 0x80) {
@@ -82,51 +138,30 @@ bool decodeUtf8(const unsigned char* bytes, std::size_t size, wxString& text)
             ++i;
             continue;
         }
-        std::size_t length = 0;
         unsigned long code = 0;
-        unsigned long least = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            code = lead & 0x1F;
-            least = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            code = lead & 0x0F;
-            least = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            code = lead & 0x07;
-            least = 0x10000;
-        } else {
-            buffer.SetLength(0);
-            return false;
+        if (const std::size_t length = utf8Character(bytes, i, size, code)) {
+            out[written++] = static_cast<wxChar>(code);
+            wide = true;
+            i += length;
+            continue;
         }
-        if (i + length > size) {
-            buffer.SetLength(0);
-            return false;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((bytes[i + k] & 0xC0) != 0x80) {
-                buffer.SetLength(0);
-                return false;
-            }
-            code = (code << 6) | (bytes[i + k] & 0x3F);
-        }
-        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            buffer.SetLength(0);
-            return false;
-        }
-        out[written++] = static_cast<wxChar>(code);
-        i += length;
+        line += lineEndsIn(bytes, counted, i, size);
+        counted = i;
+        if (invalidLines.empty() || invalidLines.back() != line)
+            invalidLines.push_back(line);
+        out[written++] = talWindows1252Char(lead);
+        ++i;
     }
     buffer.SetLength(written);
-    return true;
+    return wide;
 }
 
 }   // namespace
 
-wxString talDecodeImportText(const char* bytes, std::size_t size)
+wxString talDecodeImportText(const char* bytes, std::size_t size, std::vector<std::size_t>* invalidLines)
 {
+    if (invalidLines != nullptr)
+        invalidLines->clear();
     if (size == 0)
         return wxString();
     const auto* data = reinterpret_cast<const unsigned char*>(bytes);
@@ -135,35 +170,177 @@ wxString talDecodeImportText(const char* bytes, std::size_t size)
                                          || (size >= 4 && data[0] == 0 && data[1] == 0 && data[2] == 0xFE
                                              && data[3] == 0xFF));
     wxString text;
-    const std::size_t mark = utf8Mark ? 3 : 0;
-    // The usual file, UTF-8 with or without its mark, decoded here at once; a UTF-16 or
-    // UTF-32 mark: the toolkit's converter; anything else was written on Windows: "€" and
-    // "œ" are bytes 0x80 and 0x9C there.
-    if (otherMark || !decodeUtf8(data + mark, size - mark, text)) {
-        text.clear();
-        if (otherMark)
-            text = wxString(bytes, wxConvAuto(), size);
-        if (text.empty())
-            text = talFromWindows1252(bytes + mark, size - mark);
+    // A UTF-16 or UTF-32 mark: the toolkit's converter.
+    if (otherMark)
+        text = wxString(bytes, wxConvAuto(), size);
+    if (text.empty()) {
+        // The usual file, UTF-8 with or without its mark. A file without a UTF-8
+        // character was written on Windows ("€" and "œ" are bytes 0x80 and 0x9C
+        // there): each of its bytes is the Windows-1252 character, and nothing is
+        // told. In a UTF-8 file a byte out of place is read the same way, which
+        // keeps a "é" typed in the other encoding, and its line is told.
+        const std::size_t mark = utf8Mark ? 3 : 0;
+        std::vector<std::size_t> lines;
+        const bool utf8 = decodeUtf8(data + mark, size - mark, text, lines) || utf8Mark;
+        if (utf8 && invalidLines != nullptr)
+            invalidLines->swap(lines);
     }
     talMakeXmlSafe(text);
     return text;
 }
 
-talImportFileRead talReadImportFile(const wxString& path, wxString& text)
+namespace {
+
+std::uint64_t& machineMemoryForTesting()
+{
+    static std::uint64_t bytes = 0;
+    return bytes;
+}
+
+wxString notRegular(const struct stat& info)
+{
+    return S_ISDIR(info.st_mode) ? wxString::FromUTF8("c'est un dossier, pas un fichier.")
+                                 : wxString::FromUTF8("ce n'est pas un fichier ordinaire (un tube ou un "
+                                                      "périphérique, par exemple).");
+}
+
+// talOpenRegularFile, telling apart a file that is no regular file.
+int openRegularFile(const wxString& path, std::uint64_t& size, wxString& problem, bool& irregular)
+{
+    size = 0;
+    irregular = false;
+    const std::string name(static_cast<const char*>(path.fn_str()));
+    struct stat info;
+    int fd = -1;
+    bool known = ::stat(name.c_str(), &info) == 0;
+    if (known && S_ISREG(info.st_mode)) {
+        // Without waiting all the same: the name may have changed hands meanwhile.
+        fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        known = fd >= 0 && ::fstat(fd, &info) == 0;
+    }
+    if (!known) {
+        problem = wxSysErrorMsgStr(static_cast<unsigned long>(errno));
+    } else if (!S_ISREG(info.st_mode)) {
+        irregular = true;
+        problem = notRegular(info);
+    } else {
+        size = static_cast<std::uint64_t>(info.st_size);
+        return fd;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
+
+// The whole content of the descriptor, size bytes long; false when it could not be read.
+bool readAll(int fd, std::uint64_t size, std::string& bytes)
+{
+    bytes.resize(static_cast<std::size_t>(size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, &bytes[done], bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    return true;
+}
+
+}   // namespace
+
+std::uint64_t talMachineMemory()
+{
+    if (machineMemoryForTesting() != 0)
+        return machineMemoryForTesting();
+    struct sysinfo info;
+    if (::sysinfo(&info) != 0)
+        return 0;
+    return (static_cast<std::uint64_t>(info.totalram) + info.totalswap) * info.mem_unit;
+}
+
+void talSetMachineMemoryForTesting(std::uint64_t bytes)
+{
+    machineMemoryForTesting() = bytes;
+}
+
+int talOpenRegularFile(const wxString& path, std::uint64_t& size, wxString& problem)
+{
+    bool irregular = false;
+    return openRegularFile(path, size, problem, irregular);
+}
+
+talImportFileRead talReadImportFile(const wxString& path, wxString& text, talImportFileNotes* notes)
 {
     text.clear();
-    wxLogNull quiet;   // the caller's message is the one the user reads
-    wxFFile file;
-    if (!file.Open(path, "rb"))
-        return talImportFileRead::cannotOpen;
-    const wxFileOffset length = file.Length();
-    if (length < 0)
+    talImportFileNotes found;
+    auto refuse = [&](const wxString& why) {
+        found.refusal = wxString::FromUTF8("Le fichier « ") + path + wxString::FromUTF8(" » n'a pas été importé : ")
+                        + why;
+        if (notes != nullptr)
+            *notes = std::move(found);
+        return talImportFileRead::refused;
+    };
+    std::uint64_t size = 0;
+    wxString problem;
+    bool irregular = false;
+    const int fd = openRegularFile(path, size, problem, irregular);
+    if (fd < 0)
+        return irregular ? refuse(problem) : talImportFileRead::cannotOpen;
+    // Refused before its text takes the memory the program needs: the reading
+    // would end it.
+    const std::uint64_t memory = talMachineMemory();
+    const wxString tooLarge =
+        wxString::Format(wxString::FromUTF8("il fait %llu Mo, et son importation demanderait plus que la mémoire de "
+                                            "cet ordinateur (%llu Mo)."),
+                         static_cast<unsigned long long>(size >> 20), static_cast<unsigned long long>(memory >> 20));
+    if (memory != 0 && size > memory / talImportTextCost) {
+        ::close(fd);
+        return refuse(tooLarge);
+    }
+    bool read = false;
+    bool held = true;
+    try {
+        std::string bytes;
+        read = readAll(fd, size, bytes);
+        if (read) {
+            wxString decoded = talDecodeImportText(bytes.data(), bytes.size(), &found.invalidLines);
+            text.swap(decoded);
+        }
+    } catch (const std::bad_alloc&) {
+        // The memory ran out all the same (other programs hold it).
+        text.clear();
+        found.invalidLines.clear();
+        held = false;
+    }
+    ::close(fd);
+    if (!held)
+        return refuse(tooLarge);
+    if (!read)
         return talImportFileRead::unreadable;
-    std::string bytes(static_cast<std::size_t>(length), '\0');
-    if (length > 0 && file.Read(&bytes[0], bytes.size()) != bytes.size())
-        return talImportFileRead::unreadable;
-    wxString decoded = talDecodeImportText(bytes.data(), bytes.size());
-    text.swap(decoded);
+    if (notes != nullptr)
+        *notes = std::move(found);
     return talImportFileRead::ok;
+}
+
+wxString talInvalidBytesNotice(const wxString& path, const std::vector<std::size_t>& lines)
+{
+    if (lines.empty())
+        return wxString();
+    // The first lines are named: enough to find the others from them.
+    constexpr std::size_t kNamed = 20;
+    wxString list;
+    for (std::size_t i = 0; i < lines.size() && i < kNamed; ++i)
+        list << (i == 0 ? "" : ", ") << lines[i];
+    if (lines.size() > kNamed)
+        list << wxString::Format(wxString::FromUTF8(" et %zu autre(s)"), lines.size() - kNamed);
+    return wxString::Format(wxString::FromUTF8("Le fichier « %s » est en UTF-8, mais %zu ligne(s) contenaient des "
+                                               "octets qui ne sont pas de l'UTF-8 (lignes %s) : ces octets ont été "
+                                               "lus comme des caractères Windows-1252. Vérifiez les textes de ces "
+                                               "lignes."),
+                            path, lines.size(), list);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include <wx/string.h>
@@ -16,10 +17,40 @@ wxString getFileContent2(const wxString& path);
 // last line; an empty text gives none.
 std::vector<wxString> talSplitLines(const wxString& text);
 
-enum class talImportFileRead { ok, cannotOpen, unreadable };
-// The whole file as text: a byte-order mark selects UTF-8, UTF-16 or UTF-32, else
-// UTF-8, else Windows-1252. A character a document cannot hold is replaced by U+FFFD
-// (core/talXmlChars.h). Nothing is logged.
-talImportFileRead talReadImportFile(const wxString& path, wxString& text);
+// The machine's memory (its RAM and swap), which a text this machine holds cannot
+// exceed; 0 when unknown (no limit).
+std::uint64_t talMachineMemory();
+// Replaces the machine's memory figure (0 puts the real one back): lets tests
+// see what a file larger than the memory gives.
+void talSetMachineMemoryForTesting(std::uint64_t bytes);
+
+// Opens a file for reading, only when it is a regular file: a folder, a named
+// pipe or a device is refused before it is opened (a pipe nobody writes to would
+// hold the program forever). The descriptor, with the file's size, or -1 with
+// the reason in words.
+int talOpenRegularFile(const wxString& path, std::uint64_t& size, wxString& problem);
+
+// An import file's text costs at most this many times the file's size in memory
+// while it is imported (its wide characters, its lines and rows).
+constexpr std::uint64_t talImportTextCost = 16;
+
+enum class talImportFileRead { ok, cannotOpen, unreadable, refused };
+// What reading an import file found besides its text.
+struct talImportFileNotes {
+    // Why the file was refused (a folder, a pipe, more than the memory holds), as the user reads it.
+    wxString refusal;
+    // The lines (from 1) of a UTF-8 file that held bytes that are not UTF-8; each
+    // such byte was read as the Windows-1252 character it stands for.
+    std::vector<std::size_t> invalidLines;
+};
+// The whole file as text: a byte-order mark selects UTF-8, UTF-16 or UTF-32; a file
+// with the UTF-8 mark or with UTF-8 characters is UTF-8, a byte that is not UTF-8
+// there being read as Windows-1252 and its line noted; any other is Windows-1252.
+// A character a document cannot hold is replaced by U+FFFD (core/talXmlChars.h).
+// Only a regular file is read, and only when its text fits in the machine's memory
+// (talImportTextCost); nothing is logged.
+talImportFileRead talReadImportFile(const wxString& path, wxString& text, talImportFileNotes* notes = nullptr);
 // The same decoding of bytes already read.
-wxString talDecodeImportText(const char* bytes, std::size_t size);
+wxString talDecodeImportText(const char* bytes, std::size_t size, std::vector<std::size_t>* invalidLines = nullptr);
+// Tells the user which lines of the file held bytes that are not UTF-8; empty when none.
+wxString talInvalidBytesNotice(const wxString& path, const std::vector<std::size_t>& lines);

@@ -181,42 +181,12 @@ void talAccount::addSidesFrom(const wxDateTime& bound, const talFilter& filter, 
     });
 }
 
-double talAccount::getSoldeANouveauAsDouble(int i, const wxArrayString& filters) const
-{
-    wxDateTime first;
-    if (!yearStart(i, first))
-        return 0.0;
-    const talFilter filter(filters);
-    talExactSum sum;
-    addSignedBefore(first, filter, sum);
-    return total(filteredOpening(filter), sum);
-}
-
 double talAccount::getSoldeDebutPeriodeAsDouble(const wxArrayString& filters) const
 {
     const talFilter filter(filters);
     talExactSum sum;
     addSignedBefore(talUserStartDate, filter, sum);
     return total(filteredOpening(filter), sum);
-}
-
-wxString talAccount::getSoldeDebutPeriode(const wxArrayString& filters) const
-{
-    const talFilter filter(filters);
-    talExactSum sum;
-    addSignedBefore(talUserStartDate, filter, sum);
-    return absText(total(signedOpening(), sum));
-}
-
-talSoldeType talAccount::getTypeSoldeANouveau(int i, const wxArrayString& filters) const
-{
-    wxDateTime first;
-    if (!yearStart(i, first))
-        return TAL_SOLDE_ZERO;
-    const talFilter filter(filters);
-    talExactSum sum;
-    addSignedBefore(first, filter, sum);
-    return talSoldeTypeOf(total(signedOpening(), sum));
 }
 
 talSoldeType talAccount::getTypeSoldeDebutPeriode(const wxArrayString& filters) const
@@ -254,46 +224,6 @@ talSoldeType talAccount::getSoldeType(int i, const wxArrayString& filters) const
     return talSoldeTypeOf(getSoldeAsDouble(i, filters));
 }
 
-double talAccount::getMouvementNetAsDouble(int i, const wxArrayString& filters) const
-{
-    wxDateTime first;
-    if (!yearStart(i, first))
-        return 0.0;
-    talExactSum sum;
-    addSignedFrom(first, talFilter(filters), sum);
-    return sum.value();
-}
-
-double talAccount::getDebit(int i, const wxArrayString& filters) const
-{
-    double debit = 0.0;
-    getTotalDebitCredit(i, filters, &debit, nullptr);
-    return debit;
-}
-
-double talAccount::getCredit(int i, const wxArrayString& filters) const
-{
-    double credit = 0.0;
-    getTotalDebitCredit(i, filters, nullptr, &credit);
-    return -credit;
-}
-
-wxString talAccount::getTotalDebit(int i, const wxArrayString& filters) const
-{
-    wxDateTime first;
-    if (!yearStart(i, first))
-        return wxString();
-    return talDoubleToString(getDebit(i, filters));
-}
-
-wxString talAccount::getTotalCredit(int i, const wxArrayString& filters) const
-{
-    wxDateTime first;
-    if (!yearStart(i, first))
-        return wxString();
-    return talDoubleToString(-getCredit(i, filters));
-}
-
 void talAccount::getTotalDebitCredit(int i, const wxArrayString& filters, double* debit, double* credit) const
 {
     talExactSum d;
@@ -305,32 +235,6 @@ void talAccount::getTotalDebitCredit(int i, const wxArrayString& filters, double
         *debit = d.value();
     if (credit)
         *credit = c.value();
-}
-
-wxString talAccount::getTotal(int i, const wxArrayString& filters) const
-{
-    wxDateTime first;
-    if (!yearStart(i, first))
-        return wxString();
-    const talFilter filter(filters);
-    talExactSum before;
-    addSignedBefore(first, filter, before);
-    talExactSum unfiltered = before;
-    const double a = total(filteredOpening(filter), before);
-    const talSoldeType t = talSoldeTypeOf(total(signedOpening(), unfiltered));
-    talExactSum debitSide;
-    talExactSum creditSide;
-    if (t == TAL_SOLDE_DEBIT)
-        debitSide.add(a);
-    else if (t == TAL_SOLDE_CREDIT)
-        creditSide.add(-a);
-    forEachOperation(m_operations, [&](const talOperation& operation) {
-        if (talCompareDates(operation.getDate(), first) >= 0 && operation.matches(filter))
-            operation.addAmountTo(isDebit(operation) ? debitSide : creditSide, false);
-    });
-    const double debitTotal = debitSide.value();
-    const double creditTotal = creditSide.value();
-    return talDoubleToString(debitTotal > creditTotal ? debitTotal : creditTotal);
 }
 
 void talAccount::getBalance(const wxArrayString& filters, double* initial, double* final, double* debit,
@@ -385,15 +289,18 @@ bool talAccount::getYearTotals(int i, talYearTotals& totals) const
         return false;
     static const wxString virement = "virement";
     static const wxString reevaluation = "reevaluation";
-    talExactSum balance;
+    talExactSum before;
+    talExactSum from;
     talExactSum debit;
     talExactSum credit;
     talExactSum debitByTags[4];
     talExactSum creditByTags[4];
     forEachOperation(m_operations, [&](const talOperation& operation) {
-        operation.addAmountTo(balance, !isDebit(operation));
-        if (talCompareDates(operation.getDate(), first) < 0)
+        if (talCompareDates(operation.getDate(), first) < 0) {
+            operation.addAmountTo(before, !isDebit(operation));
             return;
+        }
+        operation.addAmountTo(from, !isDebit(operation));
         const wxArrayString& tags = operation.getAttributes();
         int tagClass = 0;
         if (!tags.empty()) {
@@ -410,8 +317,11 @@ bool talAccount::getYearTotals(int i, talYearTotals& totals) const
             operation.addAmountTo(creditByTags[tagClass], false);
         }
     });
-    // The same balance as getSoldeAsDouble.
-    totals.balance = total(filteredOpening(talFilter(wxArrayString())), balance);
+    // The same opening and balance as getSoldeAsDouble.
+    before.add(filteredOpening(talFilter(wxArrayString())));
+    totals.opening = before.value();
+    before.add(from);
+    totals.balance = before.value();
     totals.debit = debit.value();
     totals.credit = credit.value();
     for (int t = 0; t < 4; ++t) {

@@ -81,7 +81,12 @@ void talAccounting::importEcritures(const wxString& source)
         return;
     for (const wxString& path : paths) {
         wxString text;
-        const talImportFileRead status = talReadImportFile(path, text);
+        talImportFileNotes notes;
+        const talImportFileRead status = talReadImportFile(path, text, &notes);
+        if (status == talImportFileRead::refused) {
+            wxLogError("%s", notes.refusal);
+            continue;
+        }
         if (status != talImportFileRead::ok) {
             wxLogError("%s", (status == talImportFileRead::cannotOpen ? wxString::FromUTF8("Impossible d'ouvrir le fichier : ")
                                                                       : wxString::FromUTF8("Impossible de lire le fichier : "))
@@ -115,15 +120,14 @@ void talAccounting::importEcritures(const wxString& source)
         const talFiscalYearsSpan years = talFiscalYearsSpan::current();
         const std::size_t outside = talEntriesOutside(build, years);
         if (outside > 0
-            && m_host->askYesNoCancel(
+            && !m_host->askStoreOutsideYears(
                    wxString::FromUTF8("Importation d'écritures"),
                    wxString::Format(wxString::FromUTF8("%zu écriture(s) de « %s » sont datées hors des exercices du "
                                                        "document (%s) : elles n'apparaîtraient dans aucun journal, "
                                                        "état ni FEC de ces exercices.\n\nVoulez-vous les importer "
                                                        "quand même ? (Non : elles sont laissées de côté et listées "
                                                        "dans le compte rendu.)"),
-                                    outside, wxFileName(path).GetFullName(), years.describe()))
-                   != wxYES)
+                                    outside, wxFileName(path).GetFullName(), years.describe())))
             talLeaveOutEntriesOutside(build, years);
 
         // Every entry is whole and checked: they are stored together.
@@ -167,8 +171,10 @@ void talAccounting::importEcritures(const wxString& source)
         const wxString search = m_host->getSearchText();
         for (talJournalPage* page : touched)
             page->init(search);
-        m_host->showMessage(wxString::FromUTF8("Importation d'écritures"),
-                            talImportSummary(path, read, build, imported, made));
+        wxString summary = talImportSummary(path, read, build, imported, made);
+        if (!notes.invalidLines.empty())
+            summary << "\n\n" << talInvalidBytesNotice(path, notes.invalidLines);
+        m_host->showMessage(wxString::FromUTF8("Importation d'écritures"), summary);
     }
 }
 

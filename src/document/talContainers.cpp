@@ -12,8 +12,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/sysinfo.h>
 #include <dirent.h>
 #include <climits>
 #include <unistd.h>
@@ -38,6 +38,11 @@ const char kMember[] = "mirel.xml";
 
 // A document's text, its entries and their posting take about six times the text.
 constexpr std::size_t kHeapPerTextByte = 6;
+// A book's text deflates to about a tenth (a generated book of 100,000 entries: 9.5
+// to 1 at the fastest level, 14 to 1 at the strongest): the room made ready for what
+// the text builds goes to this many bytes of text per packed byte at most. (A book
+// far more repetitive than that only takes back the first touch of some pages.)
+constexpr std::size_t kBuiltPerPackedByte = 32;
 
 void logCannotWrite(const wxString& path, int error)
 {
@@ -56,26 +61,16 @@ talFileStamp stampOf(const struct stat& info, const char* data, std::size_t size
 }
 
 // The whole file, or false with the reason in words. Only a regular file is
-// read: a folder, a named pipe or a device is refused before anything is read
-// from it (opened without waiting, a pipe nobody writes to would hold the
-// program forever).
+// read (talOpenRegularFile).
 bool readWholeFile(const wxString& path, talTextBuffer& bytes, wxString& problem, talFileStamp* stamp = nullptr)
 {
     bytes.clear();
-    const int fd = ::open(static_cast<const char*>(path.fn_str()), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        problem = talSystemReason(errno);
+    std::uint64_t size = 0;
+    const int fd = talOpenRegularFile(path, size, problem);
+    if (fd < 0)
         return false;
-    }
     struct stat info;
     bool ok = ::fstat(fd, &info) == 0;
-    if (ok && !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        problem = S_ISDIR(info.st_mode) ? wxString::FromUTF8("c'est un dossier, pas un fichier.")
-                                        : wxString::FromUTF8("ce n'est pas un fichier ordinaire (un tube ou un "
-                                                             "périphérique, par exemple).");
-        return false;
-    }
     if (ok) {
         bytes = talTextBuffer(static_cast<std::size_t>(info.st_size));
         ok = bytes.isOk();
@@ -106,21 +101,6 @@ bool readWholeFile(const wxString& path, talTextBuffer& bytes, wxString& problem
         *stamp = stampOf(info, bytes.data(), done);
     }
     return true;
-}
-
-bool readWholeFile(const wxString& path, std::string& bytes)
-{
-    bytes.clear();
-    FILE* file = std::fopen(static_cast<const char*>(path.fn_str()), "rb");
-    if (file == nullptr)
-        return false;
-    char buffer[1 << 16];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, n);
-    const bool ok = std::ferror(file) == 0;
-    std::fclose(file);
-    return ok;
 }
 
 bool writeAll(int fd, const char* data, std::size_t size)
@@ -209,12 +189,6 @@ wxString duplicateMember()
 wxString missingMember()
 {
     return wxString::Format(wxString::FromUTF8("l'archive ne contient pas d'élément %s."), kMember);
-}
-
-std::uint64_t& machineMemoryForTesting()
-{
-    static std::uint64_t bytes = 0;
-    return bytes;
 }
 
 // The unpacked text (declared, or so far) within the limits, whatever the
@@ -530,21 +504,6 @@ void copyInto(const std::string& bytes, talTextBuffer& buffer)
 
 }  // namespace
 
-std::uint64_t talMachineMemory()
-{
-    if (machineMemoryForTesting() != 0)
-        return machineMemoryForTesting();
-    struct sysinfo info;
-    if (::sysinfo(&info) != 0)
-        return 0;
-    return (static_cast<std::uint64_t>(info.totalram) + info.totalswap) * info.mem_unit;
-}
-
-void talSetMachineMemoryForTesting(std::uint64_t bytes)
-{
-    machineMemoryForTesting() = bytes;
-}
-
 void talLogNeitherContainer(const wxString& path)
 {
     wxLogError(wxString::FromUTF8("E3745 Le document \"%s\" n'a pas été écrit : son nom doit se terminer par "
@@ -604,49 +563,118 @@ bool followLinks(std::string& path, int& error)
     return false;
 }
 
-// Temporary files of this file's saves: "." + name + "." + six letters or digits.
-bool isTemporaryOf(const std::string& candidate, const std::string& name)
+// What the temporary files of a file's saves are named after: its name, cut
+// (between two characters) where "." + it + "." + six letters would be longer
+// than the folder takes.
+std::string temporaryStem(const std::string& folder, const std::string& name)
 {
-    if (candidate.size() != name.size() + 8 || candidate[0] != '.' || candidate.compare(1, name.size(), name) != 0
-        || candidate[name.size() + 1] != '.')
+    long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (longest <= 0)
+        longest = NAME_MAX;
+    std::size_t length = std::min(name.size(), longest > 8 ? static_cast<std::size_t>(longest) - 8 : 0);
+    while (length > 0 && length < name.size() && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80)
+        --length;
+    return name.substr(0, length);
+}
+
+// Temporary files of this file's saves: "." + stem + "." + six letters or digits.
+bool isTemporaryOf(const std::string& candidate, const std::string& stem)
+{
+    if (candidate.size() != stem.size() + 8 || candidate[0] != '.' || candidate.compare(1, stem.size(), stem) != 0
+        || candidate[stem.size() + 1] != '.')
         return false;
-    for (std::size_t i = name.size() + 2; i < candidate.size(); ++i)
+    for (std::size_t i = stem.size() + 2; i < candidate.size(); ++i)
         if (!std::isalnum(static_cast<unsigned char>(candidate[i])))
             return false;
     return true;
 }
 
-// Removes what interrupted saves of the file left beside it.
-void removeStaleTemporaries(const std::string& folder, const std::string& name)
+// A save holds its temporary file (an advisory lock) from its making to its
+// rename: the clean-up of another save, in this process or another, leaves it
+// alone. The descriptor, or -1 (errno set).
+int makeTemporary(std::string& temporary, const std::string& pattern)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        temporary = pattern;
+        const int fd = ::mkostemp(&temporary[0], O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        // A clean-up may have taken it between its making and its lock: then it
+        // is gone (or going), and another is made. A file system without these
+        // locks keeps the file unheld (and no clean-up removes what it cannot hold).
+        struct stat info;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 ? ::fstat(fd, &info) == 0 && info.st_nlink > 0
+                                                 : errno != EWOULDBLOCK)
+            return fd;
+        ::close(fd);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Removes what interrupted saves of the file left beside it: a temporary file no
+// save holds any more.
+void removeStaleTemporaries(const std::string& folder, const std::string& stem)
 {
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr)
         return;
     while (const dirent* item = ::readdir(dir)) {
-        if (!isTemporaryOf(item->d_name, name))
+        if (!isTemporaryOf(item->d_name, stem))
             continue;
         const std::string path = folder + "/" + item->d_name;
-        struct stat info;
-        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        struct stat held;
+        struct stat named;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode)
+            && ::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
             ::unlink(path.c_str());
+        ::close(fd);
     }
     ::closedir(dir);
 }
 
-// Overwrites the file in place with the bytes (what keeps its other hard links);
-// info: the file as written.
-bool overwriteInPlace(const std::string& target, const char* data, std::size_t size, struct stat& info)
+enum class talReplaceLock { held, busy, unavailable };
+
+// Holds the file a save replaces (the folder, while no regular file has that
+// name) against every other save of it, without waiting: the check that it is
+// still the one the document knows and its replacement are then one step. The
+// lock is on the file the name shows once held (a save that replaced it meanwhile
+// is seen). A file system without these locks gives `unavailable`: the check
+// alone then.
+talReplaceLock lockForReplace(const std::string& target, const std::string& folder, int& fd)
 {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool ok = writeAll(fd, data, size) && ::ftruncate(fd, static_cast<off_t>(size)) == 0 && ::fsync(fd) == 0
-              && ::fstat(fd, &info) == 0;
-    const int error = errno;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok)
-        errno = error;
-    return ok;
+    fd = -1;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        struct stat named;
+        const bool exists = ::stat(target.c_str(), &named) == 0 && S_ISREG(named.st_mode);
+        fd = exists ? ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)
+                    : ::open(folder.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
+        if (fd < 0) {
+            if (errno == ENOENT)
+                continue;   // gone meanwhile
+            return talReplaceLock::unavailable;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(fd);
+            fd = -1;
+            return error == EWOULDBLOCK ? talReplaceLock::busy : talReplaceLock::unavailable;
+        }
+        struct stat locked;
+        struct stat now;
+        const bool found = ::stat(target.c_str(), &now) == 0;
+        const bool same = exists ? found && ::fstat(fd, &locked) == 0 && locked.st_dev == now.st_dev
+                                       && locked.st_ino == now.st_ino
+                                 : found ? !S_ISREG(now.st_mode) : errno == ENOENT;
+        if (same)
+            return talReplaceLock::held;
+        ::close(fd);
+        fd = -1;
+    }
+    return talReplaceLock::busy;
 }
 
 std::function<bool(const std::string&)>& folderSync()
@@ -702,7 +730,8 @@ wxString talSystemReason(int error)
     return wxSysErrorMsgStr(static_cast<unsigned long>(error));
 }
 
-bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t size, talFileStamp* written)
+bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t size, talFileStamp* written,
+                            const talReplaceCheck& mayReplace)
 {
     std::string target = nativePath(wxFileName(path).GetFullPath());
     int error = 0;
@@ -711,13 +740,12 @@ bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t 
         return false;
     }
     const std::string folder = folderOf(target);
-    const std::string name = fileNameOf(target);
-    std::string temporary = folder + "/." + name + ".XXXXXX";
+    const std::string stem = temporaryStem(folder, fileNameOf(target));
 
-    // Keep the target's permissions; a new file gets the usual ones. A document
-    // nobody may write to stays as it is.
+    // Keep the target's permissions and group; a new file gets the usual ones. A
+    // document nobody may write to stays as it is.
     mode_t mode = 0;
-    bool hardLinked = false;
+    gid_t group = static_cast<gid_t>(-1);
     struct stat info;
     if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
         if ((info.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
@@ -726,39 +754,67 @@ bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t 
             return false;
         }
         mode = info.st_mode & 07777;
-        hardLinked = info.st_nlink > 1;
+        group = info.st_gid;
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         mode = 0666 & ~mask;
     }
 
-    const int fd = ::mkstemp(&temporary[0]);
+    // The new text goes whole into a file of its own beside the document, which
+    // then takes the document's name at once: the document is never written over,
+    // so a failed save (a full disk) leaves it whole, and its other hard links keep
+    // the old version.
+    std::string temporary;
+    const int fd = makeTemporary(temporary, folder + "/." + stem + ".XXXXXX");
     if (fd < 0) {
         logCannotWrite(path, errno);
         return false;
+    }
+    // The group as it was, where the user may give the file to it (a member of it);
+    // elsewhere (refused) the file is the user's group's, as any file he makes.
+    struct stat made;
+    if (group != static_cast<gid_t>(-1) && ::fstat(fd, &made) == 0 && made.st_gid != group) {
+        const bool given = ::fchown(fd, static_cast<uid_t>(-1), group) == 0;
+        static_cast<void>(given);
     }
     struct stat writtenInfo;
     bool ok = writeAll(fd, data, size) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0
               && ::fstat(fd, &writtenInfo) == 0;
     error = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
+
+    // The check that the file is still the one the document knows, and its
+    // replacement, under a lock no other save can cut in.
+    int lock = -1;
+    bool refused = false;
+    if (ok) {
+        switch (lockForReplace(target, folder, lock)) {
+        case talReplaceLock::busy:
+            wxLogError(wxString::FromUTF8("Le document \"%s\" n'a pas été enregistré : un autre programme ou une autre "
+                                          "fenêtre l'enregistre au même moment."),
+                       path);
+            refused = true;
+            break;
+        case talReplaceLock::held:
+        case talReplaceLock::unavailable:
+            refused = mayReplace && !mayReplace();
+            break;
+        }
+        ok = !refused;
+        if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
+            ok = false;
+            error = errno;
+        }
     }
-    // The new text is whole in the temporary file before the document is touched.
-    // A document with other hard links is then overwritten in place, so that every
-    // name keeps showing it; any other is replaced by a rename, all at once.
-    if (ok
-        && !(hardLinked ? overwriteInPlace(target, data, size, writtenInfo)
-                        : ::rename(temporary.c_str(), target.c_str()) == 0)) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok || hardLinked)
+    if (!ok)
         ::unlink(temporary.c_str());
+    // Its text is synced: closing it now tells nothing more of it.
+    ::close(fd);
+    if (lock >= 0)
+        ::close(lock);
     if (!ok) {
-        logCannotWrite(path, error);
+        if (!refused)
+            logCannotWrite(path, error);
         return false;
     }
     // A rename keeps the file's modification time: the stamp is that of the file now there.
@@ -769,7 +825,7 @@ bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t 
         wxLogWarning(wxString::FromUTF8("Le document \"%s\" a été enregistré, mais le dossier n'a pas pu être "
                                         "synchronisé sur le disque : %s"),
                      path, talSystemReason(errno));
-    removeStaleTemporaries(folder, name);
+    removeStaleTemporaries(folder, stem);
     return true;
 }
 
@@ -915,8 +971,11 @@ void talTalxInflation::run(std::size_t start, std::size_t packed, std::size_t le
                 break;
             m_text->wrote(written);
             // The entries built from a text take a little more than the text: about as
-            // much as inflated is made ready for them meanwhile.
-            room.prepare(written / 8 * 7);
+            // much as inflated is made ready for them meanwhile. What packs far better
+            // than a book (a text of blanks) builds next to nothing: the room made
+            // ready follows the packed bytes too, so blanks cost their text alone.
+            const std::size_t consumed = packed - inLeft;
+            room.prepare(std::min(written, consumed * kBuiltPerPackedByte) / 8 * 7);
         }
         // The whole text and nothing more: the stream ends with its last byte.
         if (status == Z_OK && written == length && inLeft > 0) {
@@ -942,33 +1001,8 @@ bool talReadTalxText(const wxString& path, talTextBuffer& xml)
     return talReadTalxText(path, xml, SIZE_MAX, none);
 }
 
-bool talReadTalBytes(const wxString& path, std::string& xml)
-{
-    talTextBuffer text;
-    const bool ok = talReadTalText(path, text);
-    xml.assign(text.data() ? text.data() : "", text.size());
-    return ok;
-}
-
-bool talReadTalxBytes(const wxString& path, std::string& xml)
-{
-    talTextBuffer text;
-    const bool ok = talReadTalxText(path, text);
-    xml.assign(text.data() ? text.data() : "", text.size());
-    return ok;
-}
-
-bool talWriteTalBytes(const std::string& xml, const wxString& path)
-{
-    return talWriteTalData(xml.data(), xml.size(), path);
-}
-
-bool talWriteTalxBytes(const std::string& xml, const wxString& path)
-{
-    return talWriteTalxData(xml.data(), xml.size(), path);
-}
-
-bool talWriteTalData(const char* xml, std::size_t size, const wxString& path, talFileStamp* written)
+bool talWriteTalData(const char* xml, std::size_t size, const wxString& path, talFileStamp* written,
+                     const talReplaceCheck& mayReplace)
 {
     talTextBuffer base64(wxBase64EncodedSize(size));
     const std::size_t n =
@@ -977,10 +1011,11 @@ bool talWriteTalData(const char* xml, std::size_t size, const wxString& path, ta
         logCannotWrite(path, ENOMEM);
         return false;
     }
-    return talWriteFileAtomically(path, base64.data(), n, written);
+    return talWriteFileAtomically(path, base64.data(), n, written, mayReplace);
 }
 
-bool talWriteTalxData(const char* xml, std::size_t size, const wxString& path, talFileStamp* written)
+bool talWriteTalxData(const char* xml, std::size_t size, const wxString& path, talFileStamp* written,
+                      const talReplaceCheck& mayReplace)
 {
     // What opening would refuse is not written.
     if (size > talLargestDocumentText) {
@@ -993,68 +1028,7 @@ bool talWriteTalxData(const char* xml, std::size_t size, const wxString& path, t
         wxLogError("%s", "Cannot save " + talXTranslate(path));
         return false;
     }
-    return talWriteFileAtomically(path, zip.data(), zip.size(), written);
-}
-
-wxString xmlToTal(const wxString& xml)
-{
-    const std::string bytes = xml.utf8_string();
-    return wxBase64Encode(bytes.data(), bytes.size());
-}
-
-wxString talToXml(const wxString& path)
-{
-    std::string bytes;
-    if (!talReadTalBytes(path, bytes))
-        return wxString();
-    return wxString::FromUTF8(bytes.data(), bytes.size());
-}
-
-bool createTalFileFromBase64(const wxString& base64, const wxString& path)
-{
-    const std::string bytes = base64.ToAscii().data();
-    return talWriteFileAtomically(path, bytes.data(), bytes.size());
-}
-
-bool createTalFileFromXml(const wxString& xml, const wxString& path)
-{
-    return talWriteTalBytes(xml.utf8_string(), path);
-}
-
-bool createTalxZipFile(const wxString& xml, const wxString& path)
-{
-    return talWriteTalxBytes(xml.utf8_string(), path);
-}
-
-bool createDocFromXml(const wxString& sourcePath, const wxString& targetPath)
-{
-    switch (talContainerKindOf(targetPath)) {
-    case talContainerKind::Talx:
-        return createTalxZipFile(getFileContent(sourcePath), targetPath);
-    case talContainerKind::Tal:
-        return createTalFileFromXml(getFileContent(sourcePath), targetPath);
-    case talContainerKind::None:
-        break;
-    }
-    talLogNeitherContainer(targetPath);
-    return false;
-}
-
-bool createDocFromTal(const wxString& sourcePath, const wxString& targetPath)
-{
-    switch (talContainerKindOf(targetPath)) {
-    case talContainerKind::Talx:
-        return createTalxZipFile(talToXml(sourcePath), targetPath);
-    case talContainerKind::Tal: {
-        std::string text;
-        readWholeFile(sourcePath, text);
-        return talWriteFileAtomically(targetPath, text.data(), text.size());
-    }
-    case talContainerKind::None:
-        break;
-    }
-    talLogNeitherContainer(targetPath);
-    return false;
+    return talWriteFileAtomically(path, zip.data(), zip.size(), written, mayReplace);
 }
 
 bool talReadVersionNumber(bool present, const wxString& text, long& number)
@@ -1072,24 +1046,4 @@ bool talReadVersionNumber(bool present, const wxString& text, long& number)
         return false;
     }
     return true;
-}
-
-wxXmlNode* getLastVersionNode(wxXmlNode* article)
-{
-    if (article == nullptr || article->GetType() != wxXML_ELEMENT_NODE || article->GetName() != "article")
-        return nullptr;
-    wxXmlNode* kept = nullptr;
-    long best = 0;
-    for (wxXmlNode* child = article->GetChildren(); child; child = child->GetNext()) {
-        if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != "version")
-            continue;
-        wxString text;
-        const bool present = child->GetAttribute("number", &text);
-        long number = 0;
-        if (talReadVersionNumber(present, text, number) && number > best) {
-            best = number;
-            kept = child;
-        }
-    }
-    return kept;
 }

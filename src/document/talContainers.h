@@ -9,12 +9,19 @@
 //
 // Every write is atomic: the bytes go to a temporary file in the target's folder,
 // which is flushed and synced, renamed over the target, and the folder is synced.
-// A symbolic link is followed to its target (the link stays); a target with
-// other hard links is overwritten in place once the new text is whole in the
-// temporary file; a target nobody may write to is refused. A failure is logged
-// with the path and the system's reason and returns false; the previous file is
-// then left as it was. Temporary files that interrupted saves left beside the
-// target are removed by its next save.
+// The target is never written over: a failed save (a full disk) leaves it whole,
+// and a target with other hard links gets a new file under the name saved to
+// while its other names keep the old version (what a snapshot wants). A symbolic
+// link is followed to its target (the link stays); the target's permissions and
+// group are kept (the group where the user may give the file to it); a target
+// nobody may write to is refused. Another save of the same file at the same
+// moment (another process or window) never slips between a save's check that the
+// file is still the one it knows and its rename: both happen under an advisory
+// lock, taken without waiting, and a save that finds it taken is refused. A
+// failure is logged with the path and the system's reason and returns false; the
+// previous file is then left as it was. Temporary files that interrupted saves
+// left beside the target are removed by its next save; one a running save holds
+// is not.
 #pragma once
 
 #include <cstdint>
@@ -25,10 +32,15 @@
 
 #include <wx/string.h>
 
+#include "core/talFileReaders.h"
 #include "document/talTextBuffer.h"
 #include "document/talXmlScanner.h"
 
 class wxXmlNode;
+
+// Asked, under the save's lock and just before the rename, whether the file at the
+// path may be replaced; false refuses the save (the check tells why).
+using talReplaceCheck = std::function<bool()>;
 
 // Limits of an archive's unpacked text, whatever it is packed into: an absolute
 // size far above any real book (a million entries are about 700 MB of XML), which
@@ -36,12 +48,6 @@ class wxXmlNode;
 // this machine held could not exceed. A size an archive declares is checked before
 // any memory is taken, a size it does not declare while it is inflated.
 constexpr std::uint64_t talLargestDocumentText = std::uint64_t(3) << 30;
-// The machine's memory as the limit takes it; 0 when unknown (no limit).
-std::uint64_t talMachineMemory();
-// Replaces the machine's memory figure (0 puts the real one back): lets tests
-// see what an archive larger than the memory gives.
-void talSetMachineMemoryForTesting(std::uint64_t bytes);
-
 // What tells that a file is still the one the program read or last wrote: its
 // size, its modification time and a checksum of its bytes.
 struct talFileStamp {
@@ -61,25 +67,10 @@ talContainerKind talContainerKindOf(const wxString& path);
 // Tells that a document was not written because its path names neither container.
 void talLogNeitherContainer(const wxString& path);
 
-// The Base64 text (one line) of the UTF-8 bytes of the XML text.
-wxString xmlToTal(const wxString& xml);
-// The XML text of a ".tal" file; empty when unreadable or not strict Base64.
-wxString talToXml(const wxString& path);
-bool createTalFileFromBase64(const wxString& base64, const wxString& path);
-bool createTalFileFromXml(const wxString& xml, const wxString& path);
-bool createTalxZipFile(const wxString& xml, const wxString& path);
-// A new document at the target from an XML file (a system's template.xml) or a ".tal".
-bool createDocFromXml(const wxString& sourcePath, const wxString& targetPath);
-bool createDocFromTal(const wxString& sourcePath, const wxString& targetPath);
-// For an older versioned "article" element, the "version" child to keep, or null.
-wxXmlNode* getLastVersionNode(wxXmlNode* article);
-
-// The same on UTF-8 bytes, which is how documents are opened and saved: a large
-// book never becomes a wide-character string.
-bool talReadTalBytes(const wxString& path, std::string& xml);
-bool talReadTalxBytes(const wxString& path, std::string& xml);
-// The same into a buffer of the text's size (what opening a document uses): a
-// plain archive is inflated straight into it, other forms go through the toolkit.
+// The XML text of a document's file, as UTF-8 bytes (a large book never becomes
+// a wide-character string), into a buffer of the text's size: a ".tal" file's
+// strict Base64 decoded; a plain archive is inflated straight into the buffer,
+// other forms of archive go through the toolkit.
 // The stamp, when asked for, is that of the file as it was read.
 bool talReadTalText(const wxString& path, talTextBuffer& xml, talFileStamp* stamp = nullptr);
 bool talReadTalxText(const wxString& path, talTextBuffer& xml);
@@ -119,21 +110,22 @@ bool talReadTalxText(const wxString& path, talTextBuffer& xml, std::size_t infla
 // place. The archive's problem is the reason it was refused, in words.
 bool talDecodeTalText(char* text, std::size_t size, talTextBuffer& xml);
 bool talUnzipDocumentText(const char* zip, std::size_t size, talTextBuffer& xml, wxString& problem);
-bool talWriteTalBytes(const std::string& xml, const wxString& path);
-bool talWriteTalxBytes(const std::string& xml, const wxString& path);
 // The stamp, when asked for, is that of the file as written.
-bool talWriteTalData(const char* xml, std::size_t size, const wxString& path, talFileStamp* written = nullptr);
-bool talWriteTalxData(const char* xml, std::size_t size, const wxString& path, talFileStamp* written = nullptr);
+bool talWriteTalData(const char* xml, std::size_t size, const wxString& path, talFileStamp* written = nullptr,
+                     const talReplaceCheck& mayReplace = {});
+bool talWriteTalxData(const char* xml, std::size_t size, const wxString& path, talFileStamp* written = nullptr,
+                      const talReplaceCheck& mayReplace = {});
 // Writes the bytes as the whole content of the file at the path, atomically.
 bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t size,
-                            talFileStamp* written = nullptr);
+                            talFileStamp* written = nullptr, const talReplaceCheck& mayReplace = {});
 // The system's words for an error number (errno).
 wxString talSystemReason(int error);
 // Replaces the folder sync that ends a save (null puts the real one back): lets
 // tests see what a failing sync gives.
 void talSetFolderSyncForTesting(std::function<bool(const std::string&)> sync);
 
-// The version-number rule of getLastVersionNode, shared with the document reader:
-// true with the number when the text is a decimal integer; otherwise logs E354b
-// (missing) or E353 (unreadable) and gives false.
+// The version-number rule of the older versioned entries the document reader
+// converts (the greatest number is the version kept): true with the number when
+// the text is a decimal integer; otherwise logs E354b (missing) or E353
+// (unreadable) and gives false.
 bool talReadVersionNumber(bool present, const wxString& text, long& number);

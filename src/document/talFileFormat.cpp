@@ -170,12 +170,15 @@ bool talFileFormat::saveText(const talTextBuffer& text, const wxString& path, ta
         talLogNeitherContainer(path);
         return false;
     }
-    // Checked last, just before the file is replaced.
-    if (changed == talChangedFile::refuse && refusesChangedFile(path))
-        return false;
+    // Checked under the save's lock, just before the file is replaced: another
+    // save of it cannot come between.
+    talReplaceCheck mayReplace;
+    if (changed == talChangedFile::refuse)
+        mayReplace = [this, &path] { return !refusesChangedFile(path); };
     talFileStamp written;
-    const bool saved = kind == talContainerKind::Talx ? talWriteTalxData(text.data(), text.size(), path, &written)
-                                                      : talWriteTalData(text.data(), text.size(), path, &written);
+    const bool saved = kind == talContainerKind::Talx
+                           ? talWriteTalxData(text.data(), text.size(), path, &written, mayReplace)
+                           : talWriteTalData(text.data(), text.size(), path, &written, mayReplace);
     if (saved) {
         m_stampPath = fullPath(path);
         m_stamp = written;

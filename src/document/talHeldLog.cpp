@@ -20,6 +20,14 @@ void talHeldLog::release()
     m_records.clear();
 }
 
+wxString talHeldLog::text() const
+{
+    wxString all;
+    for (const Record& record : m_records)
+        all += record.text + "\n";
+    return all;
+}
+
 void talHeldLog::DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info)
 {
     m_records.push_back({level, msg, info});

@@ -16,6 +16,8 @@ public:
     talHeldLog& operator=(const talHeldLog&) = delete;
 
     void release();
+    // The held messages, one a line.
+    wxString text() const;
 
 protected:
     void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info) override;

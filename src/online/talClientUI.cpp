@@ -5,6 +5,7 @@
 
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
+#include "ribbon/talRibbonLabel.h"
 #include "ribbon/talUIDescription.h"
 
 namespace {
@@ -19,10 +20,18 @@ bool isSkippedForDebug(const wxXmlNode* node)
     return node->GetAttribute("debug", "") == "true" && !talDebuging;
 }
 
+// The label of an element as the ribbon shows it; false without one.
+bool readLabel(const wxXmlNode* node, wxString& label)
+{
+    const bool hasLabel = node->GetAttribute("label", &label);
+    label = talRibbonLabel(label);
+    return hasLabel;
+}
+
 // The label and image of a button or drop-down button; false without a label.
 bool readLabelAndImage(const wxXmlNode* node, wxString& label, wxString& img)
 {
-    const bool hasLabel = node->GetAttribute("label", &label);
+    const bool hasLabel = readLabel(node, label);
     if (!hasLabel)
         wxLogError("%s", "E362e Attribut label manquant sur un bouton");
     if (!node->GetAttribute("img", &img))
@@ -117,7 +126,7 @@ void talClientUIReader::readPanel(const wxXmlNode* node, const wxString& pageLab
     if (isSkippedForDebug(node) || (node->GetAttribute("server", "") == "true" && !talIsServerMachine))
         return;
     wxString label;
-    if (!node->GetAttribute("label", &label))
+    if (!readLabel(node, label))
         wxLogError("%s", "E362c Attribut label manquant sur un panel");
     const wxString img = node->GetAttribute("img", "a");
     talClientSubMenu subMenu{label, talXTranslate(label), {}};
@@ -169,7 +178,7 @@ void talClientUIReader::readPage(const wxXmlNode* node)
     if (isSkippedForDebug(node) || !node->HasAttribute("ui"))
         return;
     wxString label, img;
-    if (!node->GetAttribute("label", &label))
+    if (!readLabel(node, label))
         wxLogError("%s", "E362a Attribut label manquant sur une page");
     if (!node->GetAttribute("img", &img))
         wxLogError("%s", "E362b Attribut img manquant sur la page: " + label);

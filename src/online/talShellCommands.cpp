@@ -3,7 +3,13 @@
 #include <map>
 
 #include <wx/defs.h>
+#include <wx/dir.h>
 #include <wx/filename.h>
+#include <wx/uri.h>
+
+#include "core/talGlobals.h"
+#include "core/talTranslate.h"
+#include "online/talServer.h"
 
 talShellAction talClassifyShellCommand(const wxString& command)
 {
@@ -95,7 +101,39 @@ wxString talPlainDownloadName(const wxString& suggested)
     plain.Trim(true).Trim(false);
     while (plain.StartsWith("."))
         plain.Remove(0, 1);
-    return plain.empty() ? wxString("telechargement") : plain;
+    if (plain.empty())
+        return "telechargement";
+    // A file system takes names of at most 255 bytes, and a free name may
+    // take " (2)": a longer name loses the end of its stem, not its ending.
+    if (plain.utf8_str().length() <= talDownloadNameBytes)
+        return plain;
+    const wxFileName file(plain);
+    wxString ending = file.HasExt() ? "." + file.GetExt() : wxString();
+    if (ending.utf8_str().length() > 16)
+        ending.clear();
+    wxString stem = file.HasExt() && !ending.empty() ? file.GetName() : plain;
+    while (!stem.empty() && (stem + ending).utf8_str().length() > talDownloadNameBytes)
+        stem.RemoveLast();
+    return stem + ending;
+}
+
+bool talIsServerDownload(const wxString& url)
+{
+    // A file a page of the server makes in place (blob:<its origin>/...) is the server's too.
+    const wxString address = url.StartsWith("blob:") ? url.Mid(5) : url;
+    return talIsOnServerOrigin(address);
+}
+
+bool talAddressNamesAPlainFile(const wxString& url)
+{
+    wxString path = url.BeforeFirst('#').BeforeFirst('?');
+    const int scheme = path.Find("://");
+    if (scheme != wxNOT_FOUND) {
+        path = path.Mid(static_cast<size_t>(scheme) + 3);
+        path = path.Contains("/") ? path.AfterFirst('/') : wxString();
+    }
+    const wxString last = wxURI::Unescape(path.AfterLast('/'));
+    return !last.Contains("/") && !last.Contains("\\") && last != "." && last != "..";
 }
 
 bool talIsDataFile(const wxString& path)
@@ -107,4 +145,30 @@ bool talIsDataFile(const wxString& path)
             return true;
     }
     return false;
+}
+
+std::vector<talShellLanguage> talInstalledLanguages()
+{
+    static const talShellLanguage known[] = {
+        {"en_US", talKey("English")}, {"fr_FR", talKey("French")}, {"ar_AR", talKey("Arabic")}};
+    std::vector<talShellLanguage> installed;
+    for (const talShellLanguage& language : known) {
+        const wxString folder = talResourceDir() + "/langs/" + language.code;
+        wxArrayString texts;
+        if (wxDir::Exists(folder) && wxDir::GetAllFiles(folder, &texts, "*.lang", wxDIR_FILES) > 0)
+            installed.push_back(language);
+    }
+    return installed;
+}
+
+talLanguageChoice talInstalledLanguageChoice()
+{
+    talLanguageChoice choice;
+    choice.languages = talInstalledLanguages();
+    for (const talShellLanguage& language : choice.languages) {
+        if (talCurrentLanguage == language.code)
+            choice.current = static_cast<int>(choice.names.size());
+        choice.names.Add(talXTranslate(language.name));
+    }
+    return choice;
 }

@@ -4,8 +4,10 @@
 // send back.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 enum class talShellAction {
@@ -64,8 +66,38 @@ bool talIsReadBackDownload(const wxString& path);
 
 // The name a download is saved under: the last part of the name the server
 // suggests, without control characters or leading dots; "telechargement" when
-// nothing is left.
+// nothing is left. A name past talDownloadNameBytes bytes is cut at the end of
+// its stem, its ending kept.
+constexpr size_t talDownloadNameBytes = 200;
 wxString talPlainDownloadName(const wxString& suggested);
+
+// A download the shell takes: from an address on the server's origin, or a
+// file a page of the server made in place ("blob:" and the server's origin).
+bool talIsServerDownload(const wxString& url);
+
+// False when the last part of the address, decoded, is no plain file name (it
+// holds a "/" or a "\", or is "." or ".."): the web engine would name the file
+// outside any folder, and aborts on such a name.
+bool talAddressNamesAPlainFile(const wxString& url);
 
 // Files offered for opening once saved: PDF, CSV, spreadsheets and text.
 bool talIsDataFile(const wxString& path);
+
+// A language the program can be set to: its code and its name (a key of the
+// translation table).
+struct talShellLanguage {
+    const char* code;
+    const char* name;
+};
+// The languages whose texts are installed (a folder of ".lang" files under
+// the resource folder's "langs"), in the order they are offered.
+std::vector<talShellLanguage> talInstalledLanguages();
+
+// The installed languages as a choice: their names as shown, and the current
+// language's place (the first when it is none of them).
+struct talLanguageChoice {
+    std::vector<talShellLanguage> languages;
+    wxArrayString names;
+    int current = 0;
+};
+talLanguageChoice talInstalledLanguageChoice();

@@ -12,9 +12,9 @@
 
 #include "document/talAccount.h"
 
-// The accounts of an array sorted by number (sortAccounts) whose number begins
-// with the prefix, as the index range [first, second). An empty prefix matches all.
-std::pair<std::size_t, std::size_t> talPrefixRange(const talAccountArray& sorted, const wxString& prefix);
+// The numbers of a list sorted as sortAccounts sorts accounts that begin with the
+// prefix, as the index range [first, second). An empty prefix matches all.
+std::pair<std::size_t, std::size_t> talPrefixRange(const std::vector<wxString>& sorted, const wxString& prefix);
 
 class talLedgerTotals {
 public:
@@ -27,8 +27,8 @@ public:
         NotVirement    // not "virement"
     };
 
-    // Reads the arrays of both families (index k: fiscal year k). They must stay
-    // unchanged until clear() or the next build().
+    // Reads the arrays of both families (index k: fiscal year k). The totals keep
+    // what they need of the accounts: the ledger may be posted again meanwhile.
     void build(const std::vector<talAccountArray>& balanceSheet, const std::vector<talAccountArray>& result);
     void clear();
 
@@ -37,15 +37,19 @@ public:
     // The signed balance (debit positive) of the matching accounts; with a side
     // (0 debit, 1 credit) only the accounts whose balance lies on it.
     double balance(bool result, int year, const wxString& prefix, talSoldeType side = TAL_SOLDE_ZERO) const;
+    // The same at the year's opening: the opening balance of the book, whatever
+    // its date, with the operations dated before the year.
+    double opening(bool result, int year, const wxString& prefix, talSoldeType side = TAL_SOLDE_ZERO) const;
     // The year's debits (positive) and credits (negated: zero or negative).
     double debit(bool result, int year, const wxString& prefix, Tags tags = Tags::All) const;
     double credit(bool result, int year, const wxString& prefix, Tags tags = Tags::All) const;
 
 private:
     struct Year {
-        talAccountArray accounts;
+        std::vector<wxString> numbers;
         std::vector<talYearTotals> totals;
         std::vector<talSoldeType> sides;
+        std::vector<talSoldeType> openingSides;
     };
 
     const Year* year(bool result, int k) const;

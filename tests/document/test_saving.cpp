@@ -1,16 +1,26 @@
-// Saving a document where it lives: through symbolic links to their target,
-// keeping hard links, refusing a read-only document, telling the system's reason,
-// cleaning up after an interrupted save, and never replacing a file that changed
-// on the disk since the document was read or last saved without being asked.
+// Saving a document where it lives: through symbolic links to their target, a
+// hard link's other names keeping the old version, refusing a read-only document,
+// telling the system's reason, keeping the file's group, a full disk, names as
+// long as a folder takes, cleaning up after an interrupted save (never after one
+// still running), and never replacing a file that changed on the disk since the
+// document was read or last saved without being asked.
 #include <cerrno>
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
+#include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -19,6 +29,7 @@
 
 #include "document/talContainers.h"
 #include "document/talFileFormat.h"
+#include "talBookBytes.h"
 #include "talTestEnv.h"
 
 namespace {
@@ -65,20 +76,20 @@ TEST_F(talSavingTest, LinksKeepPointingAtTheDocumentTheyName)
     EXPECT_TRUE(S_ISLNK(info.st_mode));
     EXPECT_EQ(talTestReadFile(real), kNew);
 
-    // A hard link: both names still show the same, new, document.
+    // A hard link: the name saved to shows the new document, the other names
+    // keep the old one (what a snapshot made with "cp -al" wants).
     talTestWriteFile(real, kOld);
     const wxString hard = tempDir() + "/dur.talx";
     ASSERT_EQ(::link(real.utf8_str(), hard.utf8_str()), 0);
     ASSERT_TRUE(save(hard));
-    EXPECT_EQ(talTestReadFile(real), kNew);
+    EXPECT_EQ(talTestReadFile(hard), kNew);
+    EXPECT_EQ(talTestReadFile(real), kOld);
     struct stat a, b;
     ASSERT_EQ(stat(real.utf8_str(), &a), 0);
     ASSERT_EQ(stat(hard.utf8_str(), &b), 0);
-    EXPECT_EQ(a.st_ino, b.st_ino);
-    EXPECT_EQ(a.st_nlink, 2u);
-    // Shorter text over a longer one leaves nothing of the old.
-    ASSERT_TRUE(talWriteFileAtomically(hard, kOld.data(), kOld.size()));
-    EXPECT_EQ(talTestReadFile(real), kOld);
+    EXPECT_NE(a.st_ino, b.st_ino);
+    EXPECT_EQ(a.st_nlink, 1u);
+    EXPECT_EQ(b.st_nlink, 1u);
 
     // A link to a document not written yet creates it behind the link.
     const wxString dangling = tempDir() + "/nouveau.talx";
@@ -168,6 +179,241 @@ TEST_F(talSavingTest, TemporaryFilesOfAnInterruptedSaveGoAtTheNextSave)
         expected.push_back(tempDir() + name);
     expected.Sort();
     EXPECT_EQ(filesIn(tempDir()), expected);
+}
+
+namespace {
+
+// Bytes that stand for a book of that size.
+std::string bookBytes(std::size_t size, char seed)
+{
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>(seed + i * 7 % 61);
+    return bytes;
+}
+
+// A small file system of its own (tmpfs) mounted on a folder for the test, and
+// unmounted after; none where the test may not mount one.
+class talSmallFileSystem {
+public:
+    talSmallFileSystem(const wxString& folder, std::size_t bytes) : m_folder(folder.utf8_string())
+    {
+        if (::mkdir(m_folder.c_str(), 0755) != 0)
+            return;
+        const std::string options = "size=" + std::to_string(bytes);
+        m_mounted = ::mount("tmpfs", m_folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+        m_error = m_mounted ? 0 : errno;
+    }
+    ~talSmallFileSystem()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+    int error() const { return m_error; }
+    std::size_t freeBytes() const
+    {
+        struct statvfs info;
+        return ::statvfs(m_folder.c_str(), &info) == 0 ? info.f_bavail * info.f_frsize : 0;
+    }
+
+private:
+    std::string m_folder;
+    bool m_mounted = false;
+    int m_error = 0;
+};
+
+// The files of a folder whose names begin with a dot (a save's temporary files).
+std::vector<std::string> hiddenFilesIn(const wxString& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.utf8_str())) {
+        while (const dirent* item = ::readdir(dir))
+            if (item->d_name[0] == '.' && std::strcmp(item->d_name, ".") != 0 && std::strcmp(item->d_name, "..") != 0)
+                names.push_back(item->d_name);
+        ::closedir(dir);
+    }
+    return names;
+}
+
+}  // namespace
+
+// A snapshot (a hard link) of a book on a disk that fills up: whether the save
+// fits or not, no name ever holds a half-written book.
+TEST_F(talSavingTest, AFullDiskNeverBreaksAHardLinkedBook)
+{
+    const std::string oldBook = bookBytes(40 << 10, 'a');
+    const std::string newBook = bookBytes(100 << 10, 'A');
+    const struct {
+        const char* name;
+        std::size_t room;   // free bytes once the book is there
+        bool saved;
+    } cases[] = {
+        // Room for the new file beside the old one, but not for writing it over the old one as well.
+        {"room for the new file", 120 << 10, true},
+        {"no room for the new file", 50 << 10, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString folder = tempDir() + "/petit-" + wxString::FromAscii(c.saved ? "oui" : "non");
+        talSmallFileSystem disk(folder, 1 << 20);
+        if (!disk.mounted())
+            GTEST_SKIP() << "a small file system cannot be mounted here (" << talSystemReason(disk.error())
+                         << "): the full disk is not tried";
+        const wxString book = folder + "/livre.talx";
+        const wxString snapshot = folder + "/instantane.talx";
+        talTestWriteFile(book, oldBook);
+        ASSERT_EQ(::link(book.utf8_str(), snapshot.utf8_str()), 0);
+        ASSERT_GT(disk.freeBytes(), c.room);
+        talTestWriteFile(folder + "/remplissage", std::string(disk.freeBytes() - c.room, 'x'));
+        ASSERT_LE(disk.freeBytes(), c.room);
+        ASSERT_GE(disk.freeBytes() + 8192, c.room);
+
+        log().clear();
+        EXPECT_EQ(talWriteFileAtomically(book, newBook.data(), newBook.size()), c.saved);
+        // (Compared whole, without printing books.)
+        const std::string inBook = talTestReadFile(book);
+        EXPECT_TRUE(inBook == (c.saved ? newBook : oldBook))
+            << "the book holds " << inBook.size() << " bytes, "
+            << (inBook.compare(0, 4, newBook, 0, 4) == 0 ? "beginning as the new one" : "beginning as the old one");
+        EXPECT_TRUE(talTestReadFile(snapshot) == oldBook) << "the snapshot changed";
+        EXPECT_EQ(hiddenFilesIn(folder), std::vector<std::string>());
+        if (!c.saved) {
+            EXPECT_TRUE(log().has(wxString::FromUTF8("Impossible d'écrire dans le fichier \"") + book + "\" : "
+                                      + talSystemReason(ENOSPC),
+                                  wxLOG_Error))
+                << (log().empty() ? wxString() : log().texts().front());
+        }
+    }
+}
+
+// A name of up to the longest a folder takes (255 bytes) saves like any other,
+// and what an interrupted save of it left goes at the next one.
+TEST_F(talSavingTest, TheLongestNamesSave)
+{
+    const wxString e = wxString::FromUTF8("é");
+    const struct {
+        const char* name;
+        wxString file;
+    } cases[] = {
+        {"247 bytes", wxString('l', 242) + ".talx"},
+        {"248 bytes", wxString('l', 243) + ".talx"},
+        {"255 bytes", wxString('l', 250) + ".talx"},
+        {"255 bytes, two to a letter", [&] {
+             wxString name;
+             for (int i = 0; i < 125; ++i)
+                 name += e;
+             return name + ".talx";
+         }()},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString folder = tempDir() + wxString::Format("/%d", ++n);
+        ASSERT_EQ(::mkdir(folder.utf8_str(), 0755), 0);
+        const wxString path = folder + "/" + c.file;
+        talTestWriteFile(path, kOld);
+        ASSERT_EQ(talTestReadFile(path), kOld);
+        log().clear();
+        EXPECT_TRUE(save(path)) << (log().empty() ? wxString() : log().texts().front());
+        EXPECT_EQ(talTestReadFile(path), kNew);
+        EXPECT_EQ(hiddenFilesIn(folder), std::vector<std::string>());
+    }
+}
+
+// Another process saving the same book at the same time: its temporary file,
+// still being written, is not another save's to remove, and its save goes through.
+TEST_F(talSavingTest, ASaveLeavesTheTemporaryFileOfASaveStillRunningElsewhere)
+{
+    const wxString path = tempDir() + "/livre.talx";
+    talTestWriteFile(path, kOld);
+    const std::string large = bookBytes(std::size_t(96) << 20, 'b');
+    bool caught = false;
+    for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+        std::fflush(nullptr);
+        const pid_t other = ::fork();
+        ASSERT_GE(other, 0);
+        if (other == 0)
+            ::_exit(talWriteFileAtomically(path, large.data(), large.size()) ? 0 : 1);
+        // Stopped while it writes its temporary file (before it may replace the book).
+        std::string temporary;
+        for (int wait = 0; wait < 20000 && temporary.empty(); ++wait) {
+            for (const std::string& name : hiddenFilesIn(tempDir())) {
+                struct stat info;
+                if (::stat((tempDir() + "/" + name).utf8_str(), &info) == 0
+                    && static_cast<std::size_t>(info.st_size) < large.size())
+                    temporary = name;
+            }
+            if (temporary.empty())
+                ::usleep(100);
+        }
+        ::kill(other, SIGSTOP);
+        struct stat info;
+        caught = !temporary.empty() && ::stat((tempDir() + "/" + temporary).utf8_str(), &info) == 0
+                 && static_cast<std::size_t>(info.st_size) < large.size();
+        if (caught) {
+            EXPECT_TRUE(save(path)) << (log().empty() ? wxString() : log().texts().front());
+            EXPECT_EQ(talTestReadFile(path), kNew);
+            EXPECT_EQ(::stat((tempDir() + "/" + temporary).utf8_str(), &info), 0) << "its temporary file was removed";
+        }
+        ::kill(other, SIGCONT);
+        int status = 0;
+        ASSERT_EQ(::waitpid(other, &status, 0), other);
+        if (caught) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other save failed";
+            EXPECT_EQ(talTestReadFile(path).size(), large.size());
+        }
+        talTestWriteFile(path, kOld);
+    }
+    if (!caught)
+        GTEST_SKIP() << "the other save ended before it could be stopped while it wrote";
+}
+
+// A book in a folder shared by a group stays the group's after a save, with its
+// permissions; where the user may not give the file to that group, the save is
+// made all the same.
+TEST_F(talSavingTest, TheBookKeepsItsGroupWhereTheUserMayGiveIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to a group of the test's choice needs the superuser";
+    const wxString path = tempDir() + "/partage.talx";
+    talTestWriteFile(path, kOld);
+    const gid_t shared = 4242;
+    ASSERT_EQ(::chown(path.utf8_str(), 0, shared), 0);
+    ASSERT_EQ(::chmod(path.utf8_str(), 0664), 0);
+    ASSERT_TRUE(save(path));
+    struct stat info;
+    ASSERT_EQ(::stat(path.utf8_str(), &info), 0);
+    EXPECT_EQ(info.st_gid, shared);
+    EXPECT_EQ(info.st_mode & 07777, 0664u);
+    EXPECT_EQ(talTestReadFile(path), kNew);
+
+    // A user outside the file's group: the save goes through, the file becomes his group's.
+    ASSERT_EQ(::chmod(tempDir().utf8_str(), 0711), 0);
+    const wxString folder = tempDir() + "/commun";
+    ASSERT_EQ(::mkdir(folder.utf8_str(), 0777), 0);
+    ASSERT_EQ(::chmod(folder.utf8_str(), 0777), 0);
+    const wxString other = folder + "/livre.talx";
+    talTestWriteFile(other, kOld);
+    const uid_t nobody = 65534;
+    ASSERT_EQ(::chown(other.utf8_str(), nobody, shared), 0);
+    ASSERT_EQ(::chmod(other.utf8_str(), 0664), 0);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+            ::_exit(2);
+        ::_exit(talWriteFileAtomically(other, kNew.data(), kNew.size()) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(talTestReadFile(other), kNew);
+    ASSERT_EQ(::stat(other.utf8_str(), &info), 0);
+    EXPECT_EQ(info.st_gid, nobody);
+    EXPECT_EQ(info.st_mode & 07777, 0664u);
 }
 
 namespace {

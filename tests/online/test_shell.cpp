@@ -135,6 +135,16 @@ TEST(talShellCommandTest, WhatComesBackFromPagesAndDownloads)
     EXPECT_FALSE(talIsReadBackDownload("/d/a.pdf"));
 }
 
+TEST(talShellCommandTest, OnlyAddressesThatNameAPlainFileAreFollowed)
+{
+    for (const char* plain : {"http://s/f/rapport.csv", "http://s/", "http://s", "http://s/a/..b", "http://s/x%20y",
+                              "http://s/a?x=../", "http://s/a#..%2F"})
+        EXPECT_TRUE(talAddressNamesAPlainFile(plain)) << plain;
+    for (const char* outside : {"http://s/f/x..%2F", "http://s/g/..%2F", "http://s/%2E%2E", "http://s/a%5Cb",
+                                "http://s/a%2Fb", "http://s/.."})
+        EXPECT_FALSE(talAddressNamesAPlainFile(outside)) << outside;
+}
+
 TEST(talShellCommandTest, DownloadsArePlainNamesAndOnlyDataFilesAreOpened)
 {
     const std::pair<const char*, const char*> names[] = {
@@ -149,6 +159,17 @@ TEST(talShellCommandTest, DownloadsArePlainNamesAndOnlyDataFilesAreOpened)
     };
     for (const auto& [suggested, plain] : names)
         EXPECT_EQ(talPlainDownloadName(suggested), plain) << suggested;
+
+    // A name longer than a file system takes loses the end of its stem, in
+    // whole characters, and keeps its ending.
+    const wxString accents = wxString::FromUTF8(std::string(300, 'a').c_str()) + wxString(L'é', 200);
+    for (const wxString& stem : {wxString('b', 400), accents}) {
+        const wxString cut = talPlainDownloadName(stem + ".csv");
+        EXPECT_LE(cut.utf8_str().length(), talDownloadNameBytes);
+        EXPECT_TRUE(cut.EndsWith(".csv"));
+        EXPECT_TRUE((stem + ".csv").StartsWith(cut.BeforeLast('.')));
+    }
+    EXPECT_EQ(talPlainDownloadName(wxString('c', 300)).length(), talDownloadNameBytes);
 
     for (const char* data : {"a.pdf", "a.PDF", "a.csv", "a.xls", "a.xlsx", "a.xlsm", "a.ods", "a.txt"})
         EXPECT_TRUE(talIsDataFile(data)) << data;

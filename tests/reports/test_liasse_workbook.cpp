@@ -2,6 +2,7 @@
 // placeholder filled, the figures where the template put their keys, the
 // enterprise's texts safe in the XML and in the formulas, every other member
 // unchanged; and a workbook that cannot be made leaves no file.
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/mstream.h>
 #include <wx/regex.h>
@@ -317,36 +319,72 @@ TEST_F(talLiasseWrite, NoTemplateNoFile)
     EXPECT_EQ(talTestReadFile(target), "old");
 }
 
-// The filled workbook opens in LibreOffice with the balance-sheet total on its sheet.
+// The filled workbooks open in LibreOffice, and each statement line read back
+// from the spreadsheet shows the figure of the hand-checked book on its row.
 TEST_F(talLiasseWrite, OpensInLibreOffice)
 {
     if (std::system("command -v libreoffice >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "libreoffice is not installed: the workbook is not opened in a spreadsheet";
     talExecutablePath = talTestSourceDir();
     talScopedLocale locale("fr_FR.UTF-8");
-    talModelStatements model;
-    ASSERT_TRUE(model.load("SYSCOHADA2017_SN", "syscohada2017/sn/", "syscohada2017-sn.book"));
-    talReferenceManager& engine = model.engine;
-    wxString total;
-    for (const auto& [key, value] : model.book.expected())
-        if (key == "BZ.net")
-            total = value;
-    ASSERT_FALSE(total.empty());
-
-    const wxString dir = tempDir();
-    const wxString target = dir + "/etats.xlsx";
-    ASSERT_TRUE(talWriteLiasseWorkbook(target, 1, {"Essai & Fils", "Dakar", "SN-1", wxDateTime(31, wxDateTime::Dec, 2024)},
-                                       engine));
-    // Every sheet to its own CSV file (sheet -1), as values.
-    const wxString command = "libreoffice -env:UserInstallation=file://" + dir + "/profile --headless --convert-to "
-                             "'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1' "
-                             "--outdir " + dir + " " + target;
-    ASSERT_EQ(std::system(command.utf8_str()), 0) << command;
-    const std::string bilan = talTestReadFile(dir + "/etats-Bilan.csv");
-    ASSERT_FALSE(bilan.empty()) << command;
-    EXPECT_NE(bilan.find("BZ"), std::string::npos);
-    EXPECT_NE(bilan.find(total.ToStdString()), std::string::npos) << bilan;
-    EXPECT_EQ(bilan.find("#NAME"), std::string::npos);
+    struct Case {
+        const char* model;
+        const char* folder;
+        const char* book;
+        std::vector<const char*> lines;  // read at their ".net" figure
+    };
+    const Case cases[] = {
+        {"SYSCOHADA2017_SN", "syscohada2017/sn/", "syscohada2017-sn.book", {"BZ", "DZ", "XI", "FA", "ZH"}},
+        {"SYSCOHADA2017_SN", "syscohada2017/sn/", "syscohada2017-sn-financial.book", {"BZ", "FD", "FJ", "ZC", "ZH"}},
+        {"SYSCOHADA2017_SMT", "syscohada2017/smt/", "syscohada2017-smt-owed.book",
+         {"GZ", "KA", "JA", "JB", "JD", "KZ", "VC", "KZC"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.book);
+        talModelStatements model;
+        ASSERT_TRUE(model.load(c.model, c.folder, c.book));
+        const wxString dir = tempDir() + "/" + wxString(c.book).BeforeFirst('.');
+        ASSERT_TRUE(wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+        const wxString target = dir + "/etats.xlsx";
+        ASSERT_TRUE(talWriteLiasseWorkbook(target, 1, {"Essai & Fils", "Dakar", "SN-1", wxDateTime(31, wxDateTime::Dec, 2024)},
+                                           model.engine));
+        // Every sheet to its own CSV file (sheet -1), as values.
+        const wxString command = "libreoffice -env:UserInstallation=file://" + dir + "/profile --headless --convert-to "
+                                 "'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1' "
+                                 "--outdir " + dir + " " + target;
+        ASSERT_EQ(std::system(command.utf8_str()), 0) << command;
+        // The rows of every sheet, as their cells.
+        std::vector<std::vector<wxString>> rows;
+        wxArrayString sheets;
+        wxDir::GetAllFiles(dir, &sheets, "etats-*.csv", wxDIR_FILES);
+        ASSERT_FALSE(sheets.empty()) << command;
+        std::string all;
+        for (const wxString& sheet : sheets) {
+            const std::string text = talTestReadFile(sheet);
+            all += text;
+            for (const wxString& line : wxSplit(wxString::FromUTF8(text), '\n')) {
+                std::vector<wxString> cells;
+                for (wxString cell : wxSplit(line, ',', '\0')) {
+                    cell.Trim().Trim(false);
+                    if (cell.length() >= 2 && cell.StartsWith("\"") && cell.EndsWith("\""))
+                        cell = cell.Mid(1, cell.length() - 2);
+                    cells.push_back(cell);
+                }
+                rows.push_back(cells);
+            }
+        }
+        EXPECT_EQ(all.find("#NAME"), std::string::npos);
+        std::map<wxString, wxString> expected(model.book.expected().begin(), model.book.expected().end());
+        for (const char* ref : c.lines) {
+            const wxString value = expected[wxString(ref) + ".net"];
+            ASSERT_FALSE(value.empty()) << ref;
+            const bool shown = std::any_of(rows.begin(), rows.end(), [&](const std::vector<wxString>& row) {
+                return std::find(row.begin(), row.end(), wxString(ref)) != row.end()
+                       && std::find(row.begin(), row.end(), value) != row.end();
+            });
+            EXPECT_TRUE(shown) << ref << " " << value;
+        }
+    }
 }
 
 }  // namespace

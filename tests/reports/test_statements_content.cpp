@@ -43,8 +43,11 @@ struct StatementModel {
     std::vector<const char*> nil;
     // What else the model's statements must show on any book.
     void (*more)(const talReferenceManager&) = nullptr;
-    // The lines of the cash-flow statement (none: the model has none).
+    // The lines of the cash-flow statement (none: the model has none), and
+    // those of them that are flows: a year that holds an opening balance
+    // alone (the first year of a book) has none.
     std::vector<const char*> cashFlow;
+    std::vector<const char*> flows;
 };
 
 void PrintTo(const StatementModel& m, std::ostream* os) { *os << m.code; }
@@ -55,44 +58,69 @@ void PrintTo(const StatementModel& m, std::ostream* os) { *os << m.code; }
 // reversals, and the book values and prices of the disposals.
 void cafgIsTheResultWithoutTheEntriesThatMoveNoCash(const talReferenceManager& engine)
 {
-    const wxArrayString none;
     static const char* const withoutCash[] = {"681", "691", "697", "85", "791", "797", "798",
                                               "799", "86",  "81",  "654", "82",  "754"};
     // Printed values: the result and the CAFG show positive for a profit.
     double expected = -engine.getNetAmountByReference("XI", 0);
     for (const char* prefix : withoutCash)
-        expected += engine.getSolde(0, prefix, none, true);
+        expected += engine.getSolde(0, wxString(prefix), true);
     EXPECT_DOUBLE_EQ(-engine.getNetAmountByReference("FA", 0), expected);
 }
 
+#define TAL_SN_FLOWS "FA", "FB", "FC", "FD", "FE", "ZB", "FF", "FG", "FH", "FI", "FJ", "ZC", "FK", "FL", "FM", "FN", \
+                     "ZD", "FO", "FP", "FQ", "ZE", "ZF", "ZG"
+#define TAL_SMT_LINES "KA", "KB", "KX", "JA", "JB", "JC", "JD", "JE", "JF", "JX", "KZ", "VA", "VB", "VC", "JG", "KZC"
+#define TAL_AOP_FLOWS "FA", "FB", "FC", "FD", "FE", "FF", "FG", "FH", "ZB", "FI", "FJ", "FK", "FL", "ZC", "FM", "FN", \
+                      "FO", "ZD", "FP", "FQ", "ZE", "ZF"
+
+// Each model's identities are checked on every one of its books: the balance
+// sheet balances and shows the income statement's result, and the cash-flow
+// statement closes on the balance sheet's net cash (a project's funds
+// received less their uses are the change of its cash: GX = GY, GZ = 0).
 const std::vector<StatementModel> kModels = {
-    {"SYSCOHADA2017_SN", "syscohada2017/sn/", {"syscohada2017-sn.book"},
+    // The second book: a financial asset sold, a loan paid back, provisions
+    // reversed through financial and HAO products, a tax owed at the opening.
+    {"SYSCOHADA2017_SN", "syscohada2017/sn/", {"syscohada2017-sn.book", "syscohada2017-sn-financial.book"},
      {{"BZ", "DZ"}, {"XI", "CJ"}},
      {{"ZH", "ZHC"}},
      {"186", "187", "188", "585", "588"},
      cafgIsTheResultWithoutTheEntriesThatMoveNoCash,
-     {"ZA", "FA", "FB", "FC", "FD", "FE", "ZB", "FF", "FG", "FH", "FI", "FJ", "ZC", "FK", "FL", "FM", "FN",
-      "ZD", "FO", "FP", "FQ", "ZE", "ZF", "ZG", "ZH"}},
-    {"SYSCOHADA2017_SMT", "syscohada2017/smt/", {"syscohada2017-smt.book"},
+     {"ZA", TAL_SN_FLOWS, "ZH"},
+     {TAL_SN_FLOWS}},
+    // The second book: value added tax, rent owed at the close, a receivable
+    // and a debt of the opening settled.
+    {"SYSCOHADA2017_SMT", "syscohada2017/smt/", {"syscohada2017-smt.book", "syscohada2017-smt-owed.book"},
      {{"GZ", "HZ"}, {"KZC", "HB"}},
      {},
-     {}},
-    // The endowment's and the donor's funds moved to the income statement move no cash.
-    {"SYCEBNL_AOP", "sycebnl/aop/", {"sycebnl-aop.book", "sycebnl-aop-endowment.book"},
+     {},
+     nullptr,
+     {TAL_SMT_LINES},
+     {TAL_SMT_LINES}},
+    // The endowment's and the donor's funds moved to the income statement move
+    // no cash; nor do gifts in kind, charges passed on, debts given up.
+    {"SYCEBNL_AOP", "sycebnl/aop/", {"sycebnl-aop.book", "sycebnl-aop-endowment.book", "sycebnl-aop-in-kind.book"},
      {{"BZ", "DZ"}, {"XE", "CH"}},
      {{"ZG", "ZGC"}},
      {"585", "588"},
      nullptr,
-     {"ZA", "FA", "FB", "FC", "FD", "FE", "FF", "FG", "FH", "ZB", "FI", "FJ", "FK", "FL", "ZC", "FM", "FN",
-      "FO", "ZD", "FP", "FQ", "ZE", "ZF", "ZG"}},
-    // The project's own receipts are funds received like the funders' ones.
-    {"SYCEBNL_PDA", "sycebnl/pda/", {"sycebnl-pda.book", "sycebnl-pda-own-receipts.book"},
+     {"ZA", TAL_AOP_FLOWS, "ZG"},
+     {TAL_AOP_FLOWS}},
+    // The project's own receipts are funds received like the funders' ones; a
+    // third funder's too, as received; the uses as paid.
+    {"SYCEBNL_PDA", "sycebnl/pda/", {"sycebnl-pda.book", "sycebnl-pda-own-receipts.book", "sycebnl-pda-owed.book"},
      {{"BZ", "DZ"}, {"XC", "CC"}},
      // The cash at the close is the cash at the opening, plus the funds
      // received, less what they paid for.
      {{"GX", "GY"}},
-     {"585", "588"}},
+     {"585", "588"},
+     nullptr,
+     {},
+     {}},
 };
+
+#undef TAL_SN_FLOWS
+#undef TAL_SMT_LINES
+#undef TAL_AOP_FLOWS
 
 wxString resFile(const StatementModel& m, const char* name)
 {
@@ -260,24 +288,31 @@ TEST_P(talStatementsContent, HandCheckedBooksGiveTheirFigures)
 
 // A book may start with its opening balance dated the first day of its year
 // (one fiscal year) rather than the last day of the year before: the flows of
-// the year are the same, and the opening net cash shows in ZA.
+// the year are the same, and the opening net cash shows in ZA. In the second
+// form the year before holds the opening balance alone: it shows no flow.
 TEST_P(talStatementsContent, CashFlowsDoNotDependOnTheOpeningBalanceDate)
 {
     if (GetParam().cashFlow.empty())
         GTEST_SKIP() << "no cash-flow statement";
-    std::vector<wxString> keys;
+    std::vector<wxString> keys, before;
     for (const char* ref : GetParam().cashFlow)
         keys.push_back(wxString(ref) + ".net");
-    talStatementBook book;
-    wxString error;
-    ASSERT_TRUE(book.read(talTestDataPath(wxString("reports/models/") + GetParam().books.front()), error)) << error;
-    run(book);
-    const std::vector<wxString> twoYears = values(keys);
+    for (const char* ref : GetParam().flows)
+        before.push_back(wxString(ref) + ".old");
+    for (const char* name : GetParam().books) {
+        SCOPED_TRACE(name);
+        talStatementBook book;
+        wxString error;
+        ASSERT_TRUE(book.read(talTestDataPath(wxString("reports/models/") + name), error)) << error;
+        run(book);
+        const std::vector<wxString> twoYears = values(keys);
+        EXPECT_EQ(values(before), std::vector<wxString>(before.size(), "0"));
 
-    book.setOpeningDate(wxDateTime(1, wxDateTime::Jan, 2024));
-    run(book, 1);
-    EXPECT_EQ(values(keys), twoYears);
-    expectEqual(GetParam().equalOnTheBook, {".net"});
+        book.setOpeningDate(wxDateTime(1, wxDateTime::Jan, 2024));
+        run(book, 1);
+        EXPECT_EQ(values(keys), twoYears);
+        expectEqual(GetParam().equalOnTheBook, {".net"});
+    }
 }
 
 TEST_P(talStatementsContent, RulesRunOnEveryAccountOfTheChart)

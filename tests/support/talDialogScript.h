@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include <wx/choicdlg.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/modalhook.h>
@@ -27,6 +28,7 @@ public:
         wxString yes;
         wxString no;
         wxString cancel;
+        long style = 0;   // a message's buttons and default button (wxNO_DEFAULT, ...)
     };
 
     talDialogScript() { Register(); }
@@ -48,7 +50,7 @@ protected:
             };
             asked.push_back({"message", message->GetMessage(), message->GetExtendedMessage(), message->GetCaption(),
                              label(message->GetYesLabel()), label(message->GetNoLabel()),
-                             label(message->GetCancelLabel())});
+                             label(message->GetCancelLabel()), message->GetMessageDialogStyle()});
             return talTakeAnswer<int>(answers, wxID_CANCEL);
         }
         if (auto* file = dynamic_cast<wxFileDialog*>(dialog)) {
@@ -70,3 +72,14 @@ protected:
     }
     void Exit(wxDialog*) override {}
 };
+
+// A handler that answers the separator choice with its first entry (";") and
+// cancels any other dialog.
+inline int talFirstSeparator(wxDialog* shown)
+{
+    auto* choice = dynamic_cast<wxSingleChoiceDialog*>(shown);
+    if (!choice)
+        return wxID_CANCEL;
+    choice->SetSelection(0);
+    return wxID_OK;
+}

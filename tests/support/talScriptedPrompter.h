@@ -24,6 +24,7 @@ public:
     std::deque<int> choices;
     std::deque<wxString> paths;
     std::deque<bool> confirmations;
+    std::deque<wxString> texts;
     std::vector<Question> asked;
 
     int chooseOne(const wxString& caption, const wxString& message, const wxArrayString& items,
@@ -41,6 +42,14 @@ public:
     {
         asked.push_back({"open", {}, message, {}, -1, wildcard});
         return next(paths, wxString());
+    }
+    // An entry "(cancel)" cancels the dialog.
+    bool enterText(const wxString& caption, const wxString& message, const wxString& initial,
+                   wxString& entered) override
+    {
+        asked.push_back({"text", caption, message, wxArrayString(1, &initial), -1, {}});
+        entered = next(texts, wxString("(cancel)"));
+        return entered != "(cancel)";
     }
     bool confirm(const wxString& caption, const wxString& message) override
     {

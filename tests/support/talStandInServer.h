@@ -35,6 +35,9 @@ public:
         // 64 KB, some 6 MB a second), with no length announced, until the
         // client goes away.
         std::string endless;
+        // Milliseconds between the first KB of the body and the rest: a slow
+        // server. The server answers nothing else meanwhile.
+        long bodyDelayMs = 0;
     };
 
     // An answer that sends the client elsewhere (status 302).

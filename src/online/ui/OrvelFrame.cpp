@@ -31,12 +31,14 @@
 #include <wx/utils.h>
 #include <wx/wupdlock.h>
 #include <wx/webview.h>
+#include <wx/weakref.h>
 #include <wx/xml/xml.h>
 
 #include "core/talCalculator.h"
 #include "core/talFileReaders.h"
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
+#include "core/ui/talDialogFit.h"
 #include "page/ui/talPdfExport.h"
 #include "ribbon/ui/wxRibbonMetroArtProvider.h"
 #include "online/talClientUI.h"
@@ -120,6 +122,7 @@ OrvelFrame::OrvelFrame(wxFrame* parent, const wxString& title)
     : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame")
 {
     SetSize(1024, 630);
+    talShowLogInOneBox();
     m_sizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(m_sizer);
     m_notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, "notebook");
@@ -127,9 +130,10 @@ OrvelFrame::OrvelFrame(wxFrame* parent, const wxString& title)
     Centre(wxBOTH);
     Maximize();
     initAcceleratorTable();
+    // Named after the program, before a description from the server renames it.
+    m_downloadFolder = talShellDownloadFolder();
     setupDefaultUI();
     Layout();   // the tab area has its size before the first tab is added
-    m_downloadFolder = talShellDownloadFolder();
     m_downloadLimit = talDownloadLimit;
     m_downloads = std::make_unique<talShellDownloads>(
         this, [this](void* engineView) { return tabOf(engineView); }, [this] { return m_downloadFolder; },
@@ -137,11 +141,6 @@ OrvelFrame::OrvelFrame(wxFrame* parent, const wxString& title)
 }
 
 OrvelFrame::~OrvelFrame() = default;
-
-void OrvelFrame::SetTitle(const wxString& title)
-{
-    wxFrame::SetTitle(title);
-}
 
 // ---------------------------------------------------------------- tabs
 
@@ -179,11 +178,19 @@ bool OrvelFrame::openTab(wxWebView* view, const wxString& url, const wxString& t
 
 bool OrvelFrame::closeTab(wxWindow* window)
 {
-    if (!window)
+    if (!window || m_notebook->FindPage(window) == wxNOT_FOUND)
         return false;
-    const int index = m_notebook->FindPage(window);
+    // The key or the click that asked may come from that web view's own
+    // handler, still on the stack: the tab goes once the event has returned.
     // The page goes with its web view: nothing keeps running unseen.
-    return index != wxNOT_FOUND && m_notebook->DeletePage(index);
+    CallAfter([this, tab = wxWeakRef<wxWindow>(window)] {
+        if (!tab)
+            return;
+        const int index = m_notebook->FindPage(tab.get());
+        if (index != wxNOT_FOUND)
+            m_notebook->DeletePage(index);
+    });
+    return true;
 }
 
 void OrvelFrame::closeCurrentTab()
@@ -193,7 +200,9 @@ void OrvelFrame::closeCurrentTab()
 
 void OrvelFrame::closeAllTabs()
 {
-    m_notebook->DeleteAllPages();
+    // The tabs open now; one opened meanwhile stays.
+    for (size_t i = 0; i < m_notebook->GetPageCount(); ++i)
+        closeTab(m_notebook->GetPage(i));
 }
 
 wxWebView* OrvelFrame::getCurrentWebview() const
@@ -369,10 +378,16 @@ void OrvelFrame::OnClose(wxCloseEvent& /*event*/)
 void OrvelFrame::onNewBrowserWindow(wxWebViewEvent& event)
 {
     const wxString url = event.GetURL();
-    // One click may ask several times (a link and its page's handlers): the
-    // same address asked again within a moment opens nothing more.
+    // One click may ask several times (a link and its page's handlers, or a
+    // handler asking for fifty windows): one window per click. The same
+    // window asked again within a moment, and any other window a gesture asks
+    // for less than a second after the gesture's last request, open nothing.
     const wxLongLong now = wxGetLocalTimeMillis();
-    if (url == m_lastWindowUrl && now - m_lastWindowAt < 2000)
+    const bool gesture = event.GetInt() != 0;
+    const bool sameGesture = gesture && now - m_lastGestureAt < 1000;
+    if (gesture)
+        m_lastGestureAt = now;   // the gesture lasts while its requests keep coming
+    if ((url == m_lastWindowUrl && now - m_lastWindowAt < 2000) || sameGesture)
         return;
     m_lastWindowUrl = url;
     m_lastWindowAt = now;
@@ -467,8 +482,12 @@ void OrvelFrame::buildPendingRibbon()
     }
     if (m_hasPendingText) {
         m_hasPendingText = false;
-        wxXmlDocument doc;
-        const bool built = talReadClientXml(m_pendingText, doc, true) && setupUI(doc.GetRoot());
+        bool built = false;
+        // A page may send the same broken text again and again: its error is told once.
+        m_pageErrors.run([&] {
+            wxXmlDocument doc;
+            built = talReadClientXml(m_pendingText, doc, true) && setupUI(doc.GetRoot());
+        });
         if (built)
             m_uiText = m_pendingText;
         m_pendingText.clear();
@@ -684,16 +703,17 @@ void OrvelFrame::clicCleanClientCacheBtn()
 
 void OrvelFrame::clicLanguageBtn()
 {
-    const char* const codes[] = {"en_US", "fr_FR", "ar_AR"};
-    wxArrayString choices;
-    for (const char* name : {talKey("English"), talKey("French"), talKey("Arabic")})
-        choices.Add(talXTranslate(name));
+    // Only the languages whose texts are installed; the current one chosen.
+    const talLanguageChoice choice = talInstalledLanguageChoice();
+    if (choice.names.empty())
+        return;
     wxSingleChoiceDialog dialog(this, talXTranslate("Please choose a language and restart the software"),
-                                talXTranslate("Changing language"), choices);
-    dialog.SetSelection(0);
+                                talXTranslate("Changing language"), choice.names);
+    dialog.SetSelection(choice.current);
+    talShowEveryItem(dialog);
     if (dialog.ShowModal() != wxID_OK || dialog.GetSelection() < 0)
         return;
-    talCurrentLanguage = codes[dialog.GetSelection()];
+    talCurrentLanguage = choice.languages[static_cast<size_t>(dialog.GetSelection())].code;
     if (wxConfigBase* config = wxConfigBase::Get()) {
         config->Write("locale", talCurrentLanguage);
         config->Flush();
@@ -748,18 +768,37 @@ void OrvelFrame::configBackup()
 void OrvelFrame::onNavigating(wxWebViewEvent& event)
 {
     const wxString url = event.GetURL();
+    if (!talAddressNamesAPlainFile(url)) {
+        // Were it a download, the engine would name the file outside any
+        // folder and abort on it.
+        event.Veto();
+        talTell(wxLOG_Error, wxString::Format(L"Adresse refusée : %s ne nomme pas un fichier.", url));
+        return;
+    }
     if (!talIsFetchedNavigation(url))
         return;
     event.Veto();
-    // The page that asked fetches it and posts the text back.
-    if (wxWebView* view = eventView(event))
+    // The page that asked fetches it and posts the text back: a page of the
+    // server, and a file of the server (a frame of another site inside the
+    // page would otherwise choose what the page takes).
+    if (!talIsOnServerOrigin(url)) {
+        wxLogVerbose(L"Adresse ignorée : %s n'est pas sur le serveur.", url);
+        return;
+    }
+    if (wxWebView* view = trustedView(event))
         view->RunScriptAsync(talFetchScript(url));
 }
 
 void OrvelFrame::onScriptMessage(wxWebViewEvent& event)
 {
-    if (trustedView(event))
-        onAfterDownload(wxString(), event.GetString());
+    if (!trustedView(event))
+        return;
+    if (event.GetInt() == talPageTextTooLarge) {
+        // Refused by its length, as a page may send it again and again.
+        m_pageErrors.run([] { wxLogError("%s", talClientTextTooLargeMessage()); });
+        return;
+    }
+    onAfterDownload(wxString(), event.GetString());
 }
 
 void OrvelFrame::onScriptResult(wxWebViewEvent& event)
@@ -781,15 +820,9 @@ void OrvelFrame::onAfterDownload(const wxString& path, const wxString& content)
     case talDownloadKind::clientDescription:
         showDescription(content);
         return;
-    case talDownloadKind::ticketPreview: {
-        auto* preview = new wxPrintPreview(new TicketPrintout(content), new TicketPrintout(content));
-        auto* frame = new wxPreviewFrame(preview, this, L"Aperçu du ticket", wxDefaultPosition, wxDefaultSize,
-                                         wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT, "frame");
-        frame->Centre(wxBOTH);
-        frame->Initialize();
-        frame->Show();
+    case talDownloadKind::ticketPreview:
+        previewTicket(content);
         return;
-    }
     case talDownloadKind::ticketPrint:
         printTickets(content);
         return;
@@ -798,12 +831,29 @@ void OrvelFrame::onAfterDownload(const wxString& path, const wxString& content)
     }
 }
 
+void OrvelFrame::previewTicket(const wxString& content)
+{
+    // One after the other, in one window: the last ticket shows.
+    m_ticketPrints.run([this, content] {
+        const wxImage logo = talFetchTicketLogo(this, content);
+        if (wxWindow* shown = m_ticketPreview.get())
+            shown->Destroy();
+        auto* preview = new wxPrintPreview(new TicketPrintout(content, logo), new TicketPrintout(content, logo));
+        auto* frame = new wxPreviewFrame(preview, this, L"Aperçu du ticket", wxDefaultPosition, wxDefaultSize,
+                                         wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT, "frame");
+        frame->Centre(wxBOTH);
+        frame->Initialize();
+        frame->Show();
+        m_ticketPreview = frame;
+    });
+}
+
 void OrvelFrame::printTickets(const wxString& content)
 {
     // One at a time: a ticket that comes while another is printing (its
     // dialog open) waits for it.
     m_ticketPrints.run([this, content] {
-        TicketPrintout ticket(content);
+        TicketPrintout ticket(content, talFetchTicketLogo(this, content));
         const bool prompt = !ticket.printWithoutDialog();
         // Without a printer, printing without the dialog would wait for one forever.
         if (!prompt && !talPrinterInstalled())

@@ -10,6 +10,7 @@
 #include <wx/longlong.h>
 #include <wx/recguard.h>
 #include <wx/string.h>
+#include <wx/weakref.h>
 
 #include "core/talOneAtATime.h"
 #include "online/ui/talShellMessages.h"
@@ -43,14 +44,13 @@ public:
     // The same with a web view made by wxWebView::New() and not created yet;
     // its pages get no "wx_msg".
     bool addTab(wxWebView* view, const wxString& url, const wxString& title, bool relative);
-    // Closes the tab of that window and destroys its web view.
+    // Closes the tab of that window and destroys its web view, once the event
+    // that asked has returned; false when the window is no tab.
     bool closeTab(wxWindow* window);
     void closeCurrentTab();
     void closeAllTabs();
     // The current tab's web view, null without one.
     wxWebView* getCurrentWebview() const;
-
-    void SetTitle(const wxString& title) override;
 
     // The ribbon of the last description fetched (talDefaultMenuData).
     bool setupDefaultUI();
@@ -143,6 +143,8 @@ private:
     void runCommand(const wxString& command, const wxString& label);
     // Prints the ticket, after those already waiting.
     void printTickets(const wxString& content);
+    // Shows the ticket in the ticket preview window, in place of the one shown.
+    void previewTicket(const wxString& content);
     // Says where a download or an export was saved and, for a data file,
     // offers to open it.
     void announceSavedFile(const wxString& path);
@@ -177,9 +179,12 @@ private:
     unsigned long long m_downloadLimit;
     std::unique_ptr<talShellDownloads> m_downloads;
     talOneAtATime m_ticketPrints;   // in the order the tickets came
+    wxWeakRef<wxWindow> m_ticketPreview;
     talQuestions m_questions;
+    talToldOnceWhileRepeated m_pageErrors;   // what a page's texts cause
     wxString m_lastWindowUrl;   // the last window a page asked for, and when
     wxLongLong m_lastWindowAt = 0;
+    wxLongLong m_lastGestureAt = 0;   // when the user's gesture last asked for a window
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -14,13 +14,15 @@
 #include "core/talHttp.h"
 #include "online/talServer.h"
 #include "online/talTicket.h"
+#include "online/ui/talHttpWait.h"
 
 namespace {
 
 constexpr int u = 43;          // column unit: the ticket is 6u wide
 constexpr int pageWidth = 259;
 constexpr int g = 2;           // extra height of rows and totals
-constexpr int module = 3;      // side of one QR module
+constexpr int module = 3;      // side of one QR module, at most
+constexpr int talQrQuietModules = 4;   // light modules around the code, as scanners need
 
 void columnRules(wxDC& dc, int y, int height)
 {
@@ -44,9 +46,10 @@ void numberColumns(wxDC& dc, int y, int height, const wxString& quantity, const 
 
 } // namespace
 
-TicketPrintout::TicketPrintout(const wxString& text)
+TicketPrintout::TicketPrintout(const wxString& text, const wxImage& logo)
     : wxPrintout(talAppName)
     , m_text(text)
+    , m_logo(logo)
     , m_printWithoutDialog(talTicketPrintsWithoutDialog(text))
 {
 }
@@ -59,30 +62,33 @@ void TicketPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int*
     *maxPage = *pageTo = std::max(1, m_pages);
 }
 
-const wxImage& TicketPrintout::logo(const wxString& path)
+wxImage talFetchTicketLogo(wxWindow* parent, const wxString& text)
 {
-    if (m_logoFetched)
-        return m_logo;
-    m_logoFetched = true;
+    const wxString path = talReadTicket(text).logoPath;
+    if (path.empty())
+        return wxImage();
+    // Off the window's thread: a server that does not answer freezes nothing,
+    // and the user may give up on it.
     const talHttpResponse response =
-        talHttpGet(talGetFullServerAdress(wxString()) + "/" + path, talHttpLimits{5, 10, talMaxLogoBytes});
+        talHttpGetWithWait(parent, talGetFullServerAdress(wxString()) + "/" + path, talHttpLimits{5, 10, talMaxLogoBytes},
+                           wxString::FromUTF8("Chargement du logo du ticket…"));
     if (response.failed || response.status != 200)
-        return m_logo;
+        return wxImage();
     // The size the header gives is checked before a single pixel is decoded.
     const talLogoHeader header = talReadLogoHeader(response.body);
     if (header.kind == talLogoKind::none || header.width <= 0 || header.height <= 0 ||
         header.width > talMaxLogoSide || header.height > talMaxLogoSide)
-        return m_logo;
+        return wxImage();
     wxMemoryInputStream bytes(response.body.data(), response.body.size());
     wxImage image;
     {
         wxLogNull quiet;   // a ticket without its logo is still a ticket
         if (!image.LoadFile(bytes, header.kind == talLogoKind::png ? wxBITMAP_TYPE_PNG : wxBITMAP_TYPE_JPEG))
-            return m_logo;
+            return wxImage();
     }
-    if (image.GetWidth() == header.width && image.GetHeight() == header.height)
-        m_logo = image;
-    return m_logo;
+    if (image.GetWidth() != header.width || image.GetHeight() != header.height)
+        return wxImage();
+    return image;
 }
 
 void TicketPrintout::printQr(const qrcodegen::QrCode& qr, wxPoint origin, int size)
@@ -161,6 +167,18 @@ private:
 
 } // namespace
 
+bool TicketPrintout::readableModule(int side)
+{
+    // A module of at least two dots of the printer and a quarter of a millimetre.
+    wxDC* dc = GetDC();
+    if (dc->LogicalToDeviceXRel(side) < 2)
+        return false;
+    int widthMM = 0, heightMM = 0;
+    GetPageSizeMM(&widthMM, &heightMM);
+    const int logicalWidth = GetLogicalPageRect().width;
+    return widthMM <= 0 || logicalWidth <= 0 || side * static_cast<double>(widthMM) / logicalWidth >= 0.25;
+}
+
 const qrcodegen::QrCode* TicketPrintout::qrCode(const wxString& text)
 {
     if (!m_qrTried) {
@@ -186,7 +204,7 @@ int TicketPrintout::layOut(int pageToDraw)
     talTicketPager pager(std::max(1, GetLogicalPageRect().height), pageToDraw);
 
     if (!ticket.logoPath.empty()) {
-        const wxImage& picture = logo(ticket.logoPath);
+        const wxImage& picture = m_logo;
         if (picture.IsOk()) {
             const int height = ticket.logoHeight;
             const int width = std::max(1, picture.GetWidth() * height / picture.GetHeight());
@@ -269,19 +287,34 @@ int TicketPrintout::layOut(int pageToDraw)
 
     if (!ticket.qrText.empty()) {
         // The fiscal block and its code stay together, on the next page when
-        // they do not fit, with smaller modules when no page holds them.
+        // they do not fit. The code with its quiet zone of four modules each
+        // side is as wide as the ticket allows, centred; its modules get
+        // smaller when the text is long or no page is high enough.
         const int blockHeight = (ticket.fiscalBlockHasIsf ? 7 : 6) * h;
         const qrcodegen::QrCode* qr = qrCode(ticket.qrText);
         int side = module;
-        if (qr && blockHeight + qr->getSize() * side > pager.pageHeight())
-            side = std::max(1, (pager.pageHeight() - blockHeight) / qr->getSize());
-        y = pager.place(blockHeight + (qr ? qr->getSize() * side : 0));
+        if (qr) {
+            const int across = qr->getSize() + 2 * talQrQuietModules;
+            side = std::min(side, 6 * u / across);
+            if (blockHeight + across * side > pager.pageHeight())
+                side = (pager.pageHeight() - blockHeight) / across;
+            side = std::max(1, side);
+            if (!m_qrChecked) {
+                m_qrChecked = true;
+                if (!readableModule(side))
+                    wxLogWarning(L"Le texte du code QR est trop long pour ce papier : le code imprimé risque de ne pas "
+                                 L"pouvoir être lu.");
+            }
+        }
+        const int codeHeight = qr ? (qr->getSize() + 2 * talQrQuietModules) * side : 0;
+        y = pager.place(blockHeight + codeHeight);
         if (pager.drawing()) {
             wxCoord width = 0, height = 0;
             dc->GetMultiLineTextExtent(ticket.fiscalBlock, &width, &height);
             dc->DrawLabel(ticket.fiscalBlock, wxRect(0, y, 6 * u, height), 0);
             if (qr)
-                printQr(*qr, wxPoint(0, y + blockHeight), side);
+                printQr(*qr, wxPoint((6 * u - qr->getSize() * side) / 2, y + blockHeight + talQrQuietModules * side),
+                        side);
         }
     }
     return pager.pages();

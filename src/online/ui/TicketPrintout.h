@@ -17,7 +17,8 @@ class QrCode;
 
 class TicketPrintout : public wxPrintout {
 public:
-    explicit TicketPrintout(const wxString& text);
+    // `logo`: the ticket's logo (talFetchTicketLogo), none when invalid.
+    explicit TicketPrintout(const wxString& text, const wxImage& logo = wxImage());
     ~TicketPrintout() override;
 
     // Draws the blocks of that page; false when the text has no header of at
@@ -35,22 +36,28 @@ public:
     void printQr(const qrcodegen::QrCode& qr, wxPoint origin, int size);
 
 private:
-    // The logo, fetched once per printout; an invalid image when there is none.
-    const wxImage& logo(const wxString& path);
     // The code of the text, made once per printout; null when it is too long.
     const qrcodegen::QrCode* qrCode(const wxString& text);
+    // Whether a module of that side prints readably on this page.
+    bool readableModule(int side);
     // Places every block and draws those of `pageToDraw` (none for 0); the
     // number of pages, 0 when the ticket prints nothing.
     int layOut(int pageToDraw);
 
     wxString m_text;
     bool m_printWithoutDialog = false;
-    bool m_logoFetched = false;
     wxImage m_logo;
     bool m_qrTried = false;
+    bool m_qrChecked = false;   // whether the code prints readably was said
     std::unique_ptr<qrcodegen::QrCode> m_qr;
     int m_pages = 0;
 };
+
+// The logo the ticket names (header field 28), fetched from the server on a
+// thread of its own while the wait window (over `parent`) offers "Annuler":
+// a PNG or JPEG of at most talMaxLogoBytes and talMaxLogoSide pixels a side.
+// An invalid image when there is none, or none came.
+wxImage talFetchTicketLogo(wxWindow* parent, const wxString& text);
 
 // Whether the desktop has a printer to print on without asking (the file
 // printer of the print dialog does not count). Asked of the print system for

@@ -2,7 +2,11 @@
 
 #include <webkit2/webkit2.h>
 
+#include <string>
+
 #include <wx/webview.h>
+
+#include "online/talClientXml.h"
 
 namespace {
 
@@ -16,12 +20,16 @@ constexpr const char* talPageSide =
     "    post({talliroBridge: String(text)}, '*'); }}), writable: false, configurable: false});"
     "})();";
 
-// In the program's world of the main frame: only the frame's own messages go on.
-constexpr const char* talProgramSide =
-    "window.addEventListener('message', function (event) {"
-    "  if (event.source !== window || !event.data || typeof event.data.talliroBridge !== 'string') return;"
-    "  window.webkit.messageHandlers.wx_msg.postMessage(event.data.talliroBridge);"
-    "});";
+// In the program's world of the main frame: only the frame's own messages go
+// on, and of a text too long only its length.
+std::string programSide()
+{
+    return "window.addEventListener('message', function (event) {"
+           "  if (event.source !== window || !event.data || typeof event.data.talliroBridge !== 'string') return;"
+           "  var text = event.data.talliroBridge;"
+           "  window.webkit.messageHandlers.wx_msg.postMessage(text.length > " +
+           std::to_string(talClientTextLimit) + " ? text.length : text);});";
+}
 
 void addScript(WebKitUserContentManager* contents, const char* source, const char* world)
 {
@@ -38,14 +46,18 @@ void onMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpoint
 {
     auto* view = static_cast<wxWebView*>(data);
     JSCValue* value = webkit_javascript_result_get_js_value(result);
-    if (!value || !jsc_value_is_string(value))
+    if (!value || (!jsc_value_is_string(value) && !jsc_value_is_number(value)))
         return;
-    gchar* text = jsc_value_to_string(value);
     auto* event = new wxWebViewEvent(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, view->GetId(), view->GetCurrentURL(),
                                      wxString(), wxWEBVIEW_NAV_ACTION_NONE, "wx_msg");
-    event->SetString(wxString::FromUTF8(text));
+    if (jsc_value_is_number(value)) {
+        event->SetInt(talPageTextTooLarge);   // its length only
+    } else {
+        gchar* text = jsc_value_to_string(value);
+        event->SetString(wxString::FromUTF8(text));
+        g_free(text);
+    }
     event->SetEventObject(view);
-    g_free(text);
     // Handled once the engine's call has returned.
     wxQueueEvent(view, event);
 }
@@ -62,5 +74,5 @@ void talAddPageBridge(wxWebView* view)
         return;
     g_signal_connect(contents, "script-message-received::wx_msg", G_CALLBACK(onMessage), view);
     addScript(contents, talPageSide, nullptr);
-    addScript(contents, talProgramSide, talBridgeWorld);
+    addScript(contents, programSide().c_str(), talBridgeWorld);
 }

@@ -7,9 +7,14 @@
 // only, hands the text to that world through the frame's own messages, and a
 // text from any other frame (a frame of another site inside the page) is not
 // taken.
+//
+// A text longer than talClientTextLimit characters is not copied out of the
+// engine: the event then carries no text and talPageTextTooLarge as its int.
 #pragma once
 
 class wxWebView;
+
+constexpr int talPageTextTooLarge = 1;
 
 // For a created view, before its first page loads.
 void talAddPageBridge(wxWebView* view);

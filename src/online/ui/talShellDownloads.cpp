@@ -9,7 +9,7 @@
 #include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
-#include <wx/stopwatch.h>
+#include <wx/timer.h>
 #include <wx/webview.h>
 #include <wx/weakref.h>
 
@@ -36,6 +36,12 @@ constexpr long talQuietDownloadMs = 300;
 wxString megabytes(unsigned long long bytes)
 {
     return wxString::Format("%.1f Mo", static_cast<double>(bytes) / (1024.0 * 1024.0));
+}
+
+unsigned long long expectedLength(WebKitDownload* download)
+{
+    WebKitURIResponse* response = webkit_download_get_response(download);
+    return response ? webkit_uri_response_get_content_length(response) : 0;
 }
 
 // The progress of one download, with the button that stops it.
@@ -92,12 +98,25 @@ struct talDownloadJob {
     wxString name;
     bool failed = false;
     bool tooLarge = false;
-    wxStopWatch started;
     wxWeakRef<talDownloadProgress> progress;
+    WebKitDownload* download = nullptr;
+    wxTimer soon;   // shows the progress of a download that lasts, data or not
 
     ~talDownloadJob() { closeProgress(); }
+    void showProgress()
+    {
+        if (failed || tooLarge || !download)
+            return;
+        if (!progress && window) {
+            progress = new talDownloadProgress(window.get(), name, download);
+            progress->Show();
+        }
+        if (talDownloadProgress* shown = progress.get())
+            shown->show(webkit_download_get_received_data_length(download), expectedLength(download));
+    }
     void closeProgress()
     {
+        soon.Stop();
         if (talDownloadProgress* shown = progress.get())
             shown->Destroy();
     }
@@ -119,15 +138,17 @@ void refuse(WebKitDownload* download, talDownloadJob* job)
                                           limitText(job->limit)));
 }
 
-unsigned long long expectedLength(WebKitDownload* download)
-{
-    WebKitURIResponse* response = webkit_download_get_response(download);
-    return response ? webkit_uri_response_get_content_length(response) : 0;
-}
-
 gboolean onDecideDestination(WebKitDownload* download, gchar* suggested, gpointer data)
 {
     auto* job = static_cast<talDownloadJob*>(data);
+    // The server may have sent the file on to another site meanwhile.
+    WebKitURIResponse* response = webkit_download_get_response(download);
+    const wxString from = wxString::FromUTF8(response ? webkit_uri_response_get_uri(response) : "");
+    if (!talIsServerDownload(from)) {
+        webkit_download_cancel(download);
+        talTell(wxLOG_Message, wxString::Format(L"Téléchargement refusé : le fichier %s ne vient pas du serveur.", from));
+        return TRUE;
+    }
     job->name = talPlainDownloadName(wxString::FromUTF8(suggested ? suggested : ""));
     if (expectedLength(download) > job->limit) {
         refuse(download, job);
@@ -164,10 +185,6 @@ void onReceivedData(WebKitDownload* download, guint64, gpointer data)
     if (received > job->limit) {
         refuse(download, job);
         return;
-    }
-    if (!job->progress && job->window && job->started.Time() >= talQuietDownloadMs) {
-        job->progress = new talDownloadProgress(job->window.get(), job->name, download);
-        job->progress->Show();
     }
     if (talDownloadProgress* shown = job->progress.get())
         shown->show(received, expectedLength(download));
@@ -211,13 +228,26 @@ void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer dat
     wxWebView* view = impl->viewOf(webkit_download_get_web_view(download));
     if (!view)
         return;   // another window's
+    WebKitURIRequest* request = webkit_download_get_request(download);
+    const wxString address = wxString::FromUTF8(request ? webkit_uri_request_get_uri(request) : "");
     if (!talIsOnServerOrigin(view->GetCurrentURL())) {
         webkit_download_cancel(download);
         talTell(wxLOG_Message, wxString::Format(L"Téléchargement refusé : la page %s n'est pas une page du serveur.",
                                                 view->GetCurrentURL()));
         return;
     }
+    if (!talIsServerDownload(address)) {
+        // A frame of another site inside the server's page.
+        webkit_download_cancel(download);
+        talTell(wxLOG_Message,
+                wxString::Format(L"Téléchargement refusé : le fichier %s ne vient pas du serveur.", address));
+        return;
+    }
+
     auto* job = new talDownloadJob(impl->window, impl->folder(), impl->limit());
+    job->download = download;
+    job->soon.Bind(wxEVT_TIMER, [job](wxTimerEvent&) { job->showProgress(); });
+    job->soon.StartOnce(talQuietDownloadMs);
     g_object_set_data_full(G_OBJECT(download), "talliro-download", job, deleteJob);
     g_signal_connect(download, "decide-destination", G_CALLBACK(onDecideDestination), job);
     g_signal_connect(download, "received-data", G_CALLBACK(onReceivedData), job);

@@ -1,11 +1,16 @@
 #include "online/ui/talShellMessages.h"
 
+#include <typeinfo>
+
 #include <wx/app.h>
 #include <wx/dcscreen.h>
 #include <wx/display.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
+#include <wx/time.h>
 #include <wx/tokenzr.h>
+
+#include "document/talHeldLog.h"
 
 namespace {
 
@@ -74,4 +79,50 @@ void talQuestions::ask(const wxString& caption, const wxString& text, std::funct
         if (dialog.ShowModal() == wxID_YES && onYes)
             onYes();
     });
+}
+
+void talToldOnceWhileRepeated::run(const std::function<void()>& work)
+{
+    talHeldLog held;
+    work();
+    const wxString text = held.text();
+    if (text.empty())
+        return;
+    const wxLongLong now = wxGetLocalTimeMillis();
+    const bool repeated = text == m_last && now - m_lastAt < talRepeatQuietMs;
+    m_last = text;
+    m_lastAt = now;
+    if (repeated)
+        return;
+    held.release();
+    talShowLogNow();
+}
+
+namespace {
+
+// The toolkit's log window, never opened while one of its boxes is open.
+class talOneBoxLog : public wxLogGui {
+public:
+    void Flush() override
+    {
+        if (m_showing)
+            return;   // told once the open box is closed
+        m_showing = true;
+        wxLogGui::Flush();
+        m_showing = false;
+    }
+
+private:
+    bool m_showing = false;
+};
+
+} // namespace
+
+void talShowLogInOneBox()
+{
+    wxLog* current = wxLog::GetActiveTarget();
+    if (!current || typeid(*current) != typeid(wxLogGui))
+        return;
+    current->Flush();   // what was logged before is not lost
+    delete wxLog::SetActiveTarget(new talOneBoxLog);
 }

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include <wx/longlong.h>
+
 #include <wx/log.h>
 #include <wx/string.h>
 
@@ -33,3 +35,21 @@ public:
 private:
     talOneAtATime m_asked;   // one question at a time, in the order they came
 };
+
+// What a piece of work that a page may cause again and again logs (a
+// description refused): told once while it repeats. The same messages coming
+// again within talRepeatQuietMs of their last coming are not told again.
+constexpr long talRepeatQuietMs = 5000;
+class talToldOnceWhileRepeated {
+public:
+    void run(const std::function<void()>& work);
+
+private:
+    wxString m_last;
+    wxLongLong m_lastAt = 0;
+};
+
+// Has the toolkit's log shown in one box at a time: what is logged while a
+// box is open waits for it to close, so boxes never stack one inside another.
+// Replaces the toolkit's own log window; any other log target stays.
+void talShowLogInOneBox();

@@ -13,6 +13,7 @@ WebKitWebView* onCreate(WebKitWebView* /*engineView*/, WebKitNavigationAction* a
     const wxString url = wxString::FromUTF8(request ? webkit_uri_request_get_uri(request) : "");
     auto* event = new wxWebViewEvent(wxEVT_WEBVIEW_NEWWINDOW, view->GetId(), url, wxString());
     event->SetEventObject(view);
+    event->SetInt(webkit_navigation_action_is_user_gesture(action) ? 1 : 0);
     // Handled after the engine's call returns: a new tab is no business of its signal.
     wxQueueEvent(view, event);
     return nullptr;

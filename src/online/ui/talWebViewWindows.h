@@ -4,7 +4,8 @@
 //
 // The toolkit's own handling answers the engine's request for a new view with
 // the requesting view itself, which this engine refuses with an abort. This
-// layer answers it with no view and raises the event in its place.
+// layer answers it with no view and raises the event in its place; the
+// event's int is 1 when the user's click or key asked for the window.
 #pragma once
 
 class wxWebView;

@@ -11,6 +11,8 @@
 #include <wx/settings.h>
 #include <wx/utils.h>
 
+#include "ribbon/talRibbonLabel.h"
+
 namespace {
 
 bool isDarkDesktop()
@@ -347,16 +349,28 @@ struct LargeLabel {
 
 LargeLabel splitLargeLabel(wxDC& dc, const wxString& label)
 {
-    LargeLabel best{label, wxString(), dc.GetTextExtent(label).x};
+    // Every prefix measured at once, so the label is measured in linear time
+    // whatever its number of spaces; the split chosen is then measured exactly.
+    wxArrayInt prefix;
+    if (label.empty() || !dc.GetPartialTextExtents(label, prefix) || prefix.size() != label.length())
+        return LargeLabel{label, wxString(), dc.GetTextExtent(label).x};
+    const int whole = prefix.back();
+    int bestWidth = whole;
+    size_t split = label.length();
     for (size_t i = 0; i < label.length(); ++i) {
         if (label[i] != ' ')
             continue;
-        const wxString first = label.substr(0, i);
-        const wxString second = label.substr(i + 1);
-        const int width = std::max(dc.GetTextExtent(first).x, dc.GetTextExtent(second).x);
-        if (width < best.width)
-            best = LargeLabel{first, second, width};
+        const int first = i > 0 ? prefix[i - 1] : 0;
+        const int width = std::max(first, whole - prefix[i]);
+        if (width < bestWidth) {
+            bestWidth = width;
+            split = i;
+        }
     }
+    if (split == label.length())
+        return LargeLabel{label, wxString(), dc.GetTextExtent(label).x};
+    LargeLabel best{label.substr(0, split), label.substr(split + 1), 0};
+    best.width = std::max(dc.GetTextExtent(best.first).x, dc.GetTextExtent(best.second).x);
     return best;
 }
 
@@ -366,11 +380,12 @@ std::function<void(wxWindow*, const wxString&, const wxRect&, const wxRect&)>
     wxRibbonMetroArtProvider::labelDrawnHook;
 
 bool wxRibbonMetroArtProvider::GetButtonBarButtonSize(wxDC& dc, wxWindow* wnd, wxRibbonButtonKind kind,
-                                                      wxRibbonButtonBarButtonState size, const wxString& label,
+                                                      wxRibbonButtonBarButtonState size, const wxString& fullLabel,
                                                       wxCoord text_min_width, wxSize bitmap_size_large,
                                                       wxSize bitmap_size_small, wxSize* button_size,
                                                       wxRect* normal_region, wxRect* dropdown_region)
 {
+    const wxString label = talRibbonLabel(fullLabel);
     if (!wxRibbonMSWArtProvider::GetButtonBarButtonSize(dc, wnd, kind, size, label, text_min_width,
                                                         bitmap_size_large, bitmap_size_small, button_size,
                                                         normal_region, dropdown_region))
@@ -424,10 +439,17 @@ wxRect wxRibbonMetroArtProvider::largeButtonLabel(wxDC& dc, const wxRect& rect, 
     return wxRect(firstAt, a).Union(wxRect(secondAt, b));
 }
 
-void wxRibbonMetroArtProvider::DrawButtonBarButton(wxDC& dc, wxWindow* wnd, const wxRect& rect, wxRibbonButtonKind,
-                                                   long state, const wxString& label, const wxBitmap& bitmap_large,
-                                                   const wxBitmap& bitmap_small)
+wxCoord wxRibbonMetroArtProvider::GetButtonBarButtonTextWidth(wxDC& dc, const wxString& label, wxRibbonButtonKind kind,
+                                                              wxRibbonButtonBarButtonState size)
 {
+    return wxRibbonMSWArtProvider::GetButtonBarButtonTextWidth(dc, talRibbonLabel(label), kind, size);
+}
+
+void wxRibbonMetroArtProvider::DrawButtonBarButton(wxDC& dc, wxWindow* wnd, const wxRect& rect, wxRibbonButtonKind,
+                                                   long state, const wxString& fullLabel,
+                                                   const wxBitmap& bitmap_large, const wxBitmap& bitmap_small)
+{
+    const wxString label = talRibbonLabel(fullLabel);
     drawStateBackground(dc, rect, state & wxRIBBON_BUTTONBAR_BUTTON_ACTIVE_MASK,
                         state & wxRIBBON_BUTTONBAR_BUTTON_HOVER_MASK);
     dc.SetFont(m_button_bar_label_font);

@@ -33,10 +33,14 @@ public:
                              const wxBitmap& bitmap_small) override;
     // A large button is as wide as its label on one line or, split at its best
     // space, on two, with a margin on each side, so that no two labels touch.
+    // Labels are measured and drawn as the ribbon shows them (talRibbonLabel),
+    // the split found in linear time.
     bool GetButtonBarButtonSize(wxDC& dc, wxWindow* wnd, wxRibbonButtonKind kind, wxRibbonButtonBarButtonState size,
                                 const wxString& label, wxCoord text_min_width, wxSize bitmap_size_large,
                                 wxSize bitmap_size_small, wxSize* button_size, wxRect* normal_region,
                                 wxRect* dropdown_region) override;
+    wxCoord GetButtonBarButtonTextWidth(wxDC& dc, const wxString& label, wxRibbonButtonKind kind,
+                                        wxRibbonButtonBarButtonState size) override;
     void DrawTool(wxDC& dc, wxWindow* wnd, const wxRect& rect, const wxBitmap& bitmap, wxRibbonButtonKind kind,
                   long state) override;
     void DrawToggleButton(wxDC& dc, wxRibbonBar* wnd, const wxRect& rect, wxRibbonDisplayMode mode) override;

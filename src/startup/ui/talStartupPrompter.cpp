@@ -3,6 +3,7 @@
 #include <wx/choicdlg.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/textdlg.h>
 
 #include "core/ui/talDialogFit.h"
 
@@ -32,6 +33,16 @@ wxString talStartupPrompter::chooseExistingFile(const wxString& message, const w
     if (dialog.ShowModal() != wxID_OK)
         return wxString();
     return dialog.GetPath();
+}
+
+bool talStartupPrompter::enterText(const wxString& caption, const wxString& message, const wxString& initial,
+                                   wxString& entered)
+{
+    wxTextEntryDialog dialog(nullptr, message, caption, initial, wxOK | wxCANCEL | wxCENTRE);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    entered = dialog.GetValue();
+    return true;
 }
 
 bool talStartupPrompter::confirm(const wxString& caption, const wxString& message)

@@ -16,6 +16,9 @@ public:
     virtual wxString chooseNewFile(const wxString& message, const wxString& wildcard);
     // An open dialog for one existing file; the chosen path, or empty when cancelled.
     virtual wxString chooseExistingFile(const wxString& message, const wxString& wildcard);
+    // A text-entry dialog without parent showing `initial`; false when cancelled.
+    virtual bool enterText(const wxString& caption, const wxString& message, const wxString& initial,
+                           wxString& entered);
     // A yes/no question; true for yes.
     virtual bool confirm(const wxString& caption, const wxString& message);
 };

@@ -8,7 +8,12 @@
 
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
+#include "document/talHeldLog.h"
+#include "online/talServer.h"
+#include "online/talShellCommands.h"
 #include "online/ui/OrvelFrame.h"
+#include "online/ui/talHttpWait.h"
+#include "online/ui/talSetServer.h"
 #include "online/ui/talOnlineImages.h"
 #include "startup/talStartup.h"
 #include "startup/ui/talStartupPrompter.h"
@@ -70,4 +75,88 @@ OrvelFrame* talOpenWebShell()
     frame->Show();
     frame->Raise();
     return frame;
+}
+
+namespace {
+
+wxString languageName(const wxString& code)
+{
+    for (const talShellLanguage& language : talInstalledLanguages()) {
+        if (code == language.code)
+            return talXTranslate(language.name);
+    }
+    return code;
+}
+
+// Why the server's description did not come, and what the user may do.
+wxString startFailure(talOnlineStart outcome)
+{
+    const wxString server = wxString::FromUTF8("« ") + talGetFullServerAdress(wxString()) + wxString::FromUTF8(" »");
+    switch (outcome) {
+    case talOnlineStart::Failed:
+        return wxString::FromUTF8("Le serveur ") + server + wxString::FromUTF8(" ne répond pas.");
+    case talOnlineStart::NotXml:
+        return wxString::FromUTF8("La réponse du serveur ") + server +
+               wxString::FromUTF8(" n'est pas une description de l'espace en ligne.");
+    case talOnlineStart::NoDescription:
+    case talOnlineStart::Loaded:
+        break;
+    }
+    return wxString::FromUTF8("Le serveur ") + server +
+           wxString::FromUTF8(" ne propose pas l'espace en ligne dans la langue choisie (") +
+           languageName(talCurrentLanguage) + ").";
+}
+
+// The server's address and the language asked again; false when cancelled.
+bool askServerAndLanguage(talStartupPrompter& prompter, const wxString& why)
+{
+    wxString address;
+    if (!prompter.enterText(talXTranslate("Connexion au serveur"),
+                            why + "\n\n" + talXTranslate("Veuillez saisir l'adresse du serveur."), talServerAddress,
+                            address))
+        return false;
+    address.Trim(true).Trim(false);
+    if (!address.empty())
+        talServerAddress = address;
+    const talLanguageChoice choice = talInstalledLanguageChoice();
+    if (choice.names.empty())
+        return true;
+    const int chosen = prompter.chooseOne(talXTranslate("Changing language"),
+                                          wxString::FromUTF8("Veuillez choisir la langue de l'espace en ligne."),
+                                          choice.names, choice.current);
+    if (chosen < 0)
+        return false;
+    talCurrentLanguage = choice.languages[static_cast<size_t>(chosen)].code;
+    return true;
+}
+
+} // namespace
+
+bool talStartOnline(talStartupPrompter& prompter)
+{
+    bool asked = false;
+    for (;;) {
+        // The wait shows over no window: the web shell opens once the server
+        // has answered. What went wrong is said with the question.
+        talHeldLog held;
+        const talOnlineStart outcome = talFetchClientDescriptionAtStart(
+            talWaitingFetcher(nullptr, talServerWaitMessage(talGetFullServerAdress(wxString()))));
+        if (outcome == talOnlineStart::Loaded) {
+            held.release();
+            break;
+        }
+        if (!askServerAndLanguage(prompter, startFailure(outcome)))
+            return false;
+        asked = true;
+    }
+    if (asked) {
+        if (wxConfigBase* config = wxConfigBase::Get()) {
+            config->Write("server", talServerAddress);
+            config->Write("locale", talCurrentLanguage);
+            config->Flush();
+        }
+        updateTranslations();
+    }
+    talOpenWebShell();
+    return true;
 }

@@ -19,3 +19,10 @@ bool talAskDocumentToOpen(talStartupPrompter& prompter);
 // The online mode's window: the web shell titled talAppName with the icon "a",
 // made the application's top window, one tab on the server's start page, shown.
 OrvelFrame* talOpenWebShell();
+
+// The online start: the client UI description of the saved server and
+// language, then the web shell. A server that does not answer, or gives no
+// description in that language, is said, and the server's address and the
+// language (among those installed) are asked again, until a description comes
+// (both are then stored) or the user cancels (false).
+bool talStartOnline(talStartupPrompter& prompter);

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include <gtest/gtest.h>
-#include <wx/choicdlg.h>
 #include <wx/ffile.h>
 
 #include "document/talAccounting.h"
@@ -85,15 +84,6 @@ wxString entriesOf(talFrame* frame, const wxString& reference)
     return out;
 }
 
-int firstSeparator(wxDialog* shown)
-{
-    auto* choice = dynamic_cast<wxSingleChoiceDialog*>(shown);
-    if (!choice)
-        return wxID_CANCEL;
-    choice->SetSelection(0);
-    return wxID_OK;
-}
-
 }  // namespace
 
 TEST_F(talEntryExchangeCommandsTest, EachImportCommandBringsItsLayoutIntoTheJournals)
@@ -123,7 +113,7 @@ TEST_F(talEntryExchangeCommandsTest, EachImportCommandBringsItsLayoutIntoTheJour
         talDialogScript dialogs;
         dialogs.files = {wxArrayString(1, &path)};
         if (c.asksSeparator)
-            dialogs.handlers = {firstSeparator};
+            dialogs.handlers = {talFirstSeparator};
         click(c.command);
         ASSERT_GE(dialogs.asked.size(), 2u) << logText();
         EXPECT_EQ(dialogs.asked[0].kind, "file");
@@ -207,7 +197,7 @@ TEST_F(talEntryExchangeCommandsTest, AnImportedRowComesInWholeOrIsListedWithItsR
         talDialogScript dialogs;
         dialogs.files = {wxArrayString(1, &path)};
         if (wxString(c.command) == "IMPORT_ECRITURES")
-            dialogs.handlers = {firstSeparator};
+            dialogs.handlers = {talFirstSeparator};
         dialogs.answers.assign(c.answers.begin(), c.answers.end());
         click(c.command);
         ASSERT_FALSE(dialogs.asked.empty());
@@ -305,7 +295,7 @@ TEST_F(talEntryExchangeCommandsTest, ExportedEntriesImportBackWithEveryField)
 
     talDialogScript dialogs;
     dialogs.files = {wxArrayString(1, &csv)};
-    dialogs.handlers = {firstSeparator};
+    dialogs.handlers = {talFirstSeparator};
     click("IMPORT_ECRITURES");
     ASSERT_FALSE(dialogs.asked.empty());
     EXPECT_TRUE(dialogs.asked.back().message.Contains(wxString::FromUTF8("3 écriture(s) importée(s)")))
@@ -352,7 +342,7 @@ TEST_F(talEntryExchangeCommandsTest, AnImportedFileWithCharactersXmlForbidsSaves
     const wxString csv = write("controles.csv", rows);
     talDialogScript dialogs;
     dialogs.files = {wxArrayString(1, &csv)};
-    dialogs.handlers = {firstSeparator};
+    dialogs.handlers = {talFirstSeparator};
     click("IMPORT_ECRITURES");
     ASSERT_FALSE(dialogs.asked.empty());
     ASSERT_TRUE(dialogs.asked.back().message.Contains(wxString::FromUTF8("2 écriture(s) importée(s)")))

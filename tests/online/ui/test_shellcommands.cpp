@@ -28,6 +28,7 @@
 #include <glib.h>
 
 #include "core/talCalculator.h"
+#include "core/ui/talDialogFit.h"
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
 #include "core/talScriptText.h"
@@ -36,127 +37,7 @@
 #include "talPdfText.h"
 #include "talPrintoutPdf.h"
 #include "talTicketText.h"
-#include "talWebShellFixture.h"
-
-namespace {
-
-std::string description(const char* pageLabel)
-{
-    return std::string("<client><main><ui><page ui='x' label='") + pageLabel +
-           "' img='new'><panel label='Caisse'>"
-           "<button label='Tickets' img='print' sid='/page2'/>"
-           "<button label='Clients' img='open' sid='#client'/>"
-           "<button label='PDF' img='save' sid='PRINT_PDF'/>"
-           "<button label='Minuscules' img='save' sid='print_pdf'/>"
-           "<button label='Calc' img='save' sid='CALC'/>"
-           "</panel></page></ui></main></client>";
-}
-
-// The server's start page, with the page functions the shell calls.
-const char kStartPage[] =
-    "<html><head><title>Accueil</title><script>"
-    "function getPage(p) { document.title = 'page:' + encodeURIComponent(p); }"
-    "function showDialog(l) { document.title = 'dialog:' + encodeURIComponent(l); }"
-    "</script></head><body><h1>Caisse</h1></body></html>";
-
-// A page that knows neither function.
-const char kPlainPage[] = "<html><head><title>Simple</title></head><body>x</body></html>";
-
-// A page that posts a client UI description as soon as it loads.
-std::string postingPage(const std::string& text)
-{
-    return "<html><head><title>Poste</title></head><body><script>window.wx_msg.postMessage(" +
-           std::string(talJsStringLiteral(wxString::FromUTF8(text)).utf8_str()) + ");</script></body></html>";
-}
-
-// Answers the shell's modal dialogs: each is handed to the next answer.
-class talShellDialogs : public wxModalDialogHook {
-public:
-    talShellDialogs() { Register(); }
-    ~talShellDialogs() override { Unregister(); }
-
-    std::deque<std::function<int(wxDialog*)>> answers;
-    std::vector<wxString> asked;   // titles, and the message of message dialogs
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        if (auto* message = dynamic_cast<wxMessageDialog*>(dialog))
-            asked.push_back(message->GetCaption() + ": " + message->GetMessage());
-        else if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
-            asked.push_back(files->GetMessage() + ": " + files->GetFilename());
-        else
-            asked.push_back(dialog->GetTitle());
-        if (answers.empty())
-            return wxID_CANCEL;
-        const auto answer = answers.front();
-        answers.pop_front();
-        return answer(dialog);
-    }
-    void Exit(wxDialog*) override {}
-};
-
-class talShellCommandsTest : public talWebShellTest {
-protected:
-    void SetUp() override
-    {
-        talWebShellTest::SetUp();
-        m_previousConfig = wxConfigBase::Set(
-            new wxFileConfig("t", "t", tempDir() + "/config.ini", wxString(), wxCONFIG_USE_LOCAL_FILE));
-        server.answer("/default/fr/client-c.xml", {200, "text/xml", description("Ventes")});
-        server.answer("/", {200, "text/html", kStartPage});
-        server.answer("/simple", {200, "text/html", kPlainPage});
-    }
-    void TearDown() override
-    {
-        talWebShellTest::TearDown();
-        delete wxConfigBase::Set(m_previousConfig);
-    }
-
-    // The shell opened on the start page, its page loaded.
-    void startAndLoad()
-    {
-        ASSERT_TRUE(start());
-        ASSERT_TRUE(talRunUntil([&] { return tabText() == "Accueil"; })) << tabText();
-    }
-    // The same, downloads going to a folder of the case; the folder.
-    wxString startWithDownloadFolder()
-    {
-        startAndLoad();
-        const wxString folder = tempDir() + "/telechargements";
-        if (frame)
-            frame->setDownloadFolder(folder);
-        return folder;
-    }
-    wxString tabText() const
-    {
-        const int selection = frame->getNotebook()->GetSelection();
-        return selection < 0 ? wxString() : frame->getNotebook()->GetPageText(selection);
-    }
-
-    // The user clicks the ribbon button of that label.
-    void clickRibbon(const wxString& label, bool byMouse = false) { talClickRibbon(frame, label, byMouse); }
-    // The user presses the key of that accelerator id.
-    void pressKey(int id)
-    {
-        wxCommandEvent key(wxEVT_MENU, id);
-        key.SetEventObject(frame);
-        frame->ProcessWindowEvent(key);
-    }
-    wxString ribbonPageLabel() const { return frame->getRibbon()->GetPage(0)->GetLabel(); }
-    size_t requests(const std::string& path) const
-    {
-        const auto paths = server.requestedPaths();
-        return static_cast<size_t>(std::count(paths.begin(), paths.end(), path));
-    }
-
-    talShellDialogs dialogs;
-
-private:
-    wxConfigBase* m_previousConfig = nullptr;
-};
-
-} // namespace
+#include "talShellCommandsFixture.h"
 
 TEST_F(talShellCommandsTest, RibbonButtonsAndKeysReachThePagesFunctions)
 {
@@ -184,9 +65,9 @@ TEST_F(talShellCommandsTest, RibbonButtonsAndKeysReachThePagesFunctions)
     pressKey(2104);
     EXPECT_EQ(frame->getNotebook()->GetPageCount(), 3u);
     pressKey(2105);
-    EXPECT_EQ(frame->getNotebook()->GetPageCount(), 2u);
+    EXPECT_TRUE(talRunUntil([&] { return frame->getNotebook()->GetPageCount() == 2u; }));
     pressKey(2106);
-    EXPECT_EQ(frame->getNotebook()->GetPageCount(), 0u);
+    EXPECT_TRUE(talRunUntil([&] { return frame->getNotebook()->GetPageCount() == 0u; }));
     pressKey(2105);   // nothing to close
     clickRibbon("Tickets");
     ASSERT_EQ(frame->getNotebook()->GetPageCount(), 1u);
@@ -648,28 +529,53 @@ TEST_F(talShellCommandsTest, LanguageAndBackupSettingsAreStored)
 {
     ASSERT_TRUE(start());
     updateTranslations();   // the French table of the repository
+    // Only the languages whose texts are installed, the current one chosen,
+    // every one whole.
     wxArrayString languages;
-    dialogs.answers.push_back([&](wxDialog* dialog) {
+    int preselected = -1;
+    bool whole = false;
+    const auto look = [&](wxDialog* dialog) {
         auto* choice = dynamic_cast<wxSingleChoiceDialog*>(dialog);
-        if (!choice)
-            return wxID_CANCEL;
-        EXPECT_EQ(choice->GetSelection(), 0);
-        languages = talFindChild<wxListBox>(dialog)->GetStrings();
-        choice->SetSelection(1);
+        auto* list = talFindChild<wxListBox>(dialog);
+        languages = list->GetStrings();
+        preselected = choice->GetSelection();
+        whole = list->GetClientSize().y >= talListRowHeight(list) * static_cast<int>(list->GetCount());
+        return choice;
+    };
+    talCurrentLanguage = "fr_FR";
+    dialogs.answers.push_back([&](wxDialog* dialog) {
+        look(dialog);
         return wxID_OK;
     });
     frame->clicLanguageBtn();
-    EXPECT_EQ(languages, wxArrayString(3, std::array<wxString, 3>{"Anglais", L"Français", "Arabe"}.data()));
+    EXPECT_EQ(languages, wxArrayString(1, std::array<wxString, 1>{L"Français"}.data()));
+    EXPECT_EQ(preselected, 0);
+    EXPECT_TRUE(whole);
     EXPECT_EQ(talCurrentLanguage, "fr_FR");
     EXPECT_EQ(wxConfigBase::Get()->Read("locale", ""), "fr_FR");
-    dialogs.answers.push_back([](wxDialog* dialog) {
-        dynamic_cast<wxSingleChoiceDialog*>(dialog)->SetSelection(0);
+
+    // With the Arabic texts installed too, and Arabic in use.
+    const wxString resources = tempDir() + "/app";
+    for (const char* code : {"fr_FR", "ar_AR"}) {
+        ASSERT_TRUE(wxFileName::Mkdir(resources + "/share/langs/" + code, 0700, wxPATH_MKDIR_FULL));
+        wxFFile(resources + "/share/langs/" + code + "/core.lang", "w").Write("Yes=Oui\n");
+    }
+    ASSERT_TRUE(wxFileName::Mkdir(resources + "/share/langs/en_US", 0700, wxPATH_MKDIR_FULL));   // no texts
+    const wxString executable = talExecutablePath;
+    talExecutablePath = resources;
+    talCurrentLanguage = "ar_AR";
+    dialogs.answers.push_back([&](wxDialog* dialog) {
+        look(dialog)->SetSelection(0);
         return wxID_OK;
     });
     frame->clicLanguageBtn();
-    EXPECT_EQ(talCurrentLanguage, "en_US");
+    talExecutablePath = executable;
+    EXPECT_EQ(languages, wxArrayString(2, std::array<wxString, 2>{L"Français", "Arabe"}.data()));
+    EXPECT_EQ(preselected, 1);
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(talCurrentLanguage, "fr_FR");
     frame->clicLanguageBtn();   // cancelled
-    EXPECT_EQ(talCurrentLanguage, "en_US");
+    EXPECT_EQ(talCurrentLanguage, "fr_FR");
 
     wxString shownText;
     dialogs.answers.push_back([&](wxDialog* dialog) {

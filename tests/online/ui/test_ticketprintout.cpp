@@ -115,7 +115,8 @@ TEST_F(talTicketPrintoutTest, AStandardTicketPrintedOnA4KeepsItsQrCodeWhole)
         GTEST_SKIP() << "zbarimg (zbar-tools) or pdftoppm (poppler-utils) is missing: the code is not read back";
     server.answer("/logos/shop.png", {200, "image/png", talPngBytes(120, 60, 60)});
     const wxString qr = L"F;TS01000123;TEST-QR-7QX2ABCDEFGH2345;3201910452;20240601104217";
-    TicketPrintout ticket(ticketText(standardTicket(qr)));
+    const wxString text = ticketText(standardTicket(qr));
+    TicketPrintout ticket(text, talFetchTicketLogo(nullptr, text));
     const wxString pdf = tempDir() + "/ticket.pdf";
     const int pages = talPrintToPdf(ticket, pdf);
     ASSERT_GE(pages, 1);
@@ -130,6 +131,52 @@ TEST_F(talTicketPrintoutTest, AStandardTicketPrintedOnA4KeepsItsQrCodeWhole)
     EXPECT_EQ(codes, std::vector<wxString>{qr});
     EXPECT_TRUE(talPdfText(pdf).Contains("Boutique Awa"));
     EXPECT_TRUE(talPdfText(pdf).Contains("MECeF NIM: ED04000123"));
+}
+
+// Codes of every length a fiscal device sends: each reads back from the PDF,
+// drawn within the ticket's width with its quiet zone.
+TEST_F(talTicketPrintoutTest, LongQrTextsPrintOnA4AndReadBack)
+{
+    if (!haveScanner())
+        GTEST_SKIP() << "zbarimg (zbar-tools) or pdftoppm (poppler-utils) is missing: the code is not read back";
+    for (size_t length : {600u, 1200u}) {
+        wxString qr = "F;TS01000123;";
+        for (size_t i = 0; qr.length() < length; ++i)
+            qr += wxString::Format("%c", static_cast<char>('A' + (i * 7) % 26));
+        const wxString text = ticketText(standardTicket(qr));
+        TicketPrintout ticket(text);
+        const wxString pdf = tempDir() + wxString::Format("/ticket-%zu.pdf", length);
+        const int pages = talPrintToPdf(ticket, pdf);
+        ASSERT_GE(pages, 1);
+        std::vector<wxString> codes;
+        for (int page = 1; page <= pages; ++page) {
+            const wxString picture = talKeepPdfPage(pdf, page, wxString::Format("ticket-qr-%zu-%d", length, page));
+            for (const wxString& code : scannedCodes(picture))
+                codes.push_back(code);
+        }
+        EXPECT_EQ(codes, std::vector<wxString>{qr}) << length;
+    }
+    EXPECT_TRUE(log().texts(wxLOG_Warning).empty());
+}
+
+// On a narrow roll, a code too long for its width is printed with a word
+// that it may not read back.
+TEST_F(talTicketPrintoutTest, ACodeTooDenseForThePaperIsSaidSo)
+{
+    TicketPrintout ticket(ticketText({{6, "42"}, {25, "BJ"}, {30, "F"}, {34, wxString('7', 7000)}}));
+    wxBitmap page(200, 4000, 24);
+    wxMemoryDC dc(page);
+    ticket.SetDC(&dc);
+    ticket.SetPageSizePixels(200, 4000);
+    ticket.SetPaperRectPixels(wxRect(0, 0, 200, 4000));
+    ticket.SetPageSizeMM(50, 1000);
+    ticket.SetPPIScreen(96, 96);
+    ticket.SetPPIPrinter(96, 96);
+    EXPECT_TRUE(ticket.OnPrintPage(1));
+    ticket.SetDC(nullptr);
+    EXPECT_TRUE(log().has(L"Le texte du code QR est trop long pour ce papier : le code imprimé risque de ne pas "
+                          L"pouvoir être lu.",
+                          wxLOG_Warning));
 }
 
 TEST_F(talTicketPrintoutTest, TheQrCodeReadsBackAsField34)
@@ -178,7 +225,7 @@ TEST_F(talTicketPrintoutTest, AHeaderOfFewerThan30FieldsDrawsNothing)
     EXPECT_TRUE(direct.printWithoutDialog());
 }
 
-TEST_F(talTicketPrintoutTest, TheLogoIsFetchedOncePerPrintoutAndOnlyAsAPicture)
+TEST_F(talTicketPrintoutTest, TheLogoIsFetchedOncePerTicketAndOnlyAsAPicture)
 {
     wxFFile png(talResourceDir() + "/img/a.png", "rb");
     wxString bytes;
@@ -188,7 +235,8 @@ TEST_F(talTicketPrintoutTest, TheLogoIsFetchedOncePerPrintoutAndOnlyAsAPicture)
 
     // Logo height 60 pixels of the ticket: the top of the page.
     const int logoBottom = 60 * kWidth / 259;
-    TicketPrintout withLogo(ticketText({{28, "logos/shop.png"}, {29, "60"}, {6, "42"}}));
+    const wxString text = ticketText({{28, "logos/shop.png"}, {29, "60"}, {6, "42"}});
+    TicketPrintout withLogo(text, talFetchTicketLogo(nullptr, text));
     const talDrawn first = draw(withLogo);
     const talDrawn second = draw(withLogo);   // a preview draws its page again
     EXPECT_GT(darkPixels(first.image, 0, logoBottom - 2) + darkPixels(first.image, 0, logoBottom - 2), 0);
@@ -196,7 +244,8 @@ TEST_F(talTicketPrintoutTest, TheLogoIsFetchedOncePerPrintoutAndOnlyAsAPicture)
     const auto paths = server.requestedPaths();
     EXPECT_EQ(std::count(paths.begin(), paths.end(), "/logos/shop.png"), 1);
 
-    TicketPrintout notAPicture(ticketText({{28, "logos/page.png"}, {29, "60"}, {6, "42"}}));
+    const wxString page = ticketText({{28, "logos/page.png"}, {29, "60"}, {6, "42"}});
+    TicketPrintout notAPicture(page, talFetchTicketLogo(nullptr, page));
     TicketPrintout none(ticketText({{6, "42"}}));
     // No logo: the ticket starts at the top as if none was named.
     EXPECT_EQ(draw(notAPicture).image.GetData()[0], draw(none).image.GetData()[0]);
@@ -229,10 +278,11 @@ class talHostileLogoTest : public talTicketPrintoutTest, public ::testing::WithP
 TEST_P(talHostileLogoTest, TheTicketPrintsAtOnceWithoutIt)
 {
     server.answer("/logos/shop.png", GetParam().logo);
-    TicketPrintout withLogo(ticketText({{28, "logos/shop.png"}, {29, "60"}, {6, "42"}}));
+    const wxString text = ticketText({{28, "logos/shop.png"}, {29, "60"}, {6, "42"}});
     TicketPrintout none(ticketText({{6, "42"}}));
     const talAllocatedBytes allocated;
     const wxStopWatch took;
+    TicketPrintout withLogo(text, talFetchTicketLogo(nullptr, text));
     const talDrawn drawn = draw(withLogo);
     EXPECT_LT(took.Time(), 5000);
     if (allocated.available()) {

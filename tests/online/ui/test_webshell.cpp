@@ -148,7 +148,9 @@ TEST_F(talWebShellWindowTest, APagesWindowOnTheServerOpensAsATabOtherSitesGoToTh
     first->RunScriptAsync("window.open('https://example.org/aide');");
     EXPECT_TRUE(talRunUntil([&] { return !browsed.empty(); }));
     EXPECT_EQ(browsed, std::vector<wxString>{"https://example.org/aide"});
-    // An address on the server's host but another port is another site.
+    // An address on the server's host but another port is another site (a
+    // click of its own, a moment later: one click opens one window).
+    talRunFor(1000);
     wxString otherPort = wxString::Format("http://127.0.0.1:%d/x", talStandInServer::closedPort());
     first->RunScriptAsync("window.open('" + otherPort + "');");
     EXPECT_TRUE(talRunUntil([&] { return browsed.size() == 2; }));
@@ -171,15 +173,21 @@ TEST_F(talWebShellWindowTest, TabTitlesTabsClosedWithTheirViews)
     talRunFor(100);
     EXPECT_EQ(notebook->GetPageText(1), talAppName);
 
-    // Closing a tab destroys its view.
+    // Closing a tab destroys its view, once the call that asked has returned.
     wxWeakRef<wxWebView> gone(titled);
     frame->closeCurrentTab();
-    EXPECT_EQ(notebook->GetPageCount(), 1u);
+    EXPECT_EQ(notebook->GetPageCount(), 2u);
+    EXPECT_TRUE(talRunUntil([&] { return notebook->GetPageCount() == 1u; }));
     EXPECT_FALSE(gone.get());
+    // All the tabs open when asked go; one opened meanwhile stays.
     frame->addTab(wxString(), wxString(), true);
     EXPECT_EQ(notebook->GetPageCount(), 2u);
     frame->closeAllTabs();
-    EXPECT_EQ(notebook->GetPageCount(), 0u);
+    wxWebView* opened = frame->addTab(wxString(), wxString(), true);
+    EXPECT_TRUE(talRunUntil([&] { return notebook->GetPageCount() == 1u; }));
+    EXPECT_EQ(frame->getCurrentWebview(), opened);
+    frame->closeAllTabs();
+    EXPECT_TRUE(talRunUntil([&] { return notebook->GetPageCount() == 0u; }));
     EXPECT_EQ(frame->getCurrentWebview(), nullptr);
     frame->closeCurrentTab();   // nothing to close
     EXPECT_FALSE(frame->closeTab(nullptr));

@@ -3,9 +3,14 @@
 #include <wx/frame.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/page.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/panel.h>
 #include <wx/settings.h>
+#include <wx/stopwatch.h>
 
+#include "ribbon/talRibbonLabel.h"
 #include "ribbon/ui/wxRibbonMetroArtProvider.h"
+#include "talUiWait.h"
 
 namespace {
 
@@ -142,5 +147,39 @@ TEST(wxRibbonMetroArtProviderTest, ARibbonGetsItAndKeepsTheTabRowHeight)
     std::unique_ptr<wxRibbonArtProvider> copy(art->Clone());
     EXPECT_NE(dynamic_cast<wxRibbonMetroArtProvider*>(copy.get()), nullptr);
     EXPECT_EQ(copy->GetColour(wxRIBBON_ART_PAGE_BACKGROUND_COLOUR), art->GetColour(wxRIBBON_ART_PAGE_BACKGROUND_COLOUR));
+    frame->Destroy();
+}
+
+// A label of fifty thousand characters and spaces: the ribbon shows it at
+// once, cut, in a button of a usual width; a short label of two words is
+// split on two lines.
+TEST(wxRibbonMetroArtProviderTest, ALongLabelIsMeasuredAtOnceAndShownCut)
+{
+    wxString longLabel;
+    while (longLabel.length() < 50000)
+        longLabel += "Encaissement ";
+    std::vector<std::pair<wxString, wxRect>> drawn;   // label, text rectangle
+    wxRibbonMetroArtProvider::labelDrawnHook = [&](wxWindow*, const wxString& label, const wxRect&,
+                                                   const wxRect& text) { drawn.emplace_back(label, text); };
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "ribbon", wxDefaultPosition, wxSize(1200, 300));
+    auto* ribbon = new wxRibbonBar(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, 219);
+    ribbon->SetArtProvider(new wxRibbonMetroArtProvider);
+    auto* page = new wxRibbonPage(ribbon, wxID_ANY, "Page");
+    auto* bar = new wxRibbonButtonBar(new wxRibbonPanel(page, wxID_ANY, "Caisse"));
+    const wxBitmap picture(32, 32, 24);
+    bar->AddButton(wxID_ANY, longLabel, picture);
+    bar->AddButton(wxID_ANY, "Nouveau client", picture);
+    const wxStopWatch took;
+    ribbon->Realise();
+    frame->Show();
+    EXPECT_TRUE(talRunUntil([&] { return drawn.size() >= 2; }));
+    EXPECT_LT(took.Time(), 2000);
+    wxRibbonMetroArtProvider::labelDrawnHook = nullptr;
+    ASSERT_GE(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].first, talRibbonLabel(longLabel));
+    EXPECT_TRUE(drawn[0].first.EndsWith(wxString::FromUTF8("…")));
+    EXPECT_LT(bar->GetItemRect(bar->GetItemId(bar->GetItem(0))).width, 400);
+    // Two lines: higher than one.
+    EXPECT_GT(drawn[1].second.height, frame->GetTextExtent("Nouveau").y * 3 / 2);
     frame->Destroy();
 }

@@ -1,0 +1,137 @@
+// Window tests of the web shell's commands and bridge: the stand-in server
+// serving a start page with the page functions the shell calls, and the
+// shell's modal dialogs answered one after the other.
+#pragma once
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/config.h>
+#include <wx/filedlg.h>
+#include <wx/fileconf.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/webview.h>
+
+#include "core/talScriptText.h"
+#include "talWebShellFixture.h"
+
+inline std::string description(const char* pageLabel)
+{
+    return std::string("<client><main><ui><page ui='x' label='") + pageLabel +
+           "' img='new'><panel label='Caisse'>"
+           "<button label='Tickets' img='print' sid='/page2'/>"
+           "<button label='Clients' img='open' sid='#client'/>"
+           "<button label='PDF' img='save' sid='PRINT_PDF'/>"
+           "<button label='Minuscules' img='save' sid='print_pdf'/>"
+           "<button label='Calc' img='save' sid='CALC'/>"
+           "</panel></page></ui></main></client>";
+}
+
+// The server's start page, with the page functions the shell calls.
+inline const char kStartPage[] =
+    "<html><head><title>Accueil</title><script>"
+    "function getPage(p) { document.title = 'page:' + encodeURIComponent(p); }"
+    "function showDialog(l) { document.title = 'dialog:' + encodeURIComponent(l); }"
+    "</script></head><body><h1>Caisse</h1></body></html>";
+
+// A page that knows neither function.
+inline const char kPlainPage[] = "<html><head><title>Simple</title></head><body>x</body></html>";
+
+// A page that posts a client UI description as soon as it loads.
+inline std::string postingPage(const std::string& text)
+{
+    return "<html><head><title>Poste</title></head><body><script>window.wx_msg.postMessage(" +
+           std::string(talJsStringLiteral(wxString::FromUTF8(text)).utf8_str()) + ");</script></body></html>";
+}
+
+// Answers the shell's modal dialogs: each is handed to the next answer.
+class talShellDialogs : public wxModalDialogHook {
+public:
+    talShellDialogs() { Register(); }
+    ~talShellDialogs() override { Unregister(); }
+
+    std::deque<std::function<int(wxDialog*)>> answers;
+    std::vector<wxString> asked;   // titles, and the message of message dialogs
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* message = dynamic_cast<wxMessageDialog*>(dialog))
+            asked.push_back(message->GetCaption() + ": " + message->GetMessage());
+        else if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
+            asked.push_back(files->GetMessage() + ": " + files->GetFilename());
+        else
+            asked.push_back(dialog->GetTitle());
+        if (answers.empty())
+            return wxID_CANCEL;
+        const auto answer = answers.front();
+        answers.pop_front();
+        return answer(dialog);
+    }
+    void Exit(wxDialog*) override {}
+};
+
+class talShellCommandsTest : public talWebShellTest {
+protected:
+    void SetUp() override
+    {
+        talWebShellTest::SetUp();
+        m_previousConfig = wxConfigBase::Set(
+            new wxFileConfig("t", "t", tempDir() + "/config.ini", wxString(), wxCONFIG_USE_LOCAL_FILE));
+        server.answer("/default/fr/client-c.xml", {200, "text/xml", description("Ventes")});
+        server.answer("/", {200, "text/html", kStartPage});
+        server.answer("/simple", {200, "text/html", kPlainPage});
+    }
+    void TearDown() override
+    {
+        talWebShellTest::TearDown();
+        delete wxConfigBase::Set(m_previousConfig);
+    }
+
+    // The shell opened on the start page, its page loaded.
+    void startAndLoad()
+    {
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(talRunUntil([&] { return tabText() == "Accueil"; })) << tabText();
+    }
+    // The same, downloads going to a folder of the case; the folder.
+    wxString startWithDownloadFolder()
+    {
+        startAndLoad();
+        const wxString folder = tempDir() + "/telechargements";
+        if (frame)
+            frame->setDownloadFolder(folder);
+        return folder;
+    }
+    wxString tabText() const
+    {
+        const int selection = frame->getNotebook()->GetSelection();
+        return selection < 0 ? wxString() : frame->getNotebook()->GetPageText(selection);
+    }
+
+    // The user clicks the ribbon button of that label.
+    void clickRibbon(const wxString& label, bool byMouse = false) { talClickRibbon(frame, label, byMouse); }
+    // The user presses the key of that accelerator id.
+    void pressKey(int id)
+    {
+        wxCommandEvent key(wxEVT_MENU, id);
+        key.SetEventObject(frame);
+        frame->ProcessWindowEvent(key);
+    }
+    wxString ribbonPageLabel() const { return frame->getRibbon()->GetPage(0)->GetLabel(); }
+    size_t requests(const std::string& path) const
+    {
+        const auto paths = server.requestedPaths();
+        return static_cast<size_t>(std::count(paths.begin(), paths.end(), path));
+    }
+
+    talShellDialogs dialogs;
+
+private:
+    wxConfigBase* m_previousConfig = nullptr;
+};
+
