@@ -8,6 +8,7 @@
 // entries, one for one; and the entries kept, saved in a book, open again the
 // same through both routes of the reader.
 #include <string>
+#include <vector>
 
 #include "core/talFileReaders.h"
 #include "document/talEntryImport.h"
@@ -19,23 +20,32 @@ namespace {
 
 void checkLayout(const wxString& text, talImportLayout layout, wxChar separator)
 {
-    const talImportRows read = talReadImportRows(text, layout, separator);
-    if (read.rows.size() != read.lines.size())
-        talFuzzFail("a row without its line number");
-    const std::size_t rowsPerLine = layout == talImportLayout::talliro ? 1 : 2;
-    if (read.rows.size() + read.incompleteLines.size() > rowsPerLine * talSplitLines(text).size())
-        talFuzzFail("more rows than lines");
-    for (const wxArrayString& row : read.rows) {
+    talImportRows read;
+    std::size_t rows = 0;
+    talReadImportRows(text, layout, separator, read, [&](const wxArrayString& row) {
+        ++rows;
         if (layout != talImportLayout::talliro && row.size() != 8)
             talFuzzFail("a mapped row without its eight fields");
         for (wxString field : row) {
             field.Replace("\r", " ");
             field.Replace("\n", " ");
-            const talImportRows back = talReadImportRows(talEntryCsvField(field) + ";x", talImportLayout::talliro, ';');
-            if (back.rows.size() != 1 || back.rows[0].size() != 2 || back.rows[0][0] != field)
+            talImportRows back;
+            std::vector<wxArrayString> backRows;
+            talReadImportRows(talEntryCsvField(field) + ";x", talImportLayout::talliro, ';', back,
+                              [&backRows](const wxArrayString& written) {
+                                  backRows.push_back(written);
+                                  return true;
+                              });
+            if (backRows.size() != 1 || backRows[0].size() != 2 || backRows[0][0] != field)
                 talFuzzFail("a field did not read back as it was written", field.utf8_string());
         }
-    }
+        return true;
+    });
+    if (rows != read.lines.size())
+        talFuzzFail("a row without its line number");
+    const std::size_t rowsPerLine = layout == talImportLayout::talliro ? 1 : 2;
+    if (rows + read.incompleteLines.size() > rowsPerLine * talSplitLines(text).size())
+        talFuzzFail("more rows than lines");
     if (!read.startMessage().empty())
         return;
 
@@ -60,9 +70,9 @@ void checkLayout(const wxString& text, talImportLayout layout, wxChar separator)
         exported << entry->exporter(talImportJournalName(entry->getTargetJournal()), ++number);
     }
     const std::size_t listed = build.shortRows.size() + build.undecodableRows.size() + build.refused.size();
-    if (listed > read.rows.size())
+    if (listed > rows)
         talFuzzFail("more rows listed than read");
-    if (listed == read.rows.size() && !build.entries.empty())
+    if (listed == rows && !build.entries.empty())
         talFuzzFail("entries kept although every row was left out");
 
     talFuzzCheckSavedImport(kept);

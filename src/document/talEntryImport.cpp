@@ -346,17 +346,6 @@ void talReadImportRows(const wxString& text, talImportLayout layout, wxChar sepa
     }
 }
 
-talImportRows talReadImportRows(const wxString& text, talImportLayout layout, wxChar separator)
-{
-    talImportRows read;
-    talReadImportRows(text, layout, separator, read, [&read](wxArrayString& row) {
-        read.rows.emplace_back();
-        read.rows.back().swap(row);
-        return true;
-    });
-    return read;
-}
-
 bool parseSageDate(wxDateTime& date, const wxString& text)
 {
     if (text.length() != 6 || !digitsAt(text, 0, 6))

@@ -57,8 +57,8 @@ bool talImportLayoutOf(const wxString& source, talImportLayout& layout);
 wxString talImportJournalName(const wxString& field);
 extern const char* const talImportJournal;
 
+// What reading a file's lines tells beside its rows.
 struct talImportRows {
-    std::vector<wxArrayString> rows;
     std::vector<std::size_t> lines;             // the file's line number of each row, from 1
     // Rows (positions from 1) of a line on which a field opens a double quote
     // the line does not close: what a spreadsheet writes for a cell holding a
@@ -78,10 +78,9 @@ struct talImportRows {
 // ninth field as the label. The layouts with a debit and a credit column: a
 // blank cell is zero, but a line with both cells blank gives a row without
 // amount (refused), and a line with both amounts gives two rows, a debit and a
-// credit, with the same line number.
-talImportRows talReadImportRows(const wxString& text, talImportLayout layout, wxChar separator);
-// The same, each row handed to take as it is read (take may keep it by swapping
-// it out; false stops the reading), read filled but for its rows.
+// credit, with the same line number. Each row is handed to take as it is read
+// (take may keep it by swapping it out; false stops the reading); read gets
+// each row's line number and what stops the file.
 void talReadImportRows(const wxString& text, talImportLayout layout, wxChar separator, talImportRows& read,
                        const std::function<bool(wxArrayString& row)>& take);
 

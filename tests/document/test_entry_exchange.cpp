@@ -31,6 +31,21 @@ wxString joined(const wxArrayString& row)
     return wxJoin(row, '|', 0);
 }
 
+// A text's rows as the import reads them, each kept as the reader hands it over.
+struct talReadRows : talImportRows {
+    std::vector<wxArrayString> rows;
+};
+
+talReadRows readRows(const wxString& text, talImportLayout layout, wxChar separator)
+{
+    talReadRows read;
+    talReadImportRows(text, layout, separator, read, [&read](wxArrayString& row) {
+        read.rows.push_back(row);
+        return true;
+    });
+    return read;
+}
+
 // What the import makes of a file of these rows, its fields separated by "|".
 talImportBuild importRows(const std::vector<wxArrayString>& rows)
 {
@@ -141,12 +156,12 @@ TEST(talImportLines, AFieldWrittenForTheCsvReadsBackAsItWas)
         const wxString text = wxString::FromUTF8(c.text);
         const wxString written = talEntryCsvField(text);
         EXPECT_EQ(written.utf8_string(), c.written);
-        const talImportRows back = talReadImportRows(written + ";x", talImportLayout::talliro, ';');
+        const talReadRows back = readRows(written + ";x", talImportLayout::talliro, ';');
         ASSERT_EQ(back.rows.size(), 1u);
         EXPECT_EQ(joined(back.rows[0]).utf8_string(), std::string(c.readBack) + "|x");
     }
     // Files written before, with the separator escaped by "\\", read as they did.
-    const talImportRows older = talReadImportRows("a\\;b;x\\;=1+2;x", talImportLayout::talliro, ';');
+    const talReadRows older = readRows("a\\;b;x\\;=1+2;x", talImportLayout::talliro, ';');
     ASSERT_EQ(older.rows.size(), 1u);
     EXPECT_EQ(joined(older.rows[0]), "a;b|x;=1+2|x");
 }
@@ -154,7 +169,7 @@ TEST(talImportLines, AFieldWrittenForTheCsvReadsBackAsItWas)
 TEST(talImportLines, EachLayoutMapsItsColumnsOntoTheImportRow)
 {
     // The program's own file: the fields as they stand, empty lines skipped, lines counted.
-    talImportRows own = talReadImportRows("01/02/2024;601;10;d;;Achat;P1;Achats\r\n\r\n01/02/2024;521;10;c;;Achat;P1;Achats",
+    talReadRows own = readRows("01/02/2024;601;10;d;;Achat;P1;Achats\r\n\r\n01/02/2024;521;10;c;;Achat;P1;Achats",
                                           talImportLayout::talliro, ';');
     ASSERT_EQ(own.rows.size(), 2u);
     EXPECT_EQ(joined(own.rows[1]), "01/02/2024|521|10|c||Achat|P1|Achats");
@@ -164,7 +179,7 @@ TEST(talImportLines, EachLayoutMapsItsColumnsOntoTheImportRow)
     // "perfecto": columns by name in any order, others ignored, a repeated name's later column,
     // the debit when the credit reads as zero ("0.00" too).
     const wxString header = wxString::FromUTF8("Pièce\tJournal\tX\tDate\tCompte\tDébit\tCrédit\tRéférence\tLibellé\tCompte");
-    talImportRows perfecto = talReadImportRows(header + "\nP1\tVentes\tx\t01/02/2024\tignored\t120\t0.00\tR\tVente\t411\n"
+    talReadRows perfecto = readRows(header + "\nP1\tVentes\tx\t01/02/2024\tignored\t120\t0.00\tR\tVente\t411\n"
                                                         "P1\tVentes\tx\t01/02/2024\tignored\t0\t120\tR\tVente\t701\n"
                                                         "P2\tVentes\tshort",
                                                talImportLayout::perfecto, ';');
@@ -176,7 +191,7 @@ TEST(talImportLines, EachLayoutMapsItsColumnsOntoTheImportRow)
               wxString::FromUTF8("L'importation ne peut démarrer. Les lignes suivantes ont des informations "
                                  "manquantes. Lignes:4 "));
 
-    talImportRows noJournal = talReadImportRows(wxString::FromUTF8("Date\tCompte\tDébit\tCrédit\tRéférence\tLibellé\tPièce\n"
+    talReadRows noJournal = readRows(wxString::FromUTF8("Date\tCompte\tDébit\tCrédit\tRéférence\tLibellé\tPièce\n"
                                                                    "01/02/2024\t411\t1\t0\tR\tL\tP"),
                                                 talImportLayout::perfecto, ';');
     EXPECT_TRUE(noJournal.rows.empty());
@@ -185,7 +200,7 @@ TEST(talImportLines, EachLayoutMapsItsColumnsOntoTheImportRow)
                                  "Colonnes:Journal "));
 
     // "ccmx": fixed positions; a line of fewer than nine fields stops the file.
-    talImportRows ccmx = talReadImportRows("0,01/02/2024,Banque,521,Ref,Lib,P9,50,0\n"
+    talReadRows ccmx = readRows("0,01/02/2024,Banque,521,Ref,Lib,P9,50,0\n"
                                            "0,01/02/2024,Banque,706,Ref,Lib,P9,0,50\n"
                                            "0,01/02/2024,Banque,706,Ref,Lib,P9,0,50",
                                            talImportLayout::ccmx, ';');
@@ -195,7 +210,7 @@ TEST(talImportLines, EachLayoutMapsItsColumnsOntoTheImportRow)
     wxString shortLines;
     for (int line = 1; line <= 9; ++line)
         shortLines << (line == 4 || line == 9 ? "a,b,c,d,e,f,g,h" : "0,01/02/2024,B,521,R,L,P,1,0") << "\n";
-    talImportRows broken = talReadImportRows(shortLines, talImportLayout::ccmx, ';');
+    talReadRows broken = readRows(shortLines, talImportLayout::ccmx, ';');
     EXPECT_EQ(broken.startMessage(),
               wxString::FromUTF8("L'importation ne peut démarrer. Les lignes suivantes ont des informations "
                                  "manquantes. Lignes:4 9 "));
@@ -307,7 +322,7 @@ TEST(talImportLines, TwoColumnLayoutsReadABlankCellAsZeroAndKeepBothSides)
                     ? wxString::Format("x,01/02/2024,J,521,R,L,P,%s,%s\n", c.debit, c.credit)
                     : wxString::FromUTF8("Date\tCompte\tDébit\tCrédit\tRéférence\tLibellé\tPièce\tJournal\n")
                           + wxString::Format("01/02/2024\t521\t%s\t%s\tR\tL\tP\tJ\n", c.debit, c.credit);
-            const talImportRows read = talReadImportRows(text, layout, ';');
+            const talReadRows read = readRows(text, layout, ';');
             wxString rows;
             for (const wxArrayString& row : read.rows) {
                 ASSERT_EQ(row.size(), 8u);
@@ -333,7 +348,7 @@ TEST(talImportLines, TheProgramsOwnRowTakesItsLabelWhereTheExportWritesIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        const talImportRows read = talReadImportRows(c.line, talImportLayout::talliro, ';');
+        const talReadRows read = readRows(c.line, talImportLayout::talliro, ';');
         ASSERT_EQ(read.rows.size(), 1u);
         EXPECT_EQ(read.rows[0][4], c.label);
     }
@@ -728,7 +743,7 @@ TEST_F(talExchangeTest, TheCsvExportWritesEveryEntryAndQuotesTheSeparator)
 
     // What the export wrote reads back through the import as the same entries.
     const wxString exported = wxString::FromUTF8(talTestReadFile(path).c_str());
-    talImportRows back = talReadImportRows(exported, talImportLayout::talliro, ';');
+    talReadRows back = readRows(exported, talImportLayout::talliro, ';');
     ASSERT_EQ(back.rows.size(), 4u);
     EXPECT_EQ(back.rows[0].size(), 17u);
     EXPECT_EQ(back.rows[0][5], "Achat; fournitures");
