@@ -241,7 +241,7 @@ void talFuzzCheckSavedImport(const talFuzzKept& kept)
     bool repaired = false;
     if (!talDocumentReader::parse(skeleton, sizeof skeleton - 1, document, journals, repaired) || journals.size() != 1)
         talFuzzFail("the empty book does not read");
-    wxXmlNode* chart = document.GetRoot()->GetChildren()->GetChildren();
+    talChartIndex chart(document.GetRoot()->GetChildren()->GetChildren());
     for (const auto& account : kept.accounts)
         talAddAccountByNumber(chart, account.first, account.second);
     for (const talArticle* entry : kept.entries)

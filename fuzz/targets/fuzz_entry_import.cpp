@@ -5,9 +5,10 @@
 // balances itself on its counterpart); every row is imported or listed as left
 // out; every field read, written as the CSV export writes a field, reads back
 // as it was; what the CSV export writes of the entries reads back as the same
-// number of entries; and the entries kept, saved in a book, open again the same
-// through both routes of the reader.
+// entries, one for one; and the entries kept, saved in a book, open again the
+// same through both routes of the reader.
 #include <string>
+#include <vector>
 
 #include "core/talFileReaders.h"
 #include "document/talEntryImport.h"
@@ -19,23 +20,32 @@ namespace {
 
 void checkLayout(const wxString& text, talImportLayout layout, wxChar separator)
 {
-    const talImportRows read = talReadImportRows(text, layout, separator);
-    if (read.rows.size() != read.lines.size())
-        talFuzzFail("a row without its line number");
-    const std::size_t rowsPerLine = layout == talImportLayout::talliro ? 1 : 2;
-    if (read.rows.size() + read.incompleteLines.size() > rowsPerLine * talSplitLines(text).size())
-        talFuzzFail("more rows than lines");
-    for (const wxArrayString& row : read.rows) {
+    talImportRows read;
+    std::size_t rows = 0;
+    talReadImportRows(text, layout, separator, read, [&](const wxArrayString& row) {
+        ++rows;
         if (layout != talImportLayout::talliro && row.size() != 8)
             talFuzzFail("a mapped row without its eight fields");
         for (wxString field : row) {
             field.Replace("\r", " ");
             field.Replace("\n", " ");
-            const talImportRows back = talReadImportRows(talCsvField(field, ';') + ";x", talImportLayout::talliro, ';');
-            if (back.rows.size() != 1 || back.rows[0].size() != 2 || back.rows[0][0] != field)
+            talImportRows back;
+            std::vector<wxArrayString> backRows;
+            talReadImportRows(talEntryCsvField(field) + ";x", talImportLayout::talliro, ';', back,
+                              [&backRows](const wxArrayString& written) {
+                                  backRows.push_back(written);
+                                  return true;
+                              });
+            if (backRows.size() != 1 || backRows[0].size() != 2 || backRows[0][0] != field)
                 talFuzzFail("a field did not read back as it was written", field.utf8_string());
         }
-    }
+        return true;
+    });
+    if (rows != read.lines.size())
+        talFuzzFail("a row without its line number");
+    const std::size_t rowsPerLine = layout == talImportLayout::talliro ? 1 : 2;
+    if (rows + read.incompleteLines.size() > rowsPerLine * talSplitLines(text).size())
+        talFuzzFail("more rows than lines");
     if (!read.startMessage().empty())
         return;
 
@@ -43,6 +53,7 @@ void checkLayout(const wxString& text, talImportLayout layout, wxChar separator)
     const talImportBuild build = talImportText(text, layout, separator, nullptr, grouped);
     wxString exported;
     talFuzzKept kept;
+    std::size_t number = 0;
     for (const auto& entry : build.entries) {
         kept.entries.push_back(entry.get());
         if (!entry->hasMouvement())
@@ -56,12 +67,12 @@ void checkLayout(const wxString& text, talImportLayout layout, wxChar separator)
                 talFuzzFail("an amount kept that is not stored as documents store amounts",
                             line->getValue().utf8_string());
         }
-        exported << entry->exporter(talImportJournalName(entry->getTargetJournal()));
+        exported << entry->exporter(talImportJournalName(entry->getTargetJournal()), ++number);
     }
     const std::size_t listed = build.shortRows.size() + build.undecodableRows.size() + build.refused.size();
-    if (listed > read.rows.size())
+    if (listed > rows)
         talFuzzFail("more rows listed than read");
-    if (listed == read.rows.size() && !build.entries.empty())
+    if (listed == rows && !build.entries.empty())
         talFuzzFail("entries kept although every row was left out");
 
     talFuzzCheckSavedImport(kept);
@@ -69,8 +80,8 @@ void checkLayout(const wxString& text, talImportLayout layout, wxChar separator)
     // What was kept goes out and comes back whole.
     talImportRows again;
     const talImportBuild back = talImportText(exported, talImportLayout::talliro, ';', nullptr, again);
-    if (back.entries.size() > build.entries.size() || (!build.entries.empty() && back.entries.empty()))
-        talFuzzFail("the export of the entries did not read back");
+    if (back.entries.size() != build.entries.size())
+        talFuzzFail("the export of the entries did not read back entry by entry");
     if (!back.refused.empty() || !back.shortRows.empty() || !back.undecodableRows.empty())
         talFuzzFail("the export of the entries read back with rows left out",
                     back.refused.empty() ? std::string() : back.refused.front().reason.utf8_string());

@@ -1,8 +1,9 @@
 // The trial-balance and chart files on any bytes: decoded as an import decodes
 // them, then read with every separator. Reading is pure (no message), account
-// lines have a number of digits, every line is either an account, ignored or
-// blank, netting keeps each balance's difference, a chart's export reads back
-// as the same chart, and the accounts and lines an
+// lines have a number of digits, no number kept is longer than a chart takes
+// (a longer one would nest the book past what opens), every line is either an
+// account, ignored, refused or blank, netting keeps each balance's difference,
+// a chart's export reads back as the same chart, and the accounts and lines an
 // import keeps, saved in a book, open again the same through both routes.
 #include <cmath>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "chart/talChartFile.h"
 #include "chart/talTrialBalance.h"
 #include "document/talArticle.h"
+#include "document/talChartOfAccounts.h"
 #include "document/talModelRules.h"
 #include "talFuzzSupport.h"
 
@@ -49,6 +51,8 @@ void checkTrialBalance(const wxString& text, char separator, Kept& kept)
     for (const talTrialBalanceRow& row : parsed.rows) {
         if (!talIsWholeNumber(row.number))
             talFuzzFail("account number", row.number.utf8_string());
+        if (row.number.length() > talAccountNumberLimit)
+            talFuzzFail("an account number longer than a chart takes", row.number.utf8_string());
         if (row.line <= previous || row.line > parsed.lineCount)
             talFuzzFail("row line");
         previous = row.line;
@@ -80,21 +84,25 @@ void checkTrialBalance(const wxString& text, char separator, Kept& kept)
 void checkChart(const wxString& text, char separator, Kept& kept)
 {
     const talChartFileContent content = talParseChartText(text, separator);
-    if (content.accounts.size() + content.skipped > talSplitLines(text).size())
-        talFuzzFail("more accounts and skipped lines than lines");
+    if (content.accounts.size() + content.skipped + content.refused.size() > talSplitLines(text).size())
+        talFuzzFail("more accounts, skipped and refused lines than lines");
     for (const talChartFileAccount& account : content.accounts) {
         if (account.number.empty() || account.number[0] < '0' || account.number[0] > '9')
             talFuzzFail("chart account number", account.number.utf8_string());
+        if (account.number.length() > talAccountNumberLimit)
+            talFuzzFail("a chart account number longer than a chart takes", account.number.utf8_string());
         kept.book.accounts.emplace_back(account.number, account.title);
     }
     // The chart these accounts make, exported and read back, makes the same chart.
     wxXmlNode chart(wxXML_ELEMENT_NODE, "plan_comptable");
+    talChartIndex chartIndex(&chart);
     for (const talChartFileAccount& account : content.accounts)
-        talAddAccountByNumber(&chart, account.number, account.title);
+        talAddAccountByNumber(chartIndex, account.number, account.title);
     const wxString exported = talChartExportText(&chart);
     wxXmlNode again(wxXML_ELEMENT_NODE, "plan_comptable");
+    talChartIndex againIndex(&again);
     for (const talChartFileAccount& account : talParseChartText(exported, ';').accounts)
-        talAddAccountByNumber(&again, account.number, account.title);
+        talAddAccountByNumber(againIndex, account.number, account.title);
     if (talChartExportText(&again) != exported)
         talFuzzFail("the chart's export does not read back", exported.utf8_string());
 }

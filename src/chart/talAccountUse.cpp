@@ -19,9 +19,12 @@ void collectNumbers(const wxXmlNode* node, std::size_t index, std::unordered_map
         collectNumbers(child, index, numbers);
 }
 
-// Sets the first use of each account still without one; gives how many were found.
-std::size_t findInEntries(const std::unordered_map<wxString, std::size_t>& numbers, const talFileFormat& data,
-                          std::vector<talAccountUse>& uses, std::size_t missing)
+// Calls use with each use of a number, entries first (their use is the one the
+// user recognises): the lines of the entries kept in the document's journals
+// (deleted entries and journals left out), then the "debit"/"credit" children of
+// every "balance" under "balances" (may be null). use gives false to stop.
+template <typename Use>
+void forEachUse(const talFileFormat& data, const wxXmlNode* balances, Use use)
 {
     for (const auto& journal : data.getJournals()) {
         const wxXmlNode* node = journal->getNode();
@@ -31,43 +34,37 @@ std::size_t findInEntries(const std::unordered_map<wxString, std::size_t>& numbe
             if (entry->isDeleted())
                 continue;
             for (const auto& line : entry->getMouvements()) {
-                const auto found = numbers.find(line->number());
-                if (found == numbers.end() || uses[found->second].kind != talAccountUse::none)
-                    continue;
-                talAccountUse& use = uses[found->second];
-                use.kind = talAccountUse::entryLine;
-                use.number = line->number();
-                use.journal = journal->getName();
-                use.description = entry->getDescription();
-                use.date = entry->getValueDate();
-                if (--missing == 0)
-                    return 0;
+                const wxString& number = line->number();
+                if (!use(number, [&] {
+                        talAccountUse found;
+                        found.kind = talAccountUse::entryLine;
+                        found.number = number;
+                        found.journal = journal->getName();
+                        found.description = entry->getDescription();
+                        found.date = entry->getValueDate();
+                        return found;
+                    }))
+                    return;
             }
         }
     }
-    return missing;
-}
-
-void findInBalances(const std::unordered_map<wxString, std::size_t>& numbers, const wxXmlNode* balances,
-                    std::vector<talAccountUse>& uses, std::size_t missing)
-{
     if (!balances)
         return;
-    for (const wxXmlNode* balance = balances->GetChildren(); balance && missing > 0; balance = balance->GetNext()) {
+    for (const wxXmlNode* balance = balances->GetChildren(); balance; balance = balance->GetNext()) {
         if (balance->GetName() != "balance")
             continue;
-        for (const wxXmlNode* line = balance->GetChildren(); line && missing > 0; line = line->GetNext()) {
+        for (const wxXmlNode* line = balance->GetChildren(); line; line = line->GetNext()) {
             if (line->GetName() != "debit" && line->GetName() != "credit")
                 continue;
             const wxString number = line->GetAttribute("num", wxString());
-            const auto found = numbers.find(number);
-            if (found == numbers.end() || uses[found->second].kind != talAccountUse::none)
-                continue;
-            talAccountUse& use = uses[found->second];
-            use.kind = talAccountUse::openingBalance;
-            use.number = number;
-            use.forecast = balance->GetAttribute("realisation", wxString()) == "false";
-            --missing;
+            if (!use(number, [&] {
+                    talAccountUse found;
+                    found.kind = talAccountUse::openingBalance;
+                    found.number = number;
+                    found.forecast = balance->GetAttribute("realisation", wxString()) == "false";
+                    return found;
+                }))
+                return;
         }
     }
 }
@@ -88,9 +85,24 @@ std::vector<talAccountUse> talFindAccountUses(const std::vector<const wxXmlNode*
     }
     if (missing == 0)
         return uses;
-    // Entries first: their use is the one the user recognises.
-    missing = findInEntries(numbers, data, uses, missing);
-    findInBalances(numbers, balances, uses, missing);
+    forEachUse(data, balances, [&](const wxString& number, const auto& describe) {
+        const auto found = numbers.find(number);
+        if (found == numbers.end() || uses[found->second].kind != talAccountUse::none)
+            return true;
+        uses[found->second] = describe();
+        return --missing > 0;
+    });
+    return uses;
+}
+
+std::unordered_map<wxString, talAccountUse> talFirstAccountUses(const talFileFormat& data, const wxXmlNode* balances)
+{
+    std::unordered_map<wxString, talAccountUse> uses;
+    forEachUse(data, balances, [&](const wxString& number, const auto& describe) {
+        if (uses.find(number) == uses.end())
+            uses.emplace(number, describe());
+        return true;
+    });
     return uses;
 }
 

@@ -3,6 +3,7 @@
 // sub-accounts, would leave amounts on a number the chart no longer takes.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include <wx/datetime.h>
@@ -28,6 +29,11 @@ talAccountUse talFindAccountUse(const wxXmlNode* account, const talFileFormat& d
 // The same for several accounts at once (a null account has none), in one pass.
 std::vector<talAccountUse> talFindAccountUses(const std::vector<const wxXmlNode*>& accounts,
                                               const talFileFormat& data, const wxXmlNode* balances);
+
+// The first use of every number an entry line or an opening balance names, found
+// as above.
+std::unordered_map<wxString, talAccountUse> talFirstAccountUses(const talFileFormat& data,
+                                                                const wxXmlNode* balances);
 
 // The use in a sentence: "l'écriture « … » du 12/04/2024 (journal Achats) passe sur
 // le compte 4011", "la balance d'ouverture porte un solde sur le compte 4011".

@@ -34,7 +34,9 @@ char talSeparatorAt(int position)
 talChartFileContent talParseChartText(const wxString& text, char separator)
 {
     talChartFileContent content;
+    std::size_t lineNumber = 0;
     for (const wxString& line : talSplitLines(text)) {
+        ++lineNumber;
         wxString number;
         wxString title;
         const std::size_t rest = talReadCsvField(line, 0, separator, talBackslash::plain, number);
@@ -56,7 +58,12 @@ talChartFileContent talParseChartText(const wxString& text, char separator)
             ++content.skipped;
             continue;
         }
-        content.accounts.push_back({number, title});
+        const wxString refusal = talAccountNumberRefusal(number);
+        if (!refusal.empty()) {
+            content.refused.push_back(wxString::Format(wxString::FromUTF8("ligne %zu : "), lineNumber) + refusal);
+            continue;
+        }
+        content.accounts.push_back({number, talCsvUnguarded(title)});
     }
     return content;
 }
@@ -68,7 +75,7 @@ wxString talChartExportText(const wxXmlNode* chart)
     talChartOfAccounts::parcourtPrefixe(chart, numbers, titles);
     wxString text;
     for (size_t i = 0; i < numbers.size(); ++i)
-        text << talCsvQuoted(numbers[i]) << ';' << talCsvQuoted(titles[i]) << '\n';
+        text << talCsvField(numbers[i]) << ';' << talCsvField(titles[i]) << '\n';
     return text;
 }
 
@@ -85,25 +92,82 @@ bool talWriteChartFile(const wxXmlNode* chart, const wxString& path)
     return written;
 }
 
-std::size_t talAddAccountByNumber(wxXmlNode* chart, const wxString& number, const wxString& title,
+talChartIndex::talChartIndex(wxXmlNode* chart) : m_chart(chart)
+{
+    if (chart)
+        index(chart, wxString());
+}
+
+namespace {
+
+// The attribute names, made once: a name given as a C text is converted at every call.
+const wxString& numName()
+{
+    static const wxString name = wxS("num");
+    return name;
+}
+
+const wxString& nomName()
+{
+    static const wxString name = wxS("nom");
+    return name;
+}
+
+}  // namespace
+
+void talChartIndex::index(wxXmlNode* parent, const wxString& parentNumber)
+{
+    // At each level the first child whose number is the parent's and one more
+    // character is the one found; the others are never reached.
+    const std::size_t length = parentNumber.length() + 1;
+    for (wxXmlNode* child = parent->GetChildren(); child; child = child->GetNext()) {
+        wxString number;
+        if (!child->GetAttribute(numName(), &number) || number.length() != length || !number.StartsWith(parentNumber))
+            continue;
+        if (m_accounts.emplace(number, child).second)
+            index(child, number);
+    }
+}
+
+wxXmlNode* talChartIndex::find(const wxString& number) const
+{
+    const auto found = m_accounts.find(number);
+    return found == m_accounts.end() ? nullptr : found->second;
+}
+
+wxXmlNode* talChartIndex::findAncestor(const wxString& number) const
+{
+    for (std::size_t length = number.length(); length-- > 1;)
+        if (wxXmlNode* node = find(number.Left(length)))
+            return node;
+    return nullptr;
+}
+
+std::size_t talAddAccountByNumber(talChartIndex& chart, const wxString& number, const wxString& title,
                                   talChartHost* host)
 {
-    if (!chart || number.empty() || talChartOfAccounts::retrieveNode(chart, number, 1))
+    if (!chart.chart() || number.empty() || !talAccountNumberRefusal(number).empty() || chart.find(number))
         return 0;
-    const wxString parentNumber = number.Left(number.length() - 1);
+    // The longest beginning the chart has, then each missing account under it, parents first.
+    wxXmlNode* parent = chart.findAncestor(number);
+    std::size_t length = 1;
+    if (parent)
+        length = parent->GetAttribute(numName(), wxString()).length() + 1;
+    else
+        parent = chart.chart();
     std::size_t made = 0;
-    wxXmlNode* parent = parentNumber.empty() ? chart : talChartOfAccounts::retrieveNode(chart, parentNumber, 1);
-    if (!parent) {
-        made = talAddAccountByNumber(chart, parentNumber, title, host);
-        parent = talChartOfAccounts::retrieveNode(chart, parentNumber, 1);
-        if (!parent)
-            return made;
+    for (; length <= number.length(); ++length) {
+        const wxString accountNumber = number.Left(length);
+        static const wxString compt = wxS("compt");
+        auto* account = new wxXmlNode(wxXML_ELEMENT_NODE, compt);
+        account->AddAttribute(numName(), accountNumber);
+        account->AddAttribute(nomName(), title);
+        parent->AddChild(account);
+        chart.add(accountNumber, account);
+        ++made;
+        if (host)
+            host->onAddAccount(accountNumber, title, number.Left(length - 1));
+        parent = account;
     }
-    auto* account = new wxXmlNode(wxXML_ELEMENT_NODE, "compt");
-    account->AddAttribute("num", number);
-    account->AddAttribute("nom", title);
-    parent->AddChild(account);
-    if (host)
-        host->onAddAccount(number, title, parentNumber);
-    return made + 1;
+    return made;
 }

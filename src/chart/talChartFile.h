@@ -9,10 +9,12 @@
 //
 // Reading is pure over the text, so a whole file is understood before the chart
 // is touched: lines whose number does not begin with a digit (a header, prose)
-// are skipped and counted.
+// are skipped and counted; a number longer than a chart takes
+// (talAccountNumberRefusal) is refused with its line.
 #pragma once
 
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include <wx/arrstr.h>
@@ -38,6 +40,7 @@ struct talChartFileAccount {
 struct talChartFileContent {
     std::vector<talChartFileAccount> accounts;   // in file order
     std::size_t skipped = 0;                     // non-blank lines that are no account
+    std::vector<wxString> refused;               // "ligne 3 : <reason>" of each account line refused
 };
 
 talChartFileContent talParseChartText(const wxString& text, char separator);
@@ -49,9 +52,34 @@ wxString talChartExportText(const wxXmlNode* chart);
 // "Impossible d'exporter le plan comptable.") when it cannot be written.
 bool talWriteChartFile(const wxXmlNode* chart, const wxString& path);
 
+// The accounts of a chart as an import finds them (talChartOfAccounts::
+// retrieveNode from the chart element at level 1: one character of the number
+// per level, the first match at each), each found in constant time, so that a
+// file of thousands of accounts costs its length, not its square. Accounts
+// added through talAddAccountByNumber are found at once; any other change of
+// the chart needs a new index.
+class talChartIndex {
+public:
+    explicit talChartIndex(wxXmlNode* chart);
+    wxXmlNode* chart() const { return m_chart; }
+    // The account of that number, or null.
+    wxXmlNode* find(const wxString& number) const;
+    // The account of the longest beginning of the number the chart has (not
+    // the number itself), or null.
+    wxXmlNode* findAncestor(const wxString& number) const;
+    void add(const wxString& number, wxXmlNode* account) { m_accounts.emplace(number, account); }
+
+private:
+    void index(wxXmlNode* parent, const wxString& parentNumber);
+
+    wxXmlNode* m_chart;
+    std::unordered_map<wxString, wxXmlNode*> m_accounts;
+};
+
 // Adds the account unless the chart has it, and first each missing parent (the
 // number less its last character), all with that title; new accounts go last
-// under their parent. Gives how many accounts were made. The host, when given,
-// hears of each account made (onAddAccount), parents first.
-std::size_t talAddAccountByNumber(wxXmlNode* chart, const wxString& number, const wxString& title,
+// under their parent. Gives how many accounts were made (none for a number a
+// chart does not take, talAccountNumberRefusal). The host, when given, hears of
+// each account made (onAddAccount), parents first.
+std::size_t talAddAccountByNumber(talChartIndex& chart, const wxString& number, const wxString& title,
                                   talChartHost* host = nullptr);

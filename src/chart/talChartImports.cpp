@@ -1,6 +1,8 @@
 #include "chart/talChartImports.h"
 
 #include <algorithm>
+#include <memory>
+#include <unordered_map>
 #include <unordered_set>
 
 #include <wx/defs.h>
@@ -11,12 +13,14 @@
 #include "chart/talAccountUse.h"
 #include "chart/talChartFile.h"
 #include "chart/talChartHost.h"
+#include "chart/talChartSetup.h"
 #include "chart/talTrialBalance.h"
 #include "core/talAmountFormat.h"
 #include "core/talGlobals.h"
 #include "document/talChartOfAccounts.h"
-#include "document/talModelRules.h"
+#include "document/talFileFormat.h"
 #include "document/talFiscalYears.h"
+#include "document/talModelRules.h"
 
 namespace {
 
@@ -116,37 +120,29 @@ wxString totalsText(const char* counted, std::size_t count, const char* debitLab
            wxString::FromUTF8(creditLabel) + talPrintDouble(credit) + "\n";
 }
 
-// The account of the chart an account missing from it would be added under:
-// its longest number's beginning that the chart has (null: the chart itself).
-const wxXmlNode* existingAncestor(wxXmlNode* chart, const wxString& number)
-{
-    for (std::size_t length = number.length() - 1; length > 0; --length)
-        if (const wxXmlNode* node = talChartOfAccounts::retrieveNode(chart, number.Left(length), 1))
-            return node;
-    return nullptr;
-}
-
 // The numbers that are not to be added: those a file would add under a leaf
 // account carrying entry lines or an opening balance, which would then take no
 // more entries, unless the user agrees (as the chart setup asks). Empty when no
 // such leaf is met or the user agreed.
-std::unordered_set<wxString> numbersKeptOut(talChartHost& host, wxXmlNode* chart, const wxArrayString& numbers,
-                                            const wxString& caption)
+std::unordered_set<wxString> numbersKeptOut(talChartHost& host, const talChartIndex& chart,
+                                            const wxArrayString& numbers, const wxString& caption)
 {
     std::unordered_set<wxString> out;
     const talFileFormat* data = host.getDocumentData();
-    if (!chart || !data)
+    if (!chart.chart() || !data)
         return out;
     std::vector<const wxXmlNode*> leaves;
+    std::unordered_map<const wxXmlNode*, std::size_t> leafIndex;
     std::vector<const wxXmlNode*> leafOf(numbers.size(), nullptr);
     for (std::size_t i = 0; i < numbers.size(); ++i) {
-        if (numbers[i].empty() || talChartOfAccounts::retrieveNode(chart, numbers[i], 1))
+        if (numbers[i].empty() || chart.find(numbers[i]))
             continue;
-        const wxXmlNode* ancestor = existingAncestor(chart, numbers[i]);
+        // The account of the chart the missing one would be added under.
+        const wxXmlNode* ancestor = chart.findAncestor(numbers[i]);
         if (!ancestor || ancestor->GetChildren() || ancestor->GetName() != "compt")
             continue;
         leafOf[i] = ancestor;
-        if (std::find(leaves.begin(), leaves.end(), ancestor) == leaves.end())
+        if (leafIndex.emplace(ancestor, leaves.size()).second)
             leaves.push_back(ancestor);
     }
     if (leaves.empty())
@@ -175,12 +171,74 @@ std::unordered_set<wxString> numbersKeptOut(talChartHost& host, wxXmlNode* chart
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         if (!leafOf[i])
             continue;
-        const std::size_t l = static_cast<std::size_t>(std::find(leaves.begin(), leaves.end(), leafOf[i]) - leaves.begin());
-        if (uses[l].kind != talAccountUse::none)
+        if (uses[leafIndex.at(leafOf[i])].kind != talAccountUse::none)
             out.insert(numbers[i]);
     }
     return out;
 }
+
+// What a chart import that replaces the chart keeps of it: the accounts an entry
+// line or an opening balance names, those the system protects (which the chart
+// setup refuses to delete), and the parents of both.
+class ChartKeeper {
+public:
+    explicit ChartKeeper(talChartHost& host)
+    {
+        if (talFileFormat* data = host.getDocumentData()) {
+            m_uses = talFirstAccountUses(*data, host.getBalancesNode());
+            talProtectedAccounts(data->getFunc(), talCurrentSystem.getModelCode(), m_protected);
+        }
+    }
+
+    // Removes the node's sub-accounts that nothing keeps; true when the node stays.
+    bool prune(wxXmlNode* node)
+    {
+        bool keep = false;
+        if (node->GetName() == "compt") {
+            const wxString number = node->GetAttribute("num", wxString());
+            const auto use = m_uses.find(number);
+            if (use != m_uses.end())
+                m_reasons.push_back(wxString::FromUTF8("- le compte ") + number + " : "
+                                    + talDescribeAccountUse(use->second) + ";\n");
+            else if (talIsProtectedAccount(m_protected, number))
+                m_reasons.push_back(wxString::FromUTF8("- le compte ") + number
+                                    + wxString::FromUTF8(" : le système comptable le protège (il sert aux états "
+                                                         "financiers);\n"));
+            keep = use != m_uses.end() || talIsProtectedAccount(m_protected, number);
+        }
+        for (wxXmlNode* child = node->GetChildren(); child;) {
+            wxXmlNode* next = child->GetNext();
+            if (child->GetName() == "compt") {
+                if (prune(child)) {
+                    keep = true;
+                } else {
+                    node->RemoveChild(child);
+                    delete child;
+                }
+            }
+            child = next;
+        }
+        return keep;
+    }
+
+    // The accounts kept for themselves, one line each (the first ten, then how many more).
+    wxString reasons() const
+    {
+        wxString text;
+        const std::size_t shown = 10;
+        for (std::size_t i = 0; i < m_reasons.size() && i < shown; ++i)
+            text += m_reasons[i];
+        if (m_reasons.size() > shown)
+            text += wxString::Format(wxString::FromUTF8("- … et %zu autre(s).\n"), m_reasons.size() - shown);
+        return text;
+    }
+    std::size_t count() const { return m_reasons.size(); }
+
+private:
+    std::unordered_map<wxString, talAccountUse> m_uses;
+    wxArrayString m_protected;
+    std::vector<wxString> m_reasons;
+};
 
 }  // namespace
 
@@ -202,17 +260,17 @@ bool talImportChartFile(talChartHost& host, const wxString& path, bool several, 
             return false;
         replace = answer == wxYES;
     }
+    // Replacing keeps what the book uses and what the system protects.
+    std::unique_ptr<ChartKeeper> keeper;
     if (replace) {
-        while (wxXmlNode* child = chart->GetChildren()) {
-            chart->RemoveChild(child);
-            delete child;
-        }
+        keeper = std::make_unique<ChartKeeper>(host);
+        keeper->prune(chart);
     }
+    talChartIndex index(chart);
     wxArrayString numbers;
     for (const talChartFileAccount& account : content.accounts)
         numbers.Add(account.number);
-    const std::unordered_set<wxString> keptOut =
-        replace ? std::unordered_set<wxString>() : numbersKeptOut(host, chart, numbers, "Importation de \"" + path + "\"");
+    const std::unordered_set<wxString> keptOut = numbersKeptOut(host, index, numbers, "Importation de \"" + path + "\"");
     // Emptying the chart tells no account hook; each account added tells its own.
     if (replace)
         host.theDocumentIsModified();
@@ -220,11 +278,16 @@ bool talImportChartFile(talChartHost& host, const wxString& path, bool several, 
     if (chart)
         for (const talChartFileAccount& account : content.accounts)
             if (keptOut.count(account.number) == 0)
-                added += talAddAccountByNumber(chart, account.number, account.title, &host);
+                added += talAddAccountByNumber(index, account.number, account.title, &host);
 
     wxString summary = "Importation de \"" + path + wxString::FromUTF8("\" terminée :\n");
-    if (replace)
+    if (keeper && keeper->count() == 0)
         summary += wxString::FromUTF8("les comptes existants ont été supprimés ;\n");
+    else if (keeper)
+        summary += wxString::Format(wxString::FromUTF8("les comptes existants ont été supprimés, sauf %zu conservé(s) "
+                                                       "avec leurs comptes de regroupement :\n"),
+                                    keeper->count())
+                   + keeper->reasons();
     summary += wxString::Format(wxString::FromUTF8("%lu comptes ajoutés au plan comptable,\n%lu lignes ignorées "
                                                    "(sans numéro de compte)."),
                                 static_cast<unsigned long>(added), static_cast<unsigned long>(content.skipped));
@@ -232,6 +295,14 @@ bool talImportChartFile(talChartHost& host, const wxString& path, bool several, 
         summary += wxString::Format(wxString::FromUTF8("\n%lu comptes non importés : ils auraient fait d'un compte "
                                                        "utilisé un compte de regroupement."),
                                     static_cast<unsigned long>(keptOut.size()));
+    if (!content.refused.empty()) {
+        summary += wxString::Format(wxString::FromUTF8("\n%zu ligne(s) refusée(s) :"), content.refused.size());
+        const std::size_t shown = 20;
+        for (std::size_t i = 0; i < content.refused.size() && i < shown; ++i)
+            summary += "\n  " + content.refused[i];
+        if (content.refused.size() > shown)
+            summary += wxString::Format(wxString::FromUTF8("\n  … et %zu autre(s)."), content.refused.size() - shown);
+    }
     if (!chart)
         summary += wxString::FromUTF8("\nLe document n'a pas de plan comptable : aucun compte n'a été ajouté.");
     wxLogMessage("%s", summary);
@@ -255,8 +326,9 @@ bool talImportTrialBalanceFile(talChartHost& host, const talTrialBalanceImport& 
     wxArrayString numbers;
     for (const talTrialBalanceRow& row : parsed.rows)
         numbers.Add(row.number);
+    talChartIndex index(host.getAccountPlan());
     const std::unordered_set<wxString> keptOut =
-        numbersKeptOut(host, host.getAccountPlan(), numbers, "Importation de \"" + path + "\"");
+        numbersKeptOut(host, index, numbers, "Importation de \"" + path + "\"");
     parsed.rows.erase(std::remove_if(parsed.rows.begin(), parsed.rows.end(),
                                      [&](const talTrialBalanceRow& row) {
                                          if (keptOut.count(row.number) == 0)
@@ -271,10 +343,8 @@ bool talImportTrialBalanceFile(talChartHost& host, const talTrialBalanceImport& 
     for (const wxString& nested : parsed.nested)
         wxLogError("%s", nested);
 
-    if (wxXmlNode* chart = host.getAccountPlan()) {
-        for (const talTrialBalanceRow& row : parsed.rows)
-            talAddAccountByNumber(chart, row.number, row.title, &host);
-    }
+    for (const talTrialBalanceRow& row : parsed.rows)
+        talAddAccountByNumber(index, row.number, row.title, &host);
 
     const talTrialBalanceLines lines = talTrialBalanceLinesOf(parsed, import.elements);
     wxString summary = "Importation de \"" + path + wxString::FromUTF8("\" terminée:\n") +

@@ -3,12 +3,17 @@
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
+#include "document/talChartOfAccounts.h"
+
 wxArrayString talCandidateNumbers(const wxXmlNode* parent)
 {
     wxArrayString candidates;
     if (!parent)
         return candidates;
     const wxString prefix = parent->GetAttribute("num", wxString());
+    // A number one digit longer would be more than a chart takes.
+    if (prefix.length() >= talAccountNumberLimit)
+        return candidates;
     for (char digit = '0'; digit <= '9'; ++digit)
         candidates.Add(prefix + digit);
     for (const wxXmlNode* child = parent->GetChildren(); child; child = child->GetNext()) {
@@ -43,7 +48,7 @@ void talRenameAccount(wxXmlNode* account, const wxString& title)
     account->AddAttribute("nom", title);
 }
 
-bool talCanSuppress(const wxXmlDocument& configuration, const wxString& modelCode, const wxString& number)
+bool talProtectedAccounts(const wxXmlDocument& configuration, const wxString& modelCode, wxArrayString& numbers)
 {
     if (!configuration.IsOk()) {
         wxLogError("%s", "Erreur 1286a Document XML invalide");
@@ -78,14 +83,31 @@ bool talCanSuppress(const wxXmlDocument& configuration, const wxString& modelCod
                 wxLogError("%s", "Erreur 1284, Attribut manquant: num");
                 continue;
             }
-            if (protectedNumber.StartsWith(number)) {
-                wxLogWarning("%s", wxString::FromUTF8("Ce compte ne peut être supprimé, il est indispensable à "
-                                                      "l'établissement des états financiers de synthèse."));
-                return false;
-            }
+            numbers.Add(protectedNumber);
         }
     }
     if (!hasList)
         wxLogError("%s", "Erreur 1285 Erreur interne");
     return hasList;
+}
+
+bool talIsProtectedAccount(const wxArrayString& protectedNumbers, const wxString& number)
+{
+    for (const wxString& protectedNumber : protectedNumbers)
+        if (protectedNumber.StartsWith(number))
+            return true;
+    return false;
+}
+
+bool talCanSuppress(const wxXmlDocument& configuration, const wxString& modelCode, const wxString& number)
+{
+    wxArrayString protectedNumbers;
+    if (!talProtectedAccounts(configuration, modelCode, protectedNumbers))
+        return false;
+    if (talIsProtectedAccount(protectedNumbers, number)) {
+        wxLogWarning("%s", wxString::FromUTF8("Ce compte ne peut être supprimé, il est indispensable à "
+                                              "l'établissement des états financiers de synthèse."));
+        return false;
+    }
+    return true;
 }

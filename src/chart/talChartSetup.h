@@ -10,7 +10,8 @@ class wxXmlDocument;
 class wxXmlNode;
 
 // The parent's number followed by each digit 0 to 9, less the numbers of its
-// "compt" children (the classes under the chart element, which has no number).
+// "compt" children (the classes under the chart element, which has no number);
+// none when such a number would be longer than a chart takes (talAccountNumberLimit).
 wxArrayString talCandidateNumbers(const wxXmlNode* parent);
 
 // A new "compt" (num, nom) under the parent, before the first child whose number is
@@ -19,6 +20,14 @@ wxXmlNode* talInsertAccount(wxXmlNode* parent, const wxString& number, const wxS
 
 // Replaces the account's "nom".
 void talRenameAccount(wxXmlNode* account, const wxString& title);
+
+// The numbers the model's "suppression_interdite" lists of the system's
+// configuration (conf.xml) protect, appended; false, with the fault logged, when
+// the configuration has no such list for the model.
+bool talProtectedAccounts(const wxXmlDocument& configuration, const wxString& modelCode, wxArrayString& numbers);
+// True when the account cannot go without a protected one: a protected number
+// begins with its number (it is that account or one of its parents).
+bool talIsProtectedAccount(const wxArrayString& protectedNumbers, const wxString& number);
 
 // True when the system's configuration (conf.xml) lets the account go: no number of
 // the model's "suppression_interdite" lists begins with it. Logs why it refuses;

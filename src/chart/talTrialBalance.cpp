@@ -6,6 +6,7 @@
 #include "chart/talChartFile.h"
 #include "core/talConversions.h"
 #include "core/talCsvText.h"
+#include "document/talChartOfAccounts.h"
 
 namespace {
 
@@ -118,8 +119,8 @@ talTrialBalanceText talParseTrialBalance(const wxString& text, char separator)
         talTrialBalanceRow row;
         row.line = i + 1;
         row.number = fields[0];
-        row.title = fields[1];
-        wxString refusal;
+        row.title = talCsvUnguarded(fields[1]);
+        wxString refusal = talAccountNumberRefusal(row.number);
         for (int a = 0; a < TAL_TB_AMOUNTS && refusal.empty(); ++a) {
             const talEnteredAmount read = talReadTrialBalanceAmount(fields[2 + static_cast<std::size_t>(a)]);
             if (read.isRefused())
@@ -130,7 +131,7 @@ talTrialBalanceText talParseTrialBalance(const wxString& text, char separator)
         // A line is taken whole or not at all.
         if (!refusal.empty()) {
             result.refused.push_back(wxString::Format("ligne %lu, compte %s, ", static_cast<unsigned long>(row.line),
-                                                      row.number) +
+                                                      row.number.Left(20)) +
                                      refusal);
             continue;
         }

@@ -1,7 +1,9 @@
 // The trial-balance text file: one account a line, fields split at every
 // separator outside double quotes (a quoted field read as a spreadsheet writes
 // it: the separator inside is a plain character, two double quotes are one; a
-// "\" is a plain character), each trimmed: number (digits only), title, then opening
+// "\" is a plain character), each trimmed: number (digits only, no longer than a
+// chart takes), title (one apostrophe less before a text guarded from
+// spreadsheets, as the exports write it), then opening
 // balance, movements and closing balance, each as debit and credit. Fields past
 // the eighth are ignored, missing ones are empty.
 //
@@ -42,7 +44,8 @@ struct talTrialBalanceText {
     std::vector<talTrialBalanceRow> rows;
     // Non-blank lines that are no account line, as written.
     std::vector<wxString> ignored;
-    // Account lines left out whole for an amount field that is refused
+    // Account lines left out whole for a number longer than a chart takes
+    // (talAccountNumberRefusal) or an amount field that is refused
     // (talReadEnteredAmount), each told with its line, account, field and reason.
     std::vector<wxString> refused;
     // "Le compte 401 est un sous-compte de 40": an account that has a parent or a

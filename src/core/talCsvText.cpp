@@ -50,7 +50,8 @@ wxString talCsvUnguarded(const wxString& text)
 
 wxString talCsvQuoted(const wxString& text)
 {
-    if (text.find_first_of(";\"\r\n") == wxString::npos)
+    // Wide texts: a narrow one would be converted at every field of a large export.
+    if (text.find_first_of(L";\"\r\n") == wxString::npos && (text.empty() || text.Last() != '\\'))
         return text;
     wxString quoted(text);
     quoted.Replace("\"", "\"\"");
@@ -87,11 +88,14 @@ std::size_t readQuoted(const wchar_t* text, std::size_t length, std::size_t star
 }   // namespace
 
 std::size_t talReadCsvField(const wxString& line, std::size_t start, wxChar separator, talBackslash backslash,
-                            wxString& field)
+                            wxString& field, bool* unclosed)
 {
     const wchar_t* const text = line.wc_str();
     const std::size_t length = line.length();
-    std::size_t i = start < length && text[start] == '"' ? readQuoted(text, length, start, field) : wxString::npos;
+    const bool opens = start < length && text[start] == '"';
+    std::size_t i = opens ? readQuoted(text, length, start, field) : wxString::npos;
+    if (opens && i == wxString::npos && unclosed)
+        *unclosed = true;
     if (i != wxString::npos) {
         // What follows the closing quote, up to the separator, as it stands.
         for (; i < length && text[i] != separator; ++i)
@@ -117,14 +121,14 @@ std::size_t talReadCsvField(const wxString& line, std::size_t start, wxChar sepa
     return i >= length ? wxString::npos : i + 1;
 }
 
-wxArrayString talSplitCsvLine(const wxString& line, wxChar separator, talBackslash backslash)
+wxArrayString talSplitCsvLine(const wxString& line, wxChar separator, talBackslash backslash, bool* unclosed)
 {
     wxArrayString fields;
     fields.Alloc(12);
     std::size_t start = 0;
     do {
         wxString field;
-        start = talReadCsvField(line, start, separator, backslash, field);
+        start = talReadCsvField(line, start, separator, backslash, field, unclosed);
         fields.Add(field);
     } while (start != wxString::npos);
     return fields;

@@ -1,7 +1,8 @@
 // One field of a ";"-separated text. A field holding the separator, a double
-// quote or a line break is enclosed in double quotes, its own double quotes
-// doubled, so that it stays one field in a spreadsheet; any other field is
-// written as it is.
+// quote or a line break, or ending in "\", is enclosed in double quotes, its
+// own double quotes doubled, so that it stays one field in a spreadsheet (and a
+// "\" last cannot escape the separator after it in the entry files); any other
+// field is written as it is.
 //
 // A text a spreadsheet would run as a formula (one beginning with "=", "+", "-"
 // or "@", other than a plain number such as "-1234,50") is written after an
@@ -20,7 +21,7 @@
 
 wxString talCsvField(const wxString& text);
 // The text enclosed in double quotes, its own doubled, when it holds ";", a
-// double quote or a line break; otherwise as it is.
+// double quote or a line break, or ends in "\"; otherwise as it is.
 wxString talCsvQuoted(const wxString& text);
 
 // The text with the apostrophe that keeps a spreadsheet from running it, when it needs one.
@@ -41,9 +42,12 @@ enum class talBackslash { escapesSeparator, plain };
 // writes it: the separator inside it is a plain character, two double quotes
 // are one, and what follows the closing quote up to the separator is added as
 // it stands. A double quote never closed, or one that does not begin the
-// field, is a plain character.
+// field, is a plain character; unclosed, when given, is set when the field
+// began with a double quote never closed on the line (what a spreadsheet
+// writes for a cell holding a line break).
 std::size_t talReadCsvField(const wxString& line, std::size_t start, wxChar separator, talBackslash backslash,
-                            wxString& field);
+                            wxString& field, bool* unclosed = nullptr);
 // Every field of the line (talReadCsvField); empty fields count, also the one
-// after a trailing separator.
-wxArrayString talSplitCsvLine(const wxString& line, wxChar separator, talBackslash backslash);
+// after a trailing separator. unclosed: as above, for any of its fields.
+wxArrayString talSplitCsvLine(const wxString& line, wxChar separator, talBackslash backslash,
+                              bool* unclosed = nullptr);

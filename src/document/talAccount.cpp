@@ -108,52 +108,93 @@ double talAccount::filteredOpening(const talFilter& filter) const
     return signedOpening();
 }
 
-double talAccount::signedSumBefore(const wxDateTime& bound, const talFilter& filter) const
+namespace {
+
+bool isDebit(const talOperation& operation)
 {
-    double sum = 0.0;
-    for (const talOperation& operation : m_operations) {
-        if (talCompareDates(operation.getDate(), bound) < 0 && operation.matches(filter)) {
-            const double v = operation.amount();
-            sum += operation.getMouvementType() == TAL_MVT_DEBIT ? v : -v;
-        }
-    }
-    return sum;
+    return operation.getMouvementType() == TAL_MVT_DEBIT;
 }
 
-double talAccount::signedSumFrom(const wxDateTime& bound, const talFilter& filter) const
+// Calls each with every operation, asking early for the memory of one a few
+// places on: an account's operations lie in small blocks all over the heap, and
+// the exact sums' work per operation leaves the processor no room to run ahead.
+template <typename Each>
+void forEachOperation(const std::deque<talOperation>& operations, Each each)
 {
-    double sum = 0.0;
-    for (const talOperation& operation : m_operations) {
-        if (talCompareDates(operation.getDate(), bound) >= 0 && operation.matches(filter)) {
-            const double v = operation.amount();
-            sum += operation.getMouvementType() == TAL_MVT_DEBIT ? v : -v;
+    constexpr int kAhead = 16;
+    auto ahead = operations.begin();
+    for (int k = 0; k < kAhead && ahead != operations.end(); ++k)
+        ++ahead;
+    for (const talOperation& operation : operations) {
+        if (ahead != operations.end()) {
+            __builtin_prefetch(&*ahead);
+            __builtin_prefetch(reinterpret_cast<const char*>(&*ahead) + sizeof(talOperation) - 1);
+            ++ahead;
         }
+        each(operation);
     }
-    return sum;
 }
 
-void talAccount::sidesFrom(const wxDateTime& bound, const talFilter& filter, double& debit, double& credit) const
+// The opening and the sum of operations, exactly, as a double.
+double total(double opening, talExactSum& sum)
 {
-    for (const talOperation& operation : m_operations) {
+    sum.add(opening);
+    return sum.value();
+}
+
+}  // namespace
+
+void talAccount::addSignedBefore(const wxDateTime& bound, const talFilter& filter, talExactSum& sum) const
+{
+    forEachOperation(m_operations, [&](const talOperation& operation) {
+        if (talCompareDates(operation.getDate(), bound) < 0 && operation.matches(filter))
+            operation.addAmountTo(sum, !isDebit(operation));
+    });
+}
+
+void talAccount::addSignedFrom(const wxDateTime& bound, const talFilter& filter, talExactSum& sum) const
+{
+    forEachOperation(m_operations, [&](const talOperation& operation) {
+        if (talCompareDates(operation.getDate(), bound) >= 0 && operation.matches(filter))
+            operation.addAmountTo(sum, !isDebit(operation));
+    });
+}
+
+void talAccount::addSigned(const talFilter& filter, talExactSum& sum) const
+{
+    forEachOperation(m_operations, [&](const talOperation& operation) {
+        if (operation.matches(filter))
+            operation.addAmountTo(sum, !isDebit(operation));
+    });
+}
+
+void talAccount::addSidesFrom(const wxDateTime& bound, const talFilter& filter, talExactSum& debit,
+                              talExactSum& credit) const
+{
+    forEachOperation(m_operations, [&](const talOperation& operation) {
         if (talCompareDates(operation.getDate(), bound) < 0 || !operation.matches(filter))
-            continue;
+            return;
         if (operation.getMouvementType() == TAL_MVT_DEBIT)
-            debit += operation.amount();
+            operation.addAmountTo(debit, false);
         else if (operation.getMouvementType() == TAL_MVT_CREDIT)
-            credit += operation.amount();
-    }
+            operation.addAmountTo(credit, false);
+    });
 }
 
 double talAccount::getSoldeDebutPeriodeAsDouble(const wxArrayString& filters) const
 {
     const talFilter filter(filters);
-    return filteredOpening(filter) + signedSumBefore(talUserStartDate, filter);
+    talExactSum sum;
+    addSignedBefore(talUserStartDate, filter, sum);
+    return total(filteredOpening(filter), sum);
 }
 
 talSoldeType talAccount::getTypeSoldeDebutPeriode(const wxArrayString& filters) const
 {
     const talFilter filter(filters);
-    return talSoldeTypeOf(signedOpening() + signedSumBefore(talUserStartDate, filter));
+    talExactSum sum;
+    addSignedBefore(talUserStartDate, filter, sum);
+    return talSoldeTypeOf(total(signedOpening(), sum));
 }
 
 double talAccount::getSoldeAsDouble(int i, const wxArrayString& filters) const
@@ -162,7 +203,9 @@ double talAccount::getSoldeAsDouble(int i, const wxArrayString& filters) const
     if (!yearStart(i, first))
         return 0.0;
     const talFilter filter(filters);
-    return filteredOpening(filter) + signedSumBefore(first, filter) + signedSumFrom(first, filter);
+    talExactSum sum;
+    addSigned(filter, sum);
+    return total(filteredOpening(filter), sum);
 }
 
 wxString talAccount::getSolde(int i, const wxArrayString& filters) const
@@ -183,23 +226,24 @@ talSoldeType talAccount::getSoldeType(int i, const wxArrayString& filters) const
 
 void talAccount::getTotalDebitCredit(int i, const wxArrayString& filters, double* debit, double* credit) const
 {
-    double d = 0.0;
-    double c = 0.0;
+    talExactSum d;
+    talExactSum c;
     wxDateTime first;
     if (yearStart(i, first))
-        sidesFrom(first, talFilter(filters), d, c);
+        addSidesFrom(first, talFilter(filters), d, c);
     if (debit)
-        *debit = d;
+        *debit = d.value();
     if (credit)
-        *credit = c;
+        *credit = c.value();
 }
 
 void talAccount::getBalance(const wxArrayString& filters, double* initial, double* final, double* debit,
                             double* credit) const
 {
-    double init = signedOpening();
-    double d = 0.0;
-    double c = 0.0;
+    talExactSum init;
+    talExactSum d;
+    talExactSum c;
+    init.add(signedOpening());
     const talFilter filter(filters);
     // Calendar days: from the first instant of the start day to the last instant of the limit day.
     const wxDateTime periodStart = talUserStartDate.IsValid() ? talUserStartDate.GetDateOnly() : wxDateTime();
@@ -209,29 +253,32 @@ void talAccount::getBalance(const wxArrayString& filters, double* initial, doubl
     wxDateTime afterLimitDay = talUserLimitDate.IsValid() ? talUserLimitDate.GetDateOnly() : wxDateTime();
     if (afterLimitDay.IsValid())
         afterLimitDay.Add(wxDateSpan::Day());
-    for (const talOperation& operation : m_operations) {
+    forEachOperation(m_operations, [&](const talOperation& operation) {
         if (!operation.matches(filter))
-            continue;
+            return;
         const wxDateTime& date = operation.getDate();
-        const double v = operation.amount();
         const bool inPeriod = talCompareDates(date, periodStart) >= 0 && talCompareDates(date, afterLimitDay) < 0;
         if (inPeriod) {
             if (operation.getMouvementType() == TAL_MVT_DEBIT)
-                d += v;
+                operation.addAmountTo(d, false);
             else if (operation.getMouvementType() == TAL_MVT_CREDIT)
-                c += v;
+                operation.addAmountTo(c, false);
         } else if (talCompareDates(date, afterStartDay) < 0) {
-            init += operation.getMouvementType() == TAL_MVT_DEBIT ? v : -v;
+            operation.addAmountTo(init, !isDebit(operation));
         }
-    }
+    });
     if (initial)
-        *initial = init;
+        *initial = init.value();
     if (debit)
-        *debit = d;
+        *debit = d.value();
     if (credit)
-        *credit = c;
-    if (final)
-        *final = init + d - c;
+        *credit = c.value();
+    if (final) {
+        talExactSum closing = init;
+        closing.add(d);
+        closing.subtract(c);
+        *final = closing.value();
+    }
 }
 
 bool talAccount::getYearTotals(int i, talYearTotals& totals) const
@@ -242,16 +289,18 @@ bool talAccount::getYearTotals(int i, talYearTotals& totals) const
         return false;
     static const wxString virement = "virement";
     static const wxString reevaluation = "reevaluation";
-    double before = 0.0;
-    double from = 0.0;
-    for (const talOperation& operation : m_operations) {
-        const double v = operation.amount();
-        const bool debit = operation.getMouvementType() == TAL_MVT_DEBIT;
+    talExactSum before;
+    talExactSum from;
+    talExactSum debit;
+    talExactSum credit;
+    talExactSum debitByTags[4];
+    talExactSum creditByTags[4];
+    forEachOperation(m_operations, [&](const talOperation& operation) {
         if (talCompareDates(operation.getDate(), first) < 0) {
-            before += debit ? v : -v;
-            continue;
+            operation.addAmountTo(before, !isDebit(operation));
+            return;
         }
-        from += debit ? v : -v;
+        operation.addAmountTo(from, !isDebit(operation));
         const wxArrayString& tags = operation.getAttributes();
         int tagClass = 0;
         if (!tags.empty()) {
@@ -260,17 +309,25 @@ bool talAccount::getYearTotals(int i, talYearTotals& totals) const
             if (tags.Index(reevaluation, true) != wxNOT_FOUND)
                 tagClass |= talYearTotals::kReevaluation;
         }
-        if (debit) {
-            totals.debit += v;
-            totals.debitByTags[tagClass] += v;
+        if (operation.getMouvementType() == TAL_MVT_DEBIT) {
+            operation.addAmountTo(debit, false);
+            operation.addAmountTo(debitByTags[tagClass], false);
         } else if (operation.getMouvementType() == TAL_MVT_CREDIT) {
-            totals.credit += v;
-            totals.creditByTags[tagClass] += v;
+            operation.addAmountTo(credit, false);
+            operation.addAmountTo(creditByTags[tagClass], false);
         }
+    });
+    // The same opening and balance as getSoldeAsDouble.
+    before.add(filteredOpening(talFilter(wxArrayString())));
+    totals.opening = before.value();
+    before.add(from);
+    totals.balance = before.value();
+    totals.debit = debit.value();
+    totals.credit = credit.value();
+    for (int t = 0; t < 4; ++t) {
+        totals.debitByTags[t] = debitByTags[t].value();
+        totals.creditByTags[t] = creditByTags[t].value();
     }
-    // The same order of additions as getSoldeAsDouble.
-    totals.opening = filteredOpening(talFilter(wxArrayString())) + before;
-    totals.balance = totals.opening + from;
     return true;
 }
 

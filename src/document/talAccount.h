@@ -11,6 +11,7 @@
 #include <wx/hashmap.h>
 #include <wx/string.h>
 
+#include "document/talModelRules.h"
 #include "document/talObjContainer.h"
 #include "document/talOperation.h"
 
@@ -85,13 +86,17 @@ public:
     bool getYearTotals(int i, talYearTotals& totals) const;
 
 private:
+    // The sums below are exact (talExactSum): an amount counts as the decimal it
+    // was written as, so no cent is lost beside a large amount.
     double signedOpening() const;
     // The opening when it passes the filter's date rule (E323 when it has no date).
     double filteredOpening(const talFilter& filter) const;
-    // Signed sum of the operations passing the filter, dated before / on or after the bound.
-    double signedSumBefore(const wxDateTime& bound, const talFilter& filter) const;
-    double signedSumFrom(const wxDateTime& bound, const talFilter& filter) const;
-    void sidesFrom(const wxDateTime& bound, const talFilter& filter, double& debit, double& credit) const;
+    // Adds the signed operations passing the filter (debit positive), dated before /
+    // on or after the bound, or all of them.
+    void addSignedBefore(const wxDateTime& bound, const talFilter& filter, talExactSum& sum) const;
+    void addSignedFrom(const wxDateTime& bound, const talFilter& filter, talExactSum& sum) const;
+    void addSigned(const talFilter& filter, talExactSum& sum) const;
+    void addSidesFrom(const wxDateTime& bound, const talFilter& filter, talExactSum& debit, talExactSum& credit) const;
 
     wxString m_number;
     wxString m_name;

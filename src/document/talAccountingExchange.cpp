@@ -36,17 +36,15 @@ bool writeWhole(const wxString& path, const std::string& bytes)
 
 namespace {
 
-// The book as an import sees it: the chart's leaf accounts, the journals, and
-// the question on a file whose dates are written in both orders.
-talImportBook importBook(talAccountingHost& host, const talJournal& journal, const wxString& path)
+// The book as an import sees it: the chart's leaf accounts, and the question on
+// a file whose dates are written in both orders.
+talImportBook importBook(talAccountingHost& host, const wxString& path)
 {
     wxArrayString numbers;
     wxArrayString titles;
     talChartOfAccounts::parcourtPrefixe(host.getAccountPlan(), numbers, titles);
     talImportBook book;
     book.accounts = talVoucherAccounts(numbers, titles);
-    for (const talJournalPage* page : journal.getPages())
-        book.journals.Add(page->getName());
     const wxString file = wxFileName(path).GetFullName();
     book.chooseDateOrder = [&host, file](const talDateEvidence& evidence, talDateOrder& order) {
         const int answer = host.askYesNoCancel(
@@ -99,7 +97,7 @@ void talAccounting::importEcritures(const wxString& source)
         if (layout == talImportLayout::talliro && !m_host->chooseSeparator(separator))
             return;
         talImportRows read;
-        const talImportBook book = importBook(*m_host, *m_journal, path);
+        const talImportBook book = importBook(*m_host, path);
         std::unique_ptr<talStoppableProgress> checking = m_host->startStoppableProgress();
         talImportBuild build = talImportText(text, layout, separator, checking.get(), read, &book);
         checking.reset();
@@ -143,14 +141,22 @@ void talAccounting::importEcritures(const wxString& source)
         const std::size_t step = count > 100 ? count / 100 : 1;
         std::vector<talJournalPage*> touched;
         std::size_t imported = 0;
+        // A journal the file names and the book lacks is made for its entries, and said.
+        wxArrayString known = m_journal->getJrnNameList(true);
+        wxArrayString made;
         for (std::size_t k = 0; k < count; ++k) {
             const talArticle& entry = *entries[k];
             if (storing && ((k + 1) % step == 0 || k + 1 == count))
                 storing->update(static_cast<int>(k + 1), "Ecriture en cours: " + entry.getDescription());
-            talJournalPage* page = retreiveOrAddJrn(talImportJournalName(entry.getTargetJournal()));
+            const wxString name = talImportJournalName(entry.getTargetJournal());
+            talJournalPage* page = retreiveOrAddJrn(name);
             if (!page) {
                 wxLogError("%s", "E52353 Incohérence interne");
                 continue;
+            }
+            if (known.Index(name) == wxNOT_FOUND) {
+                known.Add(name);
+                made.Add(name);
             }
             if (!page->adoptArticle(std::move(entries[k]), false))
                 continue;
@@ -165,7 +171,7 @@ void talAccounting::importEcritures(const wxString& source)
         const wxString search = m_host->getSearchText();
         for (talJournalPage* page : touched)
             page->init(search);
-        wxString summary = talImportSummary(path, read, build, imported);
+        wxString summary = talImportSummary(path, read, build, imported, made);
         if (!notes.invalidLines.empty())
             summary << "\n\n" << talInvalidBytesNotice(path, notes.invalidLines);
         m_host->showMessage(wxString::FromUTF8("Importation d'écritures"), summary);

@@ -223,43 +223,18 @@ talExactSum talArticle::getExactSolde() const
     return sum;
 }
 
-void talArticle::getAutoBalance()
+void talArticle::getAutoBalance(talExactSum& solde)
 {
+    if (solde.isZero())
+        return;
     // The balancing line takes the exact difference, in full, written as
     // documents store amounts when it is one they hold.
-    const talExactSum s = getExactSolde();
-    if (!s.isZero()) {
-        const wxString exact = s.magnitudeText();
-        const talEnteredAmount amount = talReadEnteredAmount(exact, std::numeric_limits<int>::max());
-        add(talMouvement(-1, s.sign() > 0 ? TAL_MVT_CREDIT : TAL_MVT_DEBIT, getCounterpartAccount(),
-                         amount.isNumber() ? amount.text : exact, wxString(), wxString(), wxString(), wxArrayString(),
-                         wxDateTime()));
-    }
-    simplify();
-}
-
-void talArticle::simplify()
-{
-    std::size_t i = 0;
-    while (i < m_mouvements.size()) {
-        const talMouvement& line = m_mouvements[i];
-        const double amount = line.amount();
-        bool removed = false;
-        for (std::size_t j = 0; j < m_mouvements.size(); ++j) {
-            if (j == i)
-                continue;
-            const talMouvement& other = m_mouvements[j];
-            if (other.getType() != line.getType() && other.number() == line.number()
-                && other.amount() == amount) {
-                m_mouvements.removeAt(i);
-                m_mouvements.removeAt(j > i ? j - 1 : j);
-                removed = true;
-                break;
-            }
-        }
-        if (!removed)
-            ++i;
-    }
+    const wxString exact = solde.magnitudeText();
+    const talEnteredAmount amount = talReadEnteredAmount(exact, std::numeric_limits<int>::max());
+    add(talMouvement(-1, solde.sign() > 0 ? TAL_MVT_CREDIT : TAL_MVT_DEBIT, getCounterpartAccount(),
+                     amount.isNumber() ? amount.text : exact, wxString(), wxString(), wxString(), wxArrayString(),
+                     wxDateTime()));
+    solde = talExactSum();
 }
 
 bool talArticle::search(const wxString& text) const

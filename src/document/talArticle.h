@@ -103,10 +103,11 @@ public:
     // The same, exact (talExactSum): the entry balances when it is zero.
     talExactSum getExactSolde() const;
     bool isBalanced() const { return getExactSolde().isZero(); }
-    // Closes the entry on its counterpart account unless it balances, then simplify().
-    void getAutoBalance();
-    // Removes the lines that cancel each other, in pairs.
-    void simplify();
+    // Closes the entry on its counterpart account unless it balances: solde is the
+    // signed sum of its lines as the caller keeps it (so a line costs the same
+    // however many the entry has), zero afterwards. Every line stays, also two
+    // that cancel each other: each is what the file said.
+    void getAutoBalance(talExactSum& solde);
     bool search(const wxString& text) const;
     void contrePasser();
     // Prepares a copy for pasting: not validated, not deleted, dated today / the period's end.
@@ -114,17 +115,19 @@ public:
     void setAttribute(const wxString& name, const wxString& value);
     // Sets the value date from free text; on failure keeps it, warns and returns false.
     bool setDateFromString(const wxString& text);
-    // Adds the line an import row describes (talEntryImport.h); a "de:"/"ce:" side
-    // makes the entry balance itself on that account after each line. False, with
-    // the reason logged, when the row has no account; an unknown side is logged
-    // and taken for a debit.
-    bool proceedMvt(const wxArrayString& row);
-    // The same for a row whose amount was read already (the import checks each
-    // row before it adds it).
-    bool proceedMvt(const wxArrayString& row, const talEnteredAmount& amount);
+    // Adds the line an import row describes (talEntryImport.h), its amount and due
+    // date read already (the import checks each row before it adds it); a
+    // "de:"/"ce:" side makes the entry balance itself on that account after each
+    // line (getAutoBalance), solde keeping the signed sum of its lines from the
+    // first such row on (the caller keeps one per entry, zero at first). False,
+    // with the reason logged, when the row has no account; an unknown side is
+    // logged and taken for a debit.
+    bool proceedMvt(const wxArrayString& row, const talEnteredAmount& amount, const wxDateTime& dueDate,
+                    talExactSum& solde);
     // The entry's rows in the program's CSV file and in the FEC (talEntryText.h):
-    // one per line; the FEC numbers each with the shared counter.
-    wxString exporter(const wxString& journal) const;
+    // one per line; the CSV's carry the entry's number in the file, the FEC
+    // numbers each row with the shared counter.
+    wxString exporter(const wxString& journal, std::size_t number) const;
     wxString exporterFEC(const wxString& journal, std::size_t& counter, wxChar separator) const;
     // A new "article" element with one "mouvement" child per line, owned by the caller.
     wxXmlNode* getXmlNode() const;

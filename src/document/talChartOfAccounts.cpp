@@ -4,6 +4,11 @@
 #include <wx/translation.h>
 #include <wx/xml/xml.h>
 
+#include "document/talXmlScanner.h"
+
+// A chart's deepest account lies a few levels under the document's root.
+static_assert(talAccountNumberLimit + 10 < talXmlDepthLimit, "a chart must open again");
+
 namespace {
 
 wxString numOf(const wxXmlNode* node)
@@ -23,6 +28,15 @@ void logError(const char* utf8)
 }
 
 }  // namespace
+
+wxString talAccountNumberRefusal(const wxString& number)
+{
+    if (number.length() <= talAccountNumberLimit)
+        return wxString();
+    return wxString::Format(wxString::FromUTF8("numéro de compte « %s… » de %zu caractères : un plan comptable n'en "
+                                               "prend que %zu au plus"),
+                            number.Left(20), number.length(), talAccountNumberLimit);
+}
 
 void talChartOfAccounts::resertPossibilities(const wxXmlNode* chart, bool hasDocument)
 {

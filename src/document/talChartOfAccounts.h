@@ -8,12 +8,24 @@
 // its own lookups (talFrame::retrieveName2, parcourtPrefixe, canDebit, ...) here.
 #pragma once
 
+#include <cstddef>
 #include <unordered_set>
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
 class wxXmlNode;
+
+// The longest account number a chart takes. The chart nests one level per
+// character of a number, and a document is refused beyond talXmlDepthLimit
+// levels: a longer number would make a book that saves but never opens again.
+// A hundred characters is far within that, and longer than any number in use.
+constexpr std::size_t talAccountNumberLimit = 100;
+// Why a number cannot be an account of a chart (longer than talAccountNumberLimit,
+// the reason naming its beginning and its length); empty when it can. Every way
+// an account comes in (the chart setup, the chart, trial-balance and entry
+// imports) refuses such a number.
+wxString talAccountNumberRefusal(const wxString& number);
 
 class talChartOfAccounts {
 public:

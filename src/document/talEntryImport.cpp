@@ -16,6 +16,7 @@
 #include "core/talGlobals.h"
 #include "core/talStoppableProgress.h"
 #include "core/talTranslate.h"
+#include "document/talChartOfAccounts.h"
 #include "document/talJournalPage.h"
 #include "document/talModelRules.h"
 
@@ -29,6 +30,18 @@ enum PerfectoColumn { pDate, pAccount, pDebit, pCredit, pReference, pLabel, pPie
 
 // "ccmx": the field of each import row field 0 to 7 (amount and side from 7 and 8).
 const std::size_t ccmxFields = 9;
+
+// The program's own file as its export writes it: the fields after the tenth,
+// which give each entry back whole.
+enum : std::size_t {
+    kEntryField = 10,
+    kRecordDateField,
+    kEntryLettrageField,
+    kLineReferenceField,
+    kLineLettrageField,
+    kDueDateField,
+    kFirstTagField,
+};
 
 bool isZero(const wxString& amount)
 {
@@ -46,12 +59,14 @@ bool isBlank(const wxString& cell)
 
 // The rows of a line with a debit and a credit column, eight fields each: a blank
 // cell is zero; the debit when the credit is zero, the credit when the debit is
-// zero, and both, debit first, when neither is.
+// zero, and both, debit first, when neither is. Both cells blank: one debit row
+// without amount, which the import refuses (a line of no amount is no zero).
 std::size_t rowsFrom(const wxString& date, const wxString& account, const wxString& debitCell,
                      const wxString& creditCell, const wxString& reference, const wxString& label,
                      const wxString& piece, const wxString& journal, wxArrayString rows[2])
 {
-    const wxString debit = isBlank(debitCell) ? wxString("0") : debitCell;
+    const bool bothBlank = isBlank(debitCell) && isBlank(creditCell);
+    const wxString debit = bothBlank ? wxString() : isBlank(debitCell) ? wxString("0") : debitCell;
     const wxString credit = isBlank(creditCell) ? wxString("0") : creditCell;
     const bool sides[2] = {isZero(credit) || !isZero(debit), !isZero(credit)};
     std::size_t count = 0;
@@ -273,7 +288,8 @@ void talReadImportRows(const wxString& text, talImportLayout layout, wxChar sepa
         start = end + (end + 1 < length && chars[end] == '\r' && chars[end + 1] == '\n' ? 2 : 1);
         if (line.empty())
             continue;
-        wxArrayString fields = talSplitCsvLine(line, separator, talBackslash::escapesSeparator);
+        bool openCell = false;
+        wxArrayString fields = talSplitCsvLine(line, separator, talBackslash::escapesSeparator, &openCell);
         wxArrayString rows[2];
         std::size_t count = 1;
         switch (layout) {
@@ -322,21 +338,12 @@ void talReadImportRows(const wxString& text, talImportLayout layout, wxChar sepa
         }
         for (std::size_t r = 0; r < count; ++r) {
             read.lines.push_back(number);
+            if (openCell)
+                read.openCellRows.push_back(read.lines.size());
             if (!take(rows[r]))
                 return;
         }
     }
-}
-
-talImportRows talReadImportRows(const wxString& text, talImportLayout layout, wxChar separator)
-{
-    talImportRows read;
-    talReadImportRows(text, layout, separator, read, [&read](wxArrayString& row) {
-        read.rows.emplace_back();
-        read.rows.back().swap(row);
-        return true;
-    });
-    return read;
 }
 
 bool parseSageDate(wxDateTime& date, const wxString& text)
@@ -441,12 +448,8 @@ bool talImportSide(const wxString& text, talMouvementType& type, wxString& count
     return false;
 }
 
-bool talArticle::proceedMvt(const wxArrayString& row)
-{
-    return proceedMvt(row, row.size() < 7 ? talEnteredAmount() : talReadEnteredAmount(row[2]));
-}
-
-bool talArticle::proceedMvt(const wxArrayString& row, const talEnteredAmount& amount)
+bool talArticle::proceedMvt(const wxArrayString& row, const talEnteredAmount& amount, const wxDateTime& dueDate,
+                            talExactSum& solde)
 {
     if (row.size() < 7)
         return false;
@@ -464,15 +467,32 @@ bool talArticle::proceedMvt(const wxArrayString& row, const talEnteredAmount& am
         type = TAL_MVT_DEBIT;
         counterpart.clear();
     }
+    const bool balancing = m_autoBalance;
     if (!counterpart.empty()) {
         setAutoBalance(true);
         setCounterpartAccount(counterpart);
     }
+    // A row of the program's own file numbered as its entry brings the line's
+    // reference, lettering and tags; any other row gives the description as the
+    // line's reference.
+    const bool whole = row.size() > kEntryField && !row[kEntryField].empty();
+    wxArrayString tags;
+    for (std::size_t f = kFirstTagField; whole && f < row.size(); ++f)
+        if (!row[f].empty())
+            tags.Add(row[f]);
     // The amount as documents store it (C notation), not as the file wrote it.
-    add(talMouvement(-1, type, row[1], amount.isNumber() ? amount.text : row[2], row[4], row[5], wxString(),
-                     wxArrayString(), wxDateTime()));
-    if (static_cast<const talArticle&>(*this).getAutoBalance())
-        getAutoBalance();
+    const talMouvement& line = add(talMouvement(-1, type, row[1], amount.isNumber() ? amount.text : row[2], row[4],
+                                                whole ? rowText(row, kLineReferenceField) : row[5],
+                                                whole ? rowText(row, kLineLettrageField) : wxString(), tags,
+                                                dueDate));
+    if (!m_autoBalance)
+        return true;
+    // The sum is kept from the first counterpart row on: an entry without one costs nothing more.
+    if (balancing)
+        line.addSignedAmountTo(solde);
+    else
+        solde = getExactSolde();
+    getAutoBalance(solde);
     return true;
 }
 
@@ -482,6 +502,9 @@ struct talImportGrouper::State {
     std::unordered_map<std::wstring, wxDateTime> dates;
     std::vector<std::size_t> entryOfRow;   // by position from 1 (index 0 unused); none: not grouped
     std::vector<bool> entryRefused;
+    // The signed sum of each entry's lines, so that balancing an entry on its
+    // counterpart costs the same for its thousandth row as for its first.
+    std::vector<talExactSum> soldes;
     wxDateTime today = talToday();
     talDateOrder order = talDateOrder::dayFirst;
     const talImportBook* book = nullptr;
@@ -492,10 +515,9 @@ namespace {
 const std::size_t noEntry = static_cast<std::size_t>(-1);
 
 // Why the book cannot take a row: an account the voucher form refuses (a group
-// of the chart, or a number that is not one of its leaf accounts), or a journal
-// it does not have; empty when it can.
-wxString bookRefusal(const talImportBook& book, const wxString& account, const wxString& counterpart,
-                     const wxString& journal)
+// of the chart, or a number that is not one of its leaf accounts); empty when
+// it can. (A journal it lacks is made when the entries are stored.)
+wxString bookRefusal(const talImportBook& book, const wxString& account, const wxString& counterpart)
 {
     for (const wxString& number : {account, counterpart}) {
         if (number.empty() || book.accounts.isUsable(number))
@@ -505,9 +527,6 @@ wxString bookRefusal(const talImportBook& book, const wxString& account, const w
             return group;
         return wxString::FromUTF8("Le compte ") + number + wxString::FromUTF8(" ne peut être mouvementé.");
     }
-    const wxString name = talImportJournalName(journal);
-    if (name != talImportJournal && book.journals.Index(name) == wxNOT_FOUND)
-        return wxString::FromUTF8("journal « ") + name + wxString::FromUTF8(" » absent du dossier");
     return wxString();
 }
 
@@ -537,26 +556,54 @@ talImportGrouper::talImportGrouper(talImportBuild& build, talDateOrder order, co
 
 talImportGrouper::~talImportGrouper() = default;
 
-void talImportGrouper::add(const wxArrayString& row)
+namespace {
+
+wxString openCellReason()
+{
+    return wxString::FromUTF8("cellule entre guillemets non fermée sur sa ligne (un saut de ligne dans une cellule) : "
+                              "la ligne ne peut être lue");
+}
+
+std::string entryKey(const wxString& number, const wxString& journal)
+{
+    std::string key("#");
+    key += number.utf8_str();
+    key += '\x1f';
+    key += journal.utf8_str();
+    return key;
+}
+
+}   // namespace
+
+bool talImportGrouper::date(const wxString& text, wxDateTime& day)
+{
+    State& state = *m_state;
+    const std::wstring key = text.ToStdWstring();
+    auto known = state.dates.find(key);
+    if (known != state.dates.end()) {
+        day = known->second;
+    } else {
+        if (!talDecodeImportDate(text, day, state.order))
+            day = wxDateTime();
+        state.dates.emplace(key, day);
+    }
+    return day.IsValid();
+}
+
+void talImportGrouper::add(const wxArrayString& row, bool openCell)
 {
     State& state = *m_state;
     const std::size_t position = state.entryOfRow.size();
     state.entryOfRow.push_back(noEntry);
     if (row.size() < 7) {
-        m_build.shortRows.push_back(position);
+        if (openCell)
+            m_build.refused.push_back({position, openCellReason()});
+        else
+            m_build.shortRows.push_back(position);
         return;
     }
     wxDateTime day;
-    const std::wstring dateText = row[0].ToStdWstring();
-    auto known = state.dates.find(dateText);
-    if (known != state.dates.end()) {
-        day = known->second;
-    } else {
-        if (!talDecodeImportDate(row[0], day, state.order))
-            day = wxDateTime();
-        state.dates.emplace(dateText, day);
-    }
-    if (!day.IsValid()) {
+    if (!date(row[0], day)) {
         // A date the other order reads: the file is read in one order only.
         const talDateReadings readings = talNumericDateReadings(row[0]);
         if (readings == talDateReadings::dayFirstOnly || readings == talDateReadings::monthFirstOnly) {
@@ -572,12 +619,20 @@ void talImportGrouper::add(const wxArrayString& row)
     }
     const wxString& piece = row[6];
     const wxString journal = row.size() > 7 ? row[7] : wxString();
+    // A row of the program's own file carries its entry's number.
+    const bool numbered = row.size() > kEntryField && !row[kEntryField].empty();
 
     wxString reason;
     talMouvementType type = TAL_MVT_DEBIT;
     wxString counterpart;
     const talEnteredAmount amount = talReadEnteredAmount(row[2]);
-    if (row[1].empty())
+    wxDateTime recorded = state.today;
+    wxDateTime due;
+    const wxString recordText = numbered ? rowText(row, kRecordDateField) : wxString();
+    const wxString dueText = numbered ? rowText(row, kDueDateField) : wxString();
+    if (openCell)
+        reason = openCellReason();
+    else if (row[1].empty())
         reason = wxString::FromUTF8("numéro de compte non spécifié");
     else if (!talImportSide(row[3], type, counterpart))
         reason = wxString::FromUTF8("sens « ") + row[3]
@@ -586,21 +641,31 @@ void talImportGrouper::add(const wxArrayString& row)
         reason = wxString::FromUTF8("montant vide");
     else if (amount.isRefused())
         reason = amount.refusal;
+    else if (!recordText.empty() && !date(recordText, recorded))
+        reason = wxString::FromUTF8("date d'enregistrement « ") + recordText + wxString::FromUTF8(" » illisible");
+    else if (!dueText.empty() && !date(dueText, due))
+        reason = wxString::FromUTF8("échéance « ") + dueText + wxString::FromUTF8(" » illisible");
+    for (const wxString& number : {row[1], counterpart})
+        if (reason.empty())
+            reason = talAccountNumberRefusal(number);
     if (reason.empty() && state.book)
-        reason = bookRefusal(*state.book, row[1], counterpart, journal);
+        reason = bookRefusal(*state.book, row[1], counterpart);
 
-    const std::string key = groupKey(piece, journal, day);
+    const std::string key = numbered ? entryKey(row[kEntryField], journal) : groupKey(piece, journal, day);
     auto found = state.byKey.find(key);
     std::size_t index = 0;
     if (found == state.byKey.end()) {
         index = m_build.entries.size();
         talArticle& entry = m_build.entries.adopt(std::make_unique<talArticle>(piece, journal, wxString(), wxString()));
         entry.setValueDate(day);
-        entry.setRecordDate(state.today);
+        entry.setRecordDate(recorded.IsValid() ? recorded : state.today);
         entry.setDescription(row[5]);
         entry.setReference(row[6]);
+        if (numbered && !rowText(row, kEntryLettrageField).empty())
+            entry.setAttribute("lettrage", row[kEntryLettrageField]);
         state.byKey.emplace(key, index);
         state.entryRefused.push_back(false);
+        state.soldes.emplace_back();
     } else {
         index = found->second;
     }
@@ -610,7 +675,7 @@ void talImportGrouper::add(const wxArrayString& row)
         state.entryRefused[index] = true;
         return;
     }
-    m_build.entries[index].proceedMvt(row, amount);
+    m_build.entries[index].proceedMvt(row, amount, due, state.soldes[index]);
 }
 
 namespace {
@@ -735,7 +800,7 @@ talImportBuild talImportText(const wxString& text, talImportLayout layout, wxCha
             }
             if (!row.empty())
                 evidence.add(row[0], read.lines.back());
-            grouper.add(row);
+            grouper.add(row, !read.openCellRows.empty() && read.openCellRows.back() == read.lines.size());
             return true;
         });
         if (progress)
@@ -762,10 +827,12 @@ talImportBuild talImportText(const wxString& text, talImportLayout layout, wxCha
 }
 
 wxString talImportSummary(const wxString& fileName, const talImportRows& read, const talImportBuild& build,
-                          std::size_t imported)
+                          std::size_t imported, const wxArrayString& journalsMade)
 {
     wxString text = wxString::FromUTF8("Fichier : ") + wxFileName(fileName).GetFullName() + "\n";
     text << wxString::Format(wxString::FromUTF8("%zu écriture(s) importée(s)."), imported) << "\n";
+    for (const wxString& name : journalsMade)
+        text << wxString::FromUTF8("Journal créé pour ses écritures : « ") << name << wxString::FromUTF8(" »") << "\n";
     if (build.refusedEntries > 0)
         text << wxString::Format(wxString::FromUTF8("%zu écriture(s) refusée(s)."), build.refusedEntries) << "\n";
     auto lineOf = [&](std::size_t row) { return row >= 1 && row <= read.lines.size() ? read.lines[row - 1] : row; };

@@ -6,17 +6,27 @@
 //   0 date  1 account  2 amount  3 side  4 line label  5 description
 //   6 piece  7 journal (optional)  8 progress text (optional)
 //
-// Rows are grouped into entries by piece, journal and day. Everything here works
-// on text already read, without windows; the controller asks for the files and
-// shows the progress and the summary.
+// and, in the program's own file as its export writes it (talEntryText.h):
+//
+//   9 reference  10 entry number  11 record date  12 entry lettering
+//   13 line reference  14 line lettering  15 due date  16... the line's tags
+//
+// Rows are grouped into entries by their entry number and journal when they
+// carry one, else by piece, journal and day. Everything here works on text
+// already read, without windows; the controller asks for the files and shows
+// the progress and the summary.
 //
 // What is refused, and listed with its reason instead of being imported: a row
 // too short to read, a date that cannot be read (or written in the order the file
-// does not follow), an empty account, an amount that is empty or not a number, a
-// side that is none of d, c, de:ACCOUNT, ce:ACCOUNT, and every entry that has a
-// refused row or whose lines do not balance. Imported into a book, a row must
-// also name leaf accounts of its chart (as the voucher form asks) and one of its
-// journals (or none: "Journal des imports"). An entry is never stored half.
+// does not follow), a cell between double quotes that the line does not close
+// (a spreadsheet cell holding a line break), an empty account or one longer
+// than a chart takes (talAccountNumberRefusal), an amount that is empty or not a
+// number, a side that is none of d, c, de:ACCOUNT, ce:ACCOUNT, a record or due
+// date that cannot be read, and every entry that has a refused row or whose
+// lines do not balance. Imported into a book, a row must also name leaf
+// accounts of its chart (as the voucher form asks); a journal the book lacks is
+// made when the entries are stored (none, or the SIG journal: "Journal des
+// imports"). An entry is never stored half.
 //
 // Dates written with numbers only (13/02/2024, 02-13-2024, 1.2.2024, 13/02/24) are read in
 // one order for the whole file: month first when rows can only be read so and
@@ -47,9 +57,13 @@ bool talImportLayoutOf(const wxString& source, talImportLayout& layout);
 wxString talImportJournalName(const wxString& field);
 extern const char* const talImportJournal;
 
+// What reading a file's lines tells beside its rows.
 struct talImportRows {
-    std::vector<wxArrayString> rows;
     std::vector<std::size_t> lines;             // the file's line number of each row, from 1
+    // Rows (positions from 1) of a line on which a field opens a double quote
+    // the line does not close: what a spreadsheet writes for a cell holding a
+    // line break, which a file read line by line cannot take.
+    std::vector<std::size_t> openCellRows;
     wxArrayString missingColumns;               // "perfecto": header columns not found, in their order
     std::vector<std::size_t> incompleteLines;   // lines without the fields their layout needs
     // The message that stops the import of the file, or empty when it can start.
@@ -62,11 +76,11 @@ struct talImportRows {
 // apostrophe less before a text its export guarded from spreadsheets, and, in a
 // row of the export's shape (more than nine fields) without a line label, the
 // ninth field as the label. The layouts with a debit and a credit column: a
-// blank cell is zero, and a line with both amounts gives two rows, a debit and
-// a credit, with the same line number.
-talImportRows talReadImportRows(const wxString& text, talImportLayout layout, wxChar separator);
-// The same, each row handed to take as it is read (take may keep it by swapping
-// it out; false stops the reading), read filled but for its rows.
+// blank cell is zero, but a line with both cells blank gives a row without
+// amount (refused), and a line with both amounts gives two rows, a debit and a
+// credit, with the same line number. Each row is handed to take as it is read
+// (take may keep it by swapping it out; false stops the reading); read gets
+// each row's line number and what stops the file.
 void talReadImportRows(const wxString& text, talImportLayout layout, wxChar separator, talImportRows& read,
                        const std::function<bool(wxArrayString& row)>& take);
 
@@ -126,25 +140,29 @@ struct talImportBuild {
 // chooses the date order of a file written in both.
 struct talImportBook {
     talVoucherAccounts accounts;   // the chart's leaf accounts
-    wxArrayString journals;        // the book's journals
     // Asked when rows can only be read day first and others month first: true
     // with the order chosen, false to import nothing of the file.
     std::function<bool(const talDateEvidence& evidence, talDateOrder& order)> chooseDateOrder;
 };
 
-// Builds the entries row by row: the first entry with the same piece, journal
-// and day takes a row. finish() then drops the entries that cannot be kept.
-// With a book, accounts and journals are checked against it.
+// Builds the entries row by row: the first entry with the same entry number and
+// journal (rows that carry one), else the same piece, journal and day, takes a
+// row; each row costs the same however many the entry has. finish() then drops
+// the entries that cannot be kept. With a book, accounts are checked against it.
 class talImportGrouper {
 public:
     talImportGrouper(talImportBuild& build, talDateOrder order, const talImportBook* book = nullptr);
     ~talImportGrouper();
     talImportGrouper(const talImportGrouper&) = delete;
     talImportGrouper& operator=(const talImportGrouper&) = delete;
-    void add(const wxArrayString& row);
+    // openCell: the row's line left a cell between double quotes open (refused).
+    void add(const wxArrayString& row, bool openCell = false);
     void finish();
 
 private:
+    // A date text read in the file's order, each text decoded once; false when it does not read.
+    bool date(const wxString& text, wxDateTime& day);
+
     struct State;
     talImportBuild& m_build;
     std::unique_ptr<State> m_state;
@@ -164,6 +182,7 @@ std::size_t talEntriesOutside(const talImportBuild& build, const talFiscalYearsS
 void talLeaveOutEntriesOutside(talImportBuild& build, const talFiscalYearsSpan& years);
 
 // The summary the user reads at the end of a file's import: what was imported,
-// then each row left out with its reason and its line in the file.
+// the journals made for it, then each row left out with its reason and its line
+// in the file.
 wxString talImportSummary(const wxString& fileName, const talImportRows& read, const talImportBuild& build,
-                          std::size_t imported);
+                          std::size_t imported, const wxArrayString& journalsMade = wxArrayString());

@@ -42,48 +42,33 @@ const char* const fecColumns[18] = {"CodeJournal", "LibJournal",  "NumEcriture",
 
 }   // namespace
 
-wxString talCsvField(const wxString& text, wxChar separator)
-{
-    const wxString guarded = talCsvGuarded(text);
-    // A field that begins with a double quote is read as a quoted one; a "\" last
-    // would escape the separator written after the field: both are written quoted,
-    // their double quotes doubled.
-    const bool quoted = guarded.StartsWith("\"") || guarded.EndsWith("\\");
-    const wchar_t special[] = {separator, L'\r', L'\n', 0};
-    if (!quoted && guarded.find_first_of(special) == wxString::npos)
-        return guarded;
-    wxString out;
-    out.reserve(guarded.length() + 2);
-    if (quoted)
-        out << '"';
-    for (const wxUniChar c : guarded) {
-        if (c == '\r' || c == '\n') {
-            out << ' ';
-            continue;
-        }
-        if (quoted && c == '"')
-            out << '"';
-        else if (!quoted && c == separator)
-            out << '\\';
-        out << c;
-    }
-    if (quoted)
-        out << '"';
-    return out;
-}
+namespace {
 
-wxString talFecText(const wxString& text, wxChar separator)
+// The text with each carriage return and line feed, and the separator when given, as a blank.
+wxString blanked(const wxString& text, wxChar separator)
 {
-    const wchar_t special[] = {separator, L'\r', L'\n', 0};
+    const wchar_t special[] = {L'\r', L'\n', separator, 0};
     if (text.find_first_of(special) == wxString::npos)
         return text;
     wxString out(text);
     for (auto it = out.begin(); it != out.end(); ++it) {
         const wxUniChar c = *it;
-        if (c == separator || c == '\r' || c == '\n')
+        if (c == '\r' || c == '\n' || (separator != 0 && c == separator))
             *it = ' ';
     }
     return out;
+}
+
+}   // namespace
+
+wxString talEntryCsvField(const wxString& text)
+{
+    return talCsvField(blanked(text, 0));
+}
+
+wxString talFecText(const wxString& text, wxChar separator)
+{
+    return talCsvGuarded(blanked(text, separator));
 }
 
 wxString talFecAmount(const wxString& stored)
@@ -145,19 +130,28 @@ std::string talFecBytes(const std::string& utf8, bool csv, std::size_t& replaced
     return bytes;
 }
 
-wxString talArticle::exporter(const wxString& journal) const
+wxString talArticle::exporter(const wxString& journal, std::size_t number) const
 {
     const wxChar sep = ';';
     const wxString date = dayText(getValueDate(), false);
-    const wxString description = talCsvField(getDescription(), sep);
-    const wxString reference = talCsvField(storedReference(), sep);
-    const wxString journalField = talCsvField(journal, sep);
+    const wxString description = talEntryCsvField(getDescription());
+    const wxString reference = talEntryCsvField(storedReference());
+    const wxString journalField = talEntryCsvField(journal);
+    // What the import needs to give the entry back whole.
+    const wxString entryFields = wxString::Format("%zu", number) + sep + dayText(getRecordDate(), false) + sep
+                                 + talEntryCsvField(getLettrage()) + sep;
     wxString rows;
     for (const auto& line : getMouvements()) {
-        rows << date << sep << talCsvField(line->getNumber(), sep) << sep
-             << talCsvField(talCurrentToCLocale(line->getValue()), sep) << sep
-             << (line->getType() == TAL_MVT_CREDIT ? "c" : "d") << sep << sep << description << sep << reference << sep
-             << journalField << sep << talCsvField(line->getLabel(), sep) << sep << reference << sep << '\n';
+        rows << date << sep << talEntryCsvField(line->getNumber()) << sep
+             << talEntryCsvField(talCurrentToCLocale(line->getValue())) << sep
+             << (line->getType() == TAL_MVT_CREDIT ? wxS('c') : wxS('d')) << sep << sep << description << sep << reference << sep
+             << journalField << sep << talEntryCsvField(line->getLabel()) << sep << reference << sep << entryFields
+             << talEntryCsvField(line->storedReference()) << sep << talEntryCsvField(line->getLettrage()) << sep
+             << dayText(line->echeance(), false) << sep;
+        if (line->hasAttributes())
+            for (const wxString& tag : line->attributes())
+                rows << talEntryCsvField(tag) << sep;
+        rows << '\n';
     }
     return rows;
 }
@@ -196,14 +190,14 @@ wxString talArticle::exporterFEC(const wxString& journal, std::size_t& counter, 
     return rows;
 }
 
-void talJournalPage::exportEcritures(std::string& text)
+void talJournalPage::exportEcritures(std::string& text, std::size_t& entries)
 {
     const bool sig = isSpecial();
     for (auto& article : getData().getArticles()) {
         if (!talJrnData::isWritten(*article))
             continue;
         article->setSIG(sig);
-        talAppendUtf8(text, article->exporter(getName()));
+        talAppendUtf8(text, article->exporter(getName(), ++entries));
     }
 }
 

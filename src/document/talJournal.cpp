@@ -416,12 +416,13 @@ void talJournal::resetCommentInfo() { m_host.resetCommentInfo(); }
 std::string talJournal::exportEcritures()
 {
     std::string text;
+    std::size_t entries = 0;
     for (talJournalPage* page : m_pages) {
         if (!page) {
             logInvalidJournal();
             continue;
         }
-        page->exportEcritures(text);
+        page->exportEcritures(text, entries);
     }
     return text;
 }

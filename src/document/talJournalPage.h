@@ -49,10 +49,11 @@ public:
     // thousands). Null or without lines: nothing is added.
     virtual bool adoptArticle(std::unique_ptr<talArticle> article, bool rebuild,
                               const wxString& searchText = wxString());
-    // The page's entries in the CSV file (every written entry, SIG flags set) and
-    // in the FEC (none for the SIG journal; the entries of the current fiscal year
-    // up to 31 December of the period's year), as UTF-8 appended to text.
-    void exportEcritures(std::string& text);
+    // The page's entries in the CSV file (every written entry, SIG flags set; each
+    // numbered with the count of entries written, shared by the file) and in the
+    // FEC (none for the SIG journal; the entries of the current fiscal year up to
+    // 31 December of the period's year), as UTF-8 appended to text.
+    void exportEcritures(std::string& text, std::size_t& entries);
     void exportFEC(std::size_t& counter, wxChar separator, std::string& text);
     // Removes every entry; true.
     virtual bool clear();

@@ -266,9 +266,10 @@ wxString unitsText(Units units, int scale, bool withSign)
 
 void talExactSum::add(double amount)
 {
-    m_double += amount;
-    if (!m_exact)
+    if (!m_exact) {
+        m_double += amount;
         return;
+    }
     // The usual amount of a book without decimals, at no cost.
     if (m_scale == 0 && amount == std::trunc(amount) && std::fabs(amount) < 1e15) {
         m_units += static_cast<long long>(amount);
@@ -277,26 +278,49 @@ void talExactSum::add(double amount)
     Units units = 0;
     int scale = 0;
     if (!std::isfinite(amount) || !decimalOf(amount, units, scale)) {
-        m_exact = false;
+        leaveDecimals(amount);
         return;
     }
-    addUnits(units, scale);
+    addUnits(units, scale, amount);
 }
 
-void talExactSum::addUnits(Units units, int scale)
+void talExactSum::leaveDecimals(double amount)
 {
+    m_double = value() + amount;
+    m_exact = false;
+}
+
+void talExactSum::addUnits(Units units, int scale, double amount)
+{
+    Units sum = 0;
     if (scale > m_scale) {
-        if (!scaleUp(m_units, scale - m_scale)) {
-            m_exact = false;
+        Units scaled = m_units;
+        if (!scaleUp(scaled, scale - m_scale) || __builtin_add_overflow(scaled, units, &sum)) {
+            leaveDecimals(amount);
             return;
         }
         m_scale = scale;
-    } else if (scale < m_scale && !scaleUp(units, m_scale - scale)) {
-        m_exact = false;
+    } else if ((scale < m_scale && !scaleUp(units, m_scale - scale)) || __builtin_add_overflow(m_units, units, &sum)) {
+        leaveDecimals(amount);
         return;
     }
-    if (__builtin_add_overflow(m_units, units, &m_units))
-        m_exact = false;
+    m_units = sum;
+}
+
+void talExactSum::combine(const talExactSum& other, bool negate)
+{
+    const double amount = negate ? -other.value() : other.value();
+    if (!m_exact) {
+        m_double += amount;
+        return;
+    }
+    // Negating the least 128-bit number would overflow: such a sum leaves the decimals.
+    constexpr Units kLeast = -static_cast<Units>(~static_cast<unsigned __int128>(0) >> 1) - 1;
+    if (!other.m_exact || (negate && other.m_units == kLeast)) {
+        leaveDecimals(amount);
+        return;
+    }
+    addUnits(negate ? -other.m_units : other.m_units, other.m_scale, amount);
 }
 
 void talExactSum::add(std::string_view text, double amount, bool negate)
@@ -331,10 +355,9 @@ void talExactSum::add(std::string_view text, double amount, bool negate)
         add(negate ? -amount : amount);
         return;
     }
-    m_double += negate ? -amount : amount;
     if (negate)
         negative = !negative;
-    addUnits(negative ? -static_cast<Units>(units) : static_cast<Units>(units), scale);
+    addUnits(negative ? -static_cast<Units>(units) : static_cast<Units>(units), scale, negate ? -amount : amount);
 }
 
 bool talExactSum::isZero() const
@@ -352,6 +375,20 @@ int talExactSum::sign() const
 wxString talExactSum::text() const
 {
     return m_exact ? unitsText(m_units, m_scale, true) : talDoubleToString(m_double);
+}
+
+double talExactSum::value() const
+{
+    if (!m_exact)
+        return m_double;
+    // Both exact doubles: their one correctly rounded quotient is the nearest double.
+    constexpr Units kExactWhole = Units(1) << 53;
+    if (m_scale <= 15 && m_units < kExactWhole && m_units > -kExactWhole)
+        return static_cast<double>(static_cast<long long>(m_units)) / kPowersOfTen[m_scale];
+    const std::string digits = unitsText(m_units, m_scale, true).utf8_string();
+    double nearest = 0.0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), nearest);
+    return nearest;
 }
 
 wxString talExactSum::magnitudeText() const
@@ -476,6 +513,22 @@ talEnteredAmount talReadEnteredAmount(const wxString& typed, int decimals)
     }
     if (i != n)
         return refuse(Refusal::unreadable, unreadable);
+
+    // "1.000" or "12,500": thousands for some, decimals for others. A book of
+    // three decimals or more writes its amounts so; in any other it is refused.
+    const bool hasExponent = c.find_first_of("eE") != std::string::npos;
+    if (!hasExponent && decimals < 3 && pointAt >= 1 && pointAt <= 3 && digits.size() == static_cast<std::size_t>(pointAt) + 3
+        && digits[0] != '0') {
+        const std::string whole = digits.substr(0, static_cast<std::size_t>(pointAt));
+        std::string fraction = digits.substr(static_cast<std::size_t>(pointAt));
+        while (!fraction.empty() && fraction.back() == '0')
+            fraction.pop_back();
+        const std::string asDecimals = fraction.empty() ? whole : whole + "," + fraction;
+        return refuse(Refusal::ambiguous,
+                      wxString::FromUTF8(" ambigu (") + wxString::FromUTF8(whole + "\u202F" + digits.substr(whole.size()))
+                          + wxString::FromUTF8(" ou ") + wxString::FromUTF8(asDecimals)
+                          + wxString::FromUTF8(" ?) : écrivez-le sans séparateur de milliers"));
+    }
 
     // The number is 0.D x 10^whole once the digits D lose their leading and
     // trailing zeros: whole is the count of digits before the point.

@@ -31,11 +31,14 @@ double talReadAmount(const char* text, std::size_t length);
 // sum is a whole number of units of the finest decimal met. So 0.1 + 0.2 - 0.3
 // is zero and 100 - 100.01 is not, whatever the document's precision. An amount
 // that is not finite, of 10^20 or more, or finer than 10^-40 leaves the decimals:
-// the sum is then the sum of the doubles, zero only when exactly 0.
+// the sum goes on in doubles from the exact sum so far, zero only when exactly 0.
 class talExactSum {
 public:
     void add(double amount);
     void subtract(double amount) { add(-amount); }
+    // Another sum added or taken away.
+    void add(const talExactSum& other) { combine(other, false); }
+    void subtract(const talExactSum& other) { combine(other, true); }
     // The same for an amount whose text is at hand (the UTF-8 a line holds), read
     // as the amount: a plain decimal text is taken digit by digit, any other
     // through its amount. negate: the amount counts negative (a credit).
@@ -46,17 +49,25 @@ public:
     // The sum in C notation, every digit of it ("1456.12", "-0.12"); "%.15g" of
     // the doubles' sum when it left the decimals.
     wxString text() const;
+    // The sum as the nearest double (the doubles' sum when it left the decimals):
+    // what the balance queries answer, so that no rounding of the amounts added
+    // before shows in it.
+    double value() const;
     // The same without its sign.
     wxString magnitudeText() const;
 
 private:
     __extension__ typedef __int128 Units;
-    // units / 10^scale added to the sum (it leaves the decimals when too large).
-    void addUnits(Units units, int scale);
+    // units / 10^scale added to the sum (it leaves the decimals when too large;
+    // amount is the same as a double).
+    void addUnits(Units units, int scale, double amount);
+    void combine(const talExactSum& other, bool negate);
+    // From now on the sum of doubles, starting from the exact sum so far.
+    void leaveDecimals(double amount);
     Units m_units = 0;   // the sum in units of 10^-m_scale
     int m_scale = 0;
     bool m_exact = true;
-    double m_double = 0.0;
+    double m_double = 0.0;   // the sum once it left the decimals
 };
 
 // An entry, a voucher or a balance is balanced when its exact sum is zero.
@@ -73,7 +84,7 @@ bool talIsNilAtPrecision(double amount);
 struct talEnteredAmount {
     enum class Kind { blank, number, refused };
     // Why it was refused.
-    enum class Refusal { none, unreadable, outOfBounds, finerThanDocument };
+    enum class Refusal { none, unreadable, outOfBounds, finerThanDocument, ambiguous };
     Kind kind = Kind::blank;
     Refusal why = Refusal::none;
     double value = 0.0;
@@ -95,7 +106,10 @@ struct talEnteredAmount {
 // a number; a value of 10^15 or more, or of more than 15 significant digits
 // (amounts are stored and printed exactly within those bounds, not beyond); a
 // non-zero digit beyond `decimals` decimals (talPrecisionDecimale when -1;
-// trailing zeros are fine: 12 500,00 in a book without decimals).
+// trailing zeros are fine: 12 500,00 in a book without decimals); and, in a
+// book of fewer than three decimals, one to three digits then a point or a
+// comma and three digits ("1.000", "12,500"), which a file may mean as
+// thousands as well as decimals.
 talEnteredAmount talReadEnteredAmount(const wxString& typed, int decimals = -1);
 
 // A date as a number that orders as the dates do: its instant in milliseconds,

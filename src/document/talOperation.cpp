@@ -174,6 +174,16 @@ double talOperation::amount() const
     return m_amountKnown ? m_amount : talReadAmount(value());
 }
 
+void talOperation::addAmountTo(talExactSum& sum, bool negate) const
+{
+    if (m_inlineLength != kNoInline) {
+        sum.add(std::string_view(m_inlineValue, m_inlineLength), m_amount, negate);
+        return;
+    }
+    const double a = amount();
+    sum.add(negate ? -a : a);
+}
+
 int sortOperations(talOperation** a, talOperation** b)
 {
     const int byDate = talCompareDates((*a)->getDate(), (*b)->getDate());

@@ -8,6 +8,7 @@
 #include <wx/datetime.h>
 #include <wx/string.h>
 
+#include "document/talModelRules.h"
 #include "document/talMouvement.h"
 
 // A filter list parsed once: "min-date:", "max-date:", "flux:" and the tag items.
@@ -74,6 +75,9 @@ public:
         return filter.isEmpty() || (filter.matchesDate(m_date) && filter.matchesTags(getAttributes()));
     }
     double amount() const;
+    // Adds the amount to the sum as the decimal it was written as (negate: as a
+    // negative amount); a short plain text is taken digit by digit.
+    void addAmountTo(talExactSum& sum, bool negate) const;
     const wxString& value() const;
 
 private:

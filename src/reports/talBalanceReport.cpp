@@ -130,7 +130,7 @@ bool talBalanceReport::exportFEC(std::size_t& counter, wxChar separator, talStop
                                      "REPORT",
                                      wxString::Format("%zu", counter),
                                      day,
-                                     account.getNumber(),
+                                     talFecText(account.getNumber(), separator),
                                      talFecText(account.getName(), separator),
                                      wxString(),
                                      wxString(),

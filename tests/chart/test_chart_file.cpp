@@ -11,6 +11,8 @@
 
 #include "chart/talChartFile.h"
 #include "chart/talChartImports.h"
+#include "chart/talChartSetup.h"
+#include "chart/talTrialBalance.h"
 #include "document/talChartOfAccounts.h"
 #include "talBothRoutes.h"
 #include "talFakeChartHost.h"
@@ -30,6 +32,28 @@ const char* kDocument = R"(<talliro><exercice><plan_comptable>
 </plan_comptable></exercice></talliro>)";
 
 const char* kEmpty = "<talliro><exercice><plan_comptable/></exercice></talliro>";
+
+// The two files that bring accounts in: a chart (merged) and a trial balance
+// (its opening balances); the line is "number;title" followed by what the
+// file's kind writes after it.
+struct talAccountsImport {
+    const char* kind;
+    const char* after;
+    std::function<bool(talFakeChartHost&, const wxString&)> import;
+};
+
+const talAccountsImport kAccountsImports[] = {
+    {"chart", "\n",
+     [](talFakeChartHost& host, const wxString& path) { return talImportChartFile(host, path, true, ';'); }},
+    {"trial balance", ";0;100\n",
+     [](talFakeChartHost& host, const wxString& path) {
+         talTrialBalanceImport params;
+         params.elements = 1;
+         params.start = wxDateTime(1, wxDateTime::Jan, 2024);
+         params.end = wxDateTime(31, wxDateTime::Dec, 2024);
+         return talImportTrialBalanceFile(host, params, path);
+     }},
+};
 
 class talChartFileTest : public talTestFixture {
 protected:
@@ -129,18 +153,22 @@ TEST(talChartFile, TheExportReadsBackWithEveryTitleWhole)
     const char* titles[] = {
         "Fournisseurs locaux",      "Fournisseurs; groupe",   "Client \"Dupont\" SARL",
         "\"Spécial\" divers",        "Dossier C:\\",           "Fin \\;",
-        "\"",                         "",
+        "\"",                         "",                       "=1+2",
+        "@SOMME(A1)",                 "'=déjà",
     };
     talFakeChartHost host{kEmpty};
+    talChartIndex chart(host.plan);
     int n = 0;
     for (const char* title : titles)
-        talAddAccountByNumber(host.plan, wxString::Format("401%d", ++n), wxString::FromUTF8(title));
+        talAddAccountByNumber(chart, wxString::Format("40%d", 10 + ++n), wxString::FromUTF8(title));
     const wxString text = talChartExportText(host.plan);
     EXPECT_TRUE(text.StartsWith("4011;Fournisseurs locaux\n4012;\"Fournisseurs; groupe\"\n")) << text;
+    // A title a spreadsheet would run as a formula shows there as text.
+    EXPECT_TRUE(text.Contains("\n4019;'=1+2\n4020;'@SOMME(A1)\n")) << text;
     const talChartFileContent content = talParseChartText(text, ';');
     ASSERT_EQ(content.accounts.size(), std::size(titles));
     for (std::size_t i = 0; i < std::size(titles); ++i) {
-        EXPECT_EQ(content.accounts[i].number, wxString::Format("401%zu", i + 1));
+        EXPECT_EQ(content.accounts[i].number, wxString::Format("40%zu", 11 + i));
         EXPECT_EQ(content.accounts[i].title, wxString::FromUTF8(titles[i]));
     }
 }
@@ -176,28 +204,11 @@ TEST_F(talChartFileTest, ImportedTitlesWithACharacterXmlForbidsGiveABookThatOpen
     // What a chart or trial-balance file may hold that a document cannot: each
     // stands for U+FFFD in the account's title, and the book saves and opens.
     const std::string characters[] = {std::string(1, '\0'), "\x01", "\x0C", "\x1B", "\xEF\xBF\xBE", "\xEF\xBF\xBF"};
-    const struct {
-        const char* kind;
-        const char* line;   // "%s" is the character
-        std::function<bool(talFakeChartHost&, const wxString&)> import;
-    } imports[] = {
-        {"chart", "411;Cli%sents\n",
-         [](talFakeChartHost& host, const wxString& path) { return talImportChartFile(host, path, true, ';'); }},
-        {"trial balance", "411;Cli%sents;0;100\n",
-         [](talFakeChartHost& host, const wxString& path) {
-             talTrialBalanceImport params;
-             params.elements = 1;
-             params.start = wxDateTime(1, wxDateTime::Jan, 2024);
-             params.end = wxDateTime(31, wxDateTime::Dec, 2024);
-             return talImportTrialBalanceFile(host, params, path);
-         }},
-    };
-    for (const auto& import : imports) {
+    for (const auto& import : kAccountsImports) {
         for (const std::string& c : characters) {
             SCOPED_TRACE(std::string(import.kind) + " " + std::to_string(static_cast<unsigned char>(c[0])));
             talFakeChartHost host{kEmpty};
-            std::string line = import.line;
-            line.replace(line.find("%s"), 2, c);
+            const std::string line = "411;Cli" + c + "ents" + import.after;
             ASSERT_TRUE(import.import(host, write(line)));
             EXPECT_EQ(talChartOfAccounts::retrieveName2(host.plan, "411", 0), wxString::FromUTF8("Cli\xEF\xBF\xBD" "ents"));
             std::string text;
@@ -205,6 +216,40 @@ TEST_F(talChartFileTest, ImportedTitlesWithACharacterXmlForbidsGiveABookThatOpen
             EXPECT_TRUE(talReadsBackThroughBothRoutes(text));
         }
     }
+}
+
+// A chart nests one level per character of a number: a number longer than a
+// chart takes would make a book that saves but never opens again. Every import
+// refuses it with its reason; the longest one taken makes a book that opens.
+TEST_F(talChartFileTest, AccountNumbersStayWithinWhatABookOpensWith)
+{
+    const wxString longest = "4" + wxString('1', talAccountNumberLimit - 1);
+    const wxString tooLong = "4" + wxString('1', 1000);
+    for (const auto& import : kAccountsImports) {
+        for (const wxString& number : {longest, tooLong}) {
+            SCOPED_TRACE(std::string(import.kind) + " " + std::to_string(number.length()));
+            talFakeChartHost host{kEmpty};
+            log().clear();
+            const wxString line = number + ";Compte" + import.after;
+            ASSERT_TRUE(import.import(host, write(line.utf8_string())));
+            const bool taken = number.length() <= talAccountNumberLimit;
+            EXPECT_EQ(talChartOfAccounts::retrieveNode(host.plan, number, 1) != nullptr, taken);
+            EXPECT_EQ(log().contains(wxString::Format(wxString::FromUTF8("de %zu caractères : un plan comptable n'en "
+                                                                         "prend que 100 au plus"),
+                                                      number.length())),
+                      !taken);
+            std::string text;
+            host.data.getXmlBytes(text);
+            EXPECT_TRUE(talReadsBackThroughBothRoutes(text));
+        }
+    }
+    // No way in makes such an account: adding by number, nor the setup's list of numbers.
+    talFakeChartHost host{kEmpty};
+    talChartIndex chart(host.plan);
+    EXPECT_EQ(talAddAccountByNumber(chart, tooLong, "x"), 0u);
+    EXPECT_EQ(talAddAccountByNumber(chart, longest, "x"), talAccountNumberLimit);
+    EXPECT_TRUE(talCandidateNumbers(talChartOfAccounts::retrieveNode(host.plan, longest, 1)).empty());
+    EXPECT_EQ(talCandidateNumbers(talChartOfAccounts::retrieveNode(host.plan, longest.Left(talAccountNumberLimit - 1), 1)).size(), 9u);
 }
 
 TEST(talChartFile, ExportWritesOneLinePerLeaf)
@@ -241,6 +286,27 @@ TEST_F(talChartFileTest, ExportToAFolderThatIsNotThereFails)
     EXPECT_TRUE(log().has("Impossible d'exporter le plan comptable.", wxLOG_Error));
 }
 
+// The index of an import finds an account exactly where the chart's own
+// lookup does, also in a chart nested otherwise than by its numbers (an older
+// document's): one character per level, the first match at each.
+TEST(talChartFile, TheIndexFindsWhatTheChartLookupFinds)
+{
+    talFakeChartHost host{R"(<talliro><exercice><plan_comptable>
+  <compt num="4" nom="Tiers">
+    <compt num="401" nom="Sous 4 directement"/>
+    <compt num="40" nom="Premier"><compt num="401" nom="Fournisseurs"/></compt>
+    <compt num="40" nom="Second"><compt num="402" nom="Jamais atteint"/></compt>
+    <compt num="41" nom="Clients"><compt num="4011" nom="Ailleurs"/></compt>
+  </compt>
+  <compt num="5" nom="Tresorerie"/>
+</plan_comptable></exercice></talliro>)"};
+    const talChartIndex index(host.plan);
+    for (const char* number : {"4", "40", "401", "402", "41", "4011", "5", "6", ""})
+        EXPECT_EQ(index.find(number), talChartOfAccounts::retrieveNode(host.plan, number, 1)) << number;
+    EXPECT_EQ(index.findAncestor("4011"), talChartOfAccounts::retrieveNode(host.plan, "401", 1));
+    EXPECT_EQ(index.findAncestor("6"), nullptr);
+}
+
 TEST(talChartFile, AddingByNumberMakesTheMissingParentsWithTheSameTitle)
 {
     talFakeChartHost host{kDocument};
@@ -255,8 +321,9 @@ TEST(talChartFile, AddingByNumberMakesTheMissingParentsWithTheSameTitle)
         {"6012", "Second", 1},
         {"", "nothing", 0},
     };
+    talChartIndex chart(host.plan);
     for (const Case& c : cases)
-        EXPECT_EQ(talAddAccountByNumber(host.plan, c.number, c.title, &host), c.made) << c.number;
+        EXPECT_EQ(talAddAccountByNumber(chart, c.number, c.title, &host), c.made) << c.number;
     EXPECT_EQ(talShapeOf(host.plan), "4(40(401(4011 4012 4013))) 6(60(601(6011 6012)))");
     EXPECT_EQ(talChartOfAccounts::retrieveName2(host.plan, "60", 0), "Achats locaux");
     EXPECT_EQ(talChartOfAccounts::retrieveName2(host.plan, "4011", 0), "Fournisseurs locaux");

@@ -99,7 +99,8 @@ TEST(talTrialBalance, AmountFieldsAreReadWhole)
         {"-75", true, -75, "-75"},
         {"0,125", false, 0, ""},              // finer than the book's two decimals
         {"1e16", false, 0, ""},               // beyond what an amount holds exactly
-        {"100,000", true, 100, "100"},        // trailing zeros are no decimals
+        {"100,0000", true, 100, "100"},       // trailing zeros are no decimals
+        {"100,000", false, 0, ""},            // 100 000 or 100? refused
     };
     talPrecisionDecimale = 2;
     for (const Case& c : cases) {

@@ -67,30 +67,6 @@ constexpr talMouvementType C = TAL_MVT_CREDIT;
 
 }  // namespace
 
-TEST_F(talEntryTest, SimplifyRemovesCancellingPairsOnly)
-{
-    struct Case {
-        const char* name;
-        std::initializer_list<Line> lines;
-        std::vector<std::string> kept;
-    };
-    const Case cases[] = {
-        {"one pair of three", {{D, "401", "100"}, {C, "401", "100"}, {C, "401", "100"}}, {"C 401 100"}},
-        {"pair after an other line",
-         {{D, "512", "30"}, {D, "401", "100"}, {C, "401", "100"}, {C, "401", "100"}},
-         {"D 512 30", "C 401 100"}},
-        {"same side never cancels", {{D, "401", "100"}, {D, "401", "100"}}, {"D 401 100", "D 401 100"}},
-        {"100 and 100.0 are equal amounts", {{D, "401", "100"}, {C, "401", "100.0"}}, {}},
-        {"401 and 4010 are different accounts", {{D, "401", "100"}, {C, "4010", "100"}}, {"D 401 100", "C 4010 100"}},
-        {"two pairs", {{D, "6", "1"}, {C, "6", "1"}, {D, "7", "2"}, {C, "7", "2"}}, {}},
-    };
-    for (const Case& c : cases) {
-        talArticle entry = entryOf(c.lines);
-        entry.simplify();
-        EXPECT_EQ(describe(entry), c.kept) << c.name;
-    }
-}
-
 TEST_F(talEntryTest, AutoBalanceClosesOnCounterpartButNeverOnARoundingResidue)
 {
     struct Case {
@@ -108,7 +84,8 @@ TEST_F(talEntryTest, AutoBalanceClosesOnCounterpartButNeverOnARoundingResidue)
         {"a counterpart line of another amount stays",
          {{D, "601", "50"}, {D, "401", "20"}},
          {"D 601 50", "D 401 20", "C 401 70"}},
-        {"simplify runs afterwards", {{D, "401", "10"}, {C, "401", "10"}}, {}},
+        // Nothing the entry holds is dropped, not even two lines that cancel each other.
+        {"cancelling lines stay", {{D, "401", "10"}, {C, "401", "10"}}, {"D 401 10", "C 401 10"}},
         // The balancing line takes the difference exactly, however small.
         {"a cent apart", {{D, "601", "100"}, {C, "512", "100.01"}}, {"D 601 100", "C 512 100.01", "D 401 0.01"}},
         {"the exact sum", {{D, "601", "1234"}, {D, "445", "222.12"}}, {"D 601 1234", "D 445 222.12", "C 401 1456.12"}},
@@ -117,8 +94,11 @@ TEST_F(talEntryTest, AutoBalanceClosesOnCounterpartButNeverOnARoundingResidue)
         talArticle entry = entryOf(c.lines);
         entry.setCounterpartAccount("401");
         entry.setAutoBalance(true);
-        entry.getAutoBalance();
+        talExactSum solde = entry.getExactSolde();
+        entry.getAutoBalance(solde);
         EXPECT_EQ(describe(entry), c.after) << c.name;
+        EXPECT_TRUE(solde.isZero()) << c.name;
+        EXPECT_TRUE(entry.isBalanced()) << c.name;
     }
 }
 
@@ -447,8 +427,9 @@ TEST_F(talEntryTest, DeletingAnEntryOrLineClearsTheEditorsSelection)
 
 // One reader for every amount a user types or a file gives: C and French
 // notation with blanks of every kind, refused when it is no amount, when it is
-// beyond what amounts are held with exactly, or finer than the document's
-// decimals (trailing zeros are no decimals); given as documents store amounts.
+// beyond what amounts are held with exactly, finer than the document's
+// decimals (trailing zeros are no decimals), or a thousands form that may be
+// read as decimals; given as documents store amounts.
 TEST_F(talEntryTest, EnteredAmountsAreReadOnceForEveryWayIn)
 {
     using Kind = talEnteredAmount::Kind;
@@ -492,6 +473,20 @@ TEST_F(talEntryTest, EnteredAmountsAreReadOnceForEveryWayIn)
         {L"nan", 2, Kind::refused, Refusal::unreadable, ""},
         {L"-", 2, Kind::refused, Refusal::unreadable, ""},
         {L"1e", 2, Kind::refused, Refusal::unreadable, ""},
+        // One to three digits, a mark and three digits: thousands or decimals?
+        {L"1.000", 0, Kind::refused, Refusal::ambiguous, ""},
+        {L"1,000", 2, Kind::refused, Refusal::ambiguous, ""},
+        {L"12.500", 2, Kind::refused, Refusal::ambiguous, ""},
+        {L"-123,456", 0, Kind::refused, Refusal::ambiguous, ""},
+        {L"1.005", 2, Kind::refused, Refusal::ambiguous, ""},
+        // A book of three decimals writes its amounts so; other forms say what they mean.
+        {L"1.000", 3, Kind::number, Refusal::none, "1"},
+        {L"12,500", 3, Kind::number, Refusal::none, "12.5"},
+        {L"0.125", 2, Kind::refused, Refusal::finerThanDocument, ""},
+        {L"1 000", 0, Kind::number, Refusal::none, "1000"},
+        {L"1000.000", 0, Kind::number, Refusal::none, "1000"},
+        {L"1.50", 2, Kind::number, Refusal::none, "1.5"},
+        {L"1.000e3", 0, Kind::number, Refusal::none, "1000"},
     };
     for (const char* locale : {"C", "fr_FR.UTF-8"}) {
         talScopedLocale scoped(locale);
@@ -509,6 +504,12 @@ TEST_F(talEntryTest, EnteredAmountsAreReadOnceForEveryWayIn)
               wxString::FromUTF8("Montant « 12 500,50 » : le document tient ses montants à 0 décimale."));
     EXPECT_EQ(talReadEnteredAmount(L"0,125", 2).refusal,
               wxString::FromUTF8("montant « 0,125 » : le document tient ses montants à 2 décimales"));
+    EXPECT_EQ(talReadEnteredAmount(L"1.000", 0).message(),
+              wxString::FromUTF8("Montant « 1.000 » ambigu (1\u202F000 ou 1 ?) : écrivez-le sans séparateur de "
+                                 "milliers."));
+    EXPECT_EQ(talReadEnteredAmount(L"12,500", 2).refusal,
+              wxString::FromUTF8("montant « 12,500 » ambigu (12\u202F500 ou 12,5 ?) : écrivez-le sans séparateur de "
+                                 "milliers"));
     // Without decimals given, the document's.
     talPrecisionDecimale = 0;
     EXPECT_TRUE(talReadEnteredAmount("0.5").isRefused());

@@ -1,5 +1,6 @@
 // Entries in and out: the import's reading, grouping and refusals, the CSV and
 // FEC texts, and the controller's commands over a document with a fake window.
+#include <chrono>
 #include <map>
 #include <random>
 
@@ -9,6 +10,7 @@
 #include "core/talCsvText.h"
 #include "core/talGlobals.h"
 #include "document/talAccounting.h"
+#include "document/talChartOfAccounts.h"
 #include "document/talEntryImport.h"
 #include "document/talEntryText.h"
 #include "document/talGrandLivreData.h"
@@ -27,6 +29,21 @@ wxArrayString fields(const wxString& joined)
 wxString joined(const wxArrayString& row)
 {
     return wxJoin(row, '|', 0);
+}
+
+// A text's rows as the import reads them, each kept as the reader hands it over.
+struct talReadRows : talImportRows {
+    std::vector<wxArrayString> rows;
+};
+
+talReadRows readRows(const wxString& text, talImportLayout layout, wxChar separator)
+{
+    talReadRows read;
+    talReadImportRows(text, layout, separator, read, [&read](wxArrayString& row) {
+        read.rows.push_back(row);
+        return true;
+    });
+    return read;
 }
 
 // What the import makes of a file of these rows, its fields separated by "|".
@@ -111,13 +128,16 @@ TEST(talImportLines, AFieldWrittenForTheCsvReadsBackAsItWas)
         const char* written;
         const char* readBack;
     } cases[] = {
-        {"a;b", "a\\;b", "a;b"},
-        {"a\\;b", "a\\\\;b", "a\\;b"},
+        // The separator inside a text: the field between double quotes, as a spreadsheet reads it.
+        {"a;b", "\"a;b\"", "a;b"},
+        {"a\\;b", "\"a\\;b\"", "a\\;b"},
+        {"x;=1+2", "\"x;=1+2\"", "x;=1+2"},
+        {"=1+2;x", "\"'=1+2;x\"", "=1+2;x"},
         {"deux\nlignes\r\n", "deux lignes  ", "deux lignes  "},
         // A final backslash would escape the separator, a first quote open a quoted field.
         {"fin\\", "\"fin\\\"", "fin\\"},
         {"\"Pain\" frais; bis", "\"\"\"Pain\"\" frais; bis\"", "\"Pain\" frais; bis"},
-        {"dit \"bis\"", "dit \"bis\"", "dit \"bis\""},
+        {"dit \"bis\"", "\"dit \"\"bis\"\"\"", "dit \"bis\""},
         // What a spreadsheet would run shows as text there, and reads back as it was.
         {"=1+2", "'=1+2", "=1+2"},
         {"@SOMME(A1)", "'@SOMME(A1)", "@SOMME(A1)"},
@@ -134,18 +154,22 @@ TEST(talImportLines, AFieldWrittenForTheCsvReadsBackAsItWas)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const wxString text = wxString::FromUTF8(c.text);
-        const wxString written = talCsvField(text, ';');
+        const wxString written = talEntryCsvField(text);
         EXPECT_EQ(written.utf8_string(), c.written);
-        const talImportRows back = talReadImportRows(written + ";x", talImportLayout::talliro, ';');
+        const talReadRows back = readRows(written + ";x", talImportLayout::talliro, ';');
         ASSERT_EQ(back.rows.size(), 1u);
         EXPECT_EQ(joined(back.rows[0]).utf8_string(), std::string(c.readBack) + "|x");
     }
+    // Files written before, with the separator escaped by "\\", read as they did.
+    const talReadRows older = readRows("a\\;b;x\\;=1+2;x", talImportLayout::talliro, ';');
+    ASSERT_EQ(older.rows.size(), 1u);
+    EXPECT_EQ(joined(older.rows[0]), "a;b|x;=1+2|x");
 }
 
 TEST(talImportLines, EachLayoutMapsItsColumnsOntoTheImportRow)
 {
     // The program's own file: the fields as they stand, empty lines skipped, lines counted.
-    talImportRows own = talReadImportRows("01/02/2024;601;10;d;;Achat;P1;Achats\r\n\r\n01/02/2024;521;10;c;;Achat;P1;Achats",
+    talReadRows own = readRows("01/02/2024;601;10;d;;Achat;P1;Achats\r\n\r\n01/02/2024;521;10;c;;Achat;P1;Achats",
                                           talImportLayout::talliro, ';');
     ASSERT_EQ(own.rows.size(), 2u);
     EXPECT_EQ(joined(own.rows[1]), "01/02/2024|521|10|c||Achat|P1|Achats");
@@ -155,7 +179,7 @@ TEST(talImportLines, EachLayoutMapsItsColumnsOntoTheImportRow)
     // "perfecto": columns by name in any order, others ignored, a repeated name's later column,
     // the debit when the credit reads as zero ("0.00" too).
     const wxString header = wxString::FromUTF8("Pièce\tJournal\tX\tDate\tCompte\tDébit\tCrédit\tRéférence\tLibellé\tCompte");
-    talImportRows perfecto = talReadImportRows(header + "\nP1\tVentes\tx\t01/02/2024\tignored\t120\t0.00\tR\tVente\t411\n"
+    talReadRows perfecto = readRows(header + "\nP1\tVentes\tx\t01/02/2024\tignored\t120\t0.00\tR\tVente\t411\n"
                                                         "P1\tVentes\tx\t01/02/2024\tignored\t0\t120\tR\tVente\t701\n"
                                                         "P2\tVentes\tshort",
                                                talImportLayout::perfecto, ';');
@@ -167,7 +191,7 @@ TEST(talImportLines, EachLayoutMapsItsColumnsOntoTheImportRow)
               wxString::FromUTF8("L'importation ne peut démarrer. Les lignes suivantes ont des informations "
                                  "manquantes. Lignes:4 "));
 
-    talImportRows noJournal = talReadImportRows(wxString::FromUTF8("Date\tCompte\tDébit\tCrédit\tRéférence\tLibellé\tPièce\n"
+    talReadRows noJournal = readRows(wxString::FromUTF8("Date\tCompte\tDébit\tCrédit\tRéférence\tLibellé\tPièce\n"
                                                                    "01/02/2024\t411\t1\t0\tR\tL\tP"),
                                                 talImportLayout::perfecto, ';');
     EXPECT_TRUE(noJournal.rows.empty());
@@ -176,7 +200,7 @@ TEST(talImportLines, EachLayoutMapsItsColumnsOntoTheImportRow)
                                  "Colonnes:Journal "));
 
     // "ccmx": fixed positions; a line of fewer than nine fields stops the file.
-    talImportRows ccmx = talReadImportRows("0,01/02/2024,Banque,521,Ref,Lib,P9,50,0\n"
+    talReadRows ccmx = readRows("0,01/02/2024,Banque,521,Ref,Lib,P9,50,0\n"
                                            "0,01/02/2024,Banque,706,Ref,Lib,P9,0,50\n"
                                            "0,01/02/2024,Banque,706,Ref,Lib,P9,0,50",
                                            talImportLayout::ccmx, ';');
@@ -186,7 +210,7 @@ TEST(talImportLines, EachLayoutMapsItsColumnsOntoTheImportRow)
     wxString shortLines;
     for (int line = 1; line <= 9; ++line)
         shortLines << (line == 4 || line == 9 ? "a,b,c,d,e,f,g,h" : "0,01/02/2024,B,521,R,L,P,1,0") << "\n";
-    talImportRows broken = talReadImportRows(shortLines, talImportLayout::ccmx, ';');
+    talReadRows broken = readRows(shortLines, talImportLayout::ccmx, ';');
     EXPECT_EQ(broken.startMessage(),
               wxString::FromUTF8("L'importation ne peut démarrer. Les lignes suivantes ont des informations "
                                  "manquantes. Lignes:4 9 "));
@@ -277,6 +301,7 @@ TEST(talImportLines, SidesAreTheFourFormsInAnyCase)
     }
 }
 
+// A blank cell is zero beside an amount; both blank is no amount (refused, not a 0 line).
 TEST(talImportLines, TwoColumnLayoutsReadABlankCellAsZeroAndKeepBothSides)
 {
     const struct {
@@ -285,7 +310,7 @@ TEST(talImportLines, TwoColumnLayoutsReadABlankCellAsZeroAndKeepBothSides)
         const char* rows;   // amount and side of each row, "/" between rows
     } cases[] = {
         {"80", "", "80 D"},         {"", "80", "80 C"},         {"80", "0.00", "80 D"},
-        {"0", "80", "80 C"},        {" ", "0", "0 D"},          {"", "", "0 D"},
+        {"0", "80", "80 C"},        {" ", "0", "0 D"},          {"", " ", " D"},   // no amount: refused
         {"50", "100", "50 D/100 C"}, {"abc", "5", "abc D/5 C"},  {"0.00", "abc", "abc C"},
     };
     for (const auto& c : cases) {
@@ -297,7 +322,7 @@ TEST(talImportLines, TwoColumnLayoutsReadABlankCellAsZeroAndKeepBothSides)
                     ? wxString::Format("x,01/02/2024,J,521,R,L,P,%s,%s\n", c.debit, c.credit)
                     : wxString::FromUTF8("Date\tCompte\tDébit\tCrédit\tRéférence\tLibellé\tPièce\tJournal\n")
                           + wxString::Format("01/02/2024\t521\t%s\t%s\tR\tL\tP\tJ\n", c.debit, c.credit);
-            const talImportRows read = talReadImportRows(text, layout, ';');
+            const talReadRows read = readRows(text, layout, ';');
             wxString rows;
             for (const wxArrayString& row : read.rows) {
                 ASSERT_EQ(row.size(), 8u);
@@ -323,7 +348,7 @@ TEST(talImportLines, TheProgramsOwnRowTakesItsLabelWhereTheExportWritesIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        const talImportRows read = talReadImportRows(c.line, talImportLayout::talliro, ';');
+        const talReadRows read = readRows(c.line, talImportLayout::talliro, ';');
         ASSERT_EQ(read.rows.size(), 1u);
         EXPECT_EQ(read.rows[0][4], c.label);
     }
@@ -332,7 +357,7 @@ TEST(talImportLines, TheProgramsOwnRowTakesItsLabelWhereTheExportWritesIt)
 namespace {
 
 // The entries a file gives in a book of the leaf accounts 401, 521, 6011, 6012
-// and 701 and the journal "Achats" (groups 4, 40, 5, 52, 6, 60, 601, 7, 70):
+// and 701 (groups 4, 40, 5, 52, 6, 60, 601, 7, 70):
 // "piece day" of each entry, " / " between them, and "line: reason" of each row
 // left out; asked tells the date question's answer (0: none expected).
 struct talBookImport {
@@ -347,7 +372,6 @@ talBookImport importIntoBook(const wxString& text, int answer = 0)
     wxArrayString numbers = wxSplit("401|521|6011|6012|701", '|', 0);
     talImportBook book;
     book.accounts = talVoucherAccounts(numbers, wxArrayString());
-    book.journals.Add("Achats");
     talBookImport result;
     book.chooseDateOrder = [&](const talDateEvidence&, talDateOrder& order) {
         result.asked = true;
@@ -366,6 +390,8 @@ talBookImport importIntoBook(const wxString& text, int answer = 0)
         result.refused << (result.refused.empty() ? "" : "\n") << read.lines[refusal.row - 1] << ": " << refusal.reason;
     for (std::size_t row : build.undecodableRows)
         result.refused << (result.refused.empty() ? "" : "\n") << read.lines[row - 1] << ": date illisible";
+    for (std::size_t row : build.shortRows)
+        result.refused << (result.refused.empty() ? "" : "\n") << read.lines[row - 1] << ": pas assez de champs";
     return result;
 }
 
@@ -412,11 +438,12 @@ TEST(talImportLines, AFileIsReadInOneDateOrderDecidedByItsRows)
     EXPECT_TRUE(build.refused[0].reason.Contains(wxString::FromUTF8("écrite mois/jour"))) << build.refused[0].reason;
 }
 
-TEST(talImportLines, ABookTakesRowsOnItsLeafAccountsAndInItsJournals)
+TEST(talImportLines, ABookTakesRowsOnItsLeafAccountsInAnyJournal)
 {
+    const wxString longNumber = "6011" + wxString('0', talAccountNumberLimit - 3);
     const struct {
         const char* title;
-        const char* first;   // the first of two rows of one entry; the second credits 521
+        wxString first;      // the first of two rows of one entry; the second credits 521
         const char* refused; // the first row's reason, or empty: imported
     } cases[] = {
         {"a leaf account", "01/02/2024;6011;10;d;;E;P;Achats", ""},
@@ -425,28 +452,63 @@ TEST(talImportLines, ABookTakesRowsOnItsLeafAccountsAndInItsJournals)
          "groupe : 6011, 6012."},
         {"a number the chart lacks", "01/02/2024;999;10;d;;E;P;Achats", "1: Le compte 999 ne peut être mouvementé."},
         {"a number beyond a leaf", "01/02/2024;60111;10;d;;E;P;Achats", "1: Le compte 60111 ne peut être mouvementé."},
+        {"a number longer than a chart takes", "01/02/2024;" + longNumber + ";10;d;;E;P;Achats",
+         "1: numéro de compte « 60110000000000000000… » de 101 caractères : un plan comptable n'en prend que 100 au "
+         "plus"},
+        {"a counterpart longer than a chart takes", "01/02/2024;6011;10;de:" + longNumber + ";;E;P;Achats",
+         "1: numéro de compte « 60110000000000000000… » de 101 caractères : un plan comptable n'en prend que 100 au "
+         "plus"},
         {"a group counterpart", "01/02/2024;6011;10;de:70;;E;P;Achats",
          "1: Le compte 70 regroupe d'autres comptes et ne reçoit pas d'écriture. Saisissez l'un des comptes de ce "
          "groupe : 701."},
-        {"a journal the book lacks", "01/02/2024;6011;10;d;;E;P;Ventes", "1: journal « Ventes » absent du dossier"},
+        // A journal the book lacks is made when the entries are stored.
+        {"a journal the book lacks", "01/02/2024;6011;10;d;;E;P;Ventes", ""},
         {"no journal", "01/02/2024;6011;10;d;;E;P", ""},
         {"the SIG journal's name", "01/02/2024;6011;10;d;;E;P;Journal des Soldes Significatifs de Gestion", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
-        wxString text = wxString::FromUTF8(c.first) + "\n";
-        const wxString journal = wxString::FromUTF8(c.first).AfterLast(';');
-        text << "01/02/2024;521;10;c;;E;P" << (wxString::FromUTF8(c.first).Freq(';') > 6 ? ";" + journal : "") << "\n";
+        wxString text = c.first + "\n";
+        const wxString journal = c.first.AfterLast(';');
+        text << "01/02/2024;521;10;c;;E;P" << (c.first.Freq(';') > 6 ? ";" + journal : "") << "\n";
         const talBookImport result = importIntoBook(text);
         EXPECT_EQ(result.refused.BeforeFirst('\n').utf8_string(), c.refused);
         EXPECT_EQ(result.entries.empty(), *c.refused != 0);
     }
 }
 
+// A spreadsheet cell holding a line break is written over two lines between
+// double quotes; a file read line by line cannot take it: the row is refused
+// with its entry (the line after it, the cell's end, is listed too).
+TEST(talImportLines, ACellHoldingALineBreakIsRefusedWithItsEntry)
+{
+    const struct {
+        const char* title;
+        const char* text;
+        const char* refused;
+    } cases[] = {
+        {"in the label",
+         "01/02/2024;6011;10;d;\"deux\nlignes\";E;P;Achats\n01/02/2024;521;10;c;;E;P;Achats\n",
+         "1: cellule entre guillemets non fermée sur sa ligne (un saut de ligne dans une cellule) : la ligne ne peut "
+         "être lue\n3: écriture déséquilibrée (écart de -10)\n2: pas assez de champs"},
+        {"in the label where the export writes it",
+         "01/02/2024;6011;10;d;;E;P;Achats;\"deux\nlignes\";P;\n01/02/2024;521;10;c;;E;P;Achats;;P;\n",
+         "1: cellule entre guillemets non fermée sur sa ligne (un saut de ligne dans une cellule) : la ligne ne peut "
+         "être lue\n3: écriture refusée avec une autre de ses lignes\n2: pas assez de champs"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const talBookImport result = importIntoBook(wxString::FromUTF8(c.text));
+        EXPECT_EQ(result.entries, "");
+        EXPECT_EQ(result.refused.utf8_string(), c.refused);
+    }
+}
+
 TEST_F(talExchangeTest, AnEntryTakesARowOfAnUnknownSideAsADebitAndSaysSo)
 {
     talArticle entry(wxString("P"), wxString("J"), wxString(), wxString());
-    EXPECT_TRUE(entry.proceedMvt(fields("01/02/2024|601|10|x|l|E|P")));
+    talExactSum solde;
+    EXPECT_TRUE(entry.proceedMvt(fields("01/02/2024|601|10|x|l|E|P"), talReadEnteredAmount("10"), wxDateTime(), solde));
     ASSERT_EQ(entry.getMouvements().size(), 1u);
     EXPECT_EQ(entry.getMouvements()[0].getType(), TAL_MVT_DEBIT);
     EXPECT_TRUE(log().has(wxString::FromUTF8("Type de mouvement non reconnu: D / C / DE:num / CE:num attendu. La "
@@ -482,19 +544,58 @@ TEST_F(talExchangeTest, RowsAreGroupedByPieceJournalAndDay)
     EXPECT_EQ(build.entries[3].getTargetJournal(), "Banque");
 }
 
+// A "ce:"/"de:" side closes the entry on that account after each row: every row
+// keeps its line and gets its counterpart, also rows that cancel each other.
 TEST_F(talExchangeTest, ACounterpartSideBalancesTheEntryOnThatAccount)
 {
-    talImportBuild build = importRows({fields("01/02/2024|701|100|CE:411|l|Vente|P1|Ventes"),
-                                       fields("01/02/2024|443|18|ce:411|l|Vente|P1|Ventes")});
-    ASSERT_EQ(build.entries.size(), 1u);
-    const talArticle& sale = build.entries[0];
-    EXPECT_TRUE(sale.getAutoBalance());
-    EXPECT_NEAR(sale.getSolde(), 0.0, 1e-9);
-    double onCustomer = 0.0;
-    for (const auto& line : sale.getMouvements())
-        if (line->getNumber() == "411")
-            onCustomer += line->getValueAsDouble();
-    EXPECT_NEAR(onCustomer, 118.0, 1e-9);
+    const struct {
+        const char* title;
+        std::vector<const char*> rows;
+        const char* lines;
+    } cases[] = {
+        {"two sales", {"01/02/2024|701|100|CE:411|l|Vente|P1|Ventes", "01/02/2024|443|18|ce:411|l|Vente|P1|Ventes"},
+         "C 701 100|D 411 100|C 443 18|D 411 18"},
+        {"a row and its cancellation",
+         {"01/02/2024|601|50|de:401|l|Achat|P1|Achats", "01/02/2024|601|50|ce:401|l|Achat|P1|Achats"},
+         "D 601 50|C 401 50|C 601 50|D 401 50"},
+        {"a line on its own counterpart", {"01/02/2024|521|5|ce:521|l|E|P|J"}, "C 521 5|D 521 5"},
+        {"a plain row then a counterpart row",
+         {"01/02/2024|601|30|d|l|E|P|J", "01/02/2024|602|20|de:401|l|E|P|J"}, "D 601 30|D 602 20|C 401 50"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::vector<wxArrayString> rows;
+        for (const char* row : c.rows)
+            rows.push_back(fields(row));
+        const talImportBuild build = importRows(rows);
+        ASSERT_EQ(build.entries.size(), 1u);
+        EXPECT_TRUE(build.refused.empty());
+        const talArticle& entry = build.entries[0];
+        EXPECT_TRUE(entry.getAutoBalance());
+        EXPECT_TRUE(entry.isBalanced());
+        wxArrayString lines;
+        for (const auto& line : entry.getMouvements())
+            lines.Add(wxString(line->getType() == TAL_MVT_DEBIT ? "D " : "C ") + line->getNumber() + " "
+                      + line->getValue());
+        EXPECT_EQ(wxJoin(lines, '|', 0), c.lines);
+    }
+}
+
+// One entry of many counterpart rows (a bank statement) costs the same per row
+// as a short one: 20 000 rows took hours when each row went over every line.
+TEST_F(talExchangeTest, AnEntryOfManyCounterpartRowsIsReadInLinearTime)
+{
+    wxString text;
+    for (int i = 0; i < 20000; ++i)
+        text << "01/02/2024;601;" << 1 + i % 97 << ";" << (i % 3 ? "de:521" : "ce:521") << ";;Releve;R1;Banque\n";
+    talImportRows read;
+    const auto start = std::chrono::steady_clock::now();
+    const talImportBuild build = talImportText(text, talImportLayout::talliro, ';', nullptr, read);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(build.entries.size(), 1u) << (build.refused.empty() ? wxString() : build.refused[0].reason);
+    EXPECT_EQ(build.entries[0].getMouvements().size(), 40000u);
+    EXPECT_TRUE(build.entries[0].isBalanced());
+    EXPECT_LT(seconds, 30.0);
 }
 
 TEST_F(talExchangeTest, ARefusedRowTakesItsWholeEntryWithItAndIsListedWithItsReason)
@@ -515,6 +616,7 @@ TEST_F(talExchangeTest, ARefusedRowTakesItsWholeEntryWithItAndIsListedWithItsRea
         {"too large", "01/02/2024|521|1e20|c|l|E|P1|J", "montant « 1e20 » trop grand"},
         {"not finite", "01/02/2024|521|1e999|c|l|E|P1|J", "montant « 1e999 » trop grand"},
         {"seventeen digits", "01/02/2024|521|12345678901234567|c|l|E|P1|J", "montant « 12345678901234567 » trop grand"},
+        {"a thousands form", "01/02/2024|521|1.000|c|l|E|P1|J", "montant « 1.000 » ambigu"},
     };
     talPrecisionDecimale = 0;
     for (const auto& c : cases) {
@@ -540,12 +642,6 @@ TEST_F(talExchangeTest, ARefusedRowTakesItsWholeEntryWithItAndIsListedWithItsRea
     EXPECT_TRUE(tooLarge.refused[0].reason.Contains(
         wxString::FromUTF8("ligne d'équilibre : montant « 1999999999999997 » trop grand")))
         << tooLarge.refused[0].reason;
-
-    // A counterpart on the line's own account cancels the line: nothing is left to import.
-    talImportBuild cancelled = importRows({fields("01/02/2024|521|5|ce:521|l|E|P|J")});
-    EXPECT_TRUE(cancelled.entries.empty());
-    ASSERT_EQ(cancelled.refused.size(), 1u);
-    EXPECT_TRUE(cancelled.refused[0].reason.Contains(wxString::FromUTF8("s'annulent")));
 
     talImportBuild dropped = importRows({fields("01/02/2024|601|10"), fields("31/02/2024|601|10|d|l|E|P|J")});
     EXPECT_TRUE(dropped.entries.empty());
@@ -629,7 +725,7 @@ TEST_F(talExchangeTest, CancellingTheFileOrSeparatorImportsNothing)
     EXPECT_TRUE(host->messages.empty());
 }
 
-TEST_F(talExchangeTest, TheCsvExportWritesEveryEntryAndEscapesTheSeparator)
+TEST_F(talExchangeTest, TheCsvExportWritesEveryEntryAndQuotesTheSeparator)
 {
     start(journal("Achats", entry("2024-02-01", "Achat; fournitures", "F-1", "d:601:1 234,50:stylo&#10;rouge|c:401:1234.50:")
                                 + entry("2024-02-02", "Supprimée", "F-2", "d:601:1|c:401:1", "deleted")
@@ -639,17 +735,17 @@ TEST_F(talExchangeTest, TheCsvExportWritesEveryEntryAndEscapesTheSeparator)
     host->saveAnswers.push_back(path);
     accounting->exportEcritures();
     EXPECT_EQ(talTestReadFile(path),
-              "01/02/2024;601;1234.50;d;;Achat\\; fournitures;F-1;Achats;stylo rouge;F-1;\n"
-              "01/02/2024;401;1234.50;c;;Achat\\; fournitures;F-1;Achats;;F-1;\n"
-              "30/06/2024;13;-5;d;;Solde;S;Journal des Soldes Significatifs de Gestion;;S;\n"
-              "30/06/2024;7;-5;c;;Solde;S;Journal des Soldes Significatifs de Gestion;;S;\n");
+              "01/02/2024;601;1234.50;d;;\"Achat; fournitures\";F-1;Achats;stylo rouge;F-1;1;01/02/2024;L1;;;;\n"
+              "01/02/2024;401;1234.50;c;;\"Achat; fournitures\";F-1;Achats;;F-1;1;01/02/2024;L1;;;;\n"
+              "30/06/2024;13;-5;d;;Solde;S;Journal des Soldes Significatifs de Gestion;;S;2;30/06/2024;L1;;;;\n"
+              "30/06/2024;7;-5;c;;Solde;S;Journal des Soldes Significatifs de Gestion;;S;2;30/06/2024;L1;;;;\n");
     ASSERT_EQ(host->messages.size(), 1u);
 
     // What the export wrote reads back through the import as the same entries.
     const wxString exported = wxString::FromUTF8(talTestReadFile(path).c_str());
-    talImportRows back = talReadImportRows(exported, talImportLayout::talliro, ';');
+    talReadRows back = readRows(exported, talImportLayout::talliro, ';');
     ASSERT_EQ(back.rows.size(), 4u);
-    EXPECT_EQ(back.rows[0].size(), 11u);
+    EXPECT_EQ(back.rows[0].size(), 17u);
     EXPECT_EQ(back.rows[0][5], "Achat; fournitures");
     talImportBuild build = talImportText(exported, talImportLayout::talliro, ';', nullptr, back);
     EXPECT_EQ(build.entries.size(), 2u);
@@ -660,6 +756,215 @@ TEST_F(talExchangeTest, TheCsvExportWritesEveryEntryAndEscapesTheSeparator)
     host->saveAnswers.push_back(tempDir() + "/missing-folder/export.csv");
     accounting->exportEcritures();
     EXPECT_TRUE(log().contains(wxString::FromUTF8("Imposible d'exporter les écritures comptables.")));
+}
+
+namespace {
+
+// An entry of the document with every text an entry and its lines keep.
+// lines: "d:601:100:label:reference:lettering:due day:tag tag" items joined by "|".
+wxString wholeEntry(const wxString& day, const wxString& recorded, const wxString& description,
+                    const wxString& reference, const wxString& lettering, const wxString& lines)
+{
+    wxString text = "<article code=\"" + reference + "\" libelle=\"" + description + "\" lettrage=\"" + lettering
+                    + "\" deleted=\"false\" recordDate=\"" + recorded + " 00:00:00:000\" valueDate=\"" + day
+                    + " 00:00:00:000\" validated=\"false\" expanded=\"false\">";
+    for (const wxString& line : wxSplit(lines, '|', 0)) {
+        const wxArrayString p = wxSplit(line, ':', 0);
+        text << "<mouvement label=\"" << p[3] << "\" reference=\"" << p[4] << "\" lettrage=\"" << p[5]
+             << "\" echeance=\"" << (p[6].empty() ? wxString() : p[6] + " 00:00:00:000") << "\" deleted=\"false\" type=\""
+             << (p[0] == "d" ? "debit" : "credit") << "\" number=\"" << p[1] << "\" value=\"" << p[2] << "\">";
+        if (!p[7].empty()) {
+            text << "<attributs>";
+            for (const wxString& tag : wxSplit(p[7], ' ', 0))
+                text << "<attribut value=\"" << tag << "\"/>";
+            text << "</attributs>";
+        }
+        text << "</mouvement>";
+    }
+    return text + "</article>";
+}
+
+// Everything the document keeps of an entry, as its element says it, but for
+// the validation flag (an imported entry is a new one) and whether the page
+// shows its lines.
+wxString wholeText(const wxXmlNode* node)
+{
+    wxString text = node->GetName();
+    for (const wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext())
+        if (a->GetName() != "validated" && a->GetName() != "expanded")
+            text << ' ' << a->GetName() << "=" << a->GetValue();
+    for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext())
+        text << " [" << wholeText(child) << "]";
+    return text;
+}
+
+}   // namespace
+
+// The CSV round trip gives each entry back whole: entries without reference on
+// one day in one journal stay apart, and the record date, the lettering, the
+// lines' references, lettering, due dates and tags come back.
+TEST_F(talExchangeTest, TheCsvRoundTripGivesBackEachEntryWhole)
+{
+    const wxString achats =
+        wholeEntry("2024-02-01", "2024-02-03", "Fournitures; papeterie", "", "AB",
+                   "d:601:1234.5:stylo &quot;bleu&quot;:F-12:L7:2024-03-15:virement|c:401:1234.5:=1+2:@x:-L::reevaluation virement")
+        + wholeEntry("2024-02-01", "2024-02-01", "Fournitures; papeterie", "", "",
+                     "d:601:10:::::|c:521:10:::::")
+        + wholeEntry("2024-02-01", "2024-01-31", "Autre", "", "", "d:601:7:a;b:::2024-02-28:|c:521:7:::::");
+    const wxString banque = wholeEntry("2024-02-01", "2024-02-01", "Fournitures; papeterie", "", "",
+                                       "d:601:10:::::|c:521:10:::::");
+    start(journal("Achats", achats) + journal("Banque", banque));
+    std::vector<wxString> before;
+    for (talJournalPage* p : accounting->getJournal()->getPages())
+        for (const auto& entry : p->getData().getArticles()) {
+            std::unique_ptr<wxXmlNode> node(entry->getXmlNode());
+            before.push_back(p->getName() + ": " + wholeText(node.get()));
+        }
+    ASSERT_EQ(before.size(), 4u);
+    const wxString path = tempDir() + "/book.csv";
+    host->saveAnswers.push_back(path);
+    accounting->exportEcritures();
+
+    start(journal("Achats") + journal("Banque"));
+    host->openAnswers.push_back(wxArrayString(1, path));
+    host->separatorAnswers.push_back(';');
+    accounting->importEcritures("talliro");
+    std::vector<wxString> after;
+    for (talJournalPage* p : accounting->getJournal()->getPages())
+        for (const auto& entry : p->getData().getArticles()) {
+            std::unique_ptr<wxXmlNode> node(entry->getXmlNode());
+            after.push_back(p->getName() + ": " + wholeText(node.get()));
+        }
+    EXPECT_EQ(after, before) << (host->messages.empty() ? wxString() : host->messages[0]);
+}
+
+// A book whose entries carry no piece number comes back entry by entry, not
+// grouped by day (300 entries on 5 days once came back as 5).
+TEST_F(talExchangeTest, EntriesWithoutPieceNumbersComeBackOneByOne)
+{
+    wxString body;
+    for (int e = 0; e < 300; ++e)
+        body << entry(wxString::Format("2024-02-0%d", 1 + e % 5), "Vente", "", wxString::Format("d:521:%d|c:701:%d", e + 1, e + 1));
+    start(journal("Ventes", body));
+    const auto before = balances();
+    const wxString path = tempDir() + "/book.csv";
+    host->saveAnswers.push_back(path);
+    accounting->exportEcritures();
+    start(journal("Ventes"));
+    host->openAnswers.push_back(wxArrayString(1, path));
+    host->separatorAnswers.push_back(';');
+    accounting->importEcritures("talliro");
+    EXPECT_EQ(page("Ventes")->getData().getArticles().size(), 300u);
+    EXPECT_EQ(balances(), before);
+
+    // A file written before entries were numbered is grouped as it always was.
+    const wxString older = tempDir() + "/older.csv";
+    talTestWriteFile(older, "01/02/2024;521;5;d;;Vente;;Ventes;;;\n01/02/2024;701;5;c;;Vente;;Ventes;;;\n"
+                            "01/02/2024;521;6;d;;Vente;;Ventes;;;\n01/02/2024;701;6;c;;Vente;;Ventes;;;\n");
+    start(journal("Ventes"));
+    host->openAnswers.push_back(wxArrayString(1, older));
+    host->separatorAnswers.push_back(';');
+    accounting->importEcritures("talliro");
+    ASSERT_EQ(page("Ventes")->getData().getArticles().size(), 1u);
+    EXPECT_EQ(page("Ventes")->getData().getArticles()[0].getMouvements().size(), 4u);
+}
+
+// A journal the file names and the book lacks is made for the entries that go
+// there, and said; one whose entries are all refused is not made.
+TEST_F(talExchangeTest, TheImportMakesTheJournalsTheFileNamesAndSaysSo)
+{
+    start(journal("Achats"));
+    const wxString dir = tempDir();
+    talTestWriteFile(dir + "/autre-logiciel.csv",
+                     "01/02/2024;701;100;c;;Vente;V1;VT\n01/02/2024;521;100;d;;Vente;V1;VT\n"
+                     "02/02/2024;601;50;d;;Achat;A1;HA\n02/02/2024;521;50;c;;Achat;A1;HA\n"
+                     "03/02/2024;601;7;d;;Achat;A2;Achats\n03/02/2024;521;7;c;;Achat;A2;Achats\n"
+                     "04/02/2024;601;9;d;;Faux;O1;OD\n04/02/2024;521;x;c;;Faux;O1;OD\n");
+    host->openAnswers.push_back(wxArrayString(1, dir + "/autre-logiciel.csv"));
+    host->separatorAnswers.push_back(';');
+    accounting->importEcritures("talliro");
+    ASSERT_NE(page("VT"), nullptr);
+    ASSERT_NE(page("HA"), nullptr);
+    EXPECT_EQ(page("VT")->getData().getArticles().size(), 1u);
+    EXPECT_EQ(page("HA")->getData().getArticles().size(), 1u);
+    EXPECT_EQ(page("Achats")->getData().getArticles().size(), 1u);
+    EXPECT_EQ(page("OD"), nullptr);
+    ASSERT_EQ(host->messages.size(), 1u);
+    const wxString& summary = host->messages[0];
+    EXPECT_TRUE(summary.Contains(wxString::FromUTF8("3 écriture(s) importée(s).\n"
+                                                    "Journal créé pour ses écritures : « VT »\n"
+                                                    "Journal créé pour ses écritures : « HA »\n")))
+        << summary;
+    EXPECT_FALSE(summary.Contains(wxString::FromUTF8("« Achats »"))) << summary;
+    EXPECT_FALSE(summary.Contains(wxString::FromUTF8("« OD »"))) << summary;
+}
+
+// A large amount beside a small one leaves no cent behind: the balances add
+// the amounts as the decimals they were written as.
+TEST_F(talExchangeTest, LargeAmountsLeaveNoCentBehindInTheBalances)
+{
+    talPrecisionDecimale = 2;
+    start(journal("Banque", entry("2024-02-01", "Frais", "F1", "d:521:0.05|c:701:0.05")
+                                + entry("2024-02-02", "Gros", "G1", "d:521:999999999999999|c:701:999999999999999")
+                                + entry("2024-02-03", "Annulation", "G2", "c:521:999999999999999|d:701:999999999999999")));
+    const auto after = balances();
+    EXPECT_EQ(after.at("521"), "0.05");
+    EXPECT_EQ(after.at("701"), "-0.05");
+    for (talAccount* account : accounting->getGrandLivre()->getAccounts()[0]) {
+        if (account->getNumber() != "521")
+            continue;
+        // The trial balance's figures and the statements' totals alike.
+        double initial = 0, final = 0, debit = 0, credit = 0;
+        account->getBalance(wxArrayString(), &initial, &final, &debit, &credit);
+        EXPECT_EQ(final, 0.05);
+        talYearTotals totals;
+        ASSERT_TRUE(account->getYearTotals(0, totals));
+        EXPECT_EQ(totals.balance, 0.05);
+        EXPECT_EQ(account->getSoldeAsDouble(0, wxArrayString()), 0.05);
+    }
+}
+
+// What every export writes shows as text in a spreadsheet, never as a formula:
+// the FEC in both its forms and the entries' CSV, each cell as a spreadsheet
+// splits the line.
+TEST_F(talExchangeTest, NoTextOfTheExportsIsTakenForAFormula)
+{
+    start(journal("=J", wholeEntry("2024-03-01", "2024-03-01", "=1+2", "+33 6 12", "-L", "d:601:10:@SOMME(A1):=HYPERLINK(x):-1::|c:521:10:x;=1+2:::")));
+    host->openingRows = [](std::size_t&, wxChar, wxString&) { return true; };
+    const wxString dir = tempDir();
+    const auto cellsOf = [](const std::string& bytes, wxChar separator, bool quoted) {
+        std::vector<wxString> cells;
+        for (const wxString& line : wxSplit(wxString::FromUTF8(bytes.c_str()), '\n', 0)) {
+            const wxArrayString fields = quoted ? talSplitCsvLine(line, separator, talBackslash::plain)
+                                                : wxSplit(line, separator, 0);
+            cells.insert(cells.end(), fields.begin(), fields.end());
+        }
+        return cells;
+    };
+    host->saveAnswers.push_back(dir + "/fec.csv");
+    accounting->exportFEC();
+    host->saveAnswers.push_back(dir + "/fec.txt");
+    accounting->exportFEC();
+    host->saveAnswers.push_back(dir + "/ecritures.csv");
+    accounting->exportEcritures();
+    const struct {
+        const char* file;
+        wxChar separator;
+        bool quoted;
+        std::size_t skip;   // bytes before the text
+    } files[] = {{"fec.csv", ';', false, 3}, {"fec.txt", '\t', false, 0}, {"ecritures.csv", ';', true, 0}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        const std::string bytes = talTestReadFile(dir + "/" + f.file).substr(f.skip);
+        const std::vector<wxString> cells = cellsOf(bytes, f.separator, f.quoted);
+        std::size_t guarded = 0;
+        for (const wxString& cell : cells) {
+            const bool formula = !cell.empty() && wxString("=+-@").Find(cell[0]) != wxNOT_FOUND;
+            EXPECT_FALSE(formula && talCsvGuarded(cell) != cell) << "runs as a formula: " << cell;
+            guarded += cell.StartsWith("'") ? 1 : 0;
+        }
+        EXPECT_GE(guarded, 5u);
+    }
 }
 
 TEST_F(talExchangeTest, TheFecNumbersEveryRowAndKeepsToTheFiscalYear)

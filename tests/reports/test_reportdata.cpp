@@ -26,6 +26,7 @@
 #include "core/talGlobals.h"
 #include "page/talReportTemplate.h"
 #include "reports/talBalanceAgeReport.h"
+#include "document/talChartOfAccounts.h"
 #include "reports/talBalanceReport.h"
 #include "reports/talCsvExport.h"
 #include "reports/talGrandLivreReport.h"
@@ -315,6 +316,17 @@ TEST_F(talReportDataTest, FecOpeningRowsFollowTheJournalRows)
     counter = 0;
     ASSERT_TRUE(report.exportFEC(counter, '\t', nullptr, rows));
     EXPECT_TRUE(rows.StartsWith("REPORT\tREPORT\t1\t20240101\t101\tCapital social\t\t\tREPORT\t")) << rows;
+
+    // An account's name a spreadsheet would run as a formula shows there as text.
+    wxXmlNode* capital = talChartOfAccounts::retrieveNode(book.chart(), "101", 1);
+    ASSERT_NE(capital, nullptr);
+    capital->DeleteAttribute("nom");
+    capital->AddAttribute("nom", "=HYPERLINK(\"http://x\";\"ici\")");
+    postYear();
+    talBalanceReport renamed(book.ledger());
+    counter = 0;
+    ASSERT_TRUE(renamed.exportFEC(counter, ';', nullptr, rows));
+    EXPECT_TRUE(rows.StartsWith("REPORT;REPORT;1;20240101;101;'=HYPERLINK(\"http://x\" \"ici\");;;REPORT;")) << rows;
 }
 
 TEST_F(talReportDataTest, StoppingTheFecOpeningRowsAbandonsTheExport)

@@ -311,6 +311,64 @@ TEST_F(talChartDocumentTest, AChartImportAsksBeforeGivingAUsedLeafSubAccounts)
     }
 }
 
+// « Oui, supprimer les comptes existants » keeps what the book uses (entry lines,
+// the opening balance) and what the system protects, with their parents, and
+// says which; the rest goes and the file's accounts come in.
+TEST_F(talChartDocumentTest, ReplacingTheChartKeepsTheAccountsTheBookUsesAndSaysWhich)
+{
+    const wxString clients = write("clients.csv", "4111;Client Dupont\n4112;Client Martin\n");
+    EXPECT_EQ(importFile("IMPORT_PLAN", clients, chooseFirstSeparator, wxID_NO), 3u) << logText();   // merge
+    const wxString sale = write("vente.csv", "02/05/2024;4111;300;d;;Vente à crédit;F1;Caisse\n"
+                                             "02/05/2024;70;300;c;;Vente à crédit;F1;Caisse\n");
+    {
+        talDialogScript dialogs;
+        dialogs.files = {wxArrayString(1, &sale)};
+        dialogs.handlers = {chooseFirstSeparator};
+        click("IMPORT_ECRITURES");
+        ASSERT_FALSE(dialogs.asked.empty());
+        ASSERT_TRUE(dialogs.asked.back().message.Contains(wxString::FromUTF8("1 écriture(s) importée(s)")))
+            << dialogs.asked.back().message;
+    }
+    log().clear();
+    const wxString suppliers = write("fournisseurs.csv", "401;Fournisseurs\n");
+    talDialogScript dialogs;
+    dialogs.files = {wxArrayString(1, &suppliers)};
+    dialogs.handlers = {chooseFirstSeparator};
+    dialogs.answers = {wxID_YES};   // « Voulez-vous supprimer les comptes existant … »
+    click("IMPORT_PLAN");
+    ASSERT_EQ(dialogs.asked.size(), 3u) << logText();
+    EXPECT_TRUE(dialogs.asked[2].message.StartsWith("Voulez-vous supprimer les comptes existant"));
+
+    // Used: 4111 (the sale), 52, 57, 60 and 70 (the bakery's entries, 57 its opening balance).
+    for (const char* kept : {"4111", "52", "57", "60", "70"})
+        EXPECT_TRUE(has(kept)) << kept;
+    EXPECT_TRUE(has("411"));   // a parent of one kept
+    EXPECT_FALSE(has("4112"));   // neither used nor protected
+    EXPECT_EQ(title("401"), "Fournisseurs");
+    EXPECT_TRUE(frame->canDebit("4111"));
+    EXPECT_TRUE(frame->canDebit("57"));
+    const std::vector<wxString> messages = log().texts(wxLOG_Message);
+    ASSERT_FALSE(messages.empty());
+    const wxString& summary = messages.back();
+    EXPECT_TRUE(summary.Contains(wxString::FromUTF8("les comptes existants ont été supprimés, sauf"))) << summary;
+    EXPECT_TRUE(summary.Contains(wxString::FromUTF8(
+        "- le compte 4111 : l'écriture « Vente à crédit » du 02/05/2024 (journal Caisse) passe sur le compte 4111;")))
+        << summary;
+    EXPECT_TRUE(summary.Contains(wxString::FromUTF8(
+        "- le compte 57 : l'écriture « Vente du jour » du 02/03/2024 (journal Caisse) passe sur le compte 57;")))
+        << summary;
+    EXPECT_TRUE(summary.Contains(wxString::FromUTF8("- le compte 5 : le système comptable le protège"))) << summary;
+    EXPECT_TRUE(summary.Contains(wxString::FromUTF8("2 comptes ajoutés"))) << summary;   // 40 and 401
+
+    // The book saved and opened again keeps them, and every entry still lands on a leaf of its chart.
+    talDocument* reopened = saveAndReopen(doc);
+    ASSERT_NE(reopened, nullptr) << logText();
+    doc = reopened;
+    frame = talFrameOf(doc);
+    for (const char* leaf : {"4111", "52", "57", "60", "70", "401"})
+        EXPECT_TRUE(frame->canDebit(leaf)) << leaf;
+}
+
 // The chart setup, the opening-balance editor and the separator choice of the
 // chart import, opened from the ribbon on a chart with a long title three
 // levels down: every label, heading and amount whole in its column, every

@@ -132,8 +132,8 @@ TEST_F(talEntryExchangeCommandsTest, EachImportCommandBringsItsLayoutIntoTheJour
 // A row of an imported file comes in with every field where it belongs, or is
 // refused and named in the summary with its reason: fields quoted as a
 // spreadsheet writes them, one date order per file, blank cells of the two-column
-// layouts, a row holding both sides, the chart's leaf accounts, the book's
-// journals, a file written in Windows-1252.
+// layouts, a row holding both sides, the chart's leaf accounts, a journal made
+// for the file, a file written in Windows-1252.
 TEST_F(talEntryExchangeCommandsTest, AnImportedRowComesInWholeOrIsListedWithItsReason)
 {
     const std::string perfecto =
@@ -160,7 +160,7 @@ TEST_F(talEntryExchangeCommandsTest, AnImportedRowComesInWholeOrIsListedWithItsR
          {}, "T3", "Caisse|2024-03-01|Petit achat|d 60 5 C:\\,c 57 5 ", ""},
         {"a journal the book does not have", "IMPORT_ECRITURES",
          "01/03/2024;60;7;d;;Achat;T4;Inconnu\n01/03/2024;57;7;c;;Achat;T4;Inconnu\n",
-         {}, "T4", "", "ligne 1 : journal « Inconnu » absent du dossier"},
+         {}, "T4", "Inconnu|2024-03-01|Achat|d 60 7 ,c 57 7 ", "Journal créé pour ses écritures : « Inconnu »"},
         {"a group account", "IMPORT_ECRITURES",
          "01/03/2024;6;9;d;;Achat;T5;Caisse\n01/03/2024;57;9;c;;Achat;T5;Caisse\n",
          {}, "T5", "", "ligne 1 : Le compte 6 regroupe d'autres comptes"},
@@ -208,10 +208,10 @@ TEST_F(talEntryExchangeCommandsTest, AnImportedRowComesInWholeOrIsListedWithItsR
             EXPECT_TRUE(summary.Contains(wxString::FromUTF8(c.listed))) << summary;
         else
             EXPECT_FALSE(summary.Contains(wxString::FromUTF8("non importée"))) << summary;
-        // Only the book's own journals and the imports journal hold entries.
+        // Only the book's own journals and the one a file named hold entries.
         for (talJournalPage* page : frame->getRDavove()->getJournal()->getPages())
             EXPECT_TRUE(page->getStoredName() == "Caisse" || page->getStoredName() == "Banque"
-                        || talJournalPage::isSIGName(page->getStoredName()))
+                        || page->getStoredName() == "Inconnu" || talJournalPage::isSIGName(page->getStoredName()))
                 << page->getStoredName();
     }
 }
