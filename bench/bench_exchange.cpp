@@ -131,7 +131,7 @@ bool open(const wxString& path, Book& book, Timer& timer)
                 last = entry->getValueDate();
     talUserLimitDate = wxDateTime(31, wxDateTime::Dec, last.GetYear());
     talUserStartDate = wxDateTime(1, wxDateTime::Jan, last.GetYear());
-    talComputeExoYears(talUserLimitDate, book.accounting->getBalanceDate());
+    talComputeExoYears(talUserLimitDate, book.accounting->getBalanceDate(), talLatestEntryDate(book.fso));
     book.accounting->initJournal(true);
     timer.stage("post");
     return true;

@@ -11,3 +11,13 @@ grep -q 'importée' bench-exchange.log
 "$bench" fec bench-exchange.talx bench-exchange-fec.csv
 test "$(awk -F';' 'NF != 18' bench-exchange-fec.csv | wc -l)" -eq 0
 test "$(wc -l < bench-exchange-fec.csv)" -gt 400
+# The same export imported into an empty copy of the book (its chart, journals,
+# opening balance and closing date, no entry: the same seed with no entries):
+# every row of both years comes in and the balances are the book's own.
+"$bench" generate 0 13 bench-exchange-empty.talx
+"$bench" import bench-exchange-empty.talx talliro bench-exchange.csv bench-exchange-copy.talx 2> bench-exchange-copy.log
+! grep -q 'non importée' bench-exchange-copy.log
+! grep -q 'hors des exercices' bench-exchange-copy.log
+"$bench" balances bench-exchange.talx > bench-exchange-balances.txt
+"$bench" balances bench-exchange-copy.talx > bench-exchange-copy-balances.txt
+cmp bench-exchange-balances.txt bench-exchange-copy-balances.txt

@@ -318,7 +318,7 @@ int generate(long count, unsigned long long seed, const wxString& path)
     std::string xml;
     fso.getXmlBytes(xml);
     stages.done("serialise");
-    if (!talWriteTalxBytes(xml, path))
+    if (!talWriteTalxData(xml.data(), xml.size(), path))
         return 1;
     stages.done("zip+write");
     stages.total("save total");
@@ -394,7 +394,7 @@ bool openAndPost(const wxString& path, Stages& stages, PostedBook& book)
             limit = entry->getValueDate();
     talUserLimitDate = wxDateTime(31, wxDateTime::Dec, limit.GetYear());
     talUserStartDate = ledger.getBalanceDate();
-    talComputeExoYears(talUserLimitDate, ledger.getBalanceDate());
+    talComputeExoYears(talUserLimitDate, ledger.getBalanceDate(), limit);
     ledger.reset();
     bool described = true;
     for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -39,7 +39,8 @@ void checkLayout(const wxString& text, talImportLayout layout, wxChar separator)
     if (!read.startMessage().empty())
         return;
 
-    const talImportBuild build = proceedMvtArray(read.rows, nullptr);
+    talImportRows grouped;
+    const talImportBuild build = talImportText(text, layout, separator, nullptr, grouped);
     wxString exported;
     talFuzzKept kept;
     for (const auto& entry : build.entries) {
@@ -66,8 +67,8 @@ void checkLayout(const wxString& text, talImportLayout layout, wxChar separator)
     talFuzzCheckSavedImport(kept);
 
     // What was kept goes out and comes back whole.
-    const talImportRows again = talReadImportRows(exported, talImportLayout::talliro, ';');
-    const talImportBuild back = proceedMvtArray(again.rows, nullptr);
+    talImportRows again;
+    const talImportBuild back = talImportText(exported, talImportLayout::talliro, ';', nullptr, again);
     if (back.entries.size() > build.entries.size() || (!build.entries.empty() && back.entries.empty()))
         talFuzzFail("the export of the entries did not read back");
     if (!back.refused.empty() || !back.shortRows.empty() || !back.undecodableRows.empty())

@@ -218,9 +218,8 @@ bool talProjectApp::openStartDocument(const wxString& path)
     // creates the main window.
     talDocument::setWindowFactory(&talFrame::makeDocumentWindow);
     auto* manager = new talDocManager(0, true);
-    m_docManager = manager;
     manager->SetMaxDocsOpen(1);
-    m_docTemplate = manager->addDocumentTemplate();
+    manager->addDocumentTemplate();
     return manager->CreateDocument(path, 0) != nullptr;
 }
 
@@ -239,7 +238,5 @@ int talProjectApp::OnExit()
 {
     storeSettings();
     delete wxDocManager::GetDocumentManager();
-    m_docManager = nullptr;
-    m_docTemplate = nullptr;
     return wxApp::OnExit();
 }

@@ -8,9 +8,6 @@
 #include "startup/ui/talStartupPrompter.h"
 
 class wxCmdLineParser;
-class talDocManager;
-class wxDocManager;
-class wxDocTemplate;
 class wxHtmlEasyPrinting;
 
 class talProjectApp : public wxApp {
@@ -21,11 +18,6 @@ public:
     void OnInitCmdLine(wxCmdLineParser& parser) override;
     bool OnCmdLineParsed(wxCmdLineParser& parser) override;
 
-    // Null in online mode.
-    wxDocManager* getDocManager() const { return m_docManager; }
-    wxDocTemplate* getDocTemplate() const { return m_docTemplate; }
-    wxHtmlEasyPrinting* getHtmlPrinter() const { return m_htmlPrinter; }
-
 private:
     bool startUp();
     bool startDocumentMode();
@@ -35,8 +27,6 @@ private:
     bool openStartDocument(const wxString& path);
 
     wxLocale m_locale;
-    wxDocManager* m_docManager = nullptr;     // deleted by OnExit
-    wxDocTemplate* m_docTemplate = nullptr;   // owned by the document manager
     wxHtmlEasyPrinting* m_htmlPrinter = nullptr;
     talStartupPrompter m_prompter;
 };

@@ -4,6 +4,7 @@
 
 #include <wx/xml/xml.h>
 
+#include "core/talConversions.h"
 #include "document/talFileFormat.h"
 
 namespace {
@@ -102,7 +103,7 @@ wxString talDescribeAccountUse(const talAccountUse& use)
 {
     switch (use.kind) {
     case talAccountUse::entryLine: {
-        const wxString date = use.date.IsValid() ? use.date.Format("%d/%m/%Y") : wxString("?");
+        const wxString date = use.date.IsValid() ? talShownDate(use.date) : wxString("?");
         return wxString::FromUTF8("l'écriture « ") + use.description + wxString::FromUTF8(" » du ") + date +
                " (journal " + use.journal + ") passe sur le compte " + use.number;
     }

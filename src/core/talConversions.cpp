@@ -210,6 +210,73 @@ wxDateTime talStringToDate(const wxString& text)
     return date;
 }
 
+wxString talShownDate(const wxDateTime& date)
+{
+    return date.IsValid() ? date.Format("%d/%m/%Y") : wxString();
+}
+
+long talFullYear(long year, std::size_t digits)
+{
+    return digits == 2 ? 2000 + year : year;
+}
+
+talNumericDateOrder talNumericDateOrderOf(const wxString& format)
+{
+    const int day = format.Find("%d");
+    const int month = format.Find("%m");
+    int year = format.Find("%Y");
+    if (year == wxNOT_FOUND)
+        year = format.Find("%y");
+    if (year != wxNOT_FOUND && (day == wxNOT_FOUND || year < day) && (month == wxNOT_FOUND || year < month))
+        return talNumericDateOrder::yearMonthDay;
+    if (month != wxNOT_FOUND && day != wxNOT_FOUND && month < day)
+        return talNumericDateOrder::monthDayYear;
+    return talNumericDateOrder::dayMonthYear;
+}
+
+bool talReadTypedDate(const wxString& text, talNumericDateOrder order, wxDateTime& date)
+{
+    long numbers[3] = {0, 0, 0};
+    std::size_t digits[3] = {0, 0, 0};
+    std::size_t at = 0;
+    const std::size_t length = text.length();
+    const auto isBlank = [&](std::size_t i) { return text[i] == ' ' || text[i] == '\t'; };
+    while (at < length && isBlank(at))
+        ++at;
+    for (int n = 0; n < 3; ++n) {
+        if (n > 0) {
+            if (at >= length || (text[at] != '/' && text[at] != '-' && text[at] != '.' && !isBlank(at)))
+                return false;
+            ++at;
+        }
+        while (at < length && text[at] >= '0' && text[at] <= '9' && digits[n] < 5) {
+            numbers[n] = numbers[n] * 10 + (text[at] - '0');
+            ++digits[n];
+            ++at;
+        }
+        if (digits[n] == 0)
+            return false;
+    }
+    while (at < length && isBlank(at))
+        ++at;
+    if (at != length)
+        return false;
+    const int yearAt = order == talNumericDateOrder::yearMonthDay ? 0 : 2;
+    const int dayAt = order == talNumericDateOrder::dayMonthYear ? 0 : order == talNumericDateOrder::monthDayYear ? 1 : 2;
+    const int monthAt = order == talNumericDateOrder::monthDayYear ? 0 : 1;
+    if ((digits[yearAt] != 2 && digits[yearAt] != 4) || digits[dayAt] > 2 || digits[monthAt] > 2)
+        return false;
+    const long year = talFullYear(numbers[yearAt], digits[yearAt]);
+    const long month = numbers[monthAt];
+    const long day = numbers[dayAt];
+    if (year < 1 || month < 1 || month > 12 || day < 1
+        || day > wxDateTime::GetNumberOfDays(static_cast<wxDateTime::Month>(month - 1), static_cast<int>(year)))
+        return false;
+    date = wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), static_cast<wxDateTime::Month>(month - 1),
+                      static_cast<int>(year));
+    return true;
+}
+
 void escapeXml(wxString& text)
 {
     // The ampersand first, so the entities inserted below are not escaped again.

@@ -6,6 +6,8 @@
 // whatever the process locale; every reader accepts C and French notation.
 #pragma once
 
+#include <cstddef>
+
 #include <wx/datetime.h>
 #include <wx/string.h>
 
@@ -33,6 +35,24 @@ bool talStringToBool(const wxString& text);
 
 wxString talDateToString(const wxDateTime& date);
 wxDateTime talStringToDate(const wxString& text);
+
+// A date as every message shows it, whatever the locale: "31/12/2024".
+wxString talShownDate(const wxDateTime& date);
+
+// The year an accountant means: two digits are a year of this century
+// ("26" is 2026); any other count of digits is the year as written.
+long talFullYear(long year, std::size_t digits);
+
+// The order of day, month and year in a date written with numbers only, read
+// from a date format ("%d/%m/%Y" gives dayMonthYear).
+enum class talNumericDateOrder { dayMonthYear, monthDayYear, yearMonthDay };
+talNumericDateOrder talNumericDateOrderOf(const wxString& format);
+
+// A date typed in a date field: three numbers in the given order between marks
+// ("/", "-", "." or blanks), the year of two or four digits (talFullYear), blanks
+// around allowed and nothing else. False, the date left alone, for any other
+// text or a day the calendar does not have (30/02/2026).
+bool talReadTypedDate(const wxString& text, talNumericDateOrder order, wxDateTime& date);
 
 void escapeXml(wxString& text);
 

@@ -76,6 +76,8 @@ double talNumBIC = 30.0;
 double talDenBIC = 100.0;
 wxArrayString talExoYears;
 std::vector<wxDateTime> talExoFirstDays;
+wxDateTime talExoBalanceDate;
+wxDateTime talExoLastDay;
 wxDateTime talUserStartDate = wxDateTime::Today();
 wxDateTime talUserLimitDate = wxDateTime::Today();
 wxDateTime talUserLastDate = wxDateTime::Today();
@@ -144,6 +146,8 @@ void talResetProgramState()
     talDenBIC = 100.0;
     talExoYears.clear();
     talExoFirstDays.clear();
+    talExoBalanceDate = wxDateTime();
+    talExoLastDay = wxDateTime();
     talUserStartDate = today;
     talUserLimitDate = today;
     talUserLastDate = today;

@@ -63,6 +63,10 @@ extern double talNumBIC;
 extern double talDenBIC;
 extern wxArrayString talExoYears;
 extern std::vector<wxDateTime> talExoFirstDays;
+// The days of the book's years (talComputeExoYears): from its opening balance's
+// date to 31 December of its last year. Unset until worked out.
+extern wxDateTime talExoBalanceDate;
+extern wxDateTime talExoLastDay;
 extern wxDateTime talUserStartDate;
 extern wxDateTime talUserLimitDate;
 extern wxDateTime talUserLastDate;

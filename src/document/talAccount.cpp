@@ -144,34 +144,10 @@ void talAccount::sidesFrom(const wxDateTime& bound, const talFilter& filter, dou
     }
 }
 
-double talAccount::getSoldeANouveauAsDouble(int i, const wxArrayString& filters) const
-{
-    wxDateTime first;
-    if (!yearStart(i, first))
-        return 0.0;
-    const talFilter filter(filters);
-    return filteredOpening(filter) + signedSumBefore(first, filter);
-}
-
 double talAccount::getSoldeDebutPeriodeAsDouble(const wxArrayString& filters) const
 {
     const talFilter filter(filters);
     return filteredOpening(filter) + signedSumBefore(talUserStartDate, filter);
-}
-
-wxString talAccount::getSoldeDebutPeriode(const wxArrayString& filters) const
-{
-    const talFilter filter(filters);
-    return absText(signedOpening() + signedSumBefore(talUserStartDate, filter));
-}
-
-talSoldeType talAccount::getTypeSoldeANouveau(int i, const wxArrayString& filters) const
-{
-    wxDateTime first;
-    if (!yearStart(i, first))
-        return TAL_SOLDE_ZERO;
-    const talFilter filter(filters);
-    return talSoldeTypeOf(signedOpening() + signedSumBefore(first, filter));
 }
 
 talSoldeType talAccount::getTypeSoldeDebutPeriode(const wxArrayString& filters) const
@@ -205,50 +181,6 @@ talSoldeType talAccount::getSoldeType(int i, const wxArrayString& filters) const
     return talSoldeTypeOf(getSoldeAsDouble(i, filters));
 }
 
-double talAccount::getMouvementNetAsDouble(int i, const wxArrayString& filters) const
-{
-    wxDateTime first;
-    if (!yearStart(i, first))
-        return 0.0;
-    return signedSumFrom(first, talFilter(filters));
-}
-
-double talAccount::getDebit(int i, const wxArrayString& filters) const
-{
-    double debit = 0.0;
-    double credit = 0.0;
-    wxDateTime first;
-    if (yearStart(i, first))
-        sidesFrom(first, talFilter(filters), debit, credit);
-    return debit;
-}
-
-double talAccount::getCredit(int i, const wxArrayString& filters) const
-{
-    double debit = 0.0;
-    double credit = 0.0;
-    wxDateTime first;
-    if (yearStart(i, first))
-        sidesFrom(first, talFilter(filters), debit, credit);
-    return -credit;
-}
-
-wxString talAccount::getTotalDebit(int i, const wxArrayString& filters) const
-{
-    wxDateTime first;
-    if (!yearStart(i, first))
-        return wxString();
-    return talDoubleToString(getDebit(i, filters));
-}
-
-wxString talAccount::getTotalCredit(int i, const wxArrayString& filters) const
-{
-    wxDateTime first;
-    if (!yearStart(i, first))
-        return wxString();
-    return talDoubleToString(-getCredit(i, filters));
-}
-
 void talAccount::getTotalDebitCredit(int i, const wxArrayString& filters, double* debit, double* credit) const
 {
     double d = 0.0;
@@ -260,27 +192,6 @@ void talAccount::getTotalDebitCredit(int i, const wxArrayString& filters, double
         *debit = d;
     if (credit)
         *credit = c;
-}
-
-wxString talAccount::getTotal(int i, const wxArrayString& filters) const
-{
-    wxDateTime first;
-    if (!yearStart(i, first))
-        return wxString();
-    const talFilter filter(filters);
-    const double a = filteredOpening(filter) + signedSumBefore(first, filter);
-    const talSoldeType t = talSoldeTypeOf(signedOpening() + signedSumBefore(first, filter));
-    double debitSide = t == TAL_SOLDE_DEBIT ? a : 0.0;
-    double creditSide = t == TAL_SOLDE_CREDIT ? -a : 0.0;
-    for (const talOperation& operation : m_operations) {
-        if (talCompareDates(operation.getDate(), first) < 0 || !operation.matches(filter))
-            continue;
-        if (operation.getMouvementType() == TAL_MVT_DEBIT)
-            debitSide += operation.amount();
-        else
-            creditSide += operation.amount();
-    }
-    return talDoubleToString(debitSide > creditSide ? debitSide : creditSide);
 }
 
 void talAccount::getBalance(const wxArrayString& filters, double* initial, double* final, double* debit,

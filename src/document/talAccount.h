@@ -73,21 +73,12 @@ public:
     // Every operation, sorted by date then record date; valid while the account is unchanged.
     talOperationArray getOperationsList();
 
-    double getSoldeANouveauAsDouble(int i, const wxArrayString& filters) const;
     double getSoldeDebutPeriodeAsDouble(const wxArrayString& filters) const;
-    wxString getSoldeDebutPeriode(const wxArrayString& filters) const;
-    talSoldeType getTypeSoldeANouveau(int i, const wxArrayString& filters) const;
     talSoldeType getTypeSoldeDebutPeriode(const wxArrayString& filters) const;
     double getSoldeAsDouble(int i, const wxArrayString& filters) const;
     wxString getSolde(int i, const wxArrayString& filters) const;
     talSoldeType getSoldeType(int i, const wxArrayString& filters) const;
-    double getMouvementNetAsDouble(int i, const wxArrayString& filters) const;
-    double getDebit(int i, const wxArrayString& filters) const;
-    double getCredit(int i, const wxArrayString& filters) const;
-    wxString getTotalDebit(int i, const wxArrayString& filters) const;
-    wxString getTotalCredit(int i, const wxArrayString& filters) const;
     void getTotalDebitCredit(int i, const wxArrayString& filters, double* debit, double* credit) const;
-    wxString getTotal(int i, const wxArrayString& filters) const;
     void getBalance(const wxArrayString& filters, double* initial, double* final, double* debit,
                     double* credit) const;
     // False, with every total 0, when year i does not exist (logged as the queries do).

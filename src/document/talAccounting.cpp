@@ -26,7 +26,6 @@ talAccounting::talAccounting(bool forecast, talFileFormat* fso, talAccountingHos
     m_journal->setLedger(m_ledger.get());
     m_title = talXTranslate(forecast ? "Budget Accounting" : "Financial Accounting");
     m_sig = std::make_unique<talSIG>(*this);
-    m_updateInstance = true;
     setShouldUpdate();
 }
 
@@ -51,7 +50,6 @@ void talAccounting::resetGL()
 }
 
 const wxDateTime& talAccounting::getBalanceDate() const { return m_ledger->getBalanceDate(); }
-void talAccounting::setBalanceDate(const wxDateTime& date) { m_ledger->setBalanceDate(date); }
 
 talJournalPage* talAccounting::getSigJrn()
 {
@@ -63,22 +61,8 @@ talJournalPage* talAccounting::getSigJrn()
 }
 
 void talAccounting::initJournal(bool force) { m_journal->init(force, wxString()); }
-void talAccounting::initializeJournal() { m_journal->initialize(); }
-void talAccounting::setShouldCallInitJournal() { m_journal->setShouldCallInit(); }
-void talAccounting::requireCallInitJournal() { m_journal->setShouldCallInit(); }
 void talAccounting::setShouldUpdate() { m_journal->setShouldCallInit(); }
 talJournalPage* talAccounting::retreiveOrAddJrn(const wxString& name) { return m_journal->retreiveOrAddJrn(name); }
-
-double talAccounting::getSolde(const wxString& prefix, const wxArrayString& filters)
-{
-    if (m_ledger->getAccounts().empty())
-        return 0.0;
-    double sum = 0.0;
-    for (const talAccount* account : m_ledger->getAccounts()[0])
-        if (account->getNumber().StartsWith(prefix))
-            sum += account->getSoldeAsDouble(0, filters);
-    return sum;
-}
 
 bool talAccounting::integriteBilan()
 {
@@ -154,11 +138,6 @@ void talAccounting::openLiasse(const wxString& title, bool /*unused*/, bool show
     }
 }
 
-wxXmlNode* talAccounting::exportReporting(bool, const wxString&)
-{
-    return m_host->exportReporting();
-}
-
 namespace {
 
 // Element i of the fiscal years, "" past the list.
@@ -183,11 +162,6 @@ wxString talAccounting::getCurrentInstanceText()
                : m_host->createInstance(m_forecast ? "prevision" : "realisation", talCurrentSystem.getModelCode(),
                                         exerciseYear(0), exerciseYear(1)));
     return notes ? talInstanceText(*notes) : wxString();
-}
-
-wxString talAccounting::getCurrentInstanceTextEncoded()
-{
-    return getInstanceTextEncoded(getCurrentInstanceText());
 }
 
 wxString talAccounting::getInstanceTextEncoded(const wxString& text)

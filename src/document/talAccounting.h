@@ -49,21 +49,14 @@ public:
 
     // The opening balance's date (today until the ledger reads one).
     const wxDateTime& getBalanceDate() const;
-    void setBalanceDate(const wxDateTime& date);
 
     // The SIG journal page; null without one.
     talJournalPage* getSigJrn();
     // The posting pass (forced or when pending), empty filter.
     void initJournal(bool force);
-    void initializeJournal();
-    void setShouldCallInitJournal();
-    void requireCallInitJournal();
     // The journals will be posted again before the ledger is next used.
     void setShouldUpdate();
     talJournalPage* retreiveOrAddJrn(const wxString& name);
-    void getShouldCallUpdateInstanceFile() { m_updateInstance = true; }
-    // Sum of the current year's balances (debit positive) of the accounts starting with prefix.
-    double getSolde(const wxString& prefix, const wxArrayString& filters);
     // Posts every journal, then the statements engine's balance-sheet check.
     bool integriteBilan();
 
@@ -90,9 +83,6 @@ public:
     void exportEcritures();
     void exportFEC();
     void exportLiasse(int outputMode);
-    // The reporting data tree of the statements ("xbrl-data", owned by the
-    // caller; null without a statements engine). Both arguments are not read.
-    wxXmlNode* exportReporting(bool = false, const wxString& = wxString());
 
     // The notes of the current fiscal year (element 0 of talExoYears) for this
     // kind of accounts ("realisation", or "prevision" for a forecast controller):
@@ -102,8 +92,6 @@ public:
     // notes from the main window (talFrame::createInstance, not stored); "" when
     // there are none.
     wxString getCurrentInstanceText();
-    // getInstanceTextEncoded of getCurrentInstanceText.
-    wxString getCurrentInstanceTextEncoded();
     // The notes text as stored in the page: each "'" as "&apos;", line breaks removed.
     static wxString getInstanceTextEncoded(const wxString& text);
     // The script initNotes runs: the instance stored under "<document>-<year>-<kind>".
@@ -118,5 +106,4 @@ private:
     std::unique_ptr<talGrandLivreData> m_ledger;
     wxString m_title;
     std::unique_ptr<talSIG> m_sig;
-    bool m_updateInstance = false;
 };

@@ -122,15 +122,14 @@ void talAccounting::importEcritures(const wxString& source)
         const talFiscalYearsSpan years = talFiscalYearsSpan::current();
         const std::size_t outside = talEntriesOutside(build, years);
         if (outside > 0
-            && m_host->askYesNoCancel(
+            && !m_host->askStoreOutsideYears(
                    wxString::FromUTF8("Importation d'écritures"),
                    wxString::Format(wxString::FromUTF8("%zu écriture(s) de « %s » sont datées hors des exercices du "
                                                        "document (%s) : elles n'apparaîtraient dans aucun journal, "
                                                        "état ni FEC de ces exercices.\n\nVoulez-vous les importer "
                                                        "quand même ? (Non : elles sont laissées de côté et listées "
                                                        "dans le compte rendu.)"),
-                                    outside, wxFileName(path).GetFullName(), years.describe()))
-                   != wxYES)
+                                    outside, wxFileName(path).GetFullName(), years.describe())))
             talLeaveOutEntriesOutside(build, years);
 
         // Every entry is whole and checked: they are stored together.

@@ -23,7 +23,6 @@ void talAccountingHost::exportLiasse(int) { notAvailable("exportLiasse"); }
 void talAccountingHost::showStatementsPage(const wxString&) { notAvailable("showStatementsPage"); }
 bool talAccountingHost::integriteBilan() { notAvailable("integriteBilan"); return false; }
 void talAccountingHost::doDateChanged() {}
-wxXmlNode* talAccountingHost::exportReporting() { notAvailable("exportReporting"); return nullptr; }
 wxString talAccountingHost::resetInstance(const wxString&) { notAvailable("resetInstance"); return wxString(); }
 wxXmlNode* talAccountingHost::createInstance(const wxString&, const wxString&, const wxString&, const wxString&)
 {

@@ -9,6 +9,7 @@
 
 #include <wx/arrstr.h>
 #include <wx/datetime.h>
+#include <wx/defs.h>
 #include <wx/string.h>
 
 class talJournalPage;
@@ -38,6 +39,12 @@ public:
     virtual wxXmlNode* getBalancesNode() = 0;
     // A Yes/No/Cancel message box over the main window; gives wxYES, wxNO or wxCANCEL.
     virtual int askYesNoCancel(const wxString& caption, const wxString& message) = 0;
+    // A question whose Yes stores entries dated outside the book's years; true
+    // only for Yes. The main window makes No its default button.
+    virtual bool askStoreOutsideYears(const wxString& caption, const wxString& question)
+    {
+        return askYesNoCancel(caption, question) == wxYES;
+    }
     // A progress window, or null to show none.
     virtual std::unique_ptr<talProgress> startProgress(const wxString& title, const wxString& message,
                                                        int range) = 0;
@@ -86,9 +93,6 @@ public:
     virtual bool integriteBilan();
     // talFrame::doDateChanged.
     virtual void doDateChanged();
-    // The reporting data tree of the statements engine ("xbrl-data", owned by
-    // the caller), or null.
-    virtual wxXmlNode* exportReporting();
     // Notes: talFrame::resetInstance(kind) (the fresh instance as XML text);
     // talFrame::createInstance (new notes for the year, owned by the caller; may
     // ask which stored year to copy), or null;

@@ -131,7 +131,7 @@ void talTellImbalance(const talArticle& entry)
     if (!toldUnbalanced().insert(&entry).second)
         return;
     const wxDateTime& when = entry.getValueDate();
-    wxLogMessage("%s", wxString::FromUTF8("Déséquilibre au ") + (when.IsValid() ? when.Format("%x") : wxString()) + " - "
+    wxLogMessage("%s", wxString::FromUTF8("Déséquilibre au ") + talShownDate(when) + " - "
                            + entry.getDescription());
 }
 
@@ -203,13 +203,6 @@ bool talArticle::removeMouvement(talMouvement& line)
         return false;
     }
     return m_mouvements.removeAt(static_cast<std::size_t>(index));
-}
-
-void talArticle::addMvtAttribute(const wxString& tag)
-{
-    for (auto& line : m_mouvements)
-        if (line->getType() != m_costDriverUserType)
-            line->addAttribute(tag);
 }
 
 double talArticle::getSolde() const
@@ -376,7 +369,7 @@ void talSortArticles(talArticleArray& entries)
     std::vector<Keyed> keyed;
     keyed.reserve(entries.size());
     for (talArticle* entry : entries)
-        keyed.push_back({entry->getValueDate().GetValue().GetValue(), entry->getRecordDate().GetValue().GetValue(), entry});
+        keyed.push_back({talDateOrderKey(entry->getValueDate()), talDateOrderKey(entry->getRecordDate()), entry});
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         return a.value != b.value ? a.value < b.value : a.record < b.record;
     });

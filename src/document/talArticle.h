@@ -95,11 +95,8 @@ public:
     talMouvement& add(const talMouvement& line) { return m_mouvements.add(line); }
     talMouvement& add(talMouvement&& line) { return m_mouvements.add(std::move(line)); }
     bool hasMouvement() const { return !m_mouvements.empty(); }
-    void removeAllMvts() { m_mouvements.clear(); }
     // Removes and deletes this very line object; false (logged) when the entry does not hold it.
     bool removeMouvement(talMouvement& line);
-    // Tags the lines of the side opposite to the cost driver's.
-    void addMvtAttribute(const wxString& tag);
 
     // Signed sum of the lines, debit positive.
     double getSolde() const;

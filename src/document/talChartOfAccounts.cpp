@@ -128,29 +128,6 @@ wxString talChartOfAccounts::retrieveName2(const wxXmlNode* node, const wxString
     return nomOf(node);
 }
 
-wxString talChartOfAccounts::retrieveName(const wxXmlNode* node, const wxString& number, unsigned long n)
-{
-    if (!node) {
-        logError("Erreur interne n°50. Noued xml invalide");
-        return wxString();
-    }
-    const wxString prefix = number.Left(n);
-    for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
-        wxString num;
-        if (!child->GetAttribute("num", &num)) {
-            logError("Erreur interne n°50b. Compte sans numéro");
-            continue;
-        }
-        if (num != prefix)
-            continue;
-        if (number.length() == n)
-            return nomOf(child);
-        const wxString deeper = retrieveName(child, number, n + 1);
-        return deeper.empty() ? nomOf(child) : deeper;
-    }
-    return wxString();
-}
-
 void talChartOfAccounts::addAccount(const wxXmlNode* node, long level, wxString& printText)
 {
     if (!node) {

@@ -43,8 +43,6 @@ public:
     // The title of the account with that number, or of its longest existing prefix
     // account; empty when not even the class exists (callers pass the chart and 0).
     static wxString retrieveName2(const wxXmlNode* node, const wxString& number, unsigned long n);
-    // The older title lookup (exact prefix per level).
-    static wxString retrieveName(const wxXmlNode* node, const wxString& number, unsigned long n);
     // Appends the printout rows of every leaf under the node to the text.
     static void addAccount(const wxXmlNode* node, long level, wxString& printText);
 

@@ -103,21 +103,6 @@ bool readWholeFile(const wxString& path, talTextBuffer& bytes, wxString& problem
     return true;
 }
 
-bool readWholeFile(const wxString& path, std::string& bytes)
-{
-    bytes.clear();
-    FILE* file = std::fopen(static_cast<const char*>(path.fn_str()), "rb");
-    if (file == nullptr)
-        return false;
-    char buffer[1 << 16];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, n);
-    const bool ok = std::ferror(file) == 0;
-    std::fclose(file);
-    return ok;
-}
-
 bool writeAll(int fd, const char* data, std::size_t size)
 {
     while (size > 0) {
@@ -1016,32 +1001,6 @@ bool talReadTalxText(const wxString& path, talTextBuffer& xml)
     return talReadTalxText(path, xml, SIZE_MAX, none);
 }
 
-bool talReadTalBytes(const wxString& path, std::string& xml)
-{
-    talTextBuffer text;
-    const bool ok = talReadTalText(path, text);
-    xml.assign(text.data() ? text.data() : "", text.size());
-    return ok;
-}
-
-bool talReadTalxBytes(const wxString& path, std::string& xml)
-{
-    talTextBuffer text;
-    const bool ok = talReadTalxText(path, text);
-    xml.assign(text.data() ? text.data() : "", text.size());
-    return ok;
-}
-
-bool talWriteTalBytes(const std::string& xml, const wxString& path)
-{
-    return talWriteTalData(xml.data(), xml.size(), path);
-}
-
-bool talWriteTalxBytes(const std::string& xml, const wxString& path)
-{
-    return talWriteTalxData(xml.data(), xml.size(), path);
-}
-
 bool talWriteTalData(const char* xml, std::size_t size, const wxString& path, talFileStamp* written,
                      const talReplaceCheck& mayReplace)
 {
@@ -1072,67 +1031,6 @@ bool talWriteTalxData(const char* xml, std::size_t size, const wxString& path, t
     return talWriteFileAtomically(path, zip.data(), zip.size(), written, mayReplace);
 }
 
-wxString xmlToTal(const wxString& xml)
-{
-    const std::string bytes = xml.utf8_string();
-    return wxBase64Encode(bytes.data(), bytes.size());
-}
-
-wxString talToXml(const wxString& path)
-{
-    std::string bytes;
-    if (!talReadTalBytes(path, bytes))
-        return wxString();
-    return wxString::FromUTF8(bytes.data(), bytes.size());
-}
-
-bool createTalFileFromBase64(const wxString& base64, const wxString& path)
-{
-    const std::string bytes = base64.ToAscii().data();
-    return talWriteFileAtomically(path, bytes.data(), bytes.size());
-}
-
-bool createTalFileFromXml(const wxString& xml, const wxString& path)
-{
-    return talWriteTalBytes(xml.utf8_string(), path);
-}
-
-bool createTalxZipFile(const wxString& xml, const wxString& path)
-{
-    return talWriteTalxBytes(xml.utf8_string(), path);
-}
-
-bool createDocFromXml(const wxString& sourcePath, const wxString& targetPath)
-{
-    switch (talContainerKindOf(targetPath)) {
-    case talContainerKind::Talx:
-        return createTalxZipFile(getFileContent(sourcePath), targetPath);
-    case talContainerKind::Tal:
-        return createTalFileFromXml(getFileContent(sourcePath), targetPath);
-    case talContainerKind::None:
-        break;
-    }
-    talLogNeitherContainer(targetPath);
-    return false;
-}
-
-bool createDocFromTal(const wxString& sourcePath, const wxString& targetPath)
-{
-    switch (talContainerKindOf(targetPath)) {
-    case talContainerKind::Talx:
-        return createTalxZipFile(talToXml(sourcePath), targetPath);
-    case talContainerKind::Tal: {
-        std::string text;
-        readWholeFile(sourcePath, text);
-        return talWriteFileAtomically(targetPath, text.data(), text.size());
-    }
-    case talContainerKind::None:
-        break;
-    }
-    talLogNeitherContainer(targetPath);
-    return false;
-}
-
 bool talReadVersionNumber(bool present, const wxString& text, long& number)
 {
     if (!present) {
@@ -1148,24 +1046,4 @@ bool talReadVersionNumber(bool present, const wxString& text, long& number)
         return false;
     }
     return true;
-}
-
-wxXmlNode* getLastVersionNode(wxXmlNode* article)
-{
-    if (article == nullptr || article->GetType() != wxXML_ELEMENT_NODE || article->GetName() != "article")
-        return nullptr;
-    wxXmlNode* kept = nullptr;
-    long best = 0;
-    for (wxXmlNode* child = article->GetChildren(); child; child = child->GetNext()) {
-        if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != "version")
-            continue;
-        wxString text;
-        const bool present = child->GetAttribute("number", &text);
-        long number = 0;
-        if (talReadVersionNumber(present, text, number) && number > best) {
-            best = number;
-            kept = child;
-        }
-    }
-    return kept;
 }

@@ -67,25 +67,10 @@ talContainerKind talContainerKindOf(const wxString& path);
 // Tells that a document was not written because its path names neither container.
 void talLogNeitherContainer(const wxString& path);
 
-// The Base64 text (one line) of the UTF-8 bytes of the XML text.
-wxString xmlToTal(const wxString& xml);
-// The XML text of a ".tal" file; empty when unreadable or not strict Base64.
-wxString talToXml(const wxString& path);
-bool createTalFileFromBase64(const wxString& base64, const wxString& path);
-bool createTalFileFromXml(const wxString& xml, const wxString& path);
-bool createTalxZipFile(const wxString& xml, const wxString& path);
-// A new document at the target from an XML file (a system's template.xml) or a ".tal".
-bool createDocFromXml(const wxString& sourcePath, const wxString& targetPath);
-bool createDocFromTal(const wxString& sourcePath, const wxString& targetPath);
-// For an older versioned "article" element, the "version" child to keep, or null.
-wxXmlNode* getLastVersionNode(wxXmlNode* article);
-
-// The same on UTF-8 bytes, which is how documents are opened and saved: a large
-// book never becomes a wide-character string.
-bool talReadTalBytes(const wxString& path, std::string& xml);
-bool talReadTalxBytes(const wxString& path, std::string& xml);
-// The same into a buffer of the text's size (what opening a document uses): a
-// plain archive is inflated straight into it, other forms go through the toolkit.
+// The XML text of a document's file, as UTF-8 bytes (a large book never becomes
+// a wide-character string), into a buffer of the text's size: a ".tal" file's
+// strict Base64 decoded; a plain archive is inflated straight into the buffer,
+// other forms of archive go through the toolkit.
 // The stamp, when asked for, is that of the file as it was read.
 bool talReadTalText(const wxString& path, talTextBuffer& xml, talFileStamp* stamp = nullptr);
 bool talReadTalxText(const wxString& path, talTextBuffer& xml);
@@ -125,8 +110,6 @@ bool talReadTalxText(const wxString& path, talTextBuffer& xml, std::size_t infla
 // place. The archive's problem is the reason it was refused, in words.
 bool talDecodeTalText(char* text, std::size_t size, talTextBuffer& xml);
 bool talUnzipDocumentText(const char* zip, std::size_t size, talTextBuffer& xml, wxString& problem);
-bool talWriteTalBytes(const std::string& xml, const wxString& path);
-bool talWriteTalxBytes(const std::string& xml, const wxString& path);
 // The stamp, when asked for, is that of the file as written.
 bool talWriteTalData(const char* xml, std::size_t size, const wxString& path, talFileStamp* written = nullptr,
                      const talReplaceCheck& mayReplace = {});
@@ -141,7 +124,8 @@ wxString talSystemReason(int error);
 // tests see what a failing sync gives.
 void talSetFolderSyncForTesting(std::function<bool(const std::string&)> sync);
 
-// The version-number rule of getLastVersionNode, shared with the document reader:
-// true with the number when the text is a decimal integer; otherwise logs E354b
-// (missing) or E353 (unreadable) and gives false.
+// The version-number rule of the older versioned entries the document reader
+// converts (the greatest number is the version kept): true with the number when
+// the text is a decimal integer; otherwise logs E354b (missing) or E353
+// (unreadable) and gives false.
 bool talReadVersionNumber(bool present, const wxString& text, long& number);

@@ -157,9 +157,9 @@ bool isDateMark(const wxString& text, std::size_t at)
     return mark == '/' || mark == '-' || mark == '.' || mark == ' ';
 }
 
-// A date of numbers only: two numbers of one or two digits and a year of four,
-// each followed by a mark ("/", "-", "." or a blank), at the start of the text
-// (blanks around it cut). whole tells whether nothing but a time follows.
+// A date of numbers only: two numbers of one or two digits and a year of four
+// or two digits (talFullYear: 23 is 2023), each followed by a mark ("/", "-",
+// "." or a blank), at the start of the text (blanks around it cut). whole tells whether nothing but a time follows.
 bool numericDate(const wxString& untrimmed, long& first, long& second, long& year, bool& whole)
 {
     wxString text(untrimmed);
@@ -170,12 +170,14 @@ bool numericDate(const wxString& untrimmed, long& first, long& second, long& yea
     if (!readDigits(text, at, 2, second) || !isDateMark(text, at++))
         return false;
     const std::size_t yearAt = at;
-    if (!readDigits(text, at, 4, year) || at - yearAt != 4 || digitsAt(text, at, 1))
+    if (!readDigits(text, at, 4, year) || (at - yearAt != 4 && at - yearAt != 2) || digitsAt(text, at, 1))
         return false;
+    const std::size_t yearEnd = at;
+    year = talFullYear(year, yearEnd - yearAt);
     // A time may follow: hours and minutes, maybe seconds.
     while (at < text.length() && text[at] == ' ')
         ++at;
-    whole = at == text.length() || (at > yearAt + 4 && isTime(text, at));
+    whole = at == text.length() || (at > yearEnd && isTime(text, at));
     return true;
 }
 
@@ -343,9 +345,7 @@ bool parseSageDate(wxDateTime& date, const wxString& text)
         return false;
     const long day = talStringToLong(text.Mid(0, 2));
     const long month = talStringToLong(text.Mid(2, 2));
-    long year = talStringToLong(text.Mid(4, 2));
-    year += year < 30 ? 2000 : 1900;
-    return makeDate(day, month, year, date);
+    return makeDate(day, month, talFullYear(talStringToLong(text.Mid(4, 2)), 2), date);
 }
 
 talDateReadings talNumericDateReadings(const wxString& text)
@@ -712,28 +712,6 @@ void startProgress(talStoppableProgress* progress, std::size_t count)
 }
 
 }   // namespace
-
-talImportBuild proceedMvtArray(const std::vector<wxArrayString>& rows, talStoppableProgress* progress)
-{
-    talImportBuild build;
-    talDateEvidence evidence;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (!rows[i].empty())
-            evidence.add(rows[i][0], i + 1);
-    talImportGrouper grouper(build, evidence.order());
-    startProgress(progress, rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (!showProgress(progress, rows[i], i + 1, rows.size())) {
-            build.cancelled = true;
-            break;
-        }
-        grouper.add(rows[i]);
-    }
-    if (progress)
-        progress->finish();
-    grouper.finish();
-    return build;
-}
 
 talImportBuild talImportText(const wxString& text, talImportLayout layout, wxChar separator,
                              talStoppableProgress* progress, talImportRows& read, const talImportBook* book)

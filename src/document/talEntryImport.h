@@ -18,7 +18,7 @@
 // also name leaf accounts of its chart (as the voucher form asks) and one of its
 // journals (or none: "Journal des imports"). An entry is never stored half.
 //
-// Dates written with numbers only (13/02/2024, 02-13-2024, 1.2.2024) are read in
+// Dates written with numbers only (13/02/2024, 02-13-2024, 1.2.2024, 13/02/24) are read in
 // one order for the whole file: month first when rows can only be read so and
 // none only day first, else day first; a file with rows of both kinds asks.
 #pragma once
@@ -70,13 +70,13 @@ talImportRows talReadImportRows(const wxString& text, talImportLayout layout, wx
 void talReadImportRows(const wxString& text, talImportLayout layout, wxChar separator, talImportRows& read,
                        const std::function<bool(wxArrayString& row)>& take);
 
-// A date written as six digits DDMMYY (years below 30 are 20YY, others 19YY); false,
+// A date written as six digits DDMMYY (the year 20YY, talFullYear); false,
 // the date left alone, for any other text or an impossible date.
 bool parseSageDate(wxDateTime& date, const wxString& text);
 
 enum class talDateOrder { dayFirst, monthFirst };
 // How a date written with numbers only (one or two digits, "/", "-", "." or a
-// blank, one or two digits, another such mark, four digits, then at most a time
+// blank, one or two digits, another such mark, four digits or two (20YY), then at most a time
 // such as 10:30 or 10:30:15) can be read: notNumbers for any other text; none
 // when it is no date in either order or has other text after it.
 enum class talDateReadings { notNumbers, none, dayFirstOnly, monthFirstOnly, both };
@@ -150,9 +150,6 @@ private:
     std::unique_ptr<State> m_state;
 };
 
-// Groups the rows into entries, their dates in the order the rows tell (day first
-// when they tell both). With a progress, shown and stoppable.
-talImportBuild proceedMvtArray(const std::vector<wxArrayString>& rows, talStoppableProgress* progress);
 // A file's text read and grouped at once, without keeping its rows (read gets
 // the line numbers and what stops the file; a stopped file gives no entry). The
 // rows are grouped day first, then again month first when the dates tell so or

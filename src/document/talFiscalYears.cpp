@@ -1,5 +1,6 @@
 #include "document/talFiscalYears.h"
 
+#include "core/talConversions.h"
 #include "core/talGlobals.h"
 
 namespace {
@@ -32,23 +33,22 @@ wxString talFiscalYearsSpan::describe() const
 {
     if (!first.IsValid() || !last.IsValid())
         return wxString();
-    return "du " + first.Format("%x") + " au " + last.Format("%x");
+    return "du " + talShownDate(first) + " au " + talShownDate(last);
 }
 
 talFiscalYearsSpan talFiscalYearsSpan::current()
 {
     talFiscalYearsSpan span;
-    long year = 0;
-    if (talExoFirstDays.empty() || talExoYears.empty() || !talExoYears[0].ToLong(&year))
+    if (!talExoBalanceDate.IsValid() || !talExoLastDay.IsValid())
         return span;
-    span.first = talExoFirstDays.back();
-    span.last = wxDateTime(31, wxDateTime::Dec, static_cast<int>(year));
+    span.first = talExoBalanceDate;
+    span.last = talExoLastDay;
     return span;
 }
 
 wxString talOutsideFiscalYearsQuestion(const wxDateTime& date, const talFiscalYearsSpan& years)
 {
-    return wxString::FromUTF8("La date du ") + (date.IsValid() ? date.Format("%x") : wxString())
+    return wxString::FromUTF8("La date du ") + talShownDate(date)
            + wxString::FromUTF8(" est hors des exercices du document (") + years.describe()
            + wxString::FromUTF8(") : l'écriture n'apparaîtra dans aucun journal, état ni FEC de ces exercices.\n\n"
                                 "Voulez-vous l'enregistrer quand même ?");

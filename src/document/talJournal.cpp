@@ -312,11 +312,6 @@ wxArrayString talJournal::getJrnNameList(bool all) const
     return names;
 }
 
-wxXmlNode* talJournal::getComptsNode() const
-{
-    return m_host.getAccountPlan();
-}
-
 talJournal::~talJournal()
 {
     setLedger(nullptr);

@@ -64,18 +64,12 @@ public:
     wxArrayString getJrnNameList(bool all) const;
     talJournalPage* getSigJrn() const { return m_sigPage; }
     const Pages& getPages() const { return m_pages; }
-    // The document's chart of accounts.
-    wxXmlNode* getComptsNode() const;
-    bool isBudgetJournal() const { return m_budget; }
-    // The instances element found or created by the last load (null before).
-    wxXmlNode* getInstancesNode() const { return m_instancesNode; }
 
     // The CSV and FEC texts of every page, in list order, as UTF-8.
     std::string exportEcritures();
     std::string exportFEC(std::size_t& counter, wxChar separator);
 
     void setShouldCallInit() { m_repostPending = true; }
-    bool isRepostPending() const { return m_repostPending; }
     // talLedgerPoster
     bool isPostPending() const override { return m_repostPending; }
     void postNow() override { init(true, wxString()); }
@@ -86,10 +80,6 @@ public:
     // Posts the gathered entries again with the SIG journal read anew.
     void updateSIG();
     const talArticleArray& getPostedArticles() const { return m_posted; }
-
-    virtual bool go(bool flag) { return flag; }
-    virtual void onDateChanged() {}
-    virtual void onStartDateChanged() {}
 
     void displayNonEqInfo();
     void resetEqInfo();

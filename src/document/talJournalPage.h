@@ -36,7 +36,6 @@ public:
     wxString getName() const;
     // The SIG journal: stored name "SIG" or "Journal des Soldes Significatifs de Gestion".
     bool isSpecial() const;
-    bool isSIGJrn() const { return isSpecial(); }
     static bool isSIGName(const wxString& storedName);
 
     // Drops the entries without lines or marked deleted, sets the kept entries' SIG

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <string_view>
 
 #include <wx/datetime.h>
@@ -97,12 +98,18 @@ struct talEnteredAmount {
 // trailing zeros are fine: 12 500,00 in a book without decimals).
 talEnteredAmount talReadEnteredAmount(const wxString& typed, int decimals = -1);
 
-// -1, 0 or 1; an unset date counts as earlier than every set date. (The toolkit
-// asserts when unset dates are compared with its operators.) A date is its instant
-// in milliseconds, the unset date the least such number, so the numbers compare.
+// A date as a number that orders as the dates do: its instant in milliseconds,
+// the unset date the least such number. Read without asking the toolkit for the
+// value of an unset date, which it asserts on (as its operators do).
+inline wxLongLong_t talDateOrderKey(const wxDateTime& date)
+{
+    return date.IsValid() ? date.GetValue().GetValue() : std::numeric_limits<wxLongLong_t>::min();
+}
+
+// -1, 0 or 1; an unset date counts as earlier than every set date.
 inline int talCompareDates(const wxDateTime& a, const wxDateTime& b)
 {
-    const wxLongLong_t x = a.GetValue().GetValue();
-    const wxLongLong_t y = b.GetValue().GetValue();
+    const wxLongLong_t x = talDateOrderKey(a);
+    const wxLongLong_t y = talDateOrderKey(b);
     return x < y ? -1 : (x > y ? 1 : 0);
 }

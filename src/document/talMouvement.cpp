@@ -79,11 +79,6 @@ const wxArrayString& talMouvement::attributes() const
     return m_extra ? m_extra->attributes : *none;
 }
 
-void talMouvement::addAttribute(const wxString& tag)
-{
-    extra().attributes.Add(tag);
-}
-
 void talMouvement::takeTexts(wxString& number, wxString& value, wxString& label, wxString& reference,
                              wxString& lettrage)
 {

@@ -68,7 +68,6 @@ public:
         m_value.assign(value);
         readAmount();
     }
-    void addAttribute(const wxString& tag);
     // Takes the texts (see talMouvement::takeTexts, kept for callers holding strings).
     void takeTexts(wxString& number, wxString& value, wxString& label, wxString& reference, wxString& lettrage);
     // Sets the texts from a document's UTF-8, as talXmlText reads them: the reader

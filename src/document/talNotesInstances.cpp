@@ -200,22 +200,6 @@ void talAddInstanceNode(talFileFormat& fso, wxXmlNode* parent, talInstanceChoose
     parent->AddChild(instances);
 }
 
-void talResetInstanceNode(talFileFormat& fso, wxXmlNode* exercice, talInstanceChooser& chooser)
-{
-    if (!exercice)
-        return;
-    wxXmlNode* child = exercice->GetChildren();
-    while (child) {
-        wxXmlNode* next = child->GetNext();
-        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == "instances") {
-            exercice->RemoveChild(child);
-            delete child;
-        }
-        child = next;
-    }
-    talAddInstanceNode(fso, exercice, chooser);
-}
-
 bool talUpdateInstance(wxXmlNode* exercice, const wxString& kind, const wxString& year, const wxXmlNode& element)
 {
     if (!exercice)

@@ -41,10 +41,6 @@ wxXmlNode* talCreateInstance(talFileFormat& fso, wxXmlNode* exercice, const wxSt
 // notes of the current calendar year.
 void talAddInstanceNode(talFileFormat& fso, wxXmlNode* parent, talInstanceChooser& chooser);
 
-// Removes every "instances" element of the exercice element and adds a new one
-// (talAddInstanceNode).
-void talResetInstanceNode(talFileFormat& fso, wxXmlNode* exercice, talInstanceChooser& chooser);
-
 // Stores a copy of the element as the instance of that kind and year in every
 // "instances" element of the exercice element, in place of the first instance of
 // that year (the copy goes last). False when there is no exercice element.

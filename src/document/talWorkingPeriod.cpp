@@ -6,10 +6,12 @@
 #include "document/talFileFormat.h"
 #include "document/talModelRules.h"
 
-void talComputeExoYears(const wxDateTime& limitDate, const wxDateTime& balanceDate)
+void talComputeExoYears(const wxDateTime& limitDate, const wxDateTime& balanceDate, const wxDateTime& latestEntry)
 {
     talExoYears.clear();
     talExoFirstDays.clear();
+    talExoBalanceDate = wxDateTime();
+    talExoLastDay = wxDateTime();
     if (!limitDate.IsValid()) {
         wxLogError("%s", "Date invalide");
         return;
@@ -27,6 +29,14 @@ void talComputeExoYears(const wxDateTime& limitDate, const wxDateTime& balanceDa
     const wxDateTime yearEnd(31, wxDateTime::Dec, lastYear);
     const int weeks = (yearEnd - talExoFirstDays[0]).GetWeeks();
     talTheExerciceLength = weeks / 4.333333333333333;
+
+    // The book's years: posting reads nothing dated before the balance date.
+    talExoBalanceDate = balanceDate.IsValid() ? balanceDate : talExoFirstDays.back();
+    int bookLastYear = lastYear;
+    for (const wxDateTime* later : {static_cast<const wxDateTime*>(&talDateCloture), &latestEntry})
+        if (later->IsValid() && later->GetYear() > bookLastYear)
+            bookLastYear = later->GetYear();
+    talExoLastDay = wxDateTime(31, wxDateTime::Dec, bookLastYear);
 }
 
 talPeriod talOpeningPeriod(const wxDateTime& latestEntry, const wxDateTime& balanceDate, const wxDateTime& today)

@@ -10,7 +10,13 @@
 // balanceDate; at least one year. Sets talTheExerciceLength: the whole weeks from
 // the current year's first day to 31 December, divided by 4.333333333333333.
 // An unset balance date counts as lying in the limit's year.
-void talComputeExoYears(const wxDateTime& limitDate, const wxDateTime& balanceDate);
+//
+// Sets the days of the book's years as well (talExoBalanceDate, talExoLastDay,
+// read through talFiscalYearsSpan::current()): from the balance date, the first
+// day posting reads, to 31 December of the latest of the limit's year, the
+// document's closing date (talDateCloture) and its latest entry (unset: none).
+void talComputeExoYears(const wxDateTime& limitDate, const wxDateTime& balanceDate,
+                        const wxDateTime& latestEntry = wxDateTime());
 
 class talFileFormat;
 

@@ -22,6 +22,8 @@ public:
     virtual bool hasAccounting() = 0;
     // The controller's first (opening) balance date.
     virtual wxDateTime getBalanceDate() = 0;
+    // The latest value date among the book's entries; unset when there is none.
+    virtual wxDateTime getLatestEntryDate() = 0;
     // Marks the controller's ledger for posting again before its next use.
     virtual void setShouldUpdate() = 0;
 

@@ -3,6 +3,7 @@
 #include <wx/log.h>
 #include <wx/translation.h>
 
+#include "core/talConversions.h"
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
 #include "document/talWorkingPeriod.h"
@@ -15,12 +16,6 @@ namespace {
 void restoreFields(talPeriodHost& host)
 {
     host.showPeriod(talUserStartDate, talUserLimitDate);
-}
-
-// A date as the user reads it: the locale's short form.
-wxString shownDate(const wxDateTime& date)
-{
-    return date.IsValid() ? date.FormatDate() : wxString();
 }
 
 }   // namespace
@@ -41,16 +36,16 @@ bool talPeriodRules::applyLimitDate(talPeriodHost& host)
     }
     const wxDateTime balance = host.getBalanceDate();
     if (balance.IsValid() && end.IsEarlierThan(balance)) {
-        wxLogWarning("%s", talXTranslate("The date, you've entered (") + shownDate(end) +
+        wxLogWarning("%s", talXTranslate("The date, you've entered (") + talShownDate(end) +
                                talXTranslate(")is earlier than the first balance's one (") +
-                               shownDate(balance) + talXTranslate("). Please select a recent date."));
+                               talShownDate(balance) + talXTranslate("). Please select a recent date."));
         restoreFields(host);
         host.updateTitle(wxString());
         return false;
     }
     talUserStartDate = host.getStartDate();
     talUserLimitDate = end;
-    talComputeExoYears(talUserLimitDate, balance);
+    talComputeExoYears(talUserLimitDate, balance, host.getLatestEntryDate());
     host.setShouldUpdate();
     if (talPageBase* page = host.currentPageBase())
         page->onDateChanged();
@@ -73,8 +68,8 @@ bool talPeriodRules::applyStartDate(talPeriodHost& host)
     }
     const wxDateTime balance = host.getBalanceDate();
     if (balance.IsValid() && start.IsEarlierThan(balance)) {
-        wxLogWarning("%s", L"La date que vous avez choisie (" + shownDate(start) +
-                               L") est antérieure à celle de la balance initiale (" + shownDate(balance) +
+        wxLogWarning("%s", L"La date que vous avez choisie (" + talShownDate(start) +
+                               L") est antérieure à celle de la balance initiale (" + talShownDate(balance) +
                                L"). Veuillez en choisir une plus récente.");
         restoreFields(host);
         host.updateTitle(wxString());

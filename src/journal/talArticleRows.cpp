@@ -14,17 +14,6 @@
 
 namespace {
 
-// Positions of the keys in ascending text order; equal keys keep their order.
-template <typename KeyOf>
-std::vector<std::size_t> orderByAccount(std::size_t count, KeyOf keyOf)
-{
-    std::vector<std::size_t> order(count);
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return keyOf(a).compare(keyOf(b)) < 0; });
-    return order;
-}
-
 talArticleID* asEntryRow(talArticleModelBase* row)
 {
     return row && (row->isDateLine() || row->isReferenceLine()) ? static_cast<talArticleID*>(row) : nullptr;
@@ -41,22 +30,13 @@ talArticleRows::talArticleRows(talJrnPage* page) : m_page(page) {}
 
 talArticleRows::~talArticleRows() = default;
 
-void talArticleRows::sortList(wxArrayString& keys, wxArrayString& companions)
+std::vector<std::size_t> talArticleRows::sortList(const talMouvementObjContainer& lines)
 {
-    if (keys.empty() || companions.empty())
-        return;
-    const std::vector<std::size_t> order = orderByAccount(keys.size(), [&](std::size_t i) -> const wxString& {
-        return keys[i];
-    });
-    wxArrayString sortedKeys;
-    wxArrayString sortedCompanions;
-    for (std::size_t i : order) {
-        sortedKeys.Add(keys[i]);
-        if (i < companions.size())
-            sortedCompanions.Add(companions[i]);
-    }
-    keys.swap(sortedKeys);
-    companions.swap(sortedCompanions);
+    std::vector<std::size_t> order(lines.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return lines[a].number().compare(lines[b].number()) < 0; });
+    return order;
 }
 
 void talArticleRows::tellAdded(talArticleModelBase* parent, talArticleModelBase* row)
@@ -153,8 +133,7 @@ void talArticleRows::buildChildren(talArticleID* date)
     if (!entry)
         return;
     const talMouvementObjContainer& lines = entry->getMouvements();
-    const std::vector<std::size_t> order =
-        orderByAccount(lines.size(), [&](std::size_t i) -> const wxString& { return lines[i].number(); });
+    const std::vector<std::size_t> order = sortList(lines);
     const bool balanced = date->equilibre();
     for (talMouvementType side : {TAL_MVT_DEBIT, TAL_MVT_CREDIT}) {
         for (std::size_t i : order) {
@@ -365,25 +344,25 @@ bool talArticleRows::setValue(const wxString& text, talArticleModelBase* row, un
     switch (column) {
     case 0:
         if (!debit)
-            m_page->onSetRowMvtAttribute(*lineRow, "type", "debit");
-        m_page->onSetRowMvtAttribute(*lineRow, "number", text);
+            m_page->onSetMvtAttribute(*lineRow, "type", "debit");
+        m_page->onSetMvtAttribute(*lineRow, "number", text);
         return true;
     case 1:
         if (debit)
-            m_page->onSetRowMvtAttribute(*lineRow, "type", "credit");
-        m_page->onSetRowMvtAttribute(*lineRow, "number", text);
+            m_page->onSetMvtAttribute(*lineRow, "type", "credit");
+        m_page->onSetMvtAttribute(*lineRow, "number", text);
         return true;
     case 2:
-        m_page->onSetRowMvtAttribute(*lineRow, "number", text);
+        m_page->onSetMvtAttribute(*lineRow, "number", text);
         return true;
     case 3:
-        m_page->onSetRowMvtAttribute(*lineRow, "label", text);
+        m_page->onSetMvtAttribute(*lineRow, "label", text);
         return true;
     case 4:
     case 5:
         if (debit != (column == 4))
             return false;
-        return m_page->onSetRowMvtAttribute(*lineRow, "value", text);
+        return m_page->onSetMvtAttribute(*lineRow, "value", text);
     default:
         return false;
     }

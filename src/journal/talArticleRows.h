@@ -15,6 +15,7 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include "document/talMouvement.h"
 #include "journal/talArticleID.h"
 #include "journal/talMouvementID.h"
 #include "journal/talRowIndex.h"
@@ -95,9 +96,10 @@ public:
     // True when the row is drawn red (an entry that does not balance).
     bool isRed(const talArticleModelBase* row) const;
 
-    // Sorts keys in ascending text order (character codes), moving the companions
-    // in step; equal keys keep their order.
-    static void sortList(wxArrayString& keys, wxArrayString& companions);
+    // The order of an entry's lines in its rows (each side in turn): the positions
+    // of the lines by account number in ascending text order (character codes, so
+    // 4011 before 411 and 60 before 601), lines of one account in their stored order.
+    static std::vector<std::size_t> sortList(const talMouvementObjContainer& lines);
 
 private:
     void forgetIndex(talArticleModelBase* row);

@@ -1,9 +1,5 @@
 #include "journal/talEntryFilter.h"
 
-#include <algorithm>
-#include <climits>
-#include <vector>
-
 #include "core/talGlobals.h"
 
 talEntrySearch::talEntrySearch(const wxString& filter) : m_filter(filter), m_lower(filter.Lower()) {}
@@ -48,23 +44,4 @@ bool talEntryWindow::Bounds::contains(const wxDateTime& valueDate) const
     if (m_hasLower && when < m_lower)
         return false;
     return !m_hasUpper || when < m_upperExclusive;
-}
-
-void talSortByDates(talArticleArray& entries)
-{
-    struct Keyed {
-        long long value;
-        long long record;
-        talArticle* entry;
-    };
-    auto key = [](const wxDateTime& date) { return date.IsValid() ? date.GetValue().GetValue() : LLONG_MIN; };
-    std::vector<Keyed> keyed;
-    keyed.reserve(entries.size());
-    for (talArticle* entry : entries)
-        keyed.push_back({key(entry->getValueDate()), key(entry->getRecordDate()), entry});
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        return a.value != b.value ? a.value < b.value : a.record < b.record;
-    });
-    for (std::size_t i = 0; i < keyed.size(); ++i)
-        entries[i] = keyed[i].entry;
 }

@@ -49,6 +49,3 @@ struct talEntryWindow {
     bool contains(const wxDateTime& valueDate) const { return Bounds(*this).contains(valueDate); }
 };
 
-// Sorts as sortArticles orders (value date, then record date, unset dates first),
-// comparing instants worked out once per entry.
-void talSortByDates(talArticleArray& entries);

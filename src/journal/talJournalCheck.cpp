@@ -5,6 +5,7 @@
 #include <wx/xml/xml.h>
 
 #include "core/talAmountFormat.h"
+#include "core/talConversions.h"
 #include "core/talGlobals.h"
 #include "document/talModelRules.h"
 
@@ -34,7 +35,7 @@ void collectNumbers(const wxXmlNode* node, ChartNumbers& numbers)
 
 wxString dateText(const wxDateTime& date)
 {
-    return date.IsValid() ? date.Format("%x") : wxString::FromUTF8("sans date");
+    return date.IsValid() ? talShownDate(date) : wxString::FromUTF8("sans date");
 }
 
 wxString quoted(const wxString& text)
@@ -81,7 +82,7 @@ std::vector<talJournalFinding> talCheckJournalEntries(const talArticleArray& ent
         }
         if (!years.contains(entry->getValueDate()))
             finding.problems.push_back(wxString::FromUTF8("date hors des exercices du document (") + years.describe()
-                                       + ")");
+                                       + wxString::FromUTF8(") : l'écriture n'apparaît dans aucun journal ni état"));
         if (!finding.problems.empty())
             findings.push_back(std::move(finding));
     }

@@ -61,13 +61,6 @@ wxString talJrnPage::accountName(const wxString& number) const
 
 // ---------------------------------------------------------------- entries and rows
 
-void talJrnPage::load(talJrnData& data)
-{
-    dropRows();
-    m_data = &data;
-    m_unread = false;
-}
-
 void talJrnPage::dropRows()
 {
     m_selected = nullptr;
@@ -180,7 +173,7 @@ void talJrnPage::init(const wxString& filter)
     sorted.reserve(m_data->getArticles().size());
     // The balance of the shown entries is tested as their rows are made, the others' below.
     gatherEntries(sorted, false);
-    talSortByDates(sorted);
+    talSortArticles(sorted);
 
     wxDateTime balanceDate;
     if (!m_host || !m_host->getBalanceDate(balanceDate))
@@ -341,13 +334,6 @@ void talJrnPage::lineDeleted(const talMouvement& line)
             m_selected = nullptr;
         m_rows.removeLineRow(row);
     }
-}
-
-void talJrnPage::removeLastArticle()
-{
-    talArticleObjContainer& articles = m_data->getArticles();
-    if (!articles.empty())
-        removeArticle(articles.back());
 }
 
 void talJrnPage::removeArticle(talArticle& entry)

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <wx/datetime.h>
+#include <wx/defs.h>
 #include <wx/string.h>
 
 #include "document/talEntryWatcher.h"
@@ -45,11 +46,6 @@ public:
 
     talJrnHost* getHost() const { return m_host; }
     void setHost(talJrnHost* host) { m_host = host; }
-    long getId() const { return m_id; }
-    // Binds the page to a journal's entries (read by the document reader), dropping
-    // the rows and selection that pointed into the previous ones.
-    void load(talJrnData& data);
-    bool isUnread() const { return m_unread; }
     bool allBalanced() const { return m_allBalanced; }
     bool allCommented() const { return m_allCommented; }
     talArticleRows& getModel() { return m_rows; }
@@ -85,10 +81,9 @@ public:
     void onDebitOrCredit(const wxString& number);
     void onDebit(const wxString& number);
     void onCredit(const wxString& number);
-    void onSetMvtAttribute(const wxString& name, const wxString& value);
     // A cell edit of a line row: changes that row's line, whatever the selection.
     // False when the value was refused (told) and nothing changed.
-    bool onSetRowMvtAttribute(talMouvementID& row, const wxString& name, const wxString& value);
+    bool onSetMvtAttribute(talMouvementID& row, const wxString& name, const wxString& value);
     bool setMvtAttribute(const wxString& name, const wxString& value, talMouvement* line);
     bool setArticleAttribute(const wxString& name, const wxString& value, talArticle* entry);
     bool setDescription(talArticle* entry, const wxString& text);
@@ -110,7 +105,6 @@ public:
     void cutArticle();
     void pasteArticle();
     bool createArticle(talArticle& entry);
-    void removeLastArticle();
     // Removes that entry of the journal with its rows; nothing stays selected.
     void removeArticle(talArticle& entry);
     void onDelete();
@@ -138,7 +132,6 @@ public:
 
     // talAccountNamer: the chart title (talFrame::retrieveName2 on the chart, 0).
     wxString accountName(const wxString& number) const override;
-    wxString retrieveName(const wxString& number) const { return accountName(number); }
 
     // talEntryWatcher
     void entryDeleted(const talArticle& article) override;
@@ -150,6 +143,12 @@ protected:
     virtual bool isShownPage() const { return true; }
     // A Yes/No/Cancel question (wxYES, wxNO or wxCANCEL); the default answers Cancel.
     virtual int askYesNoCancel(const wxString& caption, const wxString& text);
+    // A question whose Yes stores a date outside the book's years; true only for
+    // Yes. The window makes No its default button.
+    virtual bool askStoreOutsideYears(const wxString& caption, const wxString& question)
+    {
+        return askYesNoCancel(caption, question) == wxYES;
+    }
     // The single-side amount prompt; false when cancelled.
     virtual bool askAmount(const wxString& caption, const wxString& message, wxString& answer);
     // The amount dialog (talDebitOrCreditDialog); false unless confirmed.
@@ -198,8 +197,6 @@ private:
     talJrnData* m_data;
     bool m_budget;
     talJrnHost* m_host;
-    long m_id = -1;
-    bool m_unread = false;
     bool m_disposed = false;
     bool m_allBalanced = true;
     bool m_allCommented = true;

@@ -37,12 +37,18 @@ wxString talJrnPage::checkJournal()
         if (!m_rows.getDateItems().empty())
             select(m_rows.getDateItems().back().get());
     }
+    // The journal's entries dated outside the book's years show in no page: they are checked too.
+    const talFiscalYearsSpan years = talFiscalYearsSpan::current();
+    talArticleArray checkedEntries = shown;
+    for (const auto& entry : m_data->getArticles())
+        if (talJrnData::isWritten(*entry) && !years.contains(entry->getValueDate()))
+            checkedEntries.push_back(entry.get());
     std::size_t checked = 0;
-    for (const talArticle* entry : shown)
+    for (const talArticle* entry : checkedEntries)
         if (entry->hasMouvement())
             ++checked;
-    const auto findings = talCheckJournalEntries(shown, m_host ? m_host->getAccountPlan() : nullptr,
-                                                 talFiscalYearsSpan::current());
+    const auto findings =
+        talCheckJournalEntries(checkedEntries, m_host ? m_host->getAccountPlan() : nullptr, years);
     return talJournalCheckReport(getName(), checked, findings);
 }
 

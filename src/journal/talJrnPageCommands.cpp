@@ -6,6 +6,7 @@
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
 #include "document/talJrnData.h"
+#include "journal/talEntryFilter.h"
 #include "journal/talJrnHost.h"
 
 void talJrnPage::newArticle()
@@ -28,6 +29,8 @@ void talJrnPage::copyArticle()
     }
     talCopiedArticle = *talCurrentArticle;
     talCopiedArticle.reset();
+    // The copy keeps its own date: the paste puts it there when the period shows it.
+    talCopiedArticle.setValueDate(talCurrentArticle->getValueDate());
 }
 
 void talJrnPage::cutArticle()
@@ -46,6 +49,12 @@ void talJrnPage::pasteArticle()
 {
     talArticle copy(talCopiedArticle);
     copy.setDeleted(false);
+    // On its own date when the page shows that date, else on the period's last day.
+    wxDateTime balanceDate;
+    if (!m_host || !m_host->getBalanceDate(balanceDate))
+        balanceDate = wxDateTime();
+    if (!talEntryWindow::current(balanceDate).contains(copy.getValueDate()))
+        copy.setValueDate(talUserLimitDate);
     createArticle(copy);
     m_data->getArticles().add(copy);
     init(searchText());

@@ -235,20 +235,7 @@ void talJrnPage::onSingleSide(const wxString& number, talMouvementType side)
     markModified();
 }
 
-void talJrnPage::onSetMvtAttribute(const wxString& name, const wxString& value)
-{
-    if (!talCurrentArticle) {
-        wxLogWarning("%s", talXTranslate("No entry selected."));
-        return;
-    }
-    if (!talCurrentMvt) {
-        wxLogError("%s", talXTranslate("No line selected."));
-        return;
-    }
-    setMvtAttribute(name, value, talCurrentMvt);
-}
-
-bool talJrnPage::onSetRowMvtAttribute(talMouvementID& row, const wxString& name, const wxString& value)
+bool talJrnPage::onSetMvtAttribute(talMouvementID& row, const wxString& name, const wxString& value)
 {
     return setMvtAttribute(name, value, row.getMouvement());
 }
@@ -319,8 +306,8 @@ bool talJrnPage::setArticleAttribute(const wxString& name, const wxString& value
         wxDateTime date;
         const talFiscalYearsSpan years = talFiscalYearsSpan::current();
         if (date.ParseFormat(value, talDateFormat) && !years.contains(date)
-            && askYesNoCancel(wxString::FromUTF8("Date hors des exercices"), talOutsideFiscalYearsQuestion(date, years))
-                   != wxYES)
+            && !askStoreOutsideYears(wxString::FromUTF8("Date hors des exercices"),
+                                     talOutsideFiscalYearsQuestion(date, years)))
             return false;
     }
     entry->setAttribute(name, value);
@@ -374,9 +361,9 @@ void talJrnPage::changeValueDate(talArticle& entry)
     wxDateTime balanceDate;
     if (m_host && m_host->getBalanceDate(balanceDate) && balanceDate.IsValid()
         && talCompareDates(talUserLastDate, balanceDate) < 0) {
-        wxLogWarning("%s", talXTranslate("The date, you've entered (") + talDateToString(entered)
+        wxLogWarning("%s", talXTranslate("The date, you've entered (") + talShownDate(entered)
                                + talXTranslate(")is earlier than the first balance's one (")
-                               + talDateToString(balanceDate)
+                               + talShownDate(balanceDate)
                                + talXTranslate("). The first balance's date has been retained for this journal entry."));
         talUserLastDate = balanceDate;
     }

@@ -1,5 +1,7 @@
 #include "journal/talJrnPrintable.h"
 
+#include <cmath>
+
 #include <wx/stdpaths.h>
 
 #include "core/talAmountFormat.h"
@@ -50,8 +52,9 @@ wxString talJournalPageHead(const wxString& journalName)
 {
     const wxString resources = "file:///" + wxStandardPaths::Get().GetUserDataDir() + "/davove-res/";
     wxString length;
+    // Both ends count: 1 January to 31 December is 365 days (366 in a leap year).
     if (talUserLimitDate.IsValid() && talUserStartDate.IsValid())
-        length = (talUserLimitDate - talUserStartDate).Format("%D");
+        length << std::lround(talUserLimitDate.GetDateOnly().GetJDN() - talUserStartDate.GetDateOnly().GetJDN()) + 1;
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE html><html xmlns=\"http://www.w3.org/1999/xhtml\" "
            "xml:lang=\"en\"><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" /><link "
            "rel=\"stylesheet\" type=\"text/css\" href=\""

@@ -17,7 +17,6 @@ public:
     virtual void print(bool /*flag*/) {}
     // The print preview of what the page shows.
     virtual void printPreview() {}
-    virtual void onPageSetup() {}
     virtual void onDelete() {}
     virtual void onCut() {}
     virtual void onCopy() {}

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-std::pair<std::size_t, std::size_t> talPrefixRange(const talAccountArray& sorted, const wxString& prefix)
+std::pair<std::size_t, std::size_t> talPrefixRange(const std::vector<wxString>& sorted, const wxString& prefix)
 {
     const auto first = std::lower_bound(sorted.begin(), sorted.end(), prefix,
-                                        [](const talAccount* a, const wxString& p) { return a->getNumber().compare(p) < 0; });
+                                        [](const wxString& number, const wxString& p) { return number.compare(p) < 0; });
     auto last = first;
-    while (last != sorted.end() && (*last)->getNumber().StartsWith(prefix))
+    while (last != sorted.end() && last->StartsWith(prefix))
         ++last;
     return {static_cast<std::size_t>(first - sorted.begin()), static_cast<std::size_t>(last - sorted.begin())};
 }
@@ -30,16 +30,18 @@ void talLedgerTotals::build(const std::vector<talAccountArray>& balanceSheet,
         years.resize(arrays.size());
         for (std::size_t k = 0; k < arrays.size(); ++k) {
             Year& year = years[k];
-            year.accounts = arrays[k];
+            talAccountArray accounts = arrays[k];
             // The ledger sorts its arrays; a stable sort keeps accounts of one number in their order.
-            if (!sortedByNumber(year.accounts))
-                std::stable_sort(year.accounts.begin(), year.accounts.end(),
+            if (!sortedByNumber(accounts))
+                std::stable_sort(accounts.begin(), accounts.end(),
                                  [](talAccount* a, talAccount* b) { return sortAccounts(&a, &b) < 0; });
-            year.totals.resize(year.accounts.size());
-            year.sides.resize(year.accounts.size());
-            year.openingSides.resize(year.accounts.size());
-            for (std::size_t a = 0; a < year.accounts.size(); ++a) {
-                year.accounts[a]->getYearTotals(static_cast<int>(k), year.totals[a]);
+            year.numbers.resize(accounts.size());
+            year.totals.resize(accounts.size());
+            year.sides.resize(accounts.size());
+            year.openingSides.resize(accounts.size());
+            for (std::size_t a = 0; a < accounts.size(); ++a) {
+                year.numbers[a] = accounts[a]->getNumber();
+                accounts[a]->getYearTotals(static_cast<int>(k), year.totals[a]);
                 year.sides[a] = talSoldeTypeOf(year.totals[a].balance);
                 year.openingSides[a] = talSoldeTypeOf(year.totals[a].opening);
             }
@@ -87,7 +89,7 @@ double talLedgerTotals::sum(bool result, int k, const wxString& prefix, Value va
     const Year* y = year(result, k);
     if (y == nullptr)
         return 0.0;
-    const auto [first, last] = talPrefixRange(y->accounts, prefix);
+    const auto [first, last] = talPrefixRange(y->numbers, prefix);
     double total = 0.0;
     for (std::size_t a = first; a < last; ++a)
         total += value(*y, a);

@@ -12,9 +12,9 @@
 
 #include "document/talAccount.h"
 
-// The accounts of an array sorted by number (sortAccounts) whose number begins
-// with the prefix, as the index range [first, second). An empty prefix matches all.
-std::pair<std::size_t, std::size_t> talPrefixRange(const talAccountArray& sorted, const wxString& prefix);
+// The numbers of a list sorted as sortAccounts sorts accounts that begin with the
+// prefix, as the index range [first, second). An empty prefix matches all.
+std::pair<std::size_t, std::size_t> talPrefixRange(const std::vector<wxString>& sorted, const wxString& prefix);
 
 class talLedgerTotals {
 public:
@@ -27,8 +27,8 @@ public:
         NotVirement    // not "virement"
     };
 
-    // Reads the arrays of both families (index k: fiscal year k). They must stay
-    // unchanged until clear() or the next build().
+    // Reads the arrays of both families (index k: fiscal year k). The totals keep
+    // what they need of the accounts: the ledger may be posted again meanwhile.
     void build(const std::vector<talAccountArray>& balanceSheet, const std::vector<talAccountArray>& result);
     void clear();
 
@@ -46,7 +46,7 @@ public:
 
 private:
     struct Year {
-        talAccountArray accounts;
+        std::vector<wxString> numbers;
         std::vector<talYearTotals> totals;
         std::vector<talSoldeType> sides;
         std::vector<talSoldeType> openingSides;

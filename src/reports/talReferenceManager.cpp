@@ -106,18 +106,16 @@ std::vector<std::unique_ptr<wxXmlNode>> talReferenceManager::generate(bool expor
 
     m_immos.clear();
     for (const talAnnexRule& rule : m_rules->immobilisations)
-        m_immos.push_back(immoLine(rule, m_totals));
+        m_immos.push_back(generateAnnexeImmoLine(rule));
     m_pmvcs.clear();
     for (const talAnnexRule& rule : m_rules->pmvalues)
-        m_pmvcs.push_back(pmvcLine(rule, m_totals));
+        m_pmvcs.push_back(generateAnnexePMVCLine(rule));
     m_amorts.clear();
     for (const talAnnexRule& rule : m_rules->amortissements)
-        m_amorts.push_back(amortLine(rule, m_totals));
+        m_amorts.push_back(generateAnnexeAmortLine(rule));
     m_provs.clear();
     for (const talAnnexRule& rule : m_rules->provisions)
-        m_provs.push_back(provLine(rule, m_totals));
-    // The ledger may be posted again before the next run.
-    m_totals.clear();
+        m_provs.push_back(generateAnnexeProvLine(rule));
 
     if (!exportNodes)
         return {};
@@ -153,268 +151,158 @@ wxXmlNode* talReferenceManager::exportProvs(bool text, wxString* out) const
     return talExportReportingKind(*this, talReportingKind::provisions, text, out);
 }
 
-// One line of a table, for every fiscal year. Lines it reads were computed before it.
+// One line of a table, for every fiscal year. The lines it reads are above it,
+// computed before it.
 void talReferenceManager::evaluate(const talStatementRule& r, int years)
 {
     const bool res = r.fromResultTable;
-    const auto lines = [this](const std::vector<int>& refs, int k, Value value) {
-        double sum = 0.0;
-        for (int line : refs)
-            sum += (m_references[static_cast<std::size_t>(line)].*value)(k, kNoFilter);
-        return sum;
+    const Tags all = Tags::All;
+    const auto gross = [this](const wxArrayString& refs, int k) { return getBrutByReference(refs, k); };
+    const auto dep = [this](const wxArrayString& refs, int k) { return getAmortByReference(refs, k); };
+    const auto uses = [this](const wxArrayString& refs, int k) { return getEmploisByReference(refs, k); };
+    const auto sources = [this](const wxArrayString& refs, int k) { return getRessourcesByReference(refs, k); };
+    const auto nets = [&](const wxArrayString& refs, int k) { return gross(refs, k) + dep(refs, k); };
+    const auto balances = [this](const talPrefixRules& rules, int k, bool result) {
+        return getSolde(k, rules.prefixes, rules.sides, result);
     };
-    const auto nets = [&lines](const std::vector<int>& refs, int k) {
-        return lines(refs, k, &talReference::getBrut) + lines(refs, k, &talReference::getAmort);
-    };
-    const auto balances = [this](const std::vector<talPrefixRule>& prefixes, int k, bool result) {
+    const auto openings = [this](const talPrefixRules& rules, int k, bool result) {
         double sum = 0.0;
-        for (const talPrefixRule& p : prefixes)
-            sum += m_totals.balance(result, k, p.prefix, p.side);
-        return sum;
-    };
-    const auto openings = [this](const std::vector<talPrefixRule>& prefixes, int k, bool result) {
-        double sum = 0.0;
-        for (const talPrefixRule& p : prefixes)
-            sum += m_totals.opening(result, k, p.prefix, p.side);
-        return sum;
-    };
-    const auto debits = [this](const std::vector<wxString>& prefixes, int k, bool result) {
-        double sum = 0.0;
-        for (const wxString& prefix : prefixes)
-            sum += m_totals.debit(result, k, prefix);
-        return sum;
-    };
-    const auto credits = [this](const std::vector<wxString>& prefixes, int k, bool result) {
-        double sum = 0.0;
-        for (const wxString& prefix : prefixes)
-            sum += m_totals.credit(result, k, prefix);
+        for (std::size_t i = 0; i < rules.prefixes.size(); ++i)
+            sum += m_totals.opening(result, k, rules.prefixes[i], rules.sides[i]);
         return sum;
     };
     // A gross value goes to the uses when positive, to the sources when negative.
-    const auto split = [](double gross, double& uses, double& sources) {
-        if (talIsNilAtPrecision(gross))
+    const auto split = [](double value, double& toUses, double& toSources) {
+        if (talIsNilAtPrecision(value))
             return;
-        if (gross > 0)
-            uses += gross;
+        if (value > 0)
+            toUses += value;
         else
-            sources += gross;
+            toSources += value;
     };
-    const Value brut = &talReference::getBrut;
-    const Value amort = &talReference::getAmort;
-    const Value emplois = &talReference::getEmplois;
-    const Value ressources = &talReference::getRessources;
     const std::size_t n = years > 0 ? static_cast<std::size_t>(years) : 0;
-    std::vector<double> gross(n), dep(n), uses(n), sources(n), ratio(n);
+    std::vector<double> grossColumn(n), depColumn(n), usesColumn(n), sourcesColumn(n), ratioColumn(n);
 
     for (int k = 0; k < years; ++k) {
         double G = 0.0, A = 0.0, U = 0.0, S = 0.0, Q = 0.0;
         for (int d = 0; d < r.dividendes; ++d)
-            U = U + m_totals.debit(false, k, "465");
-        S = S + lines(r.cafg, k, brut);
-        if (r.report >= 0) {
-            const talReference& report = m_references[static_cast<std::size_t>(r.report)];
-            G = report.getBrut(k);
+            U = U - getDividende(k);
+        S = S + gross(r.cafg, k);
+        if (!r.report.empty()) {
+            G = gross(r.report, k);
             if (r.side == TAL_REFERENCE_DEBIT)
-                A = report.getAmort(k);
+                A = dep(r.report, k);
         }
         if (r.side == TAL_REFERENCE_DEBIT)
             A = A + balances(r.amort, k, res);
-        const double numerator = lines(r.ratio1, k, brut) + lines(r.ratio1, k, amort);
-        const double denominator = lines(r.ratio2, k, brut) + lines(r.ratio2, k, amort);
+        const double numerator = nets(r.ratio1, k);
+        const double denominator = nets(r.ratio2, k);
         // A ratio over nothing has no value (printed empty), never an infinity.
         if (!talIsNilAtPrecision(denominator))
             Q = numerator / denominator;
-        G = G + lines(r.var, k, brut) - lines(r.var, k + 1, brut);
-        A = A + lines(r.var, k, amort) - lines(r.var, k + 1, amort);
-        G = G + lines(r.sum, k, brut);
-        A = A + lines(r.sum, k, amort);
-        G = G - lines(r.minus, k, brut);
-        A = A - lines(r.minus, k, amort);
-        G = G + debits(r.sumFluxDebit, k, res) + credits(r.sumFluxCredit, k, res) - debits(r.minusFluxDebit, k, res)
-            - credits(r.minusFluxCredit, k, res);
+        G = G + gross(r.var, k) - gross(r.var, k + 1);
+        A = A + dep(r.var, k) - dep(r.var, k + 1);
+        G = G + gross(r.sum, k);
+        A = A + dep(r.sum, k);
+        G = G - gross(r.minus, k);
+        A = A - dep(r.minus, k);
+        G = G + getDebit(k, r.sumFluxDebit, all, res) + getCredit(k, r.sumFluxCredit, all, res)
+            - getDebit(k, r.minusFluxDebit, all, res) - getCredit(k, r.minusFluxCredit, all, res);
         G = G + balances(r.brut, k, res) - balances(r.minusNum, k, res) + balances(r.sumOldRef, k + 1, res)
             + balances(r.sumOldNum, k + 1, res);
         G = G + openings(r.opening, k, res) - openings(r.minusOpening, k, res);
         if (r.tafire) {
             G = 0.0;
-            G = G + lines(r.net, k, emplois) + lines(r.net, k, ressources) - lines(r.minusNet, k, emplois)
-                - lines(r.minusNet, k, ressources) + nets(r.var, k) - nets(r.var, k + 1);
+            G = G + uses(r.net, k) + sources(r.net, k) - uses(r.minusNet, k) - sources(r.minusNet, k) + nets(r.var, k)
+                - nets(r.var, k + 1);
             U = U + nets(r.realNet, k) - nets(r.minusRealNet, k) + nets(r.realNetOld, k + 1)
-                - nets(r.minusRealNetOld, k + 1) + lines(r.sum, k, emplois) + lines(r.sumOldLines, k + 1, emplois);
-            S = S + lines(r.sum, k, ressources) + lines(r.sumOldLines, k + 1, ressources);
-            U = U - lines(r.minus, k, emplois);
-            S = S - lines(r.minus, k, ressources);
+                - nets(r.minusRealNetOld, k + 1) + uses(r.sum, k) + uses(r.sumOldLines, k + 1);
+            S = S + sources(r.sum, k) + sources(r.sumOldLines, k + 1);
+            U = U - uses(r.minus, k);
+            S = S - sources(r.minus, k);
             // A funds-flow line keeps no gross value.
             split(G, U, S);
             G = 0.0;
         } else if (r.control) {
             G = 0.0;
-            U = U + lines(r.sum, k, emplois);
-            S = S + lines(r.sum, k, ressources);
+            U = U + uses(r.sum, k);
+            S = S + sources(r.sum, k);
         } else {
             split(G, U, S);
         }
-        U = U + debits(r.fluxEmplois, k, res);
-        S = S + credits(r.fluxRessources, k, res);
+        U = U + getDebit(k, r.fluxEmplois, all, res);
+        S = S + getCredit(k, r.fluxRessources, all, res);
         const auto i = static_cast<std::size_t>(k);
-        gross[i] = G;
-        dep[i] = A;
-        uses[i] = U;
-        sources[i] = S;
-        ratio[i] = Q;
+        grossColumn[i] = G;
+        depColumn[i] = A;
+        usesColumn[i] = U;
+        sourcesColumn[i] = S;
+        ratioColumn[i] = Q;
     }
-    m_references.emplace_back(r.ref, r.side, std::move(gross), std::move(dep), std::move(uses), std::move(sources),
-                              std::move(ratio));
+    m_references.emplace_back(r.ref, r.side, std::move(grossColumn), std::move(depColumn), std::move(usesColumn),
+                              std::move(sourcesColumn), std::move(ratioColumn));
 }
 
 // Annexes: the previous year's balance (index 1), the current year's debits and
-// credits (index 0, credits as positive amounts), in the balance-sheet arrays.
-talAnnexeImmoLine talReferenceManager::immoLine(const talAnnexRule& r, const talLedgerTotals& totals) const
+// credits (index 0, credits as positive amounts), in the balance-sheet arrays;
+// then the lines of the section above that the rule names, through the lookups.
+talAnnexeImmoLine talReferenceManager::generateAnnexeImmoLine(const talAnnexRule& r) const
 {
-    using Tags = talLedgerTotals::Tags;
-    double values[6] = {};
-    for (const wxString& prefix : r.accounts[0]) {
-        values[0] += totals.balance(false, 1, prefix);
-        values[1] += totals.debit(false, 0, prefix, Tags::Plain);
-        values[2] += totals.debit(false, 0, prefix, Tags::Virement);
-        values[3] += totals.debit(false, 0, prefix, Tags::Reevaluation);
-        values[4] -= totals.credit(false, 0, prefix, Tags::NotVirement);
-        values[5] -= totals.credit(false, 0, prefix, Tags::Virement);
-    }
-    for (int line : r.sum) {
-        const talAnnexeImmoLine& l = m_immos[static_cast<std::size_t>(line)];
-        values[0] += l.getOuverture();
-        values[1] += l.getAug1();
-        values[2] += l.getAug2();
-        values[3] += l.getAug3();
-        values[4] += l.getDim1();
-        values[5] += l.getDim2();
-    }
-    return talAnnexeImmoLine(r.ref, values[0], values[1], values[2], values[3], values[4], values[5]);
+    const wxArrayString& p = r.accounts[0];
+    const double ouverture = getSolde(1, p, false) + getImmoOuverture(r.sum);
+    const double aug1 = getDebit(0, p, Tags::Plain, false) + getImmoAug1(r.sum);
+    const double aug2 = getDebit(0, p, Tags::Virement, false) + getImmoAug2(r.sum);
+    const double aug3 = getDebit(0, p, Tags::Reevaluation, false) + getImmoAug3(r.sum);
+    const double dim1 = -getCredit(0, p, Tags::NotVirement, false) + getImmoDim1(r.sum);
+    const double dim2 = -getCredit(0, p, Tags::Virement, false) + getImmoDim2(r.sum);
+    return talAnnexeImmoLine(r.ref, ouverture, aug1, aug2, aug3, dim1, dim2);
 }
 
-talAnnexeAmortLine talReferenceManager::amortLine(const talAnnexRule& r, const talLedgerTotals& totals) const
+talAnnexeAmortLine talReferenceManager::generateAnnexeAmortLine(const talAnnexRule& r) const
 {
-    double ouverture = 0.0, dotation = 0.0, reprise = 0.0;
-    for (const wxString& prefix : r.accounts[0]) {
-        // Depreciation is a credit balance: shown positive.
-        ouverture -= totals.balance(false, 1, prefix);
-        dotation -= totals.credit(false, 0, prefix);
-        reprise += totals.debit(false, 0, prefix);
-    }
-    for (int line : r.sum) {
-        const talAnnexeAmortLine& l = m_amorts[static_cast<std::size_t>(line)];
-        ouverture += l.getOuverture();
-        dotation += l.getDotation();
-        reprise += l.getReprise();
-    }
+    const wxArrayString& p = r.accounts[0];
+    // Depreciation is a credit balance: shown positive.
+    const double ouverture = -getSolde(1, p, false) + getAmortOuverture(r.sum);
+    const double dotation = -getCredit(0, p, Tags::All, false) + getAmortDotation(r.sum);
+    const double reprise = getDebit(0, p, Tags::All, false) + getAmortReprise(r.sum);
     return talAnnexeAmortLine(r.ref, ouverture, dotation, reprise);
 }
 
-talAnnexeProvLine talReferenceManager::provLine(const talAnnexRule& r, const talLedgerTotals& totals) const
+talAnnexeProvLine talReferenceManager::generateAnnexeProvLine(const talAnnexRule& r) const
 {
     // Kinds 0 operating, 1 financial, 2 HAO.
-    double ouverture = 0.0;
-    double dotations[3] = {};
-    double reprises[3] = {};
-    for (int kind = 0; kind < 3; ++kind) {
-        for (const wxString& prefix : r.accounts[kind]) {
-            ouverture -= totals.balance(false, 1, prefix);
-            dotations[kind] -= totals.credit(false, 0, prefix);
-            reprises[kind] += totals.debit(false, 0, prefix);
-        }
-    }
+    const wxArrayString& exp = r.accounts[0];
+    const wxArrayString& fin = r.accounts[1];
+    const wxArrayString& hao = r.accounts[2];
+    const double ouverture =
+        0.0 - getSolde(1, exp, false) - getSolde(1, fin, false) - getSolde(1, hao, false) + getProvOuverture(r.sum);
+    double reprises[3] = {getDebit(0, exp, Tags::All, false), getDebit(0, fin, Tags::All, false),
+                          getDebit(0, hao, Tags::All, false)};
     // Sorted by the products that took them: what the financial and HAO
     // reversal products received, the rest being operating.
     if (!r.accounts[3].empty() || !r.accounts[4].empty()) {
         const double all = reprises[0] + reprises[1] + reprises[2];
-        for (int kind = 1; kind < 3; ++kind) {
-            reprises[kind] = 0.0;
-            for (const wxString& prefix : r.accounts[kind + 2])
-                reprises[kind] -= totals.credit(false, 0, prefix);
-        }
+        reprises[1] = -getCredit(0, r.accounts[3], Tags::All, false);
+        reprises[2] = -getCredit(0, r.accounts[4], Tags::All, false);
         reprises[0] = all - reprises[1] - reprises[2];
     }
-    for (int line : r.sum) {
-        const talAnnexeProvLine& l = m_provs[static_cast<std::size_t>(line)];
-        ouverture += l.getOuverture();
-        dotations[0] += l.getDotationExp();
-        dotations[1] += l.getDotationFin();
-        dotations[2] += l.getDotationHao();
-        reprises[0] += l.getRepriseExp();
-        reprises[1] += l.getRepriseFin();
-        reprises[2] += l.getRepriseHao();
-    }
-    return talAnnexeProvLine(r.ref, ouverture, dotations[0], dotations[1], dotations[2], reprises[0], reprises[1],
-                             reprises[2]);
+    return talAnnexeProvLine(r.ref, ouverture, -getCredit(0, exp, Tags::All, false) + getProvDotationExp(r.sum),
+                             -getCredit(0, fin, Tags::All, false) + getProvDotationFin(r.sum),
+                             -getCredit(0, hao, Tags::All, false) + getProvDotationHao(r.sum),
+                             reprises[0] + getProvRepriseExp(r.sum), reprises[1] + getProvRepriseFin(r.sum),
+                             reprises[2] + getProvRepriseHao(r.sum));
 }
 
-talAnnexePMVCLine talReferenceManager::pmvcLine(const talAnnexRule& r, const talLedgerTotals& totals) const
+talAnnexePMVCLine talReferenceManager::generateAnnexePMVCLine(const talAnnexRule& r) const
 {
-    using Tags = talLedgerTotals::Tags;
-    double brut = 0.0, amort = 0.0, prix = 0.0;
-    for (int line : r.sum) {
-        const talAnnexePMVCLine& l = m_pmvcs[static_cast<std::size_t>(line)];
-        brut += l.getBrut();
-        amort += l.getAmort();
-        prix += l.getPrix();
-    }
-    for (int line : r.minus) {
-        const talAnnexePMVCLine& l = m_pmvcs[static_cast<std::size_t>(line)];
-        brut -= l.getBrut();
-        amort -= l.getAmort();
-        prix -= l.getPrix();
-    }
     // A transfer between fixed-asset accounts (or between their depreciation
     // accounts) moves an asset, it does not dispose of it.
-    for (const wxString& prefix : r.accounts[0])
-        brut -= totals.credit(false, 0, prefix, Tags::NotVirement);
-    for (const wxString& prefix : r.accounts[1])
-        amort += totals.debit(false, 0, prefix, Tags::NotVirement);
-    for (const wxString& prefix : r.accounts[2])
-        prix -= totals.credit(false, 0, prefix);
+    const double brut =
+        0.0 + getPmvcBrut(r.sum) - getPmvcBrut(r.minus) - getCredit(0, r.accounts[0], Tags::NotVirement, false);
+    const double amort =
+        0.0 + getPmvcAmort(r.sum) - getPmvcAmort(r.minus) + getDebit(0, r.accounts[1], Tags::NotVirement, false);
+    const double prix = 0.0 + getPmvcPrix(r.sum) - getPmvcPrix(r.minus) - getCredit(0, r.accounts[2], Tags::All, false);
     return talAnnexePMVCLine(r.ref, brut, amort, prix);
-}
-
-talLedgerTotals talReferenceManager::ledgerTotals() const
-{
-    talLedgerTotals totals;
-    if (m_ledger != nullptr)
-        totals.build(m_ledger->getAccounts(), m_ledger->getResultAccounts());
-    return totals;
-}
-
-namespace {
-
-template <class Line>
-wxArrayString refsOf(const std::vector<Line>& lines)
-{
-    wxArrayString refs;
-    for (const Line& line : lines)
-        refs.Add(line.getRef());
-    return refs;
-}
-
-}  // namespace
-
-talAnnexeImmoLine talReferenceManager::generateAnnexeImmoLine(const wxXmlNode* node) const
-{
-    return immoLine(talReadAnnexRule(node, talAnnexSection::immobilisations, refsOf(m_immos)), ledgerTotals());
-}
-
-talAnnexeAmortLine talReferenceManager::generateAnnexeAmortLine(const wxXmlNode* node) const
-{
-    return amortLine(talReadAnnexRule(node, talAnnexSection::amortissements, refsOf(m_amorts)), ledgerTotals());
-}
-
-talAnnexeProvLine talReferenceManager::generateAnnexeProvLine(const wxXmlNode* node) const
-{
-    return provLine(talReadAnnexRule(node, talAnnexSection::provisions, refsOf(m_provs)), ledgerTotals());
-}
-
-talAnnexePMVCLine talReferenceManager::generateAnnexePMVCLine(const wxXmlNode* node) const
-{
-    return pmvcLine(talReadAnnexRule(node, talAnnexSection::pmvalues, refsOf(m_pmvcs)), ledgerTotals());
 }
 
 namespace {
@@ -658,9 +546,9 @@ bool talReferenceManager::integriteBilan()
                              + missing + ".");
         return false;
     }
-    const double assets = assetsLine->getBrut(0) + assetsLine->getAmort(0);
+    const double assets = getNetAmountByReference("BZ", 0);
     // A credit: negative when the balance sheet balances.
-    const double liabilities = liabilitiesLine->getBrut(0) + liabilitiesLine->getAmort(0);
+    const double liabilities = getNetAmountByReference("DZ", 0);
     if (talIsNilAtPrecision(assets + liabilities))
         return true;
     wxLogMessage("%s", "Actif: " + talDoubleToString(assets) + " Passif: " + talDoubleToString(-liabilities));
@@ -673,11 +561,6 @@ const talReference* talReferenceManager::findReference(const wxString& ref) cons
         if (line.ref() == ref)
             return &line;
     return nullptr;
-}
-
-bool talReferenceManager::knowReference(const wxString& ref) const
-{
-    return findReference(ref) != nullptr;
 }
 
 double talReferenceManager::lookup(const wxString& ref, int k, Value value, const wxString& missing) const
@@ -778,70 +661,43 @@ double talReferenceManager::getRessourcesByReference(const wxArrayString& refs, 
     return sumOf(refs, [&](const wxString& ref) { return getRessourcesByReference(ref, k, f, r); });
 }
 
-template <class Query>
-double talReferenceManager::accounts(int k, const wxString& prefix, bool result, Query query) const
+double talReferenceManager::getDebit(int k, const wxString& prefix, Tags tags, bool result) const
 {
-    if (m_ledger == nullptr)
-        return 0.0;
-    const std::vector<talAccountArray>& balanceSheet = m_ledger->getAccounts();
-    const std::vector<talAccountArray>& income = m_ledger->getResultAccounts();
-    // A year must exist in both families, whichever one is read.
-    if (k < 0 || static_cast<std::size_t>(k) >= balanceSheet.size() || static_cast<std::size_t>(k) >= income.size())
-        return 0.0;
-    const talAccountArray& array = (result ? income : balanceSheet)[static_cast<std::size_t>(k)];
-    const auto [first, last] = talPrefixRange(array, prefix);
-    double sum = 0.0;
-    for (std::size_t a = first; a < last; ++a)
-        sum += query(*array[a]);
-    return sum;
+    return m_totals.debit(result, k, prefix, tags);
 }
 
-double talReferenceManager::getDebit(int k, const wxString& prefix, const wxArrayString& filters,
-                                     const bool& result) const
+double talReferenceManager::getDebit(int k, const wxArrayString& prefixes, Tags tags, bool result) const
 {
-    return accounts(k, prefix, result, [&](const talAccount& a) { return a.getDebit(k, filters); });
+    return sumOf(prefixes, [&](const wxString& prefix) { return getDebit(k, prefix, tags, result); });
 }
 
-double talReferenceManager::getDebit(int k, const wxArrayString& prefixes, const wxArrayString& filters,
-                                     const bool& result) const
+double talReferenceManager::getCredit(int k, const wxString& prefix, Tags tags, bool result) const
 {
-    return sumOf(prefixes, [&](const wxString& prefix) { return getDebit(k, prefix, filters, result); });
+    return m_totals.credit(result, k, prefix, tags);
 }
 
-double talReferenceManager::getCredit(int k, const wxString& prefix, const wxArrayString& filters,
-                                      const bool& result) const
+double talReferenceManager::getCredit(int k, const wxArrayString& prefixes, Tags tags, bool result) const
 {
-    return accounts(k, prefix, result, [&](const talAccount& a) { return a.getCredit(k, filters); });
+    return sumOf(prefixes, [&](const wxString& prefix) { return getCredit(k, prefix, tags, result); });
 }
 
-double talReferenceManager::getCredit(int k, const wxArrayString& prefixes, const wxArrayString& filters,
-                                      const bool& result) const
+double talReferenceManager::getSolde(int k, const wxString& prefix, bool result) const
 {
-    return sumOf(prefixes, [&](const wxString& prefix) { return getCredit(k, prefix, filters, result); });
+    return getSolde(k, prefix, TAL_SOLDE_ZERO, result);
 }
 
-double talReferenceManager::getSolde(int k, const wxString& prefix, const wxArrayString& filters,
-                                     const bool& result) const
+double talReferenceManager::getSolde(int k, const wxArrayString& prefixes, bool result) const
 {
-    return getSolde(k, prefix, TAL_SOLDE_ZERO, filters, result);
+    return sumOf(prefixes, [&](const wxString& prefix) { return getSolde(k, prefix, result); });
 }
 
-double talReferenceManager::getSolde(int k, const wxArrayString& prefixes, const wxArrayString& filters,
-                                     const bool& result) const
+double talReferenceManager::getSolde(int k, const wxString& prefix, talSoldeType side, bool result) const
 {
-    return sumOf(prefixes, [&](const wxString& prefix) { return getSolde(k, prefix, filters, result); });
-}
-
-double talReferenceManager::getSolde(int k, const wxString& prefix, talSoldeType side, const wxArrayString& filters,
-                                     const bool& result) const
-{
-    return accounts(k, prefix, result, [&](const talAccount& a) {
-        return side == TAL_SOLDE_ZERO || a.getSoldeType(k, filters) == side ? a.getSoldeAsDouble(k, filters) : 0.0;
-    });
+    return m_totals.balance(result, k, prefix, side);
 }
 
 double talReferenceManager::getSolde(int k, const wxArrayString& prefixes, const std::vector<talSoldeType>& sides,
-                                     const wxArrayString& filters, const bool& result) const
+                                     bool result) const
 {
     if (prefixes.size() != sides.size()) {
         wxLogError("%s", wxGetTranslation("Erreur fatale 567"));
@@ -849,11 +705,11 @@ double talReferenceManager::getSolde(int k, const wxArrayString& prefixes, const
     }
     double sum = 0.0;
     for (std::size_t i = 0; i < prefixes.size(); ++i)
-        sum += getSolde(k, prefixes[i], sides[i], filters, result);
+        sum += getSolde(k, prefixes[i], sides[i], result);
     return sum;
 }
 
 double talReferenceManager::getDividende(int k) const
 {
-    return -getDebit(k, wxString("465"), kNoFilter, false);
+    return -getDebit(k, wxString("465"), Tags::All, false);
 }

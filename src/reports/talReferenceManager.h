@@ -52,7 +52,8 @@ public:
     bool hasRuleSections() const;
     bool isBudget() const { return m_budget; }
 
-    // Reads the ledger's per-year arrays for a run (called by generate).
+    // Reads the ledger's per-year arrays for a run (called by generate); the
+    // account queries read what it read.
     void reset();
 
     // Recomputes every statement line and the four annexes from the ledger as
@@ -71,19 +72,11 @@ public:
     wxXmlNode* exportPMVCs(bool text, wxString* out) const;
     wxXmlNode* exportProvs(bool text, wxString* out) const;
 
-    // One annex line of a rule element of its section (the sections' grammar:
-    // talStatementRules.h), computed from the ledger as the last run read it; a
-    // "sum" (or "minus") names a line of the list as it stands, the first of
-    // that name. generate builds every line so.
-    talAnnexeImmoLine generateAnnexeImmoLine(const wxXmlNode* node) const;
-    talAnnexeAmortLine generateAnnexeAmortLine(const wxXmlNode* node) const;
-    talAnnexeProvLine generateAnnexeProvLine(const wxXmlNode* node) const;
-    talAnnexePMVCLine generateAnnexePMVCLine(const wxXmlNode* node) const;
-
-    // A column of the first annex line of that name in the last run; a name no
-    // line has is logged ("Référence Immo manquante ", "… Amort …",
-    // "… provision …", "… PMVC …" and the name) and gives 0. The list forms add
-    // the names in order.
+    // A column of the first annex line of that name in the list (during a run, the
+    // lines built so far; after it, the whole list): the line builders add their
+    // "sum" lines (and subtract their "minus" lines) through them. A name no line
+    // has is logged ("Référence Immo manquante ", "… Amort …", "… provision …",
+    // "… PMVC …" and the name) and gives 0. The list forms add the names in order.
     double getImmoOuverture(const wxString& ref) const;
     double getImmoOuverture(const wxArrayString& refs) const;
     double getImmoAug1(const wxString& ref) const;
@@ -142,9 +135,10 @@ public:
     // The index in the rules of the table a statement line belongs to.
     int getTableOf(std::size_t line) const;
 
-    // Values of the first line of a name at fiscal year k, 0 past its years. A
-    // name no line has is logged and gives 0. The list forms add the names in
-    // order. The filter list and the flag change nothing (lines are computed).
+    // Values of the first line of a name at fiscal year k, 0 past its years: a
+    // run reads the lines above the one it computes through them. A name no line
+    // has is logged and gives 0. The list forms add the names in order. The filter
+    // list and the flag change nothing (lines are computed).
     double getBrutByReference(const wxString& ref, int k, const wxArrayString& filters = wxArrayString(),
                               const bool& result = false) const;
     double getBrutByReference(const wxArrayString& refs, int k, const wxArrayString& filters = wxArrayString(),
@@ -166,47 +160,40 @@ public:
                                     const bool& result = false) const;
     double getRessourcesByReference(const wxArrayString& refs, int k, const wxArrayString& filters = wxArrayString(),
                                     const bool& result = false) const;
-    // True when a line of the last run has exactly that name.
-    bool knowReference(const wxString& ref) const;
-
-    // Account queries on the ledger as posted now: the accounts of fiscal year k
-    // whose number begins with the prefix, in the income-statement arrays (result
-    // true) or the balance-sheet arrays; 0 for a year either family lacks. The
-    // list forms add the prefixes in order (an account matching two counts twice).
-    double getDebit(int k, const wxString& prefix, const wxArrayString& filters, const bool& result) const;
-    double getDebit(int k, const wxArrayString& prefixes, const wxArrayString& filters, const bool& result) const;
+    // The account queries every line and annex line is computed with, over the
+    // ledger as the last run's reset read it (talLedgerTotals): the accounts of
+    // fiscal year k whose number begins with the prefix, in the income-statement
+    // arrays (result true) or the balance-sheet arrays; 0 for a year either
+    // family lacks. The list forms add the prefixes in order (an account matching
+    // two counts twice). The year's debits and credits take the operations their
+    // tags select.
+    using Tags = talLedgerTotals::Tags;
+    double getDebit(int k, const wxString& prefix, Tags tags, bool result) const;
+    double getDebit(int k, const wxArrayString& prefixes, Tags tags, bool result) const;
     // Credit totals negated (zero or negative).
-    double getCredit(int k, const wxString& prefix, const wxArrayString& filters, const bool& result) const;
-    double getCredit(int k, const wxArrayString& prefixes, const wxArrayString& filters, const bool& result) const;
+    double getCredit(int k, const wxString& prefix, Tags tags, bool result) const;
+    double getCredit(int k, const wxArrayString& prefixes, Tags tags, bool result) const;
     // Signed balances (debit positive); with a side, only the accounts whose balance lies on it (2: all).
-    double getSolde(int k, const wxString& prefix, const wxArrayString& filters, const bool& result) const;
-    double getSolde(int k, const wxArrayString& prefixes, const wxArrayString& filters, const bool& result) const;
-    double getSolde(int k, const wxString& prefix, talSoldeType side, const wxArrayString& filters,
-                    const bool& result) const;
+    double getSolde(int k, const wxString& prefix, bool result) const;
+    double getSolde(int k, const wxArrayString& prefixes, bool result) const;
+    double getSolde(int k, const wxString& prefix, talSoldeType side, bool result) const;
     // One side per prefix; lists of unequal length log "Erreur fatale 567" and give 0.
-    double getSolde(int k, const wxArrayString& prefixes, const std::vector<talSoldeType>& sides,
-                    const wxArrayString& filters, const bool& result) const;
+    double getSolde(int k, const wxArrayString& prefixes, const std::vector<talSoldeType>& sides, bool result) const;
     // The dividends paid in fiscal year k: the debits of 465, negated.
     double getDividende(int k) const;
 
 private:
-    struct Columns;
-
     void readRules();
     const talReference* findReference(const wxString& ref) const;
     double lookup(const wxString& ref, int k, double (talReference::*value)(int, const wxArrayString&) const,
                   const wxString& missing) const;
-    template <class Query>
-    double accounts(int k, const wxString& prefix, bool result, Query query) const;
 
     void evaluate(const talStatementRule& rule, int years);
-    // An annex line of its rule, from the ledger's totals.
-    talAnnexeImmoLine immoLine(const talAnnexRule& rule, const talLedgerTotals& totals) const;
-    talAnnexeAmortLine amortLine(const talAnnexRule& rule, const talLedgerTotals& totals) const;
-    talAnnexeProvLine provLine(const talAnnexRule& rule, const talLedgerTotals& totals) const;
-    talAnnexePMVCLine pmvcLine(const talAnnexRule& rule, const talLedgerTotals& totals) const;
-    // The ledger's totals as posted now (outside a run).
-    talLedgerTotals ledgerTotals() const;
+    // The annex line of a rule, its earlier lines read from the list as it stands.
+    talAnnexeImmoLine generateAnnexeImmoLine(const talAnnexRule& rule) const;
+    talAnnexeAmortLine generateAnnexeAmortLine(const talAnnexRule& rule) const;
+    talAnnexeProvLine generateAnnexeProvLine(const talAnnexRule& rule) const;
+    talAnnexePMVCLine generateAnnexePMVCLine(const talAnnexRule& rule) const;
 
     wxXmlNode* m_referencesNode = nullptr;
     wxXmlNode* m_immobilisationsNode = nullptr;
@@ -218,7 +205,7 @@ private:
     bool m_budget = false;
 
     std::unique_ptr<talStatementRules> m_rules;
-    // The ledger's totals, for the run under way.
+    // The ledger's totals as the last reset read them.
     talLedgerTotals m_totals;
 
     std::vector<talReference> m_references;

@@ -1,6 +1,5 @@
 #include "reports/talStatementRules.h"
 
-#include <unordered_map>
 #include <unordered_set>
 
 #include <wx/hashmap.h>
@@ -55,31 +54,24 @@ public:
         return node->GetAttribute(attribute, &prefix) && checkedPrefix(node, attribute, elementRef, prefix);
     }
 
-    // The line a rule reads: the first line of that name above it, else -1 (reported).
-    int resolve(const wxString& ref, const wxString& missingPrefix, const wxString& rule, const wxString& elementRef,
-                const wxXmlNode* node, const RefSet& allRefs)
+    // The name of a line a rule reads goes into lines when a line of that name
+    // is above it; otherwise the rule is reported and reads nothing.
+    void resolveInto(wxArrayString& lines, const wxString& ref, const wxString& missingPrefix,
+                     const wxString& rule, const wxString& elementRef, const wxXmlNode* node, const RefSet& allRefs)
     {
-        const auto found = m_firstLine.find(ref);
-        if (found != m_firstLine.end())
-            return found->second;
+        if (m_named.count(ref) != 0) {
+            lines.Add(ref);
+            return;
+        }
         wxString text = missingPrefix + ref + where(rule, elementRef, node);
         if (allRefs.count(ref) != 0)
             text += wxString::FromUTF8(": cette ligne n'est calculée que plus bas");
         fault(text);
-        return -1;
     }
 
-    void resolveInto(std::vector<int>& lines, const wxString& ref, const wxString& missingPrefix,
-                     const wxString& rule, const wxString& elementRef, const wxXmlNode* node, const RefSet& allRefs)
-    {
-        const int line = resolve(ref, missingPrefix, rule, elementRef, node, allRefs);
-        if (line >= 0)
-            lines.push_back(line);
-    }
-
-    // A line now exists under that name (the first of a name is the one found).
-    void named(const wxString& ref, int index) { m_firstLine.emplace(ref, index); }
-    void newSection() { m_firstLine.clear(); }
+    // A line now exists under that name.
+    void named(const wxString& ref) { m_named.insert(ref); }
+    void newSection() { m_named.clear(); }
 
 private:
     bool checkedPrefix(const wxXmlNode* node, const wxString& attribute, const wxString& elementRef,
@@ -92,7 +84,7 @@ private:
     }
 
     talStatementRules& m_rules;
-    std::unordered_map<wxString, int, wxStringHash, wxStringEqual> m_firstLine;
+    RefSet m_named;
 };
 
 const wxString kMissingReference = wxString::FromUTF8("Erreur 601: Référence manquante: ");
@@ -140,9 +132,9 @@ void readFlux(Reader& reader, const wxXmlNode* flux, talStatementRule& rule)
         if (!isElement(brut, "brut") || !reader.requiredPrefix(brut, "num", rule.ref, prefix))
             continue;
         if (emplois)
-            rule.fluxEmplois.push_back(prefix);
+            rule.fluxEmplois.Add(prefix);
         if (ressources)
-            rule.fluxRessources.push_back(prefix);
+            rule.fluxRessources.Add(prefix);
     }
 }
 
@@ -153,13 +145,13 @@ void readElement(Reader& reader, const wxXmlNode* element, talStatementRule& rul
         reader.fault(wxString::FromUTF8("Erreur n°24jb: Données corrompues"));
     rule.control = !rule.tafire && rule.ref == "control";
     const wxString& self = rule.ref;
-    const auto resolve = [&](std::vector<int>& lines, const wxString& ref, const wxXmlNode* node) {
+    const auto resolve = [&](wxArrayString& lines, const wxString& ref, const wxXmlNode* node) {
         reader.resolveInto(lines, ref, kMissingReference, node->GetName(), self, node, allRefs);
     };
 
     wxString report;
     if (element->GetAttribute("report", &report))
-        rule.report = reader.resolve(report, kMissingReference, "report", self, element, allRefs);
+        reader.resolveInto(rule.report, report, kMissingReference, "report", self, element, allRefs);
 
     for (const wxXmlNode* child = element->GetChildren(); child; child = child->GetNext()) {
         if (child->GetType() != wxXML_ELEMENT_NODE)
@@ -170,38 +162,38 @@ void readElement(Reader& reader, const wxXmlNode* element, talStatementRule& rul
         if (name == "brut" || name == "amort") {
             const talSoldeType side = readSide(reader, child);
             if (reader.requiredPrefix(child, "num", self, prefix))
-                (name == "brut" ? rule.brut : rule.amort).push_back({prefix, side});
+                (name == "brut" ? rule.brut : rule.amort).add(prefix, side);
         } else if (name == "minus") {
             const talSoldeType side = readSide(reader, child);
             if (reader.optionalPrefix(child, "num", self, prefix))
-                rule.minusNum.push_back({prefix, side});
+                rule.minusNum.add(prefix, side);
             if (child->GetAttribute("ref", &value))
                 resolve(rule.minus, value, child);
             if (reader.optionalPrefix(child, "flux_debit", self, prefix))
-                rule.minusFluxDebit.push_back(prefix);
+                rule.minusFluxDebit.Add(prefix);
             if (reader.optionalPrefix(child, "flux_credit", self, prefix))
-                rule.minusFluxCredit.push_back(prefix);
+                rule.minusFluxCredit.Add(prefix);
         } else if (name == "sum") {
             if (child->GetAttribute("ref", &value))
                 resolve(rule.sum, value, child);
             if (reader.optionalPrefix(child, "flux_debit", self, prefix))
-                rule.sumFluxDebit.push_back(prefix);
+                rule.sumFluxDebit.Add(prefix);
             if (reader.optionalPrefix(child, "flux_credit", self, prefix))
-                rule.sumFluxCredit.push_back(prefix);
+                rule.sumFluxCredit.Add(prefix);
         } else if (name == "sum_old") {
             const talSoldeType side = readSide(reader, child);
             if (reader.optionalPrefix(child, "num", self, prefix))
-                rule.sumOldNum.push_back({prefix, side});
+                rule.sumOldNum.add(prefix, side);
             // "ref" names accounts by prefix and, in a funds-flow table, a line as well.
             if (reader.optionalPrefix(child, "ref", self, prefix)) {
-                rule.sumOldRef.push_back({prefix, side});
+                rule.sumOldRef.add(prefix, side);
                 if (rule.tafire)
                     resolve(rule.sumOldLines, prefix, child);
             }
         } else if (name == "opening" || name == "minus_opening") {
             const talSoldeType side = readSide(reader, child);
             if (reader.requiredPrefix(child, "num", self, prefix))
-                (name == "opening" ? rule.opening : rule.minusOpening).push_back({prefix, side});
+                (name == "opening" ? rule.opening : rule.minusOpening).add(prefix, side);
         } else if (name == "var") {
             if (child->GetAttribute("ref", &value))
                 resolve(rule.var, value, child);
@@ -215,7 +207,7 @@ void readElement(Reader& reader, const wxXmlNode* element, talStatementRule& rul
             // Flows of other lines: only a funds-flow table reads them.
             if (!rule.tafire || !child->GetAttribute("ref", &value))
                 continue;
-            std::vector<int>& lines = name == "net"              ? rule.net
+            wxArrayString& lines = name == "net"              ? rule.net
                                       : name == "minus_net"      ? rule.minusNet
                                       : name == "real_net"       ? rule.realNet
                                       : name == "minus_real_net" ? rule.minusRealNet
@@ -276,7 +268,7 @@ void readReferences(Reader& reader, wxXmlNode* references, talStatementRules& ru
             rule.tafire = tafire;
             rule.fromResultTable = fromResultTable;
             readElement(reader, element, rule, allRefs);
-            reader.named(rule.ref, static_cast<int>(rules.lines.size()));
+            reader.named(rule.ref);
             rules.lines.push_back(std::move(rule));
         }
         table.lineCount = static_cast<int>(rules.lines.size()) - table.firstLine;
@@ -337,7 +329,7 @@ talAnnexRule readAnnexElement(Reader& reader, const wxXmlNode* node, const Annex
             const bool hasPrefix = reader.requiredPrefix(child, "num", line.ref, value);
             const int k = kind.accountKind(reader, child, line.ref);
             if (hasPrefix && k >= 0)
-                line.accounts[k].push_back(value);
+                line.accounts[k].Add(value);
         } else if (name == "sum" || (kind.hasMinus && name == "minus")) {
             if (!child->GetAttribute("ref", &value))
                 reader.fault(" E257c L'attribut ref est introuvable");
@@ -364,27 +356,17 @@ void readAnnex(Reader& reader, wxXmlNode* section, const AnnexKind& kind, std::v
         if (node->GetType() != wxXML_ELEMENT_NODE)
             continue;
         talAnnexRule line = readAnnexElement(reader, node, kind, allRefs);
-        reader.named(line.ref, static_cast<int>(lines.size()));
+        reader.named(line.ref);
         lines.push_back(std::move(line));
     }
 }
 
-const AnnexKind& annexKind(talAnnexSection section)
-{
-    static const AnnexKind immo = {"Référence Immo manquante ", "E383 Noeud compt ou sum attendu", false, singleKind};
-    static const AnnexKind amort = {"Référence Amort manquante ", "E383 Noeud compt ou sum attendu", false, singleKind};
-    static const AnnexKind prov = {"Référence provision manquante ", "E383 Noeud compt ou sum attendu", false,
-                                   provisionKind};
-    static const AnnexKind pmvc = {"Référence PMVC manquante ", "E383 Noeud compt ou sum ou minus attendu", true,
-                                   disposalKind};
-    switch (section) {
-    case talAnnexSection::immobilisations: return immo;
-    case talAnnexSection::amortissements: return amort;
-    case talAnnexSection::provisions: return prov;
-    case talAnnexSection::pmvalues: break;
-    }
-    return pmvc;
-}
+const AnnexKind kImmoKind = {"Référence Immo manquante ", "E383 Noeud compt ou sum attendu", false, singleKind};
+const AnnexKind kAmortKind = {"Référence Amort manquante ", "E383 Noeud compt ou sum attendu", false, singleKind};
+const AnnexKind kProvKind = {"Référence provision manquante ", "E383 Noeud compt ou sum attendu", false,
+                             provisionKind};
+const AnnexKind kPmvcKind = {"Référence PMVC manquante ", "E383 Noeud compt ou sum ou minus attendu", true,
+                             disposalKind};
 
 }  // namespace
 
@@ -406,14 +388,10 @@ talStatementRules talReadStatementRules(wxXmlNode* references, wxXmlNode* immobi
         std::vector<talAnnexRule>& lines;
         const char* missingSection;
     } annexes[] = {
-        {immobilisations, annexKind(talAnnexSection::immobilisations), rules.immobilisations,
-         "Erreur n°2782b au noeud des immobilisations"},
-        {pmvalues, annexKind(talAnnexSection::pmvalues), rules.pmvalues,
-         "Erreur n°2782e au noeud des plus et moins-values de cession"},
-        {amortissements, annexKind(talAnnexSection::amortissements), rules.amortissements,
-         "Erreur n°2782c au noeud des amortissements"},
-        {provisions, annexKind(talAnnexSection::provisions), rules.provisions,
-         "Erreur n°2782d au noeud des provisions"},
+        {immobilisations, kImmoKind, rules.immobilisations, "Erreur n°2782b au noeud des immobilisations"},
+        {pmvalues, kPmvcKind, rules.pmvalues, "Erreur n°2782e au noeud des plus et moins-values de cession"},
+        {amortissements, kAmortKind, rules.amortissements, "Erreur n°2782c au noeud des amortissements"},
+        {provisions, kProvKind, rules.provisions, "Erreur n°2782d au noeud des provisions"},
     };
     for (const auto& annex : annexes) {
         if (annex.node != nullptr)
@@ -424,11 +402,3 @@ talStatementRules talReadStatementRules(wxXmlNode* references, wxXmlNode* immobi
     return rules;
 }
 
-talAnnexRule talReadAnnexRule(const wxXmlNode* node, talAnnexSection section, const wxArrayString& lineRefs)
-{
-    talStatementRules faults;
-    Reader reader(faults);
-    for (std::size_t i = 0; i < lineRefs.size(); ++i)
-        reader.named(lineRefs[i], static_cast<int>(i));
-    return readAnnexElement(reader, node, annexKind(section), RefSet());
-}

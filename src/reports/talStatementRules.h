@@ -21,10 +21,12 @@
 // line per child element, <element ref=".."> with <compt num=".." type=".."/>,
 // <sum ref=".."/> and (disposals) <minus ref=".."/>.
 //
-// References to other lines are resolved here: a line sees only the lines above
-// it (the first of a name). Every fault of the rules is logged once, when they
-// are read, and kept in the list of errors; a rule that cannot be evaluated
-// (a missing account number, a reference to a missing or later line) adds nothing.
+// References to other lines are checked here: a line sees only the lines above
+// it (a lookup by name finds the first of a name), so a rule keeps only the names
+// of lines above it and every lookup of a run finds its line. Every fault of the
+// rules is logged once, when they are read, and kept in the list of errors; a
+// rule that cannot be evaluated (a missing account number, a reference to a
+// missing or later line) adds nothing.
 #pragma once
 
 #include <vector>
@@ -37,14 +39,19 @@
 
 class wxXmlNode;
 
-// An account-number prefix and the side its accounts must have (2: any side).
-struct talPrefixRule {
-    wxString prefix;
-    talSoldeType side = TAL_SOLDE_ZERO;
+// Account-number prefixes, each with the side its accounts must have (2: any side).
+struct talPrefixRules {
+    wxArrayString prefixes;
+    std::vector<talSoldeType> sides;
+    void add(const wxString& prefix, talSoldeType side)
+    {
+        prefixes.Add(prefix);
+        sides.push_back(side);
+    }
 };
 
-// One element of a table: how its line is computed. Line references are indexes
-// into the lines read before it.
+// One element of a table: how its line is computed. Lines are named by their
+// references, each naming a line above it.
 struct talStatementRule {
     wxString ref;
     int table = 0;
@@ -52,13 +59,13 @@ struct talStatementRule {
     bool tafire = false;
     bool control = false;         // "control" in a debit or credit table
     bool fromResultTable = false; // account queries read the income-statement arrays
-    int report = -1;              // the line it starts from, or -1
-    std::vector<talPrefixRule> brut, amort, minusNum, sumOldRef, sumOldNum, opening, minusOpening;
-    std::vector<wxString> sumFluxDebit, sumFluxCredit, minusFluxDebit, minusFluxCredit;
-    std::vector<wxString> fluxEmplois, fluxRessources;
-    std::vector<int> sum, minus, var, ratio1, ratio2;
-    std::vector<int> net, minusNet, realNet, minusRealNet, realNetOld, minusRealNetOld, sumOldLines;
-    std::vector<int> cafg;        // one entry per "CAFG" retrieval, the line it reads
+    wxArrayString report;         // the line it starts from, if any
+    talPrefixRules brut, amort, minusNum, sumOldRef, sumOldNum, opening, minusOpening;
+    wxArrayString sumFluxDebit, sumFluxCredit, minusFluxDebit, minusFluxCredit;
+    wxArrayString fluxEmplois, fluxRessources;
+    wxArrayString sum, minus, var, ratio1, ratio2;
+    wxArrayString net, minusNet, realNet, minusRealNet, realNetOld, minusRealNetOld, sumOldLines;
+    wxArrayString cafg;           // one entry per "CAFG" retrieval
     int dividendes = 0;           // number of "dividende" retrievals
 };
 
@@ -68,17 +75,18 @@ struct talStatementTable {
     int lineCount = 0;
 };
 
-// One annex line: account prefixes by kind and the earlier lines it adds or subtracts.
-// Kinds: fixed assets and depreciation use kind 0; provisions 0 operating, 1
-// financial, 2 HAO, and the products through which they are reversed, 3 financial
-// ("reprise_fin") and 4 HAO ("reprise_hao"): with these, a line sorts its reversals
-// by the product that took them, the rest being operating; disposals 0 gross
-// ("brut"), 1 depreciation ("amort"), 2 price ("prix").
+// One annex line: account prefixes by kind and the earlier lines of its section
+// it adds or subtracts. Kinds: fixed assets and depreciation use kind 0;
+// provisions 0 operating, 1 financial, 2 HAO, and the products through which
+// they are reversed, 3 financial ("reprise_fin") and 4 HAO ("reprise_hao"):
+// with these, a line sorts its reversals by the product that took them, the
+// rest being operating; disposals 0 gross ("brut"), 1 depreciation ("amort"),
+// 2 price ("prix").
 struct talAnnexRule {
     wxString ref;
-    std::vector<wxString> accounts[5];
-    std::vector<int> sum;
-    std::vector<int> minus;
+    wxArrayString accounts[5];
+    wxArrayString sum;
+    wxArrayString minus;
 };
 
 struct talStatementRules {
@@ -97,8 +105,3 @@ struct talStatementRules {
 talStatementRules talReadStatementRules(wxXmlNode* references, wxXmlNode* immobilisations,
                                         wxXmlNode* amortissements, wxXmlNode* provisions, wxXmlNode* pmvalues);
 
-enum class talAnnexSection { immobilisations, amortissements, provisions, pmvalues };
-// One child of an annex section read as the section reads it (its faults
-// logged), its "sum" and "minus" names resolved among the lines named so far
-// (lineRefs: their references in order; the first of a name is the one found).
-talAnnexRule talReadAnnexRule(const wxXmlNode* node, talAnnexSection section, const wxArrayString& lineRefs);

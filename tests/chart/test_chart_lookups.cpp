@@ -147,13 +147,6 @@ TEST_F(talChartTest, PrintoutRowsIndentLeavesByDepth)
     EXPECT_TRUE(log().has(wxString::FromUTF8("Erreur n° 49: Noeud XML non valide."), wxLOG_Error));
 }
 
-TEST_F(talChartTest, OlderTitleLookupFollowsExactPrefixes)
-{
-    EXPECT_EQ(talChartOfAccounts::retrieveName(chart, "4011", 1), "Fournisseurs locaux");
-    EXPECT_EQ(talChartOfAccounts::retrieveName(chart, "4019", 1), "Fournisseurs, dettes en compte");
-    EXPECT_EQ(talChartOfAccounts::retrieveName(chart, "9", 1), "");
-}
-
 }  // namespace
 
 TEST_F(talChartTest, LeafAccountsOfTheChartAsItStands)

@@ -1,4 +1,6 @@
 // The accounting controller's operations and the commands that reach them.
+#include <map>
+
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 
@@ -52,7 +54,7 @@ TEST_F(talAccountingTest, ConstructionAsksForPostingAndDisplayLoadsTheJournals)
 {
     start(journal("Banque") + journal(kSIGName));
     EXPECT_EQ(accounting->getTitle(), "Financial Accounting");
-    EXPECT_TRUE(accounting->getJournal()->isRepostPending());
+    EXPECT_TRUE(accounting->getJournal()->isPostPending());
     EXPECT_EQ(accounting->getJournal()->getPages().size(), 2u);
     ASSERT_NE(accounting->getSigJrn(), nullptr);
     EXPECT_EQ(accounting->getSigJrn()->getStoredName(), kSIGName);
@@ -146,7 +148,7 @@ TEST_F(talAccountingTest, RenameAndDeleteDialogsOfferTheirNamesAndIgnoreEmptyAns
     EXPECT_EQ(accounting->getJournal()->getPages().size(), 2u);
 }
 
-TEST_F(talAccountingTest, GetSoldeAddsTheCurrentYearBalancesUnderThePrefix)
+TEST_F(talAccountingTest, ReadingTheLedgerPostsWhatIsPendingFirst)
 {
     start(journal("Banque", talTestEntry("2024-03-10", "A", "601", "521", "100")
                                 + talTestEntry("2024-04-10", "B", "602", "521", "30.5")
@@ -154,13 +156,14 @@ TEST_F(talAccountingTest, GetSoldeAddsTheCurrentYearBalancesUnderThePrefix)
           "<balances><balance date=\"2024-01-01 00:00:00:000\" realisation=\"true\">"
           "<debit num=\"521\" solde=\"1000\"/><credit num=\"101\" solde=\"1000\"/></balance></balances>");
     // Nothing was posted yet: reading the ledger posts it first.
-    ASSERT_TRUE(accounting->getJournal()->isRepostPending());
-    EXPECT_DOUBLE_EQ(accounting->getSolde("6", wxArrayString()), 130.5);
-    EXPECT_FALSE(accounting->getJournal()->isRepostPending());
-    EXPECT_DOUBLE_EQ(accounting->getSolde("60", wxArrayString()), 130.5);
-    EXPECT_DOUBLE_EQ(accounting->getSolde("7", wxArrayString()), -50.0);
-    EXPECT_DOUBLE_EQ(accounting->getSolde("5", wxArrayString()), 1000 - 130.5 + 50);
-    EXPECT_DOUBLE_EQ(accounting->getSolde("8", wxArrayString()), 0.0);
+    ASSERT_TRUE(accounting->getJournal()->isPostPending());
+    ASSERT_FALSE(accounting->getGrandLivre()->getAccounts().empty());
+    EXPECT_FALSE(accounting->getJournal()->isPostPending());
+    std::map<wxString, double> balances;
+    for (const talAccount* account : accounting->getGrandLivre()->getAccounts()[0])
+        balances[account->getNumber()] += account->getSoldeAsDouble(0, wxArrayString());
+    EXPECT_EQ(balances, (std::map<wxString, double>{
+                            {"101", -1000}, {"521", 1000 - 130.5 + 50}, {"601", 100}, {"602", 30.5}, {"701", -50}}));
 }
 
 TEST_F(talAccountingTest, StatementsOnScreenOrAsAWorkbook)
@@ -176,7 +179,7 @@ TEST_F(talAccountingTest, StatementsOnScreenOrAsAWorkbook)
     host.outputMode = 2;
     accounting->openLiasse("Etats", true, false);
     EXPECT_EQ(host.exported, std::vector<int>{2});
-    EXPECT_FALSE(accounting->getJournal()->isRepostPending());
+    EXPECT_FALSE(accounting->getJournal()->isPostPending());
     EXPECT_EQ(host.shownStatements.size(), 1u);
 
     // A system with sheets: the third flag offers the dialog, the second does nothing.
@@ -228,7 +231,7 @@ TEST_F(talAccountingTest, TheCurrentNotesAreTheStoredOnesElseFreshOnes)
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->GetChildren()->GetNodeContent(), "l'an");
     EXPECT_EQ(accounting->getCurrentInstanceText(), "\n<instance exercice=\"2024\">\n  <n>l'an</n>\n</instance>\n");
-    EXPECT_EQ(accounting->getCurrentInstanceTextEncoded(), "<instance exercice=\"2024\">  <n>l&apos;an</n></instance>");
+    EXPECT_EQ(talAccounting::getInstanceTextEncoded(accounting->getCurrentInstanceText()), "<instance exercice=\"2024\">  <n>l&apos;an</n></instance>");
     EXPECT_TRUE(host.calls.empty());
 
     // A forecast controller has no stored notes: the main window makes fresh ones, not stored.

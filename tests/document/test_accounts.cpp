@@ -3,7 +3,7 @@
 
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
-#include "document/talGrandLivreContent.h"
+#include "document/talAccount.h"
 #include "talTestEnv.h"
 
 namespace {
@@ -50,13 +50,11 @@ TEST_F(talAccountTest, BalanceQueriesOfTheWorkedExample)
         double solde;
         const char* soldeText;
         talSoldeType type;
-        double net;
-        const char* total;
     };
     const Case cases[] = {
-        {"500", 700, "700", TAL_SOLDE_DEBIT, -300, "1200"},
-        {"1700", -500, "500", TAL_SOLDE_CREDIT, -1500, "1700"},
-        {"1200", 0, "0", TAL_SOLDE_ZERO, -1000, "1200"},
+        {"500", 700, "700", TAL_SOLDE_DEBIT},
+        {"1700", -500, "500", TAL_SOLDE_CREDIT},
+        {"1200", 0, "0", TAL_SOLDE_ZERO},
     };
     for (const Case& c : cases) {
         talAccount account("521", "Banque", "1000", TAL_SOLDE_DEBIT, "2024-01-01 00:00:00:000");
@@ -66,11 +64,6 @@ TEST_F(talAccountTest, BalanceQueriesOfTheWorkedExample)
         EXPECT_DOUBLE_EQ(account.getSoldeAsDouble(0, none), c.solde) << c.credit;
         EXPECT_EQ(account.getSolde(0, none), c.soldeText);
         EXPECT_EQ(account.getSoldeType(0, none), c.type);
-        EXPECT_DOUBLE_EQ(account.getDebit(0, none), 200);
-        EXPECT_DOUBLE_EQ(account.getCredit(0, none), -talDoubleFromCLocale(c.credit));
-        EXPECT_EQ(account.getTotalCredit(0, none), c.credit);
-        EXPECT_DOUBLE_EQ(account.getMouvementNetAsDouble(0, none), c.net);
-        EXPECT_EQ(account.getTotal(0, none), c.total);
         double debit = -1;
         double credit = -1;
         account.getTotalDebitCredit(0, none, &debit, &credit);
@@ -80,16 +73,16 @@ TEST_F(talAccountTest, BalanceQueriesOfTheWorkedExample)
     EXPECT_TRUE(log().empty());
 }
 
-TEST_F(talAccountTest, OlderYearSeesOnlyWhatCameBeforeItsEnd)
+TEST_F(talAccountTest, AYearsMovementsAreThoseFromItsFirstDay)
 {
     talAccount account("601", "Achats", "", TAL_SOLDE_ZERO, "");
     account.add(op(TAL_MVT_DEBIT, day(5, wxDateTime::Jun, 2023), "300"));
     account.add(op(TAL_MVT_DEBIT, day(5, wxDateTime::Jun, 2024), "50"));
-    const wxArrayString none;
-    EXPECT_DOUBLE_EQ(account.getSoldeANouveauAsDouble(0, none), 300);
-    EXPECT_DOUBLE_EQ(account.getMouvementNetAsDouble(0, none), 50);
-    EXPECT_DOUBLE_EQ(account.getSoldeANouveauAsDouble(1, none), 0);
-    EXPECT_DOUBLE_EQ(account.getDebit(1, none), 350);
+    double debit = -1;
+    account.getTotalDebitCredit(0, wxArrayString(), &debit, nullptr);
+    EXPECT_DOUBLE_EQ(debit, 50);
+    account.getTotalDebitCredit(1, wxArrayString(), &debit, nullptr);
+    EXPECT_DOUBLE_EQ(debit, 350);
 }
 
 TEST_F(talAccountTest, FilterListsSelectOperations)
@@ -146,22 +139,20 @@ TEST_F(talAccountTest, OpeningWithoutDateIsReportedWhereItIsDateTested)
 {
     talAccount account("401", "Fournisseurs", "250", TAL_SOLDE_CREDIT, "");
     const wxArrayString none;
-    EXPECT_DOUBLE_EQ(account.getSoldeANouveauAsDouble(0, none), 0);
+    EXPECT_DOUBLE_EQ(account.getSoldeDebutPeriodeAsDouble(none), 0);
     EXPECT_TRUE(log().has(wxString::FromUTF8("E323 Incohérence interne. Le solde initial doit avoir une date"),
                           wxLOG_Error));
     log().clear();
-    EXPECT_EQ(account.getSoldeDebutPeriode(none), "250");
-    EXPECT_EQ(account.getTypeSoldeANouveau(0, none), TAL_SOLDE_CREDIT);
+    EXPECT_EQ(account.getTypeSoldeDebutPeriode(none), TAL_SOLDE_CREDIT);
     EXPECT_TRUE(log().empty());
 }
 
 TEST_F(talAccountTest, OpeningFollowsTheDateRuleOfAFluxFilter)
 {
     talAccount account("101", "Capital", "900", TAL_SOLDE_CREDIT, "2024-01-01 00:00:00:000");
-    EXPECT_DOUBLE_EQ(account.getSoldeANouveauAsDouble(0, filters({"min-date:2024-02-01 00:00:00:000", "flux:true"})), 0);
-    EXPECT_DOUBLE_EQ(account.getSoldeANouveauAsDouble(0, filters({"max-date:2024-02-01 00:00:00:000", "flux:false"})),
-                     -900);
-    EXPECT_DOUBLE_EQ(account.getSoldeANouveauAsDouble(0, filters({"virement"})), -900);
+    EXPECT_DOUBLE_EQ(account.getSoldeAsDouble(0, filters({"min-date:2024-02-01 00:00:00:000", "flux:true"})), 0);
+    EXPECT_DOUBLE_EQ(account.getSoldeAsDouble(0, filters({"max-date:2024-02-01 00:00:00:000", "flux:false"})), -900);
+    EXPECT_DOUBLE_EQ(account.getSoldeAsDouble(0, filters({"virement"})), -900);
 }
 
 TEST_F(talAccountTest, WorkingPeriodBalanceCountsWholeDays)
@@ -190,8 +181,6 @@ TEST_F(talAccountTest, FiscalYearIndexOutOfRangeIsReportedNotRead)
         log().clear();
         EXPECT_DOUBLE_EQ(account.getSoldeAsDouble(i, none), 0);
         EXPECT_EQ(account.getSolde(i, none), "");
-        EXPECT_EQ(account.getTotal(i, none), "");
-        EXPECT_DOUBLE_EQ(account.getDebit(i, none), 0);
         EXPECT_TRUE(log().contains("E3830")) << i;
     }
 }
@@ -217,29 +206,9 @@ TEST_F(talAccountTest, AccountsSortAsTextAndOperationsByDates)
     EXPECT_EQ(sorted[2]->getLabel(), "late");
 }
 
-TEST_F(talAccountTest, YearContainersAddByNumberAndIgnoreMissingYears)
-{
-    talGrandLivreContent content;
-    ASSERT_EQ(content.getMyAccounts().size(), 2u);
-    const talAccount account("601", "Achats", "", TAL_SOLDE_ZERO, "");
-    content.addCompte(0, account);
-    content.addCompte(0, talAccount("601", "Autre", "", TAL_SOLDE_ZERO, ""));
-    ASSERT_EQ(content.getMyAccounts()[0].size(), 1u);
-    EXPECT_EQ(content.getMyAccounts()[0][0].getName(), "Achats");
-
-    content.addOpToCompte(0, op(TAL_MVT_DEBIT, day(1, wxDateTime::Feb, 2024), "5"), account);
-    content.addOpToCompte(0, op(TAL_MVT_DEBIT, day(1, wxDateTime::Feb, 2024), "7"),
-                          talAccount("602", "", "", TAL_SOLDE_ZERO, ""));
-    content.addOpToCompte(2, op(TAL_MVT_DEBIT, day(1, wxDateTime::Feb, 2024), "5"), account);
-    content.addOpToResultCompte(-1, op(TAL_MVT_DEBIT, day(1, wxDateTime::Feb, 2024), "5"), account);
-    EXPECT_EQ(content.getMyAccounts()[0].size(), 2u);
-    EXPECT_EQ(content.getMyAccounts()[0][0].getOperations().size(), 1u);
-    EXPECT_TRUE(content.getMyResultAccounts()[0].empty());
-}
-
-// The statements read an account's year in one pass: it must give what the
-// filtered queries give, for every year and every split by tag.
-TEST_F(talAccountTest, YearTotalsAgreeWithTheFilteredQueries)
+// The statements read an account's year in one pass: its balance, and its
+// debits and credits from the year's first day, split by the two tags.
+TEST_F(talAccountTest, YearTotalsSplitTheYearsMovementsByTag)
 {
     talAccount account("2311", "Batiments", "10000", TAL_SOLDE_DEBIT, "2023-01-01 00:00:00:000");
     account.add(op(TAL_MVT_DEBIT, day(5, wxDateTime::Jun, 2023), "300"));
@@ -249,22 +218,28 @@ TEST_F(talAccountTest, YearTotalsAgreeWithTheFilteredQueries)
     account.add(op(TAL_MVT_CREDIT, day(30, wxDateTime::Jun, 2024), "1000", {"virement"}));
     account.add(op(TAL_MVT_CREDIT, day(1, wxDateTime::Jul, 2024), "250", {"reevaluation"}));
     account.add(op(TAL_MVT_CREDIT, day(2, wxDateTime::Jul, 2024), "40", {"lettre"}));
-    constexpr int V = talYearTotals::kVirement;
-    constexpr int R = talYearTotals::kReevaluation;
-    for (int year : {0, 1}) {
+    // By tag class: none (or another tag), "virement", "reevaluation", both.
+    struct Year {
+        int index;
+        double debit, credit;
+        double debitByTags[4], creditByTags[4];
+    };
+    const Year years[] = {
+        {0, 1470, 1290, {800, 0, 600, 70}, {40, 1000, 250, 0}},
+        {1, 1770, 1290, {1100, 0, 600, 70}, {40, 1000, 250, 0}},   // 2023's debit of 300 too
+    };
+    for (const Year& y : years) {
+        SCOPED_TRACE(y.index);
         talYearTotals totals;
-        ASSERT_TRUE(account.getYearTotals(year, totals));
-        const wxArrayString none;
-        EXPECT_DOUBLE_EQ(totals.balance, account.getSoldeAsDouble(year, none)) << year;
-        EXPECT_DOUBLE_EQ(totals.debit, account.getDebit(year, none)) << year;
-        EXPECT_DOUBLE_EQ(-totals.credit, account.getCredit(year, none)) << year;
-        EXPECT_DOUBLE_EQ(totals.debitByTags[0], account.getDebit(year, filters({"!virement", "!reevaluation"})));
-        EXPECT_DOUBLE_EQ(totals.debitByTags[V] + totals.debitByTags[V | R], account.getDebit(year, filters({"virement"})));
-        EXPECT_DOUBLE_EQ(totals.debitByTags[R] + totals.debitByTags[V | R],
-                         account.getDebit(year, filters({"reevaluation"})));
-        EXPECT_DOUBLE_EQ(-(totals.creditByTags[0] + totals.creditByTags[R]), account.getCredit(year, filters({"!virement"})));
-        EXPECT_DOUBLE_EQ(-(totals.creditByTags[V] + totals.creditByTags[V | R]),
-                         account.getCredit(year, filters({"virement"})));
+        ASSERT_TRUE(account.getYearTotals(y.index, totals));
+        EXPECT_DOUBLE_EQ(totals.balance, 10480);
+        EXPECT_DOUBLE_EQ(totals.balance, account.getSoldeAsDouble(y.index, wxArrayString()));
+        EXPECT_DOUBLE_EQ(totals.debit, y.debit);
+        EXPECT_DOUBLE_EQ(totals.credit, y.credit);
+        for (int tags = 0; tags < 4; ++tags) {
+            EXPECT_DOUBLE_EQ(totals.debitByTags[tags], y.debitByTags[tags]) << tags;
+            EXPECT_DOUBLE_EQ(totals.creditByTags[tags], y.creditByTags[tags]) << tags;
+        }
     }
     talYearTotals totals;
     EXPECT_DOUBLE_EQ(totals.balance, 0);

@@ -25,6 +25,7 @@
 #include "core/talGlobals.h"
 #include "document/talContainers.h"
 #include "document/talFileFormat.h"
+#include "talBookBytes.h"
 #include "talTestEnv.h"
 
 namespace {
@@ -160,13 +161,12 @@ TEST_F(talDocumentTest, SavedTextIsTheSerialisationOfTheWholeTree)
 {
     talFileFormat fso;
     open(fso, book());
-    // Change the entries the way the editor does: one deleted, one tagged, one added.
+    // Change the entries: one deleted, one added with a tagged line.
     talJrnData* bank = fso.getJournals()[0].get();
     bank->getArticles()[1].setDeleted(true);
-    bank->getArticles()[0].getMouvements()[0].addAttribute("a<b & \"c\"");
     talArticle added(-1, "Banque", "", "");
     added.setDescription("Nouvelle\tligne\navec retour");
-    added.add(talMouvement(-1, TAL_MVT_DEBIT, "521", "1,5", "é", "", "", wxArrayString(),
+    added.add(talMouvement(-1, TAL_MVT_DEBIT, "521", "1,5", "é", "", "", wxArrayString(1, "a<b & \"c\""),
                            wxDateTime(1, wxDateTime::Jul, 2024, 10, 30)));
     bank->getArticles().add(added);
     bank->getArticles().add(talArticle(-1, "Banque", "", ""));   // no line: not written
@@ -254,7 +254,9 @@ TEST_F(talDocumentTest, ContainersHoldOneZipMemberOrOneLineOfStrictBase64)
               std::string::npos);
     wxMemoryBuffer decoded = wxBase64Decode(base64.data(), base64.size(), wxBase64DecodeMode_Strict);
     EXPECT_EQ(std::string(static_cast<const char*>(decoded.GetData()), decoded.GetDataLen()), xml);
-    EXPECT_EQ(talToXml(tal), wxString::FromUTF8(xml.data(), xml.size()));
+    std::string read;
+    EXPECT_TRUE(talReadTalBytes(tal, read));
+    EXPECT_EQ(read, xml);
 }
 
 // The archive's room is first guessed from the text: a text that hardly deflates
@@ -293,7 +295,8 @@ TEST_F(talDocumentTest, ArchivesKeepTextsThatDeflateWellOrHardly)
 TEST_F(talDocumentTest, Base64ContainerIsReadWithLineEndsAndBlanks)
 {
     const wxString xml = "<?xml version=\"1.0\"?>\n<talliro/>\n";
-    const std::string good = xmlToTal(xml).utf8_string();
+    const std::string bytes = xml.utf8_string();
+    const std::string good = wxBase64Encode(bytes.data(), bytes.size()).utf8_string();
     std::string wrapped76;
     for (std::size_t i = 0; i < good.size(); i += 76)
         wrapped76 += good.substr(i, 76) + "\r\n";
@@ -317,7 +320,6 @@ TEST_F(talDocumentTest, Base64ContainerIsReadWithLineEndsAndBlanks)
     for (const Case& c : cases) {
         const wxString path = tempDir() + "/c.tal";
         talTestWriteFile(path, c.content);
-        EXPECT_EQ(talToXml(path).empty(), !c.opens) << c.name;
         log().clear();
         talFileFormat fso;
         EXPECT_EQ(fso.openFile(path), c.opens) << c.name;
@@ -376,7 +378,6 @@ TEST_F(talDocumentTest, TheFinalExtensionInAnyCaseChoosesTheContainer)
         EXPECT_EQ(wxFileName::FileExists(path), c.kind != talContainerKind::None) << c.name;
         if (c.kind == talContainerKind::None) {
             EXPECT_TRUE(log().contains(path)) << c.name;
-            EXPECT_FALSE(createDocFromXml(talTestDataPath("document/book.xml"), path));
         }
     }
 }
@@ -418,21 +419,24 @@ TEST_F(talDocumentTest, FailedSaveReportsThePathAndLeavesTheOldFileWhole)
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
-TEST_F(talDocumentTest, LastVersionIsTheGreatestPositiveNumber)
+// An older versioned entry becomes the version of the greatest positive number,
+// the first of equal ones; a version without a readable number is told and skipped.
+TEST_F(talDocumentTest, AVersionedEntryBecomesItsGreatestPositiveVersion)
 {
+    const char* const line = "<mouvement type=\"debit\" number=\"601\" value=\"1\"/>";
     const std::string text =
-        "<article><version number=\"1\" code=\"a\"/><version code=\"nonum\"/><version number=\"x\"/>"
-        "<version number=\"3\" code=\"c\"/><version number=\"3\" code=\"c2\"/><version number=\"2\"/></article>";
-    wxMemoryInputStream in(text.data(), text.size());
-    wxXmlDocument doc;
-    ASSERT_TRUE(doc.Load(in));
-    wxXmlNode* kept = getLastVersionNode(doc.GetRoot());
-    ASSERT_NE(kept, nullptr);
-    EXPECT_EQ(kept->GetAttribute("code"), "c");
+        std::string("<talliro><exercice><livre_journal><journal_auxiliaire nom=\"J\"><article>")
+        + "<version number=\"1\" code=\"a\">" + line + "</version><version code=\"nonum\">" + line
+        + "</version><version number=\"x\" code=\"x\">" + line + "</version><version number=\"3\" code=\"c\">"
+        + line + "</version><version number=\"3\" code=\"c2\">" + line + "</version><version number=\"2\" code=\"b\">"
+        + line + "</version></article></journal_auxiliaire></livre_journal></exercice></talliro>";
+    talFileFormat fso;
+    open(fso, text);
+    ASSERT_EQ(fso.getJournals().size(), 1u);
+    ASSERT_EQ(fso.getJournals()[0]->getArticles().size(), 1u);
+    EXPECT_EQ(fso.getJournals()[0]->getArticles()[0].storedReference(), "c");
     EXPECT_TRUE(log().has("E354b Attribut number manquant sur une version", wxLOG_Message));
     EXPECT_TRUE(log().has(wxString::FromUTF8("E353 Impossible de lire le numéro de version x"), wxLOG_Message));
-    EXPECT_EQ(getLastVersionNode(nullptr), nullptr);
-    EXPECT_EQ(getLastVersionNode(kept), nullptr);
 }
 
 TEST_F(talDocumentTest, DamagedEntriesAreReportedAndReadAsThePageWould)

@@ -20,6 +20,7 @@
 #include "document/talArticle.h"
 #include "document/talJrnData.h"
 #include "document/talModelRules.h"
+#include "talAssertRecorder.h"
 #include "talTestEnv.h"
 
 namespace {
@@ -291,6 +292,9 @@ TEST_F(talEntryTest, FailedFreeTextDateKeepsThePreviousDate)
 
 TEST_F(talEntryTest, EntriesSortByValueDateThenRecordDateWithUnsetDatesFirst)
 {
+    // Unset dates are compared without the toolkit, which asserts on them.
+    talAssertRecorder::failures().clear();
+    talAssertRecorder asserts;
     talArticle a(-1, "", "", "");
     talArticle b(-1, "", "", "");
     talArticle c(-1, "", "", "");
@@ -325,6 +329,7 @@ TEST_F(talEntryTest, EntriesSortByValueDateThenRecordDateWithUnsetDatesFirst)
                                [](talArticle* x, talArticle* y) { return sortArticles(&x, &y) < 0; }));
     std::sort(shuffled.begin(), shuffled.end());
     EXPECT_EQ(std::adjacent_find(shuffled.begin(), shuffled.end()), shuffled.end());
+    EXPECT_TRUE(talAssertRecorder::failures().empty()) << talAssertRecorder::failures().front();
 }
 
 // The description is shared by copies of an entry and by what posting made of it,
@@ -436,21 +441,8 @@ TEST_F(talEntryTest, DeletingAnEntryOrLineClearsTheEditorsSelection)
     talMouvement stranger = line(D, "1", "1");
     EXPECT_FALSE(kept.removeMouvement(stranger));
     EXPECT_TRUE(log().has("E3823 Impossible de supprime un mouvement.", wxLOG_Error));
-
-    talCurrentMvt = &kept.getMouvements()[0];
-    kept.removeAllMvts();
-    EXPECT_EQ(talCurrentMvt, nullptr);
     journal.clear();
     EXPECT_EQ(talCurrentArticle, nullptr);
-}
-
-TEST_F(talEntryTest, TaggingFollowsTheCostDriverSide)
-{
-    talArticle entry = entryOf({{D, "601", "10"}, {C, "401", "10"}});
-    entry.addMvtAttribute("x");
-    entry.addMvtAttribute("x");
-    EXPECT_TRUE(entry.getMouvements()[0].getAttributes().empty());
-    EXPECT_EQ(entry.getMouvements()[1].getAttributes().size(), 2u);
 }
 
 // One reader for every amount a user types or a file gives: C and French

@@ -29,6 +29,16 @@ wxString joined(const wxArrayString& row)
     return wxJoin(row, '|', 0);
 }
 
+// What the import makes of a file of these rows, its fields separated by "|".
+talImportBuild importRows(const std::vector<wxArrayString>& rows)
+{
+    wxString text;
+    for (const wxArrayString& row : rows)
+        text << joined(row) << "\n";
+    talImportRows read;
+    return talImportText(text, talImportLayout::talliro, '|', nullptr, read);
+}
+
 wxString journal(const wxString& name, const wxString& body = wxString())
 {
     return talTestJournal("budget=\"false\" id=\"\" deleted=\"false\" nom=\"" + name + "\"", body);
@@ -191,12 +201,15 @@ TEST(talImportLines, DatesReadInTheirFormatsAndImpossibleOnesAreRefused)
         talDateOrder order;
         const char* day;   // "%Y-%m-%d", or empty: refused
     } cases[] = {
-        {"310123", d, "2023-01-31"},      {"310130", d, "1930-01-31"},     {"010129", d, "2029-01-01"},
+        // A year of two digits is this century's, in every form.
+        {"310123", d, "2023-01-31"},      {"310130", d, "2030-01-31"},     {"010199", d, "2099-01-01"},
+        {"31/01/23", d, "2023-01-31"},    {"1.2.24", d, "2024-02-01"},     {"12/13/24", m, "2024-12-13"},
+        {"31/01/23 10:00", d, "2023-01-31"}, {"31/01/023", d, ""},         {"30/02/24", d, ""},
         {"31/01/2023", d, "2023-01-31"},  {"1/2/2024", d, "2024-02-01"},   {"31/01/2023 10:00", d, "2023-01-31"},
         {"2023-01-31", d, "2023-01-31"},  {"2023-01-31T08:30:00", d, "2023-01-31"},
         {"310223", d, ""},                {"321223", d, ""},               {"311323", d, ""},
         {"31a123", d, ""},                {"2025-02-30", d, ""},           {"30/02/2024", d, ""},
-        {"", d, ""},                      {"demain", d, ""},               {"31/01/23", d, ""},
+        {"", d, ""},                      {"demain", d, ""},
         {"01/01/0023", d, ""},
         // Numbers only, in the file's order, whatever mark joins them; nothing but a time after them.
         {"01-02-2024", d, "2024-02-01"},  {"1.2.2024", d, "2024-02-01"},   {" 01/02/2024 ", d, "2024-02-01"},
@@ -391,9 +404,8 @@ TEST(talImportLines, AFileIsReadInOneDateOrderDecidedByItsRows)
     }
 
     // Without anyone to ask, the program's own order wins and the other rows are refused.
-    const talImportBuild build = proceedMvtArray({fields("13/02/2024|6011|5|d|l|E|P1|J"), fields("13/02/2024|521|5|c|l|E|P1|J"),
-                                                  fields("02/14/2024|6011|5|d|l|E|P2|J"), fields("02/14/2024|521|5|c|l|E|P2|J")},
-                                                 nullptr);
+    const talImportBuild build = importRows({fields("13/02/2024|6011|5|d|l|E|P1|J"), fields("13/02/2024|521|5|c|l|E|P1|J"),
+                                             fields("02/14/2024|6011|5|d|l|E|P2|J"), fields("02/14/2024|521|5|c|l|E|P2|J")});
     ASSERT_EQ(build.entries.size(), 1u);
     EXPECT_EQ(build.entries[0].getSID(), "P1");
     ASSERT_EQ(build.refused.size(), 2u);
@@ -455,7 +467,7 @@ TEST_F(talExchangeTest, RowsAreGroupedByPieceJournalAndDay)
         fields("01/02/2024|601|9|d|z|Banque|P1|Banque"),      // another journal
         fields("01/02/2024|521|9|c|z|Banque|P1|Banque"),
     };
-    talImportBuild build = proceedMvtArray(rows, nullptr);
+    talImportBuild build = importRows(rows);
     ASSERT_EQ(build.entries.size(), 4u);
     EXPECT_TRUE(build.refused.empty());
     const talArticle& first = build.entries[0];
@@ -472,9 +484,8 @@ TEST_F(talExchangeTest, RowsAreGroupedByPieceJournalAndDay)
 
 TEST_F(talExchangeTest, ACounterpartSideBalancesTheEntryOnThatAccount)
 {
-    talImportBuild build = proceedMvtArray({fields("01/02/2024|701|100|CE:411|l|Vente|P1|Ventes"),
-                                            fields("01/02/2024|443|18|ce:411|l|Vente|P1|Ventes")},
-                                           nullptr);
+    talImportBuild build = importRows({fields("01/02/2024|701|100|CE:411|l|Vente|P1|Ventes"),
+                                       fields("01/02/2024|443|18|ce:411|l|Vente|P1|Ventes")});
     ASSERT_EQ(build.entries.size(), 1u);
     const talArticle& sale = build.entries[0];
     EXPECT_TRUE(sale.getAutoBalance());
@@ -508,10 +519,9 @@ TEST_F(talExchangeTest, ARefusedRowTakesItsWholeEntryWithItAndIsListedWithItsRea
     talPrecisionDecimale = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
-        talImportBuild build = proceedMvtArray({fields("01/02/2024|601|10|d|l|E|P1|J"), fields(wxString::FromUTF8(c.bad)),
-                                                fields("03/02/2024|601|4|d|l|Autre|P2|J"),
-                                                fields("03/02/2024|521|4|c|l|Autre|P2|J")},
-                                               nullptr);
+        talImportBuild build = importRows({fields("01/02/2024|601|10|d|l|E|P1|J"), fields(wxString::FromUTF8(c.bad)),
+                                           fields("03/02/2024|601|4|d|l|Autre|P2|J"),
+                                           fields("03/02/2024|521|4|c|l|Autre|P2|J")});
         ASSERT_EQ(build.entries.size(), 1u);
         EXPECT_EQ(build.entries[0].storedReference(), "P2");
         EXPECT_EQ(build.refusedEntries, 1u);
@@ -522,10 +532,9 @@ TEST_F(talExchangeTest, ARefusedRowTakesItsWholeEntryWithItAndIsListedWithItsRea
     }
 
     // A line an entry is balanced with is refused like a row when it is more than an amount holds.
-    talImportBuild tooLarge = proceedMvtArray({fields("01/02/2024|601|999999999999999|d|l|E|P|J"),
-                                               fields("01/02/2024|602|999999999999999|d|l|E|P|J"),
-                                               fields("01/02/2024|603|1|ce:401|l|E|P|J")},
-                                              nullptr);
+    talImportBuild tooLarge = importRows({fields("01/02/2024|601|999999999999999|d|l|E|P|J"),
+                                          fields("01/02/2024|602|999999999999999|d|l|E|P|J"),
+                                          fields("01/02/2024|603|1|ce:401|l|E|P|J")});
     EXPECT_TRUE(tooLarge.entries.empty());
     ASSERT_EQ(tooLarge.refused.size(), 3u);
     EXPECT_TRUE(tooLarge.refused[0].reason.Contains(
@@ -533,12 +542,12 @@ TEST_F(talExchangeTest, ARefusedRowTakesItsWholeEntryWithItAndIsListedWithItsRea
         << tooLarge.refused[0].reason;
 
     // A counterpart on the line's own account cancels the line: nothing is left to import.
-    talImportBuild cancelled = proceedMvtArray({fields("01/02/2024|521|5|ce:521|l|E|P|J")}, nullptr);
+    talImportBuild cancelled = importRows({fields("01/02/2024|521|5|ce:521|l|E|P|J")});
     EXPECT_TRUE(cancelled.entries.empty());
     ASSERT_EQ(cancelled.refused.size(), 1u);
     EXPECT_TRUE(cancelled.refused[0].reason.Contains(wxString::FromUTF8("s'annulent")));
 
-    talImportBuild dropped = proceedMvtArray({fields("01/02/2024|601|10"), fields("31/02/2024|601|10|d|l|E|P|J")}, nullptr);
+    talImportBuild dropped = importRows({fields("01/02/2024|601|10"), fields("31/02/2024|601|10|d|l|E|P|J")});
     EXPECT_TRUE(dropped.entries.empty());
     EXPECT_EQ(dropped.shortRows, std::vector<std::size_t>{1});
     EXPECT_EQ(dropped.undecodableRows, std::vector<std::size_t>{2});
@@ -637,11 +646,12 @@ TEST_F(talExchangeTest, TheCsvExportWritesEveryEntryAndEscapesTheSeparator)
     ASSERT_EQ(host->messages.size(), 1u);
 
     // What the export wrote reads back through the import as the same entries.
-    talImportRows back = talReadImportRows(wxString::FromUTF8(talTestReadFile(path).c_str()), talImportLayout::talliro, ';');
+    const wxString exported = wxString::FromUTF8(talTestReadFile(path).c_str());
+    talImportRows back = talReadImportRows(exported, talImportLayout::talliro, ';');
     ASSERT_EQ(back.rows.size(), 4u);
     EXPECT_EQ(back.rows[0].size(), 11u);
     EXPECT_EQ(back.rows[0][5], "Achat; fournitures");
-    talImportBuild build = proceedMvtArray(back.rows, nullptr);
+    talImportBuild build = talImportText(exported, talImportLayout::talliro, ';', nullptr, back);
     EXPECT_EQ(build.entries.size(), 2u);
     EXPECT_TRUE(build.refused.empty());
     ASSERT_FALSE(build.entries.empty());
@@ -782,9 +792,8 @@ TEST_F(talExchangeTest, AnImportedAmountIsStoredAsDocumentsStoreAmounts)
     talPrecisionDecimale = 2;
     for (const auto& c : cases) {
         SCOPED_TRACE(wxString(c.typed));
-        talImportBuild build = proceedMvtArray({fields(wxString(L"01/02/2024|601|") + c.typed + "|d|l|E|P1|J"),
-                                                fields(wxString(L"01/02/2024|521|") + c.typed + "|c|l|E|P1|J")},
-                                               nullptr);
+        talImportBuild build = importRows({fields(wxString(L"01/02/2024|601|") + c.typed + "|d|l|E|P1|J"),
+                                           fields(wxString(L"01/02/2024|521|") + c.typed + "|c|l|E|P1|J")});
         ASSERT_EQ(build.entries.size(), 1u);
         for (const auto& line : build.entries[0].getMouvements())
             EXPECT_EQ(line->getValue(), c.stored);

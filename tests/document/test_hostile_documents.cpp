@@ -17,6 +17,7 @@
 #include "document/talFileFormat.h"
 #include "document/talDocumentReader.h"
 #include "document/talDocumentWriter.h"
+#include "talBookBytes.h"
 #include "talGeneratedBook.h"
 #include "talTestEnv.h"
 

@@ -127,7 +127,6 @@ TEST_F(talJournalListTest, LoadAddsMissingInstancesOnceWithoutMarkingTheDocument
     while (last->GetNext() != nullptr)
         last = last->GetNext();
     EXPECT_EQ(last->GetName(), "instances");
-    EXPECT_EQ(list->getInstancesNode(), last);
     EXPECT_TRUE(log().has(wxString::FromUTF8("L'initialisation de votre liasse fiscale est achevée: Non implémentée"),
                           wxLOG_Message));
     EXPECT_EQ(host.modified, 0);
@@ -164,7 +163,7 @@ TEST_F(talJournalListTest, InitializeLoadsOnlyWhenItsKindIsShownAndAlwaysAsksFor
     talDisplayDavoveGene = false;
     actual.initialize();
     EXPECT_TRUE(actual.getPages().empty());
-    EXPECT_TRUE(actual.isRepostPending());
+    EXPECT_TRUE(actual.isPostPending());
     talDisplayDavoveGene = true;
     actual.initialize();
     EXPECT_EQ(actual.getPages().size(), 1u);
@@ -296,7 +295,7 @@ TEST_F(talJournalListTest, DeletingAJournalDropsItsEntriesTheSelectionIntoThemAn
     EXPECT_EQ(talCurrentMvt, nullptr);
     ASSERT_EQ(list->getPostedArticles().size(), 1u);
     EXPECT_EQ(list->getPostedArticles()[0]->getDescription(), "B");
-    EXPECT_TRUE(list->isRepostPending());
+    EXPECT_TRUE(list->isPostPending());
     // The journal is gone from the tree too: saving now leaves it out.
     list->updateXml();
     const wxString text = fso.getXmlText();
@@ -458,10 +457,10 @@ TEST_F(talPostingPassTest, PassPostsTheWindowAndShowsTheIndicatorsOfTheEntriesIn
         host.progresses.clear();
         host.eq = host.comment = talIndicator::untouched;
         openBook(c.entries);
-        EXPECT_TRUE(list->isRepostPending() == false);
+        EXPECT_TRUE(list->isPostPending() == false);
         list->setShouldCallInit();
         list->init(false, wxString());
-        EXPECT_FALSE(list->isRepostPending());
+        EXPECT_FALSE(list->isPostPending());
         EXPECT_EQ(host.eq, c.eq);
         EXPECT_EQ(host.comment, c.comment);
         EXPECT_DOUBLE_EQ(balance("521"), c.bank);
@@ -492,7 +491,7 @@ TEST_F(talPostingPassTest, APassWithoutLedgerSaysSoAndPostsNothing)
     list->setLedger(nullptr);
     list->init(true, wxString());
     EXPECT_TRUE(log().has(wxString::FromUTF8("Erreur n°105d: Grand-livre invalide"), wxLOG_Error));
-    EXPECT_FALSE(list->isRepostPending());
+    EXPECT_FALSE(list->isPostPending());
 }
 
 }  // namespace

@@ -190,14 +190,13 @@ TEST_F(talNotesStorageTest, ResetStoresAFreshInstanceAndGivesItsText)
     EXPECT_EQ(text(), before);
 }
 
-TEST_F(talNotesStorageTest, ResetInstanceNodeRebuildsTheNotes)
+TEST_F(talNotesStorageTest, AddInstanceNodeGivesBothKindsOfNotesOfThisYear)
 {
-    open("<talliro><exercice><instances><realisation><instance exercice=\"1999\"/></realisation></instances>"
-         "<other/><instances/></exercice></talliro>");
+    open("<talliro><exercice><other/></exercice></talliro>");
     talCurrentSystem = talSystem("SYSCOHADA2017_CG", "SYSCOHADA2017_SN");
     talSetToday(wxDateTime(1, wxDateTime::Mar, 2026));
     talNoChoice chooser;
-    talResetInstanceNode(fso, exercice(), chooser);
+    talAddInstanceNode(fso, exercice(), chooser);
     EXPECT_EQ(chooser.asked, 0);
     EXPECT_EQ(talGetRegisteredInstances(exercice(), "realisation"), wxArrayString(1, wxString("2026")));
     EXPECT_EQ(talGetRegisteredInstances(exercice(), "prevision"), wxArrayString(1, wxString("2026")));

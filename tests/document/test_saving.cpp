@@ -29,6 +29,7 @@
 
 #include "document/talContainers.h"
 #include "document/talFileFormat.h"
+#include "talBookBytes.h"
 #include "talTestEnv.h"
 
 namespace {

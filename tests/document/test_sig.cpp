@@ -160,7 +160,7 @@ TEST_F(talSIGTest, WriteAndIgnoreLastLeavesThePartialYearOut)
     EXPECT_EQ(sigJournal(), join({k2023, k2024}));
     EXPECT_TRUE(talUserLimitDate.IsEqualTo(limit));
     // The ledger was left at the last closing date: the next use posts again.
-    EXPECT_TRUE(accounting->getJournal()->isRepostPending());
+    EXPECT_TRUE(accounting->getJournal()->isPostPending());
 }
 
 struct LimitCase {

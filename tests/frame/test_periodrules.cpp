@@ -35,6 +35,7 @@ public:
     }
     bool hasAccounting() override { return accounting; }
     wxDateTime getBalanceDate() override { return balance; }
+    wxDateTime getLatestEntryDate() override { return latestEntry; }
     void setShouldUpdate() override { ++postingMarks; }
     talPageBase* currentPageBase() override { return page; }
     void updateTitle(const wxString& label) override { titles.push_back(label); }
@@ -43,6 +44,7 @@ public:
     wxDateTime endField;
     bool accounting = true;
     wxDateTime balance = day(1, wxDateTime::Jan, 2023);
+    wxDateTime latestEntry;
     int postingMarks = 0;
     talPageBase* page = nullptr;
     std::vector<wxString> titles;
@@ -141,15 +143,15 @@ TEST_F(talPeriodRulesTest, RefusalsLeaveThePeriodAndBothFieldsAsTheyWere)
         bool titleRefreshed;
     };
     const wxDateTime early = day(31, wxDateTime::Dec, 2022);
-    // Dates as the user reads them: the locale's short form, without a time.
-    const wxString balance = day(1, wxDateTime::Jan, 2023).FormatDate();
+    // Dates written day/month/four-digit year whatever the locale.
+    const wxString balance = "01/01/2023";
     const Case cases[] = {
         {"end before first balance", true, early, true, wxLOG_Warning,
-         "The date, you've entered (" + early.FormatDate() + ")is earlier than the first balance's one (" +
+         "The date, you've entered (" + wxString("31/12/2022") + ")is earlier than the first balance's one (" +
              balance + "). Please select a recent date.",
          true},
         {"start before first balance", false, early, true, wxLOG_Warning,
-         L"La date que vous avez choisie (" + early.FormatDate() +
+         L"La date que vous avez choisie (" + wxString("31/12/2022") +
              L") est antérieure à celle de la balance initiale (" + balance +
              L"). Veuillez en choisir une plus récente.",
          true},
@@ -168,7 +170,7 @@ TEST_F(talPeriodRulesTest, RefusalsLeaveThePeriodAndBothFieldsAsTheyWere)
         const bool applied = c.endField ? talPeriodRules::applyLimitDate(window) : talPeriodRules::applyStartDate(window);
         EXPECT_FALSE(applied);
         expectUnchanged();
-        EXPECT_TRUE(log().has(c.message, c.level));
+        EXPECT_TRUE(log().has(c.message, c.level)) << (log().texts().empty() ? wxString() : log().texts().back());
         EXPECT_EQ(window.titles.size(), c.titleRefreshed ? 1u : 0u);
     }
 }

@@ -168,11 +168,11 @@ TEST_F(talJournalCheckTest, TheReportNamesEachFaultyEntryByDateAndReference)
 
     const wxString report = page->checkJournal();
     const wxString expected = wxString::FromUTF8("Journal « Test » : 4 écritures contrôlées, 3 écritures à corriger.\n\n")
-                              + day(3, wxDateTime::Feb).Format("%x")
+                              + wxString("03/02/2024")
                               + wxString::FromUTF8(", pièce F1 (Achat) : écriture déséquilibrée (débit 10.00, crédit 9.00)\n")
-                              + day(4, wxDateTime::Feb).Format("%x")
+                              + wxString("04/02/2024")
                               + wxString::FromUTF8(", pièce F2 : écriture sans libellé\n")
-                              + day(5, wxDateTime::Feb).Format("%x")
+                              + wxString("05/02/2024")
                               + wxString::FromUTF8(", sans référence (Frais) : compte 6099 absent du plan comptable");
     EXPECT_EQ(report, expected) << report.utf8_string() << "\n---\n" << expected.utf8_string();
     EXPECT_FALSE(talCheckingJournal);
@@ -180,6 +180,26 @@ TEST_F(talJournalCheckTest, TheReportNamesEachFaultyEntryByDateAndReference)
     ASSERT_NE(page->getSelectedRow(), nullptr);
     EXPECT_EQ(talCurrentArticle, page->getShownArticles().back());
     EXPECT_EQ(host->modified, 0);
+}
+
+TEST_F(talJournalCheckTest, AnEntryNoPageShowsIsCheckedAndListed)
+{
+    // The book's years start with its opening balance of 1 January 2023: an
+    // entry of 2022 shows in no page, so the check lists it.
+    host->balanceDate = day(1, wxDateTime::Jan, 2023);
+    add(talEntry(day(2, wxDateTime::Feb), "Achat", {talLine(TAL_MVT_DEBIT, "601", "10"), talLine(TAL_MVT_CREDIT, "4011", "10")}));
+    add(talEntry(day(15, wxDateTime::Jun, 2022), "Loyer",
+                 {talLine(TAL_MVT_DEBIT, "601", "10"), talLine(TAL_MVT_CREDIT, "4011", "10")}, "L7"));
+    page->init("");
+    for (const talArticle* shown : page->getShownArticles())
+        EXPECT_NE(shown->getDescription(), "Loyer");
+
+    const wxString report = page->checkJournal();
+    const wxString expected = wxString::FromUTF8(
+        "Journal « Test » : 2 écritures contrôlées, 1 écriture à corriger.\n\n"
+        "15/06/2022, pièce L7 (Loyer) : date hors des exercices du document (du 01/01/2023 au 31/12/2024) : "
+        "l'écriture n'apparaît dans aucun journal ni état");
+    EXPECT_EQ(report, expected) << report.utf8_string();
 }
 
 TEST_F(talJournalCheckTest, ASoundJournalIsSaidToBeSound)

@@ -289,15 +289,16 @@ TEST_F(talJournalPageTest, CutInOnePageAndPasteInAnother)
     EXPECT_EQ(talCurrentArticle, facture);
 
     talUserLimitDate = day(30, wxDateTime::Nov);
+    const wxDateTime ownDate = facture->getValueDate();
     banque->cutArticle();
     EXPECT_TRUE(facture->isDeleted());
     EXPECT_EQ(dateRowOf(*banque, *facture), nullptr);
     EXPECT_EQ(talCurrentArticle, nullptr);
     EXPECT_EQ(host->modified, 1);
     EXPECT_EQ(talCopiedArticle.getDescription(), "Facture client");
-    EXPECT_EQ(talCopiedArticle.getValueDate(), day(30, wxDateTime::Nov));
+    EXPECT_EQ(talCopiedArticle.getValueDate(), ownDate);
 
-    // The end of the period moves after the copy: the pasted entry keeps the copy's date.
+    // The period still shows the copied entry's date: the pasted entries go there.
     talUserLimitDate = day(31, wxDateTime::Dec);
     ventes->pasteArticle();
     ventes->pasteArticle();
@@ -307,13 +308,21 @@ TEST_F(talJournalPageTest, CutInOnePageAndPasteInAnother)
         if (a->getDescription() != "Facture client")
             continue;
         ++pasted;
-        EXPECT_EQ(a->getValueDate(), day(30, wxDateTime::Nov));
+        EXPECT_EQ(a->getValueDate(), ownDate);
         EXPECT_EQ(a->getMouvements().size(), 2u);
         EXPECT_EQ(a->getMouvements()[0].attributes().size(), 2u);
         EXPECT_TRUE(a->getIsExpanded());
         EXPECT_FALSE(a->isDeleted());
     }
     EXPECT_EQ(pasted, 2);
+
+    // A period that does not show that date: the pasted entry goes on its last day, shown.
+    talUserStartDate = day(1, wxDateTime::Jun);
+    ventes->pasteArticle();
+    int onLastDay = 0;
+    for (talArticle* a : ventes->getShownArticles())
+        onLastDay += a->getDescription() == "Facture client" && a->getValueDate() == day(31, wxDateTime::Dec) ? 1 : 0;
+    EXPECT_EQ(onLastDay, 1);
 
     banque->init("");
     for (talArticle* a : banque->getShownArticles())
@@ -532,13 +541,6 @@ TEST_F(talJournalPageTest, AttributeSettersCheckAccountsAndMarkTheDocument)
     EXPECT_FALSE(page->setArticleAttribute("label", "x", nullptr));
     EXPECT_TRUE(log().has(wxString::FromUTF8("E636 Incohérence interne: Article nul"), wxLOG_Error));
     EXPECT_EQ(host->modified, 4);
-
-    // No selection: the line setter of the cells reports it.
-    page->onSetMvtAttribute("label", "x");
-    EXPECT_TRUE(log().has("No entry selected.", wxLOG_Warning));
-    talCurrentArticle = &entry;
-    page->onSetMvtAttribute("label", "x");
-    EXPECT_TRUE(log().has("No line selected.", wxLOG_Error));
 }
 
 TEST_F(talJournalPageTest, TheLabelOfAnExpandedDateRowChangesTheValueDate)
@@ -570,9 +572,8 @@ TEST_F(talJournalPageTest, TheLabelOfAnExpandedDateRowChangesTheValueDate)
     page->onModifyingValue(dateRowOf(*page, entry), 3, "");
     EXPECT_EQ(entry.getValueDate(), day(1, wxDateTime::Jan));
     EXPECT_EQ(talUserLastDate, day(1, wxDateTime::Jan));
-    EXPECT_TRUE(log().has("The date, you've entered (" + talDateToString(day(31, wxDateTime::Dec, 2023))
-                              + ")is earlier than the first balance's one (" + talDateToString(day(1, wxDateTime::Jan))
-                              + "). The first balance's date has been retained for this journal entry.",
+    EXPECT_TRUE(log().has("The date, you've entered (31/12/2023)is earlier than the first balance's one (01/01/2024"
+                          "). The first balance's date has been retained for this journal entry.",
                           wxLOG_Warning));
     EXPECT_EQ(host->modified, 2);
 
@@ -660,7 +661,7 @@ TEST_F(talJournalPageTest, InsertionAddsAnExpandedCopyOfAnEntryWithLines)
     EXPECT_EQ(page->getModel().getDateItems().size(), 2u);
     EXPECT_EQ(host->indicators.front(), "unbalanced");   // shown although it does not balance
 
-    page->removeLastArticle();
+    page->removeArticle(data->getArticles().back());
     EXPECT_EQ(data->getArticles().size(), 1u);
     EXPECT_EQ(page->getModel().getDateItems().size(), 1u);
 }
@@ -716,8 +717,31 @@ TEST_F(talJournalTextsTest, AJournalWithoutShownEntriesIsTheHeadAndTheTail)
     EXPECT_TRUE(xhtml.StartsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE html><html xmlns=\"http://www.w3.org/1999/xhtml\""));
     EXPECT_TRUE(xhtml.EndsWith("<table  class=\"tableau1 BorderBottom\" cellspacing=\"0\"></table></div></body></html>"));
     EXPECT_NE(xhtml.Find("<strong><br/>Test</strong>"), wxNOT_FOUND);
-    EXPECT_NE(xhtml.Find("Length (in days): 365"), wxNOT_FOUND);
+    EXPECT_NE(xhtml.Find("Length (in days): 366"), wxNOT_FOUND);   // the whole of 2024
     EXPECT_EQ(page->exporter(), "");
+}
+
+TEST_F(talJournalTextsTest, ThePeriodsLengthCountsBothItsFirstAndLastDay)
+{
+    struct Case {
+        wxDateTime start;
+        wxDateTime limit;
+        const char* length;
+    };
+    const Case cases[] = {
+        {day(1, wxDateTime::Jan, 2023), day(31, wxDateTime::Dec, 2023), "365"},
+        {day(1, wxDateTime::Jan, 2024), day(31, wxDateTime::Dec, 2024), "366"},
+        {day(1, wxDateTime::Jul, 2023), day(31, wxDateTime::Dec, 2023), "184"},
+        {day(1, wxDateTime::Mar, 2024), day(31, wxDateTime::Mar, 2024), "31"},   // across the clocks' change
+        {day(15, wxDateTime::Jun, 2024), wxDateTime(15, wxDateTime::Jun, 2024, 18, 30), "1"},
+    };
+    for (const Case& c : cases) {
+        talUserStartDate = c.start;
+        talUserLimitDate = c.limit;
+        page->init("");
+        EXPECT_NE(page->getCode().Find(wxString("Length (in days): ") + c.length + "</td>"), wxNOT_FOUND)
+            << c.start.FormatISODate() << " - " << c.limit.FormatISODate();
+    }
 }
 
 TEST_F(talJournalTextsTest, RowsOfAnEntryInBothTexts)

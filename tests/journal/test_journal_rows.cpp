@@ -81,7 +81,7 @@ TEST_F(talJournalRowsTest, TotalsAndTheBalanceTestOfAnEntry)
         EXPECT_EQ(rows.isRed(date), !c.balanced) << c.name;
         for (const auto& child : rows.getChildren(date))
             EXPECT_EQ(rows.isRed(child.get()), !c.balanced) << c.name;
-        const wxString message = wxString::FromUTF8("Déséquilibre au ") + day(15, wxDateTime::Mar).Format("%x")
+        const wxString message = wxString::FromUTF8("Déséquilibre au 15/03/2024")
                                  + " - " + wxString::FromUTF8(c.name);
         EXPECT_EQ(log().has(message, wxLOG_Message), !c.balanced) << c.name;
     }
@@ -101,15 +101,7 @@ TEST_F(talJournalRowsTest, DebitLinesThenCreditLinesEachInAccountTextOrder)
     const auto labels = column(date, 3);
     EXPECT_EQ(labels[1], "first");
     EXPECT_EQ(labels[2], "second");
-
-    wxArrayString keys = wxSplit("601,60,4011,60", ',');
-    wxArrayString companions = wxSplit("a,b,c,d", ',');
-    talArticleRows::sortList(keys, companions);
-    EXPECT_EQ(keys, wxSplit("4011,60,60,601", ','));
-    EXPECT_EQ(companions, wxSplit("c,b,d,a", ','));
-    wxArrayString none;
-    talArticleRows::sortList(keys, none);
-    EXPECT_EQ(keys, wxSplit("4011,60,60,601", ','));
+    EXPECT_EQ(talArticleRows::sortList(entry.getMouvements()), (std::vector<std::size_t>{3, 0, 1, 4, 2}));
 }
 
 TEST_F(talJournalRowsTest, CellsOfEveryKindOfRow)

@@ -14,6 +14,7 @@
 #include "document/talFileFormat.h"
 #include "document/talGrandLivreData.h"
 #include "document/talWorkingPeriod.h"
+#include "talBookBytes.h"
 
 class talReportBook {
 public:

@@ -100,7 +100,7 @@ TEST_F(talPostingTest, HandCheckedBookGivesPerYearBalancesTagsAndTotals)
     EXPECT_EQ(talExoYears[1], "2023");
     EXPECT_FALSE(balanced);
     EXPECT_FALSE(described);
-    EXPECT_TRUE(log().has(wxString::FromUTF8("Déséquilibre au ") + day(1, wxDateTime::May, 2024).FormatDate() + " - Bancale",
+    EXPECT_TRUE(log().has(wxString::FromUTF8("Déséquilibre au 01/05/2024") + " - Bancale",
                           wxLOG_Message));
     EXPECT_FALSE(log().contains("Arrondi"));
 

@@ -275,15 +275,13 @@ wxArrayString names(std::initializer_list<const char*> refs)
     return list;
 }
 
-// A rule element of the configuration's annex section, or null.
-wxXmlNode* annexElement(talFileFormat& rules, const wxString& section, const wxString& ref)
+// The configuration's annex section of that name, or null.
+wxXmlNode* annexSection(talFileFormat& rules, const wxString& section)
 {
     for (wxXmlNode* model = rules.getFunc().GetRoot()->GetChildren(); model; model = model->GetNext())
         for (wxXmlNode* s = model->GetChildren(); s; s = s->GetNext())
             if (s->GetName() == section)
-                for (wxXmlNode* e = s->GetChildren(); e; e = e->GetNext())
-                    if (e->GetAttribute("ref") == ref)
-                        return e;
+                return s;
     return nullptr;
 }
 
@@ -380,46 +378,43 @@ TEST_F(talStatementsBookTest, AnnexLookupsGiveTheHandCheckedFigures)
     }
 }
 
-TEST_F(talStatementsBookTest, AnnexLinesOfARuleElementReadTheLedgerAndTheLinesAbove)
+// Elements of one's own at the end of the sections: their accounts are read from
+// the ledger and the lines above them added or subtracted; a name no line above
+// has, or a node that is no element, is told and adds nothing.
+TEST_F(talStatementsBookTest, AnnexLinesReadTheLedgerAndTheLinesAboveThem)
 {
+    const auto append = [this](const wxString& section, const wxString& text) {
+        wxXmlNode* node = annexSection(rules, section);
+        ASSERT_NE(node, nullptr) << section;
+        node->AddChild(parsed(text).release());
+    };
+    append("immobilisations", "<element ref=\"X\"><compt num=\"24\"/><sum ref=\"IMM231\"/></element>");
+    append("immobilisations", "<ligne ref=\"W\"><compt num=\"2\"/></ligne>");
+    append("pmvalues", "<element ref=\"Y\"><compt num=\"82\" type=\"prix\"/><minus ref=\"CESS24\"/></element>");
+    append("amortissements", "<element ref=\"Z\"><compt num=\"283\"/><sum ref=\"NOPE\"/></element>");
+    ASSERT_TRUE(engine.init(&rules, &book.ledger(), false));
     engine.generate(false);
-    // The rule elements of the sections give the lines of the run.
-    const talAnnexeImmoLine total = engine.generateAnnexeImmoLine(annexElement(rules, "immobilisations", "IMMTOT"));
-    EXPECT_EQ(total.getRef(), "IMMTOT");
-    EXPECT_DOUBLE_EQ(total.getOuverture(), 15000000);
-    EXPECT_DOUBLE_EQ(total.getCloture(), 14400000);
-    const talAnnexeAmortLine lorry = engine.generateAnnexeAmortLine(annexElement(rules, "amortissements", "AM284"));
-    EXPECT_DOUBLE_EQ(lorry.getOuverture(), 1200000);
-    EXPECT_DOUBLE_EQ(lorry.getDotation(), 200000);
-    EXPECT_DOUBLE_EQ(lorry.getCloture(), 200000);
-    const talAnnexeProvLine litiges = engine.generateAnnexeProvLine(annexElement(rules, "provisions", "PR19"));
-    EXPECT_DOUBLE_EQ(litiges.getDotationFin(), 50000);
-    EXPECT_DOUBLE_EQ(litiges.getCloture(), 500000);
-    const talAnnexePMVCLine sold = engine.generateAnnexePMVCLine(annexElement(rules, "pmvalues", "CESS24"));
-    EXPECT_DOUBLE_EQ(sold.getVNC(), 800000);
-    EXPECT_DOUBLE_EQ(sold.getPMValue(), 200000);
-    EXPECT_TRUE(log().empty()) << log().texts().front();
 
-    // An element of one's own: accounts 244 and 245 with the line IMM231 added.
-    auto own = parsed("<element ref=\"X\"><compt num=\"24\"/><sum ref=\"IMM231\"/></element>");
-    const talAnnexeImmoLine x = engine.generateAnnexeImmoLine(own.get());
+    // Accounts 244 and 245 with the line IMM231 added.
+    const std::vector<talAnnexeImmoLine>& immos = engine.getImmoLines();
+    ASSERT_EQ(immos.size(), 7u);
+    const talAnnexeImmoLine& x = immos[5];
+    EXPECT_EQ(x.getRef(), "X");
     EXPECT_DOUBLE_EQ(x.getOuverture(), 15000000);
     EXPECT_DOUBLE_EQ(x.getAug1(), 800000);
     EXPECT_DOUBLE_EQ(x.getAug3(), 600000);
     EXPECT_DOUBLE_EQ(x.getDim1(), 2000000);
     EXPECT_DOUBLE_EQ(x.getDim2(), 1000000);
-    auto less = parsed("<element ref=\"Y\"><compt num=\"82\" type=\"prix\"/><minus ref=\"CESS24\"/></element>");
-    EXPECT_DOUBLE_EQ(engine.generateAnnexePMVCLine(less.get()).getPrix(), 0);
-
-    // A line no element above names adds nothing and is told; a node that is no element is an empty line.
-    auto unknown = parsed("<element ref=\"Z\"><compt num=\"283\"/><sum ref=\"NOPE\"/></element>");
-    EXPECT_DOUBLE_EQ(engine.generateAnnexeAmortLine(unknown.get()).getDotation(), 500000);
-    EXPECT_TRUE(log().contains(wxString::FromUTF8("Référence Amort manquante NOPE")));
-    auto other = parsed("<ligne ref=\"W\"><compt num=\"2\"/></ligne>");
-    const talAnnexeImmoLine w = engine.generateAnnexeImmoLine(other.get());
-    EXPECT_EQ(w.getRef(), "");
-    EXPECT_DOUBLE_EQ(w.getOuverture(), 0);
+    EXPECT_EQ(immos[6].getRef(), "");
+    EXPECT_DOUBLE_EQ(immos[6].getOuverture(), 0);
     EXPECT_TRUE(log().has("E266 Noeud element attendu obtenu: ligne", wxLOG_Error));
+
+    ASSERT_EQ(engine.getPMVCLines().back().getRef(), "Y");
+    EXPECT_DOUBLE_EQ(engine.getPMVCLines().back().getPrix(), 0);
+
+    ASSERT_EQ(engine.getAmortLines().back().getRef(), "Z");
+    EXPECT_DOUBLE_EQ(engine.getAmortLines().back().getDotation(), 500000);
+    EXPECT_TRUE(log().contains(wxString::FromUTF8("Référence Amort manquante NOPE")));
 }
 
 TEST_F(talStatementsBookTest, EachWriterGivesItsKindOfTheReportingTreeOrFillsItsOwnKeys)

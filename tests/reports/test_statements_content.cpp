@@ -58,13 +58,12 @@ void PrintTo(const StatementModel& m, std::ostream* os) { *os << m.code; }
 // reversals, and the book values and prices of the disposals.
 void cafgIsTheResultWithoutTheEntriesThatMoveNoCash(const talReferenceManager& engine)
 {
-    const wxArrayString none;
     static const char* const withoutCash[] = {"681", "691", "697", "85", "791", "797", "798",
                                               "799", "86",  "81",  "654", "82",  "754"};
     // Printed values: the result and the CAFG show positive for a profit.
     double expected = -engine.getNetAmountByReference("XI", 0);
     for (const char* prefix : withoutCash)
-        expected += engine.getSolde(0, prefix, none, true);
+        expected += engine.getSolde(0, wxString(prefix), true);
     EXPECT_DOUBLE_EQ(-engine.getNetAmountByReference("FA", 0), expected);
 }
 

@@ -189,8 +189,8 @@ TEST_F(talStatementsEngineTest, EachRuleComputesItsLine)
     EXPECT_DOUBLE_EQ(engine.getBrutByReference(both, 0), 2100);
     EXPECT_DOUBLE_EQ(engine.getEmploisByReference("F9", 0), 700);
     EXPECT_DOUBLE_EQ(engine.getRessourcesByReference("F9", 0), -100);
-    EXPECT_TRUE(engine.knowReference("control"));
-    EXPECT_FALSE(engine.knowReference("a"));
+    EXPECT_NE(line("control"), nullptr);
+    EXPECT_EQ(line("a"), nullptr);   // names are exact
 }
 
 TEST_F(talStatementsEngineTest, LookupsOfAMissingLineAreReportedAndGiveZero)
@@ -207,16 +207,14 @@ TEST_F(talStatementsEngineTest, LookupsOfAMissingLineAreReportedAndGiveZero)
                                      wxString::FromUTF8("Erreur 601: Référence manquante lors de l'édition du tafire.XX")}));
 }
 
-// The queries the engine offers on the ledger as posted, with filter lists.
+// The account queries the lines are computed with, on the ledger as the run read it.
 TEST_F(talStatementsEngineTest, AccountQueriesReadEitherFamilyByPrefix)
 {
     Book book(kOpening);
     addCommonEntries(book);
     book.entry(day(2, wxDateTime::Aug, 2024), {{D, "242", "50"}, {C, "241", "50"}});  // a transfer
     run(book, kRules + emptyAnnexes());
-    const wxArrayString none;
-    wxArrayString notTransfers;
-    notTransfers.Add("!virement");
+    using Tags = talLedgerTotals::Tags;
     struct Case {
         const char* name;
         double got;
@@ -226,29 +224,31 @@ TEST_F(talStatementsEngineTest, AccountQueriesReadEitherFamilyByPrefix)
     prefixes.Add("52");
     prefixes.Add("521");
     const Case cases[] = {
-        {"balance", engine.getSolde(0, wxString("52"), none, false), 1100},
-        {"balance of the year's operations", engine.getSolde(0, wxString("52"), none, true), 100},
-        {"previous year", engine.getSolde(1, wxString("52"), none, false), 1000},
-        {"an account matching two prefixes counts twice", engine.getSolde(0, prefixes, none, false), 2200},
-        {"credit side only", engine.getSolde(0, wxString("41"), TAL_SOLDE_CREDIT, none, false), -150},
-        {"debit side only", engine.getSolde(0, wxString("4"), TAL_SOLDE_DEBIT, none, false), 700},
-        {"debits", engine.getDebit(0, wxString("24"), none, false), 750},
-        {"debits that are not transfers", engine.getDebit(0, wxString("24"), notTransfers, false), 700},
-        {"credits negated", engine.getCredit(0, wxString("24"), none, false), -150},
+        {"balance", engine.getSolde(0, wxString("52"), false), 1100},
+        {"balance of the year's operations", engine.getSolde(0, wxString("52"), true), 100},
+        {"previous year", engine.getSolde(1, wxString("52"), false), 1000},
+        {"an account matching two prefixes counts twice", engine.getSolde(0, prefixes, false), 2200},
+        {"credit side only", engine.getSolde(0, wxString("41"), TAL_SOLDE_CREDIT, false), -150},
+        {"debit side only", engine.getSolde(0, wxString("4"), TAL_SOLDE_DEBIT, false), 700},
+        {"debits", engine.getDebit(0, wxString("24"), Tags::All, false), 750},
+        {"debits that are not transfers", engine.getDebit(0, wxString("24"), Tags::NotVirement, false), 700},
+        {"credits negated", engine.getCredit(0, wxString("24"), Tags::All, false), -150},
         {"dividends", engine.getDividende(0), -300},
-        {"a year that does not exist", engine.getSolde(2, wxString("52"), none, false), 0},
-        {"the empty prefix takes every account", engine.getDebit(0, wxString(), none, false), 1850},
+        {"a year that does not exist", engine.getSolde(2, wxString("52"), false), 0},
+        {"the empty prefix takes every account", engine.getDebit(0, wxString(), Tags::All, false), 1850},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(c.got, c.expected) << c.name;
 
     std::vector<talSoldeType> oneSide = {TAL_SOLDE_DEBIT};
-    EXPECT_DOUBLE_EQ(engine.getSolde(0, prefixes, oneSide, none, false), 0);
+    EXPECT_DOUBLE_EQ(engine.getSolde(0, prefixes, oneSide, false), 0);
     EXPECT_TRUE(log().has(wxGetTranslation("Erreur fatale 567"), wxLOG_Error));
 
     // A year only one family has exists for neither.
     book.ledger().getAccounts().push_back(book.ledger().getAccounts()[0]);
-    EXPECT_DOUBLE_EQ(engine.getSolde(2, wxString("52"), none, false), 0);
+    engine.reset();
+    EXPECT_DOUBLE_EQ(engine.getSolde(2, wxString("52"), false), 0);
+    EXPECT_DOUBLE_EQ(engine.getSolde(0, wxString("52"), false), 1100);
 }
 
 TEST_F(talStatementsEngineTest, OneFiscalYearGivesOneValuePerColumn)

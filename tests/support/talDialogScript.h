@@ -28,6 +28,7 @@ public:
         wxString yes;
         wxString no;
         wxString cancel;
+        long style = 0;   // a message's buttons and default button (wxNO_DEFAULT, ...)
     };
 
     talDialogScript() { Register(); }
@@ -49,7 +50,7 @@ protected:
             };
             asked.push_back({"message", message->GetMessage(), message->GetExtendedMessage(), message->GetCaption(),
                              label(message->GetYesLabel()), label(message->GetNoLabel()),
-                             label(message->GetCancelLabel())});
+                             label(message->GetCancelLabel()), message->GetMessageDialogStyle()});
             return talTakeAnswer<int>(answers, wxID_CANCEL);
         }
         if (auto* file = dynamic_cast<wxFileDialog*>(dialog)) {

@@ -8,6 +8,7 @@
 #include <wx/string.h>
 
 #include "document/talContainers.h"
+#include "talBookBytes.h"
 #include "talTestEnv.h"
 
 // Writes the book with entries more entries (dates over 2024, a sale and a

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include <wx/arrstr.h>
-#include <wx/filename.h>
-#include <wx/stdpaths.h>
 #include <wx/string.h>
 #include <wx/utils.h>
+
+#include "talScreenshotPath.h"
 
 // A command's standard output (each argument quoted); empty when it fails.
 inline wxString talCommandOutput(const std::vector<wxString>& arguments)
@@ -46,10 +46,8 @@ inline wxString talPdfText(const wxString& path, long page = 0)
 // program; the picture's path.
 inline wxString talKeepPdfPage(const wxString& path, long page, const wxString& name)
 {
-    const wxString folder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/screenshots";
-    wxFileName::Mkdir(folder, 0755, wxPATH_MKDIR_FULL);
     const wxString number = wxString::Format("%ld", page);
-    talCommandOutput({"pdftoppm", "-png", "-r", "80", "-f", number, "-l", number, "-singlefile", path,
-                      folder + "/" + name});
-    return folder + "/" + name + ".png";
+    const wxString picture = talScreenshotPath(name);
+    talCommandOutput({"pdftoppm", "-png", "-r", "80", "-f", number, "-l", number, "-singlefile", path, picture});
+    return picture + ".png";
 }

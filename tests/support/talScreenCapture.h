@@ -1,19 +1,12 @@
 // Pictures of the virtual screen for window tests, kept in the build's
-// tests/screenshots folder beside the test programs.
+// tests/screenshots folder beside the test programs (talScreenshotPath).
 #pragma once
 
 #include <gdk/gdk.h>
 
-#include <wx/filename.h>
 #include <wx/image.h>
-#include <wx/stdpaths.h>
 
-inline wxString talScreenshotPath(const wxString& name)
-{
-    const wxString folder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/screenshots";
-    wxFileName::Mkdir(folder, 0755, wxPATH_MKDIR_FULL);
-    return folder + "/" + name;
-}
+#include "talScreenshotPath.h"
 
 // The whole screen as it is now, other programs' windows included. Read from
 // the root window each time (a screen DC of the toolkit keeps its first picture).

@@ -3,10 +3,10 @@
 #pragma once
 
 #include <gtk/gtk.h>
-#include <wx/filename.h>
 #include <wx/image.h>
-#include <wx/stdpaths.h>
 #include <wx/window.h>
+
+#include "talScreenshotPath.h"
 
 // The window's pixels as the display holds them. Read from the window itself:
 // the toolkit's screen device context gives the same first picture again at
@@ -49,7 +49,5 @@ inline bool talIsVaried(const wxImage& image)
 inline bool talSaveScreenshot(const wxImage& image, const wxString& name)
 {
     wxInitAllImageHandlers();
-    const wxString folder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/screenshots";
-    wxFileName::Mkdir(folder, 0755, wxPATH_MKDIR_FULL);
-    return image.SaveFile(folder + "/" + name + ".png", wxBITMAP_TYPE_PNG);
+    return image.SaveFile(talScreenshotPath(name + ".png"), wxBITMAP_TYPE_PNG);
 }

@@ -1,18 +1,54 @@
 #include "core/ui/talDatePickerCtrl.h"
 
 #include <wx/combo.h>
+#include <wx/dateevt.h>
+#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
+
+namespace {
+
+// Where the numbers of a date stand in a text the field wrote for it; false when
+// the text does not hold the day, the month and the four-digit year as numbers.
+bool orderOfNumbers(const wxString& text, const wxDateTime& date, talNumericDateOrder& order)
+{
+    long numbers[3] = {0, 0, 0};
+    int count = 0;
+    bool inNumber = false;
+    for (const wxUniChar c : text) {
+        if (c >= '0' && c <= '9') {
+            if (!inNumber) {
+                if (count == 3)
+                    return false;
+                ++count;
+            }
+            numbers[count - 1] = numbers[count - 1] * 10 + (c - '0');
+            inNumber = true;
+        } else {
+            inNumber = false;
+        }
+    }
+    if (count != 3)
+        return false;
+    const long day = date.GetDay();
+    const long month = date.GetMonth() + 1;
+    const long year = date.GetYear();
+    if (numbers[0] == day && numbers[1] == month && numbers[2] == year)
+        order = talNumericDateOrder::dayMonthYear;
+    else if (numbers[0] == month && numbers[1] == day && numbers[2] == year)
+        order = talNumericDateOrder::monthDayYear;
+    else if (numbers[0] == year && numbers[1] == month && numbers[2] == day)
+        order = talNumericDateOrder::yearMonthDay;
+    else
+        return false;
+    return true;
+}
+
+}  // namespace
 
 talDatePickerCtrl::talDatePickerCtrl(wxWindow* parent, wxWindowID id, const wxDateTime& date,
                                      const wxPoint& pos, const wxSize& size, long /*style*/)
     : wxDatePickerCtrl(parent, id, date, pos, size, wxDP_DROPDOWN | wxDP_SHOWCENTURY,
                        wxDefaultValidator, "datectrl")
-{
-}
-
-talDatePickerCtrl::~talDatePickerCtrl() = default;
-
-void talDatePickerCtrl::reportWhenComplete()
 {
     for (wxWindow* child : GetChildren()) {
         if (auto* combo = dynamic_cast<wxComboCtrl*>(child)) {
@@ -22,9 +58,32 @@ void talDatePickerCtrl::reportWhenComplete()
     }
     if (!m_text)
         return;
+    // The field's own order, read from how it writes a day that cannot be a month.
+    const wxDateTime kept = GetValue();
+    const wxDateTime probe(25, wxDateTime::Dec, 2033);
+    wxDatePickerCtrl::SetValue(probe);
+    m_numeric = orderOfNumbers(m_text->GetValue(), probe, m_order);
+    SetValue(kept.IsValid() ? kept : wxDateTime::Today());
+    // Bound after the control's own handler, so it runs first.
+    m_text->Bind(wxEVT_KILL_FOCUS, &talDatePickerCtrl::onLeaveText, this);
+}
+
+talDatePickerCtrl::~talDatePickerCtrl() = default;
+
+void talDatePickerCtrl::SetValue(const wxDateTime& date)
+{
+    wxDatePickerCtrl::SetValue(date);
+    if (m_text)
+        m_shownText = m_text->GetValue();
+}
+
+void talDatePickerCtrl::reportWhenComplete()
+{
+    if (!m_text)
+        return;
     // Bound handlers run before the control's own: what is typed stops here until
-    // it is complete. Leaving the field is handled by the control itself, which
-    // then reads the text once and tells a changed date.
+    // it is complete. Leaving the field is handled by onLeaveText, then by the
+    // control itself, which reads the text once and tells a changed date.
     Bind(wxEVT_TEXT, &talDatePickerCtrl::onText, this);
     m_text->Bind(wxEVT_KEY_DOWN, &talDatePickerCtrl::onKey, this);
 }
@@ -45,6 +104,10 @@ void talDatePickerCtrl::onKey(wxKeyEvent& event)
     if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || !m_typed)
         return;
     m_typed = false;
+    if (m_numeric) {
+        takeTypedDate();
+        return;
+    }
     // The text as the control would have read it at the last keystroke.
     wxCommandEvent text(wxEVT_TEXT, m_text->GetId());
     text.SetEventObject(m_text);
@@ -52,4 +115,68 @@ void talDatePickerCtrl::onKey(wxKeyEvent& event)
     m_completing = true;
     GetEventHandler()->ProcessEvent(text);
     m_completing = false;
+}
+
+bool talDatePickerCtrl::readTyped(wxDateTime& date) const
+{
+    const wxString typed = m_text->GetValue();
+    if (typed == m_shownText) {
+        date = GetValue();
+        return true;
+    }
+    return talReadTypedDate(typed, m_order, date);
+}
+
+bool talDatePickerCtrl::takeTypedDate()
+{
+    if (!m_text || !m_numeric)
+        return true;
+    wxDateTime date;
+    if (!readTyped(date)) {
+        tellNotADate();
+        return false;
+    }
+    m_tellPending = false;
+    m_typed = false;
+    // The value may be what the toolkit read as the user typed (12/03/26 as the
+    // year 26): the date typed replaces it, shown with its four-digit year.
+    const wxDateTime before = GetValue();
+    if (m_text->GetValue() != m_shownText)
+        SetValue(date);
+    if (!before.IsValid() || !before.IsSameDate(date)) {
+        wxDateEvent changed(this, date, wxEVT_DATE_CHANGED);
+        GetEventHandler()->ProcessEvent(changed);
+    }
+    return true;
+}
+
+void talDatePickerCtrl::onLeaveText(wxFocusEvent& event)
+{
+    wxDateTime date;
+    if (!m_numeric || readTyped(date)) {
+        if (m_numeric)
+            takeTypedDate();
+        event.Skip();
+        return;
+    }
+    // Not passed on: the control would put the former date back without a word.
+    // The message waits until the focus has moved.
+    m_tellPending = true;
+    CallAfter([this] {
+        if (m_tellPending && IsShownOnScreen())
+            tellNotADate();
+    });
+}
+
+void talDatePickerCtrl::tellNotADate()
+{
+    m_tellPending = false;
+    const wxString form = m_order == talNumericDateOrder::dayMonthYear   ? "jj/mm/aaaa"
+                          : m_order == talNumericDateOrder::monthDayYear ? "mm/jj/aaaa"
+                                                                         : "aaaa-mm-jj";
+    wxMessageBox(wxString::FromUTF8("« ") + m_text->GetValue()
+                     + wxString::FromUTF8(" » n'est pas une date. Tapez le jour, le mois et l'année (") + form + ").",
+                 "Date invalide", wxOK | wxICON_WARNING, wxGetTopLevelParent(this));
+    m_text->SetFocus();
+    m_text->SelectAll();
 }

@@ -3,6 +3,9 @@
 
 #include <wx/datectrl.h>
 
+#include "core/talConversions.h"
+
+class wxFocusEvent;
 class wxKeyEvent;
 class wxTextCtrl;
 
@@ -13,17 +16,36 @@ public:
                       long style = 0);
     ~talDatePickerCtrl() override;
 
+    void SetValue(const wxDateTime& date) override;
+
     // A typed date is told (wxEVT_DATE_CHANGED) once complete: on Enter or when
     // the field loses the focus; a day picked in the calendar is told at once.
     // Without it the toolkit tells every keystroke that reads as some date
     // ("1" as the first of January of the year 2).
     void reportWhenComplete();
 
+    // Takes what was typed in the field, as it is left or confirmed: a date
+    // written with numbers in the field's order, a two-digit year read as this
+    // century's (12/03/26 is 12 March 2026), becomes the value, shown with its
+    // four-digit year and told as a change. Any other text (30/02/2026, a half
+    // typed date) is told to the user, and the focus stays on the field: false.
+    bool takeTypedDate();
+
 private:
     void onText(wxCommandEvent& event);
     void onKey(wxKeyEvent& event);
+    void onLeaveText(wxFocusEvent& event);
+    // The date typed; false when the text is no date (nothing typed: the value).
+    bool readTyped(wxDateTime& date) const;
+    void tellNotADate();
 
     wxTextCtrl* m_text = nullptr;
+    // The order of the numbers in the field's own text; m_numeric false when the
+    // field writes its dates otherwise (the toolkit's reading is then left alone).
+    talNumericDateOrder m_order = talNumericDateOrder::dayMonthYear;
+    bool m_numeric = false;
+    wxString m_shownText;
     bool m_typed = false;
     bool m_completing = false;
+    bool m_tellPending = false;
 };

@@ -93,6 +93,11 @@ int talAskYesNoCancel(wxWindow* parent, const wxString& caption, const wxString&
     return wxMessageBox(message, caption, wxYES_NO | wxCANCEL, parent);
 }
 
+bool talAskStoreOutsideYears(wxWindow* parent, const wxString& caption, const wxString& question)
+{
+    return wxMessageBox(question, caption, wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, parent) == wxYES;
+}
+
 int talProgressDialog::longWorkDelayMs = 500;
 int talProgressDialog::redrawIntervalMs = 100;
 std::function<void(const wxString&, int, int)> talProgressDialog::shownUpdateHook;

@@ -49,6 +49,9 @@ bool talAskJournalRename(wxWindow* parent, const wxArrayString& names, const wxS
 bool talAskJournalToDelete(wxWindow* parent, const wxArrayString& names, const wxString& current, wxString& name);
 // A Yes/No/Cancel message box; wxYES, wxNO or wxCANCEL.
 int talAskYesNoCancel(wxWindow* parent, const wxString& caption, const wxString& message);
+// A question whose Yes stores something dated outside the book's years: No is
+// the default button, so Enter stores nothing. True only for Yes.
+bool talAskStoreOutsideYears(wxWindow* parent, const wxString& caption, const wxString& question);
 
 // A progress dialog without parent, not modal, hidden at its end. Updates are
 // passed on at most once per percent of the range and once per tenth of a

@@ -62,12 +62,6 @@ void talDocument::updateXml()
         accounting->getJournal()->updateXml();
 }
 
-void talDocument::refreshXml(bool update)
-{
-    if (update)
-        updateXml();
-}
-
 bool talDocument::Revert()
 {
     if (!IsModified())

@@ -35,7 +35,6 @@ public:
 
     // Puts the journals back into the tree before a save.
     virtual void updateXml();
-    virtual void refreshXml(bool update);
 
     bool Revert() override;
     wxSTD ostream& SaveObject(wxSTD ostream& stream) override;

@@ -291,10 +291,11 @@ bool talFrame::initialize()
     // The book opens on the whole fiscal year of its latest entry, so its entries show.
     wxDateTime today = talToday();
     today.ResetTime();
-    const talPeriod period = talOpeningPeriod(talLatestEntryDate(*doc->getFso()), controller->getBalanceDate(), today);
+    const wxDateTime latestEntry = talLatestEntryDate(*doc->getFso());
+    const talPeriod period = talOpeningPeriod(latestEntry, controller->getBalanceDate(), today);
     talUserStartDate = period.start;
     talUserLimitDate = period.limit;
-    talComputeExoYears(talUserLimitDate, controller->getBalanceDate());
+    talComputeExoYears(talUserLimitDate, controller->getBalanceDate(), latestEntry);
     reportPages.create(mainWindow, doc, rDavove->getGrandLivre());
 
     auto* panel = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "panel");
@@ -364,25 +365,6 @@ wxXmlNode* talFrame::getExerciceNode()
     return talGetExerciceNode(doc->getFso()->getXmlDoc());
 }
 
-bool talFrame::regularisePlan(wxXmlNode* plan)
-{
-    wxXmlNode* kept = plan;
-    const bool replaced = talRegularisePlan(plan, kept);
-    if (replaced && doc)
-        doc->setPlanNode(kept);
-    return replaced;
-}
-
-bool talFrame::regulariseJournal(wxXmlNode* livreJournal)
-{
-    return talRegulariseJournal(livreJournal);
-}
-
-bool talFrame::updateBalances(wxXmlNode* balances)
-{
-    return talUpdateBalances(balances);
-}
-
 bool talFrame::onRevertToSaved()
 {
     if (!doc)
@@ -411,23 +393,6 @@ talJournal* talFrame::getJournal(bool forecast)
     if (forecast || !rDavove)
         return nullptr;
     return rDavove->getJournal();
-}
-
-talGrandLivreData* talFrame::getRGrandLivre()
-{
-    return rDavove ? rDavove->getGrandLivre() : nullptr;
-}
-
-void talFrame::initJournal(bool forecast, bool force)
-{
-    // No forecast controller is ever made.
-    if (!forecast && rDavove)
-        rDavove->initJournal(force);
-}
-
-wxWindow* talFrame::getMainWindow() const
-{
-    return mainWindow;
 }
 
 wxAuiManager* talFrame::getWindowManager() const
@@ -679,11 +644,6 @@ wxWindow* talFrame::getCurrentPage() const
 talPageBase* talFrame::getPageBase(wxWindow* window) const
 {
     return mainWindow->getPageBase(window);
-}
-
-void talFrame::registerPageBase(wxWindow* window, talPageBase* page)
-{
-    mainWindow->registerPageBase(window, page);
 }
 
 void talFrame::onDateChanged(wxDateEvent&)

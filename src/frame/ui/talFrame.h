@@ -96,19 +96,12 @@ public:
     bool loadData();
     // The document's "exercice" element, or null (logged).
     wxXmlNode* getExerciceNode();
-    bool regularisePlan(wxXmlNode* plan);
-    bool regulariseJournal(wxXmlNode* livreJournal);
-    bool updateBalances(wxXmlNode* balances);
     // Reads the document again from its file in a new window; false when it did not open.
     bool onRevertToSaved() override;
 
     talAccounting* getRDavove() const override { return rDavove.get(); }
     talJournal* getJournal(bool forecast);
-    talGrandLivreData* getRGrandLivre();
-    talGrandLivreData* getPGrandLivre() { return nullptr; }
-    void initJournal(bool forecast, bool force);
 
-    wxWindow* getMainWindow() const;
     wxAuiManager* getWindowManager() const;
     talPageArea* getPageArea() const { return mainWindow; }
     talCageControl* getCageControl() const { return cageControl; }
@@ -143,8 +136,6 @@ public:
                     const wxBitmap& bitmap = wxNullBitmap);
     wxWindow* getCurrentPage() const;
     talPageBase* getPageBase(wxWindow* window) const;
-    void registerPageBase(wxWindow* window, talPageBase* page);
-    void updatePageLabel(const wxWindow*, const wxString&) {}
 
     // Working period.
     wxDateTime getDate() override;
@@ -153,7 +144,6 @@ public:
     void setUserStartDate(const wxDateTime& date);
     void doDateChanged() override;
     void doStartDateChanged();
-    bool setTheCalendarLowerDate(const wxDateTime& date);
 
     // talCommandTarget
     void showPage(const wxString& command, const wxString& label) override;
@@ -171,6 +161,7 @@ public:
     // talPeriodHost
     void showPeriod(const wxDateTime& start, const wxDateTime& limit) override;
     wxDateTime getBalanceDate() override;
+    wxDateTime getLatestEntryDate() override;
 
     // talJrnHost (the journal pages; the others it needs are talAccountingHost's)
     // Any leaf of the chart as it stands now, whatever tree was filled last.
@@ -191,6 +182,7 @@ public:
     wxXmlNode* getAccountPlan() override;
     wxXmlNode* getBalancesNode() override;
     int askYesNoCancel(const wxString& caption, const wxString& message) override;
+    bool askStoreOutsideYears(const wxString& caption, const wxString& question) override;
     std::unique_ptr<talProgress> startProgress(const wxString& title, const wxString& message, int range) override;
     bool askText(const wxString& message, const wxString& caption, wxString& answer) override;
     bool askJournalRename(const wxArrayString& names, const wxString& current, wxString& oldName,
@@ -214,8 +206,6 @@ public:
     // The statements page, with the notes of the year (talAccounting::getCurrentInstanceText;
     // null before initialize).
     talReport* getStatementsPage();
-    // The reporting data tree of the window's statements engine, over the ledger as last posted.
-    wxXmlNode* exportReporting() override;
     // The statements engine's balance-sheet check on the ledger as last posted.
     bool integriteBilan() override;
     // The report page of that kind (null before initialize).
@@ -234,17 +224,8 @@ public:
     void clicExportPlan();
     void clicImportPlan();
     void clicImportBalance();
-    // The chart text file written at the path; false (logged) when it cannot be.
-    bool exportPlan(const wxString& path);
     // The separator box; false (separator unchanged) on Cancel.
     bool chooseSeparator(char& separator) override;
-    // One chart file imported (several: merged without asking); false when not read or given up.
-    bool importPlan(const wxString& path, bool several, char separator);
-    // One trial-balance file imported; false when it cannot be read.
-    bool importBalance(const wxString& path, bool forecast, int elements, const wxString& reference,
-                       const wxDateTime& start, const wxDateTime& end, int technique, char separator);
-    // The account, with its missing parents, unless the chart has it.
-    void addAccount(const wxString& number, const wxString& title);
     // The book's opening balance replaced by the lines: the ledger follows at once,
     // the document is marked modified.
     void saveBalance(const talMouvementObjContainer& lines, const wxDateTime& date, bool forecast);
@@ -279,19 +260,11 @@ public:
     void updateInstance(const wxString& kind, const wxString& year, const wxXmlDocument& document);
     bool updateInstance(const wxString& kind, const wxString& year, const wxString& text);
     wxString resetInstance(const wxString& kind) override;
-    // The notes instances of the document (talNotesInstances.h): the stored one of
-    // a kind ("prevision", "realisation") and year, in the document, or null; a
-    // copy of it (owned by the caller); the years stored for a kind; a copy of the
-    // system's blank notes; new notes for a year (the question of which stored
-    // year to copy asked over this window); an "instances" element of the current
-    // calendar year appended to the parent.
-    wxXmlNode* getInstance(const wxString& kind, const wxString& year);
-    wxXmlNode* getInstanceCopy(const wxString& kind, const wxString& year);
-    wxArrayString getRegisteredInstances(const wxString& kind);
-    wxXmlNode* getInstanceTemplate(const wxString& modelCode);
+    // New notes of the document for a year (talCreateInstance of talNotesInstances.h,
+    // owned by the caller), the question of which stored year to copy asked over
+    // this window.
     wxXmlNode* createInstance(const wxString& kind, const wxString& modelCode, const wxString& year,
                               const wxString& previousYear) override;
-    void addInstanceNode(wxXmlNode* parent);
     bool currentPageIsWebView() override;
     void runScriptInCurrentPage(const wxString& script) override;
     // "EDIT_HTML_ON" / "EDIT_HTML_OFF": the design mode of the web page shown.

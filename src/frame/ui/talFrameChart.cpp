@@ -5,8 +5,6 @@
 #include <wx/msgdlg.h>
 #include <wx/xml/xml.h>
 
-#include "chart/talChartFile.h"
-#include "chart/talChartImports.h"
 #include "chart/talOpeningBalance.h"
 #include "chart/ui/talChartCommands.h"
 #include "core/talGlobals.h"
@@ -48,12 +46,6 @@ void talFrame::clicExportPlan()
     talClicExportPlan(this, host);
 }
 
-bool talFrame::exportPlan(const wxString& path)
-{
-    talFrameChartHost host(*this);
-    return talExportPlan(host, path);
-}
-
 void talFrame::clicImportPlan()
 {
     talFrameChartHost host(*this);
@@ -65,37 +57,10 @@ bool talFrame::chooseSeparator(char& separator)
     return talChooseSeparator(this, separator);
 }
 
-bool talFrame::importPlan(const wxString& path, bool several, char separator)
-{
-    talFrameChartHost host(*this);
-    return talImportChartFile(host, path, several, separator);
-}
-
 void talFrame::clicImportBalance()
 {
     talFrameChartHost host(*this);
     talClicImportBalance(this, host, rDavove ? rDavove->getBalanceDate() : talToday());
-}
-
-bool talFrame::importBalance(const wxString& path, bool forecast, int elements, const wxString& reference,
-                             const wxDateTime& start, const wxDateTime& end, int technique, char separator)
-{
-    talFrameChartHost host(*this);
-    talTrialBalanceImport import;
-    import.forecast = forecast;
-    import.elements = elements;
-    import.reference = reference;
-    import.start = start;
-    import.end = end;
-    import.technique = technique;
-    import.separator = separator;
-    return talImportTrialBalanceFile(host, import, path);
-}
-
-void talFrame::addAccount(const wxString& number, const wxString& title)
-{
-    talFrameChartHost host(*this);
-    talAddAccountByNumber(getAccountPlan(), number, title, &host);
 }
 
 void talFrame::editFirstBalance(bool forecast)
@@ -123,7 +88,7 @@ void talFrame::saveBalanceNode(wxXmlNode* balance, bool forecast)
     // The window has the actual book's ledger only: a forecast balance waits in the document.
     if (!forecast && rDavove) {
         rDavove->resetGL();
-        talComputeExoYears(talUserLimitDate, rDavove->getBalanceDate());
+        talComputeExoYears(talUserLimitDate, rDavove->getBalanceDate(), talLatestEntryDate(*doc->getFso()));
         rDavove->setShouldUpdate();
     }
     theDocumentIsModified();

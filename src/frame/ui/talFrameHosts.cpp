@@ -16,6 +16,7 @@
 #include "document/talAccounting.h"
 #include "document/talJournal.h"
 #include "document/talJournalPage.h"
+#include "document/talWorkingPeriod.h"
 #include "document/ui/talAccountingDialogs.h"
 #include "document/ui/talDocument.h"
 #include "frame/talPeriodRules.h"
@@ -131,14 +132,6 @@ void talFrame::doStartDateChanged()
     talPeriodRules::applyStartDate(*this);
 }
 
-bool talFrame::setTheCalendarLowerDate(const wxDateTime&)
-{
-    if (dateCtrl)
-        return true;
-    wxLogError("%s", wxString::FromUTF8("Erreur d'initialisation ou initialisation incomplète"));
-    return false;
-}
-
 void talFrame::showPeriod(const wxDateTime& start, const wxDateTime& limit)
 {
     if (startDateCtrl && start.IsValid())
@@ -150,6 +143,11 @@ void talFrame::showPeriod(const wxDateTime& start, const wxDateTime& limit)
 wxDateTime talFrame::getBalanceDate()
 {
     return rDavove ? rDavove->getBalanceDate() : wxDateTime();
+}
+
+wxDateTime talFrame::getLatestEntryDate()
+{
+    return doc ? talLatestEntryDate(*doc->getFso()) : wxDateTime();
 }
 
 bool talFrame::getBalanceDate(wxDateTime& date)
@@ -258,6 +256,11 @@ wxXmlNode* talFrame::getBalancesNode()
 int talFrame::askYesNoCancel(const wxString& caption, const wxString& message)
 {
     return talAskYesNoCancel(this, caption, message);
+}
+
+bool talFrame::askStoreOutsideYears(const wxString& caption, const wxString& question)
+{
+    return talAskStoreOutsideYears(this, caption, question);
 }
 
 std::unique_ptr<talProgress> talFrame::startProgress(const wxString& title, const wxString& message, int range)

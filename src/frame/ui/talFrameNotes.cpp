@@ -67,26 +67,6 @@ wxString talFrame::resetInstance(const wxString& kind)
     return text;
 }
 
-wxXmlNode* talFrame::getInstance(const wxString& kind, const wxString& year)
-{
-    return talGetInstance(getExerciceNode(), kind, year);
-}
-
-wxXmlNode* talFrame::getInstanceCopy(const wxString& kind, const wxString& year)
-{
-    return talGetInstanceCopy(getExerciceNode(), kind, year);
-}
-
-wxArrayString talFrame::getRegisteredInstances(const wxString& kind)
-{
-    return talGetRegisteredInstances(getExerciceNode(), kind);
-}
-
-wxXmlNode* talFrame::getInstanceTemplate(const wxString& modelCode)
-{
-    return doc ? talGetInstanceTemplate(*doc->getFso(), modelCode) : nullptr;
-}
-
 wxXmlNode* talFrame::createInstance(const wxString& kind, const wxString& modelCode, const wxString& year,
                                     const wxString& previousYear)
 {
@@ -94,14 +74,6 @@ wxXmlNode* talFrame::createInstance(const wxString& kind, const wxString& modelC
         return nullptr;
     std::unique_ptr<talInstanceChooser> chooser = createInstanceChooser();
     return talCreateInstance(*doc->getFso(), getExerciceNode(), kind, modelCode, year, previousYear, *chooser);
-}
-
-void talFrame::addInstanceNode(wxXmlNode* parent)
-{
-    if (!doc || !parent)
-        return;
-    std::unique_ptr<talInstanceChooser> chooser = createInstanceChooser();
-    talAddInstanceNode(*doc->getFso(), parent, *chooser);
 }
 
 bool talFrame::currentPageIsWebView()

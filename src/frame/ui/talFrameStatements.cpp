@@ -7,7 +7,6 @@
 #include "frame/ui/talFrame.h"
 #include "page/ui/talPageArea.h"
 #include "reports/talReferenceManager.h"
-#include "reports/talReportingData.h"
 #include "reports/ui/talLiasse.h"
 #include "reports/ui/talLiasseDialog.h"
 #include "reports/ui/talLiasseExport.h"
@@ -18,12 +17,6 @@ talReport* talFrame::getStatementsPage()
     if (page)
         page->setInstanceProvider([this] { return rDavove ? rDavove->getCurrentInstanceText() : wxString(); });
     return page;
-}
-
-wxXmlNode* talFrame::exportReporting()
-{
-    talReferenceManager* engine = reportPages.getStatements();
-    return engine ? talExportReporting(*engine).release() : nullptr;
 }
 
 bool talFrame::runStatementsDialog()

@@ -23,6 +23,7 @@
 #include "core/talTranslate.h"
 #include "core/ui/talDatePickerCtrl.h"
 #include "core/ui/talSplitterWindow.h"
+#include "document/ui/talAccountingDialogs.h"
 #include "journal/talJrnHost.h"
 #include "journal/ui/talArticleModel.h"
 #include "journal/ui/talDebitOrCreditDialog.h"
@@ -415,6 +416,11 @@ int talJrn::askYesNoCancel(const wxString& caption, const wxString& text)
     return wxMessageBox(text, caption, wxYES_NO | wxCANCEL, this);
 }
 
+bool talJrn::askStoreOutsideYears(const wxString& caption, const wxString& question)
+{
+    return talAskStoreOutsideYears(this, caption, question);
+}
+
 bool talJrn::askAmount(const wxString& caption, const wxString& message, wxString& answer)
 {
     wxTextEntryDialog dialog(this, message, caption, wxString(), wxOK | wxCANCEL | wxCENTRE);
@@ -553,17 +559,6 @@ void talJrn::printPreview()
         print(true);
 }
 
-void talJrn::onPageSetup()
-{
-    if (GetCurrentPage() != m_splitter)
-        return;
-    if (!g_htmlPrinter) {
-        wxLogError("%s", "Invalid printer");
-        return;
-    }
-    g_htmlPrinter->PageSetup();
-}
-
 // ---------------------------------------------------------------- value-date dialog
 
 talJrn::talDateModifyDialog::talDateModifyDialog(wxWindow* parent, const wxDateTime& date)
@@ -579,6 +574,11 @@ talJrn::talDateModifyDialog::talDateModifyDialog(wxWindow* parent, const wxDateT
     m_mainSizer->Add(m_rowSizer, 0, 0, 0);
     m_mainSizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, 0, 0);
     SetSizerAndFit(m_mainSizer);
+}
+
+bool talJrn::talDateModifyDialog::TransferDataFromWindow()
+{
+    return m_date->takeTypedDate() && wxDialog::TransferDataFromWindow();
 }
 
 wxDateTime talJrn::talDateModifyDialog::getEnteredDate() const

@@ -62,7 +62,6 @@ public:
     void print(bool flag) override;
     // The preview of what the same tab prints.
     void printPreview() override;
-    void onPageSetup() override;
 
     // The application's HTML printer (the application object sets it at start).
     static void setHtmlPrinter(wxHtmlEasyPrinting* printer);
@@ -97,6 +96,8 @@ public:
         talDateModifyDialog(wxWindow* parent, const wxDateTime& date);
         wxDateTime getEnteredDate() const;
         talDatePickerCtrl* getDateField() const { return m_date; }
+        // OK takes the date as typed; a text that is no date keeps the dialog open.
+        bool TransferDataFromWindow() override;
 
     private:
         wxStaticText* m_prompt = nullptr;
@@ -109,6 +110,7 @@ protected:
     // talJrnPage's window side.
     bool isShownPage() const override;
     int askYesNoCancel(const wxString& caption, const wxString& text) override;
+    bool askStoreOutsideYears(const wxString& caption, const wxString& question) override;
     bool askAmount(const wxString& caption, const wxString& message, wxString& answer) override;
     bool askDebitOrCredit(const wxString& account, const wxString& debitPrefill, const wxString& creditPrefill,
                           wxString& debit, wxString& credit) override;

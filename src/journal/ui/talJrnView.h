@@ -21,7 +21,6 @@ public:
     // deleted meanwhile empties it until the page's texts are made again.
     void clear();
     void addArticle(talArticle* entry);
-    const talArticleArray& getArticles() const { return m_articles; }
 
     // talEntryWatcher
     void entryDeleted(const talArticle& article) override;

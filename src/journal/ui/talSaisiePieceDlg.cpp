@@ -24,6 +24,7 @@
 #include "document/talJournalPage.h"
 #include "document/talModelRules.h"
 #include "document/talFiscalYears.h"
+#include "document/ui/talAccountingDialogs.h"
 #include "journal/ui/talEntryDialogHost.h"
 #include "journal/ui/talEntryDialogParts.h"
 
@@ -133,11 +134,6 @@ void talSaisiePieceDlg::buildLayout()
     bottom->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxALIGN_CENTER_VERTICAL);
     sizer->Add(bottom, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
     SetSizer(sizer);
-}
-
-double talSaisiePieceDlg::ConvertirSaisieEnDouble(wxString text)
-{
-    return talVoucher::ConvertirSaisieEnDouble(std::move(text));
 }
 
 talVoucher talSaisiePieceDlg::readGrid() const
@@ -382,13 +378,15 @@ bool talSaisiePieceDlg::TransferDataFromWindow()
         wxLogMessage("%s", missing);
         return false;
     }
-    // A date outside the fiscal years would hide the entry: asked first.
+    // The date as typed, even when the field still has the focus: no date, no entry.
+    if (!m_dateCtrl->takeTypedDate())
+        return false;
+    // A date outside the book's years would hide the entry: asked first, No by default.
     const wxDateTime date = m_dateCtrl->GetValue();
     const talFiscalYearsSpan years = talFiscalYearsSpan::current();
     if (!years.contains(date)
-        && wxMessageBox(talOutsideFiscalYearsQuestion(date, years), wxString::FromUTF8("Date hors des exercices"),
-                        wxYES_NO | wxICON_WARNING, this)
-               != wxYES)
+        && !talAskStoreOutsideYears(this, wxString::FromUTF8("Date hors des exercices"),
+                                    talOutsideFiscalYearsQuestion(date, years)))
         return false;
     // Success is told only for an entry that was stored.
     if (!save())

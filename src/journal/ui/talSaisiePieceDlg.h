@@ -32,9 +32,6 @@ public:
     talSaisiePieceDlg(wxWindow* parent, talDocument* document, bool flag, talEntryDialogHost* host = nullptr);
     ~talSaisiePieceDlg() override;
 
-    // The amount a cell text stands for (talVoucher::ConvertirSaisieEnDouble).
-    static double ConvertirSaisieEnDouble(wxString text);
-
     // An account activated in the usable-accounts list, in the chart tree, or by
     // number: removes its lines on request, else adds lines through the amount dialog.
     void onCompteActivated(wxListEvent& event);

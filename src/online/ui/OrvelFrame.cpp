@@ -142,11 +142,6 @@ OrvelFrame::OrvelFrame(wxFrame* parent, const wxString& title)
 
 OrvelFrame::~OrvelFrame() = default;
 
-void OrvelFrame::SetTitle(const wxString& title)
-{
-    wxFrame::SetTitle(title);
-}
-
 // ---------------------------------------------------------------- tabs
 
 wxWebView* OrvelFrame::addTab(const wxString& url, const wxString& title, bool relative)

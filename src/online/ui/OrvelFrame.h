@@ -52,8 +52,6 @@ public:
     // The current tab's web view, null without one.
     wxWebView* getCurrentWebview() const;
 
-    void SetTitle(const wxString& title) override;
-
     // The ribbon of the last description fetched (talDefaultMenuData).
     bool setupDefaultUI();
     // The ribbon of a description text; on success the text becomes the current UI text.

@@ -89,12 +89,6 @@ void talPageArea::registerPageBase(wxWindow* window, talPageBase* page)
     }
 }
 
-void talPageArea::runPageOp(talPageOp op)
-{
-    if (talPageBase* page = getCurrentPageBase())
-        talRunPageOp(*page, op);
-}
-
 void talPageArea::closeCurrent()
 {
     closePage(getCurrentPage());

@@ -34,7 +34,6 @@ public:
     bool hasRegisteredPage(const wxWindow* window) const { return m_pageMap.count(const_cast<wxWindow*>(window)) > 0; }
 
     // Page commands on the page shown; nothing without a page interface.
-    void runPageOp(talPageOp op);
     void closeCurrent();
     void closePage(wxWindow* window);
     void closeAll();

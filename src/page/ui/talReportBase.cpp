@@ -164,12 +164,6 @@ void talReportBase::reloadMemoryRessource(const wxString& dir, const wxString& n
     addMemoryRessource(dir, name, mimeType);
 }
 
-void talReportBase::executeJS(const wxString& script)
-{
-    if (m_webView)
-        m_webView->RunScriptAsync(script);
-}
-
 bool talReportBase::saveAsPdf(const wxString& path)
 {
     return talPrintWebViewToPdf(m_webView, path);

@@ -40,7 +40,6 @@ public:
     wxString getContent();
     void replace(const wxString& key, const wxString& value);
     void reloadMemoryRessource(const wxString& dir, const wxString& name, const wxString& mimeType);
-    void executeJS(const wxString& script);
     // Starts the PDF output of the page shown; the outcome arrives as TAL_PDF_SAVED_EVENT.
     bool saveAsPdf(const wxString& path);
 

@@ -21,9 +21,3 @@ wxString talBalance::exporter() const
 {
     return m_report ? m_report->exporter() : wxString();
 }
-
-bool talBalance::exportFEC(std::size_t& counter, wxChar separator, talStoppableProgress* progress, wxString& rows)
-{
-    rows.clear();
-    return m_report && m_report->exportFEC(counter, separator, progress, rows);
-}

@@ -1,6 +1,5 @@
 // The trial balance page: the ledger's accounts of the current fiscal year for
-// the working period, through the template "balance.xml"; its CSV text and the
-// FEC opening rows.
+// the working period, through the template "balance.xml", and its CSV text.
 #pragma once
 
 #include <memory>
@@ -19,8 +18,6 @@ public:
 
     wxXmlNode* generate(wxString filter) override;
     wxString exporter() const;
-    // The FEC opening rows (talBalanceReport::exportFEC); false when stopped or without a ledger.
-    bool exportFEC(std::size_t& counter, wxChar separator, talStoppableProgress* progress, wxString& rows);
 
 private:
     std::unique_ptr<talBalanceReport> m_report;

@@ -134,10 +134,3 @@ talReportingManager::talReportingManager(wxWindow* area, talDocument* document, 
 }
 
 talReportingManager::~talReportingManager() = default;
-
-void talReportingManager::print()
-{
-    // Through the page's own printing: A4 pages with their heads and numbers.
-    if (m_report)
-        m_report->print(false);
-}

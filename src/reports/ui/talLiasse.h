@@ -32,7 +32,6 @@ public:
     void onStartDateChanged() override {}
 
     void setShouldCallDisplayReporting() { m_shouldCallDisplayReporting = true; }
-    void setCode(const wxString& code) { m_code = code; }
     // The engine, ready (false: the system has no statement rules, logged).
     bool prepareEngine();
     talReferenceManager& getEngine() { return m_engine; }
@@ -50,7 +49,6 @@ private:
     bool m_engineReady = false;
     std::function<wxString()> m_instance;
     bool m_shouldCallDisplayReporting = true;
-    wxString m_code;
 };
 
 // Owns the statements page of a main window, hidden until shown.
@@ -60,7 +58,6 @@ public:
                         bool budget);
     ~talReportingManager();
     talReport* getReport() const { return m_report.get(); }
-    void print();
 
 private:
     std::unique_ptr<talReport> m_report;

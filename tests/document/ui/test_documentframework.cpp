@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <wx/base64.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filehistory.h>
@@ -22,6 +23,7 @@
 #include "document/talFileFormat.h"
 #include "document/ui/talFileDropTarget.h"
 #include "document/talGrandLivreData.h"
+#include "talBookBytes.h"
 #include "talDialogScript.h"
 #include "talDocumentWindows.h"
 
@@ -87,7 +89,7 @@ TEST_F(talDocumentFrameworkTest, OpensTheDocumentInAWindowTitledWithItsName)
 TEST_F(talDocumentFrameworkTest, AnOlderDocumentOpensRepairedAndModified)
 {
     const wxString path = tempDir() + "/ancien.talx";
-    ASSERT_TRUE(createDocFromXml(talTestDataPath("document/repair/older.xml"), path));
+    ASSERT_TRUE(talWriteTalxBytes(talTestReadFile(talTestDataPath("document/repair/older.xml")), path));
     talDocument* doc = open(path);
     ASSERT_NE(doc, nullptr) << logText();
     EXPECT_TRUE(doc->IsModified());
@@ -103,7 +105,7 @@ TEST_F(talDocumentFrameworkTest, ADocumentWithoutOpeningBalancesGetsThemAndPosts
     ASSERT_TRUE(from != wxString::npos && to != wxString::npos);
     xml.erase(from, to + wxStrlen("</balances>") - from);
     const wxString path = tempDir() + "/sans-balances.talx";
-    ASSERT_TRUE(createTalxZipFile(xml, path));
+    ASSERT_TRUE(talWriteTalxBytes(xml.utf8_string(), path));
 
     talDocument* doc = open(path);
     ASSERT_NE(doc, nullptr) << logText();
@@ -134,7 +136,7 @@ TEST_F(talDocumentFrameworkTest, AFileThatGivesNoDocumentOpensNoWindow)
     const wxString folder = tempDir();
     wxFFile(folder + "/texte.talx", "w").Write("pas une archive");
     wxFFile(folder + "/texte.tal", "w").Write("%%% pas du Base64 %%%");
-    wxFFile(folder + "/vide.tal", "w").Write(xmlToTal("pas du XML"));
+    wxFFile(folder + "/vide.tal", "w").Write(wxBase64Encode("pas du XML", 10));
     const wxString cases[] = {folder + "/absent.talx", folder + "/texte.talx", folder + "/texte.tal",
                               folder + "/vide.tal", folder + "/autre.txt"};
     for (const wxString& path : cases) {
@@ -205,7 +207,9 @@ TEST_F(talDocumentFrameworkTest, SaveAsAsksForANameAndATalNameGetsTheBase64Conta
     ASSERT_TRUE(doc->OnSaveDocument(copy)) << logText();
     EXPECT_EQ(doc->GetFilename(), copy);
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_FALSE(talToXml(copy).empty());
+    std::string saved;
+    EXPECT_TRUE(talReadTalBytes(copy, saved));
+    EXPECT_FALSE(saved.empty());
     EXPECT_FALSE(fileText(copy).Contains("<")) << "a .tal file holds Base64 text";
     EXPECT_EQ(storedEntries(copy), 3u);
     EXPECT_EQ(storedEntries(path), 3u);

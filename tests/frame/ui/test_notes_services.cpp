@@ -24,7 +24,9 @@
 #include "frame/ui/talAboutDialog.h"
 #include "frame/ui/talEnterpriseInfoDialog.h"
 #include "frame/ui/talManual.h"
+#include "reports/ui/talLiasse.h"
 #include "reports/ui/talReportPage.h"
+#include "talBookBytes.h"
 #include "talDocumentWindows.h"
 #include "talFirstWebView.h"
 #include "talUiWait.h"
@@ -252,15 +254,15 @@ TEST_F(talNotesServicesTest, TheMainWindowsNotesInstances)
                           wxString("<instance exercice=\"2024\"><fird><exercice/></fird><note>n</note></instance>"));
 
     // The stored notes stay in the document; their copy is detached.
-    wxXmlNode* stored = frame->getInstance("realisation", "2024");
+    wxXmlNode* stored = talGetInstance(frame->getExerciceNode(), "realisation", "2024");
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->GetParent()->GetName(), "realisation");
-    std::unique_ptr<wxXmlNode> copy(frame->getInstanceCopy("realisation", "2024"));
+    std::unique_ptr<wxXmlNode> copy(talGetInstanceCopy(frame->getExerciceNode(), "realisation", "2024"));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetParent(), nullptr);
     EXPECT_EQ(talInstanceText(*copy), talInstanceText(*stored));
-    EXPECT_EQ(frame->getInstance("realisation", "1999"), nullptr);
-    const wxArrayString years = frame->getRegisteredInstances("realisation");
+    EXPECT_EQ(talGetInstance(frame->getExerciceNode(), "realisation", "1999"), nullptr);
+    const wxArrayString years = talGetRegisteredInstances(frame->getExerciceNode(), "realisation");
     ASSERT_NE(years.Index("2024"), wxNOT_FOUND);
 
     // New notes for 2025: the stored years are offered over the window; 2024 is copied with the dates of 2025.
@@ -280,27 +282,20 @@ TEST_F(talNotesServicesTest, TheMainWindowsNotesInstances)
     EXPECT_EQ(next->GetChildren()->GetChildren()->GetAttribute("ouverture"), "2025-01-01");
     EXPECT_EQ(next->GetChildren()->GetChildren()->GetAttribute("cloture-precedant"), "2024-12-31");
 
-    // The system's blank notes, and a whole "instances" element for a parent.
-    std::unique_ptr<wxXmlNode> blank(frame->getInstanceTemplate(model));
+    // The system's blank notes.
+    std::unique_ptr<wxXmlNode> blank(talGetInstanceTemplate(*frame->getDoc()->getFso(), model));
     ASSERT_NE(blank, nullptr);
     EXPECT_EQ(blank->GetName(), "instance");
-    wxXmlNode parent(wxXML_ELEMENT_NODE, "exercice");
-    frame->addInstanceNode(&parent);
-    ASSERT_NE(parent.GetChildren(), nullptr);
-    EXPECT_EQ(parent.GetChildren()->GetName(), "instances");
-    wxArrayString kinds;
-    for (wxXmlNode* kind = parent.GetChildren()->GetChildren(); kind; kind = kind->GetNext())
-        kinds.Add(kind->GetName() + ":" + (kind->GetChildren() ? kind->GetChildren()->GetName() : wxString()));
-    EXPECT_EQ(wxJoin(kinds, ' '), "prevision:instance realisation:instance");
 }
 
-// The controller's reporting data: the statements of the window's engine over the posted ledger.
-TEST_F(talNotesServicesTest, TheControllersReportingData)
+// The statements page's reporting data: the statements of its engine over the posted ledger.
+TEST_F(talNotesServicesTest, TheStatementsPagesReportingData)
 {
     talFrame* frame = openBook();
     ASSERT_NE(frame, nullptr) << logText();
     frame->getRDavove()->initJournal(true);
-    std::unique_ptr<wxXmlNode> tree(frame->getRDavove()->exportReporting());
+    ASSERT_NE(frame->getStatementsPage(), nullptr);
+    std::unique_ptr<wxXmlNode> tree(frame->getStatementsPage()->generate(wxString()));
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->GetName(), "xbrl-data");
     EXPECT_EQ(tree->GetAttribute("year_n"), "2024");

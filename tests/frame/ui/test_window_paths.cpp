@@ -22,30 +22,12 @@
 
 #include "core/ui/talFileDialog.h"
 #include "reports/ui/talReportPage.h"
+#include "talAssertRecorder.h"
 #include "talDocumentWindows.h"
 #include "talUiWait.h"
 #include "talWindowManager.h"
 
 namespace {
-
-// Records the toolkit's assertion failures instead of showing their English boxes.
-class talAssertRecorder {
-public:
-    talAssertRecorder() { m_previous = wxSetAssertHandler(&talAssertRecorder::record); }
-    ~talAssertRecorder() { wxSetAssertHandler(m_previous); }
-    static std::vector<wxString>& failures()
-    {
-        static std::vector<wxString> all;
-        return all;
-    }
-
-private:
-    static void record(const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg)
-    {
-        failures().push_back(wxString::Format("%s(%d): %s %s", file, line, cond, msg));
-    }
-    wxAssertHandler_t m_previous = nullptr;
-};
 
 wxString joined(const std::vector<wxString>& texts)
 {

@@ -88,31 +88,6 @@ protected:
     talJrn* page = nullptr;
 };
 
-// The journal view keeps the entries its printable journal shows, even when the
-// texts were made before it (an export), and lets go of one that is deleted.
-TEST_F(talJournalCheckWindowTest, TheJournalViewListsTheShownEntries)
-{
-    page->insertArticle(talEntry(wxDateTime(5, wxDateTime::Feb, 2024), "Frais",
-                                 {talLine(TAL_MVT_DEBIT, "627", "10"), talLine(TAL_MVT_CREDIT, "521", "10")}, "X2"),
-                        true);
-    page->exporter();
-    showViewTab();
-    talArticleArray shown;
-    for (talArticle* entry : page->getShownArticles())
-        if (entry->hasMouvement())
-            shown.push_back(entry);
-    ASSERT_GE(shown.size(), 2u);
-    const talArticleArray& listed = page->getJournalView()->getArticles();
-    EXPECT_EQ(listed, shown);
-
-    page->removeArticle(*shown.front());
-    EXPECT_TRUE(listed.empty());
-    page->init(wxString());   // rebuilt with the view shown: listed again
-    EXPECT_EQ(listed.size(), shown.size() - 1);
-    page->getJournalView()->addArticle(nullptr);
-    EXPECT_EQ(listed.size(), shown.size() - 1);
-}
-
 TEST_F(talJournalCheckWindowTest, CheckJournalSaysTheJournalIsSoundOrShowsWhatItFound)
 {
     const int check = commandId("CHECK_JOURNAL");

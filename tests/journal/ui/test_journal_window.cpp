@@ -23,6 +23,7 @@
 #include "journal/talAttributeNames.h"
 #include "journal/ui/talPAttributView.h"
 #include "talJournalUiKit.h"
+#include "talScreenshotPath.h"
 
 namespace {
 
@@ -355,7 +356,7 @@ TEST_F(talJournalWindowTest, PictureOfAJournalPage)
         wxMemoryDC memory(picture);
         memory.Blit(0, 0, size.x, size.y, &screen, frame->GetScreenPosition().x, frame->GetScreenPosition().y);
     }
-    const wxString path = wxFileName::GetCwd() + "/journal-page.png";
+    const wxString path = talScreenshotPath("journal-page.png");
     EXPECT_TRUE(picture.SaveFile(path, wxBITMAP_TYPE_PNG));
 }
 

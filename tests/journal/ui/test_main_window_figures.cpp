@@ -36,6 +36,7 @@
 #include "talJournalUiKit.h"
 #include "talPdfText.h"
 #include "talVoucherKit.h"
+#include "talWindowManager.h"
 #include "talZipMember.h"
 
 namespace {
@@ -74,14 +75,9 @@ protected:
         EXPECT_EQ(text.Replace("precision_decimale=\"0\"", precision), 1u);
         if (edit)
             edit(text);
-        const wxString xml = tempDir() + "/" + name + ".xml";
         const wxString path = tempDir() + "/" + name + ".talx";
-        {
-            wxFFile file(xml, "w");
-            if (!file.Write(text) || !file.Close())
-                return nullptr;
-        }
-        return createDocFromXml(xml, path) ? open(path) : nullptr;
+        const std::string bytes = text.utf8_string();
+        return talWriteTalxData(bytes.data(), bytes.size(), path) ? open(path) : nullptr;
     }
 
     // The voucher form opened, an entry of debit to credit typed in it (the amount
@@ -429,11 +425,13 @@ TEST_F(talMainWindowFiguresTest, ATypedDateIsCheckedOnceComplete)
         bool endField;
         wxDateTime typed;
         bool applied;   // else refused before the opening balance
+        bool twoDigitYear = false;
     };
     const Case cases[] = {
         {"an end date", true, wxDateTime(31, wxDateTime::Mar, 2024), true},
         {"a start date", false, wxDateTime(1, wxDateTime::Feb, 2024), true},
         {"a start date before the opening balance", false, wxDateTime(15, wxDateTime::Dec, 2023), false},
+        {"an end date of a two-digit year", true, wxDateTime(30, wxDateTime::Apr, 2024), true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -460,7 +458,10 @@ TEST_F(talMainWindowFiguresTest, ATypedDateIsCheckedOnceComplete)
         const wxRect rect = text->GetScreenRect();
         keys.MouseMove(rect.GetLeft() + rect.GetWidth() / 2, rect.GetTop() + rect.GetHeight() / 2);
         talRunFor(20);
-        const wxString typed = c.typed.Format(format);
+        wxString typedFormat = format;
+        if (c.twoDigitYear)
+            typedFormat.Replace("%Y", "%y");
+        const wxString typed = c.typed.Format(typedFormat);
         for (size_t i = 0; i < typed.size(); ++i) {
             keys.Char(typed[i]);
             talRunFor(5);
@@ -480,10 +481,9 @@ TEST_F(talMainWindowFiguresTest, ATypedDateIsCheckedOnceComplete)
                 << field->GetValue().FormatISODate() << " " << text->GetValue() << "\n" << logText();
         } else {
             EXPECT_TRUE(talUserStartDate.IsSameDate(start));
-            EXPECT_TRUE(log().has(L"La date que vous avez choisie (" + c.typed.FormatDate()
-                                      + L") est antérieure à celle de la balance initiale ("
-                                      + wxDateTime(1, wxDateTime::Jan, 2024).FormatDate()
-                                      + L"). Veuillez en choisir une plus récente.",
+            EXPECT_TRUE(log().has(L"La date que vous avez choisie (" + c.typed.Format("%d/%m/%Y")
+                                      + L") est antérieure à celle de la balance initiale (01/01/2024)"
+                                      + L". Veuillez en choisir une plus récente.",
                                   wxLOG_Warning))
                 << logText();
         }
@@ -543,7 +543,8 @@ TEST_F(talMainWindowFiguresTest, AnEntryDatedOutsideTheFiscalYearsIsStoredOnlyWh
     ASSERT_EQ(dialogs.asked.size(), 1u) << logText();
     EXPECT_TRUE(dialogs.asked[0].message.Contains(wxString::FromUTF8("hors des exercices du document")))
         << dialogs.asked[0].message;
-    EXPECT_TRUE(dialogs.asked[0].message.Contains(wxDateTime(15, wxDateTime::Mar, 2023).Format("%x")));
+    EXPECT_TRUE(dialogs.asked[0].message.StartsWith("La date du 15/03/2023 ")) << dialogs.asked[0].message;
+    EXPECT_TRUE(dialogs.asked[0].style & wxNO_DEFAULT);
     EXPECT_EQ(caisse->getData().getArticles().size(), stored);
     EXPECT_TRUE(form->IsShown());
 
@@ -552,6 +553,125 @@ TEST_F(talMainWindowFiguresTest, AnEntryDatedOutsideTheFiscalYearsIsStoredOnlyWh
     ASSERT_EQ(dialogs.asked.size(), 3u) << logText();
     EXPECT_EQ(dialogs.asked[2].caption, wxString::FromUTF8("Saisie validée"));
     EXPECT_EQ(caisse->getData().getArticles().size(), stored + 1);
+    form->Destroy();
+    settle();
+}
+
+// The voucher form's date field as a user types in it: key by key, in the
+// field's own order of day and month, then OK.
+class talVoucherDateTest : public talMainWindowFiguresTest {
+protected:
+    static wxTextCtrl* textOf(talDatePickerCtrl* date)
+    {
+        for (wxWindow* child : date->GetChildren())
+            if (auto* combo = dynamic_cast<wxComboCtrl*>(child))
+                return combo->GetTextCtrl();
+        return nullptr;
+    }
+    // Types day, month and year (as written) in the field's order.
+    void typeDate(talSaisiePieceDlg* form, const wxString& day, const wxString& month, const wxString& year)
+    {
+        talDatePickerCtrl* field = form->getDateCtrl();
+        field->SetValue(wxDateTime(31, wxDateTime::Dec, 2024));
+        wxTextCtrl* text = textOf(field);
+        ASSERT_NE(text, nullptr);
+        const bool dayFirst = text->GetValue().StartsWith("31/");
+        text->SetFocus();
+        text->SelectAll();
+        wxUIActionSimulator keys;
+        const wxRect rect = text->GetScreenRect();
+        keys.MouseMove(rect.GetLeft() + rect.GetWidth() / 2, rect.GetTop() + rect.GetHeight() / 2);
+        talRunFor(20);
+        const wxString typed = (dayFirst ? day + "/" + month : month + "/" + day) + "/" + year;
+        for (const wxUniChar c : typed) {
+            keys.Char(c);
+            talRunFor(5);
+        }
+        EXPECT_EQ(text->GetValue(), typed);
+    }
+    wxString dateText(talSaisiePieceDlg* form) { return textOf(form->getDateCtrl())->GetValue(); }
+    // The bakery's book opened, its cash journal and how many entries it holds.
+    void openCashJournal()
+    {
+        talDocument* doc = open(copyFixture());
+        ASSERT_NE(doc, nullptr) << logText();
+        frame = talFrameOf(doc);
+        caisse = pageNamed(frame, "Caisse");
+        ASSERT_NE(caisse, nullptr);
+        stored = caisse->getData().getArticles().size();
+    }
+
+    talFrame* frame = nullptr;
+    talJrn* caisse = nullptr;
+    std::size_t stored = 0;
+};
+
+// 12/03/26 is 12 March 2026: the book's years end in 2024, so the form asks
+// first, naming the year in full, No the default; Yes stores it on that day.
+TEST_F(talVoucherDateTest, ATwoDigitYearIsThisCenturysAndOutsideTheYearsNoIsTheDefault)
+{
+    ASSERT_NO_FATAL_FAILURE(openCashJournal());
+
+    talDialogScript dialogs;
+    dialogs.answers = {wxID_NO};
+    talSaisiePieceDlg* form = typeVoucher(frame, "Caisse", "100", wxString::FromUTF8("Farine de mars"));
+    typeDate(form, "12", "03", "26");
+    talPressOK(form);
+    ASSERT_EQ(dialogs.asked.size(), 1u) << logText();
+    EXPECT_EQ(dialogs.asked[0].caption, "Date hors des exercices");
+    EXPECT_TRUE(dialogs.asked[0].message.StartsWith(
+        wxString::FromUTF8("La date du 12/03/2026 est hors des exercices du document (du 01/01/2024 au 31/12/2024)")))
+        << dialogs.asked[0].message;
+    EXPECT_TRUE(dialogs.asked[0].style & wxNO_DEFAULT);
+    EXPECT_TRUE(form->getDateCtrl()->GetValue().IsSameDate(wxDateTime(12, wxDateTime::Mar, 2026)));
+    EXPECT_TRUE(dateText(form).EndsWith("/2026")) << dateText(form);
+    EXPECT_EQ(caisse->getData().getArticles().size(), stored);
+    EXPECT_TRUE(form->IsShown());
+
+    dialogs.answers = {wxID_YES, wxID_CANCEL};
+    talPressOK(form);
+    ASSERT_EQ(dialogs.asked.size(), 3u) << logText();
+    EXPECT_EQ(dialogs.asked[2].caption, wxString::FromUTF8("Saisie validée"));
+    ASSERT_EQ(caisse->getData().getArticles().size(), stored + 1);
+    const talArticle* entry = nullptr;
+    for (const auto& article : caisse->getData().getArticles())
+        if (article->getDescription() == wxString::FromUTF8("Farine de mars"))
+            entry = article.get();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->getValueDate().IsSameDate(wxDateTime(12, wxDateTime::Mar, 2026)))
+        << entry->getValueDate().FormatISOCombined();
+    form->Destroy();
+    settle();
+}
+
+// 30/02/2026 is no date: OK says so and stores nothing, and the field keeps the
+// text and the focus to be corrected.
+TEST_F(talVoucherDateTest, AnImpossibleDateIsRefusedWithAMessage)
+{
+    // The focus goes back to the form when the message closes.
+    talWindowManager windows;
+    ASSERT_TRUE(windows.running()) << "openbox est nécessaire (tools/install-deps.sh)";
+    ASSERT_NO_FATAL_FAILURE(openCashJournal());
+
+    talDialogScript dialogs;
+    dialogs.answers = {wxID_OK};
+    talSaisiePieceDlg* form = typeVoucher(frame, "Caisse", "100", wxString::FromUTF8("Farine de février"));
+    typeDate(form, "30", "02", "2026");
+    const wxString typed = dateText(form);
+    talPressOK(form);
+    ASSERT_EQ(dialogs.asked.size(), 1u) << logText();
+    EXPECT_EQ(dialogs.asked[0].caption, "Date invalide");
+    EXPECT_TRUE(dialogs.asked[0].message.StartsWith(wxString::FromUTF8("« ") + typed
+                                                    + wxString::FromUTF8(" » n'est pas une date.")))
+        << dialogs.asked[0].message;
+    EXPECT_TRUE(form->IsShown());
+    EXPECT_EQ(caisse->getData().getArticles().size(), stored);
+    EXPECT_EQ(dateText(form), typed);
+    talRunFor(20);
+    bool inField = false;
+    for (wxWindow* focus = wxWindow::FindFocus(); focus; focus = focus->GetParent())
+        inField = inField || focus == form->getDateCtrl();
+    EXPECT_TRUE(inField) << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetClassInfo()->GetClassName() : L"rien");
     form->Destroy();
     settle();
 }

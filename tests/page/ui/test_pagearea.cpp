@@ -54,6 +54,12 @@ protected:
     }
 
     size_t paneCount() { return area->getWindowManager().GetAllPanes().size(); }
+    // A page command as the command table runs it: on the page shown, if any.
+    void runOnShown(talPageOp op)
+    {
+        if (talPageBase* page = area->getCurrentPageBase())
+            talRunPageOp(*page, op);
+    }
 
     wxFrame* frame = nullptr;
     talPageArea* area = nullptr;
@@ -110,11 +116,11 @@ TEST_F(talPageAreaTest, PageCommandsReachThePageShown)
     area->selectPage(pageB, "B");
     for (talPageOp op : {talPageOp::goPrec, talPageOp::goSuiv, talPageOp::zoomPlus, talPageOp::zoomMoins,
                          talPageOp::goUp, talPageOp::goDown, talPageOp::mooveLeft, talPageOp::mooveRight})
-        area->runPageOp(op);
+        runOnShown(op);
     EXPECT_EQ(pageOfB.calls, (std::vector<wxString>{"prec", "suiv", "zoom+", "zoom-", "up", "down", "mooveLeft",
                                                      "mooveRight"}));
     area->selectPage(pageA, "A");
-    area->runPageOp(talPageOp::zoomPlus);
+    runOnShown(talPageOp::zoomPlus);
     EXPECT_EQ(pageA->calls, std::vector<wxString>{"zoom+"});
     EXPECT_EQ(pageOfB.calls.size(), 8u);
 }
@@ -126,7 +132,7 @@ TEST_F(talPageAreaTest, ClosingLeavesNoPageUntilTheNextSelection)
     area->closeCurrent();
     EXPECT_EQ(area->getCurrentPage(), nullptr);
     EXPECT_FALSE(pageB->IsShown());
-    area->runPageOp(talPageOp::zoomPlus);
+    runOnShown(talPageOp::zoomPlus);
     EXPECT_TRUE(pageOfB.calls.empty());
     EXPECT_TRUE(pageA->calls.empty());
     // The closed page comes back as it was.

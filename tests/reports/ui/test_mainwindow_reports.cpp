@@ -14,6 +14,7 @@
 #include <wx/filename.h>
 #include <wx/srchctrl.h>
 
+#include "talBookBytes.h"
 #include "talUiWait.h"
 #include "core/talTranslate.h"
 #include "document/talAccounting.h"

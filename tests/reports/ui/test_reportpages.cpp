@@ -34,6 +34,7 @@
 #include "talFirstWebView.h"
 #include "talPdfText.h"
 #include "talReportHostFrame.h"
+#include "talScreenshotPath.h"
 #include "talTestEnv.h"
 #include "talUiWait.h"
 #include "talWebViewScript.h"
@@ -207,7 +208,8 @@ TEST_F(talReportPagesTest, ThePageAreaForgetsADeletedPage)
     age.reset();
     EXPECT_EQ(frame->area->getPageBase(view), nullptr);
     // The page commands then reach no page.
-    frame->area->runPageOp(talPageOp::copy);
+    if (talPageBase* page = frame->area->getCurrentPageBase())
+        talRunPageOp(*page, talPageOp::copy);
 }
 
 TEST_F(talReportPagesTest, TrialBalanceShowsOneRowPerAccountAndTheGrandTotals)
@@ -393,12 +395,11 @@ TEST_F(talReportPagesTest, PeriodChangesPostAgainAndReload)
 
 TEST_F(talReportPagesTest, ScreenshotsOfTheThreePages)
 {
-    wxFileName::Mkdir("screenshots", 0755, wxPATH_MKDIR_FULL);
     for (talReportPage* page : {static_cast<talReportPage*>(gl.get()), static_cast<talReportPage*>(balance.get()),
                                 static_cast<talReportPage*>(age.get())}) {
         show(*page);
         talRunFor(300);
-        const wxString path = "screenshots/" + page->getTemplateName().BeforeLast('.') + ".png";
+        const wxString path = talScreenshotPath(page->getTemplateName().BeforeLast('.') + ".png");
         ASSERT_TRUE(talSaveWebViewSnapshot(page->getWebView(), path)) << path;
         EXPECT_GT(wxFileName::GetSize(path), 1000u);
     }

@@ -10,7 +10,6 @@
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
-#include <wx/stdpaths.h>
 #include <wx/tokenzr.h>
 #include <wx/webview.h>
 #include <wx/xml/xml.h>
@@ -22,6 +21,7 @@
 #include "page/talReportTemplate.h"
 #include "reports/talReferenceManager.h"
 #include "reports/talReportingData.h"
+#include "talScreenshotPath.h"
 #include "talTestEnv.h"
 #include "talUiWait.h"
 #include "talWebViewSnapshot.h"
@@ -127,9 +127,7 @@ protected:
 
     void screenshot(const wxString& name)
     {
-        const wxString folder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/screenshots";
-        wxFileName::Mkdir(folder, 0755, wxPATH_MKDIR_FULL);
-        const wxString path = folder + "/" + name + ".png";
+        const wxString path = talScreenshotPath(name + ".png");
         ASSERT_TRUE(talSaveWebViewSnapshot(view, path)) << path;
         EXPECT_GT(wxFileName::GetSize(path), 10000u) << path;
     }
