@@ -388,12 +388,17 @@ void OrvelFrame::onNewBrowserWindow(wxWebViewEvent& event)
     // One click may ask several times (a link and its page's handlers, or a
     // handler asking for fifty windows): one window per click. The same
     // window asked again within a moment, and any other window a gesture asks
-    // for less than a second after the gesture's last request, open nothing.
+    // for less than a second after the gesture's last request with no new
+    // press of the user between, open nothing; the next click is a gesture of
+    // its own, however soon it comes.
     const wxLongLong now = wxGetLocalTimeMillis();
     const bool gesture = event.GetInt() != 0;
-    const bool sameGesture = gesture && now - m_lastGestureAt < 1000;
-    if (gesture)
+    const bool sameGesture =
+        gesture && event.GetExtraLong() == m_lastGesturePress && now - m_lastGestureAt < 1000;
+    if (gesture) {
         m_lastGestureAt = now;   // the gesture lasts while its requests keep coming
+        m_lastGesturePress = event.GetExtraLong();
+    }
     if ((url == m_lastWindowUrl && now - m_lastWindowAt < 2000) || sameGesture)
         return;
     m_lastWindowUrl = url;

@@ -6,6 +6,16 @@
 
 namespace {
 
+// The presses of a key or a mouse button on the pages of every view so far:
+// one press, one gesture of the user.
+long userPresses = 0;
+
+gboolean onPress(GtkWidget* /*widget*/, GdkEvent* /*press*/, gpointer /*data*/)
+{
+    ++userPresses;
+    return FALSE;   // the page takes it as ever
+}
+
 wxString header(WebKitURIRequest* request, const char* name)
 {
     SoupMessageHeaders* headers = request ? webkit_uri_request_get_http_headers(request) : nullptr;
@@ -25,6 +35,7 @@ WebKitWebView* onCreate(WebKitWebView* /*engineView*/, WebKitNavigationAction* a
     auto* event = new wxWebViewEvent(wxEVT_WEBVIEW_NEWWINDOW, view->GetId(), addressOf(request), wxString());
     event->SetEventObject(view);
     event->SetInt(webkit_navigation_action_is_user_gesture(action) ? 1 : 0);
+    event->SetExtraLong(userPresses);
     event->SetString(talAskerOf(request).referrer);
     // Handled after the engine's call returns: a new tab is no business of its signal.
     wxQueueEvent(view, event);
@@ -70,6 +81,9 @@ void talRoutePageRequests(wxWebView* view)
     };
     takeOver("create", G_CALLBACK(onCreate));
     takeOver("decide-policy", G_CALLBACK(onDecide));
+    // Before the view's own handling, which passes the press on to the page.
+    g_signal_connect(engineView, "button-press-event", G_CALLBACK(onPress), nullptr);
+    g_signal_connect(engineView, "key-press-event", G_CALLBACK(onPress), nullptr);
 }
 
 talRequestAsker talAskerOf(WebKitURIRequest* request)

@@ -272,6 +272,7 @@ TEST_F(talHostilePageTest, TheServersPageStartsItsFilesByEveryRoad)
         const char* name;
         wxString script;
         std::function<bool()> done;
+        bool opensWindow = false;
     };
     const Road roads[] = {
         {"a link with download", "document.getElementById('lien').click();", [&] { return printed == 1; }},
@@ -285,7 +286,7 @@ TEST_F(talHostilePageTest, TheServersPageStartsItsFilesByEveryRoad)
         {"a frame of the server", addFrameScript("/fichiers/export"),
          [&] { return dialogs.asked.size() == 2 && dialogs.asked[1].Contains(L"« export (2).csv »"); }},
         {"a link to a new window", "document.getElementById('fenetre').click();",
-         [&] { return dialogs.asked.size() == 3 && dialogs.asked[2].Contains(L"« export (3).csv »"); }},
+         [&] { return dialogs.asked.size() == 3 && dialogs.asked[2].Contains(L"« export (3).csv »"); }, true},
         {"the description's address", "location.assign('/default/en/client-c.xml');",
          [&] { return ribbonPageLabel() == "Sales"; }},
         {"a window of the page", "window.open('/fichiers/menu');", [&] { return ribbonPageLabel() == "Menu"; }},
@@ -294,6 +295,11 @@ TEST_F(talHostilePageTest, TheServersPageStartsItsFilesByEveryRoad)
         dialogs.answers.push_back([](wxDialog*) { return wxID_NO; });
         page->RunScriptAsync(road.script);
         EXPECT_TRUE(talRunUntil(road.done)) << road.name;
+        // A script the program runs is a gesture without a press of the user:
+        // a window it asks for within a second of the last one would be the
+        // same gesture's.
+        if (road.opensWindow)
+            talRunFor(1000);
     }
     EXPECT_EQ(page->GetCurrentURL(), server.address() + "/caisse");
     for (wxWindow* preview : ticketPreviews())
