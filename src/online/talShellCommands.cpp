@@ -124,6 +124,15 @@ bool talIsServerDownload(const wxString& url)
     return talIsOnServerOrigin(address);
 }
 
+bool talIsDownloadAskedByServer(const talRequestAsker& asker, const wxString& url, bool blankTab)
+{
+    if (!asker.fetchSite.empty())
+        return asker.fetchSite == "same-origin" || asker.fetchSite == "none";
+    if (!asker.referrer.empty())
+        return talIsOnServerOrigin(asker.referrer);
+    return (url.StartsWith("blob:") && talIsServerDownload(url)) || blankTab;
+}
+
 bool talAddressNamesAPlainFile(const wxString& url)
 {
     wxString path = url.BeforeFirst('#').BeforeFirst('?');

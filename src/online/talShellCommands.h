@@ -75,6 +75,28 @@ wxString talPlainDownloadName(const wxString& suggested);
 // file a page of the server made in place ("blob:" and the server's origin).
 bool talIsServerDownload(const wxString& url);
 
+// Who asked the web engine for a request, as its headers say.
+struct talRequestAsker {
+    // "Sec-Fetch-Site": how the document that asked stands to the address
+    // ("same-origin", "same-site", "cross-site"), or "none" when no document
+    // asked (the program, or the user's own action). The engine sets it on
+    // the requests of every navigation to a secure address (https, or this
+    // machine), once the navigation is decided; no page can set or hide it.
+    wxString fetchSite;
+    // "Referer": the address of the document that asked, unless that
+    // document's policy hides it; none from a frame of no site (data:, a
+    // sandbox) nor when the program asked.
+    wxString referrer;
+};
+
+// A download the shell takes by who asked for it: a document of the server's
+// origin, or the program in a tab it opened. Without Sec-Fetch-Site (a link's
+// download attribute, a file a page made in place, a server over plain http)
+// the Referer names the document; without either, only a "blob:" (which only
+// a document of its origin makes) or the first load of a tab that shows no
+// page yet (`blankTab`: the program's own) is taken.
+bool talIsDownloadAskedByServer(const talRequestAsker& asker, const wxString& url, bool blankTab);
+
 // False when the last part of the address, decoded, is no plain file name (it
 // holds a "/" or a "\", or is "." or ".."): the web engine would name the file
 // outside any folder, and aborts on such a name.

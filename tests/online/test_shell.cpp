@@ -135,6 +135,37 @@ TEST(talShellCommandTest, WhatComesBackFromPagesAndDownloads)
     EXPECT_FALSE(talIsReadBackDownload("/d/a.pdf"));
 }
 
+// What the engine's request headers say of the document that asked for a
+// download, on a server over plain http (which gets no Sec-Fetch-Site from
+// pages) and over https alike.
+TEST_F(talShellScriptTest, ADownloadIsTakenWhenTheServersDocumentOrTheProgramAskedForIt)
+{
+    talServerAddress = "http://192.0.2.10:8080";
+    const wxString file = "http://192.0.2.10:8080/ticket";
+    struct Case {
+        const char* what;
+        const char* fetchSite;
+        const char* referrer;
+        wxString url;
+        bool blankTab;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the server's page", "same-origin", "http://192.0.2.10:8080/caisse", file, false, true},
+        {"the program or the user", "none", "", file, false, true},
+        {"a frame of another site", "same-site", "http://192.0.2.11/", file, false, false},
+        {"a sandboxed frame of a server page", "cross-site", "http://192.0.2.10:8080/cadre", file, false, false},
+        {"a link's download attribute", "", "http://192.0.2.10:8080/caisse", file, false, true},
+        {"a frame of another site over http", "", "http://192.0.2.11/", file, false, false},
+        {"a file the server's page made", "", "", "blob:http://192.0.2.10:8080/5f1c", false, true},
+        {"a file another site made", "", "", "blob:http://192.0.2.11/5f1c", false, false},
+        {"the program's load of a new tab over http", "", "", file, true, true},
+        {"a frame that hides its address over http", "", "", file, false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(talIsDownloadAskedByServer({c.fetchSite, c.referrer}, c.url, c.blankTab), c.taken) << c.what;
+}
+
 TEST(talShellCommandTest, OnlyAddressesThatNameAPlainFileAreFollowed)
 {
     for (const char* plain : {"http://s/f/rapport.csv", "http://s/", "http://s", "http://s/a/..b", "http://s/x%20y",

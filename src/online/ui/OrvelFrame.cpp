@@ -50,10 +50,10 @@
 #include "online/ui/TicketPrintout.h"
 #include "online/ui/talOnlineImages.h"
 #include "online/ui/talPageBridge.h"
+#include "online/ui/talPageRequests.h"
 #include "online/ui/talSetServer.h"
 #include "online/ui/talShellDownloads.h"
 #include "online/ui/talShellMessages.h"
-#include "online/ui/talWebViewWindows.h"
 
 namespace {
 
@@ -168,7 +168,7 @@ bool OrvelFrame::openTab(wxWebView* view, const wxString& url, const wxString& t
         return false;
     }
     view->SetUserAgent(talUserAgent);
-    talRouteNewWindows(view);
+    talRoutePageRequests(view);
     if (bridge)
         talAddPageBridge(view);
     m_notebook->AddPage(view, title.empty() ? talAppName : title, true);
@@ -378,15 +378,27 @@ void OrvelFrame::OnClose(wxCloseEvent& /*event*/)
 void OrvelFrame::onNewBrowserWindow(wxWebViewEvent& event)
 {
     const wxString url = event.GetURL();
+    // A page of the server in a tab loads as the program asked for it: only
+    // the server's documents may ask for one, not a frame of another site
+    // inside them.
+    if (talIsOnServerOrigin(url) && !talIsOnServerOrigin(event.GetString())) {
+        wxLogVerbose(L"Fenêtre refusée : %s n'est pas demandée par une page du serveur.", url);
+        return;
+    }
     // One click may ask several times (a link and its page's handlers, or a
     // handler asking for fifty windows): one window per click. The same
     // window asked again within a moment, and any other window a gesture asks
-    // for less than a second after the gesture's last request, open nothing.
+    // for less than a second after the gesture's last request with no new
+    // press of the user between, open nothing; the next click is a gesture of
+    // its own, however soon it comes.
     const wxLongLong now = wxGetLocalTimeMillis();
     const bool gesture = event.GetInt() != 0;
-    const bool sameGesture = gesture && now - m_lastGestureAt < 1000;
-    if (gesture)
+    const bool sameGesture =
+        gesture && event.GetExtraLong() == m_lastGesturePress && now - m_lastGestureAt < 1000;
+    if (gesture) {
         m_lastGestureAt = now;   // the gesture lasts while its requests keep coming
+        m_lastGesturePress = event.GetExtraLong();
+    }
     if ((url == m_lastWindowUrl && now - m_lastWindowAt < 2000) || sameGesture)
         return;
     m_lastWindowUrl = url;
@@ -779,10 +791,15 @@ void OrvelFrame::onNavigating(wxWebViewEvent& event)
         return;
     event.Veto();
     // The page that asked fetches it and posts the text back: a page of the
-    // server, and a file of the server (a frame of another site inside the
-    // page would otherwise choose what the page takes).
+    // server, a file of the server, asked for by a document of the server (a
+    // frame of another site inside the page would otherwise choose what the
+    // page takes).
     if (!talIsOnServerOrigin(url)) {
         wxLogVerbose(L"Adresse ignorée : %s n'est pas sur le serveur.", url);
+        return;
+    }
+    if (!talIsOnServerOrigin(event.GetString())) {
+        wxLogVerbose(L"Adresse ignorée : %s n'est pas demandée par une page du serveur.", url);
         return;
     }
     if (wxWebView* view = trustedView(event))

@@ -185,6 +185,7 @@ private:
     wxString m_lastWindowUrl;   // the last window a page asked for, and when
     wxLongLong m_lastWindowAt = 0;
     wxLongLong m_lastGestureAt = 0;   // when the user's gesture last asked for a window
+    long m_lastGesturePress = -1;      // and the user's press it came from
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -16,6 +16,7 @@
 #include "online/talServer.h"
 #include "online/talShellCommands.h"
 #include "online/talShellHooks.h"
+#include "online/ui/talPageRequests.h"
 #include "online/ui/talShellMessages.h"
 
 wxDEFINE_EVENT(TAL_AFTER_DOWNLOAD_EVENT, wxCommandEvent);
@@ -230,17 +231,20 @@ void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer dat
         return;   // another window's
     WebKitURIRequest* request = webkit_download_get_request(download);
     const wxString address = wxString::FromUTF8(request ? webkit_uri_request_get_uri(request) : "");
-    if (!talIsOnServerOrigin(view->GetCurrentURL())) {
+    const wxString page = view->GetCurrentURL();
+    // A tab the program has just opened shows no page yet.
+    const bool blankTab = page.empty() || page == wxWebViewDefaultURLStr;
+    wxString refused;
+    if (!blankTab && !talIsOnServerOrigin(page))
+        refused = wxString::Format(L"la page %s n'est pas une page du serveur", page);
+    else if (!talIsServerDownload(address))
+        refused = wxString::Format(L"le fichier %s ne vient pas du serveur", address);
+    else if (!talIsDownloadAskedByServer(talAskerOf(request), address, blankTab))
+        // A frame of another site inside the server's page, going to one of the server's files.
+        refused = wxString::Format(L"le fichier %s n'est pas demandé par une page du serveur", address);
+    if (!refused.empty()) {
         webkit_download_cancel(download);
-        talTell(wxLOG_Message, wxString::Format(L"Téléchargement refusé : la page %s n'est pas une page du serveur.",
-                                                view->GetCurrentURL()));
-        return;
-    }
-    if (!talIsServerDownload(address)) {
-        // A frame of another site inside the server's page.
-        webkit_download_cancel(download);
-        talTell(wxLOG_Message,
-                wxString::Format(L"Téléchargement refusé : le fichier %s ne vient pas du serveur.", address));
+        talTell(wxLOG_Message, L"Téléchargement refusé : " + refused + ".");
         return;
     }
 

@@ -27,8 +27,9 @@ std::string attachment(const std::string& name)
     return "Content-Disposition: attachment; filename=\"" + name + "\"\r\n";
 }
 
-// A ticket to preview, sent as a download of that name.
-talStandInServer::Answer ticketPreview(const std::string& name, const char* logo = "")
+// A ticket sent as a download of that name ("...preview2.fact.txt" to show,
+// "...print.fact.txt" to print).
+talStandInServer::Answer ticketFile(const std::string& name, const char* logo = "")
 {
     const wxString text = talTicketTestText(35, {{0, "Boutique Awa"}, {6, "42"}, {28, logo}, {29, "40"}},
                                             {"B\tRiz\t1\t9000\t9000"});
@@ -48,6 +49,20 @@ std::vector<wxWindow*> ticketPreviews()
 
 class talHostilePageTest : public talShellCommandsTest {
 protected:
+    void SetUp() override
+    {
+        talShellCommandsTest::SetUp();
+        m_previousPrint = OrvelFrame::printTicket;
+        OrvelFrame::printTicket = [this](wxWindow*, wxPrintout&, bool) {
+            ++printed;
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        OrvelFrame::printTicket = m_previousPrint;
+        talShellCommandsTest::TearDown();
+    }
     // The files of the download folder, the folders of files read back included.
     wxArrayString downloaded(const wxString& folder) const
     {
@@ -62,7 +77,35 @@ protected:
         frame->getCurrentWebview()->RunScriptAsync("window.wx_msg.postMessage(" +
                                                    talJsStringLiteral(wxString(description(label))) + ");");
     }
+    // The server's own files: tickets to print and to show, a description and
+    // a table sent as downloads, a description in another language and a text
+    // file that the shell fetches when a page goes to them.
+    void serveOwnFiles()
+    {
+        server.answer("/fichiers/ticket", ticketFile("T1print.fact.txt"));
+        server.answer("/fichiers/apercu", ticketFile("T2preview2.fact.txt"));
+        server.answer("/fichiers/menu", {200, "application/octet-stream", description("Menu"), false,
+                                         attachment("menu.xml")});
+        server.answer("/fichiers/export", {200, "text/csv", "compte;solde\n", false, attachment("export.csv")});
+        server.answer("/default/en/client-c.xml", {200, "text/xml", description("Sales")});
+        server.answer("/fichiers/notes.txt", {200, "text/plain", "notes"});
+    }
+
+    int printed = 0;   // tickets sent to the printer
+
+private:
+    std::function<bool(wxWindow*, wxPrintout&, bool)> m_previousPrint;
 };
+
+// What the page's script adds: a frame on that address, sandboxed when asked.
+wxString addFrameScript(const std::string& src, const char* sandbox = nullptr)
+{
+    wxString script =
+        "var f = document.createElement('iframe'); f.src = " + talJsStringLiteral(wxString::FromUTF8(src)) + ";";
+    if (sandbox)
+        script += wxString::Format(" f.setAttribute('sandbox', '%s');", sandbox);
+    return script + " document.body.appendChild(f);";
+}
 
 } // namespace
 
@@ -112,7 +155,7 @@ TEST_F(talHostilePageTest, FramesOfAnotherSiteCannotDriveTheShell)
     const std::string dataFrame = "data:text/html,<script>location.href='" + to + "/x/client-c.xml'</script>";
     // Frames that download.
     other.answer("/d.xml", {200, "application/octet-stream", pirate, false, attachment("d.xml")});
-    other.answer("/t", ticketPreview("T1preview2.fact.txt"));
+    other.answer("/t", ticketFile("T1preview2.fact.txt"));
     other.answer("/e.csv", {200, "text/csv", "a;b\n", false, attachment("e.csv")});
     other.answer("/f", {200, "text/html",
                         "<html><body><iframe src='/d.xml'></iframe><iframe src='/t'></iframe>"
@@ -137,6 +180,180 @@ TEST_F(talHostilePageTest, FramesOfAnotherSiteCannotDriveTheShell)
     // The server's own page still sends its ribbon.
     postDescription("Principal");
     EXPECT_TRUE(talRunUntil([&] { return ribbonPageLabel() == "Principal"; }));
+}
+
+// Frames of another site inside the server's page that go to the server's own
+// files, by a script or a refresh of their own or by taking the page there,
+// and a sandboxed frame of no site that goes there: no ticket is printed or shown, no ribbon rebuilt,
+// no file saved, nothing fetched in their place.
+TEST_F(talHostilePageTest, FramesOfAnotherSiteCannotUseTheServersOwnFiles)
+{
+    serveOwnFiles();
+    talStandInServer other;
+    // Goes to the address after "#" by a script or a refresh, or takes the page there.
+    other.answer("/aller", {200, "text/html", "<script>location.href = location.hash.slice(1);</script>"});
+    other.answer("/emmener", {200, "text/html", "<script>top.location.href = location.hash.slice(1);</script>"});
+    other.answer("/rafraichir", {200, "text/html", "<script>var m = document.createElement('meta'); "
+                                                   "m.httpEquiv = 'refresh'; m.content = '0;url=' + "
+                                                   "location.hash.slice(1); document.head.appendChild(m);</script>"});
+    server.answer("/cadres", {200, "text/html", "<html><head><title>Cadres</title></head><body></body></html>"});
+    const std::string site = std::string(server.address().utf8_str());
+    const std::string elsewhere = std::string(other.address().utf8_str());
+    const wxString folder = startWithDownloadFolder();
+    wxWebView* page = frame->getCurrentWebview();
+    page->LoadURL(server.address() + "/cadres");
+    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Cadres"; }));
+
+    struct Road {
+        const char* name;
+        std::function<wxString(const std::string& target)> frame;
+    };
+    const Road roads[] = {
+        {"a frame of another site goes there", [&](const std::string& target) {
+             return addFrameScript(elsewhere + "/aller#" + target);
+         }},
+        {"a frame of another site refreshes there", [&](const std::string& target) {
+             return addFrameScript(elsewhere + "/rafraichir#" + target);
+         }},
+        {"a frame of another site takes the page there", [&](const std::string& target) {
+             return addFrameScript(elsewhere + "/emmener#" + target);
+         }},
+        {"a sandboxed data: frame goes there", [&](const std::string& target) {
+             return addFrameScript("data:text/html,<script>location.href = '" + target + "';</script>",
+                                   "allow-scripts allow-downloads");
+         }},
+    };
+    // The files sent as downloads reach the server; the others the shell would fetch itself.
+    const std::pair<const char*, bool> files[] = {
+        {"/fichiers/ticket", true}, {"/fichiers/apercu", true},          {"/fichiers/menu", true},
+        {"/fichiers/export", true}, {"/default/en/client-c.xml", false}, {"/fichiers/notes.txt", false},
+    };
+    for (const auto& [file, downloaded] : files) {
+        for (const Road& road : roads) {
+            const size_t before = requests(file);
+            page->RunScriptAsync(road.frame(site + file));
+            if (downloaded)
+                EXPECT_TRUE(talRunUntil([&] { return requests(file) > before; })) << road.name << " " << file;
+            else
+                talRunFor(1500);
+        }
+    }
+    talRunFor(3000);
+    EXPECT_EQ(printed, 0);
+    EXPECT_TRUE(ticketPreviews().empty());
+    EXPECT_EQ(ribbonPageLabel(), "Ventes");
+    EXPECT_TRUE(dialogs.asked.empty()) << dialogs.asked[0];
+    EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
+    EXPECT_EQ(requests("/default/en/client-c.xml") + requests("/fichiers/notes.txt"), 0u);
+    EXPECT_TRUE(log().texts(wxLOG_Error).empty()) << log().texts(wxLOG_Error)[0];
+    // The page stayed.
+    EXPECT_TRUE(talRunUntil([&] { return page->GetCurrentURL() == server.address() + "/cadres"; }))
+        << page->GetCurrentURL();
+}
+
+// The server's own page starts the same files by every road a page has: they
+// are printed, shown, built and saved.
+TEST_F(talHostilePageTest, TheServersPageStartsItsFilesByEveryRoad)
+{
+    serveOwnFiles();
+    server.answer("/caisse", {200, "text/html",
+                              "<html><head><title>Caisse</title></head><body>"
+                              "<a id='lien' href='/fichiers/ticket' download>ticket</a>"
+                              "<a id='fenetre' href='/fichiers/export' target='_blank'>export</a>"
+                              "<form id='envoi' method='post' action='/fichiers/export'>"
+                              "<input name='annee' value='2024'></form></body></html>"});
+    startWithDownloadFolder();
+    wxWebView* page = frame->getCurrentWebview();
+    page->LoadURL(server.address() + "/caisse");
+    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Caisse"; }));
+    const wxString ticket = talTicketTestText(35, {{0, "Boutique Awa"}, {6, "43"}}, {"B\tRiz\t1\t9000\t9000"});
+
+    struct Road {
+        const char* name;
+        wxString script;
+        std::function<bool()> done;
+        bool opensWindow = false;
+    };
+    const Road roads[] = {
+        {"a link with download", "document.getElementById('lien').click();", [&] { return printed == 1; }},
+        {"the page's address", "location.href = '/fichiers/apercu';", [&] { return !ticketPreviews().empty(); }},
+        {"a form sent", "document.getElementById('envoi').submit();",
+         [&] { return dialogs.asked.size() == 1 && dialogs.asked[0].Contains(L"« export.csv »"); }},
+        {"a file the page makes", "var a = document.createElement('a'); a.download = 'T3print.fact.txt';"
+                                  "a.href = URL.createObjectURL(new Blob([" + talJsStringLiteral(ticket) + "]));"
+                                  "document.body.appendChild(a); a.click();",
+         [&] { return printed == 2; }},
+        {"a frame of the server", addFrameScript("/fichiers/export"),
+         [&] { return dialogs.asked.size() == 2 && dialogs.asked[1].Contains(L"« export (2).csv »"); }},
+        {"a link to a new window", "document.getElementById('fenetre').click();",
+         [&] { return dialogs.asked.size() == 3 && dialogs.asked[2].Contains(L"« export (3).csv »"); }, true},
+        {"the description's address", "location.assign('/default/en/client-c.xml');",
+         [&] { return ribbonPageLabel() == "Sales"; }},
+        {"a window of the page", "window.open('/fichiers/menu');", [&] { return ribbonPageLabel() == "Menu"; }},
+    };
+    for (const Road& road : roads) {
+        dialogs.answers.push_back([](wxDialog*) { return wxID_NO; });
+        page->RunScriptAsync(road.script);
+        EXPECT_TRUE(talRunUntil(road.done)) << road.name;
+        // A script the program runs is a gesture without a press of the user:
+        // a window it asks for within a second of the last one would be the
+        // same gesture's.
+        if (road.opensWindow)
+            talRunFor(1000);
+    }
+    EXPECT_EQ(page->GetCurrentURL(), server.address() + "/caisse");
+    for (wxWindow* preview : ticketPreviews())
+        preview->Destroy();
+}
+
+// A window that a frame of another site asks for on the server, by a script
+// or by a link, opens nothing: the file there would come into the new tab as
+// if the program had asked for it.
+TEST_F(talHostilePageTest, AWindowAFrameOfAnotherSiteAsksForOnTheServerOpensNothing)
+{
+    serveOwnFiles();
+    talStandInServer other;
+    const std::string ticket = std::string(server.address().utf8_str()) + "/fichiers/ticket";
+    // The whole frame takes the click; it says so to its site before it asks.
+    const std::string said = "fetch('/clic', {mode: 'no-cors'});";
+    other.answer("/script", {200, "text/html",
+                             "<body style='margin:0'><div style='width:100vw;height:100vh' onclick=\"" + said +
+                                 " window.open('" + ticket + "');\">x</div></body>"});
+    other.answer("/lien", {200, "text/html", "<body style='margin:0'><a style='display:block;width:100vw;"
+                                            "height:100vh' target='_blank' onclick=\"" + said + "\" href='" +
+                                                ticket + "'>x</a></body>"});
+    for (const char* road : {"/script", "/lien"}) {
+        server.answer(std::string("/cadre") + road,
+                      {200, "text/html",
+                       "<html><head><title>Cadre</title></head><body style='margin:0'>"
+                       "<iframe style='width:100vw;height:100vh;border:0' src='" +
+                           std::string(other.address().utf8_str()) + road + "'></iframe></body></html>"});
+    }
+    startWithDownloadFolder();
+    wxWebView* page = frame->getCurrentWebview();
+    wxUIActionSimulator user;
+    for (const char* road : {"/script", "/lien"}) {
+        page->LoadURL(server.address() + "/cadre" + road);
+        ASSERT_TRUE(talRunUntil([&] { return page->GetCurrentTitle() == "Cadre"; }));
+        talRunFor(500);
+        const auto clicks = [&] {
+            const auto paths = other.requestedPaths();
+            return std::count(paths.begin(), paths.end(), std::string("/clic"));
+        };
+        const auto before = clicks();
+        frame->Raise();
+        user.MouseMove(page->ClientToScreen(wxPoint(page->GetSize().x / 2, page->GetSize().y / 2)));
+        talRunFor(200);
+        user.MouseClick();
+        EXPECT_TRUE(talRunUntil([&] { return clicks() > before; })) << road;
+        talRunFor(2500);
+        EXPECT_EQ(frame->getNotebook()->GetPageCount(), 1u) << road;
+        EXPECT_EQ(requests("/fichiers/ticket"), 0u) << road;
+        page->LoadURL(server.address() + "/");
+        ASSERT_TRUE(talRunUntil([&] { return page->GetCurrentTitle() == "Accueil"; }));
+    }
+    EXPECT_EQ(printed, 0);
+    EXPECT_TRUE(browsed.empty());
 }
 
 // An address whose last part ends in an encoded "../" is refused before the
@@ -257,7 +474,7 @@ TEST_F(talHostilePageTest, AnErrorSentAgainAndAgainIsToldOnceWithoutNestedBoxes)
 TEST_F(talHostilePageTest, ASilentLogoDoesNotFreezeTheWindow)
 {
     server.answer("/logos/muet.png", {200, "image/png", "", true});
-    server.answer("/ticket", ticketPreview("T5preview2.fact.txt", "logos/muet.png"));
+    server.answer("/ticket", ticketFile("T5preview2.fact.txt", "logos/muet.png"));
     startWithDownloadFolder();
     const talWaitWindowWatch watch;
     const wxStopWatch took;
@@ -276,7 +493,7 @@ TEST_F(talHostilePageTest, ManyTicketsShowInOnePreviewWindow)
     std::string frames;
     for (int i = 0; i < 20; ++i) {
         const std::string path = "/t" + std::to_string(i);
-        server.answer(path, ticketPreview("T" + std::to_string(i) + "preview2.fact.txt"));
+        server.answer(path, ticketFile("T" + std::to_string(i) + "preview2.fact.txt"));
         frames += "<iframe src='" + path + "'></iframe>";
     }
     server.answer("/tickets", {200, "text/html", "<html><head><title>T</title></head><body>" + frames + "</body></html>"});

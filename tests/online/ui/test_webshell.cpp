@@ -127,35 +127,55 @@ TEST_F(talWebShellWindowTest, TheOnlineStartOpensTheServersStartPageUnderTheServ
     EXPECT_GT(colours.size(), 10u);
 }
 
+// Windows that the user's clicks open, one click after the other: each is a
+// gesture of its own, however soon it comes after the last one's window.
 TEST_F(talWebShellWindowTest, APagesWindowOnTheServerOpensAsATabOtherSitesGoToTheBrowser)
 {
+    const wxString otherPort = wxString::Format("http://127.0.0.1:%d/x", talStandInServer::closedPort());
+    // Three buttons, one above the other; the page tells the server once the mouse is over it.
+    std::string buttons;
+    for (const wxString& address : {wxString("https://example.org/aide"), otherPort, wxString("/facture.pdf")})
+        buttons += "<div style='height:33vh' onclick=\"window.open('" + std::string(address.utf8_str()) +
+                   "');\">x</div>";
+    server.answer("/fenetres", {200, "text/html",
+                                "<html><head><title>Fenetres</title></head><body style='margin:0' "
+                                "onmousemove=\"if (!window.vu) { window.vu = 1; fetch('/survol'); }\">" +
+                                    buttons + "</body></html>"});
     ASSERT_TRUE(start());
-    wxWebView* first = frame->getCurrentWebview();
-    ASSERT_TRUE(talRunUntil([&] { return frame->getNotebook()->GetPageText(0) == "Accueil"; }));
-
-    first->RunScriptAsync("window.open('/facture.pdf');");
-    ASSERT_TRUE(waitForTabs(2)) << tabTexts(frame->getNotebook()).size();
     wxNotebook* notebook = frame->getNotebook();
+    wxWebView* first = frame->getCurrentWebview();
+    first->LoadURL(server.address() + "/fenetres");
+    ASSERT_TRUE(talRunUntil([&] { return notebook->GetPageText(0) == "Fenetres"; }));
+    const auto requested = [&](const std::string& path) {
+        const auto paths = server.requestedPaths();
+        return std::find(paths.begin(), paths.end(), path) != paths.end();
+    };
+    wxUIActionSimulator user;
+    const auto pointAt = [&](int button) {
+        user.MouseMove(first->ClientToScreen(wxPoint(first->GetSize().x / 2, first->GetSize().y * (2 * button + 1) / 6)));
+    };
+    frame->Raise();
+    pointAt(0);
+    ASSERT_TRUE(talRunUntil([&] { return requested("/survol"); }));
+
+    // Another site: the desktop's browser, no tab.
+    user.MouseClick();
+    EXPECT_TRUE(talRunUntil([&] { return !browsed.empty(); }));
+    EXPECT_EQ(browsed, std::vector<wxString>{"https://example.org/aide"});
+    // An address on the server's host but another port is another site.
+    pointAt(1);
+    user.MouseClick();
+    EXPECT_TRUE(talRunUntil([&] { return browsed.size() == 2; }));
+    EXPECT_EQ(browsed, (std::vector<wxString>{"https://example.org/aide", otherPort}));
+    // The server's: a tab, selected, titled as a preview for a PDF.
+    pointAt(2);
+    user.MouseClick();
+    ASSERT_TRUE(waitForTabs(2)) << tabTexts(notebook).size();
     EXPECT_EQ(notebook->GetSelection(), 1);
     EXPECT_EQ(notebook->GetPageText(1), L"Aperçu avant impression");
     EXPECT_EQ(frame->getCurrentWebview()->GetCurrentURL(), server.address() + "/facture.pdf");
-    EXPECT_TRUE(talRunUntil([&] {
-        const auto paths = server.requestedPaths();
-        return std::find(paths.begin(), paths.end(), "/facture.pdf") != paths.end();
-    }));
-
-    // Another site: the desktop's browser, no tab.
-    first->RunScriptAsync("window.open('https://example.org/aide');");
-    EXPECT_TRUE(talRunUntil([&] { return !browsed.empty(); }));
-    EXPECT_EQ(browsed, std::vector<wxString>{"https://example.org/aide"});
-    // An address on the server's host but another port is another site (a
-    // click of its own, a moment later: one click opens one window).
-    talRunFor(1000);
-    wxString otherPort = wxString::Format("http://127.0.0.1:%d/x", talStandInServer::closedPort());
-    first->RunScriptAsync("window.open('" + otherPort + "');");
-    EXPECT_TRUE(talRunUntil([&] { return browsed.size() == 2; }));
-    talRunFor(200);
-    EXPECT_EQ(notebook->GetPageCount(), 2u);
+    EXPECT_TRUE(talRunUntil([&] { return requested("/facture.pdf"); }));
+    EXPECT_EQ(browsed.size(), 2u);
 }
 
 TEST_F(talWebShellWindowTest, TabTitlesTabsClosedWithTheirViews)
