@@ -30,6 +30,7 @@
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
 #include <wx/statbox.h>
+#include <wx/stockitem.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treelist.h>
@@ -114,8 +115,15 @@ public:
         if (auto* box = dynamic_cast<wxMessageDialog*>(window)) {
             add(where, box->GetMessage());
             add(where, box->GetExtendedMessage());
-            for (const wxString& button : {box->GetYesLabel(), box->GetNoLabel(), box->GetOKLabel(), box->GetCancelLabel()})
-                add(where + " (bouton)", button);
+            // A box left with its default buttons names them by the toolkit's
+            // stock ids ("gtk-yes"), which the toolkit shows in the user's
+            // language: read them as the stock texts they stand for.
+            const std::pair<wxString, int> buttons[] = {{box->GetYesLabel(), wxID_YES},
+                                                        {box->GetNoLabel(), wxID_NO},
+                                                        {box->GetOKLabel(), wxID_OK},
+                                                        {box->GetCancelLabel(), wxID_CANCEL}};
+            for (const auto& [label, id] : buttons)
+                add(where + " (bouton)", label.StartsWith("gtk-") ? wxGetStockLabel(id) : label);
         }
         if (auto* files = dynamic_cast<wxFileDialog*>(window)) {
             add(where, files->GetMessage());
