@@ -75,6 +75,14 @@
 
 namespace {
 
+// The document's XML text as saving writes it, as bytes in a string.
+void xmlBytesOf(const talFileFormat& fso, std::string& out)
+{
+    talTextBuffer text;
+    fso.getXmlBuffer(text);
+    out.assign(text.data() != nullptr ? text.data() : "", text.size());
+}
+
 using Clock = std::chrono::steady_clock;
 
 // Resident memory now, in MB (0 where /proc is missing).
@@ -316,7 +324,7 @@ int generate(long count, unsigned long long seed, const wxString& path)
     stages.done("build");
 
     std::string xml;
-    fso.getXmlBytes(xml);
+    xmlBytesOf(fso, xml);
     stages.done("serialise");
     if (!talWriteTalxData(xml.data(), xml.size(), path))
         return 1;
@@ -678,7 +686,7 @@ int roundtrip(const wxString& in, const wxString& dir)
     if (original.empty() || !fso.openFile(in))
         return 1;
     std::string text;
-    fso.getXmlBytes(text);
+    xmlBytesOf(fso, text);
     const bool sameAsFile = text == original;
     std::fprintf(stderr, "roundtrip: %zu bytes of XML, saved text %s the file's\n", original.size(),
                  sameAsFile ? "equals" : "DIFFERS FROM");
@@ -692,7 +700,7 @@ int roundtrip(const wxString& in, const wxString& dir)
         talFileFormat again;
         std::string reopened;
         if (again.openFile(out))
-            again.getXmlBytes(reopened);
+            xmlBytesOf(again, reopened);
         const bool same = containerText(out) == text && reopened == text;
         std::fprintf(stderr, "roundtrip: %s saved in %.2f s, reads back %s\n", name + 1, seconds,
                      same ? "byte for byte" : "DIFFERENTLY");
@@ -725,7 +733,7 @@ int killsave(const wxString& in, const wxString& dir, long rounds)
     talArticle& first = fso.getJournals().front()->getArticles()[0];
     first.setDescription(first.getDescription() + " (revu)");
     std::string after;
-    fso.getXmlBytes(after);
+    xmlBytesOf(fso, after);
 
     // How long a whole save takes in a child process (its first writes to the
     // book's memory copy it): the kills fall anywhere in it.

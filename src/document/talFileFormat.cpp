@@ -111,13 +111,6 @@ bool talFileFormat::getXmlBuffer(talTextBuffer& out) const
     return true;
 }
 
-void talFileFormat::getXmlBytes(std::string& out) const
-{
-    talTextBuffer text;
-    getXmlBuffer(text);
-    out.assign(text.data() != nullptr ? text.data() : "", text.size());
-}
-
 bool talFileFormat::saveFile(const wxString& path, talChangedFile changed) const
 {
     if (talContainerKindOf(path) == talContainerKind::None) {

@@ -62,9 +62,8 @@ public:
     // True when the path names the file the document was last read from or
     // written to, and that file changed on the disk since (talFileChangedSince).
     bool changedOnDisk(const wxString& path) const;
-    // The document's XML text as UTF-8 bytes, exactly as saving writes it.
-    void getXmlBytes(std::string& out) const;
-    // The same into a buffer (what saving uses); false when memory ran out.
+    // The document's XML text as UTF-8 bytes, exactly as saving writes it, into
+    // a buffer; false when memory ran out.
     bool getXmlBuffer(talTextBuffer& out) const;
     // The length of the last text read or written, in bytes.
     std::size_t textSize() const { return m_lastTextSize; }

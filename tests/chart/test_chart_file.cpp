@@ -14,6 +14,7 @@
 #include "chart/talChartSetup.h"
 #include "chart/talTrialBalance.h"
 #include "document/talChartOfAccounts.h"
+#include "talBookBytes.h"
 #include "talBothRoutes.h"
 #include "talFakeChartHost.h"
 #include "talTestEnv.h"
@@ -212,7 +213,7 @@ TEST_F(talChartFileTest, ImportedTitlesWithACharacterXmlForbidsGiveABookThatOpen
             ASSERT_TRUE(import.import(host, write(line)));
             EXPECT_EQ(talChartOfAccounts::retrieveName2(host.plan, "411", 0), wxString::FromUTF8("Cli\xEF\xBF\xBD" "ents"));
             std::string text;
-            host.data.getXmlBytes(text);
+            talXmlBytesOf(host.data, text);
             EXPECT_TRUE(talReadsBackThroughBothRoutes(text));
         }
     }
@@ -239,7 +240,7 @@ TEST_F(talChartFileTest, AccountNumbersStayWithinWhatABookOpensWith)
                                                       number.length())),
                       !taken);
             std::string text;
-            host.data.getXmlBytes(text);
+            talXmlBytesOf(host.data, text);
             EXPECT_TRUE(talReadsBackThroughBothRoutes(text));
         }
     }

@@ -184,7 +184,7 @@ TEST_F(talDocumentTest, SavedTextIsTheSerialisationOfTheWholeTree)
         return saved(full);
     };
     std::string bytes;
-    fso.getXmlBytes(bytes);
+    talXmlBytesOf(fso, bytes);
     EXPECT_EQ(bytes, wholeTree(fso));
     EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", 0), 0u);
 
@@ -193,7 +193,7 @@ TEST_F(talDocumentTest, SavedTextIsTheSerialisationOfTheWholeTree)
                              "hostile/unreadable-sides.xml", "hostile/lines-and-versions.xml"}) {
         talFileFormat kept;
         open(kept, talTestReadFile(talTestDataPath(name)));
-        kept.getXmlBytes(bytes);
+        talXmlBytesOf(kept, bytes);
         EXPECT_EQ(bytes, wholeTree(kept)) << name;
     }
 }
@@ -203,7 +203,7 @@ TEST_F(talDocumentTest, RoundTripThroughBothContainersKeepsEverything)
     talFileFormat first;
     open(first, book());
     std::string original;
-    first.getXmlBytes(original);
+    talXmlBytesOf(first, original);
 
     for (const char* name : {"livre.talx", "livre.tal"}) {
         const wxString path = tempDir() + "/" + name;
@@ -214,7 +214,7 @@ TEST_F(talDocumentTest, RoundTripThroughBothContainersKeepsEverything)
         EXPECT_EQ(describe(again), describe(first)) << name;
         EXPECT_FALSE(again.entriesWereRepaired());
         std::string reread;
-        again.getXmlBytes(reread);
+        talXmlBytesOf(again, reread);
         EXPECT_EQ(reread, original) << name;
     }
     // The forecast journal, the journal marked deleted and the line tags are all in the file.
@@ -230,7 +230,7 @@ TEST_F(talDocumentTest, ContainersHoldOneZipMemberOrOneLineOfStrictBase64)
     talFileFormat fso;
     open(fso, book());
     std::string xml;
-    fso.getXmlBytes(xml);
+    talXmlBytesOf(fso, xml);
     const wxString talx = tempDir() + "/a.talx";
     const wxString tal = tempDir() + "/a.tal";
     ASSERT_TRUE(fso.saveFile(talx));

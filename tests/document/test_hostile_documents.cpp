@@ -115,7 +115,7 @@ TEST_F(talHostileDocumentTest, EachFixtureOpensOrIsRefusedWithItsReasonInBounded
         // What opened saves back with what it held, in both containers, and
         // reads back to the same text.
         std::string text;
-        fso.getXmlBytes(text);
+        talXmlBytesOf(fso, text);
         for (const char* part : c.kept)
             EXPECT_NE(text.find(part), std::string::npos) << c.file << ": " << part;
         for (const char* copy : {"/copie.talx", "/copie.tal"}) {
@@ -143,7 +143,7 @@ TEST_F(talHostileDocumentTest, WhatTheUserChangesReplacesWhatWasKept)
     first.setRecordDate(wxDateTime(1, wxDateTime::Mar, 2025));
     EXPECT_FALSE(first.hasUnreadValues());
     std::string text;
-    fso.getXmlBytes(text);
+    talXmlBytesOf(fso, text);
     EXPECT_EQ(text.find("2025-02-30"), std::string::npos);
     EXPECT_NE(text.find("recordDate=\"2025-03-01 00:00:00:000\""), std::string::npos);
 
@@ -179,7 +179,7 @@ TEST_F(talHostileDocumentTest, ALargeArchiveReadAsItIsInflatedIsRefusedWhenDamag
     ASSERT_TRUE(opened.openFile(path));
     EXPECT_EQ(opened.getFileName(), path);
     std::string text;
-    opened.getXmlBytes(text);
+    talXmlBytesOf(opened, text);
     EXPECT_TRUE(text == talDocumentWriter::text(document, journals));
     EXPECT_TRUE(log().empty());
 

@@ -459,7 +459,7 @@ public:
         EXPECT_TRUE(other.setXmlDoc("<talliro><exercice><plan_comptable><compt num=\"4\" nom=\"Tiers\"/>"
                                     "</plan_comptable></exercice></talliro>"));
         std::string text;
-        other.getXmlBytes(text);
+        talXmlBytesOf(other, text);
         return text;
     }
 

@@ -10,6 +10,7 @@
 
 #include "core/talGlobals.h"
 #include "document/talEnterpriseInfo.h"
+#include "talBookBytes.h"
 #include "talBothRoutes.h"
 #include "talControllerTest.h"
 
@@ -85,7 +86,7 @@ public:
     {
         accounting->getJournal()->updateXml();
         std::string text;
-        fso->getXmlBytes(text);
+        talXmlBytesOf(*fso, text);
         std::string read;
         EXPECT_TRUE(talReadsBackThroughBothRoutes(text, &read));
         return read;

@@ -37,11 +37,20 @@ inline bool talReadTalBytes(const wxString& path, std::string& xml)
     return ok;
 }
 
+// The document's XML text as saving writes it (talFileFormat::getXmlBuffer),
+// as bytes in a string.
+inline void talXmlBytesOf(const talFileFormat& fso, std::string& out)
+{
+    talTextBuffer text;
+    fso.getXmlBuffer(text);
+    out.assign(text.data() != nullptr ? text.data() : "", text.size());
+}
+
 // The document's XML text as saving writes it, as a string.
 inline wxString talXmlTextOf(const talFileFormat& fso)
 {
     std::string bytes;
-    fso.getXmlBytes(bytes);
+    talXmlBytesOf(fso, bytes);
     return wxString::FromUTF8(bytes.data(), bytes.size());
 }
 
@@ -52,6 +61,6 @@ inline std::string talTextOfFile(const wxString& path)
     talFileFormat fso;
     std::string text;
     if (fso.openFile(path))
-        fso.getXmlBytes(text);
+        talXmlBytesOf(fso, text);
     return text;
 }
