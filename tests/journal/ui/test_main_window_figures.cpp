@@ -160,6 +160,26 @@ protected:
     }
 };
 
+// The text a date field is typed in.
+wxTextCtrl* textOf(talDatePickerCtrl* date)
+{
+    for (wxWindow* child : date->GetChildren())
+        if (auto* combo = dynamic_cast<wxComboCtrl*>(child))
+            return combo->GetTextCtrl();
+    return nullptr;
+}
+
+// A user about to type over a field: the keyboard on it, its whole text
+// selected, the mouse over it.
+void readyToTypeOver(wxTextCtrl* text, wxUIActionSimulator& keys)
+{
+    text->SetFocus();
+    text->SelectAll();
+    const wxRect rect = text->GetScreenRect();
+    keys.MouseMove(rect.GetLeft() + rect.GetWidth() / 2, rect.GetTop() + rect.GetHeight() / 2);
+    talRunFor(20);
+}
+
 }  // namespace
 
 TEST_F(talMainWindowFiguresTest, ADocumentReopenedFromTheRecentFilesShowsItsTrialBalance)
@@ -436,12 +456,6 @@ TEST_F(talMainWindowFiguresTest, ATypedDateIsCheckedOnceComplete)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log().clear();
-        const auto textOf = [](talDatePickerCtrl* date) -> wxTextCtrl* {
-            for (wxWindow* child : date->GetChildren())
-                if (auto* combo = dynamic_cast<wxComboCtrl*>(child))
-                    return combo->GetTextCtrl();
-            return nullptr;
-        };
         talDatePickerCtrl* field =
             c.endField ? frame->getCageControl()->getDateCtrl() : frame->getCageControl()->getStartDateCtrl();
         wxTextCtrl* text = textOf(field);
@@ -452,12 +466,8 @@ TEST_F(talMainWindowFiguresTest, ATypedDateIsCheckedOnceComplete)
                                     ? "%d/%m/%Y"
                                     : "%m/%d/%Y";
         ASSERT_EQ(text->GetValue(), field->GetValue().Format(format));
-        text->SetFocus();
-        text->SelectAll();
         wxUIActionSimulator keys;
-        const wxRect rect = text->GetScreenRect();
-        keys.MouseMove(rect.GetLeft() + rect.GetWidth() / 2, rect.GetTop() + rect.GetHeight() / 2);
-        talRunFor(20);
+        readyToTypeOver(text, keys);
         wxString typedFormat = format;
         if (c.twoDigitYear)
             typedFormat.Replace("%Y", "%y");
@@ -561,13 +571,6 @@ TEST_F(talMainWindowFiguresTest, AnEntryDatedOutsideTheFiscalYearsIsStoredOnlyWh
 // field's own order of day and month, then OK.
 class talVoucherDateTest : public talMainWindowFiguresTest {
 protected:
-    static wxTextCtrl* textOf(talDatePickerCtrl* date)
-    {
-        for (wxWindow* child : date->GetChildren())
-            if (auto* combo = dynamic_cast<wxComboCtrl*>(child))
-                return combo->GetTextCtrl();
-        return nullptr;
-    }
     // Types day, month and year (as written) in the field's order.
     void typeDate(talSaisiePieceDlg* form, const wxString& day, const wxString& month, const wxString& year)
     {
@@ -576,12 +579,8 @@ protected:
         wxTextCtrl* text = textOf(field);
         ASSERT_NE(text, nullptr);
         const bool dayFirst = text->GetValue().StartsWith("31/");
-        text->SetFocus();
-        text->SelectAll();
         wxUIActionSimulator keys;
-        const wxRect rect = text->GetScreenRect();
-        keys.MouseMove(rect.GetLeft() + rect.GetWidth() / 2, rect.GetTop() + rect.GetHeight() / 2);
-        talRunFor(20);
+        readyToTypeOver(text, keys);
         const wxString typed = (dayFirst ? day + "/" + month : month + "/" + day) + "/" + year;
         for (const wxUniChar c : typed) {
             keys.Char(c);
