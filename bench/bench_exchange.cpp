@@ -69,7 +69,10 @@ public:
     void theDocumentIsModified() override {}
     wxXmlNode* getAccountPlan() override { return plan; }
     wxXmlNode* getBalancesNode() override { return balances; }
-    int askYesNoCancel(const wxString&, const wxString&) override { return wxCANCEL; }
+    // No one to ask: a file whose dates disagree is read in its own order, the
+    // rows of the other refused and listed; entries outside the years are left out.
+    int askYesNoCancel(const wxString&, const wxString&) override { return wxYES; }
+    bool askStoreOutsideYears(const wxString&, const wxString&) override { return false; }
     std::unique_ptr<talProgress> startProgress(const wxString&, const wxString&, int) override { return nullptr; }
     void displayNonEqInfo() override {}
     void resetEqInfo() override {}

@@ -21,3 +21,20 @@ test "$(wc -l < bench-exchange-fec.csv)" -gt 400
 "$bench" balances bench-exchange.talx > bench-exchange-balances.txt
 "$bench" balances bench-exchange-copy.talx > bench-exchange-copy-balances.txt
 cmp bench-exchange-balances.txt bench-exchange-copy-balances.txt
+# January written day first with one line month first: the day-first dates
+# stay as written, the other line is refused and listed, and the summary says
+# the order the file was read in.
+: > bench-january.csv
+for day in 02 05 09 12; do
+  printf '%s/01/2024;521;5;d;;Jan;J%s;Banque\n%s/01/2024;571;5;c;;Jan;J%s;Banque\n' $day $day $day $day >> bench-january.csv
+done
+printf '01/15/2024;521;5;d;;Jan;J15;Banque\n01/15/2024;571;5;c;;Jan;J15;Banque\n' >> bench-january.csv
+"$bench" import bench-exchange-empty.talx talliro bench-january.csv bench-january.talx 2> bench-january.log
+grep -q '4 écriture(s) importée(s)' bench-january.log
+grep -q 'Dates lues jour/mois/année' bench-january.log
+grep -q 'ligne 9 : date « 01/15/2024 » écrite mois/jour, le fichier est lu jour/mois' bench-january.log
+"$bench" csv bench-january.talx bench-january-out.csv
+for day in 02 05 09 12; do
+  test "$(grep -c "^$day/01/2024;.*;J$day;" bench-january-out.csv)" -eq 2
+done
+! grep -q 'J15' bench-january-out.csv

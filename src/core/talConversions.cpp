@@ -220,61 +220,269 @@ long talFullYear(long year, std::size_t digits)
     return digits == 2 ? 2000 + year : year;
 }
 
-talNumericDateOrder talNumericDateOrderOf(const wxString& format)
+namespace {
+
+bool isDigit(const wxString& text, std::size_t at)
 {
-    const int day = format.Find("%d");
-    const int month = format.Find("%m");
-    int year = format.Find("%Y");
-    if (year == wxNOT_FOUND)
-        year = format.Find("%y");
-    if (year != wxNOT_FOUND && (day == wxNOT_FOUND || year < day) && (month == wxNOT_FOUND || year < month))
-        return talNumericDateOrder::yearMonthDay;
-    if (month != wxNOT_FOUND && day != wxNOT_FOUND && month < day)
-        return talNumericDateOrder::monthDayYear;
-    return talNumericDateOrder::dayMonthYear;
+    return at < text.length() && text[at] >= '0' && text[at] <= '9';
 }
 
-bool talReadTypedDate(const wxString& text, talNumericDateOrder order, wxDateTime& date)
+// The digits at "at", at most max of them (a longer run is refused); their count.
+std::size_t readNumber(const wxString& text, std::size_t& at, std::size_t max, long& value)
 {
-    long numbers[3] = {0, 0, 0};
-    std::size_t digits[3] = {0, 0, 0};
-    std::size_t at = 0;
-    const std::size_t length = text.length();
-    const auto isBlank = [&](std::size_t i) { return text[i] == ' ' || text[i] == '\t'; };
-    while (at < length && isBlank(at))
+    std::size_t count = 0;
+    value = 0;
+    while (isDigit(text, at)) {
+        if (++count > max)
+            return 0;
+        value = value * 10 + (text[at] - '0');
         ++at;
-    for (int n = 0; n < 3; ++n) {
-        if (n > 0) {
-            if (at >= length || (text[at] != '/' && text[at] != '-' && text[at] != '.' && !isBlank(at)))
-                return false;
-            ++at;
-        }
-        while (at < length && text[at] >= '0' && text[at] <= '9' && digits[n] < 5) {
-            numbers[n] = numbers[n] * 10 + (text[at] - '0');
-            ++digits[n];
-            ++at;
-        }
-        if (digits[n] == 0)
+    }
+    return count;
+}
+
+bool isBlank(const wxString& text, std::size_t at)
+{
+    return at < text.length() && (text[at] == ' ' || text[at] == '\t');
+}
+
+bool isMark(const wxString& text, std::size_t at)
+{
+    return at < text.length() && (text[at] == '/' || text[at] == '-' || text[at] == '.' || isBlank(text, at));
+}
+
+// ":" and two digits of at most limit at "at", which moves past them.
+bool colonAndTwoDigits(const wxString& text, std::size_t& at, long limit)
+{
+    if (at >= text.length() || text[at] != ':')
+        return false;
+    const std::size_t from = ++at;
+    long value = 0;
+    return readNumber(text, at, 2, value) == 2 && at - from == 2 && value <= limit;
+}
+
+// Nothing but a time from "at" to the end: "10:30", "10:30:15", "00:00:00:000"
+// (the program's own stamp) or "08:30:00.5"; false for anything else.
+bool isTimeToEnd(const wxString& text, std::size_t at)
+{
+    long hours = 0;
+    if (readNumber(text, at, 2, hours) == 0 || hours > 23 || !colonAndTwoDigits(text, at, 59))
+        return false;
+    if (at < text.length() && text[at] == ':' && !colonAndTwoDigits(text, at, 59))
+        return false;
+    if (at < text.length() && (text[at] == ':' || text[at] == '.')) {
+        long fraction = 0;
+        if (readNumber(text, ++at, 9, fraction) == 0)
             return false;
     }
-    while (at < length && isBlank(at))
+    if (at < text.length() && text[at] == 'Z')
         ++at;
-    if (at != length)
+    return at == text.length();
+}
+
+// After a date: the end, or a time after blanks or ISO's "T".
+bool onlyTimeAfter(const wxString& text, std::size_t at)
+{
+    if (at == text.length())
+        return true;
+    if (text[at] == 'T')
+        return isTimeToEnd(text, at + 1);
+    if (!isBlank(text, at))
         return false;
-    const int yearAt = order == talNumericDateOrder::yearMonthDay ? 0 : 2;
-    const int dayAt = order == talNumericDateOrder::dayMonthYear ? 0 : order == talNumericDateOrder::monthDayYear ? 1 : 2;
-    const int monthAt = order == talNumericDateOrder::monthDayYear ? 0 : 1;
-    if ((digits[yearAt] != 2 && digits[yearAt] != 4) || digits[dayAt] > 2 || digits[monthAt] > 2)
+    while (isBlank(text, at))
+        ++at;
+    return isTimeToEnd(text, at);
+}
+
+// The month a name or its abbreviation gives, in French or English, any letter
+// case, accents optional (0: none).
+int monthOfName(wxString name)
+{
+    static const char* const names[12][8] = {
+        {"jan", "janv", "january", "janvier"},
+        {"feb", "fev", "fév", "fevr", "févr", "february", "fevrier", "février"},
+        {"mar", "mars", "march"},
+        {"apr", "avr", "april", "avril"},
+        {"may", "mai"},
+        {"jun", "juin", "june"},
+        {"jul", "juil", "july", "juillet"},
+        {"aug", "aou", "aoû", "aout", "août", "august"},
+        {"sep", "sept", "september", "septembre"},
+        {"oct", "october", "octobre"},
+        {"nov", "november", "novembre"},
+        {"dec", "déc", "december", "décembre"},
+    };
+    // Lowered by hand: the C library lowers accented capitals only under some locales.
+    for (wxString::iterator c = name.begin(); c != name.end(); ++c) {
+        const wxUniChar u = *c;
+        if ((u >= 'A' && u <= 'Z') || u == 0xC9 || u == 0xDB)
+            *c = wxUniChar(u.GetValue() + 0x20);
+    }
+    for (int month = 0; month < 12; ++month)
+        for (const char* known : names[month])
+            if (known && name == wxString::FromUTF8(known))
+                return month + 1;
+    return 0;
+}
+
+bool isLetter(const wxString& text, std::size_t at)
+{
+    if (at >= text.length())
         return false;
-    const long year = talFullYear(numbers[yearAt], digits[yearAt]);
-    const long month = numbers[monthAt];
-    const long day = numbers[dayAt];
-    if (year < 1 || month < 1 || month > 12 || day < 1
-        || day > wxDateTime::GetNumberOfDays(static_cast<wxDateTime::Month>(month - 1), static_cast<int>(year)))
+    const wxUniChar c = text[at];
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c.GetValue() >= 0xC0 && c.GetValue() <= 0xFF);
+}
+
+// A date text taken apart, before any order is given to its numbers.
+struct DateParts {
+    enum Kind { none, numbers, yearFirst, monthName, digitsOnly } kind = none;
+    long first = 0;   // numbers: the three numbers, in the text's order
+    long second = 0;
+    long third = 0;
+    long day = 0;     // the other kinds: the date
+    long month = 0;
+    long year = 0;
+    std::size_t firstDigits = 0;
+    std::size_t yearDigits = 0;
+    bool whole = false;   // nothing but a time after the date
+};
+
+DateParts dateParts(const wxString& untrimmed)
+{
+    wxString text(untrimmed);
+    text.Trim(true).Trim(false);
+    DateParts parts;
+    std::size_t at = 0;
+    if (!isDigit(text, 0))
+        return parts;
+    long first = 0;
+    const std::size_t firstDigits = readNumber(text, at, 8, first);
+    if (firstDigits == 6 || firstDigits == 8) {
+        // ddmmyy, ddmmyyyy
+        parts.kind = DateParts::digitsOnly;
+        const long scale = firstDigits == 6 ? 100 : 10000;
+        parts.day = first / (scale * 100);
+        parts.month = first / scale % 100;
+        parts.year = talFullYear(first % scale, firstDigits - 4);
+        parts.whole = onlyTimeAfter(text, at);
+        return parts;
+    }
+    if (firstDigits == 0 || firstDigits == 3 || firstDigits > 4 || !isMark(text, at))
+        return parts;
+    ++at;
+    if (firstDigits <= 2 && isLetter(text, at)) {
+        // 05-Mar-26, 5 mars 2026, 05-févr.-2026
+        const std::size_t from = at;
+        while (isLetter(text, at))
+            ++at;
+        parts.month = monthOfName(text.Mid(from, at - from));
+        if (at < text.length() && text[at] == '.')
+            ++at;
+        if (parts.month == 0 || !isMark(text, at))
+            return parts;
+        ++at;
+        parts.yearDigits = readNumber(text, at, 4, parts.year);
+        if (parts.yearDigits != 2 && parts.yearDigits != 4)
+            return parts;
+        parts.kind = DateParts::monthName;
+        parts.day = first;
+        parts.year = talFullYear(parts.year, parts.yearDigits);
+        parts.whole = onlyTimeAfter(text, at);
+        return parts;
+    }
+    long second = 0;
+    if (readNumber(text, at, 2, second) == 0 || !isMark(text, at))
+        return parts;
+    ++at;
+    long third = 0;
+    const std::size_t thirdDigits = readNumber(text, at, 4, third);
+    if (firstDigits == 4) {
+        // yyyy-mm-dd
+        if (thirdDigits == 0 || thirdDigits > 2)
+            return parts;
+        parts.kind = DateParts::yearFirst;
+        parts.year = first;
+        parts.month = second;
+        parts.day = third;
+    } else {
+        if (thirdDigits != 2 && thirdDigits != 4)
+            return parts;
+        parts.kind = DateParts::numbers;
+        parts.first = first;
+        parts.second = second;
+        parts.firstDigits = firstDigits;
+        parts.third = third;
+        parts.year = talFullYear(third, thirdDigits);
+        parts.yearDigits = thirdDigits;
+    }
+    parts.whole = onlyTimeAfter(text, at);
+    return parts;
+}
+
+bool isCalendarDate(long day, long month, long year)
+{
+    return month >= 1 && month <= 12 && year >= 1900 && year <= 2199 && day >= 1
+           && day <= wxDateTime::GetNumberOfDays(static_cast<wxDateTime::Month>(month - 1), static_cast<int>(year));
+}
+
+bool makeDate(long day, long month, long year, wxDateTime& date)
+{
+    if (!isCalendarDate(day, month, year))
         return false;
     date = wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), static_cast<wxDateTime::Month>(month - 1),
                       static_cast<int>(year));
     return true;
+}
+
+}  // namespace
+
+bool parseSageDate(wxDateTime& date, const wxString& text)
+{
+    if (text.length() != 6)
+        return false;
+    const DateParts parts = dateParts(text);
+    return parts.kind == DateParts::digitsOnly && parts.whole && makeDate(parts.day, parts.month, parts.year, date);
+}
+
+bool talReadDate(const wxString& text, talNumericDateOrder order, wxDateTime& date)
+{
+    const DateParts parts = dateParts(text);
+    if (!parts.whole)
+        return false;
+    switch (parts.kind) {
+    case DateParts::none:
+        return false;
+    case DateParts::digitsOnly: {
+        const wxString trimmed = text.Strip(wxString::both);
+        return trimmed.length() == 6 ? parseSageDate(date, trimmed) : makeDate(parts.day, parts.month, parts.year, date);
+    }
+    case DateParts::numbers:
+        if (order == talNumericDateOrder::yearMonthDay) {
+            // yy-mm-dd, for a field that writes its dates year first.
+            return parts.firstDigits == 2 && parts.yearDigits == 2
+                   && makeDate(parts.third, parts.second, talFullYear(parts.first, 2), date);
+        }
+        return order == talNumericDateOrder::dayMonthYear ? makeDate(parts.first, parts.second, parts.year, date)
+                                                          : makeDate(parts.second, parts.first, parts.year, date);
+    case DateParts::yearFirst:
+    case DateParts::monthName:
+        return makeDate(parts.day, parts.month, parts.year, date);
+    }
+    return false;
+}
+
+talDateReadings talNumericDateReadings(const wxString& text)
+{
+    const DateParts parts = dateParts(text);
+    if (parts.kind != DateParts::numbers)
+        return talDateReadings::notNumbers;
+    const bool dayFirst = parts.whole && isCalendarDate(parts.first, parts.second, parts.year);
+    const bool monthFirst = parts.whole && isCalendarDate(parts.second, parts.first, parts.year);
+    if (dayFirst && monthFirst)
+        return talDateReadings::both;
+    if (dayFirst)
+        return talDateReadings::dayFirstOnly;
+    return monthFirst ? talDateReadings::monthFirstOnly : talDateReadings::none;
 }
 
 void escapeXml(wxString& text)

@@ -43,16 +43,32 @@ wxString talShownDate(const wxDateTime& date);
 // ("26" is 2026); any other count of digits is the year as written.
 long talFullYear(long year, std::size_t digits);
 
-// The order of day, month and year in a date written with numbers only, read
-// from a date format ("%d/%m/%Y" gives dayMonthYear).
+// The order of day, month and year in a date written as three numbers.
 enum class talNumericDateOrder { dayMonthYear, monthDayYear, yearMonthDay };
-talNumericDateOrder talNumericDateOrderOf(const wxString& format);
 
-// A date typed in a date field: three numbers in the given order between marks
-// ("/", "-", "." or blanks), the year of two or four digits (talFullYear), blanks
-// around allowed and nothing else. False, the date left alone, for any other
-// text or a day the calendar does not have (30/02/2026).
-bool talReadTypedDate(const wxString& text, talNumericDateOrder order, wxDateTime& date);
+// The one reader of the dates a user types or a file brings, over the whole text
+// (blanks around allowed, a time such as 10:30, 10:30:15, 00:00:00:000 or ISO's
+// "T08:30:00" after it ignored):
+//   - three numbers between marks ("/", "-", "." or a blank) in the given order,
+//     the year of four digits or two (talFullYear): 05/03/2026, 5.3.26;
+//   - a year of four digits first: 2026-03-05;
+//   - six or eight digits, day first: 050326, 05032026 (parseSageDate for six);
+//   - a day, a month's name or abbreviation in French or English, a year:
+//     05-Mar-26, 5 mars 2026, 05-févr.-2026.
+// A date without its year (05/03), words (today, March 5), a day the calendar
+// does not have (30/02/2026) or a year outside 1900 to 2199: false, the date
+// left alone. The same whatever the process locale.
+bool talReadDate(const wxString& text, talNumericDateOrder order, wxDateTime& date);
+
+// Six digits DDMMYY (the year 20YY, talFullYear); false, the date left alone,
+// for any other text or an impossible date.
+bool parseSageDate(wxDateTime& date, const wxString& text);
+
+// How a date of three numbers with the year last (13/02/2024, 02-13-24) can be
+// read: notNumbers for any other form; none when it is no date in either order
+// or has more than a time after it.
+enum class talDateReadings { notNumbers, none, dayFirstOnly, monthFirstOnly, both };
+talDateReadings talNumericDateReadings(const wxString& text);
 
 void escapeXml(wxString& text);
 

@@ -46,22 +46,20 @@ talImportBook importBook(talAccountingHost& host, const wxString& path)
     talImportBook book;
     book.accounts = talVoucherAccounts(numbers, titles);
     const wxString file = wxFileName(path).GetFullName();
-    book.chooseDateOrder = [&host, file](const talDateEvidence& evidence, talDateOrder& order) {
+    book.acceptDateOrder = [&host, file](const talDateEvidence& evidence) {
         const int answer = host.askYesNoCancel(
             wxString::FromUTF8("Importation d'écritures"),
             wxString::Format(wxString::FromUTF8(
-                                 "Les dates du fichier « %s » sont écrites dans les deux ordres : %zu ligne(s) ne "
-                                 "se lisent que jour/mois (par exemple « %s », ligne %zu) et %zu que mois/jour (par "
-                                 "exemple « %s », ligne %zu).\n\nLire les dates jour/mois ?\n"
-                                 "- Oui : jour/mois ; les lignes écrites mois/jour ne sont pas importées.\n"
-                                 "- Non : mois/jour ; les lignes écrites jour/mois ne sont pas importées.\n"
-                                 "- Annuler : rien n'est importé de ce fichier."),
+                                 "Les dates du fichier « %s » sont lues jour/mois/année : %zu ligne(s) se lisent "
+                                 "ainsi (par exemple « %s », ligne %zu), mais %zu ne se lisent que mois/jour (par "
+                                 "exemple « %s », ligne %zu).\n\nImporter ce fichier en lisant ses dates "
+                                 "jour/mois/année ?\n"
+                                 "- Oui : les lignes écrites mois/jour ne sont pas importées ; le compte rendu les "
+                                 "liste.\n"
+                                 "- Non : rien n'est importé de ce fichier."),
                              file, evidence.dayFirst, evidence.dayFirstExample, evidence.dayFirstLine,
                              evidence.monthFirst, evidence.monthFirstExample, evidence.monthFirstLine));
-        if (answer == wxCANCEL)
-            return false;
-        order = answer == wxYES ? talDateOrder::dayFirst : talDateOrder::monthFirst;
-        return true;
+        return answer == wxYES;
     };
     return book;
 }

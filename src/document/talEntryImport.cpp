@@ -96,120 +96,22 @@ wxString numberList(const std::vector<std::size_t>& numbers)
     return list;
 }
 
-bool digitsAt(const wxString& text, std::size_t from, std::size_t count)
+// A day and a month without a year (05/03, 5-3): the book's year cannot be guessed.
+bool withoutYear(const wxString& untrimmed)
 {
-    if (from + count > text.length())
-        return false;
-    for (std::size_t i = from; i < from + count; ++i)
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-    return true;
-}
-
-// The years a book's date can have: the free-form readers take "31/01/23" for
-// the year 23 and "2025-02-30" for 25 February 30.
-bool plausibleYear(long year)
-{
-    return year >= 1900 && year <= 2199;
-}
-
-// Day, month and year as numbers that make a calendar date (worked out without
-// the C library's time zone, which a date object reads each time).
-bool isCalendarDate(long day, long month, long year)
-{
-    return month >= 1 && month <= 12 && plausibleYear(year) && day >= 1
-           && day <= wxDateTime::GetNumberOfDays(static_cast<wxDateTime::Month>(month - 1), static_cast<int>(year));
-}
-
-// The date of day, month and year as numbers, when they make a calendar date.
-bool makeDate(long day, long month, long year, wxDateTime& date)
-{
-    if (!isCalendarDate(day, month, year))
-        return false;
-    date = wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), static_cast<wxDateTime::Month>(month - 1),
-                      static_cast<int>(year));
-    return true;
-}
-
-// Reads at most max digits at "at" into value (at least one); false when none.
-bool readDigits(const wxString& text, std::size_t& at, std::size_t max, long& value)
-{
-    std::size_t digits = 0;
-    value = 0;
-    while (digits < max && digitsAt(text, at, 1)) {
-        value = value * 10 + (text[at] - '0');
-        ++at;
-        ++digits;
-    }
-    return digits > 0;
-}
-
-// Two digits after a ":" at "at", at most limit; at moves past them.
-bool colonAndTwoDigits(const wxString& text, std::size_t& at, long limit)
-{
-    long value = 0;
-    const std::size_t from = at + 1;
-    if (at >= text.length() || text[at] != ':')
-        return false;
-    at = from;
-    return readDigits(text, at, 2, value) && at - from == 2 && value <= limit;
-}
-
-// "H:MM" or "HH:MM", maybe ":SS", from at to the text's end.
-bool isTime(const wxString& text, std::size_t at)
-{
-    long hours = 0;
-    if (!readDigits(text, at, 2, hours) || hours > 23 || !colonAndTwoDigits(text, at, 59))
-        return false;
-    return at == text.length() || (colonAndTwoDigits(text, at, 59) && at == text.length());
-}
-
-bool isDateMark(const wxString& text, std::size_t at)
-{
-    if (at >= text.length())
-        return false;
-    const wxUniChar mark = text[at];
-    return mark == '/' || mark == '-' || mark == '.' || mark == ' ';
-}
-
-// A date of numbers only: two numbers of one or two digits and a year of four
-// or two digits (talFullYear: 23 is 2023), each followed by a mark ("/", "-",
-// "." or a blank), at the start of the text (blanks around it cut). whole tells whether nothing but a time follows.
-bool numericDate(const wxString& untrimmed, long& first, long& second, long& year, bool& whole)
-{
-    wxString text(untrimmed);
-    text.Trim(true).Trim(false);
+    const wxString text = untrimmed.Strip(wxString::both);
     std::size_t at = 0;
-    if (!readDigits(text, at, 2, first) || !isDateMark(text, at++))
-        return false;
-    if (!readDigits(text, at, 2, second) || !isDateMark(text, at++))
-        return false;
-    const std::size_t yearAt = at;
-    if (!readDigits(text, at, 4, year) || (at - yearAt != 4 && at - yearAt != 2) || digitsAt(text, at, 1))
-        return false;
-    const std::size_t yearEnd = at;
-    year = talFullYear(year, yearEnd - yearAt);
-    // A time may follow: hours and minutes, maybe seconds.
-    while (at < text.length() && text[at] == ' ')
-        ++at;
-    whole = at == text.length() || (at > yearEnd && isTime(text, at));
-    return true;
-}
-
-// One of the toolkit's readers over the whole text (blanks around allowed); the
-// date's own check refuses impossible days.
-template <typename Parse>
-bool parseWhole(const wxString& text, wxDateTime& date, Parse parse)
-{
-    wxDateTime d = talToday().GetDateOnly();
-    wxString::const_iterator end;
-    if (!parse(d, end) || !d.IsValid() || !plausibleYear(d.GetYear()))
-        return false;
-    for (auto it = end; it != text.end(); ++it)
-        if (!wxIsspace(*it))
+    for (int number = 0; number < 2; ++number) {
+        const std::size_t from = at;
+        while (at < text.length() && at - from < 3 && text[at] >= '0' && text[at] <= '9')
+            ++at;
+        if (at == from || at - from > 2)
             return false;
-    date = d;
-    return true;
+        if (number == 0 && (at >= text.length() || (text[at] != '/' && text[at] != '-' && text[at] != '.')))
+            return false;
+        at += number == 0 ? 1 : 0;
+    }
+    return at == text.length();
 }
 
 std::string groupKey(const wxString& piece, const wxString& journal, const wxDateTime& day)
@@ -346,36 +248,14 @@ void talReadImportRows(const wxString& text, talImportLayout layout, wxChar sepa
     }
 }
 
-bool parseSageDate(wxDateTime& date, const wxString& text)
-{
-    if (text.length() != 6 || !digitsAt(text, 0, 6))
-        return false;
-    const long day = talStringToLong(text.Mid(0, 2));
-    const long month = talStringToLong(text.Mid(2, 2));
-    return makeDate(day, month, talFullYear(talStringToLong(text.Mid(4, 2)), 2), date);
-}
-
-talDateReadings talNumericDateReadings(const wxString& text)
-{
-    long first = 0;
-    long second = 0;
-    long year = 0;
-    bool whole = false;
-    if (!numericDate(text, first, second, year, whole))
-        return talDateReadings::notNumbers;
-    const bool dayFirst = whole && isCalendarDate(first, second, year);
-    const bool monthFirst = whole && isCalendarDate(second, first, year);
-    if (dayFirst && monthFirst)
-        return talDateReadings::both;
-    if (dayFirst)
-        return talDateReadings::dayFirstOnly;
-    return monthFirst ? talDateReadings::monthFirstOnly : talDateReadings::none;
-}
-
 void talDateEvidence::add(const wxString& date, std::size_t line)
 {
-    switch (talNumericDateReadings(date)) {
+    const talDateReadings readings = talNumericDateReadings(date);
+    if (readings != talDateReadings::notNumbers)
+        ++numeric;
+    switch (readings) {
     case talDateReadings::dayFirstOnly:
+    case talDateReadings::both:
         if (dayFirst++ == 0) {
             dayFirstExample = date;
             dayFirstLine = line;
@@ -394,42 +274,10 @@ void talDateEvidence::add(const wxString& date, std::size_t line)
 
 bool talDecodeImportDate(const wxString& text, wxDateTime& date, talDateOrder order)
 {
-    long first = 0;
-    long second = 0;
-    long year = 0;
-    bool whole = false;
-    // Numbers only: read in the file's order and by no other reader (the toolkit's
-    // free-form reader takes 01-02-2024 for 2 January).
-    if (numericDate(text, first, second, year, whole)) {
-        if (!whole)
-            return false;
-        return order == talDateOrder::dayFirst ? makeDate(first, second, year, date)
-                                               : makeDate(second, first, year, date);
-    }
-    if (parseSageDate(date, text))
-        return true;
-    if (!talDateFormat.empty()
-        && parseWhole(text, date, [&](wxDateTime& d, wxString::const_iterator& end) {
-               return d.ParseFormat(text, talDateFormat, d, &end);
-           }))
-        return true;
-    if (parseWhole(text, date, [&](wxDateTime& d, wxString::const_iterator& end) { return d.ParseDate(text, &end); }))
-        return true;
-    if (parseWhole(text, date, [&](wxDateTime& d, wxString::const_iterator& end) {
-            end = text.end();
-            return d.ParseISODate(text);
-        }))
-        return true;
-    if (parseWhole(text, date,
-                   [&](wxDateTime& d, wxString::const_iterator& end) { return d.ParseDateTime(text, &end); }))
-        return true;
-    if (parseWhole(text, date, [&](wxDateTime& d, wxString::const_iterator& end) {
-            end = text.end();
-            return d.ParseISOCombined(text, 'T');
-        }))
-        return true;
-    return parseWhole(text, date,
-                      [&](wxDateTime& d, wxString::const_iterator& end) { return d.ParseRfc822Date(text, &end); });
+    return talReadDate(text,
+                       order == talDateOrder::dayFirst ? talNumericDateOrder::dayMonthYear
+                                                       : talNumericDateOrder::monthDayYear,
+                       date);
 }
 
 bool talImportSide(const wxString& text, talMouvementType& type, wxString& counterpart)
@@ -612,6 +460,9 @@ void talImportGrouper::add(const wxArrayString& row, bool openCell)
                 {position, wxString::FromUTF8("date « ") + row[0]
                                + wxString::FromUTF8(dayFirst ? " » écrite jour/mois, le fichier est lu mois/jour"
                                                              : " » écrite mois/jour, le fichier est lu jour/mois")});
+        } else if (withoutYear(row[0])) {
+            m_build.refused.push_back({position, wxString::FromUTF8("date « ") + row[0]
+                                                     + wxString::FromUTF8(" » sans année : écrivez jour/mois/année")});
         } else {
             m_build.undecodableRows.push_back(position);
         }
@@ -810,8 +661,8 @@ talImportBuild talImportText(const wxString& text, talImportLayout layout, wxCha
             return build;
         }
         if (first && !build.cancelled) {
-            talDateOrder wanted = evidence.order();
-            if (evidence.mixed() && book && book->chooseDateOrder && !book->chooseDateOrder(evidence, wanted)) {
+            const talDateOrder wanted = evidence.order();
+            if (evidence.mixed() && book && book->acceptDateOrder && !book->acceptDateOrder(evidence)) {
                 talImportBuild none;
                 none.cancelled = true;
                 return none;
@@ -822,6 +673,8 @@ talImportBuild talImportText(const wxString& text, talImportLayout layout, wxCha
             }
         }
         grouper.finish();
+        build.dateOrder = order;
+        build.numericDates = evidence.numeric > 0;
         return build;
     }
 }
@@ -833,6 +686,10 @@ wxString talImportSummary(const wxString& fileName, const talImportRows& read, c
     text << wxString::Format(wxString::FromUTF8("%zu écriture(s) importée(s)."), imported) << "\n";
     for (const wxString& name : journalsMade)
         text << wxString::FromUTF8("Journal créé pour ses écritures : « ") << name << wxString::FromUTF8(" »") << "\n";
+    if (build.numericDates)
+        text << wxString::FromUTF8(build.dateOrder == talDateOrder::dayFirst ? "Dates lues jour/mois/année."
+                                                                           : "Dates lues mois/jour/année.")
+             << "\n";
     if (build.refusedEntries > 0)
         text << wxString::Format(wxString::FromUTF8("%zu écriture(s) refusée(s)."), build.refusedEntries) << "\n";
     auto lineOf = [&](std::size_t row) { return row >= 1 && row <= read.lines.size() ? read.lines[row - 1] : row; };

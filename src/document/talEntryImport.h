@@ -28,9 +28,10 @@
 // made when the entries are stored (none, or the SIG journal: "Journal des
 // imports"). An entry is never stored half.
 //
-// Dates written with numbers only (13/02/2024, 02-13-2024, 1.2.2024, 13/02/24) are read in
-// one order for the whole file: month first when rows can only be read so and
-// none only day first, else day first; a file with rows of both kinds asks.
+// Dates written as three numbers (13/02/2024, 02-13-2024, 1.2.2024, 13/02/24) are
+// read in one order for the whole file, told in the summary: day first unless no
+// row reads so. A file with rows that read only month first beside rows read day
+// first asks whether to import it with those rows refused.
 #pragma once
 
 #include <cstddef>
@@ -42,6 +43,7 @@
 #include <wx/datetime.h>
 #include <wx/string.h>
 
+#include "core/talConversions.h"
 #include "document/talArticle.h"
 #include "document/talFiscalYears.h"
 #include "document/talVoucherAccounts.h"
@@ -84,25 +86,16 @@ struct talImportRows {
 void talReadImportRows(const wxString& text, talImportLayout layout, wxChar separator, talImportRows& read,
                        const std::function<bool(wxArrayString& row)>& take);
 
-// A date written as six digits DDMMYY (the year 20YY, talFullYear); false,
-// the date left alone, for any other text or an impossible date.
-bool parseSageDate(wxDateTime& date, const wxString& text);
-
 enum class talDateOrder { dayFirst, monthFirst };
-// How a date written with numbers only (one or two digits, "/", "-", "." or a
-// blank, one or two digits, another such mark, four digits or two (20YY), then at most a time
-// such as 10:30 or 10:30:15) can be read: notNumbers for any other text; none
-// when it is no date in either order or has other text after it.
-enum class talDateReadings { notNumbers, none, dayFirstOnly, monthFirstOnly, both };
-talDateReadings talNumericDateReadings(const wxString& text);
-// The date of an import row: a date of numbers only in the given order, else, in
-// turn, six digits, the program's date format, a free-form date, ISO 8601 (with
-// or without time), RFC 822, each over the whole text (blanks around allowed).
-// False when none reads, or the date is impossible or outside the years 1900 to 2199.
+// The date of an import row, read by talReadDate, a date of three numbers in
+// the given order.
 bool talDecodeImportDate(const wxString& text, wxDateTime& date, talDateOrder order = talDateOrder::dayFirst);
 
-// The rows of a file that can only be read one way, an example of each kind.
+// What a file's dates of three numbers tell of their order: the rows that read
+// day first (13/02/2024, and 02/01/2024 which also reads month first), the rows
+// that read only month first (02/13/2024), an example of each.
 struct talDateEvidence {
+    std::size_t numeric = 0;
     std::size_t dayFirst = 0;
     std::size_t monthFirst = 0;
     wxString dayFirstExample;
@@ -110,8 +103,9 @@ struct talDateEvidence {
     std::size_t dayFirstLine = 0;     // line of the example in the file
     std::size_t monthFirstLine = 0;
     void add(const wxString& date, std::size_t line);
+    // Rows of both kinds: the rows of the order not taken are refused.
     bool mixed() const { return dayFirst > 0 && monthFirst > 0; }
-    // Month first when only such rows tell, else day first (the program's own).
+    // Day first unless no row reads so.
     talDateOrder order() const { return monthFirst > 0 && dayFirst == 0 ? talDateOrder::monthFirst : talDateOrder::dayFirst; }
 };
 
@@ -131,18 +125,22 @@ struct talImportBuild {
     std::vector<talImportRefusal> refused;      // rows refused for what they hold, and refused entries' rows
     std::size_t refusedEntries = 0;
     bool cancelled = false;                     // the user stopped: nothing is to be imported
+    // The order in which the file's dates of three numbers were read (numericDates: it has some).
+    talDateOrder dateOrder = talDateOrder::dayFirst;
+    bool numericDates = false;
     // By row position from 1: the index in entries of the entry holding the row,
     // or -1 (a row refused, or of an entry left out).
     std::vector<std::size_t> entryOfRow;
 };
 
 // The book a file is imported into: what its rows are checked against, and who
-// chooses the date order of a file written in both.
+// is asked about a file whose dates disagree.
 struct talImportBook {
     talVoucherAccounts accounts;   // the chart's leaf accounts
-    // Asked when rows can only be read day first and others month first: true
-    // with the order chosen, false to import nothing of the file.
-    std::function<bool(const talDateEvidence& evidence, talDateOrder& order)> chooseDateOrder;
+    // Asked when some rows read only in the other order than the file's
+    // (talDateEvidence::mixed): true imports the file with them refused, false
+    // imports nothing of it. Without it they are refused.
+    std::function<bool(const talDateEvidence& evidence)> acceptDateOrder;
 };
 
 // Builds the entries row by row: the first entry with the same entry number and
@@ -170,8 +168,8 @@ private:
 
 // A file's text read and grouped at once, without keeping its rows (read gets
 // the line numbers and what stops the file; a stopped file gives no entry). The
-// rows are grouped day first, then again month first when the dates tell so or
-// the book's question chooses it; with a book, the rows are checked against it.
+// rows are grouped day first, then again month first when no row reads day
+// first; with a book, the rows are checked against it.
 talImportBuild talImportText(const wxString& text, talImportLayout layout, wxChar separator,
                              talStoppableProgress* progress, talImportRows& read,
                              const talImportBook* book = nullptr);

@@ -202,6 +202,88 @@ TEST_P(talConversionsTest, DateThatDoesNotMatchTheFormatIsInvalidAndReported)
     EXPECT_EQ(talDateToString(wxDateTime()), "");
 }
 
+// The one reader of typed and imported dates: the same answers under every locale.
+TEST_P(talConversionsTest, DatesAreReadDayFirstWithTheirYearOrRefused)
+{
+    const auto dm = talNumericDateOrder::dayMonthYear;
+    const auto md = talNumericDateOrder::monthDayYear;
+    const auto ym = talNumericDateOrder::yearMonthDay;
+    const struct {
+        const char* text;
+        talNumericDateOrder order;
+        const char* day;   // "%Y-%m-%d", or empty: refused
+    } cases[] = {
+        // dd/mm/yyyy and dd/mm/yy, any mark, blanks around, a time after.
+        {"05/03/2026", dm, "2026-03-05"},   {"5/3/2026", dm, "2026-03-05"},     {" 05-03-2026 ", dm, "2026-03-05"},
+        {"05.03.2026", dm, "2026-03-05"},   {"05 03 2026", dm, "2026-03-05"},   {"05/03/26", dm, "2026-03-05"},
+        {"12/03/26", dm, "2026-03-12"},     {"31/12/99", dm, "2099-12-31"},     {"05/03/2026 10:30", dm, "2026-03-05"},
+        {"05/03/2026 10:30:15", dm, "2026-03-05"}, {"05/03/2026 25:00", dm, ""}, {"05/03/2026 x", dm, ""},
+        {"05/03/026", dm, ""},              {"005/03/2026", dm, ""},            {"05/03/20261", dm, ""},
+        // The same numbers month first when the order says so.
+        {"05/03/2026", md, "2026-05-03"},   {"12/13/2024", md, "2024-12-13"},   {"12/13/2024", dm, ""},
+        {"13/12/2024", md, ""},
+        // ddmmyy and ddmmyyyy: day first whatever the order.
+        {"050326", dm, "2026-03-05"},       {"050326", md, "2026-03-05"},       {"310130", dm, "2030-01-31"},
+        {"05032026", dm, "2026-03-05"},     {"31042026", dm, ""},               {"311323", dm, ""},
+        {"0503262", dm, ""},                {"31a123", dm, ""},
+        // yyyy-mm-dd, with the program's own stamp or ISO's time.
+        {"2026-03-05", dm, "2026-03-05"},   {"2026-03-05", md, "2026-03-05"},   {"2026-3-5", dm, "2026-03-05"},
+        {"2026-03-05 00:00:00:000", dm, "2026-03-05"}, {"2026-03-05T08:30:00", dm, "2026-03-05"},
+        {"2026-03-05T08:30:00Z", dm, "2026-03-05"}, {"2025-02-30", dm, ""},     {"26-03-05", ym, "2026-03-05"},
+        // dd-Mon-yy and dd-Mon-yyyy, in English or French.
+        {"05-Mar-26", dm, "2026-03-05"},    {"05-Mar-2026", dm, "2026-03-05"},  {"05-mar-2026", md, "2026-03-05"},
+        {"5 mars 2026", dm, "2026-03-05"},  {"05-févr.-2026", dm, "2026-02-05"}, {"05 FÉVRIER 26", dm, "2026-02-05"},
+        {"1 août 2026", dm, "2026-08-01"},  {"1-Aug-26", dm, "2026-08-01"},     {"05-Dec-2026", dm, "2026-12-05"},
+        {"31-Apr-2026", dm, ""},            {"05-Mrz-2026", dm, ""},            {"05-Mar", dm, ""},
+        // Without a year, words, nothing: the book's year cannot be guessed.
+        {"05/03", dm, ""},                  {"5-3", dm, ""},                    {"today", dm, ""},
+        {"March 5", dm, ""},                {"5 mars", dm, ""},                 {"demain", dm, ""},
+        {"", dm, ""},                       {"   ", dm, ""},                    {"Thu, 05 Mar 2026", dm, ""},
+        // Impossible days, and 29 February on leap and other years.
+        {"31/04/2026", dm, ""},             {"30/02/2024", dm, ""},             {"00/01/2026", dm, ""},
+        {"01/13/2026", dm, ""},             {"29/02/2024", dm, "2024-02-29"},   {"29/02/2026", dm, ""},
+        {"29/02/2000", dm, "2000-02-29"},   {"29/02/2100", dm, ""},             {"29/02/24", dm, "2024-02-29"},
+        {"290224", dm, "2024-02-29"},       {"290226", dm, ""},                 {"2024-02-29", dm, "2024-02-29"},
+        {"29-Feb-26", dm, ""},
+        // Years a book can have.
+        {"01/01/0026", dm, ""},             {"01/01/1899", dm, ""},             {"01/01/2200", dm, ""},
+        {"01/01/1900", dm, "1900-01-01"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(wxString::FromUTF8(c.text).utf8_string() + (c.order == md ? " (mm/dd)" : ""));
+        wxDateTime date(1, wxDateTime::Jan, 2001);
+        const bool read = talReadDate(wxString::FromUTF8(c.text), c.order, date);
+        EXPECT_EQ(read, *c.day != 0);
+        EXPECT_EQ(date.Format("%Y-%m-%d"), *c.day ? c.day : "2001-01-01");
+    }
+    EXPECT_TRUE(log().empty());
+}
+
+TEST_P(talConversionsTest, ADateOfThreeNumbersTellsWhichOrdersReadIt)
+{
+    const struct {
+        const char* text;
+        talDateReadings readings;
+    } cases[] = {
+        {"13/02/2024", talDateReadings::dayFirstOnly}, {"02/13/2024", talDateReadings::monthFirstOnly},
+        {"02/01/2024", talDateReadings::both},         {"5.5.24", talDateReadings::both},
+        {"31/31/2024", talDateReadings::none},         {"13/02/2024 x", talDateReadings::none},
+        {"2024-02-01", talDateReadings::notNumbers},   {"310123", talDateReadings::notNumbers},
+        {"05-Mar-26", talDateReadings::notNumbers},    {"05/03", talDateReadings::notNumbers},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(talNumericDateReadings(c.text), c.readings);
+    }
+    // Six digits are read alone, and an impossible six-digit date leaves the date untouched.
+    wxDateTime untouched(5, wxDateTime::May, 2020);
+    EXPECT_FALSE(parseSageDate(untouched, "310223"));
+    EXPECT_FALSE(parseSageDate(untouched, "05032026"));
+    EXPECT_EQ(untouched.Format("%Y-%m-%d"), "2020-05-05");
+    EXPECT_TRUE(parseSageDate(untouched, "310123"));
+    EXPECT_EQ(untouched.Format("%Y-%m-%d"), "2023-01-31");
+}
+
 TEST_P(talConversionsTest, BooleansAndIntegers)
 {
     EXPECT_EQ(talBoolToString(true), "true");

@@ -216,7 +216,8 @@ TEST(talImportLines, EachLayoutMapsItsColumnsOntoTheImportRow)
                                  "manquantes. Lignes:4 9 "));
 }
 
-TEST(talImportLines, DatesReadInTheirFormatsAndImpossibleOnesAreRefused)
+// Rows read by talReadDate in the file's order (its cases are in the core tests).
+TEST(talImportLines, RowDatesAreReadInTheFilesOrder)
 {
     const auto d = talDateOrder::dayFirst;
     const auto m = talDateOrder::monthFirst;
@@ -225,24 +226,9 @@ TEST(talImportLines, DatesReadInTheirFormatsAndImpossibleOnesAreRefused)
         talDateOrder order;
         const char* day;   // "%Y-%m-%d", or empty: refused
     } cases[] = {
-        // A year of two digits is this century's, in every form.
-        {"310123", d, "2023-01-31"},      {"310130", d, "2030-01-31"},     {"010199", d, "2099-01-01"},
-        {"31/01/23", d, "2023-01-31"},    {"1.2.24", d, "2024-02-01"},     {"12/13/24", m, "2024-12-13"},
-        {"31/01/23 10:00", d, "2023-01-31"}, {"31/01/023", d, ""},         {"30/02/24", d, ""},
-        {"31/01/2023", d, "2023-01-31"},  {"1/2/2024", d, "2024-02-01"},   {"31/01/2023 10:00", d, "2023-01-31"},
-        {"2023-01-31", d, "2023-01-31"},  {"2023-01-31T08:30:00", d, "2023-01-31"},
-        {"310223", d, ""},                {"321223", d, ""},               {"311323", d, ""},
-        {"31a123", d, ""},                {"2025-02-30", d, ""},           {"30/02/2024", d, ""},
-        {"", d, ""},                      {"demain", d, ""},
-        {"01/01/0023", d, ""},
-        // Numbers only, in the file's order, whatever mark joins them; nothing but a time after them.
-        {"01-02-2024", d, "2024-02-01"},  {"1.2.2024", d, "2024-02-01"},   {" 01/02/2024 ", d, "2024-02-01"},
-        {"01-02-2024", m, "2024-01-02"},  {"12/13/2024", m, "2024-12-13"}, {"12/13/2024", d, ""},
-        {"13/12/2024", m, ""},            {"31/01/2023 10:00:15", d, "2023-01-31"},
-        {"01/03/2024 garbage", d, ""},    {"31/01/2023 25:00", d, ""},     {"31/01/2023 10", d, ""},
-        {"01/02-2024", d, "2024-02-01"},  {"01/02-2024", m, "2024-01-02"},
-        // Other forms are read alike in both orders.
-        {"2023-01-31", m, "2023-01-31"},  {"310123", m, "2023-01-31"},
+        {"01-02-2024", d, "2024-02-01"}, {"01-02-2024", m, "2024-01-02"}, {"12/13/24", m, "2024-12-13"},
+        {"12/13/2024", d, ""},           {"2023-01-31", m, "2023-01-31"}, {"310123", m, "2023-01-31"},
+        {"05/03", d, ""},                {"today", d, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -252,26 +238,6 @@ TEST(talImportLines, DatesReadInTheirFormatsAndImpossibleOnesAreRefused)
         if (read && *c.day) {
             EXPECT_EQ(date.Format("%Y-%m-%d"), c.day);
         }
-    }
-    wxDateTime untouched(5, wxDateTime::May, 2020);
-    EXPECT_FALSE(parseSageDate(untouched, "310223"));
-    EXPECT_EQ(untouched.Format("%Y-%m-%d"), "2020-05-05");
-}
-
-TEST(talImportLines, ADateOfNumbersTellsWhichOrdersReadIt)
-{
-    const struct {
-        const char* text;
-        talDateReadings readings;
-    } cases[] = {
-        {"13/02/2024", talDateReadings::dayFirstOnly}, {"02/13/2024", talDateReadings::monthFirstOnly},
-        {"02/01/2024", talDateReadings::both},         {"5.5.2024", talDateReadings::both},
-        {"31/31/2024", talDateReadings::none},         {"13/02/2024 x", talDateReadings::none},
-        {"2024-02-01", talDateReadings::notNumbers},   {"310123", talDateReadings::notNumbers},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(talNumericDateReadings(c.text), c.readings);
     }
 }
 
@@ -373,12 +339,9 @@ talBookImport importIntoBook(const wxString& text, int answer = 0)
     talImportBook book;
     book.accounts = talVoucherAccounts(numbers, wxArrayString());
     talBookImport result;
-    book.chooseDateOrder = [&](const talDateEvidence&, talDateOrder& order) {
+    book.acceptDateOrder = [&](const talDateEvidence&) {
         result.asked = true;
-        if (answer == wxCANCEL)
-            return false;
-        order = answer == wxYES ? talDateOrder::dayFirst : talDateOrder::monthFirst;
-        return true;
+        return answer == wxYES;
     };
     talImportRows read;
     const talImportBuild build = talImportText(text, talImportLayout::talliro, ';', nullptr, read, &book);
@@ -407,13 +370,15 @@ TEST(talImportLines, AFileIsReadInOneDateOrderDecidedByItsRows)
         const char* refused;   // the first row refused and its reason's beginning
     } cases[] = {
         {"only dates both orders read", "02/01/2024|03/01/2024", 0, "P1 2024-01-02 / P2 2024-01-03", ""},
-        {"a row read only month first", "02/01/2024|12/13/2024", 0, "P1 2024-02-01 / P2 2024-12-13", ""},
+        {"only rows read month first", "12/14/2024|12/13/2024", 0, "P1 2024-12-14 / P2 2024-12-13", ""},
         {"a row read only day first", "02/01/2024|13/12/2024", 0, "P1 2024-01-02 / P2 2024-12-13", ""},
-        {"both kinds, day first chosen", "13/02/2024|02/14/2024", wxYES, "P1 2024-02-13",
+        // One month-first row does not turn the rows both orders read.
+        {"a row read only month first, taken", "02/01/2024|12/13/2024", wxYES, "P1 2024-01-02",
+         "3: date « 12/13/2024 » écrite mois/jour, le fichier est lu jour/mois"},
+        {"a row read only month first, refused", "02/01/2024|12/13/2024", wxNO, "", ""},
+        {"both kinds, taken", "13/02/2024|02/14/2024", wxYES, "P1 2024-02-13",
          "3: date « 02/14/2024 » écrite mois/jour, le fichier est lu jour/mois"},
-        {"both kinds, month first chosen", "13/02/2024|02/14/2024", wxNO, "P2 2024-02-14",
-         "1: date « 13/02/2024 » écrite jour/mois, le fichier est lu mois/jour"},
-        {"both kinds, nothing chosen", "13/02/2024|02/14/2024", wxCANCEL, "", ""},
+        {"both kinds, refused", "13/02/2024|02/14/2024", wxCANCEL, "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -424,7 +389,7 @@ TEST(talImportLines, AFileIsReadInOneDateOrderDecidedByItsRows)
                  << ";Achats\n";
         const talBookImport result = importIntoBook(text, c.answer);
         EXPECT_EQ(result.asked, c.answer != 0);
-        EXPECT_EQ(result.cancelled, c.answer == wxCANCEL);
+        EXPECT_EQ(result.cancelled, c.answer == wxCANCEL || c.answer == wxNO);
         EXPECT_EQ(result.entries, c.entries);
         EXPECT_EQ(result.refused.BeforeFirst('\n').utf8_string(), c.refused);
     }
@@ -436,6 +401,31 @@ TEST(talImportLines, AFileIsReadInOneDateOrderDecidedByItsRows)
     EXPECT_EQ(build.entries[0].getSID(), "P1");
     ASSERT_EQ(build.refused.size(), 2u);
     EXPECT_TRUE(build.refused[0].reason.Contains(wxString::FromUTF8("écrite mois/jour"))) << build.refused[0].reason;
+
+    // January written day first with one line month first: the day-first dates
+    // stay, the other line is refused, and the summary tells the order read.
+    wxString january;
+    for (const char* day : {"02", "05", "09", "12"})
+        january << day << "/01/2024;6011;5;d;;E;P" << day << ";Achats\n" << day << "/01/2024;521;5;c;;E;P" << day
+                << ";Achats\n";
+    january << "01/15/2024;6011;5;d;;E;P15;Achats\n01/15/2024;521;5;c;;E;P15;Achats\n";
+    talImportRows read;
+    const talImportBuild mixed = talImportText(january, talImportLayout::talliro, ';', nullptr, read);
+    wxString days;
+    for (const auto& entry : mixed.entries)
+        days << entry->getValueDate().Format("%d/%m ");
+    EXPECT_EQ(days, "02/01 05/01 09/01 12/01 ");
+    EXPECT_EQ(talImportSummary("janvier.csv", read, mixed, mixed.entries.size()).utf8_string(),
+              "Fichier : janvier.csv\n4 écriture(s) importée(s).\nDates lues jour/mois/année.\n"
+              "2 ligne(s) non importée(s) :\n"
+              "  ligne 9 : date « 01/15/2024 » écrite mois/jour, le fichier est lu jour/mois\n"
+              "  ligne 10 : date « 01/15/2024 » écrite mois/jour, le fichier est lu jour/mois\n");
+    // A date without its year is refused with its reason.
+    const talImportBuild noYear = talImportText("05/03;6011;5;d;;E;P;Achats\n05/03;521;5;c;;E;P;Achats\n",
+                                                talImportLayout::talliro, ';', nullptr, read);
+    EXPECT_TRUE(noYear.entries.empty());
+    ASSERT_EQ(noYear.refused.size(), 2u);
+    EXPECT_EQ(noYear.refused[0].reason.utf8_string(), "date « 05/03 » sans année : écrivez jour/mois/année");
 }
 
 TEST(talImportLines, ABookTakesRowsOnItsLeafAccountsInAnyJournal)

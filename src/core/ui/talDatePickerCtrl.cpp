@@ -4,6 +4,7 @@
 #include <wx/dateevt.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
+#include <wx/validate.h>
 
 namespace {
 
@@ -43,6 +44,21 @@ bool orderOfNumbers(const wxString& text, const wxDateTime& date, talNumericDate
     return true;
 }
 
+// A dialog's OK takes what was typed in its date fields as talDatePickerCtrl::takeTypedDate
+// does: a text that is no date is told and keeps the dialog open, and a date that
+// was typed is the one the dialog gives (never the one the field held before).
+class talTypedDateValidator : public wxValidator {
+public:
+    wxObject* Clone() const override { return new talTypedDateValidator(); }
+    bool Validate(wxWindow* /*parent*/) override
+    {
+        auto* field = dynamic_cast<talDatePickerCtrl*>(GetWindow());
+        return field == nullptr || !field->IsEnabled() || field->takeTypedDate();
+    }
+    bool TransferToWindow() override { return true; }
+    bool TransferFromWindow() override { return true; }
+};
+
 }  // namespace
 
 talDatePickerCtrl::talDatePickerCtrl(wxWindow* parent, wxWindowID id, const wxDateTime& date,
@@ -58,6 +74,7 @@ talDatePickerCtrl::talDatePickerCtrl(wxWindow* parent, wxWindowID id, const wxDa
     }
     if (!m_text)
         return;
+    SetValidator(talTypedDateValidator());
     // The field's own order, read from how it writes a day that cannot be a month.
     const wxDateTime kept = GetValue();
     const wxDateTime probe(25, wxDateTime::Dec, 2033);
@@ -124,7 +141,7 @@ bool talDatePickerCtrl::readTyped(wxDateTime& date) const
         date = GetValue();
         return true;
     }
-    return talReadTypedDate(typed, m_order, date);
+    return talReadDate(typed, m_order, date);
 }
 
 bool talDatePickerCtrl::takeTypedDate()

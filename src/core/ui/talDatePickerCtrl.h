@@ -25,10 +25,11 @@ public:
     void reportWhenComplete();
 
     // Takes what was typed in the field, as it is left or confirmed: a date
-    // written with numbers in the field's order, a two-digit year read as this
-    // century's (12/03/26 is 12 March 2026), becomes the value, shown with its
-    // four-digit year and told as a change. Any other text (30/02/2026, a half
-    // typed date) is told to the user, and the focus stays on the field: false.
+    // talReadDate reads (numbers in the field's order, a two-digit year read as
+    // this century's: 12/03/26 is 12 March 2026) becomes the value, shown with
+    // its four-digit year and told as a change. Any other text (30/02/2026, a
+    // half typed date) is told to the user, and the focus stays on the field:
+    // false. A dialog's OK runs it through the field's validator.
     bool takeTypedDate();
 
 private:

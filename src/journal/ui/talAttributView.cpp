@@ -1,8 +1,13 @@
 #include "journal/ui/talAttributView.h"
 
+#include <wx/dateevt.h>
 #include <wx/log.h>
 #include <wx/propgrid/advprops.h>
+#include <wx/propgrid/editors.h>
+#include <wx/propgrid/propgrid.h>
 #include <wx/propgrid/props.h>
+
+#include "core/ui/talDatePickerCtrl.h"
 
 #include "document/talArticle.h"
 #include "document/talMouvement.h"
@@ -12,6 +17,59 @@ namespace {
 wxString u(const char* utf8)
 {
     return wxString::FromUTF8(utf8);
+}
+
+// A date property edited in the program's date field: a date is taken once
+// typed whole (12/03/26 is 12 March 2026), never at each keystroke that reads
+// as some date, and shown with its four-digit year.
+class talDatePropertyEditor : public wxPGEditor {
+public:
+    wxString GetName() const override { return "talDatePickerCtrl"; }
+
+    wxPGWindowList CreateControls(wxPropertyGrid* grid, wxPGProperty* property, const wxPoint& pos,
+                                  const wxSize& size) const override
+    {
+        auto* field = new talDatePickerCtrl(grid->GetPanel(), wxID_ANY, shownDate(*property), pos, size);
+        field->reportWhenComplete();
+        return wxPGWindowList(field);
+    }
+
+    void UpdateControl(wxPGProperty* property, wxWindow* control) const override
+    {
+        const wxDateTime date = shownDate(*property);
+        static_cast<talDatePickerCtrl*>(control)->SetValue(date.IsValid() ? date : wxDateTime::Today());
+    }
+
+    bool OnEvent(wxPropertyGrid*, wxPGProperty*, wxWindow*, wxEvent& event) const override
+    {
+        return event.GetEventType() == wxEVT_DATE_CHANGED;
+    }
+
+    bool GetValueFromControl(wxVariant& variant, wxPGProperty* property, wxWindow* control) const override
+    {
+        const wxDateTime date = static_cast<talDatePickerCtrl*>(control)->GetValue();
+        const wxDateTime before = shownDate(*property);
+        if (!date.IsValid() || (before.IsValid() && before.IsSameDate(date)))
+            return false;
+        variant = date;
+        return true;
+    }
+
+private:
+    static wxDateTime shownDate(const wxPGProperty& property)
+    {
+        const wxVariant value = property.GetValue();
+        return value.IsType("datetime") ? value.GetDateTime() : wxDateTime();
+    }
+};
+
+wxPGProperty* dateProperty(const wxString& label)
+{
+    static wxPGEditor* const editor = wxPropertyGrid::RegisterEditorClass(new talDatePropertyEditor());
+    auto* property = new wxDateProperty(label, wxPG_LABEL, wxDateTime());
+    property->SetAttribute(wxPG_DATE_FORMAT, "%d/%m/%Y");
+    property->SetEditor(editor);
+    return property;
 }
 }  // namespace
 
@@ -37,7 +95,7 @@ void talAttributView::init()
     SetExtraStyle(wxPG_EX_HELP_AS_TOOLTIPS);
     m_pageAttributs = AddPage("Attributs");
     m_articleCategory = m_pageAttributs->Append(new wxPropertyCategory("Article"));
-    m_date = m_pageAttributs->Append(new wxDateProperty("Date", wxPG_LABEL, wxDateTime()));
+    m_date = m_pageAttributs->Append(dateProperty("Date"));
     m_description = m_pageAttributs->Append(new wxLongStringProperty(u("Libellé Article")));
     m_reference = m_pageAttributs->Append(new wxLongStringProperty(u("Référence Article")));
     m_lettrage = m_pageAttributs->Append(new wxLongStringProperty("Code lettrage Article"));
@@ -51,7 +109,7 @@ void talAttributView::init()
     values.Add(0);
     values.Add(1);
     m_side = m_pageAttributs->Append(new wxEnumProperty("Sens", wxPG_LABEL, sides, values, 0));
-    m_dueDate = m_pageAttributs->Append(new wxDateProperty(u("Echéance"), wxPG_LABEL, wxDateTime()));
+    m_dueDate = m_pageAttributs->Append(dateProperty(u("Echéance")));
     m_label = m_pageAttributs->Append(new wxLongStringProperty(u("Libellé Mouvement")));
     m_lineReference = m_pageAttributs->Append(new wxLongStringProperty(u("Référence Mouvement")));
     m_lineLettrage = m_pageAttributs->Append(new wxLongStringProperty("Code lettrage Mouvement"));

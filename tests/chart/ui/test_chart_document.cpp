@@ -2,6 +2,9 @@
 // opened through the document framework, each command run from its ribbon button,
 // its dialogs answered as a user would, and what it did found in the document,
 // the ledger and the journals, and again after a save and a new opening.
+#include <algorithm>
+#include <functional>
+
 #include <gtest/gtest.h>
 #include <wx/choicdlg.h>
 #include <wx/choice.h>
@@ -21,6 +24,7 @@
 #include "document/talGrandLivreData.h"
 #include "document/talJournalPage.h"
 #include "talChartUiKit.h"
+#include "talDateFieldText.h"
 #include "talDialogScript.h"
 #include "talDocumentWindows.h"
 #include "talLastRow.h"
@@ -271,6 +275,75 @@ TEST_F(talChartDocumentTest, TrialBalanceImportCanGenerateTheEntries)
     EXPECT_EQ(entries[1].getDescription(), wxString::FromUTF8("Reprise: Mouvements importés"));
     EXPECT_TRUE(entries[1].getValueDate().IsSameDate(wxDateTime(31, wxDateTime::Mar, 2024)));
     EXPECT_TRUE(doc->IsModified());
+}
+
+// A day the calendar lacks, typed in the date of « Balance d'ouverture » or of a
+// trial-balance import, is refused as the voucher form refuses it when OK is
+// pressed: the dialog stays open, and, given up, stores nothing.
+TEST_F(talChartDocumentTest, AnImpossibleTypedDateIsRefusedAndNothingIsStored)
+{
+    const wxString path = write("balance.csv", "401;Fournisseurs;0;1500;200;700\n521;Banque BICEC;1500;0;700;200\n");
+    const struct {
+        const char* command;
+        std::function<talDatePickerCtrl*(wxDialog*)> field;   // the date typed in, after the other fields are set
+    } cases[] = {
+        {"FIRST_BALANCE",
+         [](wxDialog* shown) -> talDatePickerCtrl* {
+             auto* editor = dynamic_cast<talFirstBalanceDlg*>(shown);
+             if (!editor)
+                 return nullptr;
+             editor->beginEdit(0, 2);
+             editor->endEdit(0, 2, "2 500");
+             editor->beginEdit(3, 3);
+             editor->endEdit(3, 3, "3500");
+             return editor->getDateCtrl();
+         }},
+        {"IMPORT_BALANCE",
+         [](wxDialog* shown) -> talDatePickerCtrl* {
+             auto* params = dynamic_cast<talBalanceImportDialog*>(shown);
+             if (!params)
+                 return nullptr;
+             params->getElementsChoice()->SetSelection(3);   // closing balances only
+             return params->getEndCtrl();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        wxString date;
+        const wxString before = openingBalance(&date);
+        const std::size_t journals = frame->getRDavove()->getJournal()->getPages().size();
+        talDialogScript dialogs;
+        dialogs.files = {wxArrayString(1, &path)};
+        bool stayedOpen = false;
+        dialogs.handlers = {[&](wxDialog* shown) {
+            talDatePickerCtrl* field = c.field(shown);
+            if (!field)
+                return static_cast<int>(wxID_CANCEL);
+            shown->Show();
+            talRunFor(20);
+            wxTextCtrl* text = talDateFieldText(field);
+            text->SetFocus();
+            text->ChangeValue("31/04/2026");
+            talPressOK(shown);
+            stayedOpen = shown->IsShown();
+            shown->Hide();
+            return static_cast<int>(stayedOpen ? wxID_CANCEL : wxID_OK);
+        }};
+        click(c.command);
+        settle();
+        EXPECT_TRUE(stayedOpen);
+        const auto told = std::find_if(dialogs.asked.begin(), dialogs.asked.end(),
+                                       [](const talDialogScript::Asked& a) { return a.kind == "message"; });
+        ASSERT_NE(told, dialogs.asked.end());
+        EXPECT_TRUE(told->message.StartsWith(wxString::FromUTF8("« 31/04/2026 » n'est pas une date. Tapez le jour, "
+                                                                "le mois et l'année")))
+            << told->message;
+        wxString dateAfter;
+        EXPECT_EQ(openingBalance(&dateAfter), before);
+        EXPECT_EQ(dateAfter, date);
+        EXPECT_EQ(frame->getRDavove()->getJournal()->getPages().size(), journals);
+        EXPECT_FALSE(doc->IsModified());
+    }
 }
 
 // In French: a document keeps the system it was made with; nothing changes.

@@ -169,8 +169,8 @@ TEST_F(talEntryExchangeCommandsTest, AnImportedRowComesInWholeOrIsListedWithItsR
          {}, "T6", "", "ligne 1 : Le compte 601 ne peut être mouvementé"},
         {"a file written month first", "IMPORT_ECRITURES",
          "12/13/2024;60;3;d;;US;U1;Caisse\n12/13/2024;57;3;c;;US;U1;Caisse\n"
-         "02/01/2024;60;4;d;;US;U2;Caisse\n02/01/2024;57;4;c;;US;U2;Caisse\n",
-         {}, "U2", "Caisse|2024-02-01|US|d 60 4 ,c 57 4 ", ""},
+         "02/14/2024;60;4;d;;US;U2;Caisse\n02/14/2024;57;4;c;;US;U2;Caisse\n",
+         {}, "U2", "Caisse|2024-02-14|US|d 60 4 ,c 57 4 ", "Dates lues mois/jour/année."},
         {"both orders in one file, day first chosen", "IMPORT_ECRITURES",
          "13/02/2024;60;3;d;;Mix;M1;Caisse\n13/02/2024;57;3;c;;Mix;M1;Caisse\n"
          "02/14/2024;60;4;d;;Mix;M2;Caisse\n02/14/2024;57;4;c;;Mix;M2;Caisse\n",
@@ -213,6 +213,45 @@ TEST_F(talEntryExchangeCommandsTest, AnImportedRowComesInWholeOrIsListedWithItsR
             EXPECT_TRUE(page->getStoredName() == "Caisse" || page->getStoredName() == "Banque"
                         || page->getStoredName() == "Inconnu" || talJournalPage::isSIGName(page->getStoredName()))
                 << page->getStoredName();
+    }
+}
+
+// January written day first with one line month first: the day-first dates are
+// not turned month first; the import asks, « Non » and closing the box leave the
+// book as it was, « Oui » takes the day-first rows and lists the other.
+TEST_F(talEntryExchangeCommandsTest, AFileWhoseDatesDisagreeAsksBeforeAnythingIsStored)
+{
+    std::string january;
+    for (const char* day : {"02", "05", "09", "12"})
+        january += std::string(day) + "/01/2024;60;5;d;;Jan;J" + day + ";Caisse\n" + day + "/01/2024;57;5;c;;Jan;J"
+                   + day + ";Caisse\n";
+    january += "01/15/2024;60;5;d;;Jan;J15;Caisse\n01/15/2024;57;5;c;;Jan;J15;Caisse\n";
+    const wxString path = write("janvier.csv", january);
+    for (const int answer : {wxID_NO, wxID_CANCEL, wxID_YES}) {
+        SCOPED_TRACE(answer);
+        talDialogScript dialogs;
+        dialogs.files = {wxArrayString(1, &path)};
+        dialogs.handlers = {talFirstSeparator};
+        dialogs.answers = {answer};
+        click("IMPORT_ECRITURES");
+        ASSERT_GE(dialogs.asked.size(), 4u) << logText();
+        const talDialogScript::Asked& question = dialogs.asked[2];
+        EXPECT_EQ(question.kind, "message");
+        EXPECT_TRUE(question.message.Contains(wxString::FromUTF8("« 01/15/2024 », ligne 9"))) << question.message;
+        const wxString summary = dialogs.asked.back().message;
+        if (answer != wxID_YES) {
+            EXPECT_EQ(entriesOf(frame, "J02"), "");
+            EXPECT_EQ(entriesOf(frame, "J12"), "");
+            EXPECT_FALSE(doc->IsModified());
+            EXPECT_TRUE(summary.Contains(wxString::FromUTF8("aucune écriture de ce fichier"))) << summary;
+            continue;
+        }
+        EXPECT_EQ(entriesOf(frame, "J02").utf8_string(), "Caisse|2024-01-02|Jan|d 60 5 ,c 57 5 ");
+        EXPECT_EQ(entriesOf(frame, "J12").utf8_string(), "Caisse|2024-01-12|Jan|d 60 5 ,c 57 5 ");
+        EXPECT_EQ(entriesOf(frame, "J15"), "");
+        EXPECT_TRUE(summary.Contains(wxString::FromUTF8("4 écriture(s) importée(s).\nDates lues jour/mois/année.")))
+            << summary;
+        EXPECT_TRUE(summary.Contains(wxString::FromUTF8("ligne 9 : date « 01/15/2024 » écrite mois/jour"))) << summary;
     }
 }
 

@@ -16,12 +16,14 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/stopwatch.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "core/ui/talDatePickerCtrl.h"
 #include "core/ui/talSplitterWindow.h"
 #include "journal/ui/talDebitOrCreditDialog.h"
 #include "journal/talAttributeNames.h"
 #include "journal/ui/talPAttributView.h"
+#include "talDateFieldText.h"
 #include "talJournalUiKit.h"
 #include "talScreenshotPath.h"
 
@@ -189,6 +191,43 @@ TEST_F(talJournalWindowTest, EveryFieldOfTheGridWritesOneStoredAttributeAndShows
     }
     EXPECT_EQ(static_cast<size_t>(fields), written.size());
     EXPECT_GT(fields, 0);
+}
+
+// 12/03/26 typed key by key in the grid's « Date » and confirmed with Enter:
+// the entry is dated 12 March 2026, never the year 2 a half-typed text reads as.
+TEST_F(talJournalWindowTest, ADateTypedInTheGridIsTakenWholeWithItsCentury)
+{
+    const auto [page, entry] = clickFirstLine("Banque", "Facture client");
+    ASSERT_NE(entry, nullptr);
+    static_cast<talPageBase*>(page)->onProperties();   // the ribbon's « Attributs »
+    talRunFor(50);
+    wxPropertyGrid* grid = page->getAttributeGrid()->GetGrid();
+    wxPGProperty* date = grid->GetPropertyByName("Date");
+    ASSERT_NE(date, nullptr);
+    ASSERT_TRUE(grid->SelectProperty(date, true));
+    talRunFor(50);
+    wxWindow* editor = grid->GetEditorControl();
+    ASSERT_NE(editor, nullptr);
+    wxTextCtrl* text = talDateFieldText(editor);
+    ASSERT_NE(text, nullptr);
+    // Typed in the order the field writes its dates (the test's locale may write the month first).
+    const bool dayFirst = text->GetValue().StartsWith(entry->getValueDate().Format("%d/"));
+    // The keyboard on the field and the pointer over it (without a window manager the keyboard follows the pointer).
+    wxUIActionSimulator keys;
+    const wxRect face = text->GetScreenRect();
+    keys.MouseMove(face.GetLeft() + face.GetWidth() / 2, face.GetTop() + face.GetHeight() / 2);
+    text->SetFocus();
+    text->SelectAll();
+    talRunFor(20);
+    for (const char c : std::string(dayFirst ? "12/03/26" : "03/12/26")) {
+        keys.Char(c);
+        talRunFor(5);
+        EXPECT_TRUE(entry->getValueDate().GetYear() > 1000) << entry->getValueDate().FormatISODate();
+    }
+    keys.Char(WXK_RETURN);
+    talRunFor(50);
+    EXPECT_EQ(entry->getValueDate().FormatISODate(), "2026-03-12");
+    EXPECT_EQ(date->GetValueAsString(), "12/03/2026");
 }
 
 TEST_F(talJournalWindowTest, TheExpanderOpensAndClosesAnEntry)

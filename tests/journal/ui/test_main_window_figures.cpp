@@ -31,6 +31,7 @@
 #include "journal/ui/talSaisiePieceDlg.h"
 #include "reports/ui/talLiasseExport.h"
 #include "reports/ui/talReportPage.h"
+#include "talDateFieldText.h"
 #include "talDialogScript.h"
 #include "talDocumentWindows.h"
 #include "talJournalUiKit.h"
@@ -159,15 +160,6 @@ protected:
         return all;
     }
 };
-
-// The text a date field is typed in.
-wxTextCtrl* textOf(talDatePickerCtrl* date)
-{
-    for (wxWindow* child : date->GetChildren())
-        if (auto* combo = dynamic_cast<wxComboCtrl*>(child))
-            return combo->GetTextCtrl();
-    return nullptr;
-}
 
 // A user about to type over a field: the keyboard on it, its whole text
 // selected, the mouse over it.
@@ -458,11 +450,11 @@ TEST_F(talMainWindowFiguresTest, ATypedDateIsCheckedOnceComplete)
         log().clear();
         talDatePickerCtrl* field =
             c.endField ? frame->getCageControl()->getDateCtrl() : frame->getCageControl()->getStartDateCtrl();
-        wxTextCtrl* text = textOf(field);
+        wxTextCtrl* text = talDateFieldText(field);
         ASSERT_NE(text, nullptr);
         // The date as the fields write it (the end field's 31 December tells the
         // day from the month), typed key by key over the whole text.
-        const wxString format = textOf(frame->getCageControl()->getDateCtrl())->GetValue().StartsWith("31/")
+        const wxString format = talDateFieldText(frame->getCageControl()->getDateCtrl())->GetValue().StartsWith("31/")
                                     ? "%d/%m/%Y"
                                     : "%m/%d/%Y";
         ASSERT_EQ(text->GetValue(), field->GetValue().Format(format));
@@ -576,7 +568,7 @@ protected:
     {
         talDatePickerCtrl* field = form->getDateCtrl();
         field->SetValue(wxDateTime(31, wxDateTime::Dec, 2024));
-        wxTextCtrl* text = textOf(field);
+        wxTextCtrl* text = talDateFieldText(field);
         ASSERT_NE(text, nullptr);
         const bool dayFirst = text->GetValue().StartsWith("31/");
         wxUIActionSimulator keys;
@@ -588,7 +580,7 @@ protected:
         }
         EXPECT_EQ(text->GetValue(), typed);
     }
-    wxString dateText(talSaisiePieceDlg* form) { return textOf(form->getDateCtrl())->GetValue(); }
+    wxString dateText(talSaisiePieceDlg* form) { return talDateFieldText(form->getDateCtrl())->GetValue(); }
     // The bakery's book opened, its cash journal and how many entries it holds.
     void openCashJournal()
     {
