@@ -420,6 +420,22 @@ TEST(talImportLines, AFileIsReadInOneDateOrderDecidedByItsRows)
               "2 ligne(s) non importée(s) :\n"
               "  ligne 9 : date « 01/15/2024 » écrite mois/jour, le fichier est lu jour/mois\n"
               "  ligne 10 : date « 01/15/2024 » écrite mois/jour, le fichier est lu jour/mois\n");
+    // The same file in the "perfecto" layout.
+    wxString perfecto = wxString::FromUTF8("Date\tCompte\tDébit\tCrédit\tRéférence\tLibellé\tPièce\tJournal\n");
+    for (const char* day : {"02", "05", "09", "12", "15"}) {
+        const wxString date = wxString(day) == "15" ? wxString("01/15/2024") : wxString(day) + "/01/2024";
+        perfecto << date << "\t6011\t5\t0\tR\tE\tP" << day << "\tAchats\n"
+                 << date << "\t521\t0\t5\tR\tE\tP" << day << "\tAchats\n";
+    }
+    const talImportBuild tabbed = talImportText(perfecto, talImportLayout::perfecto, ';', nullptr, read);
+    days.clear();
+    for (const auto& entry : tabbed.entries)
+        days << entry->getValueDate().Format("%d/%m ");
+    EXPECT_EQ(days, "02/01 05/01 09/01 12/01 ");
+    EXPECT_EQ(tabbed.refused.size(), 2u);
+    EXPECT_TRUE(talImportSummary("janvier.txt", read, tabbed, tabbed.entries.size())
+                    .Contains(wxString::FromUTF8("Dates lues jour/mois/année.\n")));
+
     // A date without its year is refused with its reason.
     const talImportBuild noYear = talImportText("05/03;6011;5;d;;E;P;Achats\n05/03;521;5;c;;E;P;Achats\n",
                                                 talImportLayout::talliro, ';', nullptr, read);
