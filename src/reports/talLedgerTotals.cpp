@@ -23,7 +23,8 @@ bool sortedByNumber(const talAccountArray& accounts)
 }  // namespace
 
 void talLedgerTotals::build(const std::vector<talAccountArray>& balanceSheet,
-                            const std::vector<talAccountArray>& result)
+                            const std::vector<talAccountArray>& result,
+                            const std::vector<std::vector<talCashMove>>& cash)
 {
     clear();
     const auto fill = [](const std::vector<talAccountArray>& arrays, std::vector<Year>& years) {
@@ -49,12 +50,19 @@ void talLedgerTotals::build(const std::vector<talAccountArray>& balanceSheet,
     };
     fill(balanceSheet, m_balanceSheet);
     fill(result, m_result);
+    m_cash.resize(cash.size());
+    for (std::size_t k = 0; k < cash.size(); ++k) {
+        m_cash[k].moves = cash[k];
+        for (const talCashMove& move : cash[k])
+            m_cash[k].numbers.push_back(move.number);
+    }
 }
 
 void talLedgerTotals::clear()
 {
     m_balanceSheet.clear();
     m_result.clear();
+    m_cash.clear();
 }
 
 const talLedgerTotals::Year* talLedgerTotals::year(bool result, int k) const
@@ -122,4 +130,35 @@ double talLedgerTotals::credit(bool result, int k, const wxString& prefix, Tags 
     return -sum(result, k, prefix, [tags](const Year& y, std::size_t a) {
         return byTags(y.totals[a].creditByTags, y.totals[a].credit, tags);
     });
+}
+
+namespace {
+
+template <class Value>
+double cashSum(const std::vector<wxString>& numbers, const std::vector<talCashMove>& moves, const wxString& prefix,
+               Value value)
+{
+    const auto [first, last] = talPrefixRange(numbers, prefix);
+    double total = 0.0;
+    for (std::size_t a = first; a < last; ++a)
+        total += value(moves[a]);
+    return total;
+}
+
+}  // namespace
+
+double talLedgerTotals::cashDebit(int k, const wxString& prefix) const
+{
+    if (k < 0 || static_cast<std::size_t>(k) >= m_cash.size())
+        return 0.0;
+    const CashYear& y = m_cash[static_cast<std::size_t>(k)];
+    return cashSum(y.numbers, y.moves, prefix, [](const talCashMove& m) { return m.debit; });
+}
+
+double talLedgerTotals::cashCredit(int k, const wxString& prefix) const
+{
+    if (k < 0 || static_cast<std::size_t>(k) >= m_cash.size())
+        return 0.0;
+    const CashYear& y = m_cash[static_cast<std::size_t>(k)];
+    return -cashSum(y.numbers, y.moves, prefix, [](const talCashMove& m) { return m.credit; });
 }

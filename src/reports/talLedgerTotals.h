@@ -11,6 +11,7 @@
 #include <wx/string.h>
 
 #include "document/talAccount.h"
+#include "document/talGrandLivreData.h"
 
 // The numbers of a list sorted as sortAccounts sorts accounts that begin with the
 // prefix, as the index range [first, second). An empty prefix matches all.
@@ -29,7 +30,8 @@ public:
 
     // Reads the arrays of both families (index k: fiscal year k). The totals keep
     // what they need of the accounts: the ledger may be posted again meanwhile.
-    void build(const std::vector<talAccountArray>& balanceSheet, const std::vector<talAccountArray>& result);
+    void build(const std::vector<talAccountArray>& balanceSheet, const std::vector<talAccountArray>& result,
+               const std::vector<std::vector<talCashMove>>& cash);
     void clear();
 
     // A year exists when both families have it: a query on another gives 0.
@@ -43,6 +45,10 @@ public:
     // The year's debits (positive) and credits (negated: zero or negative).
     double debit(bool result, int year, const wxString& prefix, Tags tags = Tags::All) const;
     double credit(bool result, int year, const wxString& prefix, Tags tags = Tags::All) const;
+    // What the year's entries paid out (positive) and received (negated) in cash
+    // against the matching accounts (talCashMove).
+    double cashDebit(int year, const wxString& prefix) const;
+    double cashCredit(int year, const wxString& prefix) const;
 
 private:
     struct Year {
@@ -60,4 +66,9 @@ private:
 
     std::vector<Year> m_balanceSheet;
     std::vector<Year> m_result;
+    struct CashYear {
+        std::vector<wxString> numbers;
+        std::vector<talCashMove> moves;
+    };
+    std::vector<CashYear> m_cash;
 };

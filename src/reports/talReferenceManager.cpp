@@ -89,7 +89,7 @@ int talReferenceManager::getTableOf(std::size_t line) const
 void talReferenceManager::reset()
 {
     if (m_ledger != nullptr)
-        m_totals.build(m_ledger->getAccounts(), m_ledger->getResultAccounts());
+        m_totals.build(m_ledger->getAccounts(), m_ledger->getResultAccounts(), m_ledger->getCashMoves());
     else
         m_totals.clear();
 }
@@ -208,6 +208,14 @@ void talReferenceManager::evaluate(const talStatementRule& r, int years)
         A = A - dep(r.minus, k);
         G = G + getDebit(k, r.sumFluxDebit, all, res) + getCredit(k, r.sumFluxCredit, all, res)
             - getDebit(k, r.minusFluxDebit, all, res) - getCredit(k, r.minusFluxCredit, all, res);
+        const auto cash = [&](const wxArrayString& prefixes, bool debit) {
+            double sum = 0.0;
+            for (const wxString& prefix : prefixes)
+                sum += debit ? m_totals.cashDebit(k, prefix) : m_totals.cashCredit(k, prefix);
+            return sum;
+        };
+        G = G + cash(r.sumCashDebit, true) + cash(r.sumCashCredit, false) - cash(r.minusCashDebit, true)
+            - cash(r.minusCashCredit, false);
         G = G + balances(r.brut, k, res) - balances(r.minusNum, k, res) + balances(r.sumOldRef, k + 1, res)
             + balances(r.sumOldNum, k + 1, res);
         G = G + openings(r.opening, k, res) - openings(r.minusOpening, k, res);

@@ -173,6 +173,10 @@ void readElement(Reader& reader, const wxXmlNode* element, talStatementRule& rul
                 rule.minusFluxDebit.Add(prefix);
             if (reader.optionalPrefix(child, "flux_credit", self, prefix))
                 rule.minusFluxCredit.Add(prefix);
+            if (reader.optionalPrefix(child, "cash_debit", self, prefix))
+                rule.minusCashDebit.Add(prefix);
+            if (reader.optionalPrefix(child, "cash_credit", self, prefix))
+                rule.minusCashCredit.Add(prefix);
         } else if (name == "sum") {
             if (child->GetAttribute("ref", &value))
                 resolve(rule.sum, value, child);
@@ -180,6 +184,10 @@ void readElement(Reader& reader, const wxXmlNode* element, talStatementRule& rul
                 rule.sumFluxDebit.Add(prefix);
             if (reader.optionalPrefix(child, "flux_credit", self, prefix))
                 rule.sumFluxCredit.Add(prefix);
+            if (reader.optionalPrefix(child, "cash_debit", self, prefix))
+                rule.sumCashDebit.Add(prefix);
+            if (reader.optionalPrefix(child, "cash_credit", self, prefix))
+                rule.sumCashCredit.Add(prefix);
         } else if (name == "sum_old") {
             const talSoldeType side = readSide(reader, child);
             if (reader.optionalPrefix(child, "num", self, prefix))

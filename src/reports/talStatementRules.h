@@ -8,6 +8,10 @@
 //       <amort num="281"/>                                  into the depreciation (debit and funds-flow tables)
 //       <minus num=".." ref=".." flux_debit=".." flux_credit=".."/>
 //       <sum ref=".." flux_debit=".." flux_credit=".."/>
+//       <sum|minus cash_debit=".." cash_credit=".."/>        what the year's entries paid out (debit) and
+//                                                           received (credit) in cash against the
+//                                                           accounts (talCashMove): a line read so
+//                                                           shows no operation without cash
 //       <sum_old num=".." ref=".."/>                        previous year's balance (and, in a funds-flow
 //                                                           table, the previous year's flows of line ref)
 //       <opening num=".." type_solde=".."/> <minus_opening ../>  the balance at the year's opening: the book's
@@ -62,6 +66,7 @@ struct talStatementRule {
     wxArrayString report;         // the line it starts from, if any
     talPrefixRules brut, amort, minusNum, sumOldRef, sumOldNum, opening, minusOpening;
     wxArrayString sumFluxDebit, sumFluxCredit, minusFluxDebit, minusFluxCredit;
+    wxArrayString sumCashDebit, sumCashCredit, minusCashDebit, minusCashCredit;
     wxArrayString fluxEmplois, fluxRessources;
     wxArrayString sum, minus, var, ratio1, ratio2;
     wxArrayString net, minusNet, realNet, minusRealNet, realNetOld, minusRealNetOld, sumOldLines;

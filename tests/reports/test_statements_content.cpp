@@ -43,9 +43,10 @@ struct StatementModel {
     std::vector<const char*> nil;
     // What else the model's statements must show on any book.
     void (*more)(const talReferenceManager&) = nullptr;
-    // The lines of the cash-flow statement (none: the model has none), and
-    // those of them that are flows: a year that holds an opening balance
-    // alone (the first year of a book) has none.
+    // The lines of the cash-flow statement (a project's tableau emplois
+    // ressources, the minimal system's cash income statement), and those of
+    // them that are flows: a year that holds an opening balance alone (the
+    // first year of a book) has none.
     std::vector<const char*> cashFlow;
     std::vector<const char*> flows;
 };
@@ -70,6 +71,8 @@ void cafgIsTheResultWithoutTheEntriesThatMoveNoCash(const talReferenceManager& e
 #define TAL_SN_FLOWS "FA", "FB", "FC", "FD", "FE", "ZB", "FF", "FG", "FH", "FI", "FJ", "ZC", "FK", "FL", "FM", "FN", \
                      "ZD", "FO", "FP", "FQ", "ZE", "ZF", "ZG"
 #define TAL_SMT_LINES "KA", "KB", "KX", "JA", "JB", "JC", "JD", "JE", "JF", "JX", "KZ", "VA", "VB", "VC", "JG", "KZC"
+#define TAL_PDA_FLOWS "FA", "FB", "FC", "FD", "GR", "FE", "FF", "FG", "FH", "FI", "FJ", "FK", "FL", "GS", "FM", "FN", \
+                      "FO", "FP", "FQ", "FR", "FS", "FT", "GT", "GU", "GV"
 #define TAL_AOP_FLOWS "FA", "FB", "FC", "FD", "FE", "FF", "FG", "FH", "ZB", "FI", "FJ", "FK", "FL", "ZC", "FM", "FN", \
                       "FO", "ZD", "FP", "FQ", "ZE", "ZF"
 
@@ -114,13 +117,14 @@ const std::vector<StatementModel> kModels = {
      {{"GX", "GY"}},
      {"585", "588"},
      nullptr,
-     {},
-     {}},
+     {TAL_PDA_FLOWS, "FU", "GW", "GX", "FX", "GY", "GZ"},
+     {TAL_PDA_FLOWS}},
 };
 
 #undef TAL_SN_FLOWS
 #undef TAL_SMT_LINES
 #undef TAL_AOP_FLOWS
+#undef TAL_PDA_FLOWS
 
 wxString resFile(const StatementModel& m, const char* name)
 {
@@ -292,8 +296,7 @@ TEST_P(talStatementsContent, HandCheckedBooksGiveTheirFigures)
 // form the year before holds the opening balance alone: it shows no flow.
 TEST_P(talStatementsContent, CashFlowsDoNotDependOnTheOpeningBalanceDate)
 {
-    if (GetParam().cashFlow.empty())
-        GTEST_SKIP() << "no cash-flow statement";
+    ASSERT_FALSE(GetParam().cashFlow.empty());
     std::vector<wxString> keys, before;
     for (const char* ref : GetParam().cashFlow)
         keys.push_back(wxString(ref) + ".net");
