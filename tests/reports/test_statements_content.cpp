@@ -211,14 +211,15 @@ void generateBook(const StatementModel& m, talStatementBook& book)
     }
 }
 
-class talStatementsContent : public talTestFixture, public ::testing::WithParamInterface<StatementModel> {
+// The statements of one model over a book, read as the workbook receives them.
+class talModelRun : public talTestFixture {
 protected:
-    void SetUp() override
+    void useModel(const StatementModel& model)
     {
-        talTestFixture::SetUp();
-        talCurrentSystem = talSystem("PLAN", GetParam().code);
+        m_model = &model;
+        talCurrentSystem = talSystem("PLAN", model.code);
         talPrecisionDecimale = 0;
-        ASSERT_TRUE(m_rules.getFunc().Load(resFile(GetParam(), "conf.xml")));
+        ASSERT_TRUE(m_rules.getFunc().Load(resFile(model, "conf.xml")));
     }
 
     // Runs the statements on the posted book; every message of the run is a fault.
@@ -232,8 +233,8 @@ protected:
         ASSERT_NE(tree, nullptr);
         EXPECT_TRUE(log().empty()) << log().texts().front();
         EXPECT_FALSE(m_engine.getReferences().empty());
-        if (GetParam().more)
-            GetParam().more(m_engine);
+        if (m_model->more)
+            m_model->more(m_engine);
     }
 
     // Values as the workbook receives them ("BZ.net": the key __bz.net__).
@@ -261,8 +262,18 @@ protected:
         }
     }
 
+    const StatementModel* m_model = nullptr;
     talFileFormat m_rules;
     talReferenceManager m_engine;
+};
+
+class talStatementsContent : public talModelRun, public ::testing::WithParamInterface<StatementModel> {
+protected:
+    void SetUp() override
+    {
+        talModelRun::SetUp();
+        useModel(GetParam());
+    }
 };
 
 TEST_P(talStatementsContent, HandCheckedBooksGiveTheirFigures)
@@ -330,5 +341,127 @@ TEST_P(talStatementsContent, RulesRunOnEveryAccountOfTheChart)
 
 INSTANTIATE_TEST_SUITE_P(Models, talStatementsContent, ::testing::ValuesIn(kModels),
                          [](const ::testing::TestParamInfo<StatementModel>& info) { return info.param.code; });
+
+}  // namespace
+
+namespace {
+
+// One operation in a one-year book of a model (an opening balance of
+// 10 000 000 in the bank against the model's capital or funds), and the cash
+// lines it shows, worked out by hand from the statements' definitions: every
+// other flow of the model shows 0. An operation without cash shows nothing.
+struct CashOperation {
+    const char* model;
+    const char* what;
+    // Entries of 2024: "2024-03-01 D 4611 1500000 C 1013 1500000".
+    std::vector<const char*> entries;
+    std::vector<std::pair<const char*, const char*>> shown;
+};
+
+void PrintTo(const CashOperation& c, std::ostream* os) { *os << c.model << ": " << c.what; }
+
+const std::vector<CashOperation> kCashOperations = {
+    {"SYSCOHADA2017_SN", "capital increase in kind",
+     {"2024-03-01 D 4611 1500000 C 1013 1500000", "2024-03-15 D 2444 1500000 C 4611 1500000"},
+     {}},
+    {"SYSCOHADA2017_SN", "vehicle paid in part",
+     {"2024-04-01 D 2451 4000000 C 5211 3000000 C 4812 1000000"},
+     {{"FG", "-3000000"}, {"ZC", "-3000000"}, {"ZG", "-3000000"}}},
+    {"SYSCOHADA2017_SN", "asset bought on credit, its supplier paid later in part",
+     {"2024-04-01 D 2441 2000000 C 4812 2000000", "2024-06-01 D 4812 500000 C 5211 500000"},
+     {{"FG", "-500000"}, {"ZC", "-500000"}, {"ZG", "-500000"}}},
+    {"SYSCOHADA2017_SN", "investment subsidy granted, received in part",
+     {"2024-02-01 D 4494 2000000 C 1411 2000000", "2024-05-01 D 5211 500000 C 4494 500000"},
+     {{"FL", "500000"}, {"ZD", "500000"}, {"ZF", "500000"}, {"ZG", "500000"}}},
+    {"SYCEBNL_AOP", "equipment received as a gift", {"2024-03-01 D 2441 600000 C 1671 600000"}, {}},
+    {"SYCEBNL_AOP", "equipment paid in part",
+     {"2024-04-01 D 2441 1000000 C 5211 700000 C 4812 300000"},
+     {{"FI", "-700000"}, {"ZC", "-700000"}, {"ZF", "-700000"}}},
+    {"SYCEBNL_PDA", "funds of funder B received, part refunded",
+     {"2024-02-01 D 5212 1000000 C 4622 1000000", "2024-11-01 D 4622 200000 C 5212 200000"},
+     {{"FB", "800000"}, {"GR", "800000"}, {"GV", "800000"}}},
+    {"SYCEBNL_PDA", "funds of funder A called, not all paid",
+     {"2024-02-01 D 4692 800000 C 4621 800000", "2024-03-01 D 5211 5000000 C 4621 5000000"},
+     {{"FA", "5000000"}, {"GR", "5000000"}, {"GV", "5000000"}}},
+    {"SYCEBNL_PDA", "vehicle with part of its price owed",
+     {"2024-04-01 D 2451 4000000 C 5211 3000000 C 4812 1000000"},
+     {{"FJ", "3000000"}, {"GS", "3000000"}, {"GU", "3000000"}, {"GV", "-3000000"}}},
+    {"SYCEBNL_PDA", "equipment received as a gift", {"2024-03-01 D 2441 600000 C 1671 600000"}, {}},
+    // Sales 3 000 000 + VAT 540 000, purchases 1 000 000 + VAT 180 000, all
+    // settled; the VAT return leaves 360 000 to pay the State, paid.
+    {"SYSCOHADA2017_SMT", "value added tax returned and paid",
+     {"2024-02-01 D 4111 3540000 C 7011 3000000 C 4431 540000", "2024-02-20 D 5211 3540000 C 4111 3540000",
+      "2024-03-01 D 6011 1000000 D 4452 180000 C 4011 1180000", "2024-03-10 D 4011 1180000 C 5211 1180000",
+      "2024-03-31 D 4431 540000 C 4452 180000 C 4441 360000", "2024-04-15 D 4441 360000 C 5211 360000"},
+     {{"KA", "3540000"},
+      {"KX", "3540000"},
+      {"JA", "1180000"},
+      {"JD", "360000"},
+      {"JX", "1540000"},
+      {"KZ", "2000000"},
+      {"KZC", "2000000"}}},
+    {"SYSCOHADA2017_SMT", "equipment bought on credit, then paid",
+     {"2024-04-01 D 2441 500000 C 4812 500000", "2024-06-01 D 4812 500000 C 5211 500000"},
+     {}},
+};
+
+const std::map<wxString, const char*> kOpeningFunds = {
+    {"SYSCOHADA2017_SN", "1013"}, {"SYSCOHADA2017_SMT", "1013"}, {"SYCEBNL_AOP", "1011"}, {"SYCEBNL_PDA", "1621"}};
+
+class talCashOperations : public talModelRun, public ::testing::WithParamInterface<CashOperation> {
+protected:
+    void SetUp() override
+    {
+        talModelRun::SetUp();
+        for (const StatementModel& model : kModels)
+            if (wxString(model.code) == GetParam().model)
+                useModel(model);
+        ASSERT_NE(m_model, nullptr);
+    }
+};
+
+TEST_P(talCashOperations, ShowWhatMovedCash)
+{
+    talStatementBook book;
+    book.setOpening(wxDateTime(31, wxDateTime::Dec, 2023),
+                    {{TAL_MVT_DEBIT, "5211", "10000000"}, {TAL_MVT_CREDIT, kOpeningFunds.at(m_model->code), "10000000"}});
+    for (const char* text : GetParam().entries) {
+        const wxArrayString words = wxSplit(text, ' ');
+        ASSERT_EQ(words.size() % 3, 1u) << text;
+        wxDateTime date;
+        ASSERT_TRUE(date.ParseISODate(words[0])) << text;
+        std::vector<talStatementBook::Line> lines;
+        for (std::size_t i = 1; i < words.size(); i += 3)
+            lines.push_back({words[i] == "D" ? TAL_MVT_DEBIT : TAL_MVT_CREDIT, words[i + 1], words[i + 2]});
+        book.addEntry(date, "Opération", lines);
+    }
+    run(book);
+    std::map<wxString, wxString> expected;
+    for (const char* ref : m_model->flows)
+        expected[ref] = "0";
+    for (const auto& [ref, shown] : GetParam().shown) {
+        ASSERT_EQ(expected.count(ref), 1u) << ref;
+        expected[ref] = shown;
+    }
+    std::vector<wxString> keys;
+    for (const auto& item : expected)
+        keys.push_back(item.first + ".net");
+    const std::vector<wxString> got = values(keys);
+    std::size_t i = 0;
+    for (const auto& [ref, shown] : expected)
+        EXPECT_EQ(got[i++], shown) << ref;
+    expectEqual(m_model->alwaysEqual, {".net"});
+    expectEqual(m_model->equalOnTheBook, {".net"});
+    EXPECT_TRUE(m_engine.integriteBilan());
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, talCashOperations, ::testing::ValuesIn(kCashOperations),
+                         [](const ::testing::TestParamInfo<CashOperation>& info) {
+                             wxString name = wxString(info.param.model) + "_" + info.param.what;
+                             for (wxUniCharRef c : name)
+                                 if (!wxIsalnum(c))
+                                     c = '_';
+                             return std::string(name.utf8_str());
+                         });
 
 }  // namespace
