@@ -22,6 +22,8 @@
 #include "document/talFileFormat.h"
 #include "reports/talReferenceManager.h"
 #include "reports/talReportingData.h"
+#include "document/talAccounting.h"
+#include "talFakeAccountingHost.h"
 #include "talStatementBook.h"
 #include "talTestEnv.h"
 
@@ -252,6 +254,24 @@ protected:
     }
     wxString value(const wxString& key) { return values({key}).front(); }
 
+    // The keys of the lines in a column (".net", ".old").
+    static std::vector<wxString> keysOf(const std::vector<const char*>& refs, const char* column)
+    {
+        std::vector<wxString> keys;
+        for (const char* ref : refs)
+            keys.push_back(wxString(ref) + column);
+        return keys;
+    }
+
+    // A book checked by hand, from tests/data/reports/models.
+    static ::testing::AssertionResult readBook(const char* name, talStatementBook& book)
+    {
+        wxString error;
+        if (book.read(talTestDataPath(wxString("reports/models/") + name), error))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << error;
+    }
+
     void expectEqual(const std::vector<std::pair<const char*, const char*>>& pairs,
                      std::initializer_list<const char*> columns)
     {
@@ -281,8 +301,7 @@ TEST_P(talStatementsContent, HandCheckedBooksGiveTheirFigures)
     for (const char* name : GetParam().books) {
         SCOPED_TRACE(name);
         talStatementBook book;
-        wxString error;
-        ASSERT_TRUE(book.read(talTestDataPath(wxString("reports/models/") + name), error)) << error;
+        ASSERT_TRUE(readBook(name, book));
         ASSERT_FALSE(book.expected().empty());
         run(book);
         std::vector<wxString> keys;
@@ -308,16 +327,12 @@ TEST_P(talStatementsContent, HandCheckedBooksGiveTheirFigures)
 TEST_P(talStatementsContent, CashFlowsDoNotDependOnTheOpeningBalanceDate)
 {
     ASSERT_FALSE(GetParam().cashFlow.empty());
-    std::vector<wxString> keys, before;
-    for (const char* ref : GetParam().cashFlow)
-        keys.push_back(wxString(ref) + ".net");
-    for (const char* ref : GetParam().flows)
-        before.push_back(wxString(ref) + ".old");
+    const std::vector<wxString> keys = keysOf(GetParam().cashFlow, ".net");
+    const std::vector<wxString> before = keysOf(GetParam().flows, ".old");
     for (const char* name : GetParam().books) {
         SCOPED_TRACE(name);
         talStatementBook book;
-        wxString error;
-        ASSERT_TRUE(book.read(talTestDataPath(wxString("reports/models/") + name), error)) << error;
+        ASSERT_TRUE(readBook(name, book));
         run(book);
         const std::vector<wxString> twoYears = values(keys);
         EXPECT_EQ(values(before), std::vector<wxString>(before.size(), "0"));
@@ -326,6 +341,53 @@ TEST_P(talStatementsContent, CashFlowsDoNotDependOnTheOpeningBalanceDate)
         run(book, 1);
         EXPECT_EQ(values(keys), twoYears);
         expectEqual(GetParam().equalOnTheBook, {".net"});
+    }
+}
+
+// The program's closing entries (« Écrire les SIG », which closes every year
+// of the book) move no cash: on every hand-checked book, the statements of the
+// closed book show the cash lines of the open one, and the identities hold.
+TEST_P(talStatementsContent, ClosingEntriesMoveNoCash)
+{
+    std::vector<wxString> keys = keysOf(GetParam().cashFlow, ".net");
+    for (const auto& [a, b] : GetParam().alwaysEqual)
+        keys.insert(keys.end(), {wxString(a) + ".net", wxString(b) + ".net"});
+    for (const char* name : GetParam().books) {
+        SCOPED_TRACE(name);
+        talStatementBook book;
+        ASSERT_TRUE(readBook(name, book));
+        run(book);
+        const std::vector<wxString> open = values(keys);
+
+        talFakeHost host;
+        talFileFormat fso;
+        ASSERT_TRUE(fso.setXmlDoc(talTestDocument(
+            book.journalText("Banque")
+                + "<journal_auxiliaire budget=\"false\" id=\"\" deleted=\"false\" "
+                  "nom=\"Journal des Soldes Significatifs de Gestion\"/>",
+            "<instances/>" + book.balancesText())));
+        ASSERT_TRUE(fso.getFunc().Load(resFile(GetParam(), "conf.xml")));
+        wxXmlNode* exercice = fso.getXmlDoc().GetRoot()->GetChildren();
+        host.plan = talTestChild(exercice, "plan_comptable");
+        host.balances = talTestChild(exercice, "balances");
+        talAccounting accounting(false, &fso, &host);
+        accounting.resetGL();
+        talUserLimitDate = wxDateTime(31, wxDateTime::Dec, 2024);
+        talUserStartDate = wxDateTime(1, wxDateTime::Jan, 2024);
+        talComputeExoYears(talUserLimitDate, accounting.getBalanceDate());
+        accounting.display();
+        accounting.initJournal(true);
+        accounting.writeSIG();
+        accounting.initJournal(true);
+        ASSERT_NE(accounting.getSigJrn(), nullptr);
+        ASSERT_FALSE(accounting.getSigJrn()->getData().getArticles().empty());
+
+        ASSERT_TRUE(m_engine.init(&fso, accounting.getGrandLivre(), false));
+        log().clear();
+        ASSERT_NE(talExportReporting(m_engine), nullptr);
+        EXPECT_EQ(values(keys), open);
+        expectEqual(GetParam().equalOnTheBook, {".net"});
+        EXPECT_TRUE(log().texts(wxLOG_Error).empty()) << log().texts(wxLOG_Error).front();
     }
 }
 
