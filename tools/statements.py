@@ -36,8 +36,11 @@ A source file holds, in any order:
   [immobilisations] [amortissements] [provisions] [pmvalues]
   REF: 211 2181-21811 AE -AE fin:194 hao:15 brut:21 amort:281 prix:821 vnc:811
        reprise_fin:7971 reprise_hao:864   (provisions) the products that reverse
-                                          them: the line's reversals are sorted by
-                                          them, the rest being operating
+       dotation_fin:697 dotation_hao:85   them and the charges that allow them: the
+                                          reversals and allowances of the line's
+                                          accounts are sorted by the product or
+                                          charge their entries took, the rest
+                                          being operating
 
   check sum BZ DZ covers 1 2 3 except 186      the lines' accounts, added, take
                                                every account of the chart under
@@ -307,7 +310,7 @@ def _statement_term(token, table, where, chart, model):
 ANNEX_TYPES = {
     "immobilisations": (),
     "amortissements": (),
-    "provisions": ("fin", "hao", "reprise_fin", "reprise_hao"),
+    "provisions": ("fin", "hao", "reprise_fin", "reprise_hao", "dotation_fin", "dotation_hao"),
     "pmvalues": ("brut", "amort", "prix", "vnc"),
 }
 

@@ -24,7 +24,8 @@ bool sortedByNumber(const talAccountArray& accounts)
 
 void talLedgerTotals::build(const std::vector<talAccountArray>& balanceSheet,
                             const std::vector<talAccountArray>& result,
-                            const std::vector<std::vector<talCashMove>>& cash)
+                            const std::vector<std::vector<talCashMove>>& cash,
+                            const std::vector<std::vector<talCounterMove>>& provisions)
 {
     clear();
     const auto fill = [](const std::vector<talAccountArray>& arrays, std::vector<Year>& years) {
@@ -56,6 +57,7 @@ void talLedgerTotals::build(const std::vector<talAccountArray>& balanceSheet,
         for (const talCashMove& move : cash[k])
             m_cash[k].numbers.push_back(move.number);
     }
+    m_provisions = provisions;
 }
 
 void talLedgerTotals::clear()
@@ -63,6 +65,7 @@ void talLedgerTotals::clear()
     m_balanceSheet.clear();
     m_result.clear();
     m_cash.clear();
+    m_provisions.clear();
 }
 
 const talLedgerTotals::Year* talLedgerTotals::year(bool result, int k) const
@@ -161,4 +164,15 @@ double talLedgerTotals::cashCredit(int k, const wxString& prefix) const
         return 0.0;
     const CashYear& y = m_cash[static_cast<std::size_t>(k)];
     return -cashSum(y.numbers, y.moves, prefix, [](const talCashMove& m) { return m.credit; });
+}
+
+double talLedgerTotals::provisionAgainst(int k, const wxString& prefix, const wxString& counterpart, bool debit) const
+{
+    if (k < 0 || static_cast<std::size_t>(k) >= m_provisions.size())
+        return 0.0;
+    double total = 0.0;
+    for (const talCounterMove& move : m_provisions[static_cast<std::size_t>(k)])
+        if (move.number.StartsWith(prefix) && move.counterpart.StartsWith(counterpart))
+            total += debit ? move.debit : move.credit;
+    return total;
 }

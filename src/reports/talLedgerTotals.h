@@ -31,7 +31,8 @@ public:
     // Reads the arrays of both families (index k: fiscal year k). The totals keep
     // what they need of the accounts: the ledger may be posted again meanwhile.
     void build(const std::vector<talAccountArray>& balanceSheet, const std::vector<talAccountArray>& result,
-               const std::vector<std::vector<talCashMove>>& cash);
+               const std::vector<std::vector<talCashMove>>& cash,
+               const std::vector<std::vector<talCounterMove>>& provisions);
     void clear();
 
     // A year exists when both families have it: a query on another gives 0.
@@ -49,6 +50,10 @@ public:
     // against the matching accounts (talCashMove).
     double cashDebit(int year, const wxString& prefix) const;
     double cashCredit(int year, const wxString& prefix) const;
+    // What the year's entries debited (positive) or credited (positive) to the
+    // matching provision accounts against the accounts of the counterpart
+    // prefix (talCounterMove).
+    double provisionAgainst(int year, const wxString& prefix, const wxString& counterpart, bool debit) const;
 
 private:
     struct Year {
@@ -71,4 +76,5 @@ private:
         std::vector<talCashMove> moves;
     };
     std::vector<CashYear> m_cash;
+    std::vector<std::vector<talCounterMove>> m_provisions;
 };

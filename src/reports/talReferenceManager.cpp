@@ -89,7 +89,8 @@ int talReferenceManager::getTableOf(std::size_t line) const
 void talReferenceManager::reset()
 {
     if (m_ledger != nullptr)
-        m_totals.build(m_ledger->getAccounts(), m_ledger->getResultAccounts(), m_ledger->getCashMoves());
+        m_totals.build(m_ledger->getAccounts(), m_ledger->getResultAccounts(), m_ledger->getCashMoves(),
+                       m_ledger->getProvisionMoves());
     else
         m_totals.clear();
 }
@@ -284,19 +285,39 @@ talAnnexeProvLine talReferenceManager::generateAnnexeProvLine(const talAnnexRule
     const wxArrayString& hao = r.accounts[2];
     const double ouverture =
         0.0 - getSolde(1, exp, false) - getSolde(1, fin, false) - getSolde(1, hao, false) + getProvOuverture(r.sum);
+    // What the line's accounts moved against the charges or products of a list, in their entries.
+    const auto against = [&](const wxArrayString& accounts, const wxArrayString& counterparts, bool debit) {
+        double sum = 0.0;
+        for (const wxString& account : accounts)
+            for (const wxString& counterpart : counterparts)
+                sum += m_totals.provisionAgainst(0, account, counterpart, debit);
+        return sum;
+    };
+    double dotations[3] = {-getCredit(0, exp, Tags::All, false), -getCredit(0, fin, Tags::All, false),
+                           -getCredit(0, hao, Tags::All, false)};
+    // The operating accounts' allowances sorted by the charge that took them:
+    // the financial and HAO allowances, the rest being operating.
+    const double finOnExp = against(exp, r.accounts[5], false);
+    const double haoOnExp = against(exp, r.accounts[6], false);
+    dotations[0] -= finOnExp + haoOnExp;
+    dotations[1] += finOnExp;
+    dotations[2] += haoOnExp;
     double reprises[3] = {getDebit(0, exp, Tags::All, false), getDebit(0, fin, Tags::All, false),
                           getDebit(0, hao, Tags::All, false)};
-    // Sorted by the products that took them: what the financial and HAO
-    // reversal products received, the rest being operating.
+    // Sorted by the product that took each reversal of the line's accounts:
+    // the financial and HAO reversal products, the rest being operating.
     if (!r.accounts[3].empty() || !r.accounts[4].empty()) {
-        const double all = reprises[0] + reprises[1] + reprises[2];
-        reprises[1] = -getCredit(0, r.accounts[3], Tags::All, false);
-        reprises[2] = -getCredit(0, r.accounts[4], Tags::All, false);
-        reprises[0] = all - reprises[1] - reprises[2];
+        wxArrayString all = exp;
+        for (const wxArrayString* more : {&fin, &hao})
+            for (const wxString& account : *more)
+                all.Add(account);
+        const double total = reprises[0] + reprises[1] + reprises[2];
+        reprises[1] = against(all, r.accounts[3], true);
+        reprises[2] = against(all, r.accounts[4], true);
+        reprises[0] = total - reprises[1] - reprises[2];
     }
-    return talAnnexeProvLine(r.ref, ouverture, -getCredit(0, exp, Tags::All, false) + getProvDotationExp(r.sum),
-                             -getCredit(0, fin, Tags::All, false) + getProvDotationFin(r.sum),
-                             -getCredit(0, hao, Tags::All, false) + getProvDotationHao(r.sum),
+    return talAnnexeProvLine(r.ref, ouverture, dotations[0] + getProvDotationExp(r.sum),
+                             dotations[1] + getProvDotationFin(r.sum), dotations[2] + getProvDotationHao(r.sum),
                              reprises[0] + getProvRepriseExp(r.sum), reprises[1] + getProvRepriseFin(r.sum),
                              reprises[2] + getProvRepriseHao(r.sum));
 }

@@ -298,7 +298,13 @@ int singleKind(Reader&, const wxXmlNode*, const wxString&) { return 0; }
 int provisionKind(Reader&, const wxXmlNode* compt, const wxString&)
 {
     const wxString type = compt->GetAttribute("type");
-    return type == "fin" ? 1 : type == "hao" ? 2 : type == "reprise_fin" ? 3 : type == "reprise_hao" ? 4 : 0;
+    return type == "fin"           ? 1
+           : type == "hao"         ? 2
+           : type == "reprise_fin" ? 3
+           : type == "reprise_hao" ? 4
+           : type == "dotation_fin" ? 5
+           : type == "dotation_hao" ? 6
+                                    : 0;
 }
 
 int disposalKind(Reader& reader, const wxXmlNode* compt, const wxString&)

@@ -82,14 +82,16 @@ struct talStatementTable {
 
 // One annex line: account prefixes by kind and the earlier lines of its section
 // it adds or subtracts. Kinds: fixed assets and depreciation use kind 0;
-// provisions 0 operating, 1 financial, 2 HAO, and the products through which
-// they are reversed, 3 financial ("reprise_fin") and 4 HAO ("reprise_hao"):
-// with these, a line sorts its reversals by the product that took them, the
-// rest being operating; disposals 0 gross ("brut"), 1 depreciation ("amort"),
+// provisions 0 operating, 1 financial, 2 HAO, the products through which
+// they are reversed, 3 financial ("reprise_fin") and 4 HAO ("reprise_hao"),
+// and the charges through which they are allowed, 5 financial
+// ("dotation_fin") and 6 HAO ("dotation_hao"): with these, a line sorts the
+// reversals and the allowances of its accounts by the product or the charge
+// their entries took them through (talCounterMove), the rest being operating; disposals 0 gross ("brut"), 1 depreciation ("amort"),
 // 2 price ("prix").
 struct talAnnexRule {
     wxString ref;
-    wxArrayString accounts[5];
+    wxArrayString accounts[7];
     wxArrayString sum;
     wxArrayString minus;
 };

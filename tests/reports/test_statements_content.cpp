@@ -85,7 +85,9 @@ void cafgIsTheResultWithoutTheEntriesThatMoveNoCash(const talReferenceManager& e
 const std::vector<StatementModel> kModels = {
     // The second book: a financial asset sold, a loan paid back, provisions
     // reversed through financial and HAO products, a tax owed at the opening.
-    {"SYSCOHADA2017_SN", "syscohada2017/sn/", {"syscohada2017-sn.book", "syscohada2017-sn-financial.book"},
+    // The third: allowances and reversals through the HAO accounts alone.
+    {"SYSCOHADA2017_SN", "syscohada2017/sn/",
+     {"syscohada2017-sn.book", "syscohada2017-sn-financial.book", "syscohada2017-sn-hao.book"},
      {{"BZ", "DZ"}, {"XI", "CJ"}},
      {{"ZH", "ZHC"}},
      {"186", "187", "188", "585", "588"},
