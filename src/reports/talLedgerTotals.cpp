@@ -25,7 +25,7 @@ bool sortedByNumber(const talAccountArray& accounts)
 void talLedgerTotals::build(const std::vector<talAccountArray>& balanceSheet,
                             const std::vector<talAccountArray>& result,
                             const std::vector<std::vector<talCashMove>>& cash,
-                            const std::vector<std::vector<talCounterMove>>& provisions)
+                            const std::vector<std::vector<talCounterMove>>& provisions, bool openingYear)
 {
     clear();
     const auto fill = [](const std::vector<talAccountArray>& arrays, std::vector<Year>& years) {
@@ -51,6 +51,22 @@ void talLedgerTotals::build(const std::vector<talAccountArray>& balanceSheet,
     };
     fill(balanceSheet, m_balanceSheet);
     fill(result, m_result);
+    if (openingYear && !m_balanceSheet.empty() && m_result.size() == m_balanceSheet.size()) {
+        Year before = m_balanceSheet.back();
+        bool held = false;
+        for (std::size_t a = 0; a < before.numbers.size(); ++a) {
+            talYearTotals totals;
+            totals.opening = totals.balance = before.totals[a].opening;
+            held = held || totals.opening != 0.0;
+            before.totals[a] = totals;
+            before.sides[a] = before.openingSides[a];
+        }
+        // A book without an opening balance has no year before.
+        if (held) {
+            m_balanceSheet.push_back(std::move(before));
+            m_result.emplace_back();
+        }
+    }
     m_cash.resize(cash.size());
     for (std::size_t k = 0; k < cash.size(); ++k) {
         m_cash[k].moves = cash[k];

@@ -5,6 +5,7 @@
 // a binary search and the accounts it matches, whatever the number of entries.
 #pragma once
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -30,9 +31,16 @@ public:
 
     // Reads the arrays of both families (index k: fiscal year k). The totals keep
     // what they need of the accounts: the ledger may be posted again meanwhile.
+    // openingYear: the book's opening balance is dated the first day of its
+    // oldest year; it is then the closing balance of the year before, which the
+    // totals add as one more year (index: the number of arrays) whose balance
+    // sheet is that balance and whose income statement is empty, as the year
+    // before holds it when the balance is dated its last day.
     void build(const std::vector<talAccountArray>& balanceSheet, const std::vector<talAccountArray>& result,
                const std::vector<std::vector<talCashMove>>& cash,
-               const std::vector<std::vector<talCounterMove>>& provisions);
+               const std::vector<std::vector<talCounterMove>>& provisions, bool openingYear = false);
+    // The years the totals hold (both families).
+    int years() const { return static_cast<int>(std::min(m_balanceSheet.size(), m_result.size())); }
     void clear();
 
     // A year exists when both families have it: a query on another gives 0.

@@ -1,5 +1,7 @@
 #include "reports/talReferenceManager.h"
 
+#include <algorithm>
+
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
@@ -88,18 +90,23 @@ int talReferenceManager::getTableOf(std::size_t line) const
 
 void talReferenceManager::reset()
 {
-    if (m_ledger != nullptr)
+    if (m_ledger != nullptr) {
+        // An opening balance dated the first day of the book's oldest year is the
+        // closing balance of the year before: the statements show it as that year.
+        const bool openingYear = !talExoFirstDays.empty() && m_ledger->getBalanceDate().IsValid()
+                                 && m_ledger->getBalanceDate().IsSameDate(talExoFirstDays.back());
         m_totals.build(m_ledger->getAccounts(), m_ledger->getResultAccounts(), m_ledger->getCashMoves(),
-                       m_ledger->getProvisionMoves());
-    else
+                       m_ledger->getProvisionMoves(), openingYear);
+    } else {
         m_totals.clear();
+    }
 }
 
 std::vector<std::unique_ptr<wxXmlNode>> talReferenceManager::generate(bool exportNodes)
 {
     readRules();
     reset();
-    const int years = static_cast<int>(talExoYears.size());
+    const int years = std::max(static_cast<int>(talExoYears.size()), m_totals.years());
     m_references.clear();
     m_references.reserve(m_rules->lines.size());
     for (const talStatementRule& rule : m_rules->lines)

@@ -323,25 +323,32 @@ TEST_P(talStatementsContent, HandCheckedBooksGiveTheirFigures)
 }
 
 // A book may start with its opening balance dated the first day of its year
-// (one fiscal year) rather than the last day of the year before: the flows of
-// the year are the same, and the opening net cash shows in ZA. In the second
-// form the year before holds the opening balance alone: it shows no flow.
+// (one fiscal year) rather than the last day of the year before: it is the
+// closing balance of the year before either way, and every statement shows
+// the same figures in both columns (the N-1 balance sheet is the opening
+// balance, the opening net cash shows in ZA). The year of the opening balance
+// shows no flow.
 TEST_P(talStatementsContent, CashFlowsDoNotDependOnTheOpeningBalanceDate)
 {
     ASSERT_FALSE(GetParam().cashFlow.empty());
-    const std::vector<wxString> keys = keysOf(GetParam().cashFlow, ".net");
     const std::vector<wxString> before = keysOf(GetParam().flows, ".old");
     for (const char* name : GetParam().books) {
         SCOPED_TRACE(name);
         talStatementBook book;
         ASSERT_TRUE(readBook(name, book));
         run(book);
+        std::vector<wxString> keys;
+        for (const talReference& line : m_engine.getReferences())
+            keys.insert(keys.end(), {line.getRef() + ".net", line.getRef() + ".old"});
         const std::vector<wxString> twoYears = values(keys);
         EXPECT_EQ(values(before), std::vector<wxString>(before.size(), "0"));
+        EXPECT_NE(value(wxString(GetParam().alwaysEqual.front().first) + ".old"), "0");
 
         book.setOpeningDate(wxDateTime(1, wxDateTime::Jan, 2024));
         run(book, 1);
-        EXPECT_EQ(values(keys), twoYears);
+        const std::vector<wxString> oneYear = values(keys);
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            EXPECT_EQ(oneYear[i], twoYears[i]) << keys[i];
         expectEqual(GetParam().equalOnTheBook, {".net"});
     }
 }
