@@ -19,6 +19,9 @@ A source file holds, in any order:
                but 2845, written out
     AE         an earlier line (gross and depreciation)
     d:21 c:21  the year's debits / credits of 21;  dc:21 both (its movement)
+    cd:21 cc:21  what the year's entries paid out / received in cash against
+               21 (the treasury lines of an entry spread over its other
+               side);  cdc:21 both: no operation without cash shows there
     var:AE     the line's change from the previous year (-var:AE through a
                line AE_VAR the generator adds)
     mov:AE     the year's movements of the accounts of line AE (its own
@@ -33,8 +36,11 @@ A source file holds, in any order:
   [immobilisations] [amortissements] [provisions] [pmvalues]
   REF: 211 2181-21811 AE -AE fin:194 hao:15 brut:21 amort:281 prix:821 vnc:811
        reprise_fin:7971 reprise_hao:864   (provisions) the products that reverse
-                                          them: the line's reversals are sorted by
-                                          them, the rest being operating
+       dotation_fin:697 dotation_hao:85   them and the charges that allow them: the
+                                          reversals and allowances of the line's
+                                          accounts are sorted by the product or
+                                          charge their entries took, the rest
+                                          being operating
 
   check sum BZ DZ covers 1 2 3 except 186      the lines' accounts, added, take
                                                every account of the chart under
@@ -260,16 +266,18 @@ def _statement_term(token, table, where, chart, model):
             prefix, excluded = _split_exclusions(value, where)
             model.prefixes.update([prefix] + excluded)
             return [("amort", {"num": n}) for n in expand(prefix, excluded, chart)]
-        if kind in ("d", "c", "dc"):
+        if kind in ("d", "c", "dc", "cd", "cc", "cdc"):
             if not value.isdigit():
                 raise StatementError(f"{where}: {value} is not an account number")
             model.prefixes.add(value)
             node = "minus" if minus else "sum"
+            cash = kind.startswith("c") and kind != "c"
+            sides = kind[1:] if cash else kind
             out = []
-            if "d" in kind:
-                out.append((node, {"flux_debit": value}))
-            if "c" in kind:
-                out.append((node, {"flux_credit": value}))
+            if "d" in sides:
+                out.append((node, {"cash_debit" if cash else "flux_debit": value}))
+            if "c" in sides:
+                out.append((node, {"cash_credit" if cash else "flux_credit": value}))
             return out
         if kind == "old":
             m = NUMBER.match(value)
@@ -302,7 +310,7 @@ def _statement_term(token, table, where, chart, model):
 ANNEX_TYPES = {
     "immobilisations": (),
     "amortissements": (),
-    "provisions": ("fin", "hao", "reprise_fin", "reprise_hao"),
+    "provisions": ("fin", "hao", "reprise_fin", "reprise_hao", "dotation_fin", "dotation_hao"),
     "pmvalues": ("brut", "amort", "prix", "vnc"),
 }
 

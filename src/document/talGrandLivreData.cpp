@@ -1,5 +1,6 @@
 #include "document/talGrandLivreData.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <wx/intl.h>
@@ -53,6 +54,9 @@ void talGrandLivreData::resetComptes()
     m_content.reset();
     m_titles.clear();
     m_slots.clear();
+    m_cashMoves.clear();
+    m_pendingProvisionMoves.clear();
+    m_provisionMoves.clear();
     m_totalFormat.reset();
 }
 
@@ -229,6 +233,12 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
     // Plain amounts are read once here and handed to the operations.
     m_amounts.assign(lines.size(), 0.0);
     m_plain.assign(lines.size(), 0);
+    m_signed.assign(lines.size(), 0.0);
+    m_lineSlots.assign(lines.size(), nullptr);
+    bool treasury = false;
+    bool other = false;
+    bool provision = false;
+    bool notProvision = false;
     m_lineAccounts.assign(lines.size() * m_targets.size(), nullptr);
     // Entries come in date order, lines from all over memory: ask for them all at once.
     for (const auto& line : lines) {
@@ -244,7 +254,12 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
         if (added) {
             slots.capital = number.StartsWith(talCapitalPrefix);
             slots.asset = !slots.capital && number.StartsWith(talImmoPrefix);
+            slots.treasury = number.StartsWith("5") && !number.StartsWith("59");
+            slots.provision = number.length() >= 2 && number[1] == '9' && number[0] >= '1' && number[0] <= '5';
         }
+        m_lineSlots[l] = &slots;
+        (slots.treasury ? treasury : other) = true;
+        (slots.provision ? provision : notProvision) = true;
         // The accounts the line posts to, in the order the operations go.
         for (std::size_t t = 0; t < m_targets.size(); ++t) {
             const std::size_t target = m_targets[t];
@@ -263,10 +278,11 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
             const double amount = line->amount();
             m_amounts[l] = amount;
             m_plain[l] = 1;
-            (debit ? debitSum : creditSum) += debit ? amount : -amount;
+            m_signed[l] = debit ? amount : -amount;
         } else {
-            (debit ? debitSum : creditSum) += line->getValueAsDouble();
+            m_signed[l] = line->getValueAsDouble();
         }
+        (debit ? debitSum : creditSum) += m_signed[l];
         line->addSignedAmountTo(exactSum);
         if (!line->compactValue().empty())
             (debit ? debitAmount : creditAmount) = true;
@@ -274,6 +290,19 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
             (debit ? debitCapital : creditCapital) = true;
         else if (slots.asset)
             (debit ? debitAsset : creditAsset) = true;
+    }
+
+    if ((treasury && other) || (provision && notProvision)) {
+        // The fiscal year of the date: j when F(j) <= v < F(j - 1).
+        std::size_t year = 0;
+        while (year < talExoFirstDays.size() && isBefore(v, talExoFirstDays[year]))
+            ++year;
+        if (year < talExoFirstDays.size()) {
+            if (treasury && other)
+                spreadCash(lines, year);
+            if (provision && notProvision)
+                spreadProvisions(lines, year);
+        }
     }
 
     // A two-line entry between fixed-asset accounts is a transfer; between a fixed
@@ -330,9 +359,103 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
         described = false;
 }
 
+void talGrandLivreData::spreadCash(const talMouvementObjContainer& lines, std::size_t year)
+{
+    double cash = 0.0;
+    for (std::size_t l = 0; l < lines.size(); ++l)
+        if (m_lineSlots[l] != nullptr && m_lineSlots[l]->treasury)
+            cash += m_signed[l];
+    if (talIsNilAtPrecision(cash))
+        return;
+    // Cash paid out (cash < 0) pays for the debit lines, cash received comes from the credit lines.
+    const bool paid = cash < 0;
+    const double moved = paid ? -cash : cash;
+    double total = 0.0;
+    std::size_t last = lines.size();
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        if (m_lineSlots[l] == nullptr || m_lineSlots[l]->treasury || (m_signed[l] > 0) != paid || m_signed[l] == 0.0)
+            continue;
+        total += paid ? m_signed[l] : -m_signed[l];
+        last = l;
+    }
+    if (last == lines.size())
+        return;
+    // The balance of the entry makes total >= moved; the last line takes what the
+    // shares of the others leave, so that the shares add up to the cash exactly.
+    const bool whole = talIsNilAtPrecision(total - moved);
+    double given = 0.0;
+    for (std::size_t l = 0; l <= last; ++l) {
+        Slots* slots = m_lineSlots[l];
+        if (slots == nullptr || slots->treasury || (m_signed[l] > 0) != paid || m_signed[l] == 0.0)
+            continue;
+        const double amount = paid ? m_signed[l] : -m_signed[l];
+        const double share = whole ? amount : l == last ? moved - given : amount * (moved / total);
+        given += share;
+        if (slots->cash.size() < 2 * talExoFirstDays.size())
+            slots->cash.resize(2 * talExoFirstDays.size(), 0.0);
+        slots->cash[2 * year + (paid ? 0 : 1)] += share;
+    }
+}
+
+void talGrandLivreData::spreadProvisions(const talMouvementObjContainer& lines, std::size_t year)
+{
+    for (std::size_t p = 0; p < lines.size(); ++p) {
+        const Slots* slots = m_lineSlots[p];
+        if (slots == nullptr || !slots->provision || m_signed[p] == 0.0)
+            continue;
+        const bool debit = m_signed[p] > 0;
+        const double amount = debit ? m_signed[p] : -m_signed[p];
+        double total = 0.0;
+        std::size_t last = lines.size();
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            if (m_lineSlots[l] == nullptr || m_lineSlots[l]->provision || m_signed[l] == 0.0 || (m_signed[l] > 0) == debit)
+                continue;
+            total += debit ? -m_signed[l] : m_signed[l];
+            last = l;
+        }
+        if (last == lines.size())
+            continue;
+        double given = 0.0;
+        for (std::size_t l = 0; l <= last; ++l) {
+            if (m_lineSlots[l] == nullptr || m_lineSlots[l]->provision || m_signed[l] == 0.0 || (m_signed[l] > 0) == debit)
+                continue;
+            const double other = debit ? -m_signed[l] : m_signed[l];
+            const double share = l == last ? amount - given : other * (amount / total);
+            given += share;
+            m_pendingProvisionMoves.push_back({year, &lines[p].number(), &lines[l].number(), debit, share});
+        }
+    }
+}
+
 void talGrandLivreData::endProcessing(const wxString& /*filter*/)
 {
     m_posted = true;
+    m_cashMoves.assign(talExoFirstDays.size(), {});
+    for (const auto& [number, slots] : m_slots)
+        for (std::size_t j = 0; 2 * j + 1 < slots.cash.size() && j < m_cashMoves.size(); ++j)
+            if (slots.cash[2 * j] != 0.0 || slots.cash[2 * j + 1] != 0.0)
+                m_cashMoves[j].push_back({*number, slots.cash[2 * j], slots.cash[2 * j + 1]});
+    for (auto& year : m_cashMoves)
+        std::sort(year.begin(), year.end(),
+                  [](const talCashMove& a, const talCashMove& b) { return a.number.compare(b.number) < 0; });
+    m_provisionMoves.assign(talExoFirstDays.size(), {});
+    std::sort(m_pendingProvisionMoves.begin(), m_pendingProvisionMoves.end(),
+              [](const PendingCounterMove& a, const PendingCounterMove& b) {
+                  if (a.year != b.year)
+                      return a.year < b.year;
+                  if (const int c = a.number->compare(*b.number))
+                      return c < 0;
+                  return a.counterpart->compare(*b.counterpart) < 0;
+              });
+    for (const PendingCounterMove& move : m_pendingProvisionMoves) {
+        if (move.year >= m_provisionMoves.size())
+            continue;
+        std::vector<talCounterMove>& year = m_provisionMoves[move.year];
+        if (year.empty() || year.back().number != *move.number || year.back().counterpart != *move.counterpart)
+            year.push_back({*move.number, *move.counterpart, 0.0, 0.0});
+        (move.debit ? year.back().debit : year.back().credit) += move.amount;
+    }
+    m_pendingProvisionMoves.clear();
     std::vector<talAccountObjContainer>& accounts = m_content.getMyAccounts();
     std::vector<talAccountObjContainer>& results = m_content.getMyResultAccounts();
     for (std::size_t i = 0; i < accounts.size() && i < m_accounts.size(); ++i) {

@@ -32,6 +32,30 @@
 class talAmountFormatter;
 class wxXmlNode;
 
+// What an account's lines of one fiscal year moved in cash: in every posted entry
+// that moves the treasury (the accounts of class 5 but their impairment, 59),
+// the net of its treasury lines is spread over the lines of the other side in
+// proportion to their amounts; the lines on the treasury's own side move none.
+// An entry without a treasury line (a contribution in kind, a purchase on
+// credit, a closing entry) moves no cash; one paid in part shows that part.
+struct talCashMove {
+    wxString number;
+    double debit = 0.0;   // paid out against the account (positive)
+    double credit = 0.0;  // received against it (positive)
+};
+
+// What the lines of a provision or impairment account (19, 29, 39, 49, 59) of
+// one fiscal year moved against another account of their entries: each line
+// spread over the lines of the other side (but those of such accounts) in
+// proportion to their amounts. Tells an allowance or a reversal by the charge
+// or product that took it (an HAO reversal 849 of a stock's impairment).
+struct talCounterMove {
+    wxString number;
+    wxString counterpart;
+    double debit = 0.0;
+    double credit = 0.0;
+};
+
 // Entries are posted in date order (talSortArticles), their objects and lines
 // lying all over the heap: before posting entries[next], asks memory for the
 // entries a few turns ahead (each entry, then its list of lines, then its
@@ -99,6 +123,20 @@ public:
     bool isUpToDate() const { return m_posted && !(m_poster && m_poster->isPostPending()); }
     // Posts now when the ledger is not up to date (and a poster is set).
     void bringUpToDate();
+    // Per fiscal year (index as the arrays), the accounts whose lines moved cash,
+    // sorted by number.
+    const std::vector<std::vector<talCashMove>>& getCashMoves()
+    {
+        bringUpToDate();
+        return m_cashMoves;
+    }
+    // Per fiscal year, the provision accounts' moves by counterpart, sorted by
+    // account number, then counterpart.
+    const std::vector<std::vector<talCounterMove>>& getProvisionMoves()
+    {
+        bringUpToDate();
+        return m_provisionMoves;
+    }
     talGrandLivreContent& getContent() { return m_content; }
     bool isBudgetGL() const { return m_budgetGL; }
     wxStringToStringHashMap getDebitSoldesInitiaux() const { return m_debitSoldesInitiaux; }
@@ -113,7 +151,16 @@ private:
         // The number starts with the capital prefix, or else with the fixed-asset one.
         bool capital = false;
         bool asset = false;
+        bool treasury = false;
+        bool provision = false;
+        // Per fiscal year j, the cash its lines moved: debit at 2j, credit at 2j + 1.
+        std::vector<double> cash;
     };
+
+    // Spreads the cash an entry of value date v moved over its other lines.
+    void spreadCash(const talMouvementObjContainer& lines, std::size_t year);
+    // Spreads each provision line of an entry over the lines of its other side.
+    void spreadProvisions(const talMouvementObjContainer& lines, std::size_t year);
 
     const wxString& titleOf(const wxString& number);
     // The account of that number in the container, made when missing.
@@ -141,6 +188,19 @@ private:
     // Per entry, reused: its lines' plain amounts and the containers its date posts to.
     std::vector<double> m_amounts;
     std::vector<char> m_plain;
+    // Per line, its signed amount (debit positive) and its slots.
+    std::vector<double> m_signed;
+    std::vector<Slots*> m_lineSlots;
+    std::vector<std::vector<talCashMove>> m_cashMoves;
+    struct PendingCounterMove {
+        std::size_t year;
+        const wxString* number;
+        const wxString* counterpart;
+        bool debit;
+        double amount;
+    };
+    std::vector<PendingCounterMove> m_pendingProvisionMoves;
+    std::vector<std::vector<talCounterMove>> m_provisionMoves;
     std::vector<std::size_t> m_targets;
     // Per line, the account of each target.
     std::vector<talAccount*> m_lineAccounts;

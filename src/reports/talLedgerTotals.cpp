@@ -23,7 +23,9 @@ bool sortedByNumber(const talAccountArray& accounts)
 }  // namespace
 
 void talLedgerTotals::build(const std::vector<talAccountArray>& balanceSheet,
-                            const std::vector<talAccountArray>& result)
+                            const std::vector<talAccountArray>& result,
+                            const std::vector<std::vector<talCashMove>>& cash,
+                            const std::vector<std::vector<talCounterMove>>& provisions, bool openingYear)
 {
     clear();
     const auto fill = [](const std::vector<talAccountArray>& arrays, std::vector<Year>& years) {
@@ -49,12 +51,37 @@ void talLedgerTotals::build(const std::vector<talAccountArray>& balanceSheet,
     };
     fill(balanceSheet, m_balanceSheet);
     fill(result, m_result);
+    if (openingYear && !m_balanceSheet.empty() && m_result.size() == m_balanceSheet.size()) {
+        Year before = m_balanceSheet.back();
+        bool held = false;
+        for (std::size_t a = 0; a < before.numbers.size(); ++a) {
+            talYearTotals totals;
+            totals.opening = totals.balance = before.totals[a].opening;
+            held = held || totals.opening != 0.0;
+            before.totals[a] = totals;
+            before.sides[a] = before.openingSides[a];
+        }
+        // A book without an opening balance has no year before.
+        if (held) {
+            m_balanceSheet.push_back(std::move(before));
+            m_result.emplace_back();
+        }
+    }
+    m_cash.resize(cash.size());
+    for (std::size_t k = 0; k < cash.size(); ++k) {
+        m_cash[k].moves = cash[k];
+        for (const talCashMove& move : cash[k])
+            m_cash[k].numbers.push_back(move.number);
+    }
+    m_provisions = provisions;
 }
 
 void talLedgerTotals::clear()
 {
     m_balanceSheet.clear();
     m_result.clear();
+    m_cash.clear();
+    m_provisions.clear();
 }
 
 const talLedgerTotals::Year* talLedgerTotals::year(bool result, int k) const
@@ -122,4 +149,46 @@ double talLedgerTotals::credit(bool result, int k, const wxString& prefix, Tags 
     return -sum(result, k, prefix, [tags](const Year& y, std::size_t a) {
         return byTags(y.totals[a].creditByTags, y.totals[a].credit, tags);
     });
+}
+
+namespace {
+
+template <class Value>
+double cashSum(const std::vector<wxString>& numbers, const std::vector<talCashMove>& moves, const wxString& prefix,
+               Value value)
+{
+    const auto [first, last] = talPrefixRange(numbers, prefix);
+    double total = 0.0;
+    for (std::size_t a = first; a < last; ++a)
+        total += value(moves[a]);
+    return total;
+}
+
+}  // namespace
+
+double talLedgerTotals::cashDebit(int k, const wxString& prefix) const
+{
+    if (k < 0 || static_cast<std::size_t>(k) >= m_cash.size())
+        return 0.0;
+    const CashYear& y = m_cash[static_cast<std::size_t>(k)];
+    return cashSum(y.numbers, y.moves, prefix, [](const talCashMove& m) { return m.debit; });
+}
+
+double talLedgerTotals::cashCredit(int k, const wxString& prefix) const
+{
+    if (k < 0 || static_cast<std::size_t>(k) >= m_cash.size())
+        return 0.0;
+    const CashYear& y = m_cash[static_cast<std::size_t>(k)];
+    return -cashSum(y.numbers, y.moves, prefix, [](const talCashMove& m) { return m.credit; });
+}
+
+double talLedgerTotals::provisionAgainst(int k, const wxString& prefix, const wxString& counterpart, bool debit) const
+{
+    if (k < 0 || static_cast<std::size_t>(k) >= m_provisions.size())
+        return 0.0;
+    double total = 0.0;
+    for (const talCounterMove& move : m_provisions[static_cast<std::size_t>(k)])
+        if (move.number.StartsWith(prefix) && move.counterpart.StartsWith(counterpart))
+            total += debit ? move.debit : move.credit;
+    return total;
 }

@@ -5,12 +5,14 @@
 // a binary search and the accounts it matches, whatever the number of entries.
 #pragma once
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include <wx/string.h>
 
 #include "document/talAccount.h"
+#include "document/talGrandLivreData.h"
 
 // The numbers of a list sorted as sortAccounts sorts accounts that begin with the
 // prefix, as the index range [first, second). An empty prefix matches all.
@@ -29,7 +31,16 @@ public:
 
     // Reads the arrays of both families (index k: fiscal year k). The totals keep
     // what they need of the accounts: the ledger may be posted again meanwhile.
-    void build(const std::vector<talAccountArray>& balanceSheet, const std::vector<talAccountArray>& result);
+    // openingYear: the book's opening balance is dated the first day of its
+    // oldest year; it is then the closing balance of the year before, which the
+    // totals add as one more year (index: the number of arrays) whose balance
+    // sheet is that balance and whose income statement is empty, as the year
+    // before holds it when the balance is dated its last day.
+    void build(const std::vector<talAccountArray>& balanceSheet, const std::vector<talAccountArray>& result,
+               const std::vector<std::vector<talCashMove>>& cash,
+               const std::vector<std::vector<talCounterMove>>& provisions, bool openingYear = false);
+    // The years the totals hold (both families).
+    int years() const { return static_cast<int>(std::min(m_balanceSheet.size(), m_result.size())); }
     void clear();
 
     // A year exists when both families have it: a query on another gives 0.
@@ -43,6 +54,14 @@ public:
     // The year's debits (positive) and credits (negated: zero or negative).
     double debit(bool result, int year, const wxString& prefix, Tags tags = Tags::All) const;
     double credit(bool result, int year, const wxString& prefix, Tags tags = Tags::All) const;
+    // What the year's entries paid out (positive) and received (negated) in cash
+    // against the matching accounts (talCashMove).
+    double cashDebit(int year, const wxString& prefix) const;
+    double cashCredit(int year, const wxString& prefix) const;
+    // What the year's entries debited (positive) or credited (positive) to the
+    // matching provision accounts against the accounts of the counterpart
+    // prefix (talCounterMove).
+    double provisionAgainst(int year, const wxString& prefix, const wxString& counterpart, bool debit) const;
 
 private:
     struct Year {
@@ -60,4 +79,10 @@ private:
 
     std::vector<Year> m_balanceSheet;
     std::vector<Year> m_result;
+    struct CashYear {
+        std::vector<wxString> numbers;
+        std::vector<talCashMove> moves;
+    };
+    std::vector<CashYear> m_cash;
+    std::vector<std::vector<talCounterMove>> m_provisions;
 };

@@ -1,5 +1,7 @@
 #include "reports/talReferenceManager.h"
 
+#include <algorithm>
+
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
@@ -88,17 +90,23 @@ int talReferenceManager::getTableOf(std::size_t line) const
 
 void talReferenceManager::reset()
 {
-    if (m_ledger != nullptr)
-        m_totals.build(m_ledger->getAccounts(), m_ledger->getResultAccounts());
-    else
+    if (m_ledger != nullptr) {
+        // An opening balance dated the first day of the book's oldest year is the
+        // closing balance of the year before: the statements show it as that year.
+        const bool openingYear = !talExoFirstDays.empty() && m_ledger->getBalanceDate().IsValid()
+                                 && m_ledger->getBalanceDate().IsSameDate(talExoFirstDays.back());
+        m_totals.build(m_ledger->getAccounts(), m_ledger->getResultAccounts(), m_ledger->getCashMoves(),
+                       m_ledger->getProvisionMoves(), openingYear);
+    } else {
         m_totals.clear();
+    }
 }
 
 std::vector<std::unique_ptr<wxXmlNode>> talReferenceManager::generate(bool exportNodes)
 {
     readRules();
     reset();
-    const int years = static_cast<int>(talExoYears.size());
+    const int years = std::max(static_cast<int>(talExoYears.size()), m_totals.years());
     m_references.clear();
     m_references.reserve(m_rules->lines.size());
     for (const talStatementRule& rule : m_rules->lines)
@@ -208,6 +216,14 @@ void talReferenceManager::evaluate(const talStatementRule& r, int years)
         A = A - dep(r.minus, k);
         G = G + getDebit(k, r.sumFluxDebit, all, res) + getCredit(k, r.sumFluxCredit, all, res)
             - getDebit(k, r.minusFluxDebit, all, res) - getCredit(k, r.minusFluxCredit, all, res);
+        const auto cash = [&](const wxArrayString& prefixes, bool debit) {
+            double sum = 0.0;
+            for (const wxString& prefix : prefixes)
+                sum += debit ? m_totals.cashDebit(k, prefix) : m_totals.cashCredit(k, prefix);
+            return sum;
+        };
+        G = G + cash(r.sumCashDebit, true) + cash(r.sumCashCredit, false) - cash(r.minusCashDebit, true)
+            - cash(r.minusCashCredit, false);
         G = G + balances(r.brut, k, res) - balances(r.minusNum, k, res) + balances(r.sumOldRef, k + 1, res)
             + balances(r.sumOldNum, k + 1, res);
         G = G + openings(r.opening, k, res) - openings(r.minusOpening, k, res);
@@ -276,19 +292,39 @@ talAnnexeProvLine talReferenceManager::generateAnnexeProvLine(const talAnnexRule
     const wxArrayString& hao = r.accounts[2];
     const double ouverture =
         0.0 - getSolde(1, exp, false) - getSolde(1, fin, false) - getSolde(1, hao, false) + getProvOuverture(r.sum);
+    // What the line's accounts moved against the charges or products of a list, in their entries.
+    const auto against = [&](const wxArrayString& accounts, const wxArrayString& counterparts, bool debit) {
+        double sum = 0.0;
+        for (const wxString& account : accounts)
+            for (const wxString& counterpart : counterparts)
+                sum += m_totals.provisionAgainst(0, account, counterpart, debit);
+        return sum;
+    };
+    double dotations[3] = {-getCredit(0, exp, Tags::All, false), -getCredit(0, fin, Tags::All, false),
+                           -getCredit(0, hao, Tags::All, false)};
+    // The operating accounts' allowances sorted by the charge that took them:
+    // the financial and HAO allowances, the rest being operating.
+    const double finOnExp = against(exp, r.accounts[5], false);
+    const double haoOnExp = against(exp, r.accounts[6], false);
+    dotations[0] -= finOnExp + haoOnExp;
+    dotations[1] += finOnExp;
+    dotations[2] += haoOnExp;
     double reprises[3] = {getDebit(0, exp, Tags::All, false), getDebit(0, fin, Tags::All, false),
                           getDebit(0, hao, Tags::All, false)};
-    // Sorted by the products that took them: what the financial and HAO
-    // reversal products received, the rest being operating.
+    // Sorted by the product that took each reversal of the line's accounts:
+    // the financial and HAO reversal products, the rest being operating.
     if (!r.accounts[3].empty() || !r.accounts[4].empty()) {
-        const double all = reprises[0] + reprises[1] + reprises[2];
-        reprises[1] = -getCredit(0, r.accounts[3], Tags::All, false);
-        reprises[2] = -getCredit(0, r.accounts[4], Tags::All, false);
-        reprises[0] = all - reprises[1] - reprises[2];
+        wxArrayString all = exp;
+        for (const wxArrayString* more : {&fin, &hao})
+            for (const wxString& account : *more)
+                all.Add(account);
+        const double total = reprises[0] + reprises[1] + reprises[2];
+        reprises[1] = against(all, r.accounts[3], true);
+        reprises[2] = against(all, r.accounts[4], true);
+        reprises[0] = total - reprises[1] - reprises[2];
     }
-    return talAnnexeProvLine(r.ref, ouverture, -getCredit(0, exp, Tags::All, false) + getProvDotationExp(r.sum),
-                             -getCredit(0, fin, Tags::All, false) + getProvDotationFin(r.sum),
-                             -getCredit(0, hao, Tags::All, false) + getProvDotationHao(r.sum),
+    return talAnnexeProvLine(r.ref, ouverture, dotations[0] + getProvDotationExp(r.sum),
+                             dotations[1] + getProvDotationFin(r.sum), dotations[2] + getProvDotationHao(r.sum),
                              reprises[0] + getProvRepriseExp(r.sum), reprises[1] + getProvRepriseFin(r.sum),
                              reprises[2] + getProvRepriseHao(r.sum));
 }

@@ -173,6 +173,10 @@ void readElement(Reader& reader, const wxXmlNode* element, talStatementRule& rul
                 rule.minusFluxDebit.Add(prefix);
             if (reader.optionalPrefix(child, "flux_credit", self, prefix))
                 rule.minusFluxCredit.Add(prefix);
+            if (reader.optionalPrefix(child, "cash_debit", self, prefix))
+                rule.minusCashDebit.Add(prefix);
+            if (reader.optionalPrefix(child, "cash_credit", self, prefix))
+                rule.minusCashCredit.Add(prefix);
         } else if (name == "sum") {
             if (child->GetAttribute("ref", &value))
                 resolve(rule.sum, value, child);
@@ -180,6 +184,10 @@ void readElement(Reader& reader, const wxXmlNode* element, talStatementRule& rul
                 rule.sumFluxDebit.Add(prefix);
             if (reader.optionalPrefix(child, "flux_credit", self, prefix))
                 rule.sumFluxCredit.Add(prefix);
+            if (reader.optionalPrefix(child, "cash_debit", self, prefix))
+                rule.sumCashDebit.Add(prefix);
+            if (reader.optionalPrefix(child, "cash_credit", self, prefix))
+                rule.sumCashCredit.Add(prefix);
         } else if (name == "sum_old") {
             const talSoldeType side = readSide(reader, child);
             if (reader.optionalPrefix(child, "num", self, prefix))
@@ -290,7 +298,13 @@ int singleKind(Reader&, const wxXmlNode*, const wxString&) { return 0; }
 int provisionKind(Reader&, const wxXmlNode* compt, const wxString&)
 {
     const wxString type = compt->GetAttribute("type");
-    return type == "fin" ? 1 : type == "hao" ? 2 : type == "reprise_fin" ? 3 : type == "reprise_hao" ? 4 : 0;
+    return type == "fin"           ? 1
+           : type == "hao"         ? 2
+           : type == "reprise_fin" ? 3
+           : type == "reprise_hao" ? 4
+           : type == "dotation_fin" ? 5
+           : type == "dotation_hao" ? 6
+                                    : 0;
 }
 
 int disposalKind(Reader& reader, const wxXmlNode* compt, const wxString&)

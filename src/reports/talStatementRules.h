@@ -8,6 +8,10 @@
 //       <amort num="281"/>                                  into the depreciation (debit and funds-flow tables)
 //       <minus num=".." ref=".." flux_debit=".." flux_credit=".."/>
 //       <sum ref=".." flux_debit=".." flux_credit=".."/>
+//       <sum|minus cash_debit=".." cash_credit=".."/>        what the year's entries paid out (debit) and
+//                                                           received (credit) in cash against the
+//                                                           accounts (talCashMove): a line read so
+//                                                           shows no operation without cash
 //       <sum_old num=".." ref=".."/>                        previous year's balance (and, in a funds-flow
 //                                                           table, the previous year's flows of line ref)
 //       <opening num=".." type_solde=".."/> <minus_opening ../>  the balance at the year's opening: the book's
@@ -62,6 +66,7 @@ struct talStatementRule {
     wxArrayString report;         // the line it starts from, if any
     talPrefixRules brut, amort, minusNum, sumOldRef, sumOldNum, opening, minusOpening;
     wxArrayString sumFluxDebit, sumFluxCredit, minusFluxDebit, minusFluxCredit;
+    wxArrayString sumCashDebit, sumCashCredit, minusCashDebit, minusCashCredit;
     wxArrayString fluxEmplois, fluxRessources;
     wxArrayString sum, minus, var, ratio1, ratio2;
     wxArrayString net, minusNet, realNet, minusRealNet, realNetOld, minusRealNetOld, sumOldLines;
@@ -77,14 +82,16 @@ struct talStatementTable {
 
 // One annex line: account prefixes by kind and the earlier lines of its section
 // it adds or subtracts. Kinds: fixed assets and depreciation use kind 0;
-// provisions 0 operating, 1 financial, 2 HAO, and the products through which
-// they are reversed, 3 financial ("reprise_fin") and 4 HAO ("reprise_hao"):
-// with these, a line sorts its reversals by the product that took them, the
-// rest being operating; disposals 0 gross ("brut"), 1 depreciation ("amort"),
+// provisions 0 operating, 1 financial, 2 HAO, the products through which
+// they are reversed, 3 financial ("reprise_fin") and 4 HAO ("reprise_hao"),
+// and the charges through which they are allowed, 5 financial
+// ("dotation_fin") and 6 HAO ("dotation_hao"): with these, a line sorts the
+// reversals and the allowances of its accounts by the product or the charge
+// their entries took them through (talCounterMove), the rest being operating; disposals 0 gross ("brut"), 1 depreciation ("amort"),
 // 2 price ("prix").
 struct talAnnexRule {
     wxString ref;
-    wxArrayString accounts[5];
+    wxArrayString accounts[7];
     wxArrayString sum;
     wxArrayString minus;
 };

@@ -101,6 +101,33 @@ public:
         m_book->post(limit);
     }
 
+    // The book as a document's journal of entries (a "journal_auxiliaire" of that
+    // name) and its "balances" element, for a test that opens it as the program does.
+    wxString journalText(const wxString& name) const
+    {
+        wxString text = "<journal_auxiliaire budget=\"false\" id=\"\" deleted=\"false\" nom=\"" + name + "\">";
+        for (const Entry& e : m_entries) {
+            const wxString date = e.date.Format("%Y-%m-%d 00:00:00:000");
+            text << "<article code=\"R\" libelle=\"" << e.description << "\" lettrage=\"\" deleted=\"false\" recordDate=\""
+                 << date << "\" valueDate=\"" << date << "\" validated=\"true\" expanded=\"false\">";
+            for (const Line& l : e.lines)
+                text << "<mouvement label=\"\" reference=\"\" lettrage=\"\" echeance=\"\" deleted=\"false\" type=\""
+                     << (l.side == TAL_MVT_DEBIT ? "debit" : "credit") << "\" number=\"" << l.account << "\" value=\""
+                     << l.amount << "\"/>";
+            text << "</article>";
+        }
+        return text + "</journal_auxiliaire>";
+    }
+    wxString balancesText() const
+    {
+        wxString text = "<balances><balance date=\"" + m_openingDate.Format("%Y-%m-%d 00:00:00:000")
+                        + "\" realisation=\"true\">";
+        for (const Line& l : m_opening)
+            text << "<" << (l.side == TAL_MVT_DEBIT ? "debit" : "credit") << " num=\"" << l.account << "\" solde=\""
+                 << l.amount << "\"/>";
+        return text + "</balance></balances>";
+    }
+
     talGrandLivreData& ledger() { return m_book->ledger(); }
     const std::vector<std::pair<wxString, wxString>>& expected() const { return m_expected; }
 

@@ -355,7 +355,9 @@ TEST_F(talLiasseWrite, OpensInLibreOffice)
         std::vector<const char*> lines;  // read at their ".net" figure
     };
     const Case cases[] = {
-        {"SYSCOHADA2017_SN", "syscohada2017/sn/", "syscohada2017-sn.book", {"BZ", "DZ", "XI", "FA", "ZH"}},
+        {"SYSCOHADA2017_SN", "syscohada2017/sn/", "syscohada2017-sn.book",
+         {"BZ", "DZ", "XI", "FA", "FG", "FK", "FN", "ZH"}},
+        {"SYSCOHADA2017_SN", "syscohada2017/sn/", "syscohada2017-sn-hao.book", {"BZ", "XI", "ZH"}},
         {"SYSCOHADA2017_SN", "syscohada2017/sn/", "syscohada2017-sn-financial.book", {"BZ", "FD", "FJ", "ZC", "ZH"}},
         {"SYSCOHADA2017_SMT", "syscohada2017/smt/", "syscohada2017-smt-owed.book",
          {"GZ", "KA", "JA", "JB", "JD", "KZ", "VC", "KZC"}},

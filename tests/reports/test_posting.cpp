@@ -178,6 +178,43 @@ TEST_F(talPostingTest, OnlyTwoLineEntriesAreTagged)
     }
 }
 
+// Each entry that moves the treasury (class 5 but 59) spreads its net cash over
+// the lines of the other side by their amounts, the last taking what the others
+// leave; the lines on the treasury's side, entries between treasury accounts
+// and entries without cash move none. Each provision line (second digit 9) is
+// spread the same way over the accounts of its entry's other side.
+TEST_F(talPostingTest, CashAndProvisionsAreSpreadOverTheOtherSide)
+{
+    Book book;
+    book.entry(day(5, wxDateTime::Mar, 2024),
+               {{D, "601", "300"}, {D, "602", "100"}, {D, "4452", "60"}, {C, "5211", "230"}, {C, "401", "230"}})
+        .entry(day(6, wxDateTime::Mar, 2024), {{D, "5711", "1000"}, {C, "5211", "1000"}})
+        .entry(day(7, wxDateTime::Mar, 2024), {{D, "4111", "500"}, {C, "701", "500"}})
+        .entry(day(8, wxDateTime::Mar, 2024), {{D, "5211", "100"}, {C, "4111", "100"}})
+        .entry(day(9, wxDateTime::Mar, 2024), {{D, "5211", "10"}, {C, "5912", "10"}})
+        .entry(day(10, wxDateTime::Mar, 2024), {{D, "391", "200"}, {C, "849", "150"}, {C, "7593", "50"}});
+    book.post();
+    const auto& cash = book.ledger().getCashMoves();
+    ASSERT_EQ(cash.size(), 2u);
+    std::map<wxString, std::pair<double, double>> year;
+    for (const talCashMove& move : cash[0])
+        year[move.number] = {move.debit, move.credit};
+    const std::map<wxString, std::pair<double, double>> expected = {
+        {"4111", {0, 100}}, {"4452", {30, 0}}, {"5912", {0, 10}}, {"601", {150, 0}}, {"602", {50, 0}}};
+    EXPECT_EQ(year, expected);
+    // The year of the opening balance alone moved no cash.
+    EXPECT_TRUE(cash[1].empty());
+
+    const auto& provisions = book.ledger().getProvisionMoves();
+    ASSERT_EQ(provisions.size(), 2u);
+    std::map<wxString, std::pair<double, double>> moves;
+    for (const talCounterMove& move : provisions[0])
+        moves[move.number + "/" + move.counterpart] = {move.debit, move.credit};
+    const std::map<wxString, std::pair<double, double>> byCounterpart = {
+        {"391/7593", {50, 0}}, {"391/849", {150, 0}}, {"5912/5211", {0, 10}}};
+    EXPECT_EQ(moves, byCounterpart);
+}
+
 TEST_F(talPostingTest, OpeningBalancesFollowTheBalanceElements)
 {
     talGrandLivreData ledger;

@@ -22,6 +22,8 @@
 #include "document/talFileFormat.h"
 #include "reports/talReferenceManager.h"
 #include "reports/talReportingData.h"
+#include "document/talAccounting.h"
+#include "talFakeAccountingHost.h"
 #include "talStatementBook.h"
 #include "talTestEnv.h"
 
@@ -43,9 +45,10 @@ struct StatementModel {
     std::vector<const char*> nil;
     // What else the model's statements must show on any book.
     void (*more)(const talReferenceManager&) = nullptr;
-    // The lines of the cash-flow statement (none: the model has none), and
-    // those of them that are flows: a year that holds an opening balance
-    // alone (the first year of a book) has none.
+    // The lines of the cash-flow statement (a project's tableau emplois
+    // ressources, the minimal system's cash income statement), and those of
+    // them that are flows: a year that holds an opening balance alone (the
+    // first year of a book) has none.
     std::vector<const char*> cashFlow;
     std::vector<const char*> flows;
 };
@@ -70,6 +73,8 @@ void cafgIsTheResultWithoutTheEntriesThatMoveNoCash(const talReferenceManager& e
 #define TAL_SN_FLOWS "FA", "FB", "FC", "FD", "FE", "ZB", "FF", "FG", "FH", "FI", "FJ", "ZC", "FK", "FL", "FM", "FN", \
                      "ZD", "FO", "FP", "FQ", "ZE", "ZF", "ZG"
 #define TAL_SMT_LINES "KA", "KB", "KX", "JA", "JB", "JC", "JD", "JE", "JF", "JX", "KZ", "VA", "VB", "VC", "JG", "KZC"
+#define TAL_PDA_FLOWS "FA", "FB", "FC", "FD", "GR", "FE", "FF", "FG", "FH", "FI", "FJ", "FK", "FL", "GS", "FM", "FN", \
+                      "FO", "FP", "FQ", "FR", "FS", "FT", "GT", "GU", "GV"
 #define TAL_AOP_FLOWS "FA", "FB", "FC", "FD", "FE", "FF", "FG", "FH", "ZB", "FI", "FJ", "FK", "FL", "ZC", "FM", "FN", \
                       "FO", "ZD", "FP", "FQ", "ZE", "ZF"
 
@@ -80,7 +85,9 @@ void cafgIsTheResultWithoutTheEntriesThatMoveNoCash(const talReferenceManager& e
 const std::vector<StatementModel> kModels = {
     // The second book: a financial asset sold, a loan paid back, provisions
     // reversed through financial and HAO products, a tax owed at the opening.
-    {"SYSCOHADA2017_SN", "syscohada2017/sn/", {"syscohada2017-sn.book", "syscohada2017-sn-financial.book"},
+    // The third: allowances and reversals through the HAO accounts alone.
+    {"SYSCOHADA2017_SN", "syscohada2017/sn/",
+     {"syscohada2017-sn.book", "syscohada2017-sn-financial.book", "syscohada2017-sn-hao.book"},
      {{"BZ", "DZ"}, {"XI", "CJ"}},
      {{"ZH", "ZHC"}},
      {"186", "187", "188", "585", "588"},
@@ -114,13 +121,14 @@ const std::vector<StatementModel> kModels = {
      {{"GX", "GY"}},
      {"585", "588"},
      nullptr,
-     {},
-     {}},
+     {TAL_PDA_FLOWS, "FU", "GW", "GX", "FX", "GY", "GZ"},
+     {TAL_PDA_FLOWS}},
 };
 
 #undef TAL_SN_FLOWS
 #undef TAL_SMT_LINES
 #undef TAL_AOP_FLOWS
+#undef TAL_PDA_FLOWS
 
 wxString resFile(const StatementModel& m, const char* name)
 {
@@ -207,14 +215,15 @@ void generateBook(const StatementModel& m, talStatementBook& book)
     }
 }
 
-class talStatementsContent : public talTestFixture, public ::testing::WithParamInterface<StatementModel> {
+// The statements of one model over a book, read as the workbook receives them.
+class talModelRun : public talTestFixture {
 protected:
-    void SetUp() override
+    void useModel(const StatementModel& model)
     {
-        talTestFixture::SetUp();
-        talCurrentSystem = talSystem("PLAN", GetParam().code);
+        m_model = &model;
+        talCurrentSystem = talSystem("PLAN", model.code);
         talPrecisionDecimale = 0;
-        ASSERT_TRUE(m_rules.getFunc().Load(resFile(GetParam(), "conf.xml")));
+        ASSERT_TRUE(m_rules.getFunc().Load(resFile(model, "conf.xml")));
     }
 
     // Runs the statements on the posted book; every message of the run is a fault.
@@ -228,8 +237,8 @@ protected:
         ASSERT_NE(tree, nullptr);
         EXPECT_TRUE(log().empty()) << log().texts().front();
         EXPECT_FALSE(m_engine.getReferences().empty());
-        if (GetParam().more)
-            GetParam().more(m_engine);
+        if (m_model->more)
+            m_model->more(m_engine);
     }
 
     // Values as the workbook receives them ("BZ.net": the key __bz.net__).
@@ -247,6 +256,24 @@ protected:
     }
     wxString value(const wxString& key) { return values({key}).front(); }
 
+    // The keys of the lines in a column (".net", ".old").
+    static std::vector<wxString> keysOf(const std::vector<const char*>& refs, const char* column)
+    {
+        std::vector<wxString> keys;
+        for (const char* ref : refs)
+            keys.push_back(wxString(ref) + column);
+        return keys;
+    }
+
+    // A book checked by hand, from tests/data/reports/models.
+    static ::testing::AssertionResult readBook(const char* name, talStatementBook& book)
+    {
+        wxString error;
+        if (book.read(talTestDataPath(wxString("reports/models/") + name), error))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << error;
+    }
+
     void expectEqual(const std::vector<std::pair<const char*, const char*>>& pairs,
                      std::initializer_list<const char*> columns)
     {
@@ -257,8 +284,18 @@ protected:
         }
     }
 
+    const StatementModel* m_model = nullptr;
     talFileFormat m_rules;
     talReferenceManager m_engine;
+};
+
+class talStatementsContent : public talModelRun, public ::testing::WithParamInterface<StatementModel> {
+protected:
+    void SetUp() override
+    {
+        talModelRun::SetUp();
+        useModel(GetParam());
+    }
 };
 
 TEST_P(talStatementsContent, HandCheckedBooksGiveTheirFigures)
@@ -266,8 +303,7 @@ TEST_P(talStatementsContent, HandCheckedBooksGiveTheirFigures)
     for (const char* name : GetParam().books) {
         SCOPED_TRACE(name);
         talStatementBook book;
-        wxString error;
-        ASSERT_TRUE(book.read(talTestDataPath(wxString("reports/models/") + name), error)) << error;
+        ASSERT_TRUE(readBook(name, book));
         ASSERT_FALSE(book.expected().empty());
         run(book);
         std::vector<wxString> keys;
@@ -287,31 +323,80 @@ TEST_P(talStatementsContent, HandCheckedBooksGiveTheirFigures)
 }
 
 // A book may start with its opening balance dated the first day of its year
-// (one fiscal year) rather than the last day of the year before: the flows of
-// the year are the same, and the opening net cash shows in ZA. In the second
-// form the year before holds the opening balance alone: it shows no flow.
+// (one fiscal year) rather than the last day of the year before: it is the
+// closing balance of the year before either way, and every statement shows
+// the same figures in both columns (the N-1 balance sheet is the opening
+// balance, the opening net cash shows in ZA). The year of the opening balance
+// shows no flow.
 TEST_P(talStatementsContent, CashFlowsDoNotDependOnTheOpeningBalanceDate)
 {
-    if (GetParam().cashFlow.empty())
-        GTEST_SKIP() << "no cash-flow statement";
-    std::vector<wxString> keys, before;
-    for (const char* ref : GetParam().cashFlow)
-        keys.push_back(wxString(ref) + ".net");
-    for (const char* ref : GetParam().flows)
-        before.push_back(wxString(ref) + ".old");
+    ASSERT_FALSE(GetParam().cashFlow.empty());
+    const std::vector<wxString> before = keysOf(GetParam().flows, ".old");
     for (const char* name : GetParam().books) {
         SCOPED_TRACE(name);
         talStatementBook book;
-        wxString error;
-        ASSERT_TRUE(book.read(talTestDataPath(wxString("reports/models/") + name), error)) << error;
+        ASSERT_TRUE(readBook(name, book));
         run(book);
+        std::vector<wxString> keys;
+        for (const talReference& line : m_engine.getReferences())
+            keys.insert(keys.end(), {line.getRef() + ".net", line.getRef() + ".old"});
         const std::vector<wxString> twoYears = values(keys);
         EXPECT_EQ(values(before), std::vector<wxString>(before.size(), "0"));
+        EXPECT_NE(value(wxString(GetParam().alwaysEqual.front().first) + ".old"), "0");
 
         book.setOpeningDate(wxDateTime(1, wxDateTime::Jan, 2024));
         run(book, 1);
-        EXPECT_EQ(values(keys), twoYears);
+        const std::vector<wxString> oneYear = values(keys);
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            EXPECT_EQ(oneYear[i], twoYears[i]) << keys[i];
         expectEqual(GetParam().equalOnTheBook, {".net"});
+    }
+}
+
+// The program's closing entries (« Écrire les SIG », which closes every year
+// of the book) move no cash: on every hand-checked book, the statements of the
+// closed book show the cash lines of the open one, and the identities hold.
+TEST_P(talStatementsContent, ClosingEntriesMoveNoCash)
+{
+    std::vector<wxString> keys = keysOf(GetParam().cashFlow, ".net");
+    for (const auto& [a, b] : GetParam().alwaysEqual)
+        keys.insert(keys.end(), {wxString(a) + ".net", wxString(b) + ".net"});
+    for (const char* name : GetParam().books) {
+        SCOPED_TRACE(name);
+        talStatementBook book;
+        ASSERT_TRUE(readBook(name, book));
+        run(book);
+        const std::vector<wxString> open = values(keys);
+
+        talFakeHost host;
+        talFileFormat fso;
+        ASSERT_TRUE(fso.setXmlDoc(talTestDocument(
+            book.journalText("Banque")
+                + "<journal_auxiliaire budget=\"false\" id=\"\" deleted=\"false\" "
+                  "nom=\"Journal des Soldes Significatifs de Gestion\"/>",
+            "<instances/>" + book.balancesText())));
+        ASSERT_TRUE(fso.getFunc().Load(resFile(GetParam(), "conf.xml")));
+        wxXmlNode* exercice = fso.getXmlDoc().GetRoot()->GetChildren();
+        host.plan = talTestChild(exercice, "plan_comptable");
+        host.balances = talTestChild(exercice, "balances");
+        talAccounting accounting(false, &fso, &host);
+        accounting.resetGL();
+        talUserLimitDate = wxDateTime(31, wxDateTime::Dec, 2024);
+        talUserStartDate = wxDateTime(1, wxDateTime::Jan, 2024);
+        talComputeExoYears(talUserLimitDate, accounting.getBalanceDate());
+        accounting.display();
+        accounting.initJournal(true);
+        accounting.writeSIG();
+        accounting.initJournal(true);
+        ASSERT_NE(accounting.getSigJrn(), nullptr);
+        ASSERT_FALSE(accounting.getSigJrn()->getData().getArticles().empty());
+
+        ASSERT_TRUE(m_engine.init(&fso, accounting.getGrandLivre(), false));
+        log().clear();
+        ASSERT_NE(talExportReporting(m_engine), nullptr);
+        EXPECT_EQ(values(keys), open);
+        expectEqual(GetParam().equalOnTheBook, {".net"});
+        EXPECT_TRUE(log().texts(wxLOG_Error).empty()) << log().texts(wxLOG_Error).front();
     }
 }
 
@@ -327,5 +412,138 @@ TEST_P(talStatementsContent, RulesRunOnEveryAccountOfTheChart)
 
 INSTANTIATE_TEST_SUITE_P(Models, talStatementsContent, ::testing::ValuesIn(kModels),
                          [](const ::testing::TestParamInfo<StatementModel>& info) { return info.param.code; });
+
+}  // namespace
+
+namespace {
+
+// One operation in a one-year book of a model (an opening balance of
+// 10 000 000 in the bank against the model's capital or funds), and the cash
+// lines it shows, worked out by hand from the statements' definitions: every
+// other flow of the model shows 0. An operation without cash shows nothing.
+struct CashOperation {
+    const char* model;
+    const char* what;
+    // Entries of 2024: "2024-03-01 D 4611 1500000 C 1013 1500000".
+    std::vector<const char*> entries;
+    std::vector<std::pair<const char*, const char*>> shown;
+};
+
+void PrintTo(const CashOperation& c, std::ostream* os) { *os << c.model << ": " << c.what; }
+
+const std::vector<CashOperation> kCashOperations = {
+    {"SYSCOHADA2017_SN", "capital increase in kind",
+     {"2024-03-01 D 4611 1500000 C 1013 1500000", "2024-03-15 D 2444 1500000 C 4611 1500000"},
+     {}},
+    {"SYSCOHADA2017_SN", "vehicle paid in part",
+     {"2024-04-01 D 2451 4000000 C 5211 3000000 C 4812 1000000"},
+     {{"FG", "-3000000"}, {"ZC", "-3000000"}, {"ZG", "-3000000"}}},
+    {"SYSCOHADA2017_SN", "asset bought on credit, its supplier paid later in part",
+     {"2024-04-01 D 2441 2000000 C 4812 2000000", "2024-06-01 D 4812 500000 C 5211 500000"},
+     {{"FG", "-500000"}, {"ZC", "-500000"}, {"ZG", "-500000"}}},
+    {"SYSCOHADA2017_SN", "investment subsidy granted, received in part",
+     {"2024-02-01 D 4494 2000000 C 1411 2000000", "2024-05-01 D 5211 500000 C 4494 500000"},
+     {{"FL", "500000"}, {"ZD", "500000"}, {"ZF", "500000"}, {"ZG", "500000"}}},
+    {"SYCEBNL_AOP", "equipment received as a gift", {"2024-03-01 D 2441 600000 C 1671 600000"}, {}},
+    {"SYCEBNL_AOP", "equipment paid in part",
+     {"2024-04-01 D 2441 1000000 C 5211 700000 C 4812 300000"},
+     {{"FI", "-700000"}, {"ZC", "-700000"}, {"ZF", "-700000"}}},
+    {"SYCEBNL_AOP", "a user's debt given up beside the members' dues",
+     {"2024-01-31 D 5211 350000 C 701 350000", "2024-02-10 D 412 100000 C 707 100000",
+      "2024-06-30 D 836 100000 C 412 100000"},
+     {{"FA", "350000"}, {"ZB", "350000"}, {"ZF", "350000"}}},
+    {"SYCEBNL_AOP", "a charge passed on, paid back in part",
+     {"2024-01-05 D 6221 300000 C 5211 300000", "2024-03-01 D 4711 100000 C 781 100000",
+      "2024-05-01 D 5211 40000 C 4711 40000"},
+     {{"FF", "-300000"}, {"FH", "40000"}, {"ZB", "-260000"}, {"ZF", "-260000"}}},
+    {"SYCEBNL_AOP", "dues called, received in part",
+     {"2024-01-10 D 411 500000 C 701 500000", "2024-02-10 D 5211 200000 C 411 200000"},
+     {{"FA", "200000"}, {"ZB", "200000"}, {"ZF", "200000"}}},
+    {"SYCEBNL_PDA", "funds of funder B received, part refunded",
+     {"2024-02-01 D 5212 1000000 C 4622 1000000", "2024-11-01 D 4622 200000 C 5212 200000"},
+     {{"FB", "800000"}, {"GR", "800000"}, {"GV", "800000"}}},
+    {"SYCEBNL_PDA", "funds of funder A called, not all paid",
+     {"2024-02-01 D 4692 800000 C 4621 800000", "2024-03-01 D 5211 5000000 C 4621 5000000"},
+     {{"FA", "5000000"}, {"GR", "5000000"}, {"GV", "5000000"}}},
+    {"SYCEBNL_PDA", "vehicle with part of its price owed",
+     {"2024-04-01 D 2451 4000000 C 5211 3000000 C 4812 1000000"},
+     {{"FJ", "3000000"}, {"GS", "3000000"}, {"GU", "3000000"}, {"GV", "-3000000"}}},
+    {"SYCEBNL_PDA", "equipment received as a gift", {"2024-03-01 D 2441 600000 C 1671 600000"}, {}},
+    // Sales 3 000 000 + VAT 540 000, purchases 1 000 000 + VAT 180 000, all
+    // settled; the VAT return leaves 360 000 to pay the State, paid.
+    {"SYSCOHADA2017_SMT", "value added tax returned and paid",
+     {"2024-02-01 D 4111 3540000 C 7011 3000000 C 4431 540000", "2024-02-20 D 5211 3540000 C 4111 3540000",
+      "2024-03-01 D 6011 1000000 D 4452 180000 C 4011 1180000", "2024-03-10 D 4011 1180000 C 5211 1180000",
+      "2024-03-31 D 4431 540000 C 4452 180000 C 4441 360000", "2024-04-15 D 4441 360000 C 5211 360000"},
+     {{"KA", "3540000"},
+      {"KX", "3540000"},
+      {"JA", "1180000"},
+      {"JD", "360000"},
+      {"JX", "1540000"},
+      {"KZ", "2000000"},
+      {"KZC", "2000000"}}},
+    {"SYSCOHADA2017_SMT", "equipment bought on credit, then paid",
+     {"2024-04-01 D 2441 500000 C 4812 500000", "2024-06-01 D 4812 500000 C 5211 500000"},
+     {}},
+};
+
+const std::map<wxString, const char*> kOpeningFunds = {
+    {"SYSCOHADA2017_SN", "1013"}, {"SYSCOHADA2017_SMT", "1013"}, {"SYCEBNL_AOP", "1011"}, {"SYCEBNL_PDA", "1621"}};
+
+class talCashOperations : public talModelRun, public ::testing::WithParamInterface<CashOperation> {
+protected:
+    void SetUp() override
+    {
+        talModelRun::SetUp();
+        for (const StatementModel& model : kModels)
+            if (wxString(model.code) == GetParam().model)
+                useModel(model);
+        ASSERT_NE(m_model, nullptr);
+    }
+};
+
+TEST_P(talCashOperations, ShowWhatMovedCash)
+{
+    talStatementBook book;
+    book.setOpening(wxDateTime(31, wxDateTime::Dec, 2023),
+                    {{TAL_MVT_DEBIT, "5211", "10000000"}, {TAL_MVT_CREDIT, kOpeningFunds.at(m_model->code), "10000000"}});
+    for (const char* text : GetParam().entries) {
+        const wxArrayString words = wxSplit(text, ' ');
+        ASSERT_EQ(words.size() % 3, 1u) << text;
+        wxDateTime date;
+        ASSERT_TRUE(date.ParseISODate(words[0])) << text;
+        std::vector<talStatementBook::Line> lines;
+        for (std::size_t i = 1; i < words.size(); i += 3)
+            lines.push_back({words[i] == "D" ? TAL_MVT_DEBIT : TAL_MVT_CREDIT, words[i + 1], words[i + 2]});
+        book.addEntry(date, "Opération", lines);
+    }
+    run(book);
+    std::map<wxString, wxString> expected;
+    for (const char* ref : m_model->flows)
+        expected[ref] = "0";
+    for (const auto& [ref, shown] : GetParam().shown) {
+        ASSERT_EQ(expected.count(ref), 1u) << ref;
+        expected[ref] = shown;
+    }
+    std::vector<wxString> keys;
+    for (const auto& item : expected)
+        keys.push_back(item.first + ".net");
+    const std::vector<wxString> got = values(keys);
+    std::size_t i = 0;
+    for (const auto& [ref, shown] : expected)
+        EXPECT_EQ(got[i++], shown) << ref;
+    expectEqual(m_model->alwaysEqual, {".net"});
+    expectEqual(m_model->equalOnTheBook, {".net"});
+    EXPECT_TRUE(m_engine.integriteBilan());
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, talCashOperations, ::testing::ValuesIn(kCashOperations),
+                         [](const ::testing::TestParamInfo<CashOperation>& info) {
+                             wxString name = wxString(info.param.model) + "_" + info.param.what;
+                             for (wxUniCharRef c : name)
+                                 if (!wxIsalnum(c))
+                                     c = '_';
+                             return std::string(name.utf8_str());
+                         });
 
 }  // namespace

@@ -251,20 +251,35 @@ TEST_F(talStatementsEngineTest, AccountQueriesReadEitherFamilyByPrefix)
     EXPECT_DOUBLE_EQ(engine.getSolde(0, wxString("52"), false), 1100);
 }
 
-TEST_F(talStatementsEngineTest, OneFiscalYearGivesOneValuePerColumn)
+// A book of one fiscal year whose opening balance is dated its first day: the
+// balance is the closing balance of the year before, which shows as the N-1
+// column, as it does when the balance is dated the last day of that year.
+// Without an opening balance there is no year before: one value per column.
+TEST_F(talStatementsEngineTest, AnOpeningBalanceOnTheFirstDayIsTheYearBefore)
 {
-    Book book("<debit num=\"521\" solde=\"1000\"/><credit num=\"101\" solde=\"1000\"/>", "2024-01-01 00:00:00:000");
-    book.entry(day(1, wxDateTime::Mar, 2024), {{D, "521", "500"}, {C, "101", "500"}});
-    run(book, "<references><table type=\"debit\"><element ref=\"B\"><brut num=\"52\"/></element>"
-              "<element ref=\"V\"><var ref=\"B\"/></element></table></references>"
-                  + emptyAnnexes());
-    ASSERT_EQ(talExoYears.size(), 1u);
-    const talReference* v = line("V");
-    ASSERT_NE(v, nullptr);
-    EXPECT_DOUBLE_EQ(v->getBrut(0), 1500);
-    EXPECT_DOUBLE_EQ(v->getBrut(1), 0);
-    EXPECT_EQ(v->printNet(1, wxArrayString(), false), "");
-    EXPECT_EQ(v->printVariation(0, wxArrayString()), "");
+    struct Case {
+        const char* opening;
+        double before;
+    };
+    for (const Case& c : {Case{"<debit num=\"521\" solde=\"1000\"/><credit num=\"101\" solde=\"1000\"/>", 1000},
+                          Case{"", 0}}) {
+        SCOPED_TRACE(c.opening);
+        Book book(c.opening, "2024-01-01 00:00:00:000");
+        book.entry(day(1, wxDateTime::Mar, 2024), {{D, "521", "500"}, {C, "101", "500"}});
+        run(book, "<references><table type=\"debit\"><element ref=\"B\"><brut num=\"52\"/></element>"
+                  "<element ref=\"V\"><var ref=\"B\"/></element></table></references>"
+                      + emptyAnnexes());
+        ASSERT_EQ(talExoYears.size(), 1u);
+        const talReference* b = line("B");
+        const talReference* v = line("V");
+        ASSERT_NE(b, nullptr);
+        ASSERT_NE(v, nullptr);
+        EXPECT_DOUBLE_EQ(b->getBrut(0), 500 + c.before);
+        EXPECT_DOUBLE_EQ(b->getBrut(1), c.before);
+        EXPECT_DOUBLE_EQ(v->getBrut(0), 500);
+        EXPECT_DOUBLE_EQ(v->getBrut(1), c.before);
+        EXPECT_EQ(b->printNet(1, wxArrayString(), false).empty(), c.before == 0);
+    }
 }
 
 // Every fault of the rules is reported once, when they are first read, with
@@ -429,9 +444,10 @@ TEST_F(talStatementsEngineTest, TheOpeningOfAYearCountsTheBooksOpeningBalanceBef
         ASSERT_NE(opening, nullptr);
         EXPECT_DOUBLE_EQ(change->getBrut(0), 250);
         EXPECT_DOUBLE_EQ(opening->getBrut(0), -150);
-        // The year of the opening balance alone, when the book has it.
+        // The year of the opening balance alone (the year before, when the
+        // balance is dated the first day of the year).
         EXPECT_DOUBLE_EQ(change->getBrut(1), 0);
-        EXPECT_DOUBLE_EQ(opening->getBrut(1), talExoYears.size() > 1 ? -150 : 0);
+        EXPECT_DOUBLE_EQ(opening->getBrut(1), -150);
         EXPECT_TRUE(log().empty()) << log().texts().front();
     }
 }
