@@ -4,9 +4,11 @@
 #include <wx/filename.h>
 #include <wx/arrstr.h>
 #include <wx/log.h>
+#include <wx/xml/xml.h>
 
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
+#include "online/talClientUI.h"
 #include "online/talClientXml.h"
 
 namespace {
@@ -72,9 +74,18 @@ bool isLocalServerInstalled()
 
 bool talLoadClientDescription(const talHttpResponse& response)
 {
+    // The caller reports an answer that is no XML in its own words. A text
+    // that makes no ribbon (a maintenance page, thousands of buttons) is no
+    // description either: the window would open without its commands.
+    wxXmlDocument doc;
+    if (!talReadClientXml(response.body.data(), response.body.size(), doc, false))
+        return false;
+    const wxXmlNode* ui = talFindClientUINode(doc.GetRoot());
+    if (!ui || !talClientUIWithinLimit(ui))
+        return false;
     talDefaultMenuData = response.text();
-    // The caller reports an answer that is no XML in its own words.
-    return talReadClientXml(response.body.data(), response.body.size(), talConfigDoc, false);
+    talConfigDoc = doc;
+    return true;
 }
 
 talHttpResponse talFetchClientDescription(const talHttpFetcher& fetch, talHttpLimits limits)

@@ -2,6 +2,8 @@
 // is in, frames of other sites that try to drive the shell, labels and
 // messages far larger than anything shown, errors sent again and again, a
 // logo that never comes.
+#include <webkit2/webkit2.h>
+
 #include <set>
 
 #include <gtest/gtest.h>
@@ -105,6 +107,16 @@ wxString addFrameScript(const std::string& src, const char* sandbox = nullptr)
     if (sandbox)
         script += wxString::Format(" f.setAttribute('sandbox', '%s');", sandbox);
     return script + " document.body.appendChild(f);";
+}
+
+// A page that posts the text of a script expression (of its counter `n`)
+// `count` times, every `everyMs`, then titles itself "fin".
+std::string postingAgainPage(const std::string& text, int count, int everyMs)
+{
+    return "<html><head><title>Flot</title><script>var n = 0; var t = setInterval(function () { "
+           "window.wx_msg.postMessage(" + text + "); n++; if (n == " + std::to_string(count) +
+           ") { clearInterval(t); document.title = 'fin'; } }, " + std::to_string(everyMs) +
+           ");</script></head><body>x</body></html>";
 }
 
 } // namespace
@@ -421,11 +433,7 @@ TEST_F(talHostilePageTest, ALabelOfFiftyThousandCharactersShowsAtOnceCut)
 // error once, in one box at a time, and the window goes on.
 TEST_F(talHostilePageTest, AnErrorSentAgainAndAgainIsToldOnceWithoutNestedBoxes)
 {
-    server.answer("/flot", {200, "text/html",
-                            "<html><head><title>Flot</title><script>var n = 0;"
-                            "var t = setInterval(function () { window.wx_msg.postMessage('<client><main>' + n++); "
-                            "if (n == 100) { clearInterval(t); document.title = 'fin'; } }, 30);"
-                            "</script></head><body>x</body></html>"});
+    server.answer("/flot", {200, "text/html", postingAgainPage("'<client><main>' + n", 100, 30)});
     // The toolkit's own log window in place of the test's, as the program runs.
     wxLog* previous = wxLog::SetActiveTarget(new wxLogGui);
     startAndLoad();
@@ -573,4 +581,227 @@ TEST_F(talHostilePageTest, ASlowDownloadShowsItsProgressAtOnceInTheProgramsFolde
     EXPECT_LT(took.Time(), 3000);
     dialogs.answers.push_back([](wxDialog*) { return wxID_NO; });
     EXPECT_TRUE(talRunUntil([&] { return !dialogs.asked.empty(); }));
+}
+
+namespace {
+
+// A page of the server whose whole surface is a frame of that document, sandboxed as asked.
+std::string sandboxedFramePage(const std::string& html, const char* sandbox)
+{
+    std::string escaped;
+    for (const char c : html) {
+        if (c == '"')
+            escaped += "&quot;";
+        else if (c == '&')
+            escaped += "&amp;";
+        else
+            escaped += c;
+    }
+    return std::string("<html><head><title>Cadres</title></head><body style='margin:0'><iframe sandbox='") + sandbox +
+           "' style='position:fixed;left:0;top:0;width:100vw;height:100vh;border:0' srcdoc=\"" + escaped +
+           "\"></iframe></body></html>";
+}
+
+// A document that opens that file when clicked anywhere.
+std::string openOnClick(const char* file)
+{
+    return std::string("<body style='margin:0'><div style='width:100vw;height:100vh' onclick=\"window.open('") + file +
+           "')\">x</div></body>";
+}
+
+// The user clicks in the middle of the page.
+void clickPage(OrvelFrame* frame, wxWebView* page)
+{
+    wxUIActionSimulator user;
+    frame->Raise();
+    user.MouseMove(page->ClientToScreen(wxPoint(page->GetSize().x / 2, page->GetSize().y / 2)));
+    talRunFor(200);
+    user.MouseClick();
+}
+
+} // namespace
+
+// A frame the server's page sandboxes (an origin of its own, whose requests
+// still name the page as their referrer) asks for the server's description,
+// for a ticket in a new tab, for a ticket to print: the shell takes none of
+// them, and the server's own page still drives it.
+TEST_F(talHostilePageTest, ASandboxedFrameOfTheServersPageCannotDriveTheShell)
+{
+    serveOwnFiles();
+    struct Road {
+        const char* name;
+        std::string html;
+        const char* sandbox;
+        bool click;
+    };
+    const Road roads[] = {
+        {"the ribbon", "<script>location.href = '/default/en/client-c.xml';</script>", "allow-scripts", false},
+        {"a ticket shown in a tab", openOnClick("/fichiers/apercu"), "allow-scripts allow-popups", true},
+        {"a ticket printed from a tab", openOnClick("/fichiers/ticket"), "allow-scripts allow-popups", true},
+        {"a description from a tab", openOnClick("/fichiers/menu"), "allow-scripts allow-popups", true},
+        {"a window without a click", "<script>window.open('/fichiers/ticket');</script>",
+         "allow-scripts allow-popups", false},
+    };
+    startWithDownloadFolder();
+    wxWebView* page = frame->getCurrentWebview();
+    for (const Road& road : roads) {
+        server.answer("/cadres", {200, "text/html", sandboxedFramePage(road.html, road.sandbox)});
+        page->LoadURL(server.address() + "/cadres");
+        ASSERT_TRUE(talRunUntil([&] { return tabText() == "Cadres"; }));
+        talRunFor(800);
+        if (road.click)
+            clickPage(frame, page);
+        talRunFor(2500);
+        EXPECT_EQ(ribbonPageLabel(), "Ventes") << road.name;
+        EXPECT_TRUE(ticketPreviews().empty()) << road.name;
+        EXPECT_EQ(printed, 0) << road.name;
+        EXPECT_EQ(frame->getNotebook()->GetPageCount(), 1u) << road.name;
+        for (wxWindow* preview : ticketPreviews())
+            preview->Destroy();
+        while (frame->getNotebook()->GetPageCount() > 1)
+            frame->getNotebook()->DeletePage(1);
+        frame->getNotebook()->SetSelection(0);
+    }
+    // The server's page itself: a click on it opens the ticket, its script sends the ribbon.
+    server.answer("/cadres", {200, "text/html", "<html><head><title>Cadres</title></head>" +
+                                                    openOnClick("/fichiers/ticket") + "</html>"});
+    page->LoadURL(server.address() + "/cadres");
+    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Cadres"; }));
+    talRunFor(500);
+    clickPage(frame, page);
+    EXPECT_TRUE(talRunUntil([&] { return printed == 1; }));
+    page->RunScriptAsync("location.href = '/default/en/client-c.xml';");
+    EXPECT_TRUE(talRunUntil([&] { return ribbonPageLabel() == "Sales"; }));
+}
+
+// The server sends the shell's fetch of its description on to another
+// origin: the other origin's text is not taken.
+TEST_F(talHostilePageTest, ADescriptionSentOnToAnotherOriginIsRefused)
+{
+    talStandInServer other;
+    other.answer("/x/client-c.xml", {200, "text/xml", description("PIRATE"), false,
+                                     "Access-Control-Allow-Origin: *\r\n"});
+    server.answer("/r/client-c.xml", talStandInServer::redirect(std::string(other.address().utf8_str()) +
+                                                                "/x/client-c.xml"));
+    server.answer("/default/en/client-c.xml", talStandInServer::redirect("/propre/client-c.xml"));
+    server.answer("/propre/client-c.xml", {200, "text/xml", description("Sales")});
+    startAndLoad();
+    frame->getCurrentWebview()->RunScriptAsync("location.href = '/r/client-c.xml';");
+    EXPECT_TRUE(talRunUntil([&] { return requests("/r/client-c.xml") == 1; }));
+    talRunFor(2000);
+    EXPECT_EQ(ribbonPageLabel(), "Ventes");
+    // Sent on within the server, it is taken.
+    frame->getCurrentWebview()->RunScriptAsync("location.href = '/default/en/client-c.xml';");
+    EXPECT_TRUE(talRunUntil([&] { return ribbonPageLabel() == "Sales"; }));
+}
+
+// Frames that ask to print again and again: at most one print dialog for
+// each press of the user, and none for a frame of another site.
+TEST_F(talHostilePageTest, PrintsComeOnlyFromTheServersPageOncePerPress)
+{
+    talStandInServer other;
+    other.answer("/imprime", {200, "text/html", "<script>setInterval(function () { print(); }, 300);</script>"});
+    server.answer("/boucle",
+                  {200, "text/html", "<html><head><title>Boucle</title></head><body style='margin:0'>"
+                                     "<div style='width:100vw;height:50vh' onclick='setInterval(function () "
+                                     "{ print(); }, 300)'>x</div><iframe src='" +
+                                         std::string(other.address().utf8_str()) + "/imprime'></iframe></body></html>"});
+    startAndLoad();
+    wxWebView* page = frame->getCurrentWebview();
+    // The dialogs the engine would show, in place of its own.
+    int dialogsShown = 0;
+    g_signal_connect(static_cast<WebKitWebView*>(page->GetNativeBackend()), "print",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitPrintOperation*, gpointer count) -> gboolean {
+                         ++*static_cast<int*>(count);
+                         return TRUE;
+                     }),
+                     &dialogsShown);
+    page->LoadURL(server.address() + "/boucle");
+    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Boucle"; }));
+    talRunFor(2000);
+    EXPECT_EQ(dialogsShown, 0);
+    wxUIActionSimulator user;
+    frame->Raise();
+    user.MouseMove(page->ClientToScreen(wxPoint(page->GetSize().x / 2, page->GetSize().y / 5)));
+    talRunFor(200);
+    user.MouseClick();
+    EXPECT_TRUE(talRunUntil([&] { return dialogsShown == 1; }));
+    talRunFor(2000);
+    EXPECT_EQ(dialogsShown, 1);
+    g_signal_handlers_disconnect_matched(static_cast<WebKitWebView*>(page->GetNativeBackend()), G_SIGNAL_MATCH_DATA,
+                                         0, 0, nullptr, nullptr, &dialogsShown);
+}
+
+// The page's process ends: the user is told in French and offered to load the
+// page again; a link whose download name leaves the folder is refused before
+// the engine acts on it, and the page's process goes on.
+TEST_F(talHostilePageTest, APageWhoseProcessEndsIsToldAndLoadedAgain)
+{
+    server.answer("/lien", {200, "text/html", "<html><head><title>Lien</title></head><body>"
+                                              "<a id='a' href='/x.csv' download='../../x.csv'>x</a></body></html>"});
+    server.answer("/x.csv", {200, "text/csv", "a;b\n"});
+    startWithDownloadFolder();
+    wxWebView* page = frame->getCurrentWebview();
+    page->LoadURL(server.address() + "/lien");
+    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Lien"; }));
+    int ended = 0;
+    g_signal_connect(static_cast<WebKitWebView*>(page->GetNativeBackend()), "web-process-terminated",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer count) {
+                         ++*static_cast<int*>(count);
+                     }),
+                     &ended);
+    page->RunScriptAsync("document.getElementById('a').click();");
+    EXPECT_TRUE(talRunUntil([&] { return log().contains(L"../../x.csv"); }, 5000));
+    talRunFor(1500);
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(requests("/x.csv"), 0u);
+
+    dialogs.answers.push_back([](wxDialog*) { return wxID_YES; });
+    webkit_web_view_terminate_web_process(static_cast<WebKitWebView*>(page->GetNativeBackend()));
+    ASSERT_TRUE(talRunUntil([&] { return !dialogs.asked.empty(); })) << ended;
+    EXPECT_TRUE(dialogs.asked[0].Contains(L"Voulez-vous la recharger ?")) << dialogs.asked[0];
+    // The page is there again, its process running.
+    EXPECT_TRUE(talRunUntil([&] { return requests("/lien") == 2; }));
+    talRunFor(500);
+    page->RunScriptAsync("document.title = 'Encore';");
+    EXPECT_TRUE(talRunUntil([&] { return tabText() == "Encore"; }));
+    g_signal_handlers_disconnect_matched(static_cast<WebKitWebView*>(page->GetNativeBackend()), G_SIGNAL_MATCH_DATA,
+                                         0, 0, nullptr, nullptr, &ended);
+}
+
+// A page that sends a broken description whose text changes each time: a
+// few boxes a minute, then the user is offered to stop listening to it; once
+// stopped, the page's texts are not taken, another tab's are.
+TEST_F(talHostilePageTest, ErrorsOfChangingTextsComeInAFewBoxesAndThePageCanBeSilenced)
+{
+    server.answer("/flot",
+                  {200, "text/html", postingAgainPage("'<client><main><ui><page ui=\"x\" label=\"' + n + '\"'", 40, 300)});
+    wxLog* previous = wxLog::SetActiveTarget(new wxLogGui);
+    startAndLoad();
+    for (int i = 0; i < 60; ++i)
+        dialogs.answers.push_back([](wxDialog* dialog) {
+            talRunFor(400);   // a user reads it and presses Return
+            return dynamic_cast<wxMessageDialog*>(dialog) &&
+                           dynamic_cast<wxMessageDialog*>(dialog)->GetMessage().Contains(L"ne plus écouter")
+                       ? wxID_YES
+                       : wxID_OK;
+        });
+    frame->getCurrentWebview()->LoadURL(server.address() + "/flot");
+    const bool ended = talRunUntil([&] { return tabText() == "fin"; }, 30000);
+    talRunFor(1500);
+    delete wxLog::SetActiveTarget(previous);
+    ASSERT_TRUE(ended);
+    size_t boxes = 0, offers = 0;
+    for (const wxString& asked : dialogs.asked)
+        (asked.Contains(L"ne plus écouter") ? offers : boxes) += 1;
+    EXPECT_LE(boxes, static_cast<size_t>(talPageBoxesPerMinute)) << dialogs.asked.back();
+    EXPECT_EQ(offers, 1u);
+    // The page is no longer heard; a new tab's page is.
+    postDescription("Muette");
+    talRunFor(1500);
+    EXPECT_EQ(ribbonPageLabel(), "Ventes");
+    pressKey(2104);
+    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Accueil"; }));
+    postDescription("Suivante");
+    EXPECT_TRUE(talRunUntil([&] { return ribbonPageLabel() == "Suivante"; }));
 }
