@@ -977,6 +977,15 @@ void OrvelFrame::onAfterDownload(wxCommandEvent& event)
         announceSavedFile(path);
         return;
     }
+    // A description or a ticket is a text of at most talClientTextLimit bytes,
+    // as a page's message is: a larger file is not read (reading it would
+    // hold the window for seconds and its text in memory many times over).
+    const wxULongLong size = wxFileName::GetSize(path);
+    if (size == wxInvalidSize || size > talClientTextLimit) {
+        talRemoveReadBack(path);
+        talTell(wxLOG_Error, talClientTextTooLargeMessage());
+        return;
+    }
     const wxString content = getFileContent2(path);
     talRemoveReadBack(path);
     onAfterDownload(path, content);

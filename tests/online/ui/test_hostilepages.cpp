@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
+#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/print.h>
@@ -17,6 +18,8 @@
 
 #include "core/talGlobals.h"
 #include "online/talClientXml.h"
+#include "online/talShellHooks.h"
+#include "online/ui/talShellDownloads.h"
 #include "ribbon/ui/wxRibbonMetroArtProvider.h"
 #include "talAllocatedBytes.h"
 #include "talShellCommandsFixture.h"
@@ -804,4 +807,97 @@ TEST_F(talHostilePageTest, ErrorsOfChangingTextsComeInAFewBoxesAndThePageCanBeSi
     ASSERT_TRUE(talRunUntil([&] { return tabText() == "Accueil"; }));
     postDescription("Suivante");
     EXPECT_TRUE(talRunUntil([&] { return ribbonPageLabel() == "Suivante"; }));
+}
+
+namespace {
+
+// The resident memory of the process, in bytes.
+long long residentBytes()
+{
+    FILE* status = fopen("/proc/self/status", "r");
+    char line[256];
+    long long kb = 0;
+    while (status && fgets(line, sizeof line, status)) {
+        if (sscanf(line, "VmRSS: %lld kB", &kb) == 1)
+            break;
+    }
+    if (status)
+        fclose(status);
+    return kb * 1024;
+}
+
+// The longest time the window did not handle its events while it lives.
+class talLongestFreeze {
+public:
+    talLongestFreeze()
+    {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            const long now = m_watch.Time();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+        m_timer.Start(20);
+    }
+    long longest() const { return std::max(m_longest, m_watch.Time() - m_last); }
+
+private:
+    wxStopWatch m_watch;
+    long m_last = 0;
+    long m_longest = 0;
+    wxTimer m_timer;
+};
+
+} // namespace
+
+// A description of 190 MB and a ticket of a million rows, as the engine hands
+// them over once downloaded (written in the download folder, then the
+// window told): the file is not read, the user is told, and the window
+// answers all along.
+TEST_F(talHostilePageTest, HugeDescriptionsAndTicketsDoNotFreezeTheWindow)
+{
+    const wxString folder = startWithDownloadFolder();
+    ASSERT_TRUE(wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL));
+    const auto write = [&](const wxString& name, const std::string& head, const std::string& repeated, size_t times,
+                           const std::string& tail) {
+        const wxString path = talMakeReadBackFolder(folder) + "/" + name;
+        wxFFile file(path, "wb");
+        file.Write(head.data(), head.size());
+        std::string block;
+        for (int i = 0; i < 1000; ++i)
+            block += repeated;
+        for (size_t i = 0; i < times / 1000; ++i)
+            file.Write(block.data(), block.size());
+        file.Write(tail.data(), tail.size());
+        return path;
+    };
+    const std::string page = "<page ui='x' label='p' img='new'/>";
+    const std::string ticketHead(talTicketTestText(35, {{0, "Boutique Awa"}, {6, "42"}, {29, "40"}}).utf8_str());
+    const wxString files[] = {
+        write("grand.xml", "<client><main><ui>", page, 190u * 1024 * 1024 / page.size(), "</ui></main></client>"),
+        write("T9preview2.fact.txt", ticketHead, "\nB\tRiz\t1\t9000\t9000", 1000000, ""),
+    };
+    for (const wxString& path : files) {
+        log().clear();
+        const long long before = residentBytes();
+        talLongestFreeze freeze;
+        auto* downloaded = new wxCommandEvent(TAL_AFTER_DOWNLOAD_EVENT);
+        downloaded->SetString(path);
+        wxQueueEvent(frame, downloaded);
+        const bool told = talRunUntil(
+            [&] { return log().contains(L"dépasse 1024 Ko") || !ticketPreviews().empty(); }, 120000);
+        talRunFor(500);
+        const long longest = freeze.longest();
+        const long long kept = residentBytes() - before;
+        std::printf("%s: longest freeze %ld ms, memory kept %lld MB\n", static_cast<const char*>(path.utf8_str()),
+                    longest, kept / (1024 * 1024));
+        EXPECT_TRUE(told) << path;
+        EXPECT_LT(longest, 1000) << path;
+        EXPECT_LT(kept, 100LL * 1024 * 1024) << path;
+        EXPECT_TRUE(ticketPreviews().empty()) << path;
+        for (wxWindow* preview : ticketPreviews())
+            preview->Destroy();
+    }
+    EXPECT_EQ(printed, 0);
+    // The files are gone with their folders.
+    EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
 }
