@@ -125,6 +125,7 @@ bool talSwitchServer(const wxString& entered, const wxString& fallback, const ta
     wxString text = "Impossible de se connecter au serveur \"" + talServerAddress + "\".";
     if (talUsingPublicServer)
         text += " " + talXTranslate("Verifiez votre connexion internet puis reessayez.");
+    text += talHttpsHint(talServerAddress);
     wxLogMessage("%s", text);
     // The shell goes on with the server that worked.
     talServerAddress = previous;
@@ -132,6 +133,17 @@ bool talSwitchServer(const wxString& entered, const wxString& fallback, const ta
     if (local)
         storeServerKey(previous);
     return false;
+}
+
+wxString talHttpsHint(const wxString& address)
+{
+    const wxString lower = address.Lower();
+    if (lower.StartsWith("http://") || lower.StartsWith("https://") ||
+        !talGetFullServerAdress(address).StartsWith("https://"))
+        return wxString();
+    return wxString::FromUTF8(" L'adresse saisie sans « http:// » est jointe en https ; pour un serveur sans "
+                              "certificat, saisissez-la avec « http:// » devant (par exemple http://") +
+           address + ").";
 }
 
 void startServer(bool /*wait*/) {}

@@ -44,6 +44,11 @@ bool talLoadClientDescription(const talHttpResponse& response);
 bool talSwitchServer(const wxString& entered, const wxString& fallback,
                      const talHttpLimits& limits = talHttpLimits(), const talHttpFetcher& fetch = talHttpGet);
 
+// For an address typed without a scheme that is reached over https: a
+// sentence saying that "http://" may be typed in front for a server without
+// a certificate; empty otherwise.
+wxString talHttpsHint(const wxString& address);
+
 // Hooks for a server installed beside the program; the web shell's commands
 // call them. This build starts no local server, so they do nothing.
 void startServer(bool wait);

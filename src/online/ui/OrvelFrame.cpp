@@ -422,7 +422,11 @@ void OrvelFrame::onTitleChanged(wxWebViewEvent& event)
     const int index = m_notebook->FindPage(view);
     if (index == wxNOT_FOUND)
         return;
-    const wxString title = event.GetString();
+    // A title past what a tab shows is cut: the tab would take the window's width.
+    constexpr size_t talTabTitleChars = 60;
+    wxString title = event.GetString();
+    if (title.length() > talTabTitleChars)
+        title = title.Left(talTabTitleChars - 1) + wxString::FromUTF8("…");
     m_notebook->SetPageText(index, title.empty() || title.Contains("/") ? talAppName : title);
 }
 

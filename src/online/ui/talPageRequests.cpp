@@ -160,6 +160,24 @@ gboolean onPrint(WebKitWebView* /*engineView*/, WebKitPrintOperation* /*operatio
     return FALSE;   // the engine shows its dialog
 }
 
+gboolean onAuthenticate(WebKitWebView* /*engineView*/, WebKitAuthenticationRequest* request, gpointer /*data*/)
+{
+    // The engine's login prompt covers the whole page: only the server may
+    // ask for a password, not a frame of another site inside its page.
+    WebKitSecurityOrigin* origin = webkit_authentication_request_get_security_origin(request);
+    gchar* text = origin ? webkit_security_origin_to_string(origin) : nullptr;
+    const wxString asker = wxString::FromUTF8(text ? text : "");
+    g_free(text);
+    if (origin)
+        webkit_security_origin_unref(origin);
+    if (talIsOnServerOrigin(asker))
+        return FALSE;   // the engine's own prompt
+    talTell(wxLOG_Message, wxString::Format(L"Demande d'authentification refusée : %s n'est pas le serveur.",
+                                            asker.empty() ? wxString(L"l'auteur de la demande") : asker));
+    webkit_authentication_request_cancel(request);
+    return TRUE;
+}
+
 void onProcessEnded(WebKitWebView* /*engineView*/, WebKitWebProcessTerminationReason reason, gpointer data)
 {
     auto* view = static_cast<wxWebView*>(data);
@@ -186,6 +204,7 @@ void talRoutePageRequests(wxWebView* view)
     takeOver("create", G_CALLBACK(onCreate));
     takeOver("decide-policy", G_CALLBACK(onDecide));
     g_signal_connect(engineView, "print", G_CALLBACK(onPrint), view);
+    g_signal_connect(engineView, "authenticate", G_CALLBACK(onAuthenticate), view);
     g_signal_connect(engineView, "web-process-terminated", G_CALLBACK(onProcessEnded), view);
     // Before the view's own handling, which passes the press on to the page.
     g_signal_connect(engineView, "button-press-event", G_CALLBACK(onPress), nullptr);

@@ -28,6 +28,9 @@
 // A page's print() opens the print dialog only for a page on the server's
 // origin, once for each press of the user in the server's own frames.
 //
+// Only the server's origin may ask for a password (the engine's login prompt);
+// any other is refused and the user told.
+//
 // When the process that shows the view's pages ends, the view gets a
 // wxEVT_WEBVIEW_ERROR whose target is talPageProcessEnded.
 //

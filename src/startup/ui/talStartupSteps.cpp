@@ -94,7 +94,8 @@ wxString startFailure(talOnlineStart outcome)
     const wxString server = wxString::FromUTF8("« ") + talGetFullServerAdress(wxString()) + wxString::FromUTF8(" »");
     switch (outcome) {
     case talOnlineStart::Failed:
-        return wxString::FromUTF8("Le serveur ") + server + wxString::FromUTF8(" ne répond pas.");
+        return wxString::FromUTF8("Le serveur ") + server + wxString::FromUTF8(" ne répond pas.") +
+               talHttpsHint(talServerAddress);
     case talOnlineStart::NotXml:
         return wxString::FromUTF8("La réponse du serveur ") + server +
                wxString::FromUTF8(" n'est pas une description de l'espace en ligne.");

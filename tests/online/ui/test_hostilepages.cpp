@@ -901,3 +901,22 @@ TEST_F(talHostilePageTest, HugeDescriptionsAndTicketsDoNotFreezeTheWindow)
     // The files are gone with their folders.
     EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
 }
+
+// A frame of another site that asks for a password gets no login prompt over
+// the server's page; a title of 100 000 characters shows cut in its tab.
+TEST_F(talHostilePageTest, AForeignFramesLoginPromptIsRefusedAndALongTitleCut)
+{
+    talStandInServer other;
+    other.answer("/prive", {401, "text/html", "non", false, "WWW-Authenticate: Basic realm=\"caisse\"\r\n"});
+    server.answer("/cadre", {200, "text/html", "<html><head><title>Cadre</title></head><body><iframe src='" +
+                                                   std::string(other.address().utf8_str()) +
+                                                   "/prive'></iframe></body></html>"});
+    server.answer("/titre", {200, "text/html", "<html><head><title>" + std::string(100000, 'T') +
+                                                   "</title></head><body>x</body></html>"});
+    startAndLoad();
+    frame->getCurrentWebview()->LoadURL(server.address() + "/cadre");
+    EXPECT_TRUE(talRunUntil([&] { return log().contains(L"Demande d'authentification refusée : " + other.address()); }));
+    frame->getCurrentWebview()->LoadURL(server.address() + "/titre");
+    ASSERT_TRUE(talRunUntil([&] { return tabText().StartsWith("TTTT"); }));
+    EXPECT_LE(tabText().length(), 60u);
+}
