@@ -47,6 +47,7 @@
 #include "online/talShellCommands.h"
 #include "online/talShellHooks.h"
 #include "online/talShellScripts.h"
+#include "online/talTicket.h"
 #include "online/ui/TicketPrintout.h"
 #include "online/ui/talOnlineImages.h"
 #include "online/ui/talPageBridge.h"
@@ -948,6 +949,18 @@ void OrvelFrame::printTickets(const wxString& content)
     // One at a time: a ticket that comes while another is printing (its
     // dialog open) waits for it.
     m_ticketPrints.run([this, content] {
+        // A ticket of many rows goes on many pages: the user says whether to print it.
+        const size_t rows = talReadTicket(content).articles.size();
+        if (rows > talTicketRowsWithoutQuestion) {
+            wxMessageDialog question(this,
+                                     talWrapToScreen(wxString::Format(L"Ce ticket compte %zu lignes d'articles et "
+                                                                      L"s'imprimera sur plusieurs pages.\n\n"
+                                                                      L"Voulez-vous l'imprimer ?",
+                                                                      rows)),
+                                     L"Impression du ticket", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION | wxCENTRE);
+            if (question.ShowModal() != wxID_YES)
+                return;
+        }
         TicketPrintout ticket(content, talFetchTicketLogo(this, content));
         const bool prompt = !ticket.printWithoutDialog();
         // Without a printer, printing without the dialog would wait for one forever.

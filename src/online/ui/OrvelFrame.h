@@ -148,7 +148,10 @@ private:
     // Tells what the work logs about a page's text, within the boxes a minute
     // allows; past them, offers once to stop listening to the page.
     void tellPageErrors(wxWebView* from, const std::function<void()>& work);
-    // Prints the ticket, after those already waiting.
+    // The most article rows a ticket prints without a question (some three pages of A4).
+    static constexpr size_t talTicketRowsWithoutQuestion = 80;
+    // Prints the ticket, after those already waiting; one of more rows only
+    // when the user says so (« Non » by default).
     void printTickets(const wxString& content);
     // Shows the ticket in the ticket preview window, in place of the one shown.
     void previewTicket(const wxString& content);

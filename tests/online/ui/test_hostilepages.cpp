@@ -920,3 +920,29 @@ TEST_F(talHostilePageTest, AForeignFramesLoginPromptIsRefusedAndALongTitleCut)
     ASSERT_TRUE(talRunUntil([&] { return tabText().StartsWith("TTTT"); }));
     EXPECT_LE(tabText().length(), 60u);
 }
+
+// A ticket of hundreds of rows to print: the user is asked first, « Non »
+// by default, and it prints only on « Oui ».
+TEST_F(talHostilePageTest, ALongTicketPrintsOnlyWhenTheUserSaysSo)
+{
+    std::vector<wxString> rows(300, "B\tRiz\t1\t9000\t9000");
+    const wxString text = talTicketTestText(35, {{0, "Boutique Awa"}, {6, "44"}, {29, "40"}}, rows);
+    server.answer("/long", {200, "application/octet-stream", std::string(text.utf8_str()), false,
+                            attachment("T8print.fact.txt")});
+    startWithDownloadFolder();
+    bool noByDefault = false;
+    for (const int answer : {wxID_NO, wxID_YES}) {
+        dialogs.answers.push_back([&, answer](wxDialog* dialog) {
+            auto* message = dynamic_cast<wxMessageDialog*>(dialog);
+            noByDefault = message && (message->GetMessageDialogStyle() & wxNO_DEFAULT);
+            return answer;
+        });
+        const size_t asked = dialogs.asked.size();
+        frame->getCurrentWebview()->LoadURL(server.address() + "/long");
+        ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() > asked; }));
+        EXPECT_TRUE(dialogs.asked.back().Contains(L"300 lignes")) << dialogs.asked.back();
+        EXPECT_TRUE(noByDefault);
+        talRunFor(1000);
+        EXPECT_EQ(printed, answer == wxID_YES ? 1 : 0);
+    }
+}
