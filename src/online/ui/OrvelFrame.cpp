@@ -743,8 +743,9 @@ void OrvelFrame::clicLanguageBtn()
     const talLanguageChoice choice = talInstalledLanguageChoice();
     if (choice.names.empty())
         return;
-    wxSingleChoiceDialog dialog(this, talXTranslate("Please choose a language and restart the software"),
-                                talXTranslate("Changing language"), choice.names);
+    // French keys: with a language whose texts are not installed, the French shows, not the English keys.
+    wxSingleChoiceDialog dialog(this, talXTranslate(L"Veuillez choisir une langue puis redémarrer le logiciel"),
+                                talXTranslate(L"Changement de langue"), choice.names);
     dialog.SetSelection(choice.current);
     talShowEveryItem(dialog);
     if (dialog.ShowModal() != wxID_OK || dialog.GetSelection() < 0)

@@ -122,7 +122,7 @@ bool askServerAndLanguage(talStartupPrompter& prompter, const wxString& why)
     const talLanguageChoice choice = talInstalledLanguageChoice();
     if (choice.names.empty())
         return true;
-    const int chosen = prompter.chooseOne(talXTranslate("Changing language"),
+    const int chosen = prompter.chooseOne(talXTranslate(wxString::FromUTF8("Changement de langue")),
                                           wxString::FromUTF8("Veuillez choisir la langue de l'espace en ligne."),
                                           choice.names, choice.current);
     if (chosen < 0)

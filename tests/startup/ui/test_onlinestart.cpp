@@ -91,6 +91,7 @@ TEST_F(talOnlineStartChoiceTest, ALanguageTheServerDoesNotServeIsChosenAgain)
     EXPECT_TRUE(prompter.asked[0].message.Contains(wxString::FromUTF8("dans la langue choisie (en_US)")))
         << prompter.asked[0].message;
     EXPECT_EQ(prompter.asked[1].kind, "choice");
+    EXPECT_EQ(prompter.asked[1].caption, wxString::FromUTF8("Changement de langue"));   // no English key
     EXPECT_EQ(prompter.asked[1].items.size(), 1u);   // French: the only texts installed
     EXPECT_EQ(talCurrentLanguage, "fr_FR");
     EXPECT_EQ(talServerAddress, server.address());
