@@ -830,14 +830,19 @@ void OrvelFrame::onNavigating(wxWebViewEvent& event)
     }
     if (event.GetInt() == talBeforeRequest)
         return;
-    // The page that asked fetches it and posts the text back; what a frame
-    // inside the page asked for (a sandboxed one names the page as its
-    // referrer) is dropped.
-    event.Veto();
+    // What a frame inside the page asked for (a sandboxed one names the page
+    // as its referrer) is dropped.
     if (!talIsFetchAskedByServerPage({event.GetTarget(), event.GetString()}, event.GetInt() == talAnswerForMainFrame)) {
+        event.Veto();
         wxLogVerbose(L"Adresse ignorée : %s n'est pas demandée par la page du serveur elle-même.", url);
         return;
     }
+    // A text file is downloaded and read back by its name (a ticket is a
+    // ticket, not a description).
+    if (!url.EndsWith("client-c.xml"))
+        return;
+    // A description: the page that asked fetches it and posts the text back.
+    event.Veto();
     // Once the engine has dropped the answer: dropping it stops what the page is loading.
     if (wxWebView* view = trustedView(event)) {
         CallAfter([tab = wxWeakRef<wxWebView>(view), url] {

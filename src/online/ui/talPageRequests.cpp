@@ -128,9 +128,11 @@ gboolean onDecide(WebKitWebView* /*engineView*/, WebKitPolicyDecision* decision,
             return FALSE;
         const int stage = webkit_response_policy_decision_is_main_frame_main_resource(response) ? talAnswerForMainFrame
                                                                                                : talAnswerForAFrame;
+        // Let go, it is saved and read back as the file it is, never shown in the page.
         if (allowed(view, request, talAskerOf(request).fetchSite, stage))
-            return FALSE;
-        webkit_policy_decision_ignore(decision);
+            webkit_policy_decision_download(decision);
+        else
+            webkit_policy_decision_ignore(decision);
         return TRUE;
     }
     // A new window goes on to the engine's request for a view (onCreate).

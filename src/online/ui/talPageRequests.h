@@ -8,7 +8,8 @@
 // is there, before anything is shown of it: its int then says whether the
 // answer is for the main frame's page (talAnswerForMainFrame) or for a frame
 // inside it (talAnswerForAFrame), its string is the Referer and its target the
-// request's Sec-Fetch-Site; a veto then drops the answer.
+// request's Sec-Fetch-Site; a veto then drops the answer, otherwise it is
+// downloaded (read back by its name, never shown in the page).
 //
 // Windows that pages open (window.open, target="_blank") arrive as
 // wxEVT_WEBVIEW_NEWWINDOW with the page's URL, the engine itself opening no

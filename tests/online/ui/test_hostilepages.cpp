@@ -319,6 +319,16 @@ TEST_F(talHostilePageTest, TheServersPageStartsItsFilesByEveryRoad)
     EXPECT_EQ(page->GetCurrentURL(), server.address() + "/caisse");
     for (wxWindow* preview : ticketPreviews())
         preview->Destroy();
+    talRunFor(200);
+
+    // A ticket the page goes to by its address, sent as plain text: shown as a
+    // ticket, the page staying where it was.
+    server.answer("/fichiers/T4preview2.fact.txt", {200, "text/plain", std::string(ticket.utf8_str())});
+    page->RunScriptAsync("location.href = '/fichiers/T4preview2.fact.txt';");
+    EXPECT_TRUE(talRunUntil([&] { return !ticketPreviews().empty(); }));
+    EXPECT_EQ(page->GetCurrentURL(), server.address() + "/caisse");
+    for (wxWindow* preview : ticketPreviews())
+        preview->Destroy();
 }
 
 // A window that a frame of another site asks for on the server, by a script
