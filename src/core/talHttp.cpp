@@ -6,6 +6,27 @@
 
 namespace {
 
+// What went wrong, in the program's words: the transfer library's own texts
+// are English.
+wxString transferErrorText(CURLcode code)
+{
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT: return wxString::FromUTF8("le serveur n'a pas répondu à temps");
+    case CURLE_COULDNT_RESOLVE_HOST: return wxString::FromUTF8("adresse du serveur introuvable");
+    case CURLE_COULDNT_CONNECT: return wxString::FromUTF8("connexion refusée ou impossible");
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION: return wxString::FromUTF8("la connexion sécurisée (https) a échoué");
+    case CURLE_GOT_NOTHING: return wxString::FromUTF8("le serveur n'a rien répondu");
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR: return wxString::FromUTF8("la connexion a été interrompue");
+    default: return wxString::Format(wxString::FromUTF8("erreur de transfert n° %d"), static_cast<int>(code));
+    }
+}
+
+} // namespace
+
+namespace {
+
 constexpr int talMaxRedirects = 10;
 
 struct talTransfer {
@@ -47,7 +68,6 @@ wxString tooLargeText(std::size_t maxBytes)
 void perform(CURL* curl, const wxString& url, const talHttpLimits& limits, talTransfer& transfer,
              talHttpResponse& response, wxString& location)
 {
-    char errorText[CURL_ERROR_SIZE] = {0};
     const wxScopedCharBuffer urlBytes = url.utf8_str();
     curl_easy_reset(curl);
     curl_easy_setopt(curl, CURLOPT_URL, urlBytes.data());
@@ -59,7 +79,6 @@ void perform(CURL* curl, const wxString& url, const talHttpLimits& limits, talTr
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, limits.totalSeconds);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -89,7 +108,7 @@ void perform(CURL* curl, const wxString& url, const talHttpLimits& limits, talTr
     else if (response.cancelled)
         response.error = wxString::FromUTF8("abandonnée");
     else
-        response.error = errorText[0] ? wxString::FromUTF8(errorText) : wxString::FromUTF8(curl_easy_strerror(code));
+        response.error = transferErrorText(code);
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 #include <wx/filename.h>
 #include <wx/arrstr.h>
 #include <wx/log.h>
+#include <wx/xml/xml.h>
 
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
+#include "online/talClientUI.h"
 #include "online/talClientXml.h"
 
 namespace {
@@ -72,9 +74,18 @@ bool isLocalServerInstalled()
 
 bool talLoadClientDescription(const talHttpResponse& response)
 {
+    // The caller reports an answer that is no XML in its own words. A text
+    // that makes no ribbon (a maintenance page, thousands of buttons) is no
+    // description either: the window would open without its commands.
+    wxXmlDocument doc;
+    if (!talReadClientXml(response.body.data(), response.body.size(), doc, false))
+        return false;
+    const wxXmlNode* ui = talFindClientUINode(doc.GetRoot());
+    if (!ui || !talClientUIWithinLimit(ui))
+        return false;
     talDefaultMenuData = response.text();
-    // The caller reports an answer that is no XML in its own words.
-    return talReadClientXml(response.body.data(), response.body.size(), talConfigDoc, false);
+    talConfigDoc = doc;
+    return true;
 }
 
 talHttpResponse talFetchClientDescription(const talHttpFetcher& fetch, talHttpLimits limits)
@@ -114,6 +125,7 @@ bool talSwitchServer(const wxString& entered, const wxString& fallback, const ta
     wxString text = "Impossible de se connecter au serveur \"" + talServerAddress + "\".";
     if (talUsingPublicServer)
         text += " " + talXTranslate("Verifiez votre connexion internet puis reessayez.");
+    text += talHttpsHint(talServerAddress);
     wxLogMessage("%s", text);
     // The shell goes on with the server that worked.
     talServerAddress = previous;
@@ -121,6 +133,17 @@ bool talSwitchServer(const wxString& entered, const wxString& fallback, const ta
     if (local)
         storeServerKey(previous);
     return false;
+}
+
+wxString talHttpsHint(const wxString& address)
+{
+    const wxString lower = address.Lower();
+    if (lower.StartsWith("http://") || lower.StartsWith("https://") ||
+        !talGetFullServerAdress(address).StartsWith("https://"))
+        return wxString();
+    return wxString::FromUTF8(" L'adresse saisie sans « http:// » est jointe en https ; pour un serveur sans "
+                              "certificat, saisissez-la avec « http:// » devant (par exemple http://") +
+           address + ").";
 }
 
 void startServer(bool /*wait*/) {}

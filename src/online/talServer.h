@@ -32,8 +32,9 @@ talHttpResponse talFetchClientDescription(const talHttpFetcher& fetch, talHttpLi
 bool shouldWeWait(const talHttpLimits& limits = talHttpLimits(), const talHttpFetcher& fetch = talHttpGet);
 
 // Keeps an answer's body as talDefaultMenuData and reads it into talConfigDoc
-// (talReadClientXml); false when it is not XML, too deep or too large
-// (talConfigDoc is then left as it was; only the limits are logged).
+// (talReadClientXml); false when it is not XML, too deep or too large, or
+// makes no ribbon (no root > main > ui, more items than talClientUIItemLimit):
+// both are then left as they were; only the limits are logged.
 bool talLoadClientDescription(const talHttpResponse& response);
 
 // Switches to the address the user entered (the fallback when the entry is
@@ -42,6 +43,11 @@ bool talLoadClientDescription(const talHttpResponse& response);
 // ..." is logged and the previous address (and stored key) comes back.
 bool talSwitchServer(const wxString& entered, const wxString& fallback,
                      const talHttpLimits& limits = talHttpLimits(), const talHttpFetcher& fetch = talHttpGet);
+
+// For an address typed without a scheme that is reached over https: a
+// sentence saying that "http://" may be typed in front for a server without
+// a certificate; empty otherwise.
+wxString talHttpsHint(const wxString& address);
 
 // Hooks for a server installed beside the program; the web shell's commands
 // call them. This build starts no local server, so they do nothing.

@@ -124,6 +124,15 @@ bool talIsServerDownload(const wxString& url)
     return talIsOnServerOrigin(address);
 }
 
+bool talIsFetchAskedByServerPage(const talRequestAsker& asker, bool mainFrame)
+{
+    if (!mainFrame)
+        return false;
+    if (!asker.fetchSite.empty())
+        return asker.fetchSite == "same-origin";
+    return talIsOnServerOrigin(asker.referrer);
+}
+
 bool talIsDownloadAskedByServer(const talRequestAsker& asker, const wxString& url, bool blankTab)
 {
     if (!asker.fetchSite.empty())

@@ -89,6 +89,15 @@ struct talRequestAsker {
     wxString referrer;
 };
 
+// A file the shell fetches for a page that went to its address (a
+// description, a ticket): only when the answer came for the main frame's own
+// page (`mainFrame`, as the engine says once the answer is there), asked by a
+// document of the server's origin. Sec-Fetch-Site, where the engine set it,
+// must say "same-origin" (a sandboxed frame that takes the page there is
+// "cross-site" however its Referer reads); without it the Referer must name
+// the server.
+bool talIsFetchAskedByServerPage(const talRequestAsker& asker, bool mainFrame);
+
 // A download the shell takes by who asked for it: a document of the server's
 // origin, or the program in a tab it opened. Without Sec-Fetch-Site (a link's
 // download attribute, a file a page made in place, a server over plain http)

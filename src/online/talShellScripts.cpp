@@ -25,7 +25,12 @@ wxString talDialogScript(const wxString& link)
 
 wxString talFetchScript(const wxString& url)
 {
+    // An answer that came from elsewhere, the request sent on by the server,
+    // is not the server's.
     return "fetch(" + talJsStringLiteral(url) +
-           ").then(response => {   if (!response.ok) throw new Error(response.status);   return "
-           "response.text();}).then(data => {   window.wx_msg.postMessage(data);});";
+           ").then(response => {   if (!response.ok) throw new Error(response.status);   if (new "
+           "URL(response.url).origin !== new URL(" +
+           talJsStringLiteral(talGetFullServerAdress(wxString())) +
+           ").origin) throw new Error('origin');   return response.text();}).then(data => {   "
+           "window.wx_msg.postMessage(data);});";
 }

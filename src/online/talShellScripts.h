@@ -14,5 +14,6 @@ wxString talPageScript(const wxString& path);
 wxString talDialogScript(const wxString& link);
 
 // Fetches the URL from the page and posts the answer's text to "wx_msg" when
-// the server answers with a success status.
+// the server answers with a success status from its own origin (an answer
+// sent on to another origin is dropped).
 wxString talFetchScript(const wxString& url);

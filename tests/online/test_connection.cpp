@@ -79,7 +79,7 @@ struct talWaitCase {
     const char* body;
     bool silent;         // the server takes the request and never answers
     bool waits;          // what shouldWeWait returns
-    bool keepsBody;      // the body becomes talDefaultMenuData
+    bool keepsBody;      // the body becomes talDefaultMenuData (only a description that makes a ribbon)
     bool loadsDocument;  // the body becomes talConfigDoc
 };
 
@@ -107,7 +107,9 @@ TEST_P(talShouldWeWaitTest, OnlyAnXmlAnswerIsADescription)
 INSTANTIATE_TEST_SUITE_P(
     Answers, talShouldWeWaitTest,
     ::testing::Values(talWaitCase{"Xml", 200, kClientXml, false, false, true, true},
-                      talWaitCase{"Text", 200, "Serveur en maintenance", false, true, true, false},
+                      talWaitCase{"Text", 200, "Serveur en maintenance", false, true, false, false},
+                      talWaitCase{"XmlWithoutRibbon", 200, "<html><body>maintenance</body></html>", false, true, false,
+                                  false},
                       talWaitCase{"Unauthorized", 401, kClientXml, false, true, false, false},
                       talWaitCase{"NotFound", 404, "", false, true, false, false},
                       talWaitCase{"Refused", 0, "", false, true, false, false},

@@ -60,6 +60,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 using talServerTest = talTestFixture;
 
+// The hint for an address typed without a scheme and reached over https.
+TEST_F(talServerTest, AnAddressReachedOverHttpsWithoutSchemeGetsTheHttpHint)
+{
+    EXPECT_TRUE(talHttpsHint("192.168.1.20").Contains(wxString::FromUTF8("« http:// »")));
+    EXPECT_TRUE(talHttpsHint("192.168.1.20").Contains("http://192.168.1.20"));
+    for (const char* none : {"http://192.168.1.20", "https://192.168.1.20", "127.0.0.1:8080", "localhost"})
+        EXPECT_TRUE(talHttpsHint(none).empty()) << none;
+}
+
 TEST_F(talServerTest, LocalServerIsAFileNamedServerBesideTheExecutable)
 {
     talExecutablePath = tempDir();
@@ -84,13 +93,13 @@ TEST_F(talServerTest, ShouldWeWaitAsksForTheLanguageFolderAndLoadsOnlyXml)
     EXPECT_EQ(talConfigDoc.GetRoot()->GetAttribute("app"), "Caisse");
 
     talCurrentLanguage = "e";
-    EXPECT_TRUE(shouldWeWait());
-    EXPECT_EQ(talDefaultMenuData, "<html><body>maintenance");
+    EXPECT_TRUE(shouldWeWait());   // no XML: the description before stays
+    EXPECT_EQ(talDefaultMenuData, wxString::FromUTF8(kClientXml));
     EXPECT_EQ(talConfigDoc.GetRoot()->GetAttribute("app"), "Caisse");
 
     talCurrentLanguage = "ar_AR";
     EXPECT_TRUE(shouldWeWait());   // 404
-    EXPECT_EQ(talDefaultMenuData, "<html><body>maintenance");
+    EXPECT_EQ(talDefaultMenuData, wxString::FromUTF8(kClientXml));
 
     EXPECT_EQ(server.requestedPaths(), (std::vector<std::string>{"/default/en/client-c.xml",
                                                                  "/default/e/client-c.xml",

@@ -32,7 +32,8 @@ TEST_F(talShellScriptTest, TheThreeScriptsWithEveryTextAsAStringLiteral)
          "\"http://127.0.0.1:8123#client\";}"},
         {talFetchScript("http://127.0.0.1:8123/default/fr/client-c.xml"),
          "fetch(\"http://127.0.0.1:8123/default/fr/client-c.xml\").then(response => {   if (!response.ok) throw new "
-         "Error(response.status);   return response.text();}).then(data => {   window.wx_msg.postMessage(data);});"},
+         "Error(response.status);   if (new URL(response.url).origin !== new URL(\"http://127.0.0.1:8123\").origin) throw new Error('origin');   return response.text();}).then(data => {   "
+         "window.wx_msg.postMessage(data);});"},
         // Quotes, backslashes, line breaks and "</script>" cannot leave the string.
         {talPageScript("/a'b\"c\\d\n</script>"),
          "if (typeof getPage === 'function') {  getPage(\"/a\\'b\\\"c\\\\d\\n\\u003C/script>\");} else {   "
@@ -41,8 +42,8 @@ TEST_F(talShellScriptTest, TheThreeScriptsWithEveryTextAsAStringLiteral)
          "if (typeof showDialog === 'function') {  showDialog(\"#x\\');alert(1);(\\'\");} else {   "
          "window.location.href = \"http://127.0.0.1:8123#x\\');alert(1);(\\'\";}"},
         {talFetchScript("http://h/a'.txt"),
-         "fetch(\"http://h/a\\'.txt\").then(response => {   if (!response.ok) throw new Error(response.status);   "
-         "return response.text();}).then(data => {   window.wx_msg.postMessage(data);});"},
+         "fetch(\"http://h/a\\'.txt\").then(response => {   if (!response.ok) throw new Error(response.status);"
+         "   if (new URL(response.url).origin !== new URL(\"http://127.0.0.1:8123\").origin) throw new Error('origin');   return response.text();}).then(data => {   window.wx_msg.postMessage(data);});"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.script, c.expected);

@@ -52,7 +52,8 @@ TEST_F(talOnlineStartTest, AnswerThatIsNotXmlEndsStartUp)
     EXPECT_EQ(talFetchClientDescriptionAtStart(), talOnlineStart::NotXml);
     EXPECT_TRUE(log().has(talXTranslate("We could not process the server's response."), wxLOG_Message));
     EXPECT_EQ(log().records().size(), 1u);
-    EXPECT_EQ(talDefaultMenuData, "<html><p>Bienvenue</html");
+    // Nothing of it is kept.
+    EXPECT_TRUE(talDefaultMenuData.empty());
     EXPECT_EQ(talConfigDoc.GetRoot()->GetName(), "catalogue");
 }
 

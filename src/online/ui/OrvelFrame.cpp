@@ -47,6 +47,7 @@
 #include "online/talShellCommands.h"
 #include "online/talShellHooks.h"
 #include "online/talShellScripts.h"
+#include "online/talTicket.h"
 #include "online/ui/TicketPrintout.h"
 #include "online/ui/talOnlineImages.h"
 #include "online/ui/talPageBridge.h"
@@ -422,13 +423,35 @@ void OrvelFrame::onTitleChanged(wxWebViewEvent& event)
     const int index = m_notebook->FindPage(view);
     if (index == wxNOT_FOUND)
         return;
-    const wxString title = event.GetString();
+    // A title past what a tab shows is cut: the tab would take the window's width.
+    constexpr size_t talTabTitleChars = 60;
+    wxString title = event.GetString();
+    if (title.length() > talTabTitleChars)
+        title = title.Left(talTabTitleChars - 1) + wxString::FromUTF8("…");
     m_notebook->SetPageText(index, title.empty() || title.Contains("/") ? talAppName : title);
 }
 
-void OrvelFrame::onWebError(wxWebViewEvent& /*event*/)
+void OrvelFrame::onWebError(wxWebViewEvent& event)
 {
-    // The tab shows what the engine shows.
+    // Otherwise the tab shows what the engine shows.
+    if (event.GetTarget() != talPageProcessEnded)
+        return;
+    // The tab is blank and its page gone, with what was typed in it: the user
+    // is told, and may have the page loaded again.
+    wxWebView* ended = eventView(event);
+    if (!ended)
+        return;
+    const wxString title = m_notebook->GetPageText(static_cast<size_t>(m_notebook->FindPage(ended)));
+    m_questions.ask(L"Page arrêtée",
+                    wxString::Format(L"La page « %s » s'est arrêtée (%s) : ce qui y était saisi et pas encore "
+                                     L"enregistré est perdu.\n\nVoulez-vous la recharger ?",
+                                     title, event.GetInt() == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
+                                                ? wxString(L"mémoire épuisée")
+                                                : wxString(L"arrêt du moteur web")),
+                    [tab = wxWeakRef<wxWebView>(ended), url = event.GetURL()] {
+                        if (wxWebView* view = tab.get())
+                            view->LoadURL(url);
+                    });
 }
 
 void OrvelFrame::onResize(wxSizeEvent& event)
@@ -459,6 +482,7 @@ void OrvelFrame::showDescription(const wxString& text)
         return;   // that ribbon is built, or about to be
     m_hasPendingText = true;
     m_pendingText = text;
+    m_pendingFrom = m_messageFrom;
     scheduleRibbon();
 }
 
@@ -496,7 +520,7 @@ void OrvelFrame::buildPendingRibbon()
         m_hasPendingText = false;
         bool built = false;
         // A page may send the same broken text again and again: its error is told once.
-        m_pageErrors.run([&] {
+        tellPageErrors(m_pendingFrom.get(), [&] {
             wxXmlDocument doc;
             built = talReadClientXml(m_pendingText, doc, true) && setupUI(doc.GetRoot());
         });
@@ -719,8 +743,9 @@ void OrvelFrame::clicLanguageBtn()
     const talLanguageChoice choice = talInstalledLanguageChoice();
     if (choice.names.empty())
         return;
-    wxSingleChoiceDialog dialog(this, talXTranslate("Please choose a language and restart the software"),
-                                talXTranslate("Changing language"), choice.names);
+    // French keys: with a language whose texts are not installed, the French shows, not the English keys.
+    wxSingleChoiceDialog dialog(this, talXTranslate(L"Veuillez choisir une langue puis redémarrer le logiciel"),
+                                talXTranslate(L"Changement de langue"), choice.names);
     dialog.SetSelection(choice.current);
     talShowEveryItem(dialog);
     if (dialog.ShowModal() != wxID_OK || dialog.GetSelection() < 0)
@@ -789,33 +814,88 @@ void OrvelFrame::onNavigating(wxWebViewEvent& event)
     }
     if (!talIsFetchedNavigation(url))
         return;
-    event.Veto();
-    // The page that asked fetches it and posts the text back: a page of the
-    // server, a file of the server, asked for by a document of the server (a
-    // frame of another site inside the page would otherwise choose what the
-    // page takes).
+    // A page of the server, a file of the server, asked for by a document of
+    // the server (a frame of another site inside the page would otherwise
+    // choose what the page takes): the request goes, and its answer says
+    // which frame and which document asked.
     if (!talIsOnServerOrigin(url)) {
+        event.Veto();
         wxLogVerbose(L"Adresse ignorée : %s n'est pas sur le serveur.", url);
         return;
     }
     if (!talIsOnServerOrigin(event.GetString())) {
+        event.Veto();
         wxLogVerbose(L"Adresse ignorée : %s n'est pas demandée par une page du serveur.", url);
         return;
     }
-    if (wxWebView* view = trustedView(event))
-        view->RunScriptAsync(talFetchScript(url));
+    if (event.GetInt() == talBeforeRequest)
+        return;
+    // What a frame inside the page asked for (a sandboxed one names the page
+    // as its referrer) is dropped.
+    if (!talIsFetchAskedByServerPage({event.GetTarget(), event.GetString()}, event.GetInt() == talAnswerForMainFrame)) {
+        event.Veto();
+        wxLogVerbose(L"Adresse ignorée : %s n'est pas demandée par la page du serveur elle-même.", url);
+        return;
+    }
+    // A text file is downloaded and read back by its name (a ticket is a
+    // ticket, not a description).
+    if (!url.EndsWith("client-c.xml"))
+        return;
+    // A description: the page that asked fetches it and posts the text back.
+    event.Veto();
+    // Once the engine has dropped the answer: dropping it stops what the page is loading.
+    if (wxWebView* view = trustedView(event)) {
+        CallAfter([tab = wxWeakRef<wxWebView>(view), url] {
+            if (wxWebView* shown = tab.get())
+                shown->RunScriptAsync(talFetchScript(url));
+        });
+    }
+}
+
+bool OrvelFrame::isHeard(wxWebView* view) const
+{
+    for (const wxWeakRef<wxWebView>& muted : m_mutedPages) {
+        if (muted.get() == view)
+            return false;
+    }
+    return true;
+}
+
+void OrvelFrame::tellPageErrors(wxWebView* from, const std::function<void()>& work)
+{
+    // Past the boxes of a minute, the user may stop listening to the page.
+    if (!m_pageErrors.run(work) || !from)
+        return;
+    for (const wxWeakRef<wxWebView>& asked : m_askedToMute) {
+        if (asked.get() == from)
+            return;
+    }
+    m_askedToMute.emplace_back(from);
+    const int index = m_notebook->FindPage(from);
+    const wxString title = index == wxNOT_FOUND ? from->GetCurrentURL() : m_notebook->GetPageText(index);
+    m_questions.ask(L"Erreurs répétées",
+                    wxString::Format(L"La page « %s » envoie des erreurs sans arrêt.\n\nVoulez-vous ne plus écouter "
+                                     L"cette page ? Ses messages seront ignorés jusqu'à la fermeture de l'onglet.",
+                                     title),
+                    [this, page = wxWeakRef<wxWebView>(from)] {
+                        if (page)
+                            m_mutedPages.push_back(page);
+                    });
 }
 
 void OrvelFrame::onScriptMessage(wxWebViewEvent& event)
 {
-    if (!trustedView(event))
+    wxWebView* view = trustedView(event);
+    if (!view || !isHeard(view))
         return;
     if (event.GetInt() == talPageTextTooLarge) {
         // Refused by its length, as a page may send it again and again.
-        m_pageErrors.run([] { wxLogError("%s", talClientTextTooLargeMessage()); });
+        tellPageErrors(view, [] { wxLogError("%s", talClientTextTooLargeMessage()); });
         return;
     }
+    m_messageFrom = view;
     onAfterDownload(wxString(), event.GetString());
+    m_messageFrom = nullptr;
 }
 
 void OrvelFrame::onScriptResult(wxWebViewEvent& event)
@@ -825,10 +905,15 @@ void OrvelFrame::onScriptResult(wxWebViewEvent& event)
         return;
     }
     const wxString result = event.GetString();
-    if (talIsIgnoredScriptResult(result) || !trustedView(event))
+    if (talIsIgnoredScriptResult(result))
+        return;
+    wxWebView* view = trustedView(event);
+    if (!view || !isHeard(view))
         return;
     wxLogVerbose("Reponse recu: %s", result);
+    m_messageFrom = view;
     onAfterDownload(wxString(), result);
+    m_messageFrom = nullptr;
 }
 
 void OrvelFrame::onAfterDownload(const wxString& path, const wxString& content)
@@ -870,6 +955,18 @@ void OrvelFrame::printTickets(const wxString& content)
     // One at a time: a ticket that comes while another is printing (its
     // dialog open) waits for it.
     m_ticketPrints.run([this, content] {
+        // A ticket of many rows goes on many pages: the user says whether to print it.
+        const size_t rows = talReadTicket(content).articles.size();
+        if (rows > talTicketRowsWithoutQuestion) {
+            wxMessageDialog question(this,
+                                     talWrapToScreen(wxString::Format(L"Ce ticket compte %zu lignes d'articles et "
+                                                                      L"s'imprimera sur plusieurs pages.\n\n"
+                                                                      L"Voulez-vous l'imprimer ?",
+                                                                      rows)),
+                                     L"Impression du ticket", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION | wxCENTRE);
+            if (question.ShowModal() != wxID_YES)
+                return;
+        }
         TicketPrintout ticket(content, talFetchTicketLogo(this, content));
         const bool prompt = !ticket.printWithoutDialog();
         // Without a printer, printing without the dialog would wait for one forever.
@@ -901,6 +998,15 @@ void OrvelFrame::onAfterDownload(wxCommandEvent& event)
     const wxString path = event.GetString();
     if (!talIsReadBackDownload(path)) {
         announceSavedFile(path);
+        return;
+    }
+    // A description or a ticket is a text of at most talClientTextLimit bytes,
+    // as a page's message is: a larger file is not read (reading it would
+    // hold the window for seconds and its text in memory many times over).
+    const wxULongLong size = wxFileName::GetSize(path);
+    if (size == wxInvalidSize || size > talClientTextLimit) {
+        talRemoveReadBack(path);
+        talTell(wxLOG_Error, talClientTextTooLargeMessage());
         return;
     }
     const wxString content = getFileContent2(path);

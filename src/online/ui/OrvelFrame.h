@@ -5,12 +5,14 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <wx/frame.h>
 #include <wx/longlong.h>
 #include <wx/recguard.h>
 #include <wx/string.h>
 #include <wx/weakref.h>
+#include <wx/webview.h>
 
 #include "core/talOneAtATime.h"
 #include "online/ui/talShellMessages.h"
@@ -141,7 +143,15 @@ private:
     wxWebView* trustedView(wxWebViewEvent& event) const;
     wxWebView* tabOf(void* engineView) const;
     void runCommand(const wxString& command, const wxString& label);
-    // Prints the ticket, after those already waiting.
+    // False once the user chose not to listen to that page any more.
+    bool isHeard(wxWebView* view) const;
+    // Tells what the work logs about a page's text, within the boxes a minute
+    // allows; past them, offers once to stop listening to the page.
+    void tellPageErrors(wxWebView* from, const std::function<void()>& work);
+    // The most article rows a ticket prints without a question (some three pages of A4).
+    static constexpr size_t talTicketRowsWithoutQuestion = 80;
+    // Prints the ticket, after those already waiting; one of more rows only
+    // when the user says so (« Non » by default).
     void printTickets(const wxString& content);
     // Shows the ticket in the ticket preview window, in place of the one shown.
     void previewTicket(const wxString& content);
@@ -182,6 +192,10 @@ private:
     wxWeakRef<wxWindow> m_ticketPreview;
     talQuestions m_questions;
     talToldOnceWhileRepeated m_pageErrors;   // what a page's texts cause
+    wxWeakRef<wxWebView> m_messageFrom;       // the page whose text is being handled
+    wxWeakRef<wxWebView> m_pendingFrom;       // the page of the description waiting
+    std::vector<wxWeakRef<wxWebView>> m_mutedPages;    // pages the user no longer listens to
+    std::vector<wxWeakRef<wxWebView>> m_askedToMute;   // asked once per page
     wxString m_lastWindowUrl;   // the last window a page asked for, and when
     wxLongLong m_lastWindowAt = 0;
     wxLongLong m_lastGestureAt = 0;   // when the user's gesture last asked for a window

@@ -1,15 +1,39 @@
 // What the pages of a view ask the web engine for, as the window's events,
 // with who asked.
 //
-// Navigations arrive as wxEVT_WEBVIEW_NAVIGATING, which the window may veto;
-// windows that pages open (window.open, target="_blank") as
+// Navigations arrive as wxEVT_WEBVIEW_NAVIGATING, which the window may veto,
+// before their request leaves (the event's int talBeforeRequest, its string
+// the request's Referer). A navigation to an address the shell fetches itself
+// (talIsFetchedNavigation) that the window lets go comes again once its answer
+// is there, before anything is shown of it: its int then says whether the
+// answer is for the main frame's page (talAnswerForMainFrame) or for a frame
+// inside it (talAnswerForAFrame), its string is the Referer and its target the
+// request's Sec-Fetch-Site; a veto then drops the answer, otherwise it is
+// downloaded (read back by its name, never shown in the page).
+//
+// Windows that pages open (window.open, target="_blank") arrive as
 // wxEVT_WEBVIEW_NEWWINDOW with the page's URL, the engine itself opening no
 // window; the event's int is 1 when the user's click or key asked for it, its
 // extra long counts the user's presses of a key or a mouse button on the
-// pages of every view so far (one gesture, one press). The
-// string of both events is the address of the document that asked (the
-// request's Referer), empty when the engine names none: a frame of no site, a
-// page whose policy hides it, or the program itself.
+// pages of every view so far (one gesture, one press). Its string is who
+// asked: for a window the user's press asked for, the origin of the frame the
+// press went to ("null" for a sandboxed frame, empty when no frame said); for
+// any other, the request's Referer.
+//
+// The engine names no frame for what it is asked, and a frame of a page
+// (a sandboxed one included) sends its page's address as its Referer: a
+// script of the program's own in every frame says which frame the user
+// pressed in, and refuses a link whose download name would leave the
+// downloads folder (the engine's process ends on such a name).
+//
+// A page's print() opens the print dialog only for a page on the server's
+// origin, once for each press of the user in the server's own frames.
+//
+// Only the server's origin may ask for a password (the engine's login prompt);
+// any other is refused and the user told.
+//
+// When the process that shows the view's pages ends, the view gets a
+// wxEVT_WEBVIEW_ERROR whose target is talPageProcessEnded.
 //
 // The toolkit's own handling names no asker, and answers the engine's request
 // for a new view with the requesting view itself, which this engine refuses
@@ -20,6 +44,11 @@
 
 class wxWebView;
 typedef struct _WebKitURIRequest WebKitURIRequest;
+
+constexpr int talBeforeRequest = 0;
+constexpr int talAnswerForMainFrame = 1;
+constexpr int talAnswerForAFrame = 2;
+constexpr const char* talPageProcessEnded = "processus-termine";
 
 // For a created view; before its first page loads.
 void talRoutePageRequests(wxWebView* view);

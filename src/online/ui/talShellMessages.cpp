@@ -81,21 +81,27 @@ void talQuestions::ask(const wxString& caption, const wxString& text, std::funct
     });
 }
 
-void talToldOnceWhileRepeated::run(const std::function<void()>& work)
+bool talToldOnceWhileRepeated::run(const std::function<void()>& work)
 {
     talHeldLog held;
     work();
     const wxString text = held.text();
     if (text.empty())
-        return;
+        return false;
     const wxLongLong now = wxGetLocalTimeMillis();
     const bool repeated = text == m_last && now - m_lastAt < talRepeatQuietMs;
     m_last = text;
     m_lastAt = now;
     if (repeated)
-        return;
+        return false;
+    while (!m_toldAt.empty() && now - m_toldAt.front() >= 60000)
+        m_toldAt.pop_front();
+    if (m_toldAt.size() >= static_cast<size_t>(talPageBoxesPerMinute))
+        return true;
+    m_toldAt.push_back(now);
     held.release();
     talShowLogNow();
+    return false;
 }
 
 namespace {

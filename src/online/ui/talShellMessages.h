@@ -5,6 +5,7 @@
 // every text is wrapped to fit the screen, long names and paths included.
 #pragma once
 
+#include <deque>
 #include <functional>
 
 #include <wx/longlong.h>
@@ -37,16 +38,21 @@ private:
 };
 
 // What a piece of work that a page may cause again and again logs (a
-// description refused): told once while it repeats. The same messages coming
-// again within talRepeatQuietMs of their last coming are not told again.
+// description refused): told once while it repeats, and in at most
+// talPageBoxesPerMinute boxes a minute whatever the texts. The same messages
+// coming again within talRepeatQuietMs of their last coming are not told
+// again; past the bound nothing is told until the minute is over.
 constexpr long talRepeatQuietMs = 5000;
+constexpr int talPageBoxesPerMinute = 3;
 class talToldOnceWhileRepeated {
 public:
-    void run(const std::function<void()>& work);
+    // True when what the work logged was past the bound (and not told).
+    bool run(const std::function<void()>& work);
 
 private:
     wxString m_last;
     wxLongLong m_lastAt = 0;
+    std::deque<wxLongLong> m_toldAt;   // the boxes of the last minute
 };
 
 // Has the toolkit's log shown in one box at a time: what is logged while a

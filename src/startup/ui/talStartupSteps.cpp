@@ -94,7 +94,8 @@ wxString startFailure(talOnlineStart outcome)
     const wxString server = wxString::FromUTF8("« ") + talGetFullServerAdress(wxString()) + wxString::FromUTF8(" »");
     switch (outcome) {
     case talOnlineStart::Failed:
-        return wxString::FromUTF8("Le serveur ") + server + wxString::FromUTF8(" ne répond pas.");
+        return wxString::FromUTF8("Le serveur ") + server + wxString::FromUTF8(" ne répond pas.") +
+               talHttpsHint(talServerAddress);
     case talOnlineStart::NotXml:
         return wxString::FromUTF8("La réponse du serveur ") + server +
                wxString::FromUTF8(" n'est pas une description de l'espace en ligne.");
@@ -121,7 +122,7 @@ bool askServerAndLanguage(talStartupPrompter& prompter, const wxString& why)
     const talLanguageChoice choice = talInstalledLanguageChoice();
     if (choice.names.empty())
         return true;
-    const int chosen = prompter.chooseOne(talXTranslate("Changing language"),
+    const int chosen = prompter.chooseOne(talXTranslate(wxString::FromUTF8("Changement de langue")),
                                           wxString::FromUTF8("Veuillez choisir la langue de l'espace en ligne."),
                                           choice.names, choice.current);
     if (chosen < 0)

@@ -2,10 +2,13 @@
 // is in, frames of other sites that try to drive the shell, labels and
 // messages far larger than anything shown, errors sent again and again, a
 // logo that never comes.
+#include <webkit2/webkit2.h>
+
 #include <set>
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
+#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/print.h>
@@ -15,6 +18,8 @@
 
 #include "core/talGlobals.h"
 #include "online/talClientXml.h"
+#include "online/talShellHooks.h"
+#include "online/ui/talShellDownloads.h"
 #include "ribbon/ui/wxRibbonMetroArtProvider.h"
 #include "talAllocatedBytes.h"
 #include "talShellCommandsFixture.h"
@@ -105,6 +110,16 @@ wxString addFrameScript(const std::string& src, const char* sandbox = nullptr)
     if (sandbox)
         script += wxString::Format(" f.setAttribute('sandbox', '%s');", sandbox);
     return script + " document.body.appendChild(f);";
+}
+
+// A page that posts the text of a script expression (of its counter `n`)
+// `count` times, every `everyMs`, then titles itself "fin".
+std::string postingAgainPage(const std::string& text, int count, int everyMs)
+{
+    return "<html><head><title>Flot</title><script>var n = 0; var t = setInterval(function () { "
+           "window.wx_msg.postMessage(" + text + "); n++; if (n == " + std::to_string(count) +
+           ") { clearInterval(t); document.title = 'fin'; } }, " + std::to_string(everyMs) +
+           ");</script></head><body>x</body></html>";
 }
 
 } // namespace
@@ -304,6 +319,16 @@ TEST_F(talHostilePageTest, TheServersPageStartsItsFilesByEveryRoad)
     EXPECT_EQ(page->GetCurrentURL(), server.address() + "/caisse");
     for (wxWindow* preview : ticketPreviews())
         preview->Destroy();
+    talRunFor(200);
+
+    // A ticket the page goes to by its address, sent as plain text: shown as a
+    // ticket, the page staying where it was.
+    server.answer("/fichiers/T4preview2.fact.txt", {200, "text/plain", std::string(ticket.utf8_str())});
+    page->RunScriptAsync("location.href = '/fichiers/T4preview2.fact.txt';");
+    EXPECT_TRUE(talRunUntil([&] { return !ticketPreviews().empty(); }));
+    EXPECT_EQ(page->GetCurrentURL(), server.address() + "/caisse");
+    for (wxWindow* preview : ticketPreviews())
+        preview->Destroy();
 }
 
 // A window that a frame of another site asks for on the server, by a script
@@ -421,11 +446,7 @@ TEST_F(talHostilePageTest, ALabelOfFiftyThousandCharactersShowsAtOnceCut)
 // error once, in one box at a time, and the window goes on.
 TEST_F(talHostilePageTest, AnErrorSentAgainAndAgainIsToldOnceWithoutNestedBoxes)
 {
-    server.answer("/flot", {200, "text/html",
-                            "<html><head><title>Flot</title><script>var n = 0;"
-                            "var t = setInterval(function () { window.wx_msg.postMessage('<client><main>' + n++); "
-                            "if (n == 100) { clearInterval(t); document.title = 'fin'; } }, 30);"
-                            "</script></head><body>x</body></html>"});
+    server.answer("/flot", {200, "text/html", postingAgainPage("'<client><main>' + n", 100, 30)});
     // The toolkit's own log window in place of the test's, as the program runs.
     wxLog* previous = wxLog::SetActiveTarget(new wxLogGui);
     startAndLoad();
@@ -573,4 +594,365 @@ TEST_F(talHostilePageTest, ASlowDownloadShowsItsProgressAtOnceInTheProgramsFolde
     EXPECT_LT(took.Time(), 3000);
     dialogs.answers.push_back([](wxDialog*) { return wxID_NO; });
     EXPECT_TRUE(talRunUntil([&] { return !dialogs.asked.empty(); }));
+}
+
+namespace {
+
+// A page of the server whose whole surface is a frame of that document, sandboxed as asked.
+std::string sandboxedFramePage(const std::string& html, const char* sandbox)
+{
+    std::string escaped;
+    for (const char c : html) {
+        if (c == '"')
+            escaped += "&quot;";
+        else if (c == '&')
+            escaped += "&amp;";
+        else
+            escaped += c;
+    }
+    return std::string("<html><head><title>Cadres</title></head><body style='margin:0'><iframe sandbox='") + sandbox +
+           "' style='position:fixed;left:0;top:0;width:100vw;height:100vh;border:0' srcdoc=\"" + escaped +
+           "\"></iframe></body></html>";
+}
+
+// A document that opens that file when clicked anywhere.
+std::string openOnClick(const char* file)
+{
+    return std::string("<body style='margin:0'><div style='width:100vw;height:100vh' onclick=\"window.open('") + file +
+           "')\">x</div></body>";
+}
+
+// The user clicks in the middle of the page.
+void clickPage(OrvelFrame* frame, wxWebView* page)
+{
+    wxUIActionSimulator user;
+    frame->Raise();
+    user.MouseMove(page->ClientToScreen(wxPoint(page->GetSize().x / 2, page->GetSize().y / 2)));
+    talRunFor(200);
+    user.MouseClick();
+}
+
+} // namespace
+
+// A frame the server's page sandboxes (an origin of its own, whose requests
+// still name the page as their referrer) asks for the server's description,
+// for a ticket in a new tab, for a ticket to print: the shell takes none of
+// them, and the server's own page still drives it.
+TEST_F(talHostilePageTest, ASandboxedFrameOfTheServersPageCannotDriveTheShell)
+{
+    serveOwnFiles();
+    struct Road {
+        const char* name;
+        std::string html;
+        const char* sandbox;
+        bool click;
+    };
+    const Road roads[] = {
+        {"the ribbon", "<script>location.href = '/default/en/client-c.xml';</script>", "allow-scripts", false},
+        {"a ticket shown in a tab", openOnClick("/fichiers/apercu"), "allow-scripts allow-popups", true},
+        {"a ticket printed from a tab", openOnClick("/fichiers/ticket"), "allow-scripts allow-popups", true},
+        {"a description from a tab", openOnClick("/fichiers/menu"), "allow-scripts allow-popups", true},
+        {"a window without a click", "<script>window.open('/fichiers/ticket');</script>",
+         "allow-scripts allow-popups", false},
+    };
+    startWithDownloadFolder();
+    wxWebView* page = frame->getCurrentWebview();
+    for (const Road& road : roads) {
+        server.answer("/cadres", {200, "text/html", sandboxedFramePage(road.html, road.sandbox)});
+        page->LoadURL(server.address() + "/cadres");
+        ASSERT_TRUE(talRunUntil([&] { return tabText() == "Cadres"; }));
+        talRunFor(800);
+        if (road.click)
+            clickPage(frame, page);
+        talRunFor(2500);
+        EXPECT_EQ(ribbonPageLabel(), "Ventes") << road.name;
+        EXPECT_TRUE(ticketPreviews().empty()) << road.name;
+        EXPECT_EQ(printed, 0) << road.name;
+        EXPECT_EQ(frame->getNotebook()->GetPageCount(), 1u) << road.name;
+        for (wxWindow* preview : ticketPreviews())
+            preview->Destroy();
+        while (frame->getNotebook()->GetPageCount() > 1)
+            frame->getNotebook()->DeletePage(1);
+        frame->getNotebook()->SetSelection(0);
+    }
+    // The server's page itself: a click on it opens the ticket, its script sends the ribbon.
+    server.answer("/cadres", {200, "text/html", "<html><head><title>Cadres</title></head>" +
+                                                    openOnClick("/fichiers/ticket") + "</html>"});
+    page->LoadURL(server.address() + "/cadres");
+    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Cadres"; }));
+    talRunFor(500);
+    clickPage(frame, page);
+    EXPECT_TRUE(talRunUntil([&] { return printed == 1; }));
+    page->RunScriptAsync("location.href = '/default/en/client-c.xml';");
+    EXPECT_TRUE(talRunUntil([&] { return ribbonPageLabel() == "Sales"; }));
+}
+
+// The server sends the shell's fetch of its description on to another
+// origin: the other origin's text is not taken.
+TEST_F(talHostilePageTest, ADescriptionSentOnToAnotherOriginIsRefused)
+{
+    talStandInServer other;
+    other.answer("/x/client-c.xml", {200, "text/xml", description("PIRATE"), false,
+                                     "Access-Control-Allow-Origin: *\r\n"});
+    server.answer("/r/client-c.xml", talStandInServer::redirect(std::string(other.address().utf8_str()) +
+                                                                "/x/client-c.xml"));
+    server.answer("/default/en/client-c.xml", talStandInServer::redirect("/propre/client-c.xml"));
+    server.answer("/propre/client-c.xml", {200, "text/xml", description("Sales")});
+    startAndLoad();
+    frame->getCurrentWebview()->RunScriptAsync("location.href = '/r/client-c.xml';");
+    EXPECT_TRUE(talRunUntil([&] { return requests("/r/client-c.xml") == 1; }));
+    talRunFor(2000);
+    EXPECT_EQ(ribbonPageLabel(), "Ventes");
+    // Sent on within the server, it is taken.
+    frame->getCurrentWebview()->RunScriptAsync("location.href = '/default/en/client-c.xml';");
+    EXPECT_TRUE(talRunUntil([&] { return ribbonPageLabel() == "Sales"; }));
+}
+
+// Frames that ask to print again and again: at most one print dialog for
+// each press of the user, and none for a frame of another site.
+TEST_F(talHostilePageTest, PrintsComeOnlyFromTheServersPageOncePerPress)
+{
+    talStandInServer other;
+    other.answer("/imprime", {200, "text/html", "<script>setInterval(function () { print(); }, 300);</script>"});
+    server.answer("/boucle",
+                  {200, "text/html", "<html><head><title>Boucle</title></head><body style='margin:0'>"
+                                     "<div style='width:100vw;height:50vh' onclick='setInterval(function () "
+                                     "{ print(); }, 300)'>x</div><iframe src='" +
+                                         std::string(other.address().utf8_str()) + "/imprime'></iframe></body></html>"});
+    startAndLoad();
+    wxWebView* page = frame->getCurrentWebview();
+    // The dialogs the engine would show, in place of its own.
+    int dialogsShown = 0;
+    g_signal_connect(static_cast<WebKitWebView*>(page->GetNativeBackend()), "print",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitPrintOperation*, gpointer count) -> gboolean {
+                         ++*static_cast<int*>(count);
+                         return TRUE;
+                     }),
+                     &dialogsShown);
+    page->LoadURL(server.address() + "/boucle");
+    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Boucle"; }));
+    talRunFor(2000);
+    EXPECT_EQ(dialogsShown, 0);
+    wxUIActionSimulator user;
+    frame->Raise();
+    user.MouseMove(page->ClientToScreen(wxPoint(page->GetSize().x / 2, page->GetSize().y / 5)));
+    talRunFor(200);
+    user.MouseClick();
+    EXPECT_TRUE(talRunUntil([&] { return dialogsShown == 1; }));
+    talRunFor(2000);
+    EXPECT_EQ(dialogsShown, 1);
+    g_signal_handlers_disconnect_matched(static_cast<WebKitWebView*>(page->GetNativeBackend()), G_SIGNAL_MATCH_DATA,
+                                         0, 0, nullptr, nullptr, &dialogsShown);
+}
+
+// The page's process ends: the user is told in French and offered to load the
+// page again; a link whose download name leaves the folder is refused before
+// the engine acts on it, and the page's process goes on.
+TEST_F(talHostilePageTest, APageWhoseProcessEndsIsToldAndLoadedAgain)
+{
+    server.answer("/lien", {200, "text/html", "<html><head><title>Lien</title></head><body>"
+                                              "<a id='a' href='/x.csv' download='../../x.csv'>x</a></body></html>"});
+    server.answer("/x.csv", {200, "text/csv", "a;b\n"});
+    startWithDownloadFolder();
+    wxWebView* page = frame->getCurrentWebview();
+    page->LoadURL(server.address() + "/lien");
+    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Lien"; }));
+    int ended = 0;
+    g_signal_connect(static_cast<WebKitWebView*>(page->GetNativeBackend()), "web-process-terminated",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer count) {
+                         ++*static_cast<int*>(count);
+                     }),
+                     &ended);
+    page->RunScriptAsync("document.getElementById('a').click();");
+    EXPECT_TRUE(talRunUntil([&] { return log().contains(L"../../x.csv"); }, 5000));
+    talRunFor(1500);
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(requests("/x.csv"), 0u);
+
+    dialogs.answers.push_back([](wxDialog*) { return wxID_YES; });
+    webkit_web_view_terminate_web_process(static_cast<WebKitWebView*>(page->GetNativeBackend()));
+    ASSERT_TRUE(talRunUntil([&] { return !dialogs.asked.empty(); })) << ended;
+    EXPECT_TRUE(dialogs.asked[0].Contains(L"Voulez-vous la recharger ?")) << dialogs.asked[0];
+    // The page is there again, its process running.
+    EXPECT_TRUE(talRunUntil([&] { return requests("/lien") == 2; }));
+    talRunFor(500);
+    page->RunScriptAsync("document.title = 'Encore';");
+    EXPECT_TRUE(talRunUntil([&] { return tabText() == "Encore"; }));
+    g_signal_handlers_disconnect_matched(static_cast<WebKitWebView*>(page->GetNativeBackend()), G_SIGNAL_MATCH_DATA,
+                                         0, 0, nullptr, nullptr, &ended);
+}
+
+// A page that sends a broken description whose text changes each time: a
+// few boxes a minute, then the user is offered to stop listening to it; once
+// stopped, the page's texts are not taken, another tab's are.
+TEST_F(talHostilePageTest, ErrorsOfChangingTextsComeInAFewBoxesAndThePageCanBeSilenced)
+{
+    server.answer("/flot",
+                  {200, "text/html", postingAgainPage("'<client><main><ui><page ui=\"x\" label=\"' + n + '\"'", 40, 300)});
+    wxLog* previous = wxLog::SetActiveTarget(new wxLogGui);
+    startAndLoad();
+    for (int i = 0; i < 60; ++i)
+        dialogs.answers.push_back([](wxDialog* dialog) {
+            talRunFor(400);   // a user reads it and presses Return
+            return dynamic_cast<wxMessageDialog*>(dialog) &&
+                           dynamic_cast<wxMessageDialog*>(dialog)->GetMessage().Contains(L"ne plus écouter")
+                       ? wxID_YES
+                       : wxID_OK;
+        });
+    frame->getCurrentWebview()->LoadURL(server.address() + "/flot");
+    const bool ended = talRunUntil([&] { return tabText() == "fin"; }, 30000);
+    talRunFor(1500);
+    delete wxLog::SetActiveTarget(previous);
+    ASSERT_TRUE(ended);
+    size_t boxes = 0, offers = 0;
+    for (const wxString& asked : dialogs.asked)
+        (asked.Contains(L"ne plus écouter") ? offers : boxes) += 1;
+    EXPECT_LE(boxes, static_cast<size_t>(talPageBoxesPerMinute)) << dialogs.asked.back();
+    EXPECT_EQ(offers, 1u);
+    // The page is no longer heard; a new tab's page is.
+    postDescription("Muette");
+    talRunFor(1500);
+    EXPECT_EQ(ribbonPageLabel(), "Ventes");
+    pressKey(2104);
+    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Accueil"; }));
+    postDescription("Suivante");
+    EXPECT_TRUE(talRunUntil([&] { return ribbonPageLabel() == "Suivante"; }));
+}
+
+namespace {
+
+// The resident memory of the process, in bytes.
+long long residentBytes()
+{
+    FILE* status = fopen("/proc/self/status", "r");
+    char line[256];
+    long long kb = 0;
+    while (status && fgets(line, sizeof line, status)) {
+        if (sscanf(line, "VmRSS: %lld kB", &kb) == 1)
+            break;
+    }
+    if (status)
+        fclose(status);
+    return kb * 1024;
+}
+
+// The longest time the window did not handle its events while it lives.
+class talLongestFreeze {
+public:
+    talLongestFreeze()
+    {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            const long now = m_watch.Time();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+        m_timer.Start(20);
+    }
+    long longest() const { return std::max(m_longest, m_watch.Time() - m_last); }
+
+private:
+    wxStopWatch m_watch;
+    long m_last = 0;
+    long m_longest = 0;
+    wxTimer m_timer;
+};
+
+} // namespace
+
+// A description of 190 MB and a ticket of a million rows, as the engine hands
+// them over once downloaded (written in the download folder, then the
+// window told): the file is not read, the user is told, and the window
+// answers all along.
+TEST_F(talHostilePageTest, HugeDescriptionsAndTicketsDoNotFreezeTheWindow)
+{
+    const wxString folder = startWithDownloadFolder();
+    ASSERT_TRUE(wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL));
+    const auto write = [&](const wxString& name, const std::string& head, const std::string& repeated, size_t times,
+                           const std::string& tail) {
+        const wxString path = talMakeReadBackFolder(folder) + "/" + name;
+        wxFFile file(path, "wb");
+        file.Write(head.data(), head.size());
+        std::string block;
+        for (int i = 0; i < 1000; ++i)
+            block += repeated;
+        for (size_t i = 0; i < times / 1000; ++i)
+            file.Write(block.data(), block.size());
+        file.Write(tail.data(), tail.size());
+        return path;
+    };
+    const std::string page = "<page ui='x' label='p' img='new'/>";
+    const std::string ticketHead(talTicketTestText(35, {{0, "Boutique Awa"}, {6, "42"}, {29, "40"}}).utf8_str());
+    const wxString files[] = {
+        write("grand.xml", "<client><main><ui>", page, 190u * 1024 * 1024 / page.size(), "</ui></main></client>"),
+        write("T9preview2.fact.txt", ticketHead, "\nB\tRiz\t1\t9000\t9000", 1000000, ""),
+    };
+    for (const wxString& path : files) {
+        log().clear();
+        const long long before = residentBytes();
+        talLongestFreeze freeze;
+        auto* downloaded = new wxCommandEvent(TAL_AFTER_DOWNLOAD_EVENT);
+        downloaded->SetString(path);
+        wxQueueEvent(frame, downloaded);
+        const bool told = talRunUntil(
+            [&] { return log().contains(L"dépasse 1024 Ko") || !ticketPreviews().empty(); }, 120000);
+        talRunFor(500);
+        const long longest = freeze.longest();
+        const long long kept = residentBytes() - before;
+        std::printf("%s: longest freeze %ld ms, memory kept %lld MB\n", static_cast<const char*>(path.utf8_str()),
+                    longest, kept / (1024 * 1024));
+        EXPECT_TRUE(told) << path;
+        EXPECT_LT(longest, 1000) << path;
+        EXPECT_LT(kept, 100LL * 1024 * 1024) << path;
+        EXPECT_TRUE(ticketPreviews().empty()) << path;
+        for (wxWindow* preview : ticketPreviews())
+            preview->Destroy();
+    }
+    EXPECT_EQ(printed, 0);
+    // The files are gone with their folders.
+    EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
+}
+
+// A frame of another site that asks for a password gets no login prompt over
+// the server's page; a title of 100 000 characters shows cut in its tab.
+TEST_F(talHostilePageTest, AForeignFramesLoginPromptIsRefusedAndALongTitleCut)
+{
+    talStandInServer other;
+    other.answer("/prive", {401, "text/html", "non", false, "WWW-Authenticate: Basic realm=\"caisse\"\r\n"});
+    server.answer("/cadre", {200, "text/html", "<html><head><title>Cadre</title></head><body><iframe src='" +
+                                                   std::string(other.address().utf8_str()) +
+                                                   "/prive'></iframe></body></html>"});
+    server.answer("/titre", {200, "text/html", "<html><head><title>" + std::string(100000, 'T') +
+                                                   "</title></head><body>x</body></html>"});
+    startAndLoad();
+    frame->getCurrentWebview()->LoadURL(server.address() + "/cadre");
+    EXPECT_TRUE(talRunUntil([&] { return log().contains(L"Demande d'authentification refusée : " + other.address()); }));
+    frame->getCurrentWebview()->LoadURL(server.address() + "/titre");
+    ASSERT_TRUE(talRunUntil([&] { return tabText().StartsWith("TTTT"); }));
+    EXPECT_LE(tabText().length(), 60u);
+}
+
+// A ticket of hundreds of rows to print: the user is asked first, « Non »
+// by default, and it prints only on « Oui ».
+TEST_F(talHostilePageTest, ALongTicketPrintsOnlyWhenTheUserSaysSo)
+{
+    std::vector<wxString> rows(300, "B\tRiz\t1\t9000\t9000");
+    const wxString text = talTicketTestText(35, {{0, "Boutique Awa"}, {6, "44"}, {29, "40"}}, rows);
+    server.answer("/long", {200, "application/octet-stream", std::string(text.utf8_str()), false,
+                            attachment("T8print.fact.txt")});
+    startWithDownloadFolder();
+    bool noByDefault = false;
+    for (const int answer : {wxID_NO, wxID_YES}) {
+        dialogs.answers.push_back([&, answer](wxDialog* dialog) {
+            auto* message = dynamic_cast<wxMessageDialog*>(dialog);
+            noByDefault = message && (message->GetMessageDialogStyle() & wxNO_DEFAULT);
+            return answer;
+        });
+        const size_t asked = dialogs.asked.size();
+        frame->getCurrentWebview()->LoadURL(server.address() + "/long");
+        ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() > asked; }));
+        EXPECT_TRUE(dialogs.asked.back().Contains(L"300 lignes")) << dialogs.asked.back();
+        EXPECT_TRUE(noByDefault);
+        talRunFor(1000);
+        EXPECT_EQ(printed, answer == wxID_YES ? 1 : 0);
+    }
 }

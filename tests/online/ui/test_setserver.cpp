@@ -231,3 +231,33 @@ TEST_F(talSetServerTest, AServerOnThisMachineTypedWithoutSchemeIsReachedOverHttp
     EXPECT_TRUE(talRunUntil([&] { return pageLabel() == "Second"; }));
     EXPECT_TRUE(talRunUntil([&] { return frame->getNotebook()->GetPageText(0) == "Deux"; }));
 }
+
+// Descriptions that are well-formed but make no ribbon: the new server is
+// not taken, and the window keeps the old one's ribbon and its commands.
+TEST_F(talSetServerTest, AServerWhoseDescriptionMakesNoRibbonIsNotTaken)
+{
+    std::string manyButtons = "<client><main><ui><page ui='x' label='Trop' img='new'><panel label='P'>";
+    for (int i = 0; i < 5000; ++i)
+        manyButtons += "<button label='b' img='new' sid='/b" + std::to_string(i) + "'/>";
+    manyButtons += "</panel></page></ui></main></client>";
+    const std::pair<const char*, std::string> answers[] = {
+        {"a maintenance page", "<html xmlns='http://www.w3.org/1999/xhtml'><head><title>Maintenance</title></head>"
+                               "<body><p>Revenez plus tard.</p></body></html>"},
+        {"5 000 commands", manyButtons},
+    };
+    for (const auto& [name, body] : answers) {
+        second.answer("/default/fr/client-c.xml", {200, "text/xml", body});
+        answer.entries.push_back(second.address());
+        EXPECT_FALSE(setServer(frame, talServerAddress)) << name;
+        EXPECT_EQ(talServerAddress, first.address()) << name;
+        EXPECT_EQ(wxConfigBase::Get()->Read("server", "(absent)"), "(absent)") << name;
+        talRunFor(300);
+        EXPECT_EQ(pageLabel(), "Premier") << name;
+    }
+    // The server button is still there, and a usable server is taken.
+    second.answer("/default/fr/client-c.xml", {200, "text/xml", description("Second")});
+    answer.entries.push_back(second.address());
+    talClickRibbon(frame, "Serveur");
+    EXPECT_EQ(talServerAddress, second.address());
+    EXPECT_TRUE(talRunUntil([&] { return pageLabel() == "Second"; }));
+}

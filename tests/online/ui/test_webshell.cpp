@@ -301,7 +301,7 @@ TEST_F(talWebShellWindowTest, AtStartAServerThatPlaysFoulIsToldAndTheUserMayGive
     EXPECT_EQ(talFetchClientDescriptionAtStart(waiting), talOnlineStart::NotXml);
     EXPECT_TRUE(log().contains(L"Le document est imbriqué sur plus de 1000 niveaux"));
 
-    // A description of too many buttons opens the shell without a ribbon, saying why.
+    // A description of too many buttons makes no ribbon: refused, saying why (the start then asks again).
     std::string buttons;
     for (int i = 0; i < 2000; ++i)
         buttons += "<button label='b' img='new' sid='/b'/>";
@@ -309,7 +309,6 @@ TEST_F(talWebShellWindowTest, AtStartAServerThatPlaysFoulIsToldAndTheUserMayGive
                   {200, "text/xml", "<client><main><ui><page ui='x' label='A' img='new'><panel label='P'>" + buttons +
                                         "</panel></page></ui></main></client>"});
     log().clear();
-    ASSERT_TRUE(start());
-    EXPECT_EQ(frame->getRibbon(), nullptr);
+    EXPECT_EQ(talFetchClientDescriptionAtStart(waiting), talOnlineStart::NotXml);
     EXPECT_TRUE(log().contains(L"La description de l'interface compte plus de 2000 pages, panneaux et boutons"));
 }

@@ -91,6 +91,7 @@ TEST_F(talOnlineStartChoiceTest, ALanguageTheServerDoesNotServeIsChosenAgain)
     EXPECT_TRUE(prompter.asked[0].message.Contains(wxString::FromUTF8("dans la langue choisie (en_US)")))
         << prompter.asked[0].message;
     EXPECT_EQ(prompter.asked[1].kind, "choice");
+    EXPECT_EQ(prompter.asked[1].caption, wxString::FromUTF8("Changement de langue"));   // no English key
     EXPECT_EQ(prompter.asked[1].items.size(), 1u);   // French: the only texts installed
     EXPECT_EQ(talCurrentLanguage, "fr_FR");
     EXPECT_EQ(talServerAddress, server.address());
@@ -106,4 +107,26 @@ TEST_F(talOnlineStartChoiceTest, CancellingTheQuestionEndsTheStart)
     EXPECT_FALSE(talStartOnline(prompter));
     EXPECT_FALSE(shell());
     EXPECT_EQ(wxConfigBase::Get()->Read("server", "(absent)"), "(absent)");
+}
+
+// A server whose answer is well-formed but no ribbon (its maintenance page):
+// the user is told and asked again, as for a server that does not answer.
+TEST_F(talOnlineStartChoiceTest, AnAnswerThatMakesNoRibbonAsksForAnotherServer)
+{
+    talStandInServer maintenance;
+    maintenance.answer("/default/fr/client-c.xml",
+                       {200, "text/xml", "<html xmlns='http://www.w3.org/1999/xhtml'><head><title>Maintenance"
+                                         "</title></head><body><p>Revenez plus tard.</p></body></html>"});
+    talServerAddress = maintenance.address();
+    talCurrentLanguage = "fr_FR";
+    prompter.texts.push_back(server.address());
+    prompter.choices.push_back(0);
+    ASSERT_TRUE(talStartOnline(prompter));
+    ASSERT_GE(prompter.asked.size(), 1u);
+    EXPECT_TRUE(prompter.asked[0].message.Contains(wxString::FromUTF8("n'est pas une description de l'espace en ligne")))
+        << prompter.asked[0].message;
+    ASSERT_TRUE(shell());
+    ASSERT_TRUE(shell()->getRibbon());
+    EXPECT_EQ(shell()->getRibbon()->GetPage(0)->GetLabel(), "Ventes");
+    EXPECT_EQ(wxConfigBase::Get()->Read("server", ""), server.address());
 }
