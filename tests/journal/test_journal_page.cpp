@@ -7,6 +7,8 @@
 
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
+#include "document/talFiscalYears.h"
+#include "document/talWorkingPeriod.h"
 #include "journal/talEntryFilter.h"
 #include "talJournalTestKit.h"
 
@@ -576,16 +578,17 @@ TEST_F(talJournalPageTest, TheLabelOfAnExpandedDateRowChangesTheValueDate)
     EXPECT_FALSE(host->limitSet.IsValid());   // one entry's date never moves the working period
     EXPECT_FALSE(log().contains("The date, you've entered"));
 
-    // A day earlier: the balance date, with the warning.
+    // A day earlier, before the book's first day: refused as the voucher form
+    // refuses it, the entry left on its date.
     page->dates.push_back({true, day(31, wxDateTime::Dec, 2023)});
     talUserLimitDate = day(31, wxDateTime::Dec);
+    talComputeExoYears(talUserLimitDate, day(1, wxDateTime::Jan));
     page->onModifyingValue(dateRowOf(*page, entry), 3, "");
     EXPECT_EQ(entry.getValueDate(), day(1, wxDateTime::Jan));
     EXPECT_EQ(talUserLastDate, day(1, wxDateTime::Jan));
-    EXPECT_TRUE(log().has("The date, you've entered (31/12/2023)is earlier than the first balance's one (01/01/2024"
-                          "). The first balance's date has been retained for this journal entry.",
+    EXPECT_TRUE(log().has(talBeforeFirstDayRefusal(day(31, wxDateTime::Dec, 2023), talFiscalYearsSpan::current()),
                           wxLOG_Warning));
-    EXPECT_EQ(host->modified, 2);
+    EXPECT_EQ(host->modified, 1);
 
     // Notices of the other cells; editors open.
     talArticleModelBase* row = dateRowOf(*page, entry);

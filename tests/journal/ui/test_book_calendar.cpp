@@ -1,0 +1,93 @@
+// The book's calendar in the main window: a book that declares no closing
+// date, opened long after its year, keeps typing in its own year.
+#include <gtest/gtest.h>
+#include <wx/ffile.h>
+
+#include "core/talGlobals.h"
+#include "document/talAccounting.h"
+#include "document/talContainers.h"
+#include "document/talJournal.h"
+#include "journal/ui/talDebitOrCreditDialog.h"
+#include "talDocumentWindows.h"
+#include "talJournalUiKit.h"
+
+namespace {
+
+class talBookCalendarWindowTest : public talDocumentWindowsTest {
+protected:
+    // The purchases book (one entry of March 2024) without its closing date.
+    talDocument* openBookWithoutClosingDate()
+    {
+        wxFFile in(talTestDataPath("journal/achats.xml"), "rb");
+        wxString text;
+        EXPECT_TRUE(in.ReadAll(&text, wxConvUTF8));
+        EXPECT_EQ(text.Replace(" date_cloture=\"2024-12-31 00:00:00:000\"", ""), 1u);
+        const wxString path = tempDir() + "/achats.talx";
+        const std::string bytes = text.utf8_string();
+        return talWriteTalxData(bytes.data(), bytes.size(), path) ? open(path) : nullptr;
+    }
+    static talJrn* pageNamed(talFrame* frame, const wxString& name)
+    {
+        for (talJournalPage* page : frame->getJournal(false)->getPages())
+            if (page->getName() == name)
+                return dynamic_cast<talJrn*>(page);
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+// Opened in December of the next year, the 2024 book shows 2024: a line typed on
+// the empty entry of a page (an account of the chart tree, its amount, Entrée)
+// is dated in 2024, shows on the page and is saved in 2024.
+TEST_F(talBookCalendarWindowTest, ALineTypedOnLastYearsPageIsStoredInLastYear)
+{
+    talSetToday(wxDateTime(15, wxDateTime::Dec, 2025));
+    talDocument* doc = openBookWithoutClosingDate();
+    ASSERT_NE(doc, nullptr) << logText();
+    talFrame* frame = liveFrames()[0];
+    EXPECT_EQ(talUserLimitDate.GetYear(), 2024);
+    talJrn* page = pageNamed(frame, "Achats");
+    ASSERT_NE(page, nullptr);
+    frame->selectPage(page, page->getName());
+    page->goingToShow(page->getName());
+    settle();
+
+    const auto& dates = page->getModel().getDateItems();
+    ASSERT_FALSE(dates.empty());
+    talArticle* entry = static_cast<talArticleID*>(dates.back().get())->getArticle();
+    ASSERT_FALSE(entry->hasMouvement());
+    EXPECT_EQ(entry->getValueDate().GetYear(), 2024) << talShownDate(entry->getValueDate());
+    entry->setDescription("Achat de farine");
+    talClickRow(page, page->getModel().dateRowOf(entry));
+
+    talDialogAnswers answers([](wxDialog* dialog) {
+        auto* amount = dynamic_cast<talDebitOrCreditDialog*>(dialog);
+        if (!amount)
+            return wxID_CANCEL;
+        amount->getDebitField()->SetValue("5000");
+        return wxID_OK;
+    });
+    wxTreeListCtrl* tree = page->getChartTree();
+    talActivateAccount(tree, talFindAccountItem(tree, "60"));
+    settle();
+    EXPECT_EQ(answers.asked, 1);
+    ASSERT_EQ(entry->getMouvements().size(), 1u);
+    page->init(wxString());
+    bool shown = false;
+    for (const talArticle* onPage : page->getShownArticles())
+        shown = shown || onPage == entry;
+    EXPECT_TRUE(shown) << "typed on " << talShownDate(entry->getValueDate());
+
+    ASSERT_TRUE(doc->Save()) << logText();
+    talFileFormat reopened;
+    ASSERT_TRUE(reopened.openFile(doc->GetFilename()));
+    int kept = 0;
+    for (const auto& journal : reopened.getJournals())
+        for (const auto& a : journal->getArticles())
+            if (a->getDescription() == "Achat de farine") {
+                ++kept;
+                EXPECT_EQ(a->getValueDate().GetYear(), 2024);
+            }
+    EXPECT_EQ(kept, 1);
+}
