@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
 
+#include "core/talConversions.h"
 #include "core/talGlobals.h"
 #include "document/talAccounting.h"
 #include "document/talContainers.h"
@@ -69,7 +70,7 @@ TEST_F(talBookCalendarWindowTest, ALineTypedOnLastYearsPageIsStoredInLastYear)
         return wxID_OK;
     });
     wxTreeListCtrl* tree = page->getChartTree();
-    talActivateAccount(tree, talFindAccountItem(tree, "60"));
+    talActivateAccount(tree, talFindAccountItem(tree, "601"));
     settle();
     EXPECT_EQ(answers.asked, 1);
     ASSERT_EQ(entry->getMouvements().size(), 1u);
