@@ -444,14 +444,20 @@ TEST_F(talMainWindowFiguresTest, ATypedDateIsCheckedOnceComplete)
         const char* name;
         bool endField;
         wxDateTime typed;
-        bool applied;   // else refused before the opening balance
+        bool applied;   // else refused, with the warning
         bool twoDigitYear = false;
+        const wchar_t* refusal = L"";
     };
     const Case cases[] = {
         {"an end date", true, wxDateTime(31, wxDateTime::Mar, 2024), true},
         {"a start date", false, wxDateTime(1, wxDateTime::Feb, 2024), true},
-        {"a start date before the opening balance", false, wxDateTime(15, wxDateTime::Dec, 2023), false},
+        {"a start date before the opening balance", false, wxDateTime(15, wxDateTime::Dec, 2023), false, false,
+         L"La date que vous avez choisie (15/12/2023) est antérieure à celle de la balance initiale (01/01/2024). "
+         L"Veuillez en choisir une plus récente."},
         {"an end date of a two-digit year", true, wxDateTime(30, wxDateTime::Apr, 2024), true, true},
+        {"a start date after the end date", false, wxDateTime(15, wxDateTime::Jan, 2025), false, false,
+         L"La date de début (15/01/2025) est postérieure à la date de fin (31/12/2024) : la période n'a pas été "
+         L"changée."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -491,11 +497,9 @@ TEST_F(talMainWindowFiguresTest, ATypedDateIsCheckedOnceComplete)
                 << field->GetValue().FormatISODate() << " " << text->GetValue() << "\n" << logText();
         } else {
             EXPECT_TRUE(talUserStartDate.IsSameDate(start));
-            EXPECT_TRUE(log().has(L"La date que vous avez choisie (" + c.typed.Format("%d/%m/%Y")
-                                      + L") est antérieure à celle de la balance initiale (01/01/2024)"
-                                      + L". Veuillez en choisir une plus récente.",
-                                  wxLOG_Warning))
-                << logText();
+            EXPECT_TRUE(talUserLimitDate.IsSameDate(limit));
+            EXPECT_TRUE(field->GetValue().IsSameDate(c.endField ? limit : start));
+            EXPECT_TRUE(log().has(wxString(c.refusal), wxLOG_Warning)) << logText();
         }
         // Put back for the next case.
         frame->setUserStartDate(start);
