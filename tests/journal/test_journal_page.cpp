@@ -143,7 +143,6 @@ TEST_F(talJournalPageTest, TheWorkingPeriodDecidesWhichEntriesShow)
 {
     talEntryWindow window;
     window.balanceDate = day(1, wxDateTime::Jan);
-    window.firstDay = day(1, wxDateTime::Feb);
     window.start = day(10, wxDateTime::Feb);
     window.limit = day(30, wxDateTime::Jun);
     wxDateTime lastDayLate = day(30, wxDateTime::Jun);
@@ -156,7 +155,6 @@ TEST_F(talJournalPageTest, TheWorkingPeriodDecidesWhichEntriesShow)
         {day(1, wxDateTime::Jul), false},
         {day(10, wxDateTime::Feb), true},
         {day(9, wxDateTime::Feb), false},   // before the period's start
-        {day(31, wxDateTime::Jan), false},  // before the fiscal year's first day
         {wxDateTime(), false},
     };
     for (const Case& c : cases)
@@ -164,12 +162,17 @@ TEST_F(talJournalPageTest, TheWorkingPeriodDecidesWhichEntriesShow)
     window.balanceDate = day(1, wxDateTime::Mar);   // before the opening balance
     EXPECT_FALSE(window.contains(day(20, wxDateTime::Feb)));
 
-    // Through a rebuild: the fiscal years' first day, else the balance date.
-    talExoFirstDays = {day(1, wxDateTime::Feb)};
-    add(talEntry(day(15, wxDateTime::Jan), "Avant", {talLine(TAL_MVT_DEBIT, "601", "1"), talLine(TAL_MVT_CREDIT, "521", "1")}));
-    add(talEntry(day(15, wxDateTime::Feb), "Dans", {talLine(TAL_MVT_DEBIT, "601", "1"), talLine(TAL_MVT_CREDIT, "521", "1")}));
+    // Through a rebuild: a period of two years shows both, as the trial balance
+    // of that period counts them; nothing before the opening balance.
+    host->balanceDate = day(1, wxDateTime::Jan, 2023);
+    talUserStartDate = day(1, wxDateTime::Jan, 2023);
+    talUserLimitDate = day(31, wxDateTime::Dec, 2024);
+    talExoFirstDays = {day(1, wxDateTime::Jan, 2024), day(1, wxDateTime::Jan, 2023)};
+    add(talEntry(day(15, wxDateTime::Dec, 2022), "Avant", {talLine(TAL_MVT_DEBIT, "601", "1"), talLine(TAL_MVT_CREDIT, "521", "1")}));
+    add(talEntry(day(15, wxDateTime::Jan, 2023), "Premier", {talLine(TAL_MVT_DEBIT, "601", "1"), talLine(TAL_MVT_CREDIT, "521", "1")}));
+    add(talEntry(day(15, wxDateTime::Feb), "Second", {talLine(TAL_MVT_DEBIT, "601", "1"), talLine(TAL_MVT_CREDIT, "521", "1")}));
     page->init("");
-    EXPECT_EQ(shownDescriptions(*page), (std::vector<wxString>{"Dans", ""}));
+    EXPECT_EQ(shownDescriptions(*page), (std::vector<wxString>{"Premier", "Second", ""}));
 }
 
 TEST_F(talJournalPageTest, TheSearchTextMatchesDescriptionsWhateverTheCaseAndLinesAsTyped)

@@ -1,6 +1,9 @@
 // The book's calendar in the main window: a book that declares no closing
 // date, opened long after its year, keeps typing in its own year.
+#include <functional>
+
 #include <gtest/gtest.h>
+#include <wx/choice.h>
 #include <wx/ffile.h>
 
 #include "core/talConversions.h"
@@ -8,7 +11,9 @@
 #include "document/talAccounting.h"
 #include "document/talContainers.h"
 #include "document/talJournal.h"
+#include "core/ui/talDatePickerCtrl.h"
 #include "journal/ui/talDebitOrCreditDialog.h"
+#include "journal/ui/talListeSaisieDlg.h"
 #include "talDocumentWindows.h"
 #include "talJournalUiKit.h"
 
@@ -19,10 +24,17 @@ protected:
     // The purchases book (one entry of March 2024) without its closing date.
     talDocument* openBookWithoutClosingDate()
     {
+        return openPurchases([](wxString& text) {
+            EXPECT_EQ(text.Replace(" date_cloture=\"2024-12-31 00:00:00:000\"", ""), 1u);
+        });
+    }
+    // The purchases book, its text changed by edit.
+    talDocument* openPurchases(const std::function<void(wxString&)>& edit)
+    {
         wxFFile in(talTestDataPath("journal/achats.xml"), "rb");
         wxString text;
         EXPECT_TRUE(in.ReadAll(&text, wxConvUTF8));
-        EXPECT_EQ(text.Replace(" date_cloture=\"2024-12-31 00:00:00:000\"", ""), 1u);
+        edit(text);
         const wxString path = tempDir() + "/achats.talx";
         const std::string bytes = text.utf8_string();
         return talWriteTalxData(bytes.data(), bytes.size(), path) ? open(path) : nullptr;
@@ -91,4 +103,65 @@ TEST_F(talBookCalendarWindowTest, ALineTypedOnLastYearsPageIsStoredInLastYear)
                 EXPECT_EQ(a->getValueDate().GetYear(), 2024);
             }
     EXPECT_EQ(kept, 1);
+}
+
+// « Mes saisies » on the earlier year of a two-year book shows that year's
+// entries on the page, and a period over both years shows both, as the trial
+// balance of those periods counts them.
+TEST_F(talBookCalendarWindowTest, MesSaisiesShowsTheEntriesOfThePeriodChosen)
+{
+    talDocument* doc = openPurchases([](wxString& text) {
+        // A second year: the opening balance a year earlier and an entry of 2023.
+        EXPECT_EQ(text.Replace("balance date=\"2024-01-01", "balance date=\"2023-01-01"), 2u);
+        const wxString first = "<article code=\"A1\"";
+        const int at = text.Find(first);
+        ASSERT_NE(at, wxNOT_FOUND);
+        const wxString earlier = "<article code=\"A0\" libelle=\"Facture 9\" lettrage=\"\" deleted=\"false\" "
+                                 "recordDate=\"2023-09-12 00:00:00:000\" valueDate=\"2023-09-12 00:00:00:000\" "
+                                 "validated=\"true\" expanded=\"false\"><mouvement label=\"\" reference=\"A0\" "
+                                 "lettrage=\"\" echeance=\"\" type=\"debit\" number=\"601\" deleted=\"false\" "
+                                 "value=\"700\"/><mouvement label=\"\" reference=\"A0\" lettrage=\"\" echeance=\"\" "
+                                 "type=\"credit\" number=\"401\" deleted=\"false\" value=\"700\"/></article>";
+        text.insert(static_cast<size_t>(at), earlier);
+    });
+    ASSERT_NE(doc, nullptr) << logText();
+    talFrame* frame = liveFrames()[0];
+    EXPECT_EQ(talUserLimitDate.GetYear(), 2024);
+
+    struct Case {
+        const char* name;
+        wxDateTime start;
+        wxDateTime end;
+        std::vector<wxString> shown;
+    };
+    const Case cases[] = {
+        {"the earlier year", wxDateTime(1, wxDateTime::Jan, 2023), wxDateTime(31, wxDateTime::Dec, 2023),
+         {"Facture 9"}},
+        {"both years", wxDateTime(1, wxDateTime::Jan, 2023), wxDateTime(31, wxDateTime::Dec, 2024),
+         {"Facture 9", "Facture 16"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        talDialogAnswers answers([&](wxDialog* dialog) {
+            auto* find = dynamic_cast<talListeSaisieDlg*>(dialog);
+            if (!find)
+                return wxID_CANCEL;
+            find->getJournalChoice()->SetStringSelection("Achats");
+            find->getStartDateCtrl()->SetValue(c.start);
+            find->getDateCtrl()->SetValue(c.end);
+            return wxID_OK;
+        });
+        ASSERT_TRUE(talClickRibbonButton(frame, "MES_SAISIES"));
+        settle();
+        talJrn* page = pageNamed(frame, "Achats");
+        ASSERT_NE(page, nullptr);
+        std::vector<wxString> shown;
+        for (const talArticle* entry : page->getShownArticles())
+            if (entry->hasMouvement())
+                shown.push_back(entry->getDescription());
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_TRUE(talUserStartDate.IsSameDate(c.start));
+        EXPECT_TRUE(talUserLimitDate.IsSameDate(c.end));
+        EXPECT_EQ(talExoYears[0], wxString::Format("%d", c.end.GetYear()));
+    }
 }
