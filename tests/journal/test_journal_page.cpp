@@ -321,9 +321,17 @@ TEST_F(talJournalPageTest, CutInOnePageAndPasteInAnother)
     }
     EXPECT_EQ(pasted, 2);
 
-    // A period that does not show that date: the pasted entry goes on its last day, shown.
+    // A period that does not show that date: the pasted entry goes on its last
+    // day, shown, once the user agrees to the date said ("Non" pastes nothing).
     talUserStartDate = day(1, wxDateTime::Jun);
+    const std::size_t before = ventes->getData().getArticles().size();
+    ventes->yesNoCancel = {wxNO};
     ventes->pasteArticle();
+    EXPECT_EQ(ventes->getData().getArticles().size(), before);
+    EXPECT_EQ(host->modified, 3);
+    ventes->yesNoCancel = {wxYES};
+    ventes->pasteArticle();
+    EXPECT_TRUE(ventes->yesNoCancel.empty());
     int onLastDay = 0;
     for (talArticle* a : ventes->getShownArticles())
         onLastDay += a->getDescription() == "Facture client" && a->getValueDate() == day(31, wxDateTime::Dec) ? 1 : 0;
