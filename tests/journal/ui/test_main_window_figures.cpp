@@ -549,15 +549,31 @@ TEST_F(talMainWindowFiguresTest, AnEntryDatedOutsideTheFiscalYearsIsStoredOnlyWh
     ASSERT_NE(caisse, nullptr);
     const std::size_t stored = caisse->getData().getArticles().size();
 
+    // Before the book's first day no page could show it: refused, said, nothing asked.
     talDialogScript dialogs;
+    talSaisiePieceDlg* early = typeVoucher(frame, "Caisse", "100", wxString::FromUTF8("Farine de l'an passé"), "60",
+                                           "57", wxDateTime(15, wxDateTime::Mar, 2023));
+    talPressOK(early);
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_TRUE(log().contains(wxString::FromUTF8("La date du 15/03/2023 est antérieure au premier jour du document "
+                                                  "(balance d'ouverture du 01/01/2024)")))
+        << logText();
+    EXPECT_EQ(caisse->getData().getArticles().size(), stored);
+    EXPECT_TRUE(early->IsShown());
+    early->Destroy();
+    settle();
+
+    // After the last year: asked, the year said to be added, No the default.
     dialogs.answers = {wxID_NO};   // the date's question
-    talSaisiePieceDlg* form = typeVoucher(frame, "Caisse", "100", wxString::FromUTF8("Farine de l'an passé"), "60", "57",
-                                          wxDateTime(15, wxDateTime::Mar, 2023));
+    talSaisiePieceDlg* form = typeVoucher(frame, "Caisse", "100", wxString::FromUTF8("Farine de l'an prochain"), "60",
+                                          "57", wxDateTime(15, wxDateTime::Mar, 2025));
     talPressOK(form);
     ASSERT_EQ(dialogs.asked.size(), 1u) << logText();
-    EXPECT_TRUE(dialogs.asked[0].message.Contains(wxString::FromUTF8("hors des exercices du document")))
+    EXPECT_TRUE(dialogs.asked[0].message.Contains(wxString::FromUTF8("après le dernier exercice du document (du "
+                                                                     "01/01/2024 au 31/12/2024) : l'exercice 2025 "
+                                                                     "sera ajouté")))
         << dialogs.asked[0].message;
-    EXPECT_TRUE(dialogs.asked[0].message.StartsWith("La date du 15/03/2023 ")) << dialogs.asked[0].message;
+    EXPECT_TRUE(dialogs.asked[0].message.StartsWith("La date du 15/03/2025 ")) << dialogs.asked[0].message;
     EXPECT_TRUE(dialogs.asked[0].style & wxNO_DEFAULT);
     EXPECT_EQ(caisse->getData().getArticles().size(), stored);
     EXPECT_TRUE(form->IsShown());
@@ -623,7 +639,8 @@ TEST_F(talVoucherDateTest, ATwoDigitYearIsThisCenturysAndOutsideTheYearsNoIsTheD
     ASSERT_EQ(dialogs.asked.size(), 1u) << logText();
     EXPECT_EQ(dialogs.asked[0].caption, "Date hors des exercices");
     EXPECT_TRUE(dialogs.asked[0].message.StartsWith(
-        wxString::FromUTF8("La date du 12/03/2026 est hors des exercices du document (du 01/01/2024 au 31/12/2024)")))
+        wxString::FromUTF8("La date du 12/03/2026 est après le dernier exercice du document (du 01/01/2024 au "
+                           "31/12/2024)")))
         << dialogs.asked[0].message;
     EXPECT_TRUE(dialogs.asked[0].style & wxNO_DEFAULT);
     EXPECT_TRUE(form->getDateCtrl()->GetValue().IsSameDate(wxDateTime(12, wxDateTime::Mar, 2026)));
