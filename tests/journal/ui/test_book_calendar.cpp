@@ -8,12 +8,13 @@
 
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
+#include "core/ui/talDatePickerCtrl.h"
 #include "document/talAccounting.h"
 #include "document/talContainers.h"
 #include "document/talJournal.h"
-#include "core/ui/talDatePickerCtrl.h"
 #include "journal/ui/talDebitOrCreditDialog.h"
 #include "journal/ui/talListeSaisieDlg.h"
+#include "talDialogScript.h"
 #include "talDocumentWindows.h"
 #include "talJournalUiKit.h"
 
@@ -38,6 +39,24 @@ protected:
         const wxString path = tempDir() + "/achats.talx";
         const std::string bytes = text.utf8_string();
         return talWriteTalxData(bytes.data(), bytes.size(), path) ? open(path) : nullptr;
+    }
+    // The purchases book over two years: its opening balance on 1 January 2023 and
+    // an entry of 12 September 2023, « Facture 9 », beside that of 2024.
+    talDocument* openTwoYears()
+    {
+        return openPurchases([](wxString& text) {
+            EXPECT_EQ(text.Replace("balance date=\"2024-01-01", "balance date=\"2023-01-01"), 2u);
+            const int at = text.Find("<article code=\"A1\"");
+            ASSERT_NE(at, wxNOT_FOUND);
+            const wxString earlier = "<article code=\"A0\" libelle=\"Facture 9\" lettrage=\"\" deleted=\"false\" "
+                                     "recordDate=\"2023-09-12 00:00:00:000\" valueDate=\"2023-09-12 00:00:00:000\" "
+                                     "validated=\"true\" expanded=\"false\"><mouvement label=\"\" reference=\"A0\" "
+                                     "lettrage=\"\" echeance=\"\" type=\"debit\" number=\"601\" deleted=\"false\" "
+                                     "value=\"700\"/><mouvement label=\"\" reference=\"A0\" lettrage=\"\" "
+                                     "echeance=\"\" type=\"credit\" number=\"401\" deleted=\"false\" "
+                                     "value=\"700\"/></article>";
+            text.insert(static_cast<size_t>(at), earlier);
+        });
     }
     static talJrn* pageNamed(talFrame* frame, const wxString& name)
     {
@@ -110,20 +129,7 @@ TEST_F(talBookCalendarWindowTest, ALineTypedOnLastYearsPageIsStoredInLastYear)
 // balance of those periods counts them.
 TEST_F(talBookCalendarWindowTest, MesSaisiesShowsTheEntriesOfThePeriodChosen)
 {
-    talDocument* doc = openPurchases([](wxString& text) {
-        // A second year: the opening balance a year earlier and an entry of 2023.
-        EXPECT_EQ(text.Replace("balance date=\"2024-01-01", "balance date=\"2023-01-01"), 2u);
-        const wxString first = "<article code=\"A1\"";
-        const int at = text.Find(first);
-        ASSERT_NE(at, wxNOT_FOUND);
-        const wxString earlier = "<article code=\"A0\" libelle=\"Facture 9\" lettrage=\"\" deleted=\"false\" "
-                                 "recordDate=\"2023-09-12 00:00:00:000\" valueDate=\"2023-09-12 00:00:00:000\" "
-                                 "validated=\"true\" expanded=\"false\"><mouvement label=\"\" reference=\"A0\" "
-                                 "lettrage=\"\" echeance=\"\" type=\"debit\" number=\"601\" deleted=\"false\" "
-                                 "value=\"700\"/><mouvement label=\"\" reference=\"A0\" lettrage=\"\" echeance=\"\" "
-                                 "type=\"credit\" number=\"401\" deleted=\"false\" value=\"700\"/></article>";
-        text.insert(static_cast<size_t>(at), earlier);
-    });
+    talDocument* doc = openTwoYears();
     ASSERT_NE(doc, nullptr) << logText();
     talFrame* frame = liveFrames()[0];
     EXPECT_EQ(talUserLimitDate.GetYear(), 2024);
@@ -164,4 +170,61 @@ TEST_F(talBookCalendarWindowTest, MesSaisiesShowsTheEntriesOfThePeriodChosen)
         EXPECT_TRUE(talUserLimitDate.IsSameDate(c.end));
         EXPECT_EQ(talExoYears[0], wxString::Format("%d", c.end.GetYear()));
     }
+}
+
+// « Coller » on the 2024 page of an entry copied from the 2023 page: the page
+// does not show its date, so the date it will take is said and asked, « Non »
+// by default; on « Oui » it is pasted on the period's end and shows.
+TEST_F(talBookCalendarWindowTest, PastingAnEntryOfAnotherYearSaysItsNewDateFirst)
+{
+    talDocument* doc = openTwoYears();
+    ASSERT_NE(doc, nullptr) << logText();
+    talFrame* frame = liveFrames()[0];
+    talJrn* page = pageNamed(frame, "Achats");
+    ASSERT_NE(page, nullptr);
+    const auto showYear = [&](int year) {
+        frame->setUserStartDate(wxDateTime(1, wxDateTime::Jan, year));
+        frame->setUserLimitDate(wxDateTime(31, wxDateTime::Dec, year));
+        frame->doDateChanged();
+        frame->selectPage(page, page->getName());
+        page->goingToShow(page->getName());
+        settle();
+    };
+    const auto copies = [&] {
+        std::vector<wxDateTime> dates;
+        for (const auto& entry : page->getData().getArticles())
+            if (entry->getDescription() == "Facture 9" && !entry->isDeleted())
+                dates.push_back(entry->getValueDate());
+        return dates;
+    };
+    showYear(2023);
+    talArticle* copied = nullptr;
+    for (talArticle* entry : page->getShownArticles())
+        if (entry->getDescription() == "Facture 9")
+            copied = entry;
+    ASSERT_NE(copied, nullptr);
+    talClickRow(page, page->getModel().dateRowOf(copied));
+    ASSERT_TRUE(talClickRibbonButton(frame, "COPY"));
+
+    showYear(2024);
+    talDialogScript dialogs;
+    dialogs.answers = {wxID_NO};
+    ASSERT_TRUE(talClickRibbonButton(frame, "PASTE"));
+    ASSERT_EQ(dialogs.asked.size(), 1u) << logText();
+    EXPECT_TRUE(dialogs.asked[0].message.StartsWith(wxString::FromUTF8(
+        "L'écriture copiée est datée du 12/09/2023, que cette page ne montre pas (période du 01/01/2024 au "
+        "31/12/2024) : elle sera collée au 31/12/2024.")))
+        << dialogs.asked[0].message;
+    EXPECT_TRUE(dialogs.asked[0].style & wxNO_DEFAULT);
+    EXPECT_EQ(copies().size(), 1u);
+
+    dialogs.answers = {wxID_YES};
+    ASSERT_TRUE(talClickRibbonButton(frame, "PASTE"));
+    const std::vector<wxDateTime> dates = copies();
+    ASSERT_EQ(dates.size(), 2u);
+    EXPECT_TRUE(dates[1].IsSameDate(wxDateTime(31, wxDateTime::Dec, 2024)));
+    bool shown = false;
+    for (const talArticle* entry : page->getShownArticles())
+        shown = shown || entry->getDescription() == "Facture 9";
+    EXPECT_TRUE(shown);
 }
