@@ -2,7 +2,8 @@
 // book, with the time of each stage on standard error.
 //
 //   tal_bench csv BOOK.talx OUT.csv                  the CSV export of every entry
-//   tal_bench fec BOOK.talx OUT(.csv|.txt)           the FEC of the book's last year
+//   tal_bench fec BOOK.talx OUT(.csv|.txt) [START]   the FEC of the book's last year, the
+//                                                    period bar's start on START (YYYY-MM-DD)
 //   tal_bench import BOOK.talx LAYOUT FILE OUT.talx  FILE imported into BOOK, saved as OUT
 #include "bench_exchange.h"
 
@@ -166,10 +167,17 @@ int talBenchExchange(const std::string& command, int argc, char** argv)
 {
     Timer timer;
     Book book;
-    if ((command == "csv" || command == "fec") && argc == 4) {
+    if ((command == "csv" && argc == 4) || (command == "fec" && (argc == 4 || argc == 5))) {
         if (!open(wxString::FromUTF8(argv[2]), book, timer))
             return 1;
         book.host.path = wxString::FromUTF8(argv[3]);
+        if (argc == 5) {
+            // The period bar's start as a user may have moved it: the FEC must not follow it.
+            wxDateTime start;
+            if (!start.ParseISODate(wxString::FromUTF8(argv[4])))
+                return 2;
+            talUserStartDate = start;
+        }
         if (command == "csv")
             book.accounting->exportEcritures();
         else

@@ -632,7 +632,8 @@ int verify(const wxString& path, const wxString& printed)
     }
     std::map<wxString, long long> expected;
     wxXmlNode* exercice = doc.GetRoot()->GetChildren();
-    for (wxXmlNode* balance = child(exercice, "balances")->GetChildren(); balance; balance = balance->GetNext()) {
+    wxXmlNode* balances = child(exercice, "balances");   // none in a book stripped of it
+    for (wxXmlNode* balance = balances ? balances->GetChildren() : nullptr; balance; balance = balance->GetNext()) {
         if (balance->GetAttribute("realisation") != "true")
             continue;
         for (wxXmlNode* line = balance->GetChildren(); line; line = line->GetNext())
@@ -668,6 +669,25 @@ int verify(const wxString& path, const wxString& printed)
     }
     std::fprintf(stderr, "verify: %zu balances equal the independent sums\n", got.size());
     return 0;
+}
+
+// The book without its opening balances (the "balances" element gone), as an
+// older or hand-made book may come: it must still post every year of its entries.
+int nobalance(const wxString& in, const wxString& out)
+{
+    talFileFormat fso;
+    if (!fso.openFile(in)) {
+        std::fprintf(stderr, "nobalance: cannot read %s\n", static_cast<const char*>(in.utf8_str()));
+        return 1;
+    }
+    wxXmlNode* exercice = fso.getXmlDoc().GetRoot() ? fso.getXmlDoc().GetRoot()->GetChildren() : nullptr;
+    wxXmlNode* balances = child(exercice, "balances");
+    if (!balances || !exercice->RemoveChild(balances))
+        return 1;
+    delete balances;
+    std::string xml;
+    xmlBytesOf(fso, xml);
+    return talWriteTalxData(xml.data(), xml.size(), out) ? 0 : 1;
 }
 
 // The container's own text (the archive's member, the decoded Base64).
@@ -904,6 +924,8 @@ int main(int argc, char** argv)
         return statements(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argc == 4 ? argv[3] : TAL_BENCH_RULES));
     if (command == "save" && argc == 4)
         return save(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argv[3]));
+    if (command == "nobalance" && argc == 4)
+        return nobalance(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argv[3]));
     if (command == "ledger" && argc == 4)
         return ledger(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argv[3]));
     if (command == "roundtrip" && argc == 4)
@@ -916,9 +938,9 @@ int main(int argc, char** argv)
         return exchanged;
     std::fprintf(stderr,
                  "usage: tal_bench generate N SEED OUT.talx | balances FILE.talx | verify FILE.talx BALANCES.txt | "
-                 "save FILE.talx OUT.talx | ledger FILE.talx OUT | roundtrip FILE.talx DIR | killsave FILE.talx DIR ROUNDS | "
+                 "save FILE.talx OUT.talx | nobalance FILE.talx OUT.talx | ledger FILE.talx OUT | roundtrip FILE.talx DIR | killsave FILE.talx DIR ROUNDS | "
                  "racesave FILE.talx DIR ROUNDS | "
-                 "statements FILE.talx [RULES.xml] | csv FILE.talx OUT.csv | fec FILE.talx OUT | "
+                 "statements FILE.talx [RULES.xml] | csv FILE.talx OUT.csv | fec FILE.talx OUT [START] | "
                  "import FILE.talx talliro|perfecto|ccmx IN OUT.talx\n");
     return 2;
 }

@@ -14,6 +14,7 @@
 #include "chart/talChartFile.h"
 #include "chart/talChartHost.h"
 #include "chart/talChartSetup.h"
+#include "chart/talOpeningBalance.h"
 #include "chart/talTrialBalance.h"
 #include "core/talAmountFormat.h"
 #include "core/talGlobals.h"
@@ -99,9 +100,9 @@ bool insertEntry(talChartHost& host, const talMouvementObjContainer& lines, cons
     if (lines.empty())
         return false;   // an entry without lines is no entry: no journal is made for it
     // An entry dated outside the fiscal years would show nowhere: only when the user agrees.
-    const talFiscalYearsSpan years = talFiscalYearsSpan::current();
-    if (!years.contains(date)
-        && !host.askYesNo("Importation de la balance", description + "\n" + talOutsideFiscalYearsQuestion(date, years)))
+    if (!talMayStoreDated(date, [&](const wxString& question) {
+            return host.askYesNo("Importation de la balance", description + "\n" + question);
+        }))
         return false;
     const talArticle entry(-1, date, talToday(), description, wxString(), wxString(), wxString(), TAL_MVT_DEBIT,
                            lines, false, false, false, false, false, false);
@@ -361,8 +362,10 @@ bool talImportTrialBalanceFile(talChartHost& host, const talTrialBalanceImport& 
         if (balancedOrAccepted(host, lines.opening, wxString::FromUTF8("Les soldes importés de « ") + name +
                                                         wxString::FromUTF8(" »"))) {
             if (import.technique == 0) {
-                host.saveBalance(lines.opening, date, import.forecast);
-                written = true;
+                // A later opening balance would hide the entries dated before it: asked first.
+                written = talMayMoveOpeningBalance(host, date, import.forecast);
+                if (written)
+                    host.saveBalance(lines.opening, date, import.forecast);
             } else {
                 written = insertEntry(host, lines.opening, date, name + wxString::FromUTF8(": Soldes importés"));
                 posted = posted || written;

@@ -6,7 +6,11 @@
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
+#include "chart/talChartHost.h"
 #include "core/talConversions.h"
+#include "core/talGlobals.h"
+#include "document/talFiscalYears.h"
+#include "document/talWorkingPeriod.h"
 #include "document/talModelRules.h"
 
 namespace {
@@ -89,4 +93,21 @@ wxXmlNode* talStoreBalanceNode(wxXmlDocument& document, wxXmlNode* balances, wxX
     }
     balances->AddChild(balance);
     return balances;
+}
+
+bool talMayMoveOpeningBalance(talChartHost& host, const wxDateTime& date, bool forecast)
+{
+    const talFileFormat* book = host.getDocumentData();
+    if (forecast || !book || !date.IsValid())
+        return true;
+    const std::size_t hidden = talEntriesDatedBetween(*book, talFiscalYearsSpan::current().first, date);
+    if (hidden == 0)
+        return true;
+    return host.askYesNo(
+        "Balance d'ouverture",
+        wxString::Format(wxString::FromUTF8("%zu écriture(s) sont datées avant le %s : avec une balance d'ouverture "
+                                            "à cette date, elles seraient hors des exercices du document et "
+                                            "n'apparaîtraient dans aucun journal, état ni FEC.\n\n"
+                                            "Voulez-vous dater la balance d'ouverture du %s quand même ?"),
+                         hidden, talShownDate(date), talShownDate(date)));
 }

@@ -9,6 +9,7 @@
 
 #include "document/talMouvement.h"
 
+class talChartHost;
 class wxXmlDocument;
 class wxXmlNode;
 
@@ -23,3 +24,9 @@ wxXmlNode* talMakeBalanceNode(const talMouvementObjContainer& lines, const wxDat
 // under "exercice" (the root's first child). Gives the "balances" element, or
 // null (the element deleted, logged) when the document has no "exercice".
 wxXmlNode* talStoreBalanceNode(wxXmlDocument& document, wxXmlNode* balances, wxXmlNode* balance, bool forecast);
+
+// Whether the actual book's opening balance may be dated `date`: when entries
+// dated from the book's present first day to the day before would then lie
+// before it, shown by no page, the user is told how many and asked, "Non" the
+// default. A forecast balance hides nothing.
+bool talMayMoveOpeningBalance(talChartHost& host, const wxDateTime& date, bool forecast);

@@ -144,6 +144,15 @@ double total(double opening, talExactSum& sum)
 
 }  // namespace
 
+double talAccount::balanceBefore(const wxDateTime& day) const
+{
+    talExactSum sum;
+    sum.add(signedOpening());
+    if (day.IsValid())
+        addSignedBefore(day, talFilter(wxArrayString()), sum);
+    return sum.value();
+}
+
 void talAccount::addSignedBefore(const wxDateTime& bound, const talFilter& filter, talExactSum& sum) const
 {
     forEachOperation(m_operations, [&](const talOperation& operation) {

@@ -84,6 +84,9 @@ public:
                     double* credit) const;
     // False, with every total 0, when year i does not exist (logged as the queries do).
     bool getYearTotals(int i, talYearTotals& totals) const;
+    // The signed balance (debit positive) at the start of the day: the opening and
+    // every operation dated before it.
+    double balanceBefore(const wxDateTime& day) const;
 
 private:
     // The sums below are exact (talExactSum): an amount counts as the decimal it

@@ -23,7 +23,6 @@ talAccounting::talAccounting(bool forecast, talFileFormat* fso, talAccountingHos
 {
     m_journal = std::make_unique<talJournal>(*host, *fso, forecast);
     m_ledger = std::make_unique<talGrandLivreData>(forecast);
-    m_ledger->setBalanceDate(talToday());
     m_journal->setLedger(m_ledger.get());
     m_title = talXTranslate(forecast ? "Budget Accounting" : "Financial Accounting");
     m_sig = std::make_unique<talSIG>(*this);
@@ -47,6 +46,8 @@ void talAccounting::display()
 void talAccounting::resetGL()
 {
     m_ledger->setNodes(m_host->getAccountPlan(), m_host->getBalancesNode());
+    // The book's first day when its opening balance has no date.
+    m_ledger->setBalanceDate(talBookFirstDay(*m_fso));
     m_ledger->reset();
 }
 

@@ -114,17 +114,19 @@ void talAccounting::importEcritures(const wxString& source)
             return;
         }
 
-        // Entries dated outside the fiscal years would show nowhere: kept only when the user says so.
+        // Entries dated before the book's first day could never be shown nor deleted:
+        // left out and listed. Those after its last year add their years, when the user says so.
         const talFiscalYearsSpan years = talFiscalYearsSpan::current();
+        talLeaveOutEntriesOutside(build, years, true);
         const std::size_t outside = talEntriesOutside(build, years);
         if (outside > 0
             && !m_host->askStoreOutsideYears(
                    wxString::FromUTF8("Importation d'écritures"),
-                   wxString::Format(wxString::FromUTF8("%zu écriture(s) de « %s » sont datées hors des exercices du "
-                                                       "document (%s) : elles n'apparaîtraient dans aucun journal, "
-                                                       "état ni FEC de ces exercices.\n\nVoulez-vous les importer "
-                                                       "quand même ? (Non : elles sont laissées de côté et listées "
-                                                       "dans le compte rendu.)"),
+                   wxString::Format(wxString::FromUTF8("%zu écriture(s) de « %s » sont datées après le dernier "
+                                                       "exercice du document (%s) : leurs exercices seront ajoutés "
+                                                       "au document.\n\nVoulez-vous les importer quand même ? (Non : "
+                                                       "elles sont laissées de côté et listées dans le compte "
+                                                       "rendu.)"),
                                     outside, wxFileName(path).GetFullName(), years.describe())))
             talLeaveOutEntriesOutside(build, years);
 

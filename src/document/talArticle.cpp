@@ -17,35 +17,11 @@ talArticle talCopiedArticle;
 
 namespace {
 
-// The later of the period's end and three calendar months before the closing date.
-wxDateTime computeDefaultValueDate()
-{
-    wxDateTime threeMonthsBefore = talDateCloture;
-    if (threeMonthsBefore.IsValid())
-        threeMonthsBefore.Subtract(wxDateSpan::Months(3));
-    if (talUserLimitDate.IsValid() && threeMonthsBefore.IsValid() && talUserLimitDate.IsEarlierThan(threeMonthsBefore))
-        return threeMonthsBefore;
-    return talUserLimitDate;
-}
-
-// The same, worked out again only when the period's end or the closing date changed:
-// the calendar arithmetic goes through the C library's local-time conversion.
+// A new entry's value date: the working period's end, so that what is typed on
+// a page shows on that page, in the year on show, whatever the closing date.
 wxDateTime defaultValueDate()
 {
-    thread_local wxDateTime cloture;
-    thread_local wxDateTime limit;
-    thread_local wxDateTime result;
-    thread_local bool known = false;
-    const auto same = [](const wxDateTime& a, const wxDateTime& b) {
-        return a.IsValid() == b.IsValid() && (!a.IsValid() || a.GetValue() == b.GetValue());
-    };
-    if (!known || !same(cloture, talDateCloture) || !same(limit, talUserLimitDate)) {
-        cloture = talDateCloture;
-        limit = talUserLimitDate;
-        result = computeDefaultValueDate();
-        known = true;
-    }
-    return result;
+    return talUserLimitDate;
 }
 
 }  // namespace

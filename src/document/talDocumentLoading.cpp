@@ -9,6 +9,7 @@
 #include "document/talFileFormat.h"
 #include "document/talNotesInstances.h"
 #include "document/talSystemsTable.h"
+#include "document/talWorkingPeriod.h"
 
 namespace {
 
@@ -126,7 +127,8 @@ bool talLoadDocumentData(talFileFormat& fso, talInstanceChooser& chooser, talLoa
         talPrecisionDecimale = static_cast<int>(talStringToLong(text));
     else
         modified |= addMissing(exercice, "precision_decimale", wxString::Format("%d", talPrecisionDecimale));
-    talDateCloture = exercice->GetAttribute("date_cloture", &text) ? talStringToDate(text) : talToday();
+    // A book that declares no closing date has none: the clock is no year's end.
+    talDateCloture = exercice->GetAttribute("date_cloture", &text) ? talStringToDate(text) : wxDateTime();
 
     talCurrentSystem = system.isValid() ? system : talSystem(planCode, modelCode);
     talCurrentUI = "davove-gene";
@@ -150,7 +152,7 @@ bool talLoadDocumentData(talFileFormat& fso, talInstanceChooser& chooser, talLoa
         } else if (isElement(child, "balances")) {
             hasBalances = true;
             loaded.balances = child;
-            modified |= talUpdateBalances(child);
+            modified |= talUpdateBalances(child, talBookFirstDay(fso));
         } else if (isElement(child, "infos")) {
             modified |= readInfos(child);
         }
@@ -160,7 +162,7 @@ bool talLoadDocumentData(talFileFormat& fso, talInstanceChooser& chooser, talLoa
         // as any other, so that the document is whole from now on.
         loaded.balances = new wxXmlNode(wxXML_ELEMENT_NODE, "balances");
         exercice->AddChild(loaded.balances);
-        talUpdateBalances(loaded.balances);
+        talUpdateBalances(loaded.balances, talBookFirstDay(fso));
         modified = true;
     }
     if (!hasInstances) {
@@ -257,7 +259,7 @@ bool talRegulariseJournal(wxXmlNode* livreJournal)
     return modified;
 }
 
-bool talUpdateBalances(wxXmlNode* balances)
+bool talUpdateBalances(wxXmlNode* balances, const wxDateTime& firstDay)
 {
     if (!balances) {
         wxLogError(L"%s", L"Erreur interne né3673b");
@@ -282,7 +284,6 @@ bool talUpdateBalances(wxXmlNode* balances)
         else
             wxLogError(L"%s", L"Incohérence interne 8282");
     }
-    const wxDateTime firstDay(1, wxDateTime::Jan, talToday().GetYear());
     for (const char* realisation : {"true", "false"}) {
         if ((realisation[0] == 't' && actual) || (realisation[0] == 'f' && forecast))
             continue;

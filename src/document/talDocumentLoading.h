@@ -4,6 +4,7 @@
 
 class talFileFormat;
 class talInstanceChooser;
+class wxDateTime;
 class wxXmlDocument;
 class wxXmlNode;
 
@@ -37,5 +38,6 @@ bool talRegularisePlan(wxXmlNode* plan, wxXmlNode*& kept);
 bool talRegulariseJournal(wxXmlNode* livreJournal);
 
 // Completes "balances": every "balance" gets "realisation", and an actual and a
-// forecast opening balance exist; true when anything was added.
-bool talUpdateBalances(wxXmlNode* balances);
+// forecast opening balance exist, a missing one dated firstDay (the book's
+// first day, talBookFirstDay); true when anything was added.
+bool talUpdateBalances(wxXmlNode* balances, const wxDateTime& firstDay);

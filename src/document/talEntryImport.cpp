@@ -597,13 +597,17 @@ std::size_t talEntriesOutside(const talImportBuild& build, const talFiscalYearsS
     return outside;
 }
 
-void talLeaveOutEntriesOutside(talImportBuild& build, const talFiscalYearsSpan& years)
+void talLeaveOutEntriesOutside(talImportBuild& build, const talFiscalYearsSpan& years, bool beforeOnly)
 {
-    const wxString reason = wxString::FromUTF8("date hors des exercices du document (") + years.describe() + ")";
+    const wxString reason =
+        beforeOnly ? wxString::FromUTF8("date antérieure au premier jour du document (") + talShownDate(years.first) + ")"
+                   : wxString::FromUTF8("date hors des exercices du document (") + years.describe() + ")";
     std::vector<wxString> outside(build.entries.size());
-    for (std::size_t e = 0; e < build.entries.size(); ++e)
-        if (!years.contains(build.entries[e].getValueDate()))
+    for (std::size_t e = 0; e < build.entries.size(); ++e) {
+        const wxDateTime& date = build.entries[e].getValueDate();
+        if (!years.contains(date) && (!beforeOnly || !date.IsValid() || talCompareDates(date, years.first) < 0))
             outside[e] = reason;
+    }
     dropEntries(build, outside);
 }
 

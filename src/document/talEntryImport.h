@@ -175,9 +175,10 @@ talImportBuild talImportText(const wxString& text, talImportLayout layout, wxCha
                              const talImportBook* book = nullptr);
 
 // The entries dated outside the document's fiscal years: how many there are, and
-// leaving them out (each of their rows listed as refused, with the years).
+// leaving them out (each of their rows listed as refused, with the years); with
+// beforeOnly, only those dated before the first day, which no page could show.
 std::size_t talEntriesOutside(const talImportBuild& build, const talFiscalYearsSpan& years);
-void talLeaveOutEntriesOutside(talImportBuild& build, const talFiscalYearsSpan& years);
+void talLeaveOutEntriesOutside(talImportBuild& build, const talFiscalYearsSpan& years, bool beforeOnly = false);
 
 // The summary the user reads at the end of a file's import: what was imported,
 // the journals made for it, then each row left out with its reason and its line

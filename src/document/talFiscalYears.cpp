@@ -1,7 +1,10 @@
 #include "document/talFiscalYears.h"
 
+#include <wx/log.h>
+
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
+#include "document/talModelRules.h"
 
 namespace {
 
@@ -49,7 +52,34 @@ talFiscalYearsSpan talFiscalYearsSpan::current()
 wxString talOutsideFiscalYearsQuestion(const wxDateTime& date, const talFiscalYearsSpan& years)
 {
     return wxString::FromUTF8("La date du ") + talShownDate(date)
-           + wxString::FromUTF8(" est hors des exercices du document (") + years.describe()
-           + wxString::FromUTF8(") : l'écriture n'apparaîtra dans aucun journal, état ni FEC de ces exercices.\n\n"
-                                "Voulez-vous l'enregistrer quand même ?");
+           + wxString::FromUTF8(" est après le dernier exercice du document (") + years.describe()
+           + wxString::Format(wxString::FromUTF8(") : l'exercice %d sera ajouté au document, et l'écriture "
+                                                 "apparaîtra quand la période de travail le couvrira.\n\n"
+                                                 "Voulez-vous l'enregistrer quand même ?"),
+                              date.GetYear());
+}
+
+wxString talBeforeFirstDayRefusal(const wxDateTime& date, const talFiscalYearsSpan& years)
+{
+    return wxString::FromUTF8("La date du ") + talShownDate(date)
+           + wxString::FromUTF8(" est antérieure au premier jour du document (balance d'ouverture du ")
+           + talShownDate(years.first)
+           + wxString::FromUTF8(") : aucune page ne pourrait montrer ni supprimer cette écriture, elle n'est pas "
+                                "enregistrée.\nPour saisir sur une période antérieure, datez d'abord la balance "
+                                "d'ouverture plus tôt (« Balance d'ouverture »).");
+}
+
+bool talMayStoreDated(const wxDateTime& date, const std::function<bool(const wxString&)>& ask)
+{
+    const talFiscalYearsSpan years = talFiscalYearsSpan::current();
+    if (years.contains(date))
+        return true;
+    if (!date.IsValid() || talCompareDates(date, years.first) < 0) {
+        wxLogWarning("%s", talBeforeFirstDayRefusal(date, years));
+        return false;
+    }
+    if (!ask(talOutsideFiscalYearsQuestion(date, years)))
+        return false;
+    talExoLastDay = wxDateTime(31, wxDateTime::Dec, date.GetYear());
+    return true;
 }

@@ -3,6 +3,8 @@
 // outside them is stored.
 #pragma once
 
+#include <functional>
+
 #include <wx/datetime.h>
 #include <wx/string.h>
 
@@ -20,5 +22,16 @@ struct talFiscalYearsSpan {
     static talFiscalYearsSpan current();
 };
 
-// The question asked before an entry dated outside the fiscal years is stored.
+// The question asked before an entry dated after the book's last year is
+// stored: its year is added to the book.
 wxString talOutsideFiscalYearsQuestion(const wxDateTime& date, const talFiscalYearsSpan& years);
+// Why an entry dated before the book's first day is not stored: no page could
+// show or delete it.
+wxString talBeforeFirstDayRefusal(const wxDateTime& date, const talFiscalYearsSpan& years);
+
+// The one rule of every path that stores an entry (the voucher form, the
+// value-date edit, the trial-balance import): a date inside the book's years is
+// taken; one before the first day is refused (told through the log); one after
+// the last year is taken when ask(question) says yes ("Non" the default
+// answer), and the book's years then reach its year.
+bool talMayStoreDated(const wxDateTime& date, const std::function<bool(const wxString&)>& ask);

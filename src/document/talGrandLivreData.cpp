@@ -98,12 +98,16 @@ void talGrandLivreData::load(wxXmlNode* first)
         if (budget != m_budgetGL)
             continue;
 
-        // An unreadable date is reported by the reader and leaves the balance date
-        // as it was: the posting window and the year arrays need a real date.
+        // A missing or unreadable date (reported) leaves the balance date as it was,
+        // the book's first day without a dated balance (talBookFirstDay): the
+        // posting window and the year arrays need a real date.
         wxDateTime date;
-        talFastGetFreeDate(balance, "date", date, wxString());
+        if (!dateText.empty())
+            talFastGetFreeDate(balance, "date", date, wxString());
         if (date.IsValid())
             m_balanceDate = date.ResetTime();
+        else
+            dateText = talDateToString(m_balanceDate);
         found = true;
         m_debitSoldesInitiaux.clear();
         m_creditSoldesInitiaux.clear();

@@ -63,9 +63,13 @@ talPeriod talOpeningPeriod(const wxDateTime& latestEntry, const wxDateTime& bala
     return period;
 }
 
-wxDateTime talLatestEntryDate(const talFileFormat& fso)
+namespace {
+
+// Calls visit with the value date of every entry the journal pages show: those
+// of the journals that are neither forecast nor deleted, written and readable.
+template <typename Visit>
+void eachShownEntryDate(const talFileFormat& fso, Visit visit)
 {
-    wxDateTime latest;
     for (const auto& journal : fso.getJournals()) {
         const wxXmlNode* node = journal->getNode();
         if (node && (node->GetAttribute("budget", wxString()) == "true"
@@ -73,11 +77,42 @@ wxDateTime talLatestEntryDate(const talFileFormat& fso)
             continue;
         for (const auto& article : journal->getArticles()) {
             const wxDateTime& date = article->getValueDate();
-            if (!date.IsValid() || !talJrnData::isWritten(*article) || article->hasUnreadValues())
-                continue;
-            if (!latest.IsValid() || talCompareDates(latest, date) < 0)
-                latest = date;
+            if (date.IsValid() && talJrnData::isWritten(*article) && !article->hasUnreadValues())
+                visit(date);
         }
     }
-    return latest;
+}
+
+// The latest (or earliest) of those dates.
+wxDateTime entryDateBound(const talFileFormat& fso, bool latestOne)
+{
+    wxDateTime bound;
+    eachShownEntryDate(fso, [&](const wxDateTime& date) {
+        if (!bound.IsValid() || (talCompareDates(bound, date) < 0) == latestOne)
+            bound = date;
+    });
+    return bound;
+}
+
+}  // namespace
+
+wxDateTime talLatestEntryDate(const talFileFormat& fso)
+{
+    return entryDateBound(fso, true);
+}
+
+std::size_t talEntriesDatedBetween(const talFileFormat& fso, const wxDateTime& from, const wxDateTime& before)
+{
+    std::size_t count = 0;
+    eachShownEntryDate(fso, [&](const wxDateTime& date) {
+        if ((!from.IsValid() || talCompareDates(date, from) >= 0) && talCompareDates(date, before) < 0)
+            ++count;
+    });
+    return count;
+}
+
+wxDateTime talBookFirstDay(const talFileFormat& fso)
+{
+    const wxDateTime earliest = entryDateBound(fso, false);
+    return wxDateTime(1, wxDateTime::Jan, (earliest.IsValid() ? earliest : talToday()).GetYear());
 }

@@ -44,3 +44,12 @@ talPeriod talOpeningPeriod(const wxDateTime& latestEntry, const wxDateTime& bala
 // journals that are neither forecast nor deleted, written and readable. Unset
 // when there is none.
 wxDateTime talLatestEntryDate(const talFileFormat& fso);
+
+// The first day of a book that has no dated opening balance: 1 January of its
+// earliest entry's year; of the clock's year for a book without entries (a new
+// book, whose working period the clock chooses).
+wxDateTime talBookFirstDay(const talFileFormat& fso);
+
+// How many of those entries are dated from `from` (unset: any day) to the day
+// before `before`: those a first day moved to `before` would leave out of the years.
+std::size_t talEntriesDatedBetween(const talFileFormat& fso, const wxDateTime& from, const wxDateTime& before);

@@ -6,6 +6,7 @@
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
+#include "document/talModelRules.h"
 #include "document/talWorkingPeriod.h"
 #include "frame/talPeriodHost.h"
 #include "page/talPageBase.h"
@@ -16,6 +17,19 @@ namespace {
 void restoreFields(talPeriodHost& host)
 {
     host.showPeriod(talUserStartDate, talUserLimitDate);
+}
+
+// A period whose start is after its end shows nothing: refused, and said.
+bool refusedAsReversed(talPeriodHost& host, const wxDateTime& start, const wxDateTime& end)
+{
+    if (!start.IsValid() || !end.IsValid() || talCompareDates(start, end) <= 0)
+        return false;
+    wxLogWarning("%s", wxString::FromUTF8("La date de début (") + talShownDate(start)
+                           + wxString::FromUTF8(") est postérieure à la date de fin (") + talShownDate(end)
+                           + wxString::FromUTF8(") : la période n'a pas été changée."));
+    restoreFields(host);
+    host.updateTitle(wxString());
+    return true;
 }
 
 }   // namespace
@@ -43,6 +57,8 @@ bool talPeriodRules::applyLimitDate(talPeriodHost& host)
         host.updateTitle(wxString());
         return false;
     }
+    if (refusedAsReversed(host, host.getStartDate(), end))
+        return false;
     talUserStartDate = host.getStartDate();
     talUserLimitDate = end;
     talComputeExoYears(talUserLimitDate, balance, host.getLatestEntryDate());
@@ -75,6 +91,8 @@ bool talPeriodRules::applyStartDate(talPeriodHost& host)
         host.updateTitle(wxString());
         return false;
     }
+    if (refusedAsReversed(host, start, host.getDate()))
+        return false;
     talUserStartDate = start;
     talUserLimitDate = host.getDate();
     if (talPageBase* page = host.currentPageBase())

@@ -15,7 +15,6 @@ talEntryWindow talEntryWindow::current(const wxDateTime& balanceDate)
 {
     talEntryWindow window;
     window.balanceDate = balanceDate;
-    window.firstDay = talExoFirstDays.empty() ? balanceDate : talExoFirstDays.front();
     window.start = talUserStartDate;
     window.limit = talUserLimitDate;
     return window;
@@ -23,7 +22,8 @@ talEntryWindow talEntryWindow::current(const wxDateTime& balanceDate)
 
 talEntryWindow::Bounds::Bounds(const talEntryWindow& window)
 {
-    for (const wxDateTime* lower : {&window.balanceDate, &window.firstDay, &window.start}) {
+    // A period of several years shows them all, as the trial balance of that period counts them.
+    for (const wxDateTime* lower : {&window.balanceDate, &window.start}) {
         if (!lower->IsValid())
             continue;
         if (!m_hasLower || lower->GetValue() > m_lower)

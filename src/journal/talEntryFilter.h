@@ -25,7 +25,6 @@ private:
 
 struct talEntryWindow {
     wxDateTime balanceDate;   // invalid: no controller, no bound
-    wxDateTime firstDay;      // first day of the current fiscal year (the balance date without years)
     wxDateTime start;         // talUserStartDate
     wxDateTime limit;         // talUserLimitDate
 

@@ -3,6 +3,7 @@
 
 #include <wx/log.h>
 
+#include "core/talConversions.h"
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
 #include "document/talJrnData.h"
@@ -49,12 +50,21 @@ void talJrnPage::pasteArticle()
 {
     talArticle copy(talCopiedArticle);
     copy.setDeleted(false);
-    // On its own date when the page shows that date, else on the period's last day.
+    // On its own date when the page shows that date, else on the period's last day
+    // once the user knows its date changes.
     wxDateTime balanceDate;
     if (!m_host || !m_host->getBalanceDate(balanceDate))
         balanceDate = wxDateTime();
-    if (!talEntryWindow::current(balanceDate).contains(copy.getValueDate()))
+    if (!talEntryWindow::current(balanceDate).contains(copy.getValueDate())) {
+        const wxString question =
+            wxString::FromUTF8("L'écriture copiée est datée du ") + talShownDate(copy.getValueDate())
+            + wxString::FromUTF8(", que cette page ne montre pas (période du ") + talShownDate(talUserStartDate)
+            + " au " + talShownDate(talUserLimitDate) + wxString::FromUTF8(") : elle sera collée au ")
+            + talShownDate(talUserLimitDate) + wxString::FromUTF8(".\n\nVoulez-vous la coller à cette date ?");
+        if (!askYesNoDefaultNo("Coller", question))
+            return;
         copy.setValueDate(talUserLimitDate);
+    }
     createArticle(copy);
     m_data->getArticles().add(copy);
     init(searchText());

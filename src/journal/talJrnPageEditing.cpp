@@ -288,12 +288,12 @@ bool talJrnPage::setArticleAttribute(const wxString& name, const wxString& value
         return false;
     }
     if (name == "valueDate") {
-        // A date outside the fiscal years would hide the entry: asked first.
+        // A date outside the fiscal years would hide the entry: refused before
+        // the first day, asked after the last year, as the voucher form does.
         wxDateTime date;
-        const talFiscalYearsSpan years = talFiscalYearsSpan::current();
-        if (date.ParseFormat(value, talDateFormat) && !years.contains(date)
-            && !askStoreOutsideYears(wxString::FromUTF8("Date hors des exercices"),
-                                     talOutsideFiscalYearsQuestion(date, years)))
+        if (date.ParseFormat(value, talDateFormat) && !talMayStoreDated(date, [this](const wxString& question) {
+                return askStoreOutsideYears(wxString::FromUTF8("Date hors des exercices"), question);
+            }))
             return false;
     }
     entry->setAttribute(name, value);
@@ -343,19 +343,12 @@ void talJrnPage::changeValueDate(talArticle& entry)
     wxDateTime entered;
     if (!askValueDate(entry.getValueDate(), entered))
         return;
-    talUserLastDate = entered;
-    wxDateTime balanceDate;
-    if (m_host && m_host->getBalanceDate(balanceDate) && balanceDate.IsValid()
-        && talCompareDates(talUserLastDate, balanceDate) < 0) {
-        wxLogWarning("%s", talXTranslate("The date, you've entered (") + talShownDate(entered)
-                               + talXTranslate(")is earlier than the first balance's one (")
-                               + talShownDate(balanceDate)
-                               + talXTranslate("). The first balance's date has been retained for this journal entry."));
-        talUserLastDate = balanceDate;
-    }
     // The working period stays: one entry's date is no choice of what the pages show.
-    if (setArticleAttribute("valueDate", talDateToString(talUserLastDate), &entry))
+    // A date before the opening balance is refused there, as in the voucher form.
+    if (setArticleAttribute("valueDate", talDateToString(entered), &entry)) {
+        talUserLastDate = entered;
         init(searchText());
+    }
 }
 
 void talJrnPage::onExpanding(talArticleModelBase* row)

@@ -110,35 +110,44 @@ bool talBalanceReport::exportFEC(std::size_t& counter, wxChar separator, talStop
         total = 0.0;
 
     const std::size_t firstCounter = counter;
-    const wxString day = talExoFirstDays.empty() ? wxString() : talExoFirstDays[0].Format("%Y%m%d");
-    const wxDateTime startDay = talWorkingStartDay();
-    if (progress)
-        progress->start(wxString::FromUTF8("Génération de la balance"), "Ceci peut durer plusieurs minutes",
-                        static_cast<int>(m_currentAccounts.size()));
-    bool stopped = false;
-    for (std::size_t i = 0; i < m_currentAccounts.size(); ++i) {
-        const talAccount& account = *m_currentAccounts[i];
-        if (progress && !progress->update(static_cast<int>(i + 1), account.getNumber() + " - " + account.getName())) {
-            stopped = true;
-            break;
-        }
-        const talAccountFigures figures = talFiguresOf(account);
-        if (!talHasOperationFromDay(account, startDay) && talIsZeroAmount(figures.initial))
-            continue;
+    // The opening rows are the balance-sheet accounts' balances at the year's first
+    // day, whatever the period on show: the opening balance and every operation
+    // before that day. The income and expense of earlier years not closed yet are
+    // one result waiting for its allocation, not opening balances of their own.
+    const wxDateTime firstDay = talExoFirstDays.empty() ? wxDateTime() : talExoFirstDays[0].GetDateOnly();
+    const wxString day = firstDay.IsValid() ? firstDay.Format("%Y%m%d") : wxString();
+    const auto openingOf = [&](const talAccount& account) {
+        talExactSum sum;
+        sum.add(account.balanceBefore(firstDay));
+        return sum;
+    };
+    const auto isIncomeOrExpense = [](const talAccount& account) {
+        const wxString& number = account.getNumber();
+        return !number.empty() && (number[0] == '6' || number[0] == '7' || number[0] == '8');
+    };
+    talExactSum pendingResult;
+    for (const talAccount* account : m_currentAccounts)
+        if (isIncomeOrExpense(*account))
+            pendingResult.add(openingOf(*account));
+    const wxString resultNumber("130");
+    bool resultWritten = false;
+    const auto writeRow = [&](const wxString& number, const wxString& name, double amount) {
+        if (talIsZeroAmount(amount))
+            return;   // an account without balance at the year's first day opens nothing
         ++counter;
         const wxString fields[18] = {"REPORT",
                                      "REPORT",
                                      wxString::Format("%zu", counter),
                                      day,
-                                     talFecText(account.getNumber(), separator),
-                                     talFecText(account.getName(), separator),
+                                     talFecText(number, separator),
+                                     talFecText(name, separator),
                                      wxString(),
                                      wxString(),
                                      "REPORT",
                                      day,
                                      "REPORT",
-                                     talFecAmount(talDoubleToString(std::fabs(figures.initial))),
-                                     talSoldeTypeOf(figures.initial) == TAL_SOLDE_CREDIT ? "C" : "D",
+                                     talFecAmount(talDoubleToString(std::fabs(amount))),
+                                     talSoldeTypeOf(amount) == TAL_SOLDE_CREDIT ? "C" : "D",
                                      wxString(),
                                      wxString(),
                                      day,
@@ -151,7 +160,28 @@ bool talBalanceReport::exportFEC(std::size_t& counter, wxChar separator, talStop
             rows << fields[f];
         }
         rows << '\n';
+    };
+    if (progress)
+        progress->start(wxString::FromUTF8("Génération de la balance"), "Ceci peut durer plusieurs minutes",
+                        static_cast<int>(m_currentAccounts.size()));
+    bool stopped = false;
+    for (std::size_t i = 0; i < m_currentAccounts.size(); ++i) {
+        const talAccount& account = *m_currentAccounts[i];
+        if (progress && !progress->update(static_cast<int>(i + 1), account.getNumber() + " - " + account.getName())) {
+            stopped = true;
+            break;
+        }
+        if (isIncomeOrExpense(account))
+            continue;
+        talExactSum opening = openingOf(account);
+        if (account.getNumber() == resultNumber) {
+            opening.add(pendingResult);
+            resultWritten = true;
+        }
+        writeRow(account.getNumber(), account.getName(), opening.value());
     }
+    if (!stopped && !resultWritten)
+        writeRow(resultNumber, wxString::FromUTF8("Résultat en instance d'affectation"), pendingResult.value());
     if (progress)
         progress->finish();
     if (stopped) {

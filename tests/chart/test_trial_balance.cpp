@@ -355,11 +355,22 @@ TEST_F(talTrialBalanceTest, AnEntryDatedOutsideTheFiscalYearsIsMadeOnlyWhenTheUs
         log().clear();
         ASSERT_TRUE(talImportTrialBalanceFile(fresh, params, path));
         ASSERT_EQ(fresh.questions.size(), 1u);
-        EXPECT_TRUE(fresh.questions[0].Contains(wxString::FromUTF8("hors des exercices du document"))) << fresh.questions[0];
+        EXPECT_TRUE(fresh.questions[0].Contains(wxString::FromUTF8("après le dernier exercice du document (du "
+                                                                   "01/01/2024 au 31/12/2024) : l'exercice 2025 sera "
+                                                                   "ajouté")))
+            << fresh.questions[0];
         EXPECT_EQ(fresh.entries.size(), agreed ? 1u : 0u);
         const wxString summary = log().texts(wxLOG_Message).back();
         EXPECT_EQ(summary.Contains(wxString::FromUTF8("mouvements n'ont pas été enregistrés")), !agreed) << summary;
     }
+    // Before the book's first day no page could show it: refused, nothing asked.
+    talComputeExoYears(wxDateTime(31, wxDateTime::Dec, 2024), wxDateTime(1, wxDateTime::Jan, 2024));
+    params.end = wxDateTime(31, wxDateTime::Dec, 2023);
+    log().clear();
+    ASSERT_TRUE(talImportTrialBalanceFile(host, params, path));
+    EXPECT_TRUE(host.questions.empty());
+    EXPECT_TRUE(host.entries.empty());
+    EXPECT_TRUE(log().contains(wxString::FromUTF8("est antérieure au premier jour du document")));
     // Within the years, nothing is asked.
     params.end = wxDateTime(31, wxDateTime::Dec, 2024);
     ASSERT_TRUE(talImportTrialBalanceFile(host, params, path));

@@ -178,7 +178,8 @@ TEST_F(talDocumentLoadingTest, SystemAttributeWinsOverPlanAndModel)
     EXPECT_EQ(exercice()->GetAttribute("plan"), "SYSCOHADA2017_CG");
     EXPECT_EQ(exercice()->GetAttribute("model"), "SYSCOHADA2017_SN");
     EXPECT_EQ(talPrecisionDecimale, 2);
-    EXPECT_TRUE(talDateCloture.IsSameDate(talToday()));
+    // No closing date declared: none, the clock is no year's end.
+    EXPECT_FALSE(talDateCloture.IsValid());
 }
 
 TEST_F(talDocumentLoadingTest, NoSystemAndNoPlanGivesAnEmptyPlan)
@@ -410,7 +411,7 @@ TEST_F(talRepairTest, BalancesHoldAnActualAndAForecastOne)
         wxStringInputStream in(wxString("<balances>") + c.balances + "</balances>");
         wxXmlDocument doc;
         ASSERT_TRUE(doc.Load(in));
-        EXPECT_EQ(talUpdateBalances(doc.GetRoot()), c.modified) << c.balances;
+        EXPECT_EQ(talUpdateBalances(doc.GetRoot(), wxDateTime(1, wxDateTime::Jan, 2024)), c.modified) << c.balances;
         wxString seen;
         for (const wxXmlNode* b = doc.GetRoot()->GetChildren(); b; b = b->GetNext())
             seen += b->GetAttribute("date", "-") + "/" + b->GetAttribute("realisation", "-") + "|";
@@ -418,10 +419,10 @@ TEST_F(talRepairTest, BalancesHoldAnActualAndAForecastOne)
         EXPECT_EQ(log().has(L"Incohérence interne 8282", wxLOG_Error), c.odd);
     }
     log().clear();
-    EXPECT_FALSE(talUpdateBalances(nullptr));
+    EXPECT_FALSE(talUpdateBalances(nullptr, wxDateTime(1, wxDateTime::Jan, 2024)));
     EXPECT_TRUE(log().has(L"Erreur interne né3673b", wxLOG_Error));
     wxXmlNode other(wxXML_ELEMENT_NODE, "balance");
-    EXPECT_FALSE(talUpdateBalances(&other));
+    EXPECT_FALSE(talUpdateBalances(&other, wxDateTime(1, wxDateTime::Jan, 2024)));
     EXPECT_TRUE(log().has(L"E635 Incohérence interne", wxLOG_Error));
 }
 

@@ -155,7 +155,9 @@ TEST_F(talEntryTest, ReversalNegatesAmountsAndNamesTheReference)
     EXPECT_TRUE(entry.isBalanced());
 }
 
-TEST_F(talEntryTest, DefaultValueDateIsTheLaterOfThePeriodEndAndThreeMonthsBeforeClosing)
+// A new entry is dated inside the period on show, at its end, whatever the
+// closing date: what is typed on a page shows on it.
+TEST_F(talEntryTest, DefaultValueDateIsThePeriodsEndWhateverTheClosingDate)
 {
     struct Case {
         wxDateTime limit;
@@ -164,11 +166,12 @@ TEST_F(talEntryTest, DefaultValueDateIsTheLaterOfThePeriodEndAndThreeMonthsBefor
     };
     const Case cases[] = {
         {wxDateTime(31, wxDateTime::Mar, 2024), wxDateTime(31, wxDateTime::Dec, 2024),
-         wxDateTime(30, wxDateTime::Sep, 2024)},
+         wxDateTime(31, wxDateTime::Mar, 2024)},
         {wxDateTime(15, wxDateTime::Nov, 2024), wxDateTime(31, wxDateTime::Dec, 2024),
          wxDateTime(15, wxDateTime::Nov, 2024)},
-        {wxDateTime(30, wxDateTime::Sep, 2024), wxDateTime(31, wxDateTime::Dec, 2024),
-         wxDateTime(30, wxDateTime::Sep, 2024)},
+        {wxDateTime(31, wxDateTime::Dec, 2024), wxDateTime(31, wxDateTime::Dec, 2026),
+         wxDateTime(31, wxDateTime::Dec, 2024)},
+        {wxDateTime(31, wxDateTime::Dec, 2024), wxDateTime(), wxDateTime(31, wxDateTime::Dec, 2024)},
     };
     for (const Case& c : cases) {
         talUserLimitDate = c.limit;

@@ -1111,14 +1111,15 @@ TEST_F(talExchangeTest, AnImportedAmountIsStoredAsDocumentsStoreAmounts)
     }
 }
 
-// Entries dated outside the book's fiscal years would show nowhere: the import
-// asks, and leaves them out unless the user agrees, each of their rows listed.
+// Entries dated after the book's last year add their year: the import asks, and
+// leaves them out unless the user agrees, each of their rows listed. Those dated
+// before its first day, which no page could show or delete, are always left out.
 TEST_F(talExchangeTest, EntriesDatedOutsideTheFiscalYearsAreImportedOnlyWhenTheUserAgrees)
 {
     const auto datesAsked = [&] {
         std::vector<wxString> asked;
         for (const wxString& question : host->questions)
-            if (question.Contains("hors des exercices"))
+            if (question.Contains("dernier exercice"))
                 asked.push_back(question);
         return asked;
     };
@@ -1130,7 +1131,9 @@ TEST_F(talExchangeTest, EntriesDatedOutsideTheFiscalYearsAreImportedOnlyWhenTheU
                          "15/03/2023;601;100;d;;Ancienne;P1;Achats\n"
                          "15/03/2023;401;100;c;;Ancienne;P1;Achats\n"
                          "10/02/2024;601;40;d;;Courante;P2;Achats\n"
-                         "10/02/2024;401;40;c;;Courante;P2;Achats\n");
+                         "10/02/2024;401;40;c;;Courante;P2;Achats\n"
+                         "05/01/2026;601;70;d;;Suivante;P3;Achats\n"
+                         "05/01/2026;401;70;c;;Suivante;P3;Achats\n");
         host->openAnswers.push_back(wxArrayString(1, dir + "/a.csv"));
         host->separatorAnswers.push_back(';');
         host->yesNoAnswers = {answer};
@@ -1138,17 +1141,20 @@ TEST_F(talExchangeTest, EntriesDatedOutsideTheFiscalYearsAreImportedOnlyWhenTheU
 
         const std::vector<wxString> asked = datesAsked();
         ASSERT_EQ(asked.size(), 1u);
-        EXPECT_TRUE(asked[0].Contains(wxString::FromUTF8("1 écriture(s) de « a.csv » sont datées hors des exercices "
-                                                         "du document")))
+        EXPECT_TRUE(asked[0].Contains(wxString::FromUTF8("1 écriture(s) de « a.csv » sont datées après le dernier "
+                                                         "exercice du document")))
             << asked[0];
         const auto& stored = page("Achats")->getData().getArticles();
         ASSERT_EQ(stored.size(), answer == wxYES ? 2u : 1u);
-        EXPECT_EQ(stored.back().getDescription(), "Courante");
+        EXPECT_EQ(stored[0].getDescription(), "Courante");
+        if (answer == wxYES)
+            EXPECT_EQ(stored[1].getDescription(), "Suivante");
         ASSERT_EQ(host->messages.size(), 1u);
         const wxString& summary = host->messages[0];
-        EXPECT_EQ(summary.Contains(wxString::FromUTF8("ligne 1 : date hors des exercices du document")), answer == wxNO)
-            << summary;
-        EXPECT_EQ(summary.Contains(wxString::FromUTF8("ligne 2 : date hors des exercices du document")), answer == wxNO)
+        for (const char* line : {"ligne 1 : date antérieure au premier jour du document",
+                                 "ligne 2 : date antérieure au premier jour du document"})
+            EXPECT_TRUE(summary.Contains(wxString::FromUTF8(line))) << summary;
+        EXPECT_EQ(summary.Contains(wxString::FromUTF8("ligne 5 : date hors des exercices du document")), answer == wxNO)
             << summary;
     }
 

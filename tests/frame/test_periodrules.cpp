@@ -113,22 +113,10 @@ TEST_F(talPeriodRulesTest, AcceptedEndDateTakesTheStartOverAndRecomputes)
 
 TEST_F(talPeriodRulesTest, EndDateAtTheVeryInstantOfTheFirstBalanceIsAccepted)
 {
+    window.startField = window.balance;
     window.endField = window.balance;
     EXPECT_TRUE(talPeriodRules::applyLimitDate(window));
     EXPECT_EQ(talUserLimitDate, window.balance);
-}
-
-TEST_F(talPeriodRulesTest, StartLaterThanEndIsAccepted)
-{
-    window.startField = day(1, wxDateTime::Dec, 2024);
-    EXPECT_TRUE(talPeriodRules::applyStartDate(window));
-    EXPECT_TRUE(talUserStartDate.IsSameDate(day(1, wxDateTime::Dec, 2024)));
-    // Only the page is told: no fiscal years, no posting mark.
-    EXPECT_EQ(page.startChanged, 1);
-    EXPECT_EQ(page.dateChanged, 0);
-    EXPECT_EQ(talExoYears, wxArrayString(1, "2024"));
-    EXPECT_EQ(window.postingMarks, 0);
-    EXPECT_EQ(window.titles, std::vector<wxString>{""});
 }
 
 TEST_F(talPeriodRulesTest, RefusalsLeaveThePeriodAndBothFieldsAsTheyWere)
@@ -161,6 +149,15 @@ TEST_F(talPeriodRulesTest, RefusalsLeaveThePeriodAndBothFieldsAsTheyWere)
          "No accounting module is selected.", false},
         {"invalid end", true, wxDateTime(), true, wxLOG_Error, "Date invalide", false},
         {"invalid start", false, wxDateTime(), true, wxLOG_Error, "StartDate invalide", false},
+        // A period that would end before it starts shows nothing.
+        {"start after the end", false, day(1, wxDateTime::Dec, 2024), true, wxLOG_Warning,
+         wxString::FromUTF8("La date de début (01/12/2024) est postérieure à la date de fin (15/06/2024) : la "
+                            "période n'a pas été changée."),
+         true},
+        {"end before the start", true, day(31, wxDateTime::Dec, 2023), true, wxLOG_Warning,
+         wxString::FromUTF8("La date de début (01/01/2024) est postérieure à la date de fin (31/12/2023) : la "
+                            "période n'a pas été changée."),
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,6 +7,8 @@
 
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
+#include "document/talFiscalYears.h"
+#include "document/talWorkingPeriod.h"
 #include "journal/talEntryFilter.h"
 #include "talJournalTestKit.h"
 
@@ -141,7 +143,6 @@ TEST_F(talJournalPageTest, TheWorkingPeriodDecidesWhichEntriesShow)
 {
     talEntryWindow window;
     window.balanceDate = day(1, wxDateTime::Jan);
-    window.firstDay = day(1, wxDateTime::Feb);
     window.start = day(10, wxDateTime::Feb);
     window.limit = day(30, wxDateTime::Jun);
     wxDateTime lastDayLate = day(30, wxDateTime::Jun);
@@ -154,7 +155,6 @@ TEST_F(talJournalPageTest, TheWorkingPeriodDecidesWhichEntriesShow)
         {day(1, wxDateTime::Jul), false},
         {day(10, wxDateTime::Feb), true},
         {day(9, wxDateTime::Feb), false},   // before the period's start
-        {day(31, wxDateTime::Jan), false},  // before the fiscal year's first day
         {wxDateTime(), false},
     };
     for (const Case& c : cases)
@@ -162,12 +162,17 @@ TEST_F(talJournalPageTest, TheWorkingPeriodDecidesWhichEntriesShow)
     window.balanceDate = day(1, wxDateTime::Mar);   // before the opening balance
     EXPECT_FALSE(window.contains(day(20, wxDateTime::Feb)));
 
-    // Through a rebuild: the fiscal years' first day, else the balance date.
-    talExoFirstDays = {day(1, wxDateTime::Feb)};
-    add(talEntry(day(15, wxDateTime::Jan), "Avant", {talLine(TAL_MVT_DEBIT, "601", "1"), talLine(TAL_MVT_CREDIT, "521", "1")}));
-    add(talEntry(day(15, wxDateTime::Feb), "Dans", {talLine(TAL_MVT_DEBIT, "601", "1"), talLine(TAL_MVT_CREDIT, "521", "1")}));
+    // Through a rebuild: a period of two years shows both, as the trial balance
+    // of that period counts them; nothing before the opening balance.
+    host->balanceDate = day(1, wxDateTime::Jan, 2023);
+    talUserStartDate = day(1, wxDateTime::Jan, 2023);
+    talUserLimitDate = day(31, wxDateTime::Dec, 2024);
+    talExoFirstDays = {day(1, wxDateTime::Jan, 2024), day(1, wxDateTime::Jan, 2023)};
+    add(talEntry(day(15, wxDateTime::Dec, 2022), "Avant", {talLine(TAL_MVT_DEBIT, "601", "1"), talLine(TAL_MVT_CREDIT, "521", "1")}));
+    add(talEntry(day(15, wxDateTime::Jan, 2023), "Premier", {talLine(TAL_MVT_DEBIT, "601", "1"), talLine(TAL_MVT_CREDIT, "521", "1")}));
+    add(talEntry(day(15, wxDateTime::Feb), "Second", {talLine(TAL_MVT_DEBIT, "601", "1"), talLine(TAL_MVT_CREDIT, "521", "1")}));
     page->init("");
-    EXPECT_EQ(shownDescriptions(*page), (std::vector<wxString>{"Dans", ""}));
+    EXPECT_EQ(shownDescriptions(*page), (std::vector<wxString>{"Premier", "Second", ""}));
 }
 
 TEST_F(talJournalPageTest, TheSearchTextMatchesDescriptionsWhateverTheCaseAndLinesAsTyped)
@@ -316,9 +321,17 @@ TEST_F(talJournalPageTest, CutInOnePageAndPasteInAnother)
     }
     EXPECT_EQ(pasted, 2);
 
-    // A period that does not show that date: the pasted entry goes on its last day, shown.
+    // A period that does not show that date: the pasted entry goes on its last
+    // day, shown, once the user agrees to the date said ("Non" pastes nothing).
     talUserStartDate = day(1, wxDateTime::Jun);
+    const std::size_t before = ventes->getData().getArticles().size();
+    ventes->yesNoCancel = {wxNO};
     ventes->pasteArticle();
+    EXPECT_EQ(ventes->getData().getArticles().size(), before);
+    EXPECT_EQ(host->modified, 3);
+    ventes->yesNoCancel = {wxYES};
+    ventes->pasteArticle();
+    EXPECT_TRUE(ventes->yesNoCancel.empty());
     int onLastDay = 0;
     for (talArticle* a : ventes->getShownArticles())
         onLastDay += a->getDescription() == "Facture client" && a->getValueDate() == day(31, wxDateTime::Dec) ? 1 : 0;
@@ -576,16 +589,17 @@ TEST_F(talJournalPageTest, TheLabelOfAnExpandedDateRowChangesTheValueDate)
     EXPECT_FALSE(host->limitSet.IsValid());   // one entry's date never moves the working period
     EXPECT_FALSE(log().contains("The date, you've entered"));
 
-    // A day earlier: the balance date, with the warning.
+    // A day earlier, before the book's first day: refused as the voucher form
+    // refuses it, the entry left on its date.
     page->dates.push_back({true, day(31, wxDateTime::Dec, 2023)});
     talUserLimitDate = day(31, wxDateTime::Dec);
+    talComputeExoYears(talUserLimitDate, day(1, wxDateTime::Jan));
     page->onModifyingValue(dateRowOf(*page, entry), 3, "");
     EXPECT_EQ(entry.getValueDate(), day(1, wxDateTime::Jan));
     EXPECT_EQ(talUserLastDate, day(1, wxDateTime::Jan));
-    EXPECT_TRUE(log().has("The date, you've entered (31/12/2023)is earlier than the first balance's one (01/01/2024"
-                          "). The first balance's date has been retained for this journal entry.",
+    EXPECT_TRUE(log().has(talBeforeFirstDayRefusal(day(31, wxDateTime::Dec, 2023), talFiscalYearsSpan::current()),
                           wxLOG_Warning));
-    EXPECT_EQ(host->modified, 2);
+    EXPECT_EQ(host->modified, 1);
 
     // Notices of the other cells; editors open.
     talArticleModelBase* row = dateRowOf(*page, entry);

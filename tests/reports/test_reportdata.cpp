@@ -293,15 +293,15 @@ TEST_F(talReportDataTest, FecOpeningRowsFollowTheJournalRows)
     talScriptedProgress progress;
     wxString rows;
     ASSERT_TRUE(report.exportFEC(counter, ';', &progress, rows));
-    EXPECT_EQ(counter, 19u);
+    // The balance-sheet accounts with a balance at the year's first day, nothing else.
+    EXPECT_EQ(counter, 13u);
     const wxArrayString lines = wxSplit(rows, '\n', '\0');
-    ASSERT_EQ(lines.size(), 11u);
+    ASSERT_EQ(lines.size(), 5u) << rows;
     EXPECT_EQ(lines[0], "REPORT;REPORT;10;20240101;101;Capital social;;;REPORT;20240101;REPORT;12500;C;;;20240101;;");
-    EXPECT_EQ(lines[2], "REPORT;REPORT;12;20240101;401;Fournisseurs;;;REPORT;20240101;REPORT;0;D;;;20240101;;");
-    EXPECT_EQ(lines[5], fr("REPORT;REPORT;15;20240101;521;Banque <b>BICIS</b>;;;REPORT;20240101;REPORT;10000;D;;;20240101;;"));
-    EXPECT_TRUE(lines[10].empty());
+    EXPECT_EQ(lines[2], fr("REPORT;REPORT;12;20240101;521;Banque <b>BICIS</b>;;;REPORT;20240101;REPORT;10000;D;;;20240101;;"));
+    EXPECT_TRUE(lines[4].empty());
     // Every row has the header's 18 fields.
-    for (std::size_t i = 0; i < 10; ++i)
+    for (std::size_t i = 0; i < 4; ++i)
         EXPECT_EQ(wxSplit(lines[i], ';', '\0').size(), 18u) << lines[i];
 
     EXPECT_EQ(progress.title, fr("Génération de la balance"));

@@ -38,8 +38,9 @@ talBalanceImportDialog::talBalanceImportDialog(wxWindow* parent, bool /*forecast
 
     auto* grid = new wxFlexGridSizer(2, 5, 10);
     grid->AddGrowableCol(1);
-    m_start = new talDatePickerCtrl(this, wxID_ANY, start.IsValid() ? start : talToday());
-    m_end = new talDatePickerCtrl(this, wxID_ANY, talToday());
+    // The book's dates, never the clock's: its first day and the working period's end.
+    m_start = new talDatePickerCtrl(this, wxID_ANY, start.IsValid() ? start : talUserStartDate);
+    m_end = new talDatePickerCtrl(this, wxID_ANY, talUserLimitDate);
     m_elements = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                               texts({"Soldes initiaux et mouvements (colonnes 3, 4, 5 et 6)",
                                      "Soldes initiaux uniquement (colonnes 3 et 4)",

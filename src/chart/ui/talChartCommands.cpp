@@ -99,6 +99,7 @@ void talClicImportBalance(wxWindow* parent, talChartHost& host, const wxDateTime
 void talEditFirstBalance(wxWindow* parent, talChartHost& host, bool forecast)
 {
     talFirstBalanceDlg dialog(parent, host, forecast);
-    if (dialog.ShowModal() == wxID_OK)
-        dialog.save();
+    // A date the user would not keep leaves the sheet as typed, shown again.
+    while (dialog.ShowModal() == wxID_OK && !dialog.save()) {
+    }
 }

@@ -13,6 +13,7 @@
 #include <wx/xml/xml.h>
 
 #include "chart/talChartHost.h"
+#include "chart/talOpeningBalance.h"
 #include "chart/ui/talFirstBalanceValidator.h"
 #include "core/talAmountFormat.h"
 #include "core/talGlobals.h"
@@ -191,11 +192,15 @@ void talFirstBalanceDlg::onValueChanged(wxDataViewEvent& /*event*/)
     showTotals();
 }
 
-void talFirstBalanceDlg::save()
+bool talFirstBalanceDlg::save()
 {
     if (!isEquilibre()) {
         wxLogWarning("%s", talXTranslate("The sheet is not balanced."));
-        return;
+        return true;
     }
-    m_host.saveBalance(m_sheet.lines(), m_date->GetValue(), talCurrentUI != "davove-gene");
+    const bool forecast = talCurrentUI != "davove-gene";
+    if (!talMayMoveOpeningBalance(m_host, m_date->GetValue(), forecast))
+        return false;
+    m_host.saveBalance(m_sheet.lines(), m_date->GetValue(), forecast);
+    return true;
 }

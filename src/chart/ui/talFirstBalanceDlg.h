@@ -23,8 +23,10 @@ public:
     // Appends a row per leaf account under the node, with its opening amounts.
     void parcourtPrefixe(wxXmlNode* node);
     bool isEquilibre() const { return m_sheet.isEquilibre(); }
-    // Writes the sheet as the opening balance (nothing, with a warning, when unbalanced).
-    void save();
+    // Writes the sheet as the opening balance (nothing, with a warning, when
+    // unbalanced); false when the user would not date it so (entries left before
+    // it), the sheet to be shown again.
+    bool save();
 
     // What the editing of an amount cell does: the start moves an empty side's row
     // there; the end stores an accepted amount or refuses it (message, empty cell).

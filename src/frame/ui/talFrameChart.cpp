@@ -60,7 +60,7 @@ bool talFrame::chooseSeparator(char& separator)
 void talFrame::clicImportBalance()
 {
     talFrameChartHost host(*this);
-    talClicImportBalance(this, host, rDavove ? rDavove->getBalanceDate() : talToday());
+    talClicImportBalance(this, host, rDavove ? rDavove->getBalanceDate() : talUserStartDate);
 }
 
 void talFrame::editFirstBalance(bool forecast)

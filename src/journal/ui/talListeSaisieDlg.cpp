@@ -45,8 +45,11 @@ void talListeSaisieDlg::afficher()
         return;
     const wxString name = m_journalChoice->GetString(selected);
     talUserLastJrn = name;
+    // The period as the period bar applies it: the book's years worked out for
+    // it and the ledger posted again, so the pages and the reports show the same.
     m_host->setUserStartDate(m_startDateCtrl->GetValue());
     m_host->setUserLimitDate(m_dateCtrl->GetValue());
+    m_host->doDateChanged();
     talJournalPage* page = m_host->retreiveOrAddJrn(name);
     if (!page) {
         wxLogError(L"%s", L"E52353b Incohérence interne");

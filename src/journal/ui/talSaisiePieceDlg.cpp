@@ -431,12 +431,11 @@ bool talSaisiePieceDlg::TransferDataFromWindow()
     // The date as typed, even when the field still has the focus: no date, no entry.
     if (!m_dateCtrl->takeTypedDate())
         return false;
-    // A date outside the book's years would hide the entry: asked first, No by default.
-    const wxDateTime date = m_dateCtrl->GetValue();
-    const talFiscalYearsSpan years = talFiscalYearsSpan::current();
-    if (!years.contains(date)
-        && !talAskStoreOutsideYears(this, wxString::FromUTF8("Date hors des exercices"),
-                                    talOutsideFiscalYearsQuestion(date, years)))
+    // A date outside the book's years would hide the entry: refused before the
+    // first day, asked after the last year, No by default.
+    if (!talMayStoreDated(m_dateCtrl->GetValue(), [this](const wxString& question) {
+            return talAskStoreOutsideYears(this, wxString::FromUTF8("Date hors des exercices"), question);
+        }))
         return false;
     // Success is told only for an entry that was stored.
     if (!save())

@@ -18,6 +18,7 @@
 #include "chart/ui/talPlanSetupDialog.h"
 #include "chart/ui/talTreeCtrlBase.h"
 #include "chart/ui/talAccountData.h"
+#include "core/talConversions.h"
 #include "core/ui/talDatePickerCtrl.h"
 #include "document/talAccounting.h"
 #include "document/talChartOfAccounts.h"
@@ -344,6 +345,84 @@ TEST_F(talChartDocumentTest, AnImpossibleTypedDateIsRefusedAndNothingIsStored)
         EXPECT_EQ(frame->getRDavove()->getJournal()->getPages().size(), journals);
         EXPECT_FALSE(doc->IsModified());
     }
+}
+
+// A later opening balance would leave the book's 2024 entries before its first
+// day, shown by no page: « Balance d'ouverture » says how many and asks, « Non »
+// the default; refused, the sheet comes back as typed and the balance stays.
+TEST_F(talChartDocumentTest, MovingTheOpeningBalanceAfterEntriesAsksFirst)
+{
+    wxString before;
+    const wxString lines = openingBalance(&before);
+    wxDateTime shownAgain;
+    talDialogScript dialogs;
+    dialogs.handlers = {[](wxDialog* shown) {
+                            auto* editor = dynamic_cast<talFirstBalanceDlg*>(shown);
+                            if (!editor)
+                                return wxID_CANCEL;
+                            // Rows: 52, 57, 60, 70; 57 holds 1000 on the debit side.
+                            editor->beginEdit(3, 3);
+                            editor->endEdit(3, 3, "1000");
+                            editor->getDateCtrl()->SetValue(wxDateTime(1, wxDateTime::Jan, 2025));
+                            return editor->isEquilibre() ? wxID_OK : wxID_CANCEL;
+                        },
+                        [&](wxDialog* shown) {
+                            if (auto* editor = dynamic_cast<talFirstBalanceDlg*>(shown)) {
+                                shownAgain = editor->getDateCtrl()->GetValue();
+                                EXPECT_TRUE(editor->isEquilibre());   // the sheet as typed
+                            }
+                            return wxID_CANCEL;
+                        }};
+    dialogs.answers = {wxID_NO};
+    click("FIRST_BALANCE");
+    ASSERT_EQ(dialogs.asked.size(), 3u) << logText();
+    const auto& question = dialogs.asked[1];
+    EXPECT_EQ(question.kind, "message");
+    EXPECT_TRUE(question.message.Contains(wxString::FromUTF8("écriture(s) sont datées avant le 01/01/2025")))
+        << question.message;
+    EXPECT_TRUE(question.style & wxNO_DEFAULT);
+    EXPECT_TRUE(shownAgain.IsSameDate(wxDateTime(1, wxDateTime::Jan, 2025)));
+    wxString after;
+    EXPECT_EQ(openingBalance(&after), lines);
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(doc->IsModified());
+}
+
+// Final balances imported into the opening balance at the dialog's own dates:
+// the working period's end, which would hide the whole year, so the user is
+// asked first, « Non » the default, and nothing is stored on « Non ».
+TEST_F(talChartDocumentTest, ATrialBalanceImportAsksBeforeHidingEntries)
+{
+    const wxString path = write("balance.csv", "57;Caisse;0;0;0;0;1500;0\n"
+                                               "401;Fournisseurs;0;0;0;0;0;1500\n");
+    wxString before;
+    const wxString lines = openingBalance(&before);
+    wxDateTime end;
+    talDialogScript dialogs;
+    dialogs.files = {wxArrayString(1, &path)};
+    dialogs.handlers = {[&](wxDialog* shown) {
+        auto* params = dynamic_cast<talBalanceImportDialog*>(shown);
+        if (!params)
+            return static_cast<int>(wxID_CANCEL);
+        params->getElementsChoice()->SetSelection(3);   // « Soldes finaux uniquement »
+        params->getTechniqueChoice()->SetSelection(0);  // « Remplir la balance de départ »
+        end = params->getEndCtrl()->GetValue();
+        return static_cast<int>(wxID_OK);
+    }};
+    dialogs.answers = {wxID_NO};
+    click("IMPORT_BALANCE");
+    EXPECT_TRUE(end.IsSameDate(wxDateTime(31, wxDateTime::Dec, 2024))) << talShownDate(end);
+    bool asked = false;
+    for (const auto& question : dialogs.asked)
+        if (question.message.Contains(wxString::FromUTF8("écriture(s) sont datées avant le 31/12/2024"))) {
+            asked = true;
+            EXPECT_TRUE(question.style & wxNO_DEFAULT);
+        }
+    EXPECT_TRUE(asked) << logText();
+    wxString after;
+    EXPECT_EQ(openingBalance(&after), lines);
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(log().contains(wxString::FromUTF8("soldes de comptes n'ont pas été enregistrés"))) << logText();
 }
 
 // In French: a document keeps the system it was made with; nothing changes.

@@ -436,14 +436,20 @@ TEST_F(talMainWindowFiguresTest, ATypedDateIsCheckedOnceComplete)
         const char* name;
         bool endField;
         wxDateTime typed;
-        bool applied;   // else refused before the opening balance
+        bool applied;   // else refused, with the warning
         bool twoDigitYear = false;
+        const wchar_t* refusal = L"";
     };
     const Case cases[] = {
         {"an end date", true, wxDateTime(31, wxDateTime::Mar, 2024), true},
         {"a start date", false, wxDateTime(1, wxDateTime::Feb, 2024), true},
-        {"a start date before the opening balance", false, wxDateTime(15, wxDateTime::Dec, 2023), false},
+        {"a start date before the opening balance", false, wxDateTime(15, wxDateTime::Dec, 2023), false, false,
+         L"La date que vous avez choisie (15/12/2023) est antérieure à celle de la balance initiale (01/01/2024). "
+         L"Veuillez en choisir une plus récente."},
         {"an end date of a two-digit year", true, wxDateTime(30, wxDateTime::Apr, 2024), true, true},
+        {"a start date after the end date", false, wxDateTime(15, wxDateTime::Jan, 2025), false, false,
+         L"La date de début (15/01/2025) est postérieure à la date de fin (31/12/2024) : la période n'a pas été "
+         L"changée."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -483,11 +489,9 @@ TEST_F(talMainWindowFiguresTest, ATypedDateIsCheckedOnceComplete)
                 << field->GetValue().FormatISODate() << " " << text->GetValue() << "\n" << logText();
         } else {
             EXPECT_TRUE(talUserStartDate.IsSameDate(start));
-            EXPECT_TRUE(log().has(L"La date que vous avez choisie (" + c.typed.Format("%d/%m/%Y")
-                                      + L") est antérieure à celle de la balance initiale (01/01/2024)"
-                                      + L". Veuillez en choisir une plus récente.",
-                                  wxLOG_Warning))
-                << logText();
+            EXPECT_TRUE(talUserLimitDate.IsSameDate(limit));
+            EXPECT_TRUE(field->GetValue().IsSameDate(c.endField ? limit : start));
+            EXPECT_TRUE(log().has(wxString(c.refusal), wxLOG_Warning)) << logText();
         }
         // Put back for the next case.
         frame->setUserStartDate(start);
@@ -537,15 +541,31 @@ TEST_F(talMainWindowFiguresTest, AnEntryDatedOutsideTheFiscalYearsIsStoredOnlyWh
     ASSERT_NE(caisse, nullptr);
     const std::size_t stored = caisse->getData().getArticles().size();
 
+    // Before the book's first day no page could show it: refused, said, nothing asked.
     talDialogScript dialogs;
+    talSaisiePieceDlg* early = typeVoucher(frame, "Caisse", "100", wxString::FromUTF8("Farine de l'an passé"), "60",
+                                           "57", wxDateTime(15, wxDateTime::Mar, 2023));
+    talPressOK(early);
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_TRUE(log().contains(wxString::FromUTF8("La date du 15/03/2023 est antérieure au premier jour du document "
+                                                  "(balance d'ouverture du 01/01/2024)")))
+        << logText();
+    EXPECT_EQ(caisse->getData().getArticles().size(), stored);
+    EXPECT_TRUE(early->IsShown());
+    early->Destroy();
+    settle();
+
+    // After the last year: asked, the year said to be added, No the default.
     dialogs.answers = {wxID_NO};   // the date's question
-    talSaisiePieceDlg* form = typeVoucher(frame, "Caisse", "100", wxString::FromUTF8("Farine de l'an passé"), "60", "57",
-                                          wxDateTime(15, wxDateTime::Mar, 2023));
+    talSaisiePieceDlg* form = typeVoucher(frame, "Caisse", "100", wxString::FromUTF8("Farine de l'an prochain"), "60",
+                                          "57", wxDateTime(15, wxDateTime::Mar, 2025));
     talPressOK(form);
     ASSERT_EQ(dialogs.asked.size(), 1u) << logText();
-    EXPECT_TRUE(dialogs.asked[0].message.Contains(wxString::FromUTF8("hors des exercices du document")))
+    EXPECT_TRUE(dialogs.asked[0].message.Contains(wxString::FromUTF8("après le dernier exercice du document (du "
+                                                                     "01/01/2024 au 31/12/2024) : l'exercice 2025 "
+                                                                     "sera ajouté")))
         << dialogs.asked[0].message;
-    EXPECT_TRUE(dialogs.asked[0].message.StartsWith("La date du 15/03/2023 ")) << dialogs.asked[0].message;
+    EXPECT_TRUE(dialogs.asked[0].message.StartsWith("La date du 15/03/2025 ")) << dialogs.asked[0].message;
     EXPECT_TRUE(dialogs.asked[0].style & wxNO_DEFAULT);
     EXPECT_EQ(caisse->getData().getArticles().size(), stored);
     EXPECT_TRUE(form->IsShown());
@@ -611,7 +631,8 @@ TEST_F(talVoucherDateTest, ATwoDigitYearIsThisCenturysAndOutsideTheYearsNoIsTheD
     ASSERT_EQ(dialogs.asked.size(), 1u) << logText();
     EXPECT_EQ(dialogs.asked[0].caption, "Date hors des exercices");
     EXPECT_TRUE(dialogs.asked[0].message.StartsWith(
-        wxString::FromUTF8("La date du 12/03/2026 est hors des exercices du document (du 01/01/2024 au 31/12/2024)")))
+        wxString::FromUTF8("La date du 12/03/2026 est après le dernier exercice du document (du 01/01/2024 au "
+                           "31/12/2024)")))
         << dialogs.asked[0].message;
     EXPECT_TRUE(dialogs.asked[0].style & wxNO_DEFAULT);
     EXPECT_TRUE(form->getDateCtrl()->GetValue().IsSameDate(wxDateTime(12, wxDateTime::Mar, 2026)));

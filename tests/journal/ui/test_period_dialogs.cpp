@@ -111,7 +111,8 @@ TEST_F(talPeriodDialogsTest, FindEntriesShowsTheJournalForThePeriod)
     dialog.afficher();
 
     EXPECT_EQ(talUserLastJrn, "Banque");
-    EXPECT_EQ(host->calls, (std::vector<wxString>{"start", "limit"}));
+    // Applied as the period bar applies a period: the book's years follow it.
+    EXPECT_EQ(host->calls, (std::vector<wxString>{"start", "limit", "doDateChanged"}));
     EXPECT_EQ(host->asked, std::vector<wxString>{"Banque"});
     EXPECT_EQ(host->shown, std::vector<wxString>{"Banque"});
     // The page rebuilt for the period with the toolbar's search text.
