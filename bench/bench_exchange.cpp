@@ -4,10 +4,17 @@
 //   tal_bench csv BOOK.talx OUT.csv                  the CSV export of every entry
 //   tal_bench fec BOOK.talx OUT(.csv|.txt)           the FEC of the book's last year
 //   tal_bench import BOOK.talx LAYOUT FILE OUT.talx  FILE imported into BOOK, saved as OUT
+//   tal_bench journals N BOOK.talx DIR               an entry file of N entries, each naming a
+//                                                    journal of its own (a shifted column), made in
+//                                                    DIR and imported into BOOK, the journals made
 #include "bench_exchange.h"
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <string>
+
+#include <sys/resource.h>
 
 #include <wx/log.h>
 #include <wx/xml/xml.h>
@@ -69,7 +76,11 @@ public:
     void theDocumentIsModified() override {}
     wxXmlNode* getAccountPlan() override { return plan; }
     wxXmlNode* getBalancesNode() override { return balances; }
-    int askYesNoCancel(const wxString&, const wxString&) override { return wxCANCEL; }
+    // The journals a file names are made, as the user who says Yes has them.
+    int askYesNoCancel(const wxString&, const wxString& question) override
+    {
+        return question.Contains(wxString::FromUTF8("Voulez-vous créer ces journaux")) ? wxYES : wxCANCEL;
+    }
     std::unique_ptr<talProgress> startProgress(const wxString&, const wxString&, int) override { return nullptr; }
     void displayNonEqInfo() override {}
     void resetEqInfo() override {}
@@ -186,6 +197,29 @@ int talBenchExchange(const std::string& command, int argc, char** argv)
         if (!book.fso.saveFile(wxString::FromUTF8(argv[5])))
             return 1;
         timer.stage("save");
+        return 0;
+    }
+    if (command == "journals" && argc == 5) {
+        const long count = std::atol(argv[2]);
+        const std::string file = std::string(argv[4]) + "/journaux.csv";
+        {
+            std::ofstream out(file, std::ios::binary);
+            for (long i = 0; i < count; ++i) {
+                const std::string n = std::to_string(i);
+                out << "05/02/2024;601;1;d;;Achat " << n << ";P" << n << ";J" << n << "\n"
+                    << "05/02/2024;521;1;c;;Achat " << n << ";P" << n << ";J" << n << "\n";
+            }
+        }
+        if (!open(wxString::FromUTF8(argv[3]), book, timer))
+            return 1;
+        const std::size_t journalsBefore = book.accounting->getJournal()->getPages().size();
+        book.host.path = wxString::FromUTF8(file.c_str());
+        book.accounting->importEcritures("talliro");
+        timer.stage("import+post");
+        struct rusage usage;
+        ::getrusage(RUSAGE_SELF, &usage);
+        std::fprintf(stderr, "journals: %ld entries, each in a journal of its own: %zu journals made; peak memory %ld MB\n",
+                     count, book.accounting->getJournal()->getPages().size() - journalsBefore, usage.ru_maxrss / 1024);
         return 0;
     }
     return -1;

@@ -30,6 +30,7 @@
 #include "document/talContainers.h"
 #include "document/talFileFormat.h"
 #include "talBookBytes.h"
+#include "talSmallFileSystem.h"
 #include "talTestEnv.h"
 
 namespace {
@@ -43,6 +44,7 @@ protected:
     void TearDown() override
     {
         talSetFolderSyncForTesting(nullptr);
+        talSetFileLockForTesting(nullptr);
         talTestFixture::TearDown();
     }
     bool save(const wxString& path) { return talWriteFileAtomically(path, kNew.data(), kNew.size()); }
@@ -165,9 +167,12 @@ TEST_F(talSavingTest, TemporaryFilesOfAnInterruptedSaveGoAtTheNextSave)
 {
     const wxString path = tempDir() + "/doc.talx";
     talTestWriteFile(path, kOld);
-    // Left by saves killed half-way, and files that only look alike.
-    const char* const stale[] = {"/.doc.talx.a1B2c3", "/.doc.talx.ZZZZZZ"};
-    const char* const kept[] = {"/.doc.talx.abc", "/.doc.talx.abcdef.bak", "/.autre.talx.a1B2c3", "/doc.talx.a1B2c3"};
+    // Left by saves killed half-way, and files that only look alike: another
+    // tool's or the user's, which no save of this program made.
+    const char* const stale[] = {"/.doc.talx.talsave.a1B2c3", "/.doc.talx.talsave.ZZZZZZ"};
+    const char* const kept[] = {"/.doc.talx.abc",         "/.doc.talx.abcdef.bak",      "/.autre.talx.a1B2c3",
+                                "/doc.talx.a1B2c3",       "/.doc.talx.202412",          "/.doc.talx.ABCDEF",
+                                "/.doc.talx.a1B2c3",      "/.autre.talx.talsave.a1B2c3", "/.doc.talx.talsave.abc"};
     for (const char* name : stale)
         talTestWriteFile(tempDir() + name, "moitié");
     for (const char* name : kept)
@@ -183,45 +188,12 @@ TEST_F(talSavingTest, TemporaryFilesOfAnInterruptedSaveGoAtTheNextSave)
 
 namespace {
 
-// Bytes that stand for a book of that size.
-std::string bookBytes(std::size_t size, char seed)
+// What a share without a lock service answers to every advisory lock.
+int noLockService(int, int)
 {
-    std::string bytes(size, '\0');
-    for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<char>(seed + i * 7 % 61);
-    return bytes;
+    errno = ENOLCK;
+    return -1;
 }
-
-// A small file system of its own (tmpfs) mounted on a folder for the test, and
-// unmounted after; none where the test may not mount one.
-class talSmallFileSystem {
-public:
-    talSmallFileSystem(const wxString& folder, std::size_t bytes) : m_folder(folder.utf8_string())
-    {
-        if (::mkdir(m_folder.c_str(), 0755) != 0)
-            return;
-        const std::string options = "size=" + std::to_string(bytes);
-        m_mounted = ::mount("tmpfs", m_folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
-        m_error = m_mounted ? 0 : errno;
-    }
-    ~talSmallFileSystem()
-    {
-        if (m_mounted)
-            ::umount2(m_folder.c_str(), MNT_DETACH);
-    }
-    bool mounted() const { return m_mounted; }
-    int error() const { return m_error; }
-    std::size_t freeBytes() const
-    {
-        struct statvfs info;
-        return ::statvfs(m_folder.c_str(), &info) == 0 ? info.f_bavail * info.f_frsize : 0;
-    }
-
-private:
-    std::string m_folder;
-    bool m_mounted = false;
-    int m_error = 0;
-};
 
 // The files of a folder whose names begin with a dot (a save's temporary files).
 std::vector<std::string> hiddenFilesIn(const wxString& folder)
@@ -235,6 +207,120 @@ std::vector<std::string> hiddenFilesIn(const wxString& folder)
     }
     return names;
 }
+
+// Puts a file's times the given seconds back.
+void ageFile(const wxString& path, long seconds)
+{
+    struct stat info;
+    ASSERT_EQ(::stat(path.utf8_str(), &info), 0);
+    struct timespec times[2] = {info.st_atim, info.st_mtim};
+    times[0].tv_sec -= seconds;
+    times[1].tv_sec -= seconds;
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.utf8_str(), times, 0), 0);
+}
+
+}  // namespace
+
+// On a file system whose locks fail, what a killed save left goes once it is old
+// (a save writes and renames its file in one go); a recent one may be a save
+// still running on another machine, and stays.
+TEST_F(talSavingTest, WithoutLocksOnlyLongAbandonedTemporaryFilesGo)
+{
+    talSetFileLockForTesting(noLockService);
+    const wxString path = tempDir() + "/doc.talx";
+    talTestWriteFile(path, kOld);
+    const wxString old = tempDir() + "/.doc.talx.talsave.a1B2c3";
+    const wxString recent = tempDir() + "/.doc.talx.talsave.d4E5f6";
+    const wxString alike = tempDir() + "/.doc.talx.ABCDEF";
+    for (const wxString& name : {old, recent, alike})
+        talTestWriteFile(name, "moitié");
+    ageFile(old, 3600);
+    ageFile(alike, 3600);
+    ASSERT_TRUE(save(path));
+    EXPECT_EQ(talTestReadFile(path), kNew);
+    EXPECT_FALSE(wxFileName::FileExists(old));
+    EXPECT_TRUE(wxFileName::FileExists(recent));
+    EXPECT_TRUE(wxFileName::FileExists(alike));
+    EXPECT_TRUE(log().texts(wxLOG_Warning).empty());
+}
+
+// Two saves of one book at once on a file system whose locks fail: a save told
+// done is the one in the file, and the other is told refused. Each save checks,
+// just before it replaces the book, that the book is still the one it read (as a
+// document does), and takes its time over it so that the two meet there.
+TEST_F(talSavingTest, WithoutLocksTwoSavesAtOnceNeverBothSayDone)
+{
+    talSetFileLockForTesting(noLockService);
+    const wxString path = tempDir() + "/livre.talx";
+    int lost = 0;
+    int refusedBoth = 0;
+    for (int round = 0; round < 20; ++round) {
+        talFileStamp read;
+        ASSERT_TRUE(talWriteFileAtomically(path, kOld.data(), kOld.size(), &read));
+        pid_t savers[2];
+        const std::string texts[2] = {"premier poste " + std::to_string(round), "second poste " + std::to_string(round)};
+        std::fflush(nullptr);
+        for (int k = 0; k < 2; ++k) {
+            savers[k] = ::fork();
+            ASSERT_GE(savers[k], 0);
+            if (savers[k] == 0) {
+                const talReplaceCheck unchanged = [&] {
+                    ::usleep(20000);
+                    return !talFileChangedSince(path, read);
+                };
+                ::_exit(talWriteFileAtomically(path, texts[k].data(), texts[k].size(), nullptr, unchanged) ? 0 : 1);
+            }
+        }
+        bool done[2] = {false, false};
+        for (int k = 0; k < 2; ++k) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(savers[k], &status, 0), savers[k]);
+            done[k] = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+        const std::string inFile = talTestReadFile(path);
+        for (int k = 0; k < 2; ++k)
+            if (done[k] && inFile != texts[k])
+                ++lost;
+        refusedBoth += !done[0] && !done[1];
+    }
+    EXPECT_EQ(lost, 0) << "saves told done whose text is not in the file, in 20 rounds";
+    EXPECT_EQ(refusedBoth, 0);
+    EXPECT_EQ(hiddenFilesIn(tempDir()), std::vector<std::string>()) << "a temporary or lock file was left";
+    std::printf("Without locks, 20 rounds of two saves at once: %d save(s) told done and lost.\n", lost);
+}
+
+// A lock file a killed save left does not hold the book for good: once old, the
+// next save takes it over; a recent one refuses the save, which says so.
+TEST_F(talSavingTest, WithoutLocksALockFileLeftBehindHoldsOnlyAWhile)
+{
+    talSetFileLockForTesting(noLockService);
+    const wxString path = tempDir() + "/livre.talx";
+    talTestWriteFile(path, kOld);
+    const wxString lock = tempDir() + "/.livre.talx.talsave.verrou";
+    talTestWriteFile(lock, "4242\n");
+    EXPECT_FALSE(save(path));
+    EXPECT_EQ(talTestReadFile(path), kOld);
+    EXPECT_TRUE(log().contains(wxString::FromUTF8("l'enregistre au même moment")));
+    ageFile(lock, 3600);
+    log().clear();
+    EXPECT_TRUE(save(path));
+    EXPECT_EQ(talTestReadFile(path), kNew);
+    EXPECT_FALSE(wxFileName::FileExists(lock));
+    EXPECT_TRUE(log().texts(wxLOG_Error).empty());
+}
+
+namespace {
+
+// Bytes that stand for a book of that size.
+std::string bookBytes(std::size_t size, char seed)
+{
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>(seed + i * 7 % 61);
+    return bytes;
+}
+
+
 
 }  // namespace
 
