@@ -218,8 +218,10 @@ int talBenchExchange(const std::string& command, int argc, char** argv)
         timer.stage("import+post");
         struct rusage usage;
         ::getrusage(RUSAGE_SELF, &usage);
-        std::fprintf(stderr, "journals: %ld entries, each in a journal of its own: %zu journals made; peak memory %ld MB\n",
-                     count, book.accounting->getJournal()->getPages().size() - journalsBefore, usage.ru_maxrss / 1024);
+        const wxString summary = book.host.summary.BeforeFirst('\n') + " " + book.host.summary.AfterFirst('\n').BeforeFirst('\n');
+        std::fprintf(stderr, "%s\njournals: %ld entries, each in a journal of its own: %zu journals made; peak memory %ld MB\n",
+                     static_cast<const char*>(summary.utf8_str()), count,
+                     book.accounting->getJournal()->getPages().size() - journalsBefore, usage.ru_maxrss / 1024);
         return 0;
     }
     return -1;

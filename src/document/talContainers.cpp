@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <dirent.h>
 #include <climits>
 #include <unistd.h>
@@ -682,6 +683,32 @@ void removeStaleTemporaries(const std::string& folder, const std::string& stem, 
     ::closedir(dir);
 }
 
+// The file's extended attributes given to the file that replaces it, its
+// access-control list among them (system.posix_acl_access, copied as it is
+// stored): a book shared with a colleague through it stays shared. Each is given
+// where the user may (a trusted or security attribute needs privileges, a file
+// system may take none); one refused is left out without a word, as the group is.
+void copyExtendedAttributes(const std::string& from, int to)
+{
+    ssize_t size = ::listxattr(from.c_str(), nullptr, 0);
+    if (size <= 0)
+        return;
+    std::vector<char> names(static_cast<std::size_t>(size));
+    size = ::listxattr(from.c_str(), names.data(), names.size());
+    std::vector<char> value;
+    for (const char* name = names.data(); size > 0 && name < names.data() + size; name += std::strlen(name) + 1) {
+        ssize_t length = ::getxattr(from.c_str(), name, nullptr, 0);
+        if (length < 0)
+            continue;
+        value.resize(static_cast<std::size_t>(length));
+        length = ::getxattr(from.c_str(), name, value.data(), value.size());
+        if (length >= 0) {
+            const bool given = ::fsetxattr(to, name, value.data(), static_cast<std::size_t>(length), 0) == 0;
+            static_cast<void>(given);
+        }
+    }
+}
+
 enum class talLockFile { held, busy, failed };
 
 // The lock of a file system without advisory locks: a file made beside the book
@@ -832,12 +859,15 @@ bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t 
     const std::string folder = folderOf(target);
     const std::string stem = temporaryStem(folder, fileNameOf(target));
 
-    // Keep the target's permissions and group; a new file gets the usual ones. A
+    // Keep the target's permissions, group and extended attributes (its access
+    // list); a new file gets the usual ones. A
     // document nobody may write to stays as it is.
     mode_t mode = 0;
     gid_t group = static_cast<gid_t>(-1);
+    bool existing = false;
     struct stat info;
     if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        existing = true;
         if ((info.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
             wxLogError(wxString::FromUTF8("Le document \"%s\" est en lecture seule : il n'a pas été enregistré."),
                        path);
@@ -869,8 +899,10 @@ bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t 
         static_cast<void>(given);
     }
     struct stat writtenInfo;
-    bool ok = writeAll(fd, data, size) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0
-              && ::fstat(fd, &writtenInfo) == 0;
+    bool ok = writeAll(fd, data, size) && ::fchmod(fd, mode) == 0;
+    if (ok && existing)
+        copyExtendedAttributes(target, fd);   // after the mode: an access list sets the group's rights
+    ok = ok && ::fsync(fd) == 0 && ::fstat(fd, &writtenInfo) == 0;
     error = ok ? 0 : errno;
 
     // The check that the file is still the one the document knows, and its

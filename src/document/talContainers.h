@@ -12,8 +12,9 @@
 // The target is never written over: a failed save (a full disk) leaves it whole,
 // and a target with other hard links gets a new file under the name saved to
 // while its other names keep the old version (what a snapshot wants). A symbolic
-// link is followed to its target (the link stays); the target's permissions and
-// group are kept (the group where the user may give the file to it); a target
+// link is followed to its target (the link stays); the target's permissions,
+// group and extended attributes, its access-control list among them, are kept
+// (each where the user may give it to the file); a target
 // nobody may write to is refused. Another save of the same file at the same
 // moment (another process or window) never slips between a save's check that the
 // file is still the one it knows and its rename: both happen under an advisory

@@ -4,7 +4,10 @@
 // long as a folder takes, cleaning up after an interrupted save (never after one
 // still running), and never replacing a file that changed on the disk since the
 // document was read or last saved without being asked.
+#include <array>
 #include <cerrno>
+#include <cstdint>
+#include <initializer_list>
 #include <csignal>
 #include <fstream>
 #include <functional>
@@ -21,6 +24,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -184,6 +188,72 @@ TEST_F(talSavingTest, TemporaryFilesOfAnInterruptedSaveGoAtTheNextSave)
         expected.push_back(tempDir() + name);
     expected.Sort();
     EXPECT_EQ(filesIn(tempDir()), expected);
+}
+
+namespace {
+
+// An extended attribute of a file as stored, or "(none)".
+std::string attributeOf(const wxString& path, const char* name)
+{
+    std::string value(4096, '\0');
+    const ssize_t length = ::getxattr(path.utf8_str(), name, &value[0], value.size());
+    if (length < 0)
+        return "(none)";
+    value.resize(static_cast<std::size_t>(length));
+    return value;
+}
+
+// An access-control list as the kernel stores it (system.posix_acl_access):
+// a version, then (tag, permissions, id) entries sorted by tag and id.
+std::string accessList(std::initializer_list<std::array<std::uint32_t, 3>> entries)
+{
+    std::string bytes;
+    auto put = [&](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+    };
+    put(2, 4);
+    for (const auto& entry : entries) {
+        put(entry[0], 2);
+        put(entry[1], 2);
+        put(entry[2], 4);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+// A book shared with a colleague through an access-control list stays shared
+// after a save, its group's rights as they were, and keeps its other extended
+// attributes (a file manager's tags, a backup tool's marks).
+TEST_F(talSavingTest, TheBookKeepsItsAccessListAndExtendedAttributes)
+{
+    const wxString path = tempDir() + "/partage.talx";
+    talTestWriteFile(path, kOld);
+    ASSERT_EQ(::chmod(path.utf8_str(), 0640), 0);
+    const std::uint32_t none = 0xFFFFFFFFu;
+    // Owner rw-, user 4243 rw-, group r--, mask rw-, others ---.
+    const std::string list =
+        accessList({{{0x01, 6, none}}, {{0x02, 6, 4243}}, {{0x04, 4, none}}, {{0x10, 6, none}}, {{0x20, 0, none}}});
+    if (::setxattr(path.utf8_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0)
+        GTEST_SKIP() << "access-control lists cannot be set in " << tempDir() << " (" << std::strerror(errno)
+                     << "): what a save keeps of them is not tried";
+    const bool tagged = ::setxattr(path.utf8_str(), "user.talliro.test", "compta", 6, 0) == 0;
+    const std::string listBefore = attributeOf(path, "system.posix_acl_access");
+    struct stat before;
+    ASSERT_EQ(::stat(path.utf8_str(), &before), 0);
+
+    ASSERT_TRUE(save(path));
+    EXPECT_EQ(talTestReadFile(path), kNew);
+    EXPECT_TRUE(attributeOf(path, "system.posix_acl_access") == listBefore) << "the access-control list was dropped";
+    struct stat after;
+    ASSERT_EQ(::stat(path.utf8_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+    if (tagged)
+        EXPECT_EQ(attributeOf(path, "user.talliro.test"), "compta");
+    else
+        std::printf("user extended attributes cannot be set in %s: only the access list is tried\n",
+                    static_cast<const char*>(tempDir().utf8_str()));
 }
 
 namespace {
