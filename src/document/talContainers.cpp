@@ -888,7 +888,15 @@ bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t 
     std::string temporary;
     const int fd = makeTemporary(temporary, folder + "/." + stem + kSaveMark + "XXXXXX");
     if (fd < 0) {
-        logCannotWrite(path, errno);
+        const int made = errno;
+        // What the user must change is the folder's rights, not the book's.
+        if (made == EACCES || made == EPERM || made == EROFS)
+            wxLogError(wxString::FromUTF8("Le document \"%s\" n'a pas été enregistré : le dossier \"%s\" est en "
+                                          "lecture seule (%s) ; un enregistrement y écrit la nouvelle version à côté "
+                                          "de l'ancienne."),
+                       path, wxString(folder.c_str(), wxConvFile), talSystemReason(made));
+        else
+            logCannotWrite(path, made);
         return false;
     }
     // The group as it was, where the user may give the file to it (a member of it);

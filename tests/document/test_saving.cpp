@@ -153,6 +153,40 @@ TEST_F(talSavingTest, FailedWritesTellTheSystemsReason)
     }
 }
 
+// A book the user may write to in a folder he may not write to: the message
+// names the folder, whose rights are what must change.
+TEST_F(talSavingTest, AReadOnlyFolderIsNamedAsSuch)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "saving as another user, in a folder of the test's choice, needs the superuser";
+    ASSERT_EQ(::chmod(tempDir().utf8_str(), 0755), 0);
+    const wxString folder = tempDir() + "/verrouille";
+    ASSERT_EQ(::mkdir(folder.utf8_str(), 0755), 0);
+    const wxString path = folder + "/livre.talx";
+    talTestWriteFile(path, kOld);
+    const uid_t nobody = 65534;
+    ASSERT_EQ(::chown(path.utf8_str(), nobody, nobody), 0);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+            ::_exit(2);
+        log().clear();
+        const bool saved = save(path);
+        const bool named = log().contains(wxString::FromUTF8("Le document \"") + path
+                                         + wxString::FromUTF8("\" n'a pas été enregistré : le dossier \"") + folder
+                                         + wxString::FromUTF8("\" est en lecture seule (")
+                                         + talSystemReason(EACCES));
+        ::_exit(!saved && named ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(talTestReadFile(path), kOld);
+}
+
 TEST_F(talSavingTest, FolderSyncFailureAfterTheRenameIsNoFailedSave)
 {
     const wxString path = tempDir() + "/doc.talx";
