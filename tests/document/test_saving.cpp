@@ -61,6 +61,26 @@ protected:
     }
 };
 
+// The user "nobody", with no group beside his own.
+constexpr uid_t kNobody = 65534;
+
+// Runs the work in a child process as "nobody": its exit status (0 for true), 2
+// when the child could not become him.
+int asNobody(const std::function<bool()>& work)
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(2);
+        ::_exit(work() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
 }  // namespace
 
 TEST_F(talSavingTest, LinksKeepPointingAtTheDocumentTheyName)
@@ -164,26 +184,16 @@ TEST_F(talSavingTest, AReadOnlyFolderIsNamedAsSuch)
     ASSERT_EQ(::mkdir(folder.utf8_str(), 0755), 0);
     const wxString path = folder + "/livre.talx";
     talTestWriteFile(path, kOld);
-    const uid_t nobody = 65534;
-    ASSERT_EQ(::chown(path.utf8_str(), nobody, nobody), 0);
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
-            ::_exit(2);
-        log().clear();
-        const bool saved = save(path);
-        const bool named = log().contains(wxString::FromUTF8("Le document \"") + path
-                                         + wxString::FromUTF8("\" n'a pas été enregistré : le dossier \"") + folder
-                                         + wxString::FromUTF8("\" est en lecture seule (")
-                                         + talSystemReason(EACCES));
-        ::_exit(!saved && named ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_EQ(::chown(path.utf8_str(), kNobody, kNobody), 0);
+    EXPECT_EQ(asNobody([&] {
+                  log().clear();
+                  const bool saved = save(path);
+                  return !saved && log().contains(wxString::FromUTF8("Le document \"") + path
+                                                  + wxString::FromUTF8("\" n'a pas été enregistré : le dossier \"")
+                                                  + folder + wxString::FromUTF8("\" est en lecture seule (")
+                                                  + talSystemReason(EACCES));
+              }),
+              0);
     EXPECT_EQ(talTestReadFile(path), kOld);
 }
 
@@ -585,24 +595,12 @@ TEST_F(talSavingTest, TheBookKeepsItsGroupWhereTheUserMayGiveIt)
     ASSERT_EQ(::chmod(folder.utf8_str(), 0777), 0);
     const wxString other = folder + "/livre.talx";
     talTestWriteFile(other, kOld);
-    const uid_t nobody = 65534;
-    ASSERT_EQ(::chown(other.utf8_str(), nobody, shared), 0);
+    ASSERT_EQ(::chown(other.utf8_str(), kNobody, shared), 0);
     ASSERT_EQ(::chmod(other.utf8_str(), 0664), 0);
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
-            ::_exit(2);
-        ::_exit(talWriteFileAtomically(other, kNew.data(), kNew.size()) ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(asNobody([&] { return talWriteFileAtomically(other, kNew.data(), kNew.size()); }), 0);
     EXPECT_EQ(talTestReadFile(other), kNew);
     ASSERT_EQ(::stat(other.utf8_str(), &info), 0);
-    EXPECT_EQ(info.st_gid, nobody);
+    EXPECT_EQ(info.st_gid, kNobody);
     EXPECT_EQ(info.st_mode & 07777, 0664u);
 }
 
