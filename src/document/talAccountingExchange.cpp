@@ -194,6 +194,12 @@ void talAccounting::importEntryFiles(const wxString& source, std::size_t& stored
                 return;
             }
             makeJournals = answer == wxYES;
+            if (makeJournals) {
+                const std::vector<talJournalPage*> madeNow = m_journal->addAbsentJrns(missing);
+                for (std::size_t i = 0; i < missing.size(); ++i)
+                    if (madeNow[i] != nullptr)
+                        pages.emplace(missing[i], madeNow[i]);
+            }
             if (count > 0)
                 storing = m_host->startProgress(wxString::FromUTF8("Importation des écritures"),
                                                 "Ceci peut durer plusieurs minutes", static_cast<int>(count));
@@ -202,6 +208,9 @@ void talAccounting::importEntryFiles(const wxString& source, std::size_t& stored
         std::unordered_set<talJournalPage*> touchedSet;
         std::size_t imported = 0;
         wxArrayString made;
+        for (const wxString& name : missing)
+            if (pages.count(name) != 0)
+                made.Add(name);
         for (std::size_t k = 0; k < count; ++k) {
             const talArticle& entry = *entries[k];
             if (storing && ((k + 1) % step == 0 || k + 1 == count))

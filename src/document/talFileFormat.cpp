@@ -189,6 +189,11 @@ talJrnData& talFileFormat::retrieveJournalData(wxXmlNode* journalNode)
 {
     if (talJrnData* found = getJournalData(journalNode))
         return *found;
+    return addJournalData(journalNode);
+}
+
+talJrnData& talFileFormat::addJournalData(wxXmlNode* journalNode)
+{
     m_journals.push_back(std::make_unique<talJrnData>(
         journalNode, journalNode != nullptr ? journalNode->GetAttribute("nom") : wxString()));
     return *m_journals.back();

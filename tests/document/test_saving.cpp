@@ -533,8 +533,13 @@ TEST_F(talSavingTest, ASaveLeavesTheTemporaryFileOfASaveStillRunningElsewhere)
         std::fflush(nullptr);
         const pid_t other = ::fork();
         ASSERT_GE(other, 0);
-        if (other == 0)
-            ::_exit(talWriteFileAtomically(path, large.data(), large.size()) ? 0 : 1);
+        if (other == 0) {
+            const bool saved = talWriteFileAtomically(path, large.data(), large.size());
+            if (!saved)
+                std::fprintf(stderr, "the other save: %s\n",
+                             log().empty() ? "no message" : static_cast<const char*>(log().texts().front().utf8_str()));
+            ::_exit(saved ? 0 : 1);
+        }
         // Stopped while it writes its temporary file (before it may replace the book).
         std::string temporary;
         for (int wait = 0; wait < 20000 && temporary.empty(); ++wait) {

@@ -295,6 +295,34 @@ TEST_F(talDocumentFrameworkTest, AForcedCloseAsksTheForcedQuestionAndCloses)
     EXPECT_EQ(fileText(path), fileText(talTestDataPath("frame/boulangerie.talx")));
 }
 
+// A save that fails at a forced close (here: the file changed on the disk, and
+// the user keeps the other version) offers to try again, in French.
+TEST_F(talDocumentFrameworkTest, AForcedCloseWhoseSaveFailsOffersToTryAgainInFrench)
+{
+    const wxString path = copyFixture();
+    talDocument* doc = open(path);
+    ASSERT_NE(doc, nullptr);
+    renameEnterprise(doc, "Autre nom");
+    talFileFormat other;
+    ASSERT_TRUE(other.openFile(path));
+    ASSERT_TRUE(other.saveFile(path, talChangedFile::overwrite));
+    const std::string theirs = talTestReadFile(path);
+    talDialogScript dialogs;
+    // Save; keep the other version (the save fails); try again: the same; give up.
+    dialogs.answers = {wxID_YES, wxID_NO, wxID_YES, wxID_NO, wxID_NO};
+    talFrameOf(doc)->Close(true);
+    settle();
+    ASSERT_EQ(dialogs.asked.size(), 5u) << logText();
+    for (std::size_t retry : {2u, 4u}) {
+        EXPECT_EQ(dialogs.asked[retry].message,
+                  wxString::FromUTF8("L'enregistrement de boulangerie.talx a echoué, voulez-vous réessayer?"));
+        EXPECT_EQ(dialogs.asked[retry].yes, wxString::FromUTF8("&Réessayer"));
+        EXPECT_EQ(dialogs.asked[retry].no, "&Abandonner les modifications");
+    }
+    EXPECT_TRUE(liveFrames().empty());
+    EXPECT_EQ(talTestReadFile(path), theirs);
+}
+
 TEST_F(talDocumentFrameworkTest, RevertReadsTheFileAgainInANewWindow)
 {
     const wxString path = copyFixture();
