@@ -149,7 +149,7 @@ TEST_F(talFileReadersTest, AnImportFileIsARegularFileTheMemoryHolds)
         {"a device", "/dev/null", talImportFileRead::refused,
          "ce n'est pas un fichier ordinaire (un tube ou un périphérique, par exemple)."},
         {"more than the memory holds as text", large, talImportFileRead::refused,
-         "il fait 2 Mo, et son importation demanderait plus que la mémoire de cet ordinateur (16 Mo)."},
+         "il fait 2 Mo, et son importation demanderait plus que la mémoire dont le programme dispose (16 Mo)."},
         {"what the memory holds", small, talImportFileRead::ok, ""},
         {"a missing file", tempDir() + "/absent.csv", talImportFileRead::cannotOpen, ""},
     };
