@@ -146,6 +146,9 @@ TEST(talImportLines, AFieldWrittenForTheCsvReadsBackAsItWas)
         {"'=déjà", "''=déjà", "'=déjà"},
         {"''", "''", "''"},
         {"l'=x", "l'=x", "l'=x"},
+        // A tab would split the cell for a spreadsheet that splits on tabs too.
+        {"x\t=1+2", "x =1+2", "x =1+2"},
+        {"=A1\t=B2", "'=A1 =B2", "=A1 =B2"},
         // Plain numbers stay numbers.
         {"-1234.50", "-1234.50", "-1234.50"},
         {"+12", "+12", "+12"},
