@@ -176,6 +176,19 @@ wxString talDecodeImportText(const char* bytes, std::size_t size, std::vector<st
     // A UTF-16 or UTF-32 mark: the toolkit's converter.
     if (otherMark)
         text = wxString(bytes, wxConvAuto(), size);
+    // UTF-16 without its mark (some programs write it so): a text of Latin letters
+    // has every other byte zero, which no UTF-8 or Windows-1252 text has.
+    if (!otherMark && !utf8Mark && size >= 2 && size % 2 == 0) {
+        std::size_t zeros[2] = {0, 0};
+        const std::size_t looked = std::min<std::size_t>(size, 4096);
+        for (std::size_t i = 0; i < looked; ++i)
+            zeros[i % 2] += data[i] == 0 ? 1 : 0;
+        const std::size_t pairs = looked / 2;
+        if (zeros[1] * 2 >= pairs && zeros[0] == 0)
+            text = wxString(bytes, wxMBConvUTF16LE(), size);
+        else if (zeros[0] * 2 >= pairs && zeros[1] == 0)
+            text = wxString(bytes, wxMBConvUTF16BE(), size);
+    }
     if (text.empty()) {
         // The usual file, UTF-8 with or without its mark. A file without a UTF-8
         // character was written on Windows ("€" and "œ" are bytes 0x80 and 0x9C

@@ -49,7 +49,8 @@ struct talImportFileNotes {
     // such byte was read as the Windows-1252 character it stands for.
     std::vector<std::size_t> invalidLines;
 };
-// The whole file as text: a byte-order mark selects UTF-8, UTF-16 or UTF-32; a file
+// The whole file as text: a byte-order mark selects UTF-8, UTF-16 or UTF-32 (a file
+// without a mark whose every other byte is zero is UTF-16 of that order); a file
 // with the UTF-8 mark or with UTF-8 characters is UTF-8, a byte that is not UTF-8
 // there being read as Windows-1252 and its line noted; any other is Windows-1252.
 // A character a document cannot hold is replaced by U+FFFD (core/talXmlChars.h).
