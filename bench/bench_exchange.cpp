@@ -5,10 +5,17 @@
 //   tal_bench fec BOOK.talx OUT(.csv|.txt) [START]   the FEC of the book's last year, the
 //                                                    period bar's start on START (YYYY-MM-DD)
 //   tal_bench import BOOK.talx LAYOUT FILE OUT.talx  FILE imported into BOOK, saved as OUT
+//   tal_bench journals N BOOK.talx DIR               an entry file of N entries, each naming a
+//                                                    journal of its own (a shifted column), made in
+//                                                    DIR and imported into BOOK, the journals made
 #include "bench_exchange.h"
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <string>
+
+#include <sys/resource.h>
 
 #include <wx/log.h>
 #include <wx/xml/xml.h>
@@ -71,7 +78,8 @@ public:
     wxXmlNode* getAccountPlan() override { return plan; }
     wxXmlNode* getBalancesNode() override { return balances; }
     // No one to ask: a file whose dates disagree is read in its own order, the
-    // rows of the other refused and listed; entries outside the years are left out.
+    // rows of the other refused and listed; the journals a file names are made,
+    // as the user who says Yes has them; entries outside the years are left out.
     int askYesNoCancel(const wxString&, const wxString&) override { return wxYES; }
     bool askStoreOutsideYears(const wxString&, const wxString&) override { return false; }
     std::unique_ptr<talProgress> startProgress(const wxString&, const wxString&, int) override { return nullptr; }
@@ -197,6 +205,31 @@ int talBenchExchange(const std::string& command, int argc, char** argv)
         if (!book.fso.saveFile(wxString::FromUTF8(argv[5])))
             return 1;
         timer.stage("save");
+        return 0;
+    }
+    if (command == "journals" && argc == 5) {
+        const long count = std::atol(argv[2]);
+        const std::string file = std::string(argv[4]) + "/journaux.csv";
+        {
+            std::ofstream out(file, std::ios::binary);
+            for (long i = 0; i < count; ++i) {
+                const std::string n = std::to_string(i);
+                out << "05/02/2024;601;1;d;;Achat " << n << ";P" << n << ";J" << n << "\n"
+                    << "05/02/2024;521;1;c;;Achat " << n << ";P" << n << ";J" << n << "\n";
+            }
+        }
+        if (!open(wxString::FromUTF8(argv[3]), book, timer))
+            return 1;
+        const std::size_t journalsBefore = book.accounting->getJournal()->getPages().size();
+        book.host.path = wxString::FromUTF8(file.c_str());
+        book.accounting->importEcritures("talliro");
+        timer.stage("import+post");
+        struct rusage usage;
+        ::getrusage(RUSAGE_SELF, &usage);
+        const wxString summary = book.host.summary.BeforeFirst('\n') + " " + book.host.summary.AfterFirst('\n').BeforeFirst('\n');
+        std::fprintf(stderr, "%s\njournals: %ld entries, each in a journal of its own: %zu journals made; peak memory %ld MB\n",
+                     static_cast<const char*>(summary.utf8_str()), count,
+                     book.accounting->getJournal()->getPages().size() - journalsBefore, usage.ru_maxrss / 1024);
         return 0;
     }
     return -1;

@@ -941,6 +941,6 @@ int main(int argc, char** argv)
                  "save FILE.talx OUT.talx | nobalance FILE.talx OUT.talx | ledger FILE.talx OUT | roundtrip FILE.talx DIR | killsave FILE.talx DIR ROUNDS | "
                  "racesave FILE.talx DIR ROUNDS | "
                  "statements FILE.talx [RULES.xml] | csv FILE.talx OUT.csv | fec FILE.talx OUT [START] | "
-                 "import FILE.talx talliro|perfecto|ccmx IN OUT.talx\n");
+                 "import FILE.talx talliro|perfecto|ccmx IN OUT.talx | journals N FILE.talx DIR\n");
     return 2;
 }

@@ -341,8 +341,8 @@ bool talImportTrialBalanceFile(talChartHost& host, const talTrialBalanceImport& 
                       parsed.rows.end());
     for (const wxString& line : parsed.ignored)
         wxLogMessage("%s", wxString::FromUTF8("Ligne ignorée: ") + line);
-    for (const wxString& nested : parsed.nested)
-        wxLogError("%s", nested);
+    for (const wxString& repeated : parsed.repeated)
+        wxLogMessage("%s", repeated);
 
     for (const talTrialBalanceRow& row : parsed.rows)
         talAddAccountByNumber(index, row.number, row.title, &host);
@@ -390,6 +390,17 @@ bool talImportTrialBalanceFile(talChartHost& host, const talTrialBalanceImport& 
                               lines.movements.size(), "Total Mouvements Débit: ",
                               lines.totals[TAL_TB_MOVEMENT_DEBIT], "Total Mouvements Crédit: ",
                               lines.totals[TAL_TB_MOVEMENT_CREDIT]);
+    }
+    if (!parsed.totals.empty()) {
+        summary += wxString::Format(wxString::FromUTF8("%lu ligne(s) lue(s) comme des totaux de comptes de "
+                                                       "regroupement, sans en importer les montants (le fichier "
+                                                       "porte leurs sous-comptes) :\n"),
+                                    static_cast<unsigned long>(parsed.totals.size()));
+        const std::size_t shown = 20;
+        for (std::size_t i = 0; i < parsed.totals.size() && i < shown; ++i)
+            summary += "  " + parsed.totals[i] + "\n";
+        if (parsed.totals.size() > shown)
+            summary += wxString::Format(wxString::FromUTF8("  … et %zu autre(s).\n"), parsed.totals.size() - shown);
     }
     if (!parsed.refused.empty()) {
         summary += wxString::Format(wxString::FromUTF8("%lu ligne(s) refusée(s), sans rien en importer :\n"),

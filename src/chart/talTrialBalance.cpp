@@ -1,7 +1,6 @@
 #include "chart/talTrialBalance.h"
 
 #include <algorithm>
-#include <map>
 
 #include "chart/talChartFile.h"
 #include "core/talConversions.h"
@@ -33,34 +32,43 @@ const char* const kColumnNames[TAL_TB_AMOUNTS] = {
     "mouvements crédit",   "solde final débit",    "solde final crédit",
 };
 
-// The earlier rows whose number begins with the number or with which it begins.
-class NestingIndex {
-public:
-    void check(const std::vector<talTrialBalanceRow>& rows, std::size_t current, std::vector<wxString>& nested)
-    {
-        const wxString& number = rows[current].number;
-        std::vector<std::size_t> hits;
-        for (auto it = m_seen.lower_bound(number); it != m_seen.end() && it->first.StartsWith(number); ++it)
-            hits.insert(hits.end(), it->second.begin(), it->second.end());
-        for (std::size_t k = 1; k < number.length(); ++k) {
-            const auto found = m_seen.find(number.Left(k));
-            if (found != m_seen.end())
-                hits.insert(hits.end(), found->second.begin(), found->second.end());
-        }
-        std::sort(hits.begin(), hits.end());
-        for (std::size_t i : hits) {
-            const wxString& earlier = rows[i].number;
-            if (earlier.StartsWith(number))
-                nested.push_back("Le compte " + earlier + " est un sous-compte de " + number);
-            else
-                nested.push_back("Le compte " + number + " est un sous-compte de " + earlier);
-        }
-        m_seen[number].push_back(current);
+// Rows that are group totals: a row whose number begins another row's number
+// (60 above 601 and 602) sums lines the file also holds, so it is no balance of
+// its own. Sorted, such a number comes just before one it begins.
+void setTotalsApart(talTrialBalanceText& result)
+{
+    std::vector<std::size_t> order(result.rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return result.rows[a].number < result.rows[b].number;
+    });
+    std::vector<bool> total(result.rows.size(), false);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const wxString& number = result.rows[order[k]].number;
+        std::size_t next = k + 1;
+        while (next < order.size() && result.rows[order[next]].number == number)
+            ++next;
+        if (next < order.size() && result.rows[order[next]].number.StartsWith(number))
+            for (std::size_t same = k; same < next; ++same)
+                total[order[same]] = true;
+        if (next > k + 1 && !total[order[k]])
+            result.repeated.push_back("Le compte " + number + wxString::FromUTF8(" figure sur plusieurs lignes : "
+                                                                                 "leurs montants sont additionnés."));
+        k = next - 1;
     }
-
-private:
-    std::map<wxString, std::vector<std::size_t>> m_seen;
-};
+    std::vector<talTrialBalanceRow> leaves;
+    leaves.reserve(result.rows.size());
+    for (std::size_t i = 0; i < result.rows.size(); ++i) {
+        if (total[i])
+            result.totals.push_back(wxString::Format("ligne %lu, compte %s",
+                                                     static_cast<unsigned long>(result.rows[i].line),
+                                                     result.rows[i].number));
+        else
+            leaves.push_back(std::move(result.rows[i]));
+    }
+    result.rows = std::move(leaves);
+}
 
 void addLine(talMouvementObjContainer& lines, talMouvementType side, const wxString& number, const wxString& amount)
 {
@@ -108,7 +116,6 @@ talTrialBalanceText talParseTrialBalance(const wxString& text, char separator)
     talTrialBalanceText result;
     const std::vector<wxString> lines = talSplitLines(text);
     result.lineCount = lines.size();
-    NestingIndex nesting;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::vector<wxString> fields = splitFields(lines[i], separator);
         if (!talIsWholeNumber(fields[0])) {
@@ -136,8 +143,8 @@ talTrialBalanceText talParseTrialBalance(const wxString& text, char separator)
             continue;
         }
         result.rows.push_back(row);
-        nesting.check(result.rows, result.rows.size() - 1, result.nested);
     }
+    setTotalsApart(result);
     return result;
 }
 

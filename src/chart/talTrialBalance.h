@@ -5,7 +5,9 @@
 // chart takes), title (one apostrophe less before a text guarded from
 // spreadsheets, as the exports write it), then opening
 // balance, movements and closing balance, each as debit and credit. Fields past
-// the eighth are ignored, missing ones are empty.
+// the eighth are ignored, missing ones are empty. Only the lines of the file's
+// leaf accounts are rows: a line whose number begins another line's is a group
+// total (60 above 601), listed apart.
 //
 // talParseTrialBalance is pure over the text (no log, no document), so that the
 // whole file is understood before anything is written.
@@ -48,9 +50,12 @@ struct talTrialBalanceText {
     // (talAccountNumberRefusal) or an amount field that is refused
     // (talReadEnteredAmount), each told with its line, account, field and reason.
     std::vector<wxString> refused;
-    // "Le compte 401 est un sous-compte de 40": an account that has a parent or a
-    // sub-account (or itself) earlier in the file, once per earlier account.
-    std::vector<wxString> nested;
+    // Lines read as group totals and left out of the rows ("ligne 3, compte 40"):
+    // their number begins another line's, whose amounts they add up.
+    std::vector<wxString> totals;
+    // "Le compte 401 figure sur plusieurs lignes …": an account of several rows
+    // (they are added together).
+    std::vector<wxString> repeated;
 };
 
 // An account line's number: base-10 digits only, at least one.

@@ -34,6 +34,13 @@ std::size_t formulaAfterApostrophes(const wxString& text)
 
 wxString talCsvGuarded(const wxString& text)
 {
+    // A tab would split the cell where a spreadsheet also splits on tabs, and what
+    // follows it would be a cell of its own, unguarded: it is written as a blank.
+    if (text.find('\t') != wxString::npos) {
+        wxString plain(text);
+        plain.Replace("\t", " ");
+        return talCsvGuarded(plain);
+    }
     const std::size_t at = formulaAfterApostrophes(text);
     if (at == wxString::npos || (at == 0 && isPlainNumber(text)))
         return text;

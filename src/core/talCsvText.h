@@ -8,7 +8,9 @@
 // or "@", other than a plain number such as "-1234,50") is written after an
 // apostrophe, so that it shows as text; a text that begins with apostrophes
 // before such a character takes one more, so that removing one apostrophe
-// always gives the text back.
+// always gives the text back. A tab in a text is written as a blank: a
+// spreadsheet that also splits on tabs would make what follows it a cell of its
+// own, unguarded.
 //
 // Reading is the other way round: a field that begins with a double quote
 // closed on the line is read as a spreadsheet writes it.

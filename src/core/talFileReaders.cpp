@@ -1,11 +1,14 @@
 #include "core/talFileReaders.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <fstream>
 #include <new>
 #include <stdexcept>
 #include <string>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysinfo.h>
 #include <unistd.h>
@@ -173,6 +176,19 @@ wxString talDecodeImportText(const char* bytes, std::size_t size, std::vector<st
     // A UTF-16 or UTF-32 mark: the toolkit's converter.
     if (otherMark)
         text = wxString(bytes, wxConvAuto(), size);
+    // UTF-16 without its mark (some programs write it so): a text of Latin letters
+    // has every other byte zero, which no UTF-8 or Windows-1252 text has.
+    if (!otherMark && !utf8Mark && size >= 2 && size % 2 == 0) {
+        std::size_t zeros[2] = {0, 0};
+        const std::size_t looked = std::min<std::size_t>(size, 4096);
+        for (std::size_t i = 0; i < looked; ++i)
+            zeros[i % 2] += data[i] == 0 ? 1 : 0;
+        const std::size_t pairs = looked / 2;
+        if (zeros[1] * 2 >= pairs && zeros[0] == 0)
+            text = wxString(bytes, wxMBConvUTF16LE(), size);
+        else if (zeros[0] * 2 >= pairs && zeros[1] == 0)
+            text = wxString(bytes, wxMBConvUTF16BE(), size);
+    }
     if (text.empty()) {
         // The usual file, UTF-8 with or without its mark. A file without a UTF-8
         // character was written on Windows ("€" and "œ" are bytes 0x80 and 0x9C
@@ -253,14 +269,106 @@ bool readAll(int fd, std::uint64_t size, std::string& bytes)
 
 }   // namespace
 
+namespace {
+
+// The smaller of two sizes where 0 is "no limit".
+std::uint64_t smaller(std::uint64_t a, std::uint64_t b)
+{
+    return a == 0 ? b : b == 0 ? a : std::min(a, b);
+}
+
+// What is left under a limit (0: none) holding `used`; at least a byte, so a
+// limit already reached still limits.
+std::uint64_t roomUnder(std::uint64_t limit, std::uint64_t used)
+{
+    return limit == 0 ? 0 : used >= limit ? 1 : limit - used;
+}
+
+// A limit set on the process (setrlimit), 0 when none.
+std::uint64_t processLimit(int resource)
+{
+    struct rlimit limit;
+    if (::getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return 0;
+    return static_cast<std::uint64_t>(limit.rlim_cur);
+}
+
+// A "Name:   1234 kB" figure of a /proc file, in bytes; 0 when missing.
+std::uint64_t procFigure(const char* file, const std::string& name)
+{
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.compare(0, name.size(), name) == 0)
+            return std::strtoull(line.c_str() + name.size(), nullptr, 10) * 1024;
+    return 0;
+}
+
+// A number a cgroup file holds, 0 for "max" or none.
+std::uint64_t cgroupFigure(const std::string& file)
+{
+    std::ifstream in(file);
+    std::string word;
+    if (!(in >> word) || word == "max")
+        return 0;
+    return std::strtoull(word.c_str(), nullptr, 10);
+}
+
+// The memory limit of the process's control group (cgroup v2 memory.max, the
+// smallest along its path) and what the group holding it uses; 0 when none.
+void groupMemory(std::uint64_t& limit, std::uint64_t& room)
+{
+    limit = 0;
+    room = 0;
+    std::ifstream in("/proc/self/cgroup");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.compare(0, 3, "0::") != 0)
+            continue;
+        std::string group = line.substr(3);
+        for (;;) {
+            const std::string folder = "/sys/fs/cgroup" + (group == "/" ? std::string() : group);
+            const std::uint64_t max = cgroupFigure(folder + "/memory.max");
+            if (max != 0) {
+                limit = smaller(limit, max);
+                room = smaller(room, roomUnder(max, cgroupFigure(folder + "/memory.current")));
+            }
+            const std::size_t slash = group.rfind('/');
+            if (group == "/" || slash == std::string::npos)
+                break;
+            group = slash == 0 ? "/" : group.substr(0, slash);
+        }
+    }
+}
+
+}   // namespace
+
 std::uint64_t talMachineMemory()
 {
     if (machineMemoryForTesting() != 0)
         return machineMemoryForTesting();
     struct sysinfo info;
-    if (::sysinfo(&info) != 0)
-        return 0;
-    return (static_cast<std::uint64_t>(info.totalram) + info.totalswap) * info.mem_unit;
+    std::uint64_t memory = 0;
+    if (::sysinfo(&info) == 0)
+        memory = (static_cast<std::uint64_t>(info.totalram) + info.totalswap) * info.mem_unit;
+    std::uint64_t group = 0;
+    std::uint64_t groupRoom = 0;
+    groupMemory(group, groupRoom);
+    return smaller(smaller(memory, group), smaller(processLimit(RLIMIT_AS), processLimit(RLIMIT_DATA)));
+}
+
+std::uint64_t talAvailableMemory()
+{
+    if (machineMemoryForTesting() != 0)
+        return machineMemoryForTesting();
+    const std::uint64_t free =
+        procFigure("/proc/meminfo", "MemAvailable:") + procFigure("/proc/meminfo", "SwapFree:");
+    std::uint64_t group = 0;
+    std::uint64_t groupRoom = 0;
+    groupMemory(group, groupRoom);
+    const std::uint64_t address = roomUnder(processLimit(RLIMIT_AS), procFigure("/proc/self/status", "VmSize:"));
+    const std::uint64_t data = roomUnder(processLimit(RLIMIT_DATA), procFigure("/proc/self/status", "VmData:"));
+    return smaller(smaller(free, groupRoom), smaller(address, data));
 }
 
 void talSetMachineMemoryForTesting(std::uint64_t bytes)
@@ -293,10 +401,10 @@ talImportFileRead talReadImportFile(const wxString& path, wxString& text, talImp
         return irregular ? refuse(problem) : talImportFileRead::cannotOpen;
     // Refused before its text takes the memory the program needs: the reading
     // would end it.
-    const std::uint64_t memory = talMachineMemory();
+    const std::uint64_t memory = talAvailableMemory();
     const wxString tooLarge =
-        wxString::Format(wxString::FromUTF8("il fait %llu Mo, et son importation demanderait plus que la mémoire de "
-                                            "cet ordinateur (%llu Mo)."),
+        wxString::Format(wxString::FromUTF8("il fait %llu Mo, et son importation demanderait plus que la mémoire dont "
+                                            "le programme dispose (%llu Mo)."),
                          static_cast<unsigned long long>(size >> 20), static_cast<unsigned long long>(memory >> 20));
     if (memory != 0 && size > memory / talImportTextCost) {
         ::close(fd);

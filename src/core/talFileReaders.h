@@ -17,11 +17,17 @@ wxString getFileContent2(const wxString& path);
 // last line; an empty text gives none.
 std::vector<wxString> talSplitLines(const wxString& text);
 
-// The machine's memory (its RAM and swap), which a text this machine holds cannot
-// exceed; 0 when unknown (no limit).
+// The most memory the process may ever hold: the machine's (its RAM and swap),
+// within the limits set on the process (RLIMIT_AS, RLIMIT_DATA) and its control
+// group's (memory.max); a text this process holds cannot exceed it. 0 when
+// unknown (no limit).
 std::uint64_t talMachineMemory();
-// Replaces the machine's memory figure (0 puts the real one back): lets tests
-// see what a file larger than the memory gives.
+// The memory the process may take now: what the machine has available (free
+// RAM and swap), within the room left under the process's limits and its control
+// group's. 0 when unknown (no limit).
+std::uint64_t talAvailableMemory();
+// Replaces both memory figures (0 puts the real ones back): lets tests see what
+// a file larger than the memory gives.
 void talSetMachineMemoryForTesting(std::uint64_t bytes);
 
 // Opens a file for reading, only when it is a regular file: a folder, a named
@@ -43,12 +49,14 @@ struct talImportFileNotes {
     // such byte was read as the Windows-1252 character it stands for.
     std::vector<std::size_t> invalidLines;
 };
-// The whole file as text: a byte-order mark selects UTF-8, UTF-16 or UTF-32; a file
+// The whole file as text: a byte-order mark selects UTF-8, UTF-16 or UTF-32 (a file
+// without a mark whose every other byte is zero is UTF-16 of that order); a file
 // with the UTF-8 mark or with UTF-8 characters is UTF-8, a byte that is not UTF-8
 // there being read as Windows-1252 and its line noted; any other is Windows-1252.
 // A character a document cannot hold is replaced by U+FFFD (core/talXmlChars.h).
-// Only a regular file is read, and only when its text fits in the machine's memory
-// (talImportTextCost); nothing is logged.
+// Only a regular file is read, and only when its text fits in the memory the
+// process may take now (talAvailableMemory, talImportTextCost); running out of it
+// all the same refuses the file; nothing is logged.
 talImportFileRead talReadImportFile(const wxString& path, wxString& text, talImportFileNotes* notes = nullptr);
 // The same decoding of bytes already read.
 wxString talDecodeImportText(const char* bytes, std::size_t size, std::vector<std::size_t>* invalidLines = nullptr);

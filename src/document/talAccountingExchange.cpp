@@ -4,7 +4,10 @@
 // stored; exports are written whole or not at all.
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -22,7 +25,7 @@
 
 namespace {
 
-const char* const cannotExport = "Imposible d'exporter les écritures comptables.";
+const char* const cannotExport = "Impossible d'exporter les écritures comptables.";
 
 bool writeWhole(const wxString& path, const std::string& bytes)
 {
@@ -66,7 +69,30 @@ talImportBook importBook(talAccountingHost& host, const wxString& path)
 
 }   // namespace
 
+// Running out of memory ends the import, not the program: while a file is read
+// and checked nothing is stored yet (the book stays as it was); the entries
+// stored before are said.
 void talAccounting::importEcritures(const wxString& source)
+{
+    std::size_t stored = 0;
+    try {
+        importEntryFiles(source, stored);
+    } catch (const std::bad_alloc&) {
+        if (stored > 0)
+            m_host->theDocumentIsModified();
+        m_host->showMessage(
+            wxString::FromUTF8("Importation d'écritures"),
+            stored == 0 ? wxString::FromUTF8("La mémoire a manqué pour importer ce fichier : aucune écriture n'a été "
+                                             "importée, le document est inchangé. Fermez d'autres programmes ou "
+                                             "importez le fichier en plusieurs parties.")
+                        : wxString::Format(wxString::FromUTF8("La mémoire a manqué pendant l'importation : %zu "
+                                                              "écriture(s) étaient entrées dans le document, les "
+                                                              "suivantes non. Vérifiez-le avant de l'enregistrer."),
+                                           stored));
+    }
+}
+
+void talAccounting::importEntryFiles(const wxString& source, std::size_t& stored)
 {
     talImportLayout layout;
     if (!talImportLayoutOf(source, layout)) {
@@ -139,29 +165,77 @@ void talAccounting::importEcritures(const wxString& source)
             storing = m_host->startProgress(wxString::FromUTF8("Importation des écritures"),
                                             "Ceci peut durer plusieurs minutes", static_cast<int>(count));
         const std::size_t step = count > 100 ? count / 100 : 1;
+        // The journals of the entries, found by name once each. Those the file names
+        // and the book lacks are made for their entries only when the user agrees,
+        // asked once (a shifted column can name a journal per entry); else their
+        // entries go to the imports journal. Both are said in the summary.
+        std::unordered_map<wxString, talJournalPage*> pages;
+        for (talJournalPage* page : m_journal->getPages())
+            pages.emplace(page->getName(), page);
+        wxArrayString missing;
+        {
+            std::unordered_set<wxString> seen;
+            for (const auto& entry : entries) {
+                const wxString name = talImportJournalName(entry->getTargetJournal());
+                if (name != talImportJournal && pages.count(name) == 0 && seen.insert(name).second)
+                    missing.Add(name);
+            }
+        }
+        bool makeJournals = true;
+        if (!missing.empty()) {
+            storing.reset();
+            const int answer = m_host->askYesNoCancel(wxString::FromUTF8("Importation d'écritures"),
+                                                      talMissingJournalsQuestion(path, missing));
+            if (answer == wxCANCEL) {
+                m_host->showMessage(wxString::FromUTF8("Importation d'écritures"),
+                                    wxFileName(path).GetFullName() + "\n"
+                                        + wxString::FromUTF8("Importation annulée : aucune écriture de ce fichier "
+                                                             "n'a été importée."));
+                return;
+            }
+            makeJournals = answer == wxYES;
+            if (makeJournals) {
+                const std::vector<talJournalPage*> madeNow = m_journal->addAbsentJrns(missing);
+                for (std::size_t i = 0; i < missing.size(); ++i)
+                    if (madeNow[i] != nullptr)
+                        pages.emplace(missing[i], madeNow[i]);
+            }
+            if (count > 0)
+                storing = m_host->startProgress(wxString::FromUTF8("Importation des écritures"),
+                                                "Ceci peut durer plusieurs minutes", static_cast<int>(count));
+        }
         std::vector<talJournalPage*> touched;
+        std::unordered_set<talJournalPage*> touchedSet;
         std::size_t imported = 0;
-        // A journal the file names and the book lacks is made for its entries, and said.
-        wxArrayString known = m_journal->getJrnNameList(true);
         wxArrayString made;
+        for (const wxString& name : missing)
+            if (pages.count(name) != 0)
+                made.Add(name);
         for (std::size_t k = 0; k < count; ++k) {
             const talArticle& entry = *entries[k];
             if (storing && ((k + 1) % step == 0 || k + 1 == count))
                 storing->update(static_cast<int>(k + 1), "Ecriture en cours: " + entry.getDescription());
-            const wxString name = talImportJournalName(entry.getTargetJournal());
-            talJournalPage* page = retreiveOrAddJrn(name);
-            if (!page) {
-                wxLogError("%s", "E52353 Incohérence interne");
-                continue;
+            wxString name = talImportJournalName(entry.getTargetJournal());
+            auto found = pages.find(name);
+            if (found == pages.end() && !makeJournals) {
+                name = talImportJournal;
+                found = pages.find(name);
             }
-            if (known.Index(name) == wxNOT_FOUND) {
-                known.Add(name);
+            talJournalPage* page = found != pages.end() ? found->second : nullptr;
+            if (!page) {
+                page = retreiveOrAddJrn(name);
+                if (!page) {
+                    wxLogError("%s", "E52353 Incohérence interne");
+                    continue;
+                }
+                pages.emplace(name, page);
                 made.Add(name);
             }
             if (!page->adoptArticle(std::move(entries[k]), false))
                 continue;
             ++imported;
-            if (std::find(touched.begin(), touched.end(), page) == touched.end())
+            ++stored;
+            if (touchedSet.insert(page).second)
                 touched.push_back(page);
         }
         storing.reset();

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <dirent.h>
 #include <climits>
 #include <unistd.h>
@@ -29,7 +30,6 @@
 #include <zlib.h>
 
 #include "core/talFileReaders.h"
-#include "core/talTranslate.h"
 #include "document/talXmlScanner.h"
 
 namespace {
@@ -563,30 +563,73 @@ bool followLinks(std::string& path, int& error)
     return false;
 }
 
-// What the temporary files of a file's saves are named after: its name, cut
-// (between two characters) where "." + it + "." + six letters would be longer
-// than the folder takes.
+// What marks a save's own files beside the file it saves: its temporary files,
+// "." + name + ".talsave." + six letters or digits, and the lock file of a file
+// system without advisory locks, "." + name + ".talsave.verrou". No other tool
+// names its files so: a file merely like a temporary one (".livre.talx.202412")
+// is never taken for one of ours.
+const char kSaveMark[] = ".talsave.";
+constexpr std::size_t kSaveMarkLength = sizeof(kSaveMark) - 1;
+const char kLockName[] = "verrou";
+
+// What a save's files are named after: the file's name, cut (between two
+// characters) where its longest such name would be longer than the folder takes.
 std::string temporaryStem(const std::string& folder, const std::string& name)
 {
     long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
     if (longest <= 0)
         longest = NAME_MAX;
-    std::size_t length = std::min(name.size(), longest > 8 ? static_cast<std::size_t>(longest) - 8 : 0);
+    const std::size_t extra = 1 + kSaveMarkLength + std::max<std::size_t>(6, sizeof(kLockName) - 1);
+    std::size_t length = std::min(name.size(), longest > static_cast<long>(extra)
+                                                   ? static_cast<std::size_t>(longest) - extra : 0);
     while (length > 0 && length < name.size() && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80)
         --length;
     return name.substr(0, length);
 }
 
-// Temporary files of this file's saves: "." + stem + "." + six letters or digits.
+// Temporary files of this file's saves: "." + stem + ".talsave." + six letters or digits.
 bool isTemporaryOf(const std::string& candidate, const std::string& stem)
 {
-    if (candidate.size() != stem.size() + 8 || candidate[0] != '.' || candidate.compare(1, stem.size(), stem) != 0
-        || candidate[stem.size() + 1] != '.')
+    const std::size_t prefix = 1 + stem.size() + kSaveMarkLength;
+    if (candidate.size() != prefix + 6 || candidate[0] != '.' || candidate.compare(1, stem.size(), stem) != 0
+        || candidate.compare(1 + stem.size(), kSaveMarkLength, kSaveMark) != 0)
         return false;
-    for (std::size_t i = stem.size() + 2; i < candidate.size(); ++i)
+    for (std::size_t i = prefix; i < candidate.size(); ++i)
         if (!std::isalnum(static_cast<unsigned char>(candidate[i])))
             return false;
     return true;
+}
+
+// The advisory lock call of every save (flock), which tests may make fail as a
+// file system without a lock service does.
+std::function<int(int, int)>& lockCall()
+{
+    static std::function<int(int, int)> call = ::flock;
+    return call;
+}
+
+int lockFile(int fd, int operation)
+{
+    return lockCall()(fd, operation);
+}
+
+// A lock call that failed because the file system has no such locks (a share
+// without a lock service), rather than because another holds it.
+bool locksUnavailable(int error)
+{
+    return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL;
+}
+
+// Where no advisory lock can be had, a temporary file its save did not touch for
+// this long is one a killed save left (a save writes its file and renames it in
+// one go), and a lock file this old one a killed save never removed. Both are
+// measured on the file system's own clock: against a file the save just wrote.
+constexpr long kAbandonedTemporarySeconds = 10 * 60;
+constexpr long kAbandonedLockSeconds = 2 * 60;
+
+bool olderThan(const struct stat& info, const struct timespec& now, long seconds)
+{
+    return static_cast<long long>(now.tv_sec) - static_cast<long long>(info.st_mtim.tv_sec) > seconds;
 }
 
 // A save holds its temporary file (an advisory lock) from its making to its
@@ -603,8 +646,8 @@ int makeTemporary(std::string& temporary, const std::string& pattern)
         // is gone (or going), and another is made. A file system without these
         // locks keeps the file unheld (and no clean-up removes what it cannot hold).
         struct stat info;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 ? ::fstat(fd, &info) == 0 && info.st_nlink > 0
-                                                 : errno != EWOULDBLOCK)
+        if (lockFile(fd, LOCK_EX | LOCK_NB) == 0 ? ::fstat(fd, &info) == 0 && info.st_nlink > 0
+                                                  : errno != EWOULDBLOCK)
             return fd;
         ::close(fd);
     }
@@ -613,8 +656,9 @@ int makeTemporary(std::string& temporary, const std::string& pattern)
 }
 
 // Removes what interrupted saves of the file left beside it: a temporary file no
-// save holds any more.
-void removeStaleTemporaries(const std::string& folder, const std::string& stem)
+// save holds any more (where the file system has no locks: one nobody wrote to
+// for a long while, by the clock of the file just written, `now`).
+void removeStaleTemporaries(const std::string& folder, const std::string& stem, const struct timespec& now)
 {
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr)
@@ -628,12 +672,72 @@ void removeStaleTemporaries(const std::string& folder, const std::string& stem)
             continue;
         struct stat held;
         struct stat named;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode)
+        const bool unheld = lockFile(fd, LOCK_EX | LOCK_NB) == 0;
+        const bool abandoned = !unheld && locksUnavailable(errno);
+        if ((unheld || abandoned) && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode)
+            && (unheld || olderThan(held, now, kAbandonedTemporarySeconds))
             && ::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
             ::unlink(path.c_str());
         ::close(fd);
     }
     ::closedir(dir);
+}
+
+// The file's extended attributes given to the file that replaces it, its
+// access-control list among them (system.posix_acl_access, copied as it is
+// stored): a book shared with a colleague through it stays shared. Each is given
+// where the user may (a trusted or security attribute needs privileges, a file
+// system may take none); one refused is left out without a word, as the group is.
+void copyExtendedAttributes(const std::string& from, int to)
+{
+    ssize_t size = ::listxattr(from.c_str(), nullptr, 0);
+    if (size <= 0)
+        return;
+    std::vector<char> names(static_cast<std::size_t>(size));
+    size = ::listxattr(from.c_str(), names.data(), names.size());
+    std::vector<char> value;
+    for (const char* name = names.data(); size > 0 && name < names.data() + size; name += std::strlen(name) + 1) {
+        ssize_t length = ::getxattr(from.c_str(), name, nullptr, 0);
+        if (length < 0)
+            continue;
+        value.resize(static_cast<std::size_t>(length));
+        length = ::getxattr(from.c_str(), name, value.data(), value.size());
+        if (length >= 0) {
+            const bool given = ::fsetxattr(to, name, value.data(), static_cast<std::size_t>(length), 0) == 0;
+            static_cast<void>(given);
+        }
+    }
+}
+
+enum class talLockFile { held, busy, failed };
+
+// The lock of a file system without advisory locks: a file made beside the book
+// only when none is there (O_EXCL, which such shares keep), without waiting, and
+// removed once the book is replaced. One a killed save left is taken over once it
+// is old (on the file system's clock, `now`).
+talLockFile makeLockFile(const std::string& path, const struct timespec& now)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0) {
+            const std::string who = std::to_string(static_cast<long>(::getpid())) + "\n";
+            const bool told = ::write(fd, who.data(), who.size()) == static_cast<ssize_t>(who.size());
+            static_cast<void>(told);
+            ::close(fd);
+            return talLockFile::held;
+        }
+        if (errno != EEXIST)
+            return talLockFile::failed;
+        struct stat info;
+        if (::lstat(path.c_str(), &info) != 0)
+            continue;   // removed meanwhile
+        if (!S_ISREG(info.st_mode))
+            return talLockFile::failed;
+        if (!olderThan(info, now, kAbandonedLockSeconds))
+            return talLockFile::busy;
+        ::unlink(path.c_str());
+    }
+    return talLockFile::busy;
 }
 
 enum class talReplaceLock { held, busy, unavailable };
@@ -642,8 +746,8 @@ enum class talReplaceLock { held, busy, unavailable };
 // name) against every other save of it, without waiting: the check that it is
 // still the one the document knows and its replacement are then one step. The
 // lock is on the file the name shows once held (a save that replaced it meanwhile
-// is seen). A file system without these locks gives `unavailable`: the check
-// alone then.
+// is seen). A file system without these locks gives `unavailable`: the lock
+// file then.
 talReplaceLock lockForReplace(const std::string& target, const std::string& folder, int& fd)
 {
     fd = -1;
@@ -657,11 +761,11 @@ talReplaceLock lockForReplace(const std::string& target, const std::string& fold
                 continue;   // gone meanwhile
             return talReplaceLock::unavailable;
         }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (lockFile(fd, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
             ::close(fd);
             fd = -1;
-            return error == EWOULDBLOCK ? talReplaceLock::busy : talReplaceLock::unavailable;
+            return locksUnavailable(error) ? talReplaceLock::unavailable : talReplaceLock::busy;
         }
         struct stat locked;
         struct stat now;
@@ -688,6 +792,11 @@ std::function<bool(const std::string&)>& folderSync()
 void talSetFolderSyncForTesting(std::function<bool(const std::string&)> sync)
 {
     folderSync() = sync ? std::move(sync) : std::function<bool(const std::string&)>(syncFolder);
+}
+
+void talSetFileLockForTesting(std::function<int(int, int)> call)
+{
+    lockCall() = call ? std::move(call) : std::function<int(int, int)>(::flock);
 }
 
 bool talFileChangedSince(const wxString& path, const talFileStamp& stamp)
@@ -725,6 +834,14 @@ bool talFileChangedSince(const wxString& path, const talFileStamp& stamp)
     return !ok || size != stamp.size || crc != stamp.crc;
 }
 
+void talLogSaveOutOfMemory(const wxString& path)
+{
+    wxLogError(wxString::FromUTF8("Le document \"%s\" n'a pas été enregistré : la mémoire manque pour écrire son "
+                                  "texte. Le fichier sur le disque est inchangé ; fermez d'autres programmes, puis "
+                                  "enregistrez à nouveau."),
+               path);
+}
+
 wxString talSystemReason(int error)
 {
     return wxSysErrorMsgStr(static_cast<unsigned long>(error));
@@ -742,12 +859,15 @@ bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t 
     const std::string folder = folderOf(target);
     const std::string stem = temporaryStem(folder, fileNameOf(target));
 
-    // Keep the target's permissions and group; a new file gets the usual ones. A
+    // Keep the target's permissions, group and extended attributes (its access
+    // list); a new file gets the usual ones. A
     // document nobody may write to stays as it is.
     mode_t mode = 0;
     gid_t group = static_cast<gid_t>(-1);
+    bool existing = false;
     struct stat info;
     if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        existing = true;
         if ((info.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
             wxLogError(wxString::FromUTF8("Le document \"%s\" est en lecture seule : il n'a pas été enregistré."),
                        path);
@@ -766,9 +886,17 @@ bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t 
     // so a failed save (a full disk) leaves it whole, and its other hard links keep
     // the old version.
     std::string temporary;
-    const int fd = makeTemporary(temporary, folder + "/." + stem + ".XXXXXX");
+    const int fd = makeTemporary(temporary, folder + "/." + stem + kSaveMark + "XXXXXX");
     if (fd < 0) {
-        logCannotWrite(path, errno);
+        const int made = errno;
+        // What the user must change is the folder's rights, not the book's.
+        if (made == EACCES || made == EPERM || made == EROFS)
+            wxLogError(wxString::FromUTF8("Le document \"%s\" n'a pas été enregistré : le dossier \"%s\" est en "
+                                          "lecture seule (%s) ; un enregistrement y écrit la nouvelle version à côté "
+                                          "de l'ancienne."),
+                       path, wxString(folder.c_str(), wxConvFile), talSystemReason(made));
+        else
+            logCannotWrite(path, made);
         return false;
     }
     // The group as it was, where the user may give the file to it (a member of it);
@@ -779,33 +907,55 @@ bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t 
         static_cast<void>(given);
     }
     struct stat writtenInfo;
-    bool ok = writeAll(fd, data, size) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0
-              && ::fstat(fd, &writtenInfo) == 0;
+    bool ok = writeAll(fd, data, size) && ::fchmod(fd, mode) == 0;
+    if (ok && existing)
+        copyExtendedAttributes(target, fd);   // after the mode: an access list sets the group's rights
+    ok = ok && ::fsync(fd) == 0 && ::fstat(fd, &writtenInfo) == 0;
     error = ok ? 0 : errno;
 
     // The check that the file is still the one the document knows, and its
     // replacement, under a lock no other save can cut in.
     int lock = -1;
     bool refused = false;
+    bool unsure = false;
+    std::string lockPath;
     if (ok) {
         switch (lockForReplace(target, folder, lock)) {
         case talReplaceLock::busy:
-            wxLogError(wxString::FromUTF8("Le document \"%s\" n'a pas été enregistré : un autre programme ou une autre "
-                                          "fenêtre l'enregistre au même moment."),
-                       path);
             refused = true;
             break;
         case talReplaceLock::held:
+            break;
         case talReplaceLock::unavailable:
-            refused = mayReplace && !mayReplace();
+            lockPath = folder + "/." + stem + kSaveMark + kLockName;
+            switch (makeLockFile(lockPath, writtenInfo.st_mtim)) {
+            case talLockFile::held:
+                break;
+            case talLockFile::busy:
+                lockPath.clear();
+                refused = true;
+                break;
+            case talLockFile::failed:
+                lockPath.clear();
+                unsure = true;
+                break;
+            }
             break;
         }
+        if (refused)
+            wxLogError(wxString::FromUTF8("Le document \"%s\" n'a pas été enregistré : un autre programme ou une autre "
+                                          "fenêtre l'enregistre au même moment."),
+                       path);
+        else
+            refused = mayReplace && !mayReplace();
         ok = !refused;
         if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
             ok = false;
             error = errno;
         }
     }
+    if (!lockPath.empty())
+        ::unlink(lockPath.c_str());
     if (!ok)
         ::unlink(temporary.c_str());
     // Its text is synced: closing it now tells nothing more of it.
@@ -817,6 +967,11 @@ bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t 
             logCannotWrite(path, error);
         return false;
     }
+    if (unsure)
+        wxLogWarning(wxString::FromUTF8("Le document \"%s\" a été enregistré, mais son dossier ne permet aucun "
+                                        "verrou : si un autre poste l'a enregistré au même moment, l'un des deux "
+                                        "enregistrements a pu être perdu. Vérifiez son contenu."),
+                     path);
     // A rename keeps the file's modification time: the stamp is that of the file now there.
     if (written != nullptr)
         *written = stampOf(writtenInfo, data, size);
@@ -825,7 +980,7 @@ bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t 
         wxLogWarning(wxString::FromUTF8("Le document \"%s\" a été enregistré, mais le dossier n'a pas pu être "
                                         "synchronisé sur le disque : %s"),
                      path, talSystemReason(errno));
-    removeStaleTemporaries(folder, stem);
+    removeStaleTemporaries(folder, stem, writtenInfo.st_mtim);
     return true;
 }
 
@@ -1031,7 +1186,7 @@ bool talWriteTalxData(const char* xml, std::size_t size, const wxString& path, t
     }
     talTextBuffer zip;
     if (!zipMember(xml, size, zip)) {
-        wxLogError("%s", "Cannot save " + talXTranslate(path));
+        talLogSaveOutOfMemory(path);
         return false;
     }
     return talWriteFileAtomically(path, zip.data(), zip.size(), written, mayReplace);

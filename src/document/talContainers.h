@@ -12,16 +12,19 @@
 // The target is never written over: a failed save (a full disk) leaves it whole,
 // and a target with other hard links gets a new file under the name saved to
 // while its other names keep the old version (what a snapshot wants). A symbolic
-// link is followed to its target (the link stays); the target's permissions and
-// group are kept (the group where the user may give the file to it); a target
+// link is followed to its target (the link stays); the target's permissions,
+// group and extended attributes, its access-control list among them, are kept
+// (each where the user may give it to the file); a target
 // nobody may write to is refused. Another save of the same file at the same
 // moment (another process or window) never slips between a save's check that the
 // file is still the one it knows and its rename: both happen under an advisory
-// lock, taken without waiting, and a save that finds it taken is refused. A
+// lock, taken without waiting, and a save that finds it taken is refused (on a
+// file system without advisory locks, a lock file made beside the target; where
+// even that cannot be made the save is made and says it could not be sure). A
 // failure is logged with the path and the system's reason and returns false; the
 // previous file is then left as it was. Temporary files that interrupted saves
 // left beside the target are removed by its next save; one a running save holds
-// is not.
+// is not, nor any file the program did not make.
 #pragma once
 
 #include <atomic>
@@ -123,11 +126,16 @@ bool talWriteTalxData(const char* xml, std::size_t size, const wxString& path, t
 // Writes the bytes as the whole content of the file at the path, atomically.
 bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t size,
                             talFileStamp* written = nullptr, const talReplaceCheck& mayReplace = {});
+// Tells that the document at the path was not saved for want of memory (its file unchanged).
+void talLogSaveOutOfMemory(const wxString& path);
 // The system's words for an error number (errno).
 wxString talSystemReason(int error);
 // Replaces the folder sync that ends a save (null puts the real one back): lets
 // tests see what a failing sync gives.
 void talSetFolderSyncForTesting(std::function<bool(const std::string&)> sync);
+// Replaces the advisory lock call of saves (flock; null puts it back): lets tests
+// run saves on what a file system without a lock service answers (ENOLCK).
+void talSetFileLockForTesting(std::function<int(int, int)> call);
 
 // The version-number rule of the older versioned entries the document reader
 // converts (the greatest number is the version kept): true with the number when

@@ -683,13 +683,39 @@ talImportBuild talImportText(const wxString& text, talImportLayout layout, wxCha
     }
 }
 
+wxString talJournalNamesText(const wxArrayString& names)
+{
+    // A box shows a few names, and counts the others: a file can name thousands.
+    const std::size_t shown = 5;
+    wxString text;
+    for (std::size_t i = 0; i < names.size() && i < shown; ++i)
+        text << (i > 0 ? ", " : "") << wxString::FromUTF8("« ") << names[i] << wxString::FromUTF8(" »");
+    if (names.size() > shown)
+        text << wxString::Format(wxString::FromUTF8(" et %zu autre(s)"), names.size() - shown);
+    return text << ".";
+}
+
+wxString talMissingJournalsQuestion(const wxString& fileName, const wxArrayString& missing)
+{
+    return wxString::Format(wxString::FromUTF8("Le fichier « %s » range ses écritures dans %zu journal(aux) que le "
+                                               "document n'a pas : "),
+                            wxFileName(fileName).GetFullName(), missing.size())
+           + talJournalNamesText(missing)
+           + wxString::FromUTF8("\n\nVoulez-vous créer ces journaux ?\n\nOui : chaque journal est créé pour ses "
+                                "écritures.\nNon : leurs écritures vont dans le « ")
+           + talImportJournal
+           + wxString::FromUTF8(" ».\nAnnuler : rien n'est importé de ce fichier.");
+}
+
 wxString talImportSummary(const wxString& fileName, const talImportRows& read, const talImportBuild& build,
                           std::size_t imported, const wxArrayString& journalsMade)
 {
     wxString text = wxString::FromUTF8("Fichier : ") + wxFileName(fileName).GetFullName() + "\n";
     text << wxString::Format(wxString::FromUTF8("%zu écriture(s) importée(s)."), imported) << "\n";
-    for (const wxString& name : journalsMade)
-        text << wxString::FromUTF8("Journal créé pour ses écritures : « ") << name << wxString::FromUTF8(" »") << "\n";
+    if (!journalsMade.empty())
+        text << wxString::Format(wxString::FromUTF8("%zu journal(aux) créé(s) pour ses écritures : "),
+                                 journalsMade.size())
+             << talJournalNamesText(journalsMade) << "\n";
     if (build.numericDates)
         text << wxString::FromUTF8(build.dateOrder == talDateOrder::dayFirst ? "Dates lues jour/mois/année."
                                                                            : "Dates lues mois/jour/année.")

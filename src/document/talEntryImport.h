@@ -183,5 +183,10 @@ void talLeaveOutEntriesOutside(talImportBuild& build, const talFiscalYearsSpan& 
 // The summary the user reads at the end of a file's import: what was imported,
 // the journals made for it, then each row left out with its reason and its line
 // in the file.
+// The first few of the names, quoted, and how many others there are.
+wxString talJournalNamesText(const wxArrayString& names);
+// The one question asked before the journals a file names and the book lacks are
+// made: how many, the first few, and what Yes, No and Cancel do.
+wxString talMissingJournalsQuestion(const wxString& fileName, const wxArrayString& missing);
 wxString talImportSummary(const wxString& fileName, const talImportRows& read, const talImportBuild& build,
                           std::size_t imported, const wxArrayString& journalsMade = wxArrayString());

@@ -1,5 +1,7 @@
 #include "document/talFileFormat.h"
 
+#include <new>
+
 #include <wx/filename.h>
 #include <wx/log.h>
 
@@ -118,15 +120,20 @@ bool talFileFormat::saveFile(const wxString& path, talChangedFile changed) const
         return false;
     }
     if (!m_xmlDoc.IsOk()) {
-        wxLogError("%s", "Cannot save " + path);
+        wxLogError(wxString::FromUTF8("Le document \"%s\" n'a pas été enregistré : aucun document n'est chargé."),
+                   path);
         return false;
     }
-    talTextBuffer text;
-    if (!getXmlBuffer(text)) {
-        wxLogError("%s", "Cannot save " + path);
-        return false;
+    // Running out of memory fails the save, not the program: the file on the disk
+    // is only replaced once the whole new one is written.
+    try {
+        talTextBuffer text;
+        if (getXmlBuffer(text))
+            return saveText(text, path, changed);
+    } catch (const std::bad_alloc&) {
     }
-    return saveText(text, path, changed);
+    talLogSaveOutOfMemory(path);
+    return false;
 }
 
 bool talFileFormat::refusesChangedFile(const wxString& path) const
@@ -182,6 +189,11 @@ talJrnData& talFileFormat::retrieveJournalData(wxXmlNode* journalNode)
 {
     if (talJrnData* found = getJournalData(journalNode))
         return *found;
+    return addJournalData(journalNode);
+}
+
+talJrnData& talFileFormat::addJournalData(wxXmlNode* journalNode)
+{
     m_journals.push_back(std::make_unique<talJrnData>(
         journalNode, journalNode != nullptr ? journalNode->GetAttribute("nom") : wxString()));
     return *m_journals.back();

@@ -74,6 +74,8 @@ public:
     talJrnData* getJournalData(const wxXmlNode* journalNode) const;
     // The same, made (empty) when the element has none yet: a journal added to the tree.
     talJrnData& retrieveJournalData(wxXmlNode* journalNode);
+    // The data of a journal element that has none yet (a journal just made).
+    talJrnData& addJournalData(wxXmlNode* journalNode);
     // Forgets a journal's entries (a journal the user deleted); false when unknown.
     bool removeJournalData(const talJrnData* journal);
     // True when older versioned entries were brought to the current form while

@@ -191,30 +191,50 @@ talJournalPage* talJournal::addJrn(const wxString& name)
             return nullptr;
         }
     }
-    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "journal_auxiliaire");
-    node->AddAttribute("budget", "false");
-    node->AddAttribute("id", wxString());
-    node->AddAttribute("deleted", "false");
-    node->AddAttribute("nom", name);
-    // In the tree from the start, so a save before the next rebuild keeps it too.
-    if (wxXmlNode* livre = livreJournalNode())
-        livre->AddChild(node);
-    else
-        m_retired.emplace_back(node);
-    talJrnData& data = m_fso.retrieveJournalData(node);
-    data.setName(name);
-    talJournalPage* page = m_host.createJournalPage(data, false);
-    if (page == nullptr) {
-        logInvalidJournal();
-        m_fso.removeJournalData(&data);
-        if (node->GetParent() != nullptr)
-            retire(node);
-        return nullptr;
+    return addAbsentJrns(wxArrayString(1, &name)).front();
+}
+
+std::vector<talJournalPage*> talJournal::addAbsentJrns(const wxArrayString& names)
+{
+    std::vector<talJournalPage*> made;
+    made.reserve(names.size());
+    // Each after the one before: the list's end is found once.
+    wxXmlNode* livre = livreJournalNode();
+    wxXmlNode* last = livre ? livre->GetChildren() : nullptr;
+    while (last && last->GetNext())
+        last = last->GetNext();
+    for (const wxString& name : names) {
+        auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "journal_auxiliaire");
+        node->AddAttribute("budget", "false");
+        node->AddAttribute("id", wxString());
+        node->AddAttribute("deleted", "false");
+        node->AddAttribute("nom", name);
+        // In the tree from the start, so a save before the next rebuild keeps it too.
+        if (livre && last)
+            livre->InsertChildAfter(node, last);
+        else if (livre)
+            livre->AddChild(node);
+        else
+            m_retired.emplace_back(node);
+        talJrnData& data = m_fso.addJournalData(node);
+        data.setName(name);
+        talJournalPage* page = m_host.createJournalPage(data, false);
+        if (page == nullptr) {
+            logInvalidJournal();
+            m_fso.removeJournalData(&data);
+            if (node->GetParent() != nullptr)
+                retire(node);
+            made.push_back(nullptr);
+            continue;
+        }
+        if (livre)
+            last = node;
+        page->setName(name);
+        m_pages.push_back(page);
+        m_host.theDocumentIsModified();
+        made.push_back(page);
     }
-    page->setName(name);
-    m_pages.push_back(page);
-    m_host.theDocumentIsModified();
-    return page;
+    return made;
 }
 
 bool talJournal::rename(const wxString& oldName, const wxString& newName)

@@ -56,6 +56,11 @@ public:
 
     // The new page, or null (duplicate name: message, nothing added).
     talJournalPage* addJrn(const wxString& name);
+    // The same for names the caller knows no journal has (the entry import looks
+    // its journals up by name once), in that order: nothing is looked through
+    // again, so making thousands of journals takes time in proportion. A page
+    // per name, null where it could not be made.
+    std::vector<talJournalPage*> addAbsentJrns(const wxArrayString& names);
     bool rename(const wxString& oldName, const wxString& newName);
     // Asks for confirmation; on Yes the journal leaves the list and the document.
     bool deleteJournal(const wxString& name);

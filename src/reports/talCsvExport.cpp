@@ -2,27 +2,22 @@
 
 #include <cmath>
 
-#include <wx/ffile.h>
 #include <wx/log.h>
 
 #include "core/talAmountFormat.h"
 #include "core/talGlobals.h"
+#include "document/talContainers.h"
 #include "reports/talReportRows.h"
 
 bool talWriteCsvText(const wxString& path, const wxString& text)
 {
+    // Written beside and renamed over the file, as every export: a full disk
+    // leaves the former export whole.
     const wxScopedCharBuffer bytes = text.utf8_str();
-    bool written = false;
-    {
-        // The toolkit's own message for the failed open would come first: ours is the one the user reads.
-        wxLogNull quiet;
-        wxFFile file;
-        if (file.Open(path, "wb"))
-            written = file.Write(bytes.data(), bytes.length()) == bytes.length() && file.Close();
-    }
-    if (!written)
-        wxLogError("%s", wxString::FromUTF8("Imposible d'exporter les données."));
-    return written;
+    if (talWriteFileAtomically(path, bytes.data(), bytes.length()))
+        return true;
+    wxLogError("%s", wxString::FromUTF8("Impossible d'exporter les données."));
+    return false;
 }
 
 wxString talCsvAmount(double amount)

@@ -7,8 +7,9 @@
 #include <wx/string.h>
 
 // Writes the text to the file as UTF-8 without a byte-order mark, replacing
-// what the file held. A file that cannot be opened or written logs
-// "Imposible d'exporter les données." (error) and gives false.
+// what the file held whole or not at all (talWriteFileAtomically). A file that
+// cannot be written logs why and "Impossible d'exporter les données." (error)
+// and gives false; the former file is then as it was.
 bool talWriteCsvText(const wxString& path, const wxString& text);
 
 // An amount of a CSV text: rounded to the document's precision, with the decimal

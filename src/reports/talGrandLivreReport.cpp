@@ -5,6 +5,7 @@
 #include <wx/intl.h>
 #include <wx/xml/xml.h>
 
+#include "core/talConversions.h"
 #include "core/talCsvText.h"
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
@@ -37,7 +38,7 @@ const wxString& talGrandLivreReport::formatDate(const wxDateTime& date)
     if (!date.IsValid())
         m_lastDateText.clear();
     else if (!m_lastDate.IsValid() || !m_lastDate.IsEqualTo(date))
-        m_lastDateText = date.Format("%x");
+        m_lastDateText = talShownDate(date);   // day/month/four-digit year, whatever the locale
     m_lastDate = date;
     return m_lastDateText;
 }
@@ -47,7 +48,7 @@ const wxString& talGrandLivreReport::formatDate(const wxDateTime& date)
 struct talGrandLivreReport::Pass {
     explicit Pass(const wxString& filter)
         : shown(filter), startDay(talWorkingStartDay()),
-          openingDate(talUserStartDate.IsValid() ? talUserStartDate.Format("%x") : wxString())
+          openingDate(talUserStartDate.IsValid() ? talShownDate(talUserStartDate) : wxString())
     {
     }
     talAccountFilter shown;
@@ -255,7 +256,7 @@ void talGrandLivreReport::addSoldeANouveau(const talAccount& account)
         label = talXTranslate("Initially closed");
         break;
     }
-    const wxString date = talExoFirstDays.empty() ? wxString() : talExoFirstDays[0].Format("%x");
+    const wxString date = talExoFirstDays.empty() ? wxString() : talShownDate(talExoFirstDays[0]);
     m_exportText << talCsvField(account.getNumber()) << ';' << date << ';' << talCsvField(label) << ';' << debit << ';'
                  << credit << '\n';
 }

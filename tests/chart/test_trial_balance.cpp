@@ -125,13 +125,13 @@ TEST(talTrialBalance, AccountLinesIgnoredLinesAndRefusedLines)
                            "521;Banques;;;;;12 500,50\n"),
         ';');
     EXPECT_EQ(text.lineCount, 9u);   // the break at the end starts an empty last line
-    ASSERT_EQ(text.rows.size(), 3u);
+    ASSERT_EQ(text.rows.size(), 2u);   // 40 is the total of 401, no balance of its own
     EXPECT_EQ(text.rows[0].line, 2u);
     EXPECT_EQ(text.rows[0].number, "401");
     EXPECT_EQ(text.rows[0].title, "Fournisseurs");
     EXPECT_DOUBLE_EQ(text.rows[0].amounts[TAL_TB_OPENING_CREDIT], 1500);
     EXPECT_EQ(text.rows[0].texts[TAL_TB_OPENING_CREDIT], "1500");
-    EXPECT_EQ(text.rows[2].number, "401");
+    EXPECT_EQ(text.rows[1].number, "401");
     EXPECT_EQ(joined(text.ignored),
               wxString::FromUTF8("Compte;Intitulé;SI D;SI C|A12;Pas un compte"));
     // A line with a refused amount is left out whole, with its reason.
@@ -139,9 +139,9 @@ TEST(talTrialBalance, AccountLinesIgnoredLinesAndRefusedLines)
               wxString::FromUTF8("ligne 6, compte 411, solde initial débit : montant « 12abc » illisible|"
                                  "ligne 8, compte 521, solde final débit : montant « 12 500,50 » : le document "
                                  "tient ses montants à 0 décimale"));
-    EXPECT_EQ(joined(text.nested),
-              "Le compte 401 est un sous-compte de 40|Le compte 401 est un sous-compte de 401|"
-              "Le compte 401 est un sous-compte de 40");
+    EXPECT_EQ(joined(text.totals), "ligne 4, compte 40");
+    EXPECT_EQ(joined(text.repeated),
+              wxString::FromUTF8("Le compte 401 figure sur plusieurs lignes : leurs montants sont additionnés."));
 
     EXPECT_EQ(talParseTrialBalance("401;F\n411;C\n", ';').lineCount, 3u);
     EXPECT_EQ(talParseTrialBalance("", ';').lineCount, 0u);
@@ -228,6 +228,42 @@ TEST_F(talTrialBalanceTest, OpeningBalancesReplaceTheBookOnesAndMakeTheMissingAc
               wxString::FromUTF8("Importation de \"") + path +
                   wxString::FromUTF8("\" terminée:\nLe fichier comporte 3 lignes.\n2 soldes de comptes ont été "
                                      "enregistrés.\nTotal Débit: 1500.00\nTotal Crédit: 1500.00\n"));
+}
+
+// Many programs print a trial balance with group totals above their accounts: a
+// total's amounts are those of its lines, so taking both would double them.
+TEST_F(talTrialBalanceTest, GroupTotalLinesAreNamedAndLeftOut)
+{
+    const wxString path = write("60;Achats (total);3000;0\n"
+                                "601;Achats de marchandises;1000;0\n"
+                                "602;Achats de matières;2000;0\n"
+                                "40;Fournisseurs (total);0;3000\n"
+                                "401001;Fournisseur A;0;3000\n"
+                                "6;Charges (total);3000;0\n");
+    for (int elements : {1, 3}) {
+        const bool closing = elements == 3;
+        const wxString text = closing ? wxString("60;T;;;;;3000;0\n601;A;;;;;1000;0\n602;B;;;;;2000;0\n"
+                                                 "40;T;;;;;0;3000\n401001;F;;;;;0;3000\n")
+                                      : wxString();
+        const wxString file = closing ? write(text.utf8_str(), "closing.csv") : path;
+        talFakeChartHost fresh{wxString::FromUTF8(kDocument)};
+        log().clear();
+        ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(elements, 0), file));
+        ASSERT_EQ(fresh.savedBalances.size(), 1u) << elements;
+        EXPECT_EQ(linesText(fresh.savedBalances[0].lines), "D 601 1000|D 602 2000|C 401001 3000") << elements;
+        EXPECT_TRUE(fresh.questions.empty()) << elements;
+        const wxString summary = log().texts(wxLOG_Message).back();
+        EXPECT_TRUE(summary.Contains(wxString::FromUTF8("3 soldes de comptes ont été enregistrés.\nTotal Débit: "
+                                                        "3000.00\nTotal Crédit: 3000.00")))
+            << summary;
+        EXPECT_TRUE(summary.Contains(closing ? wxString::FromUTF8("2 ligne(s) lue(s) comme des totaux")
+                                             : wxString::FromUTF8("3 ligne(s) lue(s) comme des totaux")))
+            << summary;
+        EXPECT_TRUE(summary.Contains("ligne 1, compte 60\n")) << summary;
+        EXPECT_TRUE(summary.Contains("ligne 4, compte 40\n")) << summary;
+        EXPECT_TRUE(!closing || !summary.Contains("compte 6\n")) << summary;
+        EXPECT_FALSE(log().has("sous-compte", wxLOG_Error));
+    }
 }
 
 TEST_F(talTrialBalanceTest, AnUnbalancedBalanceShowsTheDifferenceAndAsks)

@@ -68,6 +68,10 @@ TEST_F(talFileReadersTest, AnImportFileIsUtf8OrElseWindows1252)
         {"windows after a utf8 mark", "\xEF\xBB\xBF" "caf\xE9 \x80", L"café €"},
         {"bytes windows leaves unused", "a\x81" "b\x9D", L"a\uFFFDb\uFFFD"},
         {"utf16", std::string("\xFF\xFE" "c\0a\0f\0\xE9\0", 10), L"café"},
+        // Without its mark, as some programs write it: every other byte is zero.
+        {"utf16 without mark", std::string("0\0" "1\0/\0" "0\0" "2\0;\0" "c\0a\0f\0\xE9\0\n\0", 22), L"01/02;café\n"},
+        {"utf16 big-endian without mark", std::string("\0" "0\0" "1\0/\0" "0\0" "2\0;\0" "c\0a\0f\0\xE9\0\n", 22),
+         L"01/02;café\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,7 +153,7 @@ TEST_F(talFileReadersTest, AnImportFileIsARegularFileTheMemoryHolds)
         {"a device", "/dev/null", talImportFileRead::refused,
          "ce n'est pas un fichier ordinaire (un tube ou un périphérique, par exemple)."},
         {"more than the memory holds as text", large, talImportFileRead::refused,
-         "il fait 2 Mo, et son importation demanderait plus que la mémoire de cet ordinateur (16 Mo)."},
+         "il fait 2 Mo, et son importation demanderait plus que la mémoire dont le programme dispose (16 Mo)."},
         {"what the memory holds", small, talImportFileRead::ok, ""},
         {"a missing file", tempDir() + "/absent.csv", talImportFileRead::cannotOpen, ""},
     };

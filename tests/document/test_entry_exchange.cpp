@@ -146,6 +146,9 @@ TEST(talImportLines, AFieldWrittenForTheCsvReadsBackAsItWas)
         {"'=déjà", "''=déjà", "'=déjà"},
         {"''", "''", "''"},
         {"l'=x", "l'=x", "l'=x"},
+        // A tab would split the cell for a spreadsheet that splits on tabs too.
+        {"x\t=1+2", "x =1+2", "x =1+2"},
+        {"=A1\t=B2", "'=A1 =B2", "=A1 =B2"},
         // Plain numbers stay numbers.
         {"-1234.50", "-1234.50", "-1234.50"},
         {"+12", "+12", "+12"},
@@ -761,7 +764,7 @@ TEST_F(talExchangeTest, TheCsvExportWritesEveryEntryAndQuotesTheSeparator)
 
     host->saveAnswers.push_back(tempDir() + "/missing-folder/export.csv");
     accounting->exportEcritures();
-    EXPECT_TRUE(log().contains(wxString::FromUTF8("Imposible d'exporter les écritures comptables.")));
+    EXPECT_TRUE(log().contains(wxString::FromUTF8("Impossible d'exporter les écritures comptables.")));
 }
 
 namespace {
@@ -875,34 +878,78 @@ TEST_F(talExchangeTest, EntriesWithoutPieceNumbersComeBackOneByOne)
     EXPECT_EQ(page("Ventes")->getData().getArticles()[0].getMouvements().size(), 4u);
 }
 
-// A journal the file names and the book lacks is made for the entries that go
-// there, and said; one whose entries are all refused is not made.
-TEST_F(talExchangeTest, TheImportMakesTheJournalsTheFileNamesAndSaysSo)
+// The journals the file names and the book lacks are asked about once, with how
+// many and the first few: Yes makes them for their entries (one whose entries
+// are all refused is not made, nor asked about), No puts their entries in the
+// imports journal, Cancel imports nothing.
+TEST_F(talExchangeTest, TheImportAsksOnceBeforeMakingTheJournalsTheFileNames)
 {
-    start(journal("Achats"));
     const wxString dir = tempDir();
     talTestWriteFile(dir + "/autre-logiciel.csv",
                      "01/02/2024;701;100;c;;Vente;V1;VT\n01/02/2024;521;100;d;;Vente;V1;VT\n"
                      "02/02/2024;601;50;d;;Achat;A1;HA\n02/02/2024;521;50;c;;Achat;A1;HA\n"
                      "03/02/2024;601;7;d;;Achat;A2;Achats\n03/02/2024;521;7;c;;Achat;A2;Achats\n"
                      "04/02/2024;601;9;d;;Faux;O1;OD\n04/02/2024;521;x;c;;Faux;O1;OD\n");
-    host->openAnswers.push_back(wxArrayString(1, dir + "/autre-logiciel.csv"));
-    host->separatorAnswers.push_back(';');
-    accounting->importEcritures("talliro");
-    ASSERT_NE(page("VT"), nullptr);
-    ASSERT_NE(page("HA"), nullptr);
-    EXPECT_EQ(page("VT")->getData().getArticles().size(), 1u);
-    EXPECT_EQ(page("HA")->getData().getArticles().size(), 1u);
-    EXPECT_EQ(page("Achats")->getData().getArticles().size(), 1u);
-    EXPECT_EQ(page("OD"), nullptr);
-    ASSERT_EQ(host->messages.size(), 1u);
-    const wxString& summary = host->messages[0];
-    EXPECT_TRUE(summary.Contains(wxString::FromUTF8("3 écriture(s) importée(s).\n"
-                                                    "Journal créé pour ses écritures : « VT »\n"
-                                                    "Journal créé pour ses écritures : « HA »\n")))
-        << summary;
-    EXPECT_FALSE(summary.Contains(wxString::FromUTF8("« Achats »"))) << summary;
-    EXPECT_FALSE(summary.Contains(wxString::FromUTF8("« OD »"))) << summary;
+    struct Case {
+        int answer;
+        std::size_t vt, ha, achats, imports;   // entries per journal (npos: no such journal)
+        const char* summary;
+    } cases[] = {
+        {wxYES, 1, 1, 1, std::string::npos,
+         "3 écriture(s) importée(s).\n2 journal(aux) créé(s) pour ses écritures : « VT », « HA ».\n"},
+        {wxNO, std::string::npos, std::string::npos, 1, 2,
+         "3 écriture(s) importée(s).\n1 journal(aux) créé(s) pour ses écritures : « Journal des imports ».\n"},
+        {wxCANCEL, std::string::npos, std::string::npos, 0, std::string::npos,
+         "Importation annulée : aucune écriture de ce fichier n'a été importée."},
+    };
+    auto entriesOf = [&](const char* name) {
+        talJournalPage* found = page(name);
+        return found ? found->getData().getArticles().size() : std::string::npos;
+    };
+    for (const Case& c : cases) {
+        start(journal("Achats"));
+        host->openAnswers.push_back(wxArrayString(1, dir + "/autre-logiciel.csv"));
+        host->separatorAnswers.push_back(';');
+        host->yesNoAnswers.push_back(c.answer);
+        accounting->importEcritures("talliro");
+        // The file dialog, then the one question.
+        ASSERT_EQ(host->questions.size(), 2u) << c.answer;
+        EXPECT_TRUE(host->questions[1].Contains(
+            wxString::FromUTF8("range ses écritures dans 2 journal(aux) que le document n'a pas : « VT », « HA ».")))
+            << host->questions[1];
+        EXPECT_EQ(entriesOf("VT"), c.vt) << c.answer;
+        EXPECT_EQ(entriesOf("HA"), c.ha) << c.answer;
+        EXPECT_EQ(entriesOf("Achats"), c.achats) << c.answer;
+        EXPECT_EQ(entriesOf("Journal des imports"), c.imports) << c.answer;
+        EXPECT_EQ(page("OD"), nullptr);
+        ASSERT_EQ(host->messages.size(), 1u);
+        const wxString& summary = host->messages[0];
+        EXPECT_TRUE(summary.Contains(wxString::FromUTF8(c.summary))) << summary;
+        EXPECT_FALSE(summary.Contains(wxString::FromUTF8("« OD »"))) << summary;
+    }
+
+    // A shifted column: a journal per entry. One question, naming a few.
+    std::string shifted;
+    for (int i = 0; i < 300; ++i)
+        shifted += "05/02/2024;601;1;d;;Achat;P" + std::to_string(i) + ";J" + std::to_string(i) + "\n05/02/2024;521;1;c;;Achat;P"
+                   + std::to_string(i) + ";J" + std::to_string(i) + "\n";
+    talTestWriteFile(dir + "/decale.csv", shifted);
+    for (int answer : {wxYES, wxNO}) {
+        start(journal("Achats"));
+        host->openAnswers.push_back(wxArrayString(1, dir + "/decale.csv"));
+        host->separatorAnswers.push_back(';');
+        host->yesNoAnswers.push_back(answer);
+        accounting->importEcritures("talliro");
+        ASSERT_EQ(host->questions.size(), 2u);
+        EXPECT_TRUE(host->questions[1].Contains(
+            wxString::FromUTF8("dans 300 journal(aux) que le document n'a pas : « J0 », « J1 », « J2 », « J3 », « J4 » "
+                               "et 295 autre(s).")))
+            << host->questions[1];
+        EXPECT_EQ(entriesOf("J299"), answer == wxYES ? 1u : std::string::npos);
+        EXPECT_EQ(entriesOf("Journal des imports"), answer == wxYES ? std::string::npos : 300u);
+        ASSERT_EQ(host->messages.size(), 1u);
+        EXPECT_LT(host->messages[0].Freq('\n'), 10u) << host->messages[0];
+    }
 }
 
 // A large amount beside a small one leaves no cent behind: the balances add

@@ -4,7 +4,10 @@
 // long as a folder takes, cleaning up after an interrupted save (never after one
 // still running), and never replacing a file that changed on the disk since the
 // document was read or last saved without being asked.
+#include <array>
 #include <cerrno>
+#include <cstdint>
+#include <initializer_list>
 #include <csignal>
 #include <fstream>
 #include <functional>
@@ -21,6 +24,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -30,6 +34,7 @@
 #include "document/talContainers.h"
 #include "document/talFileFormat.h"
 #include "talBookBytes.h"
+#include "talSmallFileSystem.h"
 #include "talTestEnv.h"
 
 namespace {
@@ -43,6 +48,7 @@ protected:
     void TearDown() override
     {
         talSetFolderSyncForTesting(nullptr);
+        talSetFileLockForTesting(nullptr);
         talTestFixture::TearDown();
     }
     bool save(const wxString& path) { return talWriteFileAtomically(path, kNew.data(), kNew.size()); }
@@ -54,6 +60,26 @@ protected:
         return files;
     }
 };
+
+// The user "nobody", with no group beside his own.
+constexpr uid_t kNobody = 65534;
+
+// Runs the work in a child process as "nobody": its exit status (0 for true), 2
+// when the child could not become him.
+int asNobody(const std::function<bool()>& work)
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(2);
+        ::_exit(work() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
 
 }  // namespace
 
@@ -147,6 +173,30 @@ TEST_F(talSavingTest, FailedWritesTellTheSystemsReason)
     }
 }
 
+// A book the user may write to in a folder he may not write to: the message
+// names the folder, whose rights are what must change.
+TEST_F(talSavingTest, AReadOnlyFolderIsNamedAsSuch)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "saving as another user, in a folder of the test's choice, needs the superuser";
+    ASSERT_EQ(::chmod(tempDir().utf8_str(), 0755), 0);
+    const wxString folder = tempDir() + "/verrouille";
+    ASSERT_EQ(::mkdir(folder.utf8_str(), 0755), 0);
+    const wxString path = folder + "/livre.talx";
+    talTestWriteFile(path, kOld);
+    ASSERT_EQ(::chown(path.utf8_str(), kNobody, kNobody), 0);
+    EXPECT_EQ(asNobody([&] {
+                  log().clear();
+                  const bool saved = save(path);
+                  return !saved && log().contains(wxString::FromUTF8("Le document \"") + path
+                                                  + wxString::FromUTF8("\" n'a pas été enregistré : le dossier \"")
+                                                  + folder + wxString::FromUTF8("\" est en lecture seule (")
+                                                  + talSystemReason(EACCES));
+              }),
+              0);
+    EXPECT_EQ(talTestReadFile(path), kOld);
+}
+
 TEST_F(talSavingTest, FolderSyncFailureAfterTheRenameIsNoFailedSave)
 {
     const wxString path = tempDir() + "/doc.talx";
@@ -165,9 +215,12 @@ TEST_F(talSavingTest, TemporaryFilesOfAnInterruptedSaveGoAtTheNextSave)
 {
     const wxString path = tempDir() + "/doc.talx";
     talTestWriteFile(path, kOld);
-    // Left by saves killed half-way, and files that only look alike.
-    const char* const stale[] = {"/.doc.talx.a1B2c3", "/.doc.talx.ZZZZZZ"};
-    const char* const kept[] = {"/.doc.talx.abc", "/.doc.talx.abcdef.bak", "/.autre.talx.a1B2c3", "/doc.talx.a1B2c3"};
+    // Left by saves killed half-way, and files that only look alike: another
+    // tool's or the user's, which no save of this program made.
+    const char* const stale[] = {"/.doc.talx.talsave.a1B2c3", "/.doc.talx.talsave.ZZZZZZ"};
+    const char* const kept[] = {"/.doc.talx.abc",         "/.doc.talx.abcdef.bak",      "/.autre.talx.a1B2c3",
+                                "/doc.talx.a1B2c3",       "/.doc.talx.202412",          "/.doc.talx.ABCDEF",
+                                "/.doc.talx.a1B2c3",      "/.autre.talx.talsave.a1B2c3", "/.doc.talx.talsave.abc"};
     for (const char* name : stale)
         talTestWriteFile(tempDir() + name, "moitié");
     for (const char* name : kept)
@@ -183,45 +236,78 @@ TEST_F(talSavingTest, TemporaryFilesOfAnInterruptedSaveGoAtTheNextSave)
 
 namespace {
 
-// Bytes that stand for a book of that size.
-std::string bookBytes(std::size_t size, char seed)
+// An extended attribute of a file as stored, or "(none)".
+std::string attributeOf(const wxString& path, const char* name)
 {
-    std::string bytes(size, '\0');
-    for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<char>(seed + i * 7 % 61);
+    std::string value(4096, '\0');
+    const ssize_t length = ::getxattr(path.utf8_str(), name, &value[0], value.size());
+    if (length < 0)
+        return "(none)";
+    value.resize(static_cast<std::size_t>(length));
+    return value;
+}
+
+// An access-control list as the kernel stores it (system.posix_acl_access):
+// a version, then (tag, permissions, id) entries sorted by tag and id.
+std::string accessList(std::initializer_list<std::array<std::uint32_t, 3>> entries)
+{
+    std::string bytes;
+    auto put = [&](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+    };
+    put(2, 4);
+    for (const auto& entry : entries) {
+        put(entry[0], 2);
+        put(entry[1], 2);
+        put(entry[2], 4);
+    }
     return bytes;
 }
 
-// A small file system of its own (tmpfs) mounted on a folder for the test, and
-// unmounted after; none where the test may not mount one.
-class talSmallFileSystem {
-public:
-    talSmallFileSystem(const wxString& folder, std::size_t bytes) : m_folder(folder.utf8_string())
-    {
-        if (::mkdir(m_folder.c_str(), 0755) != 0)
-            return;
-        const std::string options = "size=" + std::to_string(bytes);
-        m_mounted = ::mount("tmpfs", m_folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
-        m_error = m_mounted ? 0 : errno;
-    }
-    ~talSmallFileSystem()
-    {
-        if (m_mounted)
-            ::umount2(m_folder.c_str(), MNT_DETACH);
-    }
-    bool mounted() const { return m_mounted; }
-    int error() const { return m_error; }
-    std::size_t freeBytes() const
-    {
-        struct statvfs info;
-        return ::statvfs(m_folder.c_str(), &info) == 0 ? info.f_bavail * info.f_frsize : 0;
-    }
+}  // namespace
 
-private:
-    std::string m_folder;
-    bool m_mounted = false;
-    int m_error = 0;
-};
+// A book shared with a colleague through an access-control list stays shared
+// after a save, its group's rights as they were, and keeps its other extended
+// attributes (a file manager's tags, a backup tool's marks).
+TEST_F(talSavingTest, TheBookKeepsItsAccessListAndExtendedAttributes)
+{
+    const wxString path = tempDir() + "/partage.talx";
+    talTestWriteFile(path, kOld);
+    ASSERT_EQ(::chmod(path.utf8_str(), 0640), 0);
+    const std::uint32_t none = 0xFFFFFFFFu;
+    // Owner rw-, user 4243 rw-, group r--, mask rw-, others ---.
+    const std::string list =
+        accessList({{{0x01, 6, none}}, {{0x02, 6, 4243}}, {{0x04, 4, none}}, {{0x10, 6, none}}, {{0x20, 0, none}}});
+    if (::setxattr(path.utf8_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0)
+        GTEST_SKIP() << "access-control lists cannot be set in " << tempDir() << " (" << std::strerror(errno)
+                     << "): what a save keeps of them is not tried";
+    const bool tagged = ::setxattr(path.utf8_str(), "user.talliro.test", "compta", 6, 0) == 0;
+    const std::string listBefore = attributeOf(path, "system.posix_acl_access");
+    struct stat before;
+    ASSERT_EQ(::stat(path.utf8_str(), &before), 0);
+
+    ASSERT_TRUE(save(path));
+    EXPECT_EQ(talTestReadFile(path), kNew);
+    EXPECT_TRUE(attributeOf(path, "system.posix_acl_access") == listBefore) << "the access-control list was dropped";
+    struct stat after;
+    ASSERT_EQ(::stat(path.utf8_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+    if (tagged)
+        EXPECT_EQ(attributeOf(path, "user.talliro.test"), "compta");
+    else
+        std::printf("user extended attributes cannot be set in %s: only the access list is tried\n",
+                    static_cast<const char*>(tempDir().utf8_str()));
+}
+
+namespace {
+
+// What a share without a lock service answers to every advisory lock.
+int noLockService(int, int)
+{
+    errno = ENOLCK;
+    return -1;
+}
 
 // The files of a folder whose names begin with a dot (a save's temporary files).
 std::vector<std::string> hiddenFilesIn(const wxString& folder)
@@ -235,6 +321,120 @@ std::vector<std::string> hiddenFilesIn(const wxString& folder)
     }
     return names;
 }
+
+// Puts a file's times the given seconds back.
+void ageFile(const wxString& path, long seconds)
+{
+    struct stat info;
+    ASSERT_EQ(::stat(path.utf8_str(), &info), 0);
+    struct timespec times[2] = {info.st_atim, info.st_mtim};
+    times[0].tv_sec -= seconds;
+    times[1].tv_sec -= seconds;
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.utf8_str(), times, 0), 0);
+}
+
+}  // namespace
+
+// On a file system whose locks fail, what a killed save left goes once it is old
+// (a save writes and renames its file in one go); a recent one may be a save
+// still running on another machine, and stays.
+TEST_F(talSavingTest, WithoutLocksOnlyLongAbandonedTemporaryFilesGo)
+{
+    talSetFileLockForTesting(noLockService);
+    const wxString path = tempDir() + "/doc.talx";
+    talTestWriteFile(path, kOld);
+    const wxString old = tempDir() + "/.doc.talx.talsave.a1B2c3";
+    const wxString recent = tempDir() + "/.doc.talx.talsave.d4E5f6";
+    const wxString alike = tempDir() + "/.doc.talx.ABCDEF";
+    for (const wxString& name : {old, recent, alike})
+        talTestWriteFile(name, "moitié");
+    ageFile(old, 3600);
+    ageFile(alike, 3600);
+    ASSERT_TRUE(save(path));
+    EXPECT_EQ(talTestReadFile(path), kNew);
+    EXPECT_FALSE(wxFileName::FileExists(old));
+    EXPECT_TRUE(wxFileName::FileExists(recent));
+    EXPECT_TRUE(wxFileName::FileExists(alike));
+    EXPECT_TRUE(log().texts(wxLOG_Warning).empty());
+}
+
+// Two saves of one book at once on a file system whose locks fail: a save told
+// done is the one in the file, and the other is told refused. Each save checks,
+// just before it replaces the book, that the book is still the one it read (as a
+// document does), and takes its time over it so that the two meet there.
+TEST_F(talSavingTest, WithoutLocksTwoSavesAtOnceNeverBothSayDone)
+{
+    talSetFileLockForTesting(noLockService);
+    const wxString path = tempDir() + "/livre.talx";
+    int lost = 0;
+    int refusedBoth = 0;
+    for (int round = 0; round < 20; ++round) {
+        talFileStamp read;
+        ASSERT_TRUE(talWriteFileAtomically(path, kOld.data(), kOld.size(), &read));
+        pid_t savers[2];
+        const std::string texts[2] = {"premier poste " + std::to_string(round), "second poste " + std::to_string(round)};
+        std::fflush(nullptr);
+        for (int k = 0; k < 2; ++k) {
+            savers[k] = ::fork();
+            ASSERT_GE(savers[k], 0);
+            if (savers[k] == 0) {
+                const talReplaceCheck unchanged = [&] {
+                    ::usleep(20000);
+                    return !talFileChangedSince(path, read);
+                };
+                ::_exit(talWriteFileAtomically(path, texts[k].data(), texts[k].size(), nullptr, unchanged) ? 0 : 1);
+            }
+        }
+        bool done[2] = {false, false};
+        for (int k = 0; k < 2; ++k) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(savers[k], &status, 0), savers[k]);
+            done[k] = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+        const std::string inFile = talTestReadFile(path);
+        for (int k = 0; k < 2; ++k)
+            if (done[k] && inFile != texts[k])
+                ++lost;
+        refusedBoth += !done[0] && !done[1];
+    }
+    EXPECT_EQ(lost, 0) << "saves told done whose text is not in the file, in 20 rounds";
+    EXPECT_EQ(refusedBoth, 0);
+    EXPECT_EQ(hiddenFilesIn(tempDir()), std::vector<std::string>()) << "a temporary or lock file was left";
+    std::printf("Without locks, 20 rounds of two saves at once: %d save(s) told done and lost.\n", lost);
+}
+
+// A lock file a killed save left does not hold the book for good: once old, the
+// next save takes it over; a recent one refuses the save, which says so.
+TEST_F(talSavingTest, WithoutLocksALockFileLeftBehindHoldsOnlyAWhile)
+{
+    talSetFileLockForTesting(noLockService);
+    const wxString path = tempDir() + "/livre.talx";
+    talTestWriteFile(path, kOld);
+    const wxString lock = tempDir() + "/.livre.talx.talsave.verrou";
+    talTestWriteFile(lock, "4242\n");
+    EXPECT_FALSE(save(path));
+    EXPECT_EQ(talTestReadFile(path), kOld);
+    EXPECT_TRUE(log().contains(wxString::FromUTF8("l'enregistre au même moment")));
+    ageFile(lock, 3600);
+    log().clear();
+    EXPECT_TRUE(save(path));
+    EXPECT_EQ(talTestReadFile(path), kNew);
+    EXPECT_FALSE(wxFileName::FileExists(lock));
+    EXPECT_TRUE(log().texts(wxLOG_Error).empty());
+}
+
+namespace {
+
+// Bytes that stand for a book of that size.
+std::string bookBytes(std::size_t size, char seed)
+{
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>(seed + i * 7 % 61);
+    return bytes;
+}
+
+
 
 }  // namespace
 
@@ -333,8 +533,13 @@ TEST_F(talSavingTest, ASaveLeavesTheTemporaryFileOfASaveStillRunningElsewhere)
         std::fflush(nullptr);
         const pid_t other = ::fork();
         ASSERT_GE(other, 0);
-        if (other == 0)
-            ::_exit(talWriteFileAtomically(path, large.data(), large.size()) ? 0 : 1);
+        if (other == 0) {
+            const bool saved = talWriteFileAtomically(path, large.data(), large.size());
+            if (!saved)
+                std::fprintf(stderr, "the other save: %s\n",
+                             log().empty() ? "no message" : static_cast<const char*>(log().texts().front().utf8_str()));
+            ::_exit(saved ? 0 : 1);
+        }
         // Stopped while it writes its temporary file (before it may replace the book).
         std::string temporary;
         for (int wait = 0; wait < 20000 && temporary.empty(); ++wait) {
@@ -395,24 +600,12 @@ TEST_F(talSavingTest, TheBookKeepsItsGroupWhereTheUserMayGiveIt)
     ASSERT_EQ(::chmod(folder.utf8_str(), 0777), 0);
     const wxString other = folder + "/livre.talx";
     talTestWriteFile(other, kOld);
-    const uid_t nobody = 65534;
-    ASSERT_EQ(::chown(other.utf8_str(), nobody, shared), 0);
+    ASSERT_EQ(::chown(other.utf8_str(), kNobody, shared), 0);
     ASSERT_EQ(::chmod(other.utf8_str(), 0664), 0);
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
-            ::_exit(2);
-        ::_exit(talWriteFileAtomically(other, kNew.data(), kNew.size()) ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(asNobody([&] { return talWriteFileAtomically(other, kNew.data(), kNew.size()); }), 0);
     EXPECT_EQ(talTestReadFile(other), kNew);
     ASSERT_EQ(::stat(other.utf8_str(), &info), 0);
-    EXPECT_EQ(info.st_gid, nobody);
+    EXPECT_EQ(info.st_gid, kNobody);
     EXPECT_EQ(info.st_mode & 07777, 0664u);
 }
 

@@ -427,6 +427,12 @@ TEST_F(talReportDataTest, GeneralLedgerFromAStartAfterTheYearsFirstDay)
     delete report.generate("63");
     EXPECT_EQ(report.exporter(),
               kLedgerHeader + "631;01/01/2024;Initially closed;;\n631;31/12/2024;Frais bancaires;25,25;\n");
+    // Day, month and four-digit year whatever the locale (the C locale's own form is 12/31/24).
+    talScopedLocale plain("C");
+    talGrandLivreReport inC(book.ledger());
+    delete inC.generate("63");
+    EXPECT_EQ(inC.exporter().utf8_string(),
+              (kLedgerHeader + "631;01/01/2024;Initially closed;;\n631;31/12/2024;Frais bancaires;25.25;\n").utf8_string());
 }
 
 TEST_F(talReportDataTest, ReportsOfALedgerWithoutFiscalYear)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/sstream.h>
@@ -11,6 +12,7 @@
 #include "core/talGlobals.h"
 #include "reports/talChartPrintout.h"
 #include "reports/talCsvExport.h"
+#include "talSmallFileSystem.h"
 #include "talTestEnv.h"
 
 namespace {
@@ -47,8 +49,36 @@ TEST_F(talCsvExportTest, WritesTheTextAsUtf8WithoutMarkAndReplacesTheFile)
 TEST_F(talCsvExportTest, AFileThatCannotBeWrittenIsReported)
 {
     EXPECT_FALSE(talWriteCsvText(tempDir() + "/absent/vue.csv", "a;b\n"));
-    EXPECT_TRUE(log().has(wxString::FromUTF8("Imposible d'exporter les données."), wxLOG_Error));
-    EXPECT_EQ(log().records().size(), 1u);
+    EXPECT_TRUE(log().has(wxString::FromUTF8("Impossible d'exporter les données."), wxLOG_Error));
+}
+
+// On a full disk the former export stays whole (the new one is written beside
+// it and renamed over it), and no half-written file is left.
+TEST_F(talCsvExportTest, AFullDiskLeavesTheFormerExportWhole)
+{
+    const wxString folder = tempDir() + "/petit";
+    talSmallFileSystem disk(folder, 1 << 20);
+    if (!disk.mounted())
+        GTEST_SKIP() << "a small file system cannot be mounted here: the full disk is not tried";
+    const wxString path = folder + "/balance.csv";
+    const std::string former(40 << 10, 'a');
+    {
+        wxFFile old(path, "wb");
+        old.Write(former.data(), former.size());
+    }
+    {
+        wxFFile fill(folder + "/remplissage", "wb");
+        const std::string block(4096, 'x');
+        while (disk.freeBytes() > (8u << 10) && fill.Write(block.data(), block.size()) == block.size()) {
+        }
+    }
+    log().clear();
+    EXPECT_FALSE(talWriteCsvText(path, wxString(std::string(60 << 10, 'b'))));
+    EXPECT_TRUE(bytesOf(path) == former) << "the former export holds " << bytesOf(path).size() << " bytes";
+    EXPECT_TRUE(log().has(wxString::FromUTF8("Impossible d'exporter les données."), wxLOG_Error));
+    wxArrayString files;
+    wxDir::GetAllFiles(folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+    EXPECT_EQ(files.size(), 2u);
 }
 
 TEST_F(talChartPrintoutTest, LeavesAreIndentedByDepthAndTextsEscaped)

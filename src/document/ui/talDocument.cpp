@@ -144,7 +144,7 @@ bool talDocument::OnSaveBeforeForceClose()
                                                                             "voulez-vous réessayer?")),
                                                        GetUserReadableName()),
                                       wxTheApp->GetAppDisplayName(), wxYES_NO | wxICON_ERROR | wxCENTRE);
-                retry.SetYesNoLabels(_("Retry"), _("Discard changes"));
+                retry.SetYesNoLabels(_(wxString::FromUTF8("&Réessayer")), _("&Abandonner les modifications"));
                 if (retry.ShowModal() != wxID_YES)
                     break;
             }

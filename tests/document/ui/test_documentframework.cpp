@@ -274,25 +274,52 @@ TEST_F(talDocumentFrameworkTest, TheCloseQuestionHasRelabelledButtons)
     }
 }
 
+// A forced close (the session ends) asks only whether to save, and closes. A
+// save that fails there (here: the file changed on the disk, and the user keeps
+// the other version) offers to try again, in French.
 TEST_F(talDocumentFrameworkTest, AForcedCloseAsksTheForcedQuestionAndCloses)
 {
-    const wxString path = copyFixture();
-    talDocument* doc = open(path);
-    ASSERT_NE(doc, nullptr);
-    renameEnterprise(doc, "Autre nom");
-    talDialogScript dialogs;
-    dialogs.answers = {wxID_NO};
-    talFrameOf(doc)->Close(true);
-    settle();
-    ASSERT_EQ(dialogs.asked.size(), 1u);
-    EXPECT_EQ(dialogs.asked[0].message,
-              wxString::FromUTF8("Voulez-vous enregistrer les modifications apportées à boulangerie.talx avant de "
-                                 "le fermer ?"));
-    EXPECT_EQ(dialogs.asked[0].extended, wxString::FromUTF8("Le document doit être fermé."));
-    EXPECT_EQ(dialogs.asked[0].yes, "&Enregistrer");
-    EXPECT_TRUE(liveFrames().empty());
-    EXPECT_TRUE(manager->GetDocumentsVector().empty());
-    EXPECT_EQ(fileText(path), fileText(talTestDataPath("frame/boulangerie.talx")));
+    const struct {
+        const char* how;
+        bool changedOnDisk;
+        std::deque<int> answers;
+    } cases[] = {
+        {"not saved", false, {wxID_NO}},
+        // Save; keep the other version (the save fails); try again: the same; give up.
+        {"saved, and the save fails", true, {wxID_YES, wxID_NO, wxID_YES, wxID_NO, wxID_NO}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const wxString path = copyFixture();
+        talDocument* doc = open(path);
+        ASSERT_NE(doc, nullptr);
+        renameEnterprise(doc, "Autre nom");
+        if (c.changedOnDisk) {
+            talFileFormat other;
+            ASSERT_TRUE(other.openFile(path));
+            ASSERT_TRUE(other.saveFile(path, talChangedFile::overwrite));
+        }
+        const std::string before = talTestReadFile(path);
+        talDialogScript dialogs;
+        dialogs.answers = c.answers;
+        talFrameOf(doc)->Close(true);
+        settle();
+        ASSERT_EQ(dialogs.asked.size(), c.answers.size()) << logText();
+        EXPECT_EQ(dialogs.asked[0].message,
+                  wxString::FromUTF8("Voulez-vous enregistrer les modifications apportées à boulangerie.talx avant "
+                                     "de le fermer ?"));
+        EXPECT_EQ(dialogs.asked[0].extended, wxString::FromUTF8("Le document doit être fermé."));
+        EXPECT_EQ(dialogs.asked[0].yes, "&Enregistrer");
+        for (std::size_t retry = 2; retry < dialogs.asked.size(); retry += 2) {
+            EXPECT_EQ(dialogs.asked[retry].message,
+                      wxString::FromUTF8("L'enregistrement de boulangerie.talx a echoué, voulez-vous réessayer?"));
+            EXPECT_EQ(dialogs.asked[retry].yes, wxString::FromUTF8("&Réessayer"));
+            EXPECT_EQ(dialogs.asked[retry].no, "&Abandonner les modifications");
+        }
+        EXPECT_TRUE(liveFrames().empty());
+        EXPECT_TRUE(manager->GetDocumentsVector().empty());
+        EXPECT_EQ(talTestReadFile(path), before);
+    }
 }
 
 TEST_F(talDocumentFrameworkTest, RevertReadsTheFileAgainInANewWindow)

@@ -158,9 +158,16 @@ TEST_F(talEntryExchangeCommandsTest, AnImportedRowComesInWholeOrIsListedWithItsR
         {"a quoted label ending in a backslash", "IMPORT_ECRITURES",
          "01/03/2024;60;5;d;\"C:\\\";Petit achat;T3;Caisse\n01/03/2024;57;5;c;;Petit achat;T3;Caisse\n",
          {}, "T3", "Caisse|2024-03-01|Petit achat|d 60 5 C:\\,c 57 5 ", ""},
-        {"a journal the book does not have", "IMPORT_ECRITURES",
+        {"a journal the book does not have, made", "IMPORT_ECRITURES",
          "01/03/2024;60;7;d;;Achat;T4;Inconnu\n01/03/2024;57;7;c;;Achat;T4;Inconnu\n",
-         {}, "T4", "Inconnu|2024-03-01|Achat|d 60 7 ,c 57 7 ", "Journal créé pour ses écritures : « Inconnu »"},
+         {wxID_YES}, "T4", "Inconnu|2024-03-01|Achat|d 60 7 ,c 57 7 ",
+         "1 journal(aux) créé(s) pour ses écritures : « Inconnu »."},
+        {"a journal per entry (a shifted column), not made", "IMPORT_ECRITURES",
+         "01/03/2024;60;7;d;;Achat;S1;Achat\n01/03/2024;57;7;c;;Achat;S1;Achat\n"
+         "02/03/2024;60;8;d;;Vente;S2;Vente\n02/03/2024;57;8;c;;Vente;S2;Vente\n"
+         "03/03/2024;60;9;d;;Frais;S3;Frais\n03/03/2024;57;9;c;;Frais;S3;Frais\n",
+         {wxID_NO}, "S2", "Journal des imports|2024-03-02|Vente|d 60 8 ,c 57 8 ",
+         "1 journal(aux) créé(s) pour ses écritures : « Journal des imports »."},
         {"a group account", "IMPORT_ECRITURES",
          "01/03/2024;6;9;d;;Achat;T5;Caisse\n01/03/2024;57;9;c;;Achat;T5;Caisse\n",
          {}, "T5", "", "ligne 1 : Le compte 6 regroupe d'autres comptes"},
@@ -201,6 +208,11 @@ TEST_F(talEntryExchangeCommandsTest, AnImportedRowComesInWholeOrIsListedWithItsR
         dialogs.answers.assign(c.answers.begin(), c.answers.end());
         click(c.command);
         ASSERT_FALSE(dialogs.asked.empty());
+        // A journal the book lacks is asked about once, before anything is stored.
+        std::size_t journalQuestions = 0;
+        for (const auto& asked : dialogs.asked)
+            journalQuestions += asked.message.Contains(wxString::FromUTF8("Voulez-vous créer ces journaux")) ? 1 : 0;
+        EXPECT_EQ(journalQuestions, wxString(c.title).Contains("journal") ? 1u : 0u);
         const wxString summary = dialogs.asked.back().message;
         EXPECT_EQ(dialogs.asked.back().kind, "message");
         EXPECT_EQ(entriesOf(frame, c.reference).utf8_string(), c.imported) << summary;
@@ -211,7 +223,8 @@ TEST_F(talEntryExchangeCommandsTest, AnImportedRowComesInWholeOrIsListedWithItsR
         // Only the book's own journals and the one a file named hold entries.
         for (talJournalPage* page : frame->getRDavove()->getJournal()->getPages())
             EXPECT_TRUE(page->getStoredName() == "Caisse" || page->getStoredName() == "Banque"
-                        || page->getStoredName() == "Inconnu" || talJournalPage::isSIGName(page->getStoredName()))
+                        || page->getStoredName() == "Inconnu" || page->getStoredName() == "Journal des imports"
+                        || talJournalPage::isSIGName(page->getStoredName()))
                 << page->getStoredName();
     }
 }
