@@ -74,7 +74,8 @@ struct talClientUIPlan {
     std::vector<talClientMenu> menus;
     std::vector<talClientMapEntry> entries;   // in the order the ids were taken
 
-    // Reads a `ui` element (not null), its ids taken from `ids`.
+    // Reads a `ui` element (not null) by the grammar's one reader
+    // (talUIDescription) with the web shell's rules, its ids taken from `ids`.
     static talClientUIPlan read(const wxXmlNode* ui, talButtonIds& ids);
 };
 

@@ -233,3 +233,29 @@ TEST_F(talUIDescriptionTest, UIWithoutPagesIsEmpty)
     EXPECT_TRUE(ui.pages.empty());
     EXPECT_EQ(talNextButtonId, 20000);
 }
+
+TEST_F(talUIDescriptionTest, TheWebShellsAdditionsAreNotTheMainWindowsGrammar)
+{
+    // The web shell leaves out a page without `ui`, a page marked debug and a
+    // panel marked server off a server machine, reads a drop button's `sid`
+    // alone and shortens long labels; the main window does none of this.
+    talDebuging = false;
+    talIsServerMachine = false;
+    const wxString longLabel(wxUniChar('x'), 100);
+    const talUIDescription ui = read(
+        "<ui><page debug='true' label='P' img='p'>"
+        "<panel server='true' label='" + longLabel + "' append='y=1'>"
+        "<dropButton label='d' img='i' url='/d'><button label='s' img='i' sid='/s'/></dropButton>"
+        "</panel></page></ui>");
+    ASSERT_EQ(ui.pages.size(), 1u);
+    ASSERT_EQ(ui.pages[0].panels.size(), 1u);
+    const talUIPanel& panel = ui.pages[0].panels[0];
+    EXPECT_EQ(panel.label, longLabel);
+    ASSERT_EQ(panel.buttons.size(), 1u);
+    const talUIButton& drop = panel.buttons[0];
+    EXPECT_EQ(drop.command, "/d?y=1");
+    ASSERT_EQ(drop.subButtons.size(), 1u);
+    EXPECT_LT(drop.subButtons[0].id, drop.id);
+    EXPECT_EQ(commands.at(drop.id), "/d?y=1");
+    EXPECT_TRUE(log().empty());
+}
