@@ -461,7 +461,8 @@ bool talJrn::isShownPage() const
 
 int talJrn::askYesNoCancel(const wxString& caption, const wxString& text)
 {
-    return wxMessageBox(text, caption, wxYES_NO | wxCANCEL, this);
+    // Every Yes/No/Cancel question of the page removes something on « Oui »: Entrée keeps it.
+    return wxMessageBox(text, caption, wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_QUESTION, this);
 }
 
 bool talJrn::askYesNoDefaultNo(const wxString& caption, const wxString& text)

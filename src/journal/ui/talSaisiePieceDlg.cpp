@@ -349,8 +349,11 @@ void talSaisiePieceDlg::onCompteActivated(const wxString& account)
             continue;
         }
         const bool isDebit = !debit.empty();
-        const int answer = wxMessageBox(talVoucher::removalQuestion(account, isDebit ? debit : credit, isDebit),
-                                        talVoucher::removalCaption(isDebit), wxYES_NO | wxCANCEL, this);
+        // « Oui » removes the line: Entrée keeps it.
+        const int answer =
+            wxMessageBox(talVoucher::removalQuestion(account, talVoucher::ConvertirSaisieEnDouble(isDebit ? debit : credit),
+                                                     isDebit),
+                         talVoucher::removalCaption(isDebit), wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_QUESTION, this);
         if (answer == wxYES) {
             m_grid->DeleteRows(row);   // the row moving up is examined next
             handled = true;
