@@ -41,6 +41,7 @@
 #include "frame/ui/talFrameEntryDialogHost.h"
 #include "page/ui/talPageArea.h"
 #include "page/ui/talPdfExport.h"
+#include "page/ui/talSavedFile.h"
 #include "page/ui/talReportResources.h"
 #include "reports/ui/talReportPage.h"
 #include "ribbon/talUIDescription.h"
@@ -622,13 +623,7 @@ void talFrame::OnMRUFile(wxCommandEvent& event)
 
 void talFrame::onPdfSaved(wxWebViewEvent& event)
 {
-    if (event.GetInt() != 1)
-        return;
-    const int answer = wxMessageBox(wxString::FromUTF8("Le fichier a bien été enregistré.\n\nVoulez-vous l'ouvrir ?"),
-                                    wxString::FromUTF8("Sauvegarde terminée"),
-                                    wxYES_NO | wxICON_INFORMATION | wxCENTRE, nullptr);
-    if (answer == wxYES)
-        wxLaunchDefaultApplication(wxFileName::URLToFileName(event.GetURL()).GetFullPath());
+    talAnnouncePdfSaved(event);
 }
 
 void talFrame::selectPage(wxWindow* page, const wxString& label, const wxString& second, const wxBitmap& bitmap)
