@@ -591,6 +591,13 @@ void talJrn::print(bool flag)
         g_htmlPrinter->PrintText(getCode(), wxString());
 }
 
+void talJrn::regularize(talArticleArray& entries, const wxString& filter)
+{
+    talJrnPage::regularize(entries, filter);
+    if (isShownPage())
+        init(searchText());
+}
+
 void talJrn::printPreview()
 {
     if (GetCurrentPage() == m_viewPage && m_view)
