@@ -22,6 +22,7 @@
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
 #include "core/ui/talDatePickerCtrl.h"
+#include "core/ui/talDialogFit.h"
 #include "core/ui/talWholeTextEditor.h"
 #include "document/talChartOfAccounts.h"
 #include "document/talJournalPage.h"
@@ -62,9 +63,9 @@ talSaisiePieceDlg::talSaisiePieceDlg(wxWindow* parent, talDocument* document, bo
     m_grid->Bind(wxEVT_SIZE, &talSaisiePieceDlg::onGridSize, this);
     m_grid->Bind(wxEVT_GRID_CELL_CHANGED, &talSaisiePieceDlg::onCellChanged, this);
     m_grid->Bind(wxEVT_GRID_SELECT_CELL, &talSaisiePieceDlg::onGridSelectCell, this);
-    Fit();
+    // Within the screen it opens on, « Valider » and the title bar included.
+    talFitDialogOnScreen(*this);
     m_grid->SetValidator(m_validator);
-    Centre();
 }
 
 talSaisiePieceDlg::~talSaisiePieceDlg() = default;
