@@ -135,6 +135,21 @@ TEST_F(talJournalMainWindowTest, AnEntryTypedFromTheChartTreeIsKept)
         auto* amount = dynamic_cast<talDebitOrCreditDialog*>(dialog);
         if (!amount)
             return wxID_CANCEL;
+        // Each field says which side it is, even holding the amount offered.
+        wxWindow* box = amount->getDebitField()->GetParent();
+        std::vector<wxString> labels;
+        for (wxWindow* field : box->GetChildren()) {
+            if (!dynamic_cast<wxTextCtrl*>(field))
+                continue;
+            wxString label;
+            for (wxWindow* above : box->GetChildren())
+                if (auto* text = dynamic_cast<wxStaticText*>(above);
+                    text && text->GetPosition().y < field->GetPosition().y
+                    && std::abs(text->GetPosition().x - field->GetPosition().x) < 5)
+                    label = text->GetLabel();
+            labels.push_back(label);
+        }
+        EXPECT_EQ(labels, (std::vector<wxString>{"Debit", "Credit"}));
         if (amount->getCreditVal().empty())
             amount->getDebitField()->SetValue("2500");
         return wxID_OK;
