@@ -39,6 +39,7 @@
 #include "frame/talWindowTitle.h"
 #include "frame/ui/talCageControl.h"
 #include "frame/ui/talFrameEntryDialogHost.h"
+#include "core/ui/talWebViewRepaint.h"
 #include "page/ui/talPageArea.h"
 #include "page/ui/talPdfExport.h"
 #include "page/ui/talSavedFile.h"
@@ -108,6 +109,11 @@ talFrame::talFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const 
 
     // Bound after the document frame's own close handler, so it runs instead of it.
     Bind(wxEVT_CLOSE_WINDOW, &talFrame::onCloseEvent, this);
+    // A menu taken off the screen leaves its place unpainted on a web view under it.
+    Bind(wxEVT_MENU_CLOSE, [](wxMenuEvent& event) {
+        event.Skip();
+        talRepaintShownWebViews();
+    });
     // The period toolbar's search box, its menu ids, and the find dialogs.
     Bind(wxEVT_SEARCH, &talFrame::onSearch, this, talIdSearch);
     Bind(wxEVT_SEARCH_CANCEL, &talFrame::onCancelSearch, this, talIdSearch);
