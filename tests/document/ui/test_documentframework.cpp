@@ -253,8 +253,8 @@ TEST_F(talDocumentFrameworkTest, TheCloseQuestionHasRelabelledButtons)
         ASSERT_EQ(dialogs.asked.size(), 1u) << c.answer;
         const auto& question = dialogs.asked[0];
         EXPECT_EQ(question.message,
-                  wxString::FromUTF8("Voulez-vous enregistrer les modifications apportées à doc") +
-                      wxString::Format("%d.talx?", c.answer));
+                  wxString::FromUTF8("Voulez-vous enregistrer les modifications apportées à «\u00A0doc") +
+                      wxString::Format("%d.talx", c.answer) + wxString::FromUTF8("\u00A0»\u00A0?"));
         EXPECT_EQ(question.yes, "&Enregistrer");
         EXPECT_EQ(question.no, "&Annuler les modifications");
         EXPECT_EQ(question.cancel, "&Ne pas fermer");
@@ -286,8 +286,8 @@ TEST_F(talDocumentFrameworkTest, AForcedCloseAsksTheForcedQuestionAndCloses)
     settle();
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].message,
-              wxString::FromUTF8("Voulez-vous enregistrer les modifications apportées à boulangerie.talx avant de "
-                                 "le fermer ?"));
+              wxString::FromUTF8("Voulez-vous enregistrer les modifications apportées à «\u00A0boulangerie.talx\u00A0» "
+                                 "avant de le fermer\u00A0?"));
     EXPECT_EQ(dialogs.asked[0].extended, wxString::FromUTF8("Le document doit être fermé."));
     EXPECT_EQ(dialogs.asked[0].yes, "&Enregistrer");
     EXPECT_TRUE(liveFrames().empty());
