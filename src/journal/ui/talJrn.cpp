@@ -234,6 +234,7 @@ void talJrn::onStartDateChanged()
 void talJrn::onDelete()
 {
     talJrnPage::onDelete();
+    updateHeading();   // a deleted entry's piece is no longer named
 }
 
 wxDataViewColumn* talJrn::columnOfModel(int modelColumn) const
@@ -550,6 +551,7 @@ void talJrn::viewDispose()
 
 void talJrn::viewRebuilt()
 {
+    updateHeading();
     if (m_view && GetCurrentPage() == m_viewPage)
         m_view->update(getCode());
 }

@@ -222,6 +222,8 @@ TEST_F(talJournalMainWindowTest, SupprAndTheDeleteButtonRemoveTheSelectedLineOrE
         talClickRow(page, target);
         ASSERT_EQ(talCurrentArticle, entry);
         const std::size_t lines = entry->getMouvements().size();
+        const wxString piece = wxString::FromUTF8("Pièce n° ") + entry->getReference();
+        ASSERT_TRUE(page->getHeading().Contains(piece));
         doc->Modify(false);
 
         if (c.byKey)
@@ -235,6 +237,8 @@ TEST_F(talJournalMainWindowTest, SupprAndTheDeleteButtonRemoveTheSelectedLineOrE
             EXPECT_FALSE(entry->isDeleted());
         } else {
             EXPECT_EQ(page->getModel().dateRowOf(entry), nullptr);
+            // The heading no longer names the deleted entry's piece.
+            EXPECT_FALSE(page->getHeading().Contains(piece)) << page->getHeading();
         }
         EXPECT_TRUE(doc->IsModified());
         // The selection is what the table shows now, or nothing.
