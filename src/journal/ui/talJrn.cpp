@@ -567,19 +567,8 @@ void talJrn::showJournalView()
 {
     if (!m_view) {
         m_view = new talJrnView(m_viewPage, isBudget());
-        if (wxWebView* web = m_view->getWebView()) {
+        if (wxWebView* web = m_view->getWebView())
             m_viewPage->GetSizer()->Add(web, 1, wxEXPAND);
-            web->Bind(wxEVT_WEBVIEW_LOADED, [this](wxWebViewEvent& event) {
-                event.Skip();
-                if (!m_pdfWhenShown)
-                    return;
-                m_pdfWhenShown = false;
-                CallAfter([this] {
-                    if (m_view)
-                        m_view->print(true);
-                });
-            });
-        }
         m_viewPage->Layout();
     }
     m_view->update(getCode());
@@ -595,20 +584,13 @@ void talJrn::print(bool flag)
             m_view->print(flag);
         return;
     }
-    if (flag) {
-        // The PDF is the printable journal the view tab shows: shown there, then written.
-        const int view = FindPage(m_viewPage);
-        if (view == wxNOT_FOUND)
-            return;
-        m_pdfWhenShown = true;
-        ChangeSelection(static_cast<size_t>(view));
-        showJournalView();
-        return;
-    }
     if (!g_htmlPrinter)
         return;
     g_htmlPrinter->SetParentWindow(wxGetTopLevelParent(this));
-    g_htmlPrinter->PrintText(getCode(), wxString());
+    if (flag)
+        g_htmlPrinter->PreviewText(getCode(), wxString());
+    else
+        g_htmlPrinter->PrintText(getCode(), wxString());
 }
 
 void talJrn::regularize(talArticleArray& entries, const wxString& filter)
@@ -620,12 +602,10 @@ void talJrn::regularize(talArticleArray& entries, const wxString& filter)
 
 void talJrn::printPreview()
 {
-    if (GetCurrentPage() == m_viewPage && m_view) {
+    if (GetCurrentPage() == m_viewPage && m_view)
         m_view->printPreview();
-    } else if (g_htmlPrinter) {
-        g_htmlPrinter->SetParentWindow(wxGetTopLevelParent(this));
-        g_htmlPrinter->PreviewText(getCode(), wxString());
-    }
+    else
+        print(true);
 }
 
 // ---------------------------------------------------------------- value-date dialog

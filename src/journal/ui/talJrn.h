@@ -166,7 +166,6 @@ private:
     talPAttributView* m_grid = nullptr;
     wxWindow* m_viewPage = nullptr;
     talJrnView* m_view = nullptr;
-    bool m_pdfWhenShown = false;   // « Créer un PDF » on the table: written once the view has the journal
     wxStaticText* m_heading = nullptr;
     int m_editColumn = 0;
     int m_accountWidth = 0;

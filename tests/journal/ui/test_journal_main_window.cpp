@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 #include <wx/grid.h>
-#include <wx/print.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -373,39 +372,6 @@ TEST_F(talJournalMainWindowTest, PrintedToAFileThroughThePrintDialogAJournalPage
         for (const char* shown : {"Caisse", "Vente du jour", "Achat de farine", "57", "70", "60", "2500", "800"})
             EXPECT_TRUE(text.Contains(shown)) << shown << "\n" << text;
     }
-}
-
-// « Créer un PDF » on the entry table writes the PDF file, as on the view tab
-// and on every other page: no print preview.
-TEST_F(talJournalMainWindowTest, CreatePdfOnTheEntryTableWritesThePdf)
-{
-    updateTranslations();
-    talFrame* frame = openFrame(copyFixture());
-    ASSERT_NE(frame, nullptr);
-    auto* page = dynamic_cast<talJrn*>(frame->getCurrentPage());
-    ASSERT_NE(page, nullptr);
-    page->SetSelection(0);
-    settle();
-    const wxString path = tempDir() + "/journal.pdf";
-    talDialogScript dialogs;
-    dialogs.files.push_back(wxArrayString(1, &path));
-    dialogs.answers.push_back(wxID_NO);   // « Voulez-vous l'ouvrir ? »
-    ASSERT_TRUE(talClickRibbonButton(frame, "PAGE_SETUP"));
-    const auto preview = [] {
-        for (wxWindow* window : wxTopLevelWindows)
-            if (dynamic_cast<wxPreviewFrame*>(window)) {
-                window->Destroy();
-                return true;
-            }
-        return false;
-    };
-    ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() == 2 || preview(); }, 30000)) << logText();
-    ASSERT_EQ(dialogs.asked.size(), 2u);
-    EXPECT_EQ(dialogs.asked[0].message, "Exporter en PDF");
-    EXPECT_EQ(dialogs.asked[1].caption, wxString::FromUTF8("Sauvegarde terminée"));
-    const wxString text = talPdfText(path);
-    for (const char* shown : {"Caisse", "Vente du jour", "Achat de farine"})
-        EXPECT_TRUE(text.Contains(shown)) << shown << "\n" << text;
 }
 
 // A posting (writing or clearing the SIG entries, the FEC file after an edit)
