@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
@@ -40,6 +41,10 @@ void startMenuRefresh()
     // Not waited for: its outcome does not matter to the program.
     const char* argv[] = {"xdg-desktop-menu", "forceupdate", nullptr};
     wxExecute(argv, wxEXEC_ASYNC);
+    const wxString types = wxGetHomeDir() + "/.local/share/mime";
+    const wxScopedCharBuffer folder = types.fn_str();
+    const char* mime[] = {"update-mime-database", folder.data(), nullptr};
+    wxExecute(mime, wxEXEC_ASYNC);
 }
 
 } // namespace
@@ -105,6 +110,46 @@ bool hasEntryMode(const wxString& path)
     return ::stat(path.fn_str(), &info) == 0 && (info.st_mode & 07777) == 0755;
 }
 
+// The book's two kinds of file, as the desktop's file-type database reads them
+// (shared-mime-info): the Base64 text and the zip archive.
+std::string mimeInfoBytes()
+{
+    const wxString code = talAppCode;
+    const wxString text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+        "  <mime-type type=\"application/x-" + code + "-book\">\n"
+        "    <comment>" + wxString::FromUTF8("Livre comptable") + "</comment>\n"
+        "    <glob pattern=\"*.tal\"/>\n"
+        "  </mime-type>\n"
+        "  <mime-type type=\"application/x-" + code + "-book-zip\">\n"
+        "    <comment>" + wxString::FromUTF8("Livre comptable (archive)") + "</comment>\n"
+        "    <sub-class-of type=\"application/zip\"/>\n"
+        "    <glob pattern=\"*.talx\" weight=\"60\"/>\n"
+        "  </mime-type>\n"
+        "</mime-info>\n";
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return std::string(utf8.data(), utf8.length());
+}
+
+// Writes ~/.local/share/mime/packages/<code>.xml unless it already holds those
+// bytes; false when it could not be written.
+bool writeMimeInfo(bool& changed)
+{
+    const wxString folder = wxGetHomeDir() + "/.local/share/mime/packages";
+    const wxString path = folder + "/" + talAppCode + ".xml";
+    const std::string bytes = mimeInfoBytes();
+    if (readEntryBytes(path) == bytes)
+        return true;
+    if (!wxFileName::DirExists(folder) && !wxFileName::Mkdir(folder, 0755, wxPATH_MKDIR_FULL))
+        return false;
+    wxTempFile file(path);
+    if (!file.IsOpened() || !file.Write(bytes.data(), bytes.size()) || !file.Commit())
+        return false;
+    changed = true;
+    return true;
+}
+
 } // namespace
 
 bool talWriteDesktopEntry(const wxString& executablePath, bool* changed)
@@ -141,9 +186,16 @@ bool talWriteDesktopEntry(const wxString& executablePath, bool* changed)
     file.AddLine("Icon=" + escapeDesktopString(iconPath));
     // Registered desktop categories: an office program for finance.
     file.AddLine("Categories=Office;Finance;");
+    // The books' file types (written beside the entry): a file manager opens a book with the program.
+    file.AddLine("MimeType=application/x-" + talAppCode + "-book;application/x-" + talAppCode + "-book-zip;");
     file.AddLine("Terminal=false");
     file.AddLine("StartupNotify=true");
     AppendDesktopActions(file, commandPath);
+    bool typesChanged = false;
+    if (!writeMimeInfo(typesChanged))
+        return false;
+    if (changed)
+        *changed = typesChanged;
     // An entry already as it should be is left alone: no write, no menu refresh.
     if (file.IsOpened() && readEntryBytes(entryPath) == entryBytes(file) && hasEntryMode(entryPath))
         return true;

@@ -8,8 +8,10 @@
 class wxTextFile;
 
 // Writes ~/.local/share/applications/<talAppCode>.desktop for the running
-// executable and, when its text or mode changed, asks the desktop to refresh its
-// menus (skipped when the environment variable TALLIRO_NO_DESKTOP_REFRESH is set).
+// executable, and beside it the books' file types (~/.local/share/mime/packages/
+// <talAppCode>.xml: *.tal and *.talx) and, when a text or mode changed, asks the
+// desktop to refresh its menus and file types (skipped when the environment
+// variable TALLIRO_NO_DESKTOP_REFRESH is set).
 void talAutoRegisterDesktopEntry();
 
 // The same for a given executable path; false when the file could not be written.

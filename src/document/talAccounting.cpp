@@ -205,8 +205,10 @@ wxString talAccounting::notesScript(const wxString& documentName, const wxString
                                     const wxString& instanceText)
 {
     // Both go in as string literals: a file name or a note cannot run script in the page.
-    return "localStorage.setItem(" + talJsStringLiteral(documentName + "-" + year + "-" + kind) + ", "
-           + talJsStringLiteral(getInstanceTextEncoded(instanceText)) + ");";
+    // A page of the program's in-memory files has no storage (the engine refuses it):
+    // the statements opened again show the notes the document now holds.
+    return "try { localStorage.setItem(" + talJsStringLiteral(documentName + "-" + year + "-" + kind) + ", "
+           + talJsStringLiteral(getInstanceTextEncoded(instanceText)) + "); } catch (e) {}";
 }
 
 void talAccounting::initNotes()

@@ -14,6 +14,7 @@
 #include "document/talModelRules.h"
 #include "document/talFiscalYears.h"
 #include "journal/talJrnHost.h"
+#include "journal/talVoucher.h"
 
 void talJrnPage::select(talArticleModelBase* row)
 {
@@ -134,10 +135,8 @@ void talJrnPage::onDebitOrCredit(const wxString& number)
             continue;
         }
         const bool debit = line.getType() == TAL_MVT_DEBIT;
-        const wxString text = talXTranslate("Are you sure you want to remove account") + " " + number + " "
-                              + talXTranslate("with amount") + " " + line.value() + " "
-                              + talXTranslate(debit ? "from debited accounts list?" : "from credited accounts list?");
-        const int answer = askYesNoCancel(talXTranslate(debit ? "Cancel debit movement" : "Cancel credit movement"), text);
+        const int answer =
+            askYesNoCancel(talVoucher::removalCaption(debit), talVoucher::removalQuestion(number, line.amount(), debit));
         if (answer == wxYES) {
             deleteLine(*entry, line);
             askForAmount = false;
@@ -201,9 +200,8 @@ void talJrnPage::onSingleSide(const wxString& number, talMouvementType side)
     for (const auto& line : entry->getMouvements()) {
         if (line->number() != number || line->getType() != side)
             continue;
-        const wxString text = talXTranslate("Are you sure you want to remove account") + " " + number + " "
-                              + talXTranslate(debit ? "from debited accounts list?" : "from credited accounts list?");
-        if (askYesNoCancel(talXTranslate(debit ? "Cancel debit movement" : "Cancel credit movement"), text) == wxYES)
+        if (askYesNoCancel(talVoucher::removalCaption(debit), talVoucher::removalQuestion(number, line->amount(), debit))
+            == wxYES)
             deleteLine(*entry, *line);
         markModified();
         return;

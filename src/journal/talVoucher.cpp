@@ -276,10 +276,10 @@ wxString talVoucher::removalCaption(bool debit)
     return talXTranslate(debit ? "Cancel debit movement" : "Cancel credit movement");
 }
 
-wxString talVoucher::removalQuestion(const wxString& account, const wxString& amount, bool debit)
+wxString talVoucher::removalQuestion(const wxString& account, double amount, bool debit)
 {
     return talXTranslate("Are you sure you want to remove account") + " " + account + " "
-           + talXTranslate("with amount") + " " + amount + " "
+           + talXTranslate("with amount") + " " + talPrintDouble(amount) + " "
            + talXTranslate(debit ? "from debited accounts list?" : "from credited accounts list?");
 }
 

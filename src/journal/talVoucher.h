@@ -117,7 +117,8 @@ public:
     static wxString proposalText(double amount);
     // The question asked before a line of an activated account is removed.
     static wxString removalCaption(bool debit);
-    static wxString removalQuestion(const wxString& account, const wxString& amount, bool debit);
+    // The amount is shown as every amount of the program.
+    static wxString removalQuestion(const wxString& account, double amount, bool debit);
 
 private:
     // Debit cells less credit cells of every row, exactly.

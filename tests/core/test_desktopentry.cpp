@@ -91,6 +91,29 @@ TEST_F(talDesktopEntryTest, TheDesktopsCheckerFindsTheEntryRight)
     EXPECT_NE(text.find("\nExec=\"/opt/Mes Logiciels/talliro/comptabilite\" %f\n"), std::string::npos) << text;
 }
 
+// The entry names the books' file types, which the file-type file beside it
+// gives their names' patterns: a file manager opens a book with the program.
+TEST_F(talDesktopEntryTest, TheBooksFileTypesAreTheProgramsAndWrittenOnce)
+{
+    bool changed = false;
+    ASSERT_TRUE(talWriteDesktopEntry("/usr/bin/comptabilite", &changed));
+    EXPECT_TRUE(changed);
+    const std::string types = readBytes(tempDir() + "/.local/share/mime/packages/davove.xml");
+    const std::string entry = readBytes(entryPath());
+    EXPECT_NE(entry.find("\nMimeType=application/x-davove-book;application/x-davove-book-zip;\n"), std::string::npos)
+        << entry;
+    for (const char* part : {"<mime-type type=\"application/x-davove-book\">", "<glob pattern=\"*.tal\"/>",
+                             "<mime-type type=\"application/x-davove-book-zip\">", "<glob pattern=\"*.talx\""})
+        EXPECT_NE(types.find(part), std::string::npos) << part << "\n" << types;
+    // Removed, the file-type file alone is written again.
+    wxRemoveFile(tempDir() + "/.local/share/mime/packages/davove.xml");
+    ASSERT_TRUE(talWriteDesktopEntry("/usr/bin/comptabilite", &changed));
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(readBytes(tempDir() + "/.local/share/mime/packages/davove.xml"), types);
+    ASSERT_TRUE(talWriteDesktopEntry("/usr/bin/comptabilite", &changed));
+    EXPECT_FALSE(changed);
+}
+
 TEST_F(talDesktopEntryTest, ReplacesAnExistingEntryWhole)
 {
     wxFileName::Mkdir(tempDir() + "/.local/share/applications", 0755, wxPATH_MKDIR_FULL);

@@ -213,8 +213,8 @@ TEST_F(talAccountingTest, InitNotesStoresTheFreshInstanceUnderAQuotedKey)
     EXPECT_EQ(host.shownStatements.size(), 2u);
     ASSERT_EQ(host.scripts.size(), 1u);
     // (The line break before a text is the text's: kept as a reference.)
-    EXPECT_EQ(host.scripts[0], "localStorage.setItem(\"C:\\\\livres\\\\l\\'an \\\"24\\\"-" + talExoYears[0]
-                                   + "-realisation\", \"\\u003Cinstance a=&apos;1&apos;>&#10;ligne\\u2028\\u003C/script>\\u003C/instance>\");");
+    EXPECT_EQ(host.scripts[0], "try { localStorage.setItem(\"C:\\\\livres\\\\l\\'an \\\"24\\\"-" + talExoYears[0]
+                                   + "-realisation\", \"\\u003Cinstance a=&apos;1&apos;>&#10;ligne\\u2028\\u003C/script>\\u003C/instance>\"); } catch (e) {}");
     EXPECT_EQ(host.modified, 1);
 }
 

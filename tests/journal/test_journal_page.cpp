@@ -436,7 +436,7 @@ TEST_F(talJournalPageTest, ActivatingAnAccountAsksToRemoveItsLinesOrForTheBalanc
     ASSERT_EQ(page->questions.size(), 1u);
     EXPECT_EQ(page->questions[0].caption, "Cancel debit movement");
     EXPECT_EQ(page->questions[0].text,
-              "Are you sure you want to remove account 601 with amount 100 from debited accounts list?");
+              "Are you sure you want to remove account 601 with amount 100.00 from debited accounts list?");
     ASSERT_EQ(page->prefills.size(), 1u);
     EXPECT_EQ(page->prefills[0], std::make_pair(wxString(), wxString("100.00")));
     ASSERT_EQ(entry.getMouvements().size(), 2u);
@@ -528,7 +528,8 @@ TEST_F(talJournalPageTest, SingleSidePromptAddsALineOnlyForAnAmount)
     // An existing line of that side on that account: asked for removal, no amount.
     page->yesNoCancel = {wxYES};
     page->onDebit("411");
-    EXPECT_EQ(page->questions.back().text, "Are you sure you want to remove account 411 from debited accounts list?");
+    EXPECT_EQ(page->questions.back().text,
+              "Are you sure you want to remove account 411 with amount 12.50 from debited accounts list?");
     EXPECT_TRUE(entry.getMouvements().empty());
 
     page->onCredit("60");

@@ -369,10 +369,10 @@ TEST_F(talVoucherTest, RemovalQuestionAndUsableAccounts)
 {
     EXPECT_EQ(talVoucher::removalCaption(true), "Cancel debit movement");
     EXPECT_EQ(talVoucher::removalCaption(false), "Cancel credit movement");
-    EXPECT_EQ(talVoucher::removalQuestion("601", "1000", true),
-              "Are you sure you want to remove account 601 with amount 1000 from debited accounts list?");
-    EXPECT_EQ(talVoucher::removalQuestion("401", "5", false),
-              "Are you sure you want to remove account 401 with amount 5 from credited accounts list?");
+    EXPECT_EQ(talVoucher::removalQuestion("601", 1000, true),
+              "Are you sure you want to remove account 601 with amount 1000.00 from debited accounts list?");
+    EXPECT_EQ(talVoucher::removalQuestion("401", 5, false),
+              "Are you sure you want to remove account 401 with amount 5.00 from credited accounts list?");
 
     const talVoucherAccounts usable = chartLeaves();
     ASSERT_EQ(usable.size(), 4u);
@@ -400,8 +400,8 @@ TEST_F(talVoucherTest, ShippedFrenchTexts)
     // The no-break spaces around the colon survive the file's trimming.
     EXPECT_EQ(talVoucher::totalLabel("Total debit:", 1000), L"Total débit\u00A0:\u00A01\u202F000,00");
     EXPECT_EQ(talVoucher::totalLabel("Total credit:", 0), L"Total crédit\u00A0:\u00A00,00");
-    EXPECT_EQ(talVoucher::removalQuestion("601", "300", true),
-              L"Voulez-vous vraiment retirer le compte 601 de montant 300 de la liste des comptes débités ?");
+    EXPECT_EQ(talVoucher::removalQuestion("601", 300000, true),
+              L"Voulez-vous vraiment retirer le compte 601 de montant 300\u202F000,00 de la liste des comptes débités ?");
     EXPECT_EQ(talVoucher::removalCaption(false), L"Annuler le mouvement créditeur");
     // The double-entry reasons are written in French and stay as they are.
     wxString reasons;

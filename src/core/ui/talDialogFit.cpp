@@ -60,6 +60,10 @@ void talFitDialogOnScreen(wxDialog& dialog)
         sizer->Fit(&dialog);
     }
     const wxRect screen = wxDisplay(&dialog).GetClientArea();
+    // What the dialog shows may need more room than the screen has (a list of
+    // long titles): it gets the screen, and the lists scroll.
+    const wxSize least = dialog.GetMinSize();
+    dialog.SetMinSize(wxSize(std::min(least.x, screen.width), std::min(least.y, screen.height)));
     const wxSize size = dialog.GetSize();
     if (size.x > screen.width || size.y > screen.height)
         dialog.SetSize(wxSize(std::min(size.x, screen.width), std::min(size.y, screen.height)));

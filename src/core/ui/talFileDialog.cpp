@@ -41,7 +41,7 @@ wxString talFileDialog::getPathWithExtension(const wxString& extension, const wx
     if (named != typed && wxFileName::FileExists(named)
         && wxMessageBox(wxString::Format(wxString::FromUTF8("Le fichier « %s » existe déjà. Voulez-vous le remplacer ?"),
                                          wxFileName(named).GetFullName()),
-                        caption, wxYES_NO | wxICON_QUESTION, GetParent()) != wxYES)
+                        caption, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, GetParent()) != wxYES)
         return wxString();
     return named;
 }

@@ -90,7 +90,8 @@ bool talAskJournalToDelete(wxWindow* parent, const wxArrayString& names, const w
 
 int talAskYesNoCancel(wxWindow* parent, const wxString& caption, const wxString& message)
 {
-    return wxMessageBox(message, caption, wxYES_NO | wxCANCEL, parent);
+    // Entrée answers « Non »: a journal's deletion asks through here.
+    return wxMessageBox(message, caption, wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_QUESTION, parent);
 }
 
 bool talAskStoreOutsideYears(wxWindow* parent, const wxString& caption, const wxString& question)

@@ -110,7 +110,7 @@ bool talDocument::OnSaveModified()
         return true;
     wxMessageDialog question(GetDocumentWindow(),
                              wxString::Format(_(wxString::FromUTF8("Voulez-vous enregistrer les modifications "
-                                                                   "apportées à %s?")),
+                                                                   "apportées à «\u00A0%s\u00A0»\u00A0?")),
                                               GetUserReadableName()),
                              wxTheApp->GetAppDisplayName(), wxYES_NO | wxCANCEL | wxICON_QUESTION | wxCENTRE);
     question.SetYesNoCancelLabels(_("&Enregistrer"), _("&Annuler les modifications"), _("&Ne pas fermer"));
@@ -132,7 +132,8 @@ bool talDocument::OnSaveBeforeForceClose()
     if (IsModified()) {
         wxMessageDialog question(GetDocumentWindow(),
                                  wxString::Format(_(wxString::FromUTF8("Voulez-vous enregistrer les modifications "
-                                                                       "apportées à %s avant de le fermer ?")),
+                                                                       "apportées à «\u00A0%s\u00A0» avant de le "
+                                                                       "fermer\u00A0?")),
                                                   GetUserReadableName()),
                                  wxTheApp->GetAppDisplayName(), wxYES_NO | wxICON_QUESTION | wxCENTRE);
         question.SetExtendedMessage(_(wxString::FromUTF8("Le document doit être fermé.")));
@@ -140,8 +141,8 @@ bool talDocument::OnSaveBeforeForceClose()
         if (question.ShowModal() == wxID_YES) {
             while (!Save()) {
                 wxMessageDialog retry(GetDocumentWindow(),
-                                      wxString::Format(_(wxString::FromUTF8("L'enregistrement de %s a echoué, "
-                                                                            "voulez-vous réessayer?")),
+                                      wxString::Format(_(wxString::FromUTF8("L'enregistrement de «\u00A0%s\u00A0» a "
+                                                                            "échoué. Voulez-vous réessayer\u00A0?")),
                                                        GetUserReadableName()),
                                       wxTheApp->GetAppDisplayName(), wxYES_NO | wxICON_ERROR | wxCENTRE);
                 retry.SetYesNoLabels(_(wxString::FromUTF8("&Réessayer")), _("&Abandonner les modifications"));

@@ -39,8 +39,10 @@
 #include "frame/talWindowTitle.h"
 #include "frame/ui/talCageControl.h"
 #include "frame/ui/talFrameEntryDialogHost.h"
+#include "core/ui/talWebViewRepaint.h"
 #include "page/ui/talPageArea.h"
 #include "page/ui/talPdfExport.h"
+#include "page/ui/talSavedFile.h"
 #include "page/ui/talReportResources.h"
 #include "reports/ui/talReportPage.h"
 #include "ribbon/talUIDescription.h"
@@ -107,6 +109,11 @@ talFrame::talFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const 
 
     // Bound after the document frame's own close handler, so it runs instead of it.
     Bind(wxEVT_CLOSE_WINDOW, &talFrame::onCloseEvent, this);
+    // A menu taken off the screen leaves its place unpainted on a web view under it.
+    Bind(wxEVT_MENU_CLOSE, [](wxMenuEvent& event) {
+        event.Skip();
+        talRepaintShownWebViews();
+    });
     // The period toolbar's search box, its menu ids, and the find dialogs.
     Bind(wxEVT_SEARCH, &talFrame::onSearch, this, talIdSearch);
     Bind(wxEVT_SEARCH_CANCEL, &talFrame::onCancelSearch, this, talIdSearch);
@@ -622,13 +629,7 @@ void talFrame::OnMRUFile(wxCommandEvent& event)
 
 void talFrame::onPdfSaved(wxWebViewEvent& event)
 {
-    if (event.GetInt() != 1)
-        return;
-    const int answer = wxMessageBox(wxString::FromUTF8("Le fichier a bien été enregistré.\n\nVoulez-vous l'ouvrir ?"),
-                                    wxString::FromUTF8("Sauvegarde terminée"),
-                                    wxYES_NO | wxICON_INFORMATION | wxCENTRE, nullptr);
-    if (answer == wxYES)
-        wxLaunchDefaultApplication(wxFileName::URLToFileName(event.GetURL()).GetFullPath());
+    talAnnouncePdfSaved(event);
 }
 
 void talFrame::selectPage(wxWindow* page, const wxString& label, const wxString& second, const wxBitmap& bitmap)

@@ -4,6 +4,7 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "core/talTranslate.h"
@@ -23,12 +24,18 @@ talDebitOrCreditDialog::talDebitOrCreditDialog(wxWindow* parent, const wxString&
     mainSizer->Add(banner, 0, wxEXPAND, 0);
 
     auto* values = new wxStaticBoxSizer(wxHORIZONTAL, this, talXTranslate("Values") + ":");
-    m_debit = new wxTextCtrl(values->GetStaticBox(), wxID_ANY, wxString());
-    m_debit->SetHint(talXTranslate("Debit"));
-    m_credit = new wxTextCtrl(values->GetStaticBox(), wxID_ANY, wxString());
-    m_credit->SetHint(talXTranslate("Credit"));
-    values->Add(m_debit, 1, wxEXPAND | wxALL, 5);
-    values->Add(m_credit, 1, wxEXPAND | wxALL, 5);
+    // Each field under its label: a hint goes once the field holds an amount.
+    auto field = [&](const char* label) {
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        column->Add(new wxStaticText(values->GetStaticBox(), wxID_ANY, talXTranslate(label)), 0, wxBOTTOM, 3);
+        auto* text = new wxTextCtrl(values->GetStaticBox(), wxID_ANY, wxString());
+        text->SetHint(talXTranslate(label));
+        column->Add(text, 0, wxEXPAND);
+        values->Add(column, 1, wxEXPAND | wxALL, 5);
+        return text;
+    };
+    m_debit = field("Debit");
+    m_credit = field("Credit");
     mainSizer->Add(values, 0, wxEXPAND | wxALL, 10);
 
     if (!debit.empty())

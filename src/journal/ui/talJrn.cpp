@@ -234,6 +234,7 @@ void talJrn::onStartDateChanged()
 void talJrn::onDelete()
 {
     talJrnPage::onDelete();
+    updateHeading();   // a deleted entry's piece is no longer named
 }
 
 wxDataViewColumn* talJrn::columnOfModel(int modelColumn) const
@@ -461,7 +462,8 @@ bool talJrn::isShownPage() const
 
 int talJrn::askYesNoCancel(const wxString& caption, const wxString& text)
 {
-    return wxMessageBox(text, caption, wxYES_NO | wxCANCEL, this);
+    // Every Yes/No/Cancel question of the page removes something on « Oui »: Entrée keeps it.
+    return wxMessageBox(text, caption, wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_QUESTION, this);
 }
 
 bool talJrn::askYesNoDefaultNo(const wxString& caption, const wxString& text)
@@ -549,6 +551,7 @@ void talJrn::viewDispose()
 
 void talJrn::viewRebuilt()
 {
+    updateHeading();
     if (m_view && GetCurrentPage() == m_viewPage)
         m_view->update(getCode());
 }
@@ -588,6 +591,13 @@ void talJrn::print(bool flag)
         g_htmlPrinter->PreviewText(getCode(), wxString());
     else
         g_htmlPrinter->PrintText(getCode(), wxString());
+}
+
+void talJrn::regularize(talArticleArray& entries, const wxString& filter)
+{
+    talJrnPage::regularize(entries, filter);
+    if (isShownPage())
+        init(searchText());
 }
 
 void talJrn::printPreview()

@@ -66,6 +66,9 @@ public:
     void print(bool flag) override;
     // The preview of what the same tab prints.
     void printPreview() override;
+    // Posting drops the entries without lines, the one a new entry is typed on
+    // among them: the page on screen shows its rows again at once.
+    void regularize(talArticleArray& entries, const wxString& filter) override;
 
     // The application's HTML printer (the application object sets it at start).
     static void setHtmlPrinter(wxHtmlEasyPrinting* printer);

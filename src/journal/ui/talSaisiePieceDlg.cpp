@@ -22,6 +22,7 @@
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
 #include "core/ui/talDatePickerCtrl.h"
+#include "core/ui/talDialogFit.h"
 #include "core/ui/talWholeTextEditor.h"
 #include "document/talChartOfAccounts.h"
 #include "document/talJournalPage.h"
@@ -62,9 +63,9 @@ talSaisiePieceDlg::talSaisiePieceDlg(wxWindow* parent, talDocument* document, bo
     m_grid->Bind(wxEVT_SIZE, &talSaisiePieceDlg::onGridSize, this);
     m_grid->Bind(wxEVT_GRID_CELL_CHANGED, &talSaisiePieceDlg::onCellChanged, this);
     m_grid->Bind(wxEVT_GRID_SELECT_CELL, &talSaisiePieceDlg::onGridSelectCell, this);
-    Fit();
+    // Within the screen it opens on, « Valider » and the title bar included.
+    talFitDialogOnScreen(*this);
     m_grid->SetValidator(m_validator);
-    Centre();
 }
 
 talSaisiePieceDlg::~talSaisiePieceDlg() = default;
@@ -349,8 +350,11 @@ void talSaisiePieceDlg::onCompteActivated(const wxString& account)
             continue;
         }
         const bool isDebit = !debit.empty();
-        const int answer = wxMessageBox(talVoucher::removalQuestion(account, isDebit ? debit : credit, isDebit),
-                                        talVoucher::removalCaption(isDebit), wxYES_NO | wxCANCEL, this);
+        // « Oui » removes the line: Entrée keeps it.
+        const int answer =
+            wxMessageBox(talVoucher::removalQuestion(account, talVoucher::ConvertirSaisieEnDouble(isDebit ? debit : credit),
+                                                     isDebit),
+                         talVoucher::removalCaption(isDebit), wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_QUESTION, this);
         if (answer == wxYES) {
             m_grid->DeleteRows(row);   // the row moving up is examined next
             handled = true;

@@ -981,16 +981,14 @@ void OrvelFrame::printTickets(const wxString& content)
 
 void OrvelFrame::announceSavedFile(const wxString& path)
 {
-    const wxFileName file(path);
-    const wxString saved = wxString::FromUTF8("Le fichier « ") + file.GetFullName() +
-                           wxString::FromUTF8(" » a bien été enregistré dans le dossier « ") + file.GetPath() +
-                           wxString::FromUTF8(" ».");
-    if (!talIsDataFile(path)) {
-        talTell(wxLOG_Message, saved);
-        return;
-    }
-    m_questions.ask(L"Sauvegarde terminée", saved + L"\n\nVoulez-vous l'ouvrir ?",
-                    [path] { wxLaunchDefaultApplication(path); });
+    talAnnounceSavedFile(path, talIsDataFile(path), askInTurn());
+}
+
+talYesNoAsker OrvelFrame::askInTurn()
+{
+    return [this](const wxString& caption, const wxString& text, std::function<void()> onYes) {
+        m_questions.ask(caption, text, std::move(onYes));
+    };
 }
 
 void OrvelFrame::onAfterDownload(wxCommandEvent& event)
@@ -1016,9 +1014,5 @@ void OrvelFrame::onAfterDownload(wxCommandEvent& event)
 
 void OrvelFrame::onPdfSaved(wxWebViewEvent& event)
 {
-    if (event.IsError()) {
-        talTell(wxLOG_Error, L"La génération du fichier PDF a échoué.");
-        return;
-    }
-    announceSavedFile(wxFileName::URLToFileName(event.GetURL()).GetFullPath());
+    talAnnouncePdfSaved(event, askInTurn());
 }

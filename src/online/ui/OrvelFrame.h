@@ -16,6 +16,7 @@
 
 #include "core/talOneAtATime.h"
 #include "online/ui/talShellMessages.h"
+#include "page/ui/talSavedFile.h"
 #include "ribbon/talButtonIds.h"
 #include "ribbon/talSIdMap.h"
 
@@ -158,6 +159,8 @@ private:
     // Says where a download or an export was saved and, for a data file,
     // offers to open it.
     void announceSavedFile(const wxString& path);
+    // The window's questions, asked one at a time.
+    talYesNoAsker askInTurn();
     void cleanCaches(bool server);
     // Runs a page script in the current tab, or opens a tab on the path when
     // there is none (null then).

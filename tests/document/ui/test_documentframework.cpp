@@ -253,8 +253,8 @@ TEST_F(talDocumentFrameworkTest, TheCloseQuestionHasRelabelledButtons)
         ASSERT_EQ(dialogs.asked.size(), 1u) << c.answer;
         const auto& question = dialogs.asked[0];
         EXPECT_EQ(question.message,
-                  wxString::FromUTF8("Voulez-vous enregistrer les modifications apportées à doc") +
-                      wxString::Format("%d.talx?", c.answer));
+                  wxString::FromUTF8("Voulez-vous enregistrer les modifications apportées à «\u00A0doc") +
+                      wxString::Format("%d.talx", c.answer) + wxString::FromUTF8("\u00A0»\u00A0?"));
         EXPECT_EQ(question.yes, "&Enregistrer");
         EXPECT_EQ(question.no, "&Annuler les modifications");
         EXPECT_EQ(question.cancel, "&Ne pas fermer");
@@ -306,13 +306,14 @@ TEST_F(talDocumentFrameworkTest, AForcedCloseAsksTheForcedQuestionAndCloses)
         settle();
         ASSERT_EQ(dialogs.asked.size(), c.answers.size()) << logText();
         EXPECT_EQ(dialogs.asked[0].message,
-                  wxString::FromUTF8("Voulez-vous enregistrer les modifications apportées à boulangerie.talx avant "
-                                     "de le fermer ?"));
+                  wxString::FromUTF8("Voulez-vous enregistrer les modifications apportées à «\u00A0boulangerie.talx\u00A0» "
+                                     "avant de le fermer\u00A0?"));
         EXPECT_EQ(dialogs.asked[0].extended, wxString::FromUTF8("Le document doit être fermé."));
         EXPECT_EQ(dialogs.asked[0].yes, "&Enregistrer");
         for (std::size_t retry = 2; retry < dialogs.asked.size(); retry += 2) {
             EXPECT_EQ(dialogs.asked[retry].message,
-                      wxString::FromUTF8("L'enregistrement de boulangerie.talx a echoué, voulez-vous réessayer?"));
+                      wxString::FromUTF8("L'enregistrement de «\u00A0boulangerie.talx\u00A0» a échoué. Voulez-vous "
+                                         "réessayer\u00A0?"));
             EXPECT_EQ(dialogs.asked[retry].yes, wxString::FromUTF8("&Réessayer"));
             EXPECT_EQ(dialogs.asked[retry].no, "&Abandonner les modifications");
         }

@@ -288,9 +288,12 @@ TEST_F(talEntryExchangeCommandsTest, ARefusedFileLeavesTheBookAsItWas)
 TEST_F(talEntryExchangeCommandsTest, TheExportsWriteTheBookAndTheFecBeginsWithTheOpeningRows)
 {
     talDialogScript dialogs;
-    const wxString csv = tempDir() + "/ecritures.csv";
-    dialogs.files = {wxArrayString(1, &csv)};
+    // A name typed bare is written with the extension of its type.
+    const wxString bare = tempDir() + "/ecritures";
+    const wxString csv = bare + ".csv";
+    dialogs.files = {wxArrayString(1, &bare)};
     click("EXPORT_ECRITURES");
+    EXPECT_FALSE(wxFileName::FileExists(bare));
     const std::string written = talTestReadFile(csv);
     EXPECT_NE(written.find("02/03/2024;57;"), std::string::npos) << written;
     EXPECT_NE(written.find(";Vente du jour;P1;Caisse;"), std::string::npos) << written;

@@ -243,6 +243,9 @@ TEST_F(talNotesServicesTest, ResetNotesStoresAFreshInstanceOfTheYearOnlyWhenAske
         EXPECT_FALSE(notes.Contains("<vieux/>"));
         EXPECT_TRUE(notes.Contains("ouverture=\"2024-01-01\"")) << notes;
         EXPECT_TRUE(document->IsModified());
+        // The statements page's script runs without an error box.
+        talRunFor(300);
+        EXPECT_FALSE(log().contains("JavaScript")) << logText();
     }
 }
 

@@ -6,6 +6,7 @@
 // entry survives saving and reopening; the reversal command; deleting through
 // the Suppr key and the ribbon.
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 #include <wx/grid.h>
@@ -18,6 +19,8 @@
 #include "journal/ui/talDebitOrCreditDialog.h"
 #include "journal/ui/talJrnView.h"
 #include "journal/ui/talSaisiePieceDlg.h"
+#include "../talJournalTestKit.h"
+#include "talDialogScript.h"
 #include "talDocumentWindows.h"
 #include "talJournalUiKit.h"
 #include "talPdfText.h"
@@ -131,6 +134,21 @@ TEST_F(talJournalMainWindowTest, AnEntryTypedFromTheChartTreeIsKept)
         auto* amount = dynamic_cast<talDebitOrCreditDialog*>(dialog);
         if (!amount)
             return wxID_CANCEL;
+        // Each field says which side it is, even holding the amount offered.
+        wxWindow* box = amount->getDebitField()->GetParent();
+        std::vector<wxString> labels;
+        for (wxWindow* field : box->GetChildren()) {
+            if (!dynamic_cast<wxTextCtrl*>(field))
+                continue;
+            wxString label;
+            for (wxWindow* above : box->GetChildren())
+                if (auto* text = dynamic_cast<wxStaticText*>(above);
+                    text && text->GetPosition().y < field->GetPosition().y
+                    && std::abs(text->GetPosition().x - field->GetPosition().x) < 5)
+                    label = text->GetLabel();
+            labels.push_back(label);
+        }
+        EXPECT_EQ(labels, (std::vector<wxString>{"Debit", "Credit"}));
         if (amount->getCreditVal().empty())
             amount->getDebitField()->SetValue("2500");
         return wxID_OK;
@@ -203,6 +221,8 @@ TEST_F(talJournalMainWindowTest, SupprAndTheDeleteButtonRemoveTheSelectedLineOrE
         talClickRow(page, target);
         ASSERT_EQ(talCurrentArticle, entry);
         const std::size_t lines = entry->getMouvements().size();
+        const wxString piece = wxString::FromUTF8("Pièce n° ") + entry->getReference();
+        ASSERT_TRUE(page->getHeading().Contains(piece));
         doc->Modify(false);
 
         if (c.byKey)
@@ -216,6 +236,8 @@ TEST_F(talJournalMainWindowTest, SupprAndTheDeleteButtonRemoveTheSelectedLineOrE
             EXPECT_FALSE(entry->isDeleted());
         } else {
             EXPECT_EQ(page->getModel().dateRowOf(entry), nullptr);
+            // The heading no longer names the deleted entry's piece.
+            EXPECT_FALSE(page->getHeading().Contains(piece)) << page->getHeading();
         }
         EXPECT_TRUE(doc->IsModified());
         // The selection is what the table shows now, or nothing.
@@ -349,5 +371,81 @@ TEST_F(talJournalMainWindowTest, PrintedToAFileThroughThePrintDialogAJournalPage
         const wxString text = talPdfText(path);
         for (const char* shown : {"Caisse", "Vente du jour", "Achat de farine", "57", "70", "60", "2500", "800"})
             EXPECT_TRUE(text.Contains(shown)) << shown << "\n" << text;
+    }
+}
+
+// A posting (writing or clearing the SIG entries, the FEC file after an edit)
+// and a deletion in an unbalanced journal leave the page on screen with the
+// row a new entry is typed on.
+TEST_F(talJournalMainWindowTest, ThePageOnScreenKeepsItsNewEntryRowAfterAPostingOrADeletion)
+{
+    talFrame* frame = openFrame(copyFixture());
+    ASSERT_NE(frame, nullptr);
+    talJrn* page = pageNamed(frame, "Banque");
+    ASSERT_NE(page, nullptr);
+    showPage(frame, page);
+    const auto endsWithNewEntryRow = [&] {
+        const auto& dates = page->getModel().getDateItems();
+        return !dates.empty() && !static_cast<talArticleID*>(dates.back().get())->getArticle()->hasMouvement();
+    };
+    ASSERT_TRUE(endsWithNewEntryRow());
+
+    struct Case {
+        const char* what;
+        bool balanced;   // the journal stays balanced: the page ends with its new entry's row
+        std::function<void(talDialogScript&)> run;
+    };
+    const wxString fec = tempDir() + "/fec.txt";
+    const Case cases[] = {
+        {"« Écrire les SIG »", true, [&](talDialogScript&) { ASSERT_TRUE(talClickRibbonButton(frame, "WRITE_SIG")); }},
+        {"« Effacer les SIG »", true, [&](talDialogScript&) { ASSERT_TRUE(talClickRibbonButton(frame, "CLEAR_SIG")); }},
+        {"« Fichier FEC » after an edit", true,
+         [&](talDialogScript& dialogs) {
+             talArticle* entry = nullptr;
+             for (talArticle* shown : page->getShownArticles())
+                 if (shown->hasMouvement())
+                     entry = shown;
+             ASSERT_NE(entry, nullptr);
+             talClickRow(page, page->getModel().dateRowOf(entry));
+             frame->journalPageCommand(talJournalPageOp::contrePasser);
+             dialogs.files.push_back(wxArrayString(1, &fec));
+             ASSERT_TRUE(talClickRibbonButton(frame, "EXPORT_FEC"));
+         }},
+        {"« Supprimer » in an unbalanced journal", false,
+         [&](talDialogScript& dialogs) {
+             page->insertArticle(talEntry(wxDateTime(5, wxDateTime::Feb, 2024), "Frais",
+                                          {talLine(TAL_MVT_DEBIT, "631", "10"), talLine(TAL_MVT_CREDIT, "521", "9")},
+                                          "X1"),
+                                 true);
+             talArticle* entry = nullptr;
+             for (talArticle* shown : page->getShownArticles())
+                 if (shown->hasMouvement() && shown->getDescription() != "Frais")
+                     entry = shown;
+             ASSERT_NE(entry, nullptr);
+             talClickRow(page, page->getModel().dateRowOf(entry));
+             dialogs.answers.push_back(wxID_YES);
+             ASSERT_TRUE(talClickRibbonButton(frame, "DELETE"));
+             ASSERT_TRUE(entry->isDeleted());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        talDialogScript dialogs;
+        c.run(dialogs);
+        settle();
+        // What « Actualiser » would show: the page shows it already.
+        const auto rows = [&] {
+            std::vector<std::pair<wxString, std::size_t>> out;
+            for (const talArticle* entry : page->getShownArticles())
+                out.emplace_back(entry->getDescription(), entry->getMouvements().size());
+            return out;
+        };
+        const auto shown = rows();
+        const bool newEntryRow = endsWithNewEntryRow();
+        page->init(wxString());
+        EXPECT_EQ(rows(), shown);
+        EXPECT_EQ(endsWithNewEntryRow(), newEntryRow);
+        if (c.balanced)
+            EXPECT_TRUE(newEntryRow);
     }
 }

@@ -391,9 +391,9 @@ TEST_F(talVoucherFormTest, ActivatingAnAccountAsksAboutEachOfItsLines)
         ASSERT_EQ(answers.seen.size(), 2u);
         EXPECT_EQ(answers.seen[0].title, "Cancel debit movement");
         EXPECT_EQ(answers.seen[0].message,
-                  "Are you sure you want to remove account 601 with amount 300 from debited accounts list?");
+                  "Are you sure you want to remove account 601 with amount 300.00 from debited accounts list?");
         EXPECT_EQ(answers.seen[1].message,
-                  "Are you sure you want to remove account 601 with amount 200 from debited accounts list?");
+                  "Are you sure you want to remove account 601 with amount 200.00 from debited accounts list?");
         ASSERT_EQ(host->amountAsked.size(), 1u);
         EXPECT_EQ(host->amountAsked[0].parent, form);
         EXPECT_EQ(cell(3, TAL_VOUCHER_ACCOUNT), "601");
@@ -407,7 +407,7 @@ TEST_F(talVoucherFormTest, ActivatingAnAccountAsksAboutEachOfItsLines)
         form->onCompteActivated(wxString("601"));
         ASSERT_EQ(answers.seen.size(), 3u);
         EXPECT_EQ(answers.seen[1].message,
-                  "Are you sure you want to remove account 601 with amount 200 from debited accounts list?");
+                  "Are you sure you want to remove account 601 with amount 200.00 from debited accounts list?");
         EXPECT_EQ(cell(0, TAL_VOUCHER_DEBIT), "200");
         EXPECT_EQ(cell(1, TAL_VOUCHER_ACCOUNT), "401");
         EXPECT_EQ(host->amountAsked.size(), 1u);   // handled: no amount dialog

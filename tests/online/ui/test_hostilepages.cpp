@@ -293,15 +293,15 @@ TEST_F(talHostilePageTest, TheServersPageStartsItsFilesByEveryRoad)
         {"a link with download", "document.getElementById('lien').click();", [&] { return printed == 1; }},
         {"the page's address", "location.href = '/fichiers/apercu';", [&] { return !ticketPreviews().empty(); }},
         {"a form sent", "document.getElementById('envoi').submit();",
-         [&] { return dialogs.asked.size() == 1 && dialogs.asked[0].Contains(L"« export.csv »"); }},
+         [&] { return dialogs.asked.size() == 1 && dialogs.asked[0].Contains(L"«\u00A0export.csv\u00A0»"); }},
         {"a file the page makes", "var a = document.createElement('a'); a.download = 'T3print.fact.txt';"
                                   "a.href = URL.createObjectURL(new Blob([" + talJsStringLiteral(ticket) + "]));"
                                   "document.body.appendChild(a); a.click();",
          [&] { return printed == 2; }},
         {"a frame of the server", addFrameScript("/fichiers/export"),
-         [&] { return dialogs.asked.size() == 2 && dialogs.asked[1].Contains(L"« export (2).csv »"); }},
+         [&] { return dialogs.asked.size() == 2 && dialogs.asked[1].Contains(L"«\u00A0export (2).csv\u00A0»"); }},
         {"a link to a new window", "document.getElementById('fenetre').click();",
-         [&] { return dialogs.asked.size() == 3 && dialogs.asked[2].Contains(L"« export (3).csv »"); }, true},
+         [&] { return dialogs.asked.size() == 3 && dialogs.asked[2].Contains(L"«\u00A0export (3).csv\u00A0»"); }, true},
         {"the description's address", "location.assign('/default/en/client-c.xml');",
          [&] { return ribbonPageLabel() == "Sales"; }},
         {"a window of the page", "window.open('/fichiers/menu');", [&] { return ribbonPageLabel() == "Menu"; }},

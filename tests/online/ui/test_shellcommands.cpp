@@ -174,9 +174,9 @@ TEST_F(talShellCommandsTest, PrintPdfWritesTheCurrentPageAsAPdfFile)
     const bool answered = talRunUntil([&] { return dialogs.asked.size() == 2; }, 30000);
     OrvelFrame::choosePdfFile = previous;
     ASSERT_TRUE(answered);
-    EXPECT_EQ(dialogs.asked[1], wxString(L"Sauvegarde terminée: Le fichier « Accueil.pdf » a bien été enregistré dans le "
-                                         L"dossier « ") +
-                                    tempDir() + L" ».\n\nVoulez-vous l'ouvrir ?");
+    EXPECT_EQ(dialogs.asked[1], wxString(L"Sauvegarde terminée: Le fichier «\u00A0Accueil.pdf\u00A0» a bien été "
+                                         L"enregistré dans le dossier «\u00A0") +
+                                    tempDir() + L"\u00A0».\n\nVoulez-vous l'ouvrir\u00A0?");
     wxFFile file(path, "rb");
     ASSERT_TRUE(file.IsOpened());
     char head[4] = {0};
@@ -197,8 +197,8 @@ TEST_F(talShellCommandsTest, DownloadsAreSavedInTheShellsFolderAndTicketsPreview
     dialogs.answers.push_back([](wxDialog*) { return wxID_NO; });
     frame->getCurrentWebview()->LoadURL(server.address() + "/export");
     ASSERT_TRUE(talRunUntil([&] { return !dialogs.asked.empty(); }));
-    EXPECT_EQ(dialogs.asked[0], L"Sauvegarde terminée: Le fichier « Bilan 2024.csv » a bien été enregistré dans le "
-                                L"dossier « " + folder + L" ».\n\nVoulez-vous l'ouvrir ?");
+    EXPECT_EQ(dialogs.asked[0], L"Sauvegarde terminée: Le fichier «\u00A0Bilan 2024.csv\u00A0» a bien été enregistré "
+                                L"dans le dossier «\u00A0" + folder + L"\u00A0».\n\nVoulez-vous l'ouvrir\u00A0?");
     EXPECT_TRUE(wxFileName::FileExists(folder + "/Bilan 2024.csv"));
 
     frame->getCurrentWebview()->LoadURL(server.address() + "/ticket");
@@ -423,9 +423,9 @@ TEST_F(talShellCommandsTest, MessagesShowAtOnceQuestionsOneAtATimeWrappedToTheSc
     EXPECT_EQ(mostOpen, 1);
     std::set<wxString> asked(dialogs.asked.begin(), dialogs.asked.end());
     for (const char* name : {"a.csv", "b.csv"})
-        EXPECT_EQ(asked.count(wxString(L"Sauvegarde terminée: Le fichier « ") + name +
-                              L" » a bien été enregistré dans le dossier « " + folder +
-                              L" ».\n\nVoulez-vous l'ouvrir ?"),
+        EXPECT_EQ(asked.count(wxString(L"Sauvegarde terminée: Le fichier «\u00A0") + name +
+                              L"\u00A0» a bien été enregistré dans le dossier «\u00A0" + folder +
+                              L"\u00A0».\n\nVoulez-vous l'ouvrir\u00A0?"),
                   1u)
             << name;
     EXPECT_LE(widest, wxDisplay(0u).GetClientArea().GetWidth() / 2);

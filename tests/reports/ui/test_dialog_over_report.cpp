@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
 #include <wx/timer.h>
+#include <wx/menu.h>
+#include <wx/uiaction.h>
+
+#include <functional>
 
 #include "reports/ui/talReportPage.h"
 #include "talDocumentWindows.h"
@@ -55,20 +59,41 @@ TEST_F(talDialogOverReportTest, ADismissedDialogLeavesThePageAsItWas)
     talRunFor(300);
     before = talCaptureScreen().GetSubImage(shown);
 
-    // A dialog over the middle of the page, which the user closes.
+    // A dialog over the middle of the page, which the user closes; then a menu
+    // of the window there, closed with Échap.
     const wxRect where(area.x + area.width / 2 - 200, area.y + 40, 400, 250);
-    {
-        wxDialog dialog(frame, wxID_ANY, "Question", where.GetPosition(), where.GetSize());
-        wxTimer timer;
-        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { dialog.EndModal(wxID_CANCEL); });
-        timer.StartOnce(600);
-        dialog.ShowModal();
+    const struct {
+        const char* what;
+        std::function<void()> showAndClose;
+    } cases[] = {
+        {"dialog",
+         [&] {
+             wxDialog dialog(frame, wxID_ANY, "Question", where.GetPosition(), where.GetSize());
+             wxTimer timer;
+             timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { dialog.EndModal(wxID_CANCEL); });
+             timer.StartOnce(600);
+             dialog.ShowModal();
+         }},
+        {"menu",
+         [&] {
+             wxMenu menu;
+             for (int i = 0; i < 12; ++i)
+                 menu.Append(wxID_ANY, wxString::Format("Commande du menu %d", i));
+             wxTimer timer;
+             timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { wxUIActionSimulator().Char(WXK_ESCAPE); });
+             timer.StartOnce(600);
+             frame->PopupMenu(&menu, frame->ScreenToClient(where.GetPosition()));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.showAndClose();
+        talRunFor(800);
+        const wxImage after = talCaptureScreen().GetSubImage(shown);
+        talSaveScreenshot(before, "report-before-dialog");
+        talSaveScreenshot(after, wxString("report-after-") + c.what);
+        const wxRect underDialog = wxRect(where.GetPosition() - shown.GetPosition(), where.GetSize())
+                                       .Intersect(wxRect(wxPoint(0, 0), shown.GetSize()));
+        EXPECT_LT(differingShare(before.GetSubImage(underDialog), after.GetSubImage(underDialog)), 0.01);
     }
-    talRunFor(800);
-    const wxImage after = talCaptureScreen().GetSubImage(shown);
-    talSaveScreenshot(before, "report-before-dialog");
-    talSaveScreenshot(after, "report-after-dialog");
-    const wxRect underDialog = wxRect(where.GetPosition() - shown.GetPosition(), where.GetSize())
-                                   .Intersect(wxRect(wxPoint(0, 0), shown.GetSize()));
-    EXPECT_LT(differingShare(before.GetSubImage(underDialog), after.GetSubImage(underDialog)), 0.01);
 }

@@ -295,6 +295,28 @@ TEST_F(talReportsInMainWindowTest, PrintedToAFileThroughThePrintDialogTheTrialBa
     EXPECT_EQ(count(balance, "body > [style*='none']"), 0);
 }
 
+// "Créer un PDF" to a folder that cannot be written says so, in French, and
+// offers to open no file.
+TEST_F(talReportsInMainWindowTest, APdfThatCannotBeWrittenIsSaid)
+{
+    updateTranslations();
+    talFrame* frame = openFrame(bookFile());
+    ASSERT_NE(frame, nullptr);
+    talReportPage* balance = frame->getReportPage(talReportPageKind::balance);
+    ASSERT_NE(balance, nullptr);
+    showWith(frame, balance, [&] { ASSERT_TRUE(talClickRibbonButton(frame, "VIEW_BAL")); });
+    const wxString path = "/proc/balance.pdf";
+    talDialogScript dialogs;
+    dialogs.files.push_back(wxArrayString(1, &path));
+    log().clear();
+    ASSERT_TRUE(talClickRibbonButton(frame, "PAGE_SETUP"));
+    const wxString failed = wxString::FromUTF8("La génération du fichier PDF a échoué.");
+    EXPECT_TRUE(talRunUntil([&] { return log().has(failed, wxLOG_Error); }, 30000)) << logText();
+    talRunFor(300);
+    ASSERT_EQ(dialogs.asked.size(), 1u);   // the file dialog only
+    EXPECT_FALSE(wxFileName::FileExists(path));
+}
+
 // The ribbon's "Créer un PDF" on each report page of a book of several printed
 // pages: every page has the column heads and "Page i / n" at its foot, every
 // account is printed once, and the page shows as before once printed.

@@ -1,0 +1,65 @@
+#include "page/ui/talSavedFile.h"
+
+#include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+#include <wx/webview.h>
+
+namespace {
+
+// Logged and shown at once: the work that tells it is often done from the web
+// engine's calls, after which the toolkit would not look at its log before
+// something else happens.
+void tell(wxLogLevel level, const wxString& text)
+{
+    wxLogGeneric(level, "%s", text);
+    wxWakeUpIdle();
+}
+
+void openSavedFile(const wxString& path)
+{
+    if (wxLaunchDefaultApplication(path))
+        return;
+    const wxFileName file(path);
+    tell(wxLOG_Error, wxString::FromUTF8("Aucun programme de cet ordinateur n'a pu ouvrir le fichier «\u00A0")
+                          + file.GetFullName()
+                          + wxString::FromUTF8("\u00A0». Il est enregistré dans le dossier «\u00A0") + file.GetPath()
+                          + wxString::FromUTF8("\u00A0»."));
+}
+
+} // namespace
+
+void talAnnounceSavedFile(const wxString& path, bool offerToOpen, const talYesNoAsker& ask)
+{
+    const wxFileName file(path);
+    // No-break spaces inside the quotes and before the question mark: a line is
+    // never broken there.
+    const wxString saved = wxString::FromUTF8("Le fichier «\u00A0") + file.GetFullName()
+                           + wxString::FromUTF8("\u00A0» a bien été enregistré dans le dossier «\u00A0")
+                           + file.GetPath() + wxString::FromUTF8("\u00A0».");
+    if (!offerToOpen) {
+        tell(wxLOG_Message, saved);
+        return;
+    }
+    const wxString caption = wxString::FromUTF8("Sauvegarde terminée");
+    const wxString question = saved + wxString::FromUTF8("\n\nVoulez-vous l'ouvrir\u00A0?");
+    if (ask) {
+        ask(caption, question, [path] { openSavedFile(path); });
+        return;
+    }
+    wxMessageDialog dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, question, caption,
+                           wxYES_NO | wxICON_INFORMATION | wxCENTRE);
+    if (dialog.ShowModal() == wxID_YES)
+        openSavedFile(path);
+}
+
+void talAnnouncePdfSaved(const wxWebViewEvent& event, const talYesNoAsker& ask)
+{
+    if (event.GetInt() != 1) {
+        tell(wxLOG_Error, wxString::FromUTF8("La génération du fichier PDF a échoué."));
+        return;
+    }
+    talAnnounceSavedFile(wxFileName::URLToFileName(event.GetURL()).GetFullPath(), true, ask);
+}

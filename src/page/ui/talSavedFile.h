@@ -1,0 +1,23 @@
+// What a window tells once it has saved a file for the user, the same in the
+// main window and the web shell: where the file is, whether to open it, and a
+// PDF that could not be written.
+#pragma once
+
+#include <functional>
+
+#include <wx/string.h>
+
+class wxWebViewEvent;
+
+// How a window asks a yes-or-no question: the caption, the text, what « Oui »
+// does. Empty: asked at once in a modal box.
+using talYesNoAsker = std::function<void(const wxString& caption, const wxString& text, std::function<void()> onYes)>;
+
+// Says where the file was saved; a file a viewer can show (offerToOpen) is
+// offered to be opened with the desktop's program for its kind, and when none
+// opens it, that is said.
+void talAnnounceSavedFile(const wxString& path, bool offerToOpen, const talYesNoAsker& ask = {});
+
+// The outcome a TAL_PDF_SAVED_EVENT brings: the failure said in French, or the
+// saved file announced and offered to be opened.
+void talAnnouncePdfSaved(const wxWebViewEvent& event, const talYesNoAsker& ask = {});
