@@ -367,7 +367,7 @@ talArticleArray entriesToPost(talFileFormat& fso)
         journal->purge();
         journal->collect(entries, name == "SIG" || name == "Journal des Soldes Significatifs de Gestion");
     }
-    talSortArticles(entries);
+    sortArticles(entries);
     return entries;
 }
 

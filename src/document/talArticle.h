@@ -213,10 +213,9 @@ using talArticleObjContainer = talObjContainer<talArticle>;
 // Non-owning: every entry gathered for posting, for instance.
 using talArticleArray = std::vector<talArticle*>;
 
-// Value date, then record date, earlier first (an unset date before every set one).
-int sortArticles(talArticle** a, talArticle** b);
-// Sorts an array with sortArticles.
-void talSortArticles(talArticleArray& entries);
+// Sorts by value date, then record date, earlier first (an unset date before
+// every set one); the order of entries equal on both dates is not defined.
+void sortArticles(talArticleArray& entries);
 
 // The one path by which a deleted entry leaves the journal editor: clears
 // talCurrentArticle when it points at the entry (its lines clear talCurrentMvt

@@ -60,7 +60,7 @@ protected:
         talArticleArray sorted;
         for (auto& e : entries)
             sorted.push_back(e.get());
-        talSortArticles(sorted);
+        sortArticles(sorted);
         ledger.reset();
         balanced = described = true;
         for (talArticle* e : sorted)
