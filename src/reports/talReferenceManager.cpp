@@ -336,19 +336,9 @@ const char kMissingPmvc[] = "Référence PMVC manquante ";
 
 }  // namespace
 
-double talReferenceManager::getImmoOuverture(const wxString& ref) const
-{
-    return annexValue(m_immos, ref, &talAnnexeImmoLine::getOuverture, kMissingImmo);
-}
-
 double talReferenceManager::getImmoOuverture(const wxArrayString& refs) const
 {
     return annexSum(m_immos, refs, &talAnnexeImmoLine::getOuverture, kMissingImmo);
-}
-
-double talReferenceManager::getImmoAug1(const wxString& ref) const
-{
-    return annexValue(m_immos, ref, &talAnnexeImmoLine::getAug1, kMissingImmo);
 }
 
 double talReferenceManager::getImmoAug1(const wxArrayString& refs) const
@@ -356,19 +346,9 @@ double talReferenceManager::getImmoAug1(const wxArrayString& refs) const
     return annexSum(m_immos, refs, &talAnnexeImmoLine::getAug1, kMissingImmo);
 }
 
-double talReferenceManager::getImmoAug2(const wxString& ref) const
-{
-    return annexValue(m_immos, ref, &talAnnexeImmoLine::getAug2, kMissingImmo);
-}
-
 double talReferenceManager::getImmoAug2(const wxArrayString& refs) const
 {
     return annexSum(m_immos, refs, &talAnnexeImmoLine::getAug2, kMissingImmo);
-}
-
-double talReferenceManager::getImmoAug3(const wxString& ref) const
-{
-    return annexValue(m_immos, ref, &talAnnexeImmoLine::getAug3, kMissingImmo);
 }
 
 double talReferenceManager::getImmoAug3(const wxArrayString& refs) const
@@ -376,19 +356,9 @@ double talReferenceManager::getImmoAug3(const wxArrayString& refs) const
     return annexSum(m_immos, refs, &talAnnexeImmoLine::getAug3, kMissingImmo);
 }
 
-double talReferenceManager::getImmoDim1(const wxString& ref) const
-{
-    return annexValue(m_immos, ref, &talAnnexeImmoLine::getDim1, kMissingImmo);
-}
-
 double talReferenceManager::getImmoDim1(const wxArrayString& refs) const
 {
     return annexSum(m_immos, refs, &talAnnexeImmoLine::getDim1, kMissingImmo);
-}
-
-double talReferenceManager::getImmoDim2(const wxString& ref) const
-{
-    return annexValue(m_immos, ref, &talAnnexeImmoLine::getDim2, kMissingImmo);
 }
 
 double talReferenceManager::getImmoDim2(const wxArrayString& refs) const
@@ -396,19 +366,9 @@ double talReferenceManager::getImmoDim2(const wxArrayString& refs) const
     return annexSum(m_immos, refs, &talAnnexeImmoLine::getDim2, kMissingImmo);
 }
 
-double talReferenceManager::getAmortOuverture(const wxString& ref) const
-{
-    return annexValue(m_amorts, ref, &talAnnexeAmortLine::getOuverture, kMissingAmort);
-}
-
 double talReferenceManager::getAmortOuverture(const wxArrayString& refs) const
 {
     return annexSum(m_amorts, refs, &talAnnexeAmortLine::getOuverture, kMissingAmort);
-}
-
-double talReferenceManager::getAmortDotation(const wxString& ref) const
-{
-    return annexValue(m_amorts, ref, &talAnnexeAmortLine::getDotation, kMissingAmort);
 }
 
 double talReferenceManager::getAmortDotation(const wxArrayString& refs) const
@@ -416,19 +376,9 @@ double talReferenceManager::getAmortDotation(const wxArrayString& refs) const
     return annexSum(m_amorts, refs, &talAnnexeAmortLine::getDotation, kMissingAmort);
 }
 
-double talReferenceManager::getAmortReprise(const wxString& ref) const
-{
-    return annexValue(m_amorts, ref, &talAnnexeAmortLine::getReprise, kMissingAmort);
-}
-
 double talReferenceManager::getAmortReprise(const wxArrayString& refs) const
 {
     return annexSum(m_amorts, refs, &talAnnexeAmortLine::getReprise, kMissingAmort);
-}
-
-double talReferenceManager::getProvOuverture(const wxString& ref) const
-{
-    return annexValue(m_provs, ref, &talAnnexeProvLine::getOuverture, kMissingProv);
 }
 
 double talReferenceManager::getProvOuverture(const wxArrayString& refs) const
@@ -436,19 +386,9 @@ double talReferenceManager::getProvOuverture(const wxArrayString& refs) const
     return annexSum(m_provs, refs, &talAnnexeProvLine::getOuverture, kMissingProv);
 }
 
-double talReferenceManager::getProvDotationExp(const wxString& ref) const
-{
-    return annexValue(m_provs, ref, &talAnnexeProvLine::getDotationExp, kMissingProv);
-}
-
 double talReferenceManager::getProvDotationExp(const wxArrayString& refs) const
 {
     return annexSum(m_provs, refs, &talAnnexeProvLine::getDotationExp, kMissingProv);
-}
-
-double talReferenceManager::getProvDotationFin(const wxString& ref) const
-{
-    return annexValue(m_provs, ref, &talAnnexeProvLine::getDotationFin, kMissingProv);
 }
 
 double talReferenceManager::getProvDotationFin(const wxArrayString& refs) const
@@ -456,19 +396,9 @@ double talReferenceManager::getProvDotationFin(const wxArrayString& refs) const
     return annexSum(m_provs, refs, &talAnnexeProvLine::getDotationFin, kMissingProv);
 }
 
-double talReferenceManager::getProvDotationHao(const wxString& ref) const
-{
-    return annexValue(m_provs, ref, &talAnnexeProvLine::getDotationHao, kMissingProv);
-}
-
 double talReferenceManager::getProvDotationHao(const wxArrayString& refs) const
 {
     return annexSum(m_provs, refs, &talAnnexeProvLine::getDotationHao, kMissingProv);
-}
-
-double talReferenceManager::getProvRepriseExp(const wxString& ref) const
-{
-    return annexValue(m_provs, ref, &talAnnexeProvLine::getRepriseExp, kMissingProv);
 }
 
 double talReferenceManager::getProvRepriseExp(const wxArrayString& refs) const
@@ -476,19 +406,9 @@ double talReferenceManager::getProvRepriseExp(const wxArrayString& refs) const
     return annexSum(m_provs, refs, &talAnnexeProvLine::getRepriseExp, kMissingProv);
 }
 
-double talReferenceManager::getProvRepriseFin(const wxString& ref) const
-{
-    return annexValue(m_provs, ref, &talAnnexeProvLine::getRepriseFin, kMissingProv);
-}
-
 double talReferenceManager::getProvRepriseFin(const wxArrayString& refs) const
 {
     return annexSum(m_provs, refs, &talAnnexeProvLine::getRepriseFin, kMissingProv);
-}
-
-double talReferenceManager::getProvRepriseHao(const wxString& ref) const
-{
-    return annexValue(m_provs, ref, &talAnnexeProvLine::getRepriseHao, kMissingProv);
 }
 
 double talReferenceManager::getProvRepriseHao(const wxArrayString& refs) const
@@ -496,29 +416,14 @@ double talReferenceManager::getProvRepriseHao(const wxArrayString& refs) const
     return annexSum(m_provs, refs, &talAnnexeProvLine::getRepriseHao, kMissingProv);
 }
 
-double talReferenceManager::getPmvcBrut(const wxString& ref) const
-{
-    return annexValue(m_pmvcs, ref, &talAnnexePMVCLine::getBrut, kMissingPmvc);
-}
-
 double talReferenceManager::getPmvcBrut(const wxArrayString& refs) const
 {
     return annexSum(m_pmvcs, refs, &talAnnexePMVCLine::getBrut, kMissingPmvc);
 }
 
-double talReferenceManager::getPmvcAmort(const wxString& ref) const
-{
-    return annexValue(m_pmvcs, ref, &talAnnexePMVCLine::getAmort, kMissingPmvc);
-}
-
 double talReferenceManager::getPmvcAmort(const wxArrayString& refs) const
 {
     return annexSum(m_pmvcs, refs, &talAnnexePMVCLine::getAmort, kMissingPmvc);
-}
-
-double talReferenceManager::getPmvcPrix(const wxString& ref) const
-{
-    return annexValue(m_pmvcs, ref, &talAnnexePMVCLine::getPrix, kMissingPmvc);
 }
 
 double talReferenceManager::getPmvcPrix(const wxArrayString& refs) const
