@@ -50,7 +50,6 @@ public:
     // The description itself, for the operations posted from the entry to share.
     const std::shared_ptr<const talCompactText>& sharedDescription() const { return m_description; }
     wxString getCostDriver() const { return *m_rare.get().costDriver; }
-    talMouvementType getCostDriverUserType() const { return m_costDriverUserType; }
     wxString getTotalDebit() const { return m_totalDebit.str(); }
     wxString getTotalCredit() const { return m_totalCredit.str(); }
     const wxString& getCounterpartAccount() const { return *m_rare.get().counterpartAccount; }
@@ -58,7 +57,6 @@ public:
     bool isValidated() const { return m_validated; }
     bool isDeleted() const { return m_deleted; }
     bool getIsSIGArticle() const { return m_isSIGArticle; }
-    bool getAutoCosting() const { return m_autoCosting; }
     bool getAutoBalance() const { return m_autoBalance; }
     long getId() const { return m_rare.get().id; }
     talMouvementObjContainer& getMouvements() { return m_mouvements; }
