@@ -121,7 +121,7 @@ TEST_F(talStatementsBookTest, LinesAndAnnexesOfTheHandCheckedBook)
     }
     const wxArrayString none;
     const auto marge = std::find_if(engine.getReferences().begin(), engine.getReferences().end(),
-                                    [](const talReference& r) { return r.ref() == "MARGE"; });
+                                    [](const talReference& r) { return r.getRef() == "MARGE"; });
     ASSERT_NE(marge, engine.getReferences().end());
     EXPECT_EQ(marge->printRatio(0, none), "40.00 %");
 
