@@ -463,7 +463,7 @@ bool talReferenceManager::integriteBilan()
 const talReference* talReferenceManager::findReference(const wxString& ref) const
 {
     for (const talReference& line : m_references)
-        if (line.ref() == ref)
+        if (line.getRef() == ref)
             return &line;
     return nullptr;
 }
@@ -535,12 +535,6 @@ double talReferenceManager::getNetAmountByReference(const wxString& ref, int k, 
                                                     const bool& r) const
 {
     return getBrutByReference(ref, k, f, r) + getAmortByReference(ref, k, f, r);
-}
-
-double talReferenceManager::getNetAmountByReference(const wxArrayString& refs, int k, const wxArrayString& f,
-                                                    const bool& r) const
-{
-    return sumOf(refs, [&](const wxString& ref) { return getNetAmountByReference(ref, k, f, r); });
 }
 
 double talReferenceManager::getEmploisByReference(const wxString& ref, int k, const wxArrayString&, const bool&) const

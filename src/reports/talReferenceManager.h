@@ -50,7 +50,6 @@ public:
     bool init(talFileFormat* fso, talGrandLivreData* ledger, bool budget);
     // True when init found any of the five sections.
     bool hasRuleSections() const;
-    bool isBudget() const { return m_budget; }
 
     // Reads the ledger's per-year arrays for a run (called by generate); the
     // account queries read what it read.
@@ -130,8 +129,6 @@ public:
                                const bool& result = false) const;
     // Gross + depreciation.
     double getNetAmountByReference(const wxString& ref, int k, const wxArrayString& filters = wxArrayString(),
-                                   const bool& result = false) const;
-    double getNetAmountByReference(const wxArrayString& refs, int k, const wxArrayString& filters = wxArrayString(),
                                    const bool& result = false) const;
     double getEmploisByReference(const wxString& ref, int k, const wxArrayString& filters = wxArrayString(),
                                  const bool& result = false) const;
