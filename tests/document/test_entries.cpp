@@ -248,7 +248,7 @@ TEST_F(talEntryTest, SettersByNameAreExactAndReportUnknownValues)
     EXPECT_EQ(l.getType(), C);
     l.setAttribute("echeance", "demain");
     EXPECT_TRUE(log().has("E456 Impossible de convertir une date: demain", wxLOG_Error));
-    EXPECT_FALSE(l.getEcheance().IsValid());
+    EXPECT_FALSE(l.echeance().IsValid());
     l.setAttribute("montant", "1");
     EXPECT_TRUE(log().has(wxString::FromUTF8("E426 Attribut non prévu: montant"), wxLOG_Error));
 
