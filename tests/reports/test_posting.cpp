@@ -186,6 +186,14 @@ TEST_F(talPostingTest, OpeningBalancesFollowTheBalanceElements)
     EXPECT_TRUE(log().has("E373b, noeud XML invalide", wxLOG_Error));
     EXPECT_TRUE(ledger.getBalanceDate().IsSameDate(talToday()));
 
+    // A balances element with nothing in it: told, and the balance date stays.
+    log().clear();
+    auto empty = parse("<balances/>");
+    ledger.setNodes(chart->GetRoot(), empty->GetRoot());
+    ledger.reset();
+    EXPECT_TRUE(log().has("Erreur n 404a: Noeud XML invalide", wxLOG_Error));
+    EXPECT_TRUE(ledger.getBalanceDate().IsSameDate(talToday()));
+
     // No fitting element: the balance date stays.
     log().clear();
     auto onlyBudget = parse("<balances><balance date=\"2020-01-01 00:00:00:000\" realisation=\"false\"/></balances>");
