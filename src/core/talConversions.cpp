@@ -96,11 +96,6 @@ wxString talDoubleToString(double value)
     return formatC(talDoubleFormat, value);
 }
 
-wxString talLongToString(long value)
-{
-    return wxString::Format("%ld", value);
-}
-
 double talDoubleFromCurrentLocale(const wxString& text)
 {
     double value = 0;
@@ -110,11 +105,6 @@ double talDoubleFromCurrentLocale(const wxString& text)
 }
 
 double talDoubleFromCLocale(const wxString& text)
-{
-    return talDoubleFromCurrentLocale(text);
-}
-
-double talDoubleFromCOrFrLocale(const wxString& text)
 {
     return talDoubleFromCurrentLocale(text);
 }

@@ -14,11 +14,9 @@
 class wxXmlNode;
 
 wxString talDoubleToString(double value);
-wxString talLongToString(long value);
 
 double talDoubleFromCurrentLocale(const wxString& text);
 double talDoubleFromCLocale(const wxString& text);
-double talDoubleFromCOrFrLocale(const wxString& text);
 double talStringToDouble(const wxString& text);
 
 bool talIsCurrentLocalDouble(const wxString& text, double& value);

@@ -28,12 +28,3 @@ int talWindows1252Byte(wxUniChar c)
             return 0x80 + i;
     return -1;
 }
-
-wxString talFromWindows1252(const char* bytes, std::size_t size)
-{
-    wxString text;
-    text.reserve(size);
-    for (std::size_t i = 0; i < size; ++i)
-        text << talWindows1252Char(static_cast<unsigned char>(bytes[i]));
-    return text;
-}

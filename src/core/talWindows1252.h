@@ -3,8 +3,6 @@
 // and dashes instead of control characters.
 #pragma once
 
-#include <cstddef>
-
 #include <wx/string.h>
 
 // The character a byte stands for; the five bytes the encoding leaves unused
@@ -12,5 +10,3 @@
 wxUniChar talWindows1252Char(unsigned char byte);
 // The byte of a character, or -1 when the encoding lacks it.
 int talWindows1252Byte(wxUniChar c);
-// The text of bytes in that encoding.
-wxString talFromWindows1252(const char* bytes, std::size_t size);

@@ -161,14 +161,6 @@ void talAccount::addSignedBefore(const wxDateTime& bound, const talFilter& filte
     });
 }
 
-void talAccount::addSignedFrom(const wxDateTime& bound, const talFilter& filter, talExactSum& sum) const
-{
-    forEachOperation(m_operations, [&](const talOperation& operation) {
-        if (talCompareDates(operation.getDate(), bound) >= 0 && operation.matches(filter))
-            operation.addAmountTo(sum, !isDebit(operation));
-    });
-}
-
 void talAccount::addSigned(const talFilter& filter, talExactSum& sum) const
 {
     forEachOperation(m_operations, [&](const talOperation& operation) {
@@ -358,24 +350,6 @@ talAccount* talAccountObjContainer::find(const wxString& number)
 {
     const auto it = m_byNumber.find(number);
     return it == m_byNumber.end() ? nullptr : &m_accounts[it->second];
-}
-
-bool talAccountObjContainer::removeAt(std::size_t i)
-{
-    if (!m_accounts.removeAt(i))
-        return false;
-    m_version.renew();
-    m_byNumber.clear();
-    for (std::size_t k = 0; k < m_accounts.size(); ++k)
-        m_byNumber[m_accounts[k].getNumber()] = k;
-    return true;
-}
-
-void talAccountObjContainer::clear()
-{
-    m_version.renew();
-    m_accounts.clear();
-    m_byNumber.clear();
 }
 
 int sortAccounts(talAccount** a, talAccount** b)

@@ -53,9 +53,6 @@ public:
 
     const wxString& getNumber() const { return m_number; }
     const wxString& getName() const { return m_name; }
-    const wxString& getOpeningAmount() const { return m_openingAmount; }
-    talSoldeType getOpeningSide() const { return m_openingSide; }
-    const wxString& getOpeningDate() const { return m_openingDate; }
     const std::deque<talOperation>& getOperations() const { return m_operations; }
 
     // Appends a copy of the operation.
@@ -94,10 +91,9 @@ private:
     double signedOpening() const;
     // The opening when it passes the filter's date rule (E323 when it has no date).
     double filteredOpening(const talFilter& filter) const;
-    // Adds the signed operations passing the filter (debit positive), dated before /
-    // on or after the bound, or all of them.
+    // Adds the signed operations passing the filter (debit positive), dated before
+    // the bound, or all of them.
     void addSignedBefore(const wxDateTime& bound, const talFilter& filter, talExactSum& sum) const;
-    void addSignedFrom(const wxDateTime& bound, const talFilter& filter, talExactSum& sum) const;
     void addSigned(const talFilter& filter, talExactSum& sum) const;
     void addSidesFrom(const wxDateTime& bound, const talFilter& filter, talExactSum& debit, talExactSum& credit) const;
 
@@ -131,8 +127,6 @@ public:
     talAccount& add(const talAccount& account);
     // The last account of that number, or null.
     talAccount* find(const wxString& number);
-    bool removeAt(std::size_t i);
-    void clear();
 
 private:
     // A number taken afresh at construction, copy, move and every change.

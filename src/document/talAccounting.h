@@ -45,7 +45,6 @@ public:
     talSIG* getSIG() { return m_sig.get(); }
     talAccountingHost* getHost() { return m_host; }
     talFileFormat* getFso() { return m_fso; }
-    bool isForecast() const { return m_forecast; }
     const wxString& getTitle() const { return m_title; }
 
     // The opening balance's date (today until the ledger reads one).

@@ -300,18 +300,9 @@ wxXmlNode* talArticle::getXmlNode() const
     return node;
 }
 
-int sortArticles(talArticle** a, talArticle** b)
+void sortArticles(talArticleArray& entries)
 {
-    const int byValue = talCompareDates((*a)->getValueDate(), (*b)->getValueDate());
-    if (byValue != 0)
-        return byValue;
-    return talCompareDates((*a)->getRecordDate(), (*b)->getRecordDate());
-}
-
-void talSortArticles(talArticleArray& entries)
-{
-    // The dates are copied beside the pointers first, so the sort reads no entry;
-    // the order is the one sorting the pointers by sortArticles gives, ties included.
+    // The dates are copied beside the pointers first, so the sort reads no entry.
     struct Keyed {
         wxLongLong_t value;
         wxLongLong_t record;

@@ -50,7 +50,6 @@ public:
     // The description itself, for the operations posted from the entry to share.
     const std::shared_ptr<const talCompactText>& sharedDescription() const { return m_description; }
     wxString getCostDriver() const { return *m_rare.get().costDriver; }
-    talMouvementType getCostDriverUserType() const { return m_costDriverUserType; }
     wxString getTotalDebit() const { return m_totalDebit.str(); }
     wxString getTotalCredit() const { return m_totalCredit.str(); }
     const wxString& getCounterpartAccount() const { return *m_rare.get().counterpartAccount; }
@@ -58,7 +57,6 @@ public:
     bool isValidated() const { return m_validated; }
     bool isDeleted() const { return m_deleted; }
     bool getIsSIGArticle() const { return m_isSIGArticle; }
-    bool getAutoCosting() const { return m_autoCosting; }
     bool getAutoBalance() const { return m_autoBalance; }
     long getId() const { return m_rare.get().id; }
     talMouvementObjContainer& getMouvements() { return m_mouvements; }
@@ -213,10 +211,9 @@ using talArticleObjContainer = talObjContainer<talArticle>;
 // Non-owning: every entry gathered for posting, for instance.
 using talArticleArray = std::vector<talArticle*>;
 
-// Value date, then record date, earlier first (an unset date before every set one).
-int sortArticles(talArticle** a, talArticle** b);
-// Sorts an array with sortArticles.
-void talSortArticles(talArticleArray& entries);
+// Sorts by value date, then record date, earlier first (an unset date before
+// every set one); the order of entries equal on both dates is not defined.
+void sortArticles(talArticleArray& entries);
 
 // The one path by which a deleted entry leaves the journal editor: clears
 // talCurrentArticle when it points at the entry (its lines clear talCurrentMvt

@@ -56,7 +56,7 @@ struct talCounterMove {
     double credit = 0.0;
 };
 
-// Entries are posted in date order (talSortArticles), their objects and lines
+// Entries are posted in date order (sortArticles), their objects and lines
 // lying all over the heap: before posting entries[next], asks memory for the
 // entries a few turns ahead (each entry, then its list of lines, then its
 // lines), so that they are in the cache when their turn comes.

@@ -369,7 +369,7 @@ void talJournal::init(bool force, wxString filter)
         }
         page->regularize(entries, filter);
     }
-    talSortArticles(entries);
+    sortArticles(entries);
     const bool haveLedger = resetLedger();
     std::unique_ptr<talProgress> progress = m_host.startProgress(
         wxString::FromUTF8("Vérification des articles..."), "Ceci peut durer plusieurs minutes",
@@ -423,7 +423,7 @@ void talJournal::updateSIG()
     clearSigArticles();
     if (m_sigPage != nullptr)
         m_sigPage->regularize(m_posted, wxString());
-    talSortArticles(m_posted);
+    sortArticles(m_posted);
     const bool haveLedger = resetLedger();
     post(nullptr, haveLedger, wxString());
 }

@@ -36,7 +36,6 @@ public:
     // The ledger the posting pass fills (not owned); null: passes log "Erreur n°105d".
     // The list posts it when it is read stale (talLedgerPoster).
     void setLedger(talGrandLivreData* ledger);
-    talGrandLivreData* getLedger() const { return m_ledger; }
 
     // Loads the pages when this kind of accounts is shown, then sets re-post pending.
     void initialize();

@@ -42,7 +42,6 @@ public:
     // The reference through the translation table; the stored text stays untouched.
     wxString getReference() const;
     wxString getLettrage() const { return m_lettrage.str(); }
-    wxDateTime getEcheance() const { return echeance(); }
     wxArrayString getAttributes() const { return attributes(); }
     long getId() const { return m_extra ? m_extra->id : -1; }
 

@@ -14,11 +14,6 @@ void talArticleData::setDisplayWidth(int pixels)
     g_dashCount = pixels > 0 ? (pixels / 2) / 10 : 0;
 }
 
-int talArticleData::dashCount()
-{
-    return g_dashCount;
-}
-
 wxString talArticleData::getLabel(bool expanded) const
 {
     if (!m_article)

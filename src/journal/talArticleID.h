@@ -35,7 +35,6 @@ public:
     // Dashes on each side of an expanded date row's date: (display width / 2) / 10.
     // The journal page sets it from the primary display; 96 suits 1920 pixels.
     static void setDisplayWidth(int pixels);
-    static int dashCount();
 
 private:
     talArticle* m_article;

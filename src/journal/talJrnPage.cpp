@@ -171,7 +171,7 @@ void talJrnPage::init(const wxString& filter)
     sorted.reserve(m_data->getArticles().size());
     // The balance of the shown entries is tested as their rows are made, the others' below.
     gatherEntries(sorted, false);
-    talSortArticles(sorted);
+    sortArticles(sorted);
 
     wxDateTime balanceDate;
     if (!m_host || !m_host->getBalanceDate(balanceDate))

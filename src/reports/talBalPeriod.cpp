@@ -25,13 +25,3 @@ wxString talBalPeriod::getName() const
         return month;
     return wxString::Format("%s ( %d - %d )", month, m_min.GetDay(), m_max.GetDay());
 }
-
-void talBalPeriod::addDebit(const wxString& amount)
-{
-    m_debit += talStringToDouble(amount);
-}
-
-void talBalPeriod::addCredit(const wxString& amount)
-{
-    m_credit += talStringToDouble(amount);
-}

@@ -25,9 +25,6 @@ public:
 
     void addDebit(double amount) { m_debit += amount; }
     void addCredit(double amount) { m_credit += amount; }
-    // An amount given as a C-locale text.
-    void addDebit(const wxString& amount);
-    void addCredit(const wxString& amount);
     double getTotalDebitAsDouble() const { return m_debit; }
     double getTotalCreditAsDouble() const { return m_credit; }
 

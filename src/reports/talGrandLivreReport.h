@@ -11,9 +11,11 @@
 //     </compte> ...
 //   </gl>
 //
-// Text lines: "date;label;debit;credit\n", an opening line per account (dated
-// the fiscal year's first day, C-locale amount) then one per operation (the
-// amount text as stored).
+// Text: a head line "Compte;Date;Libellé;Débit;Crédit", then per account an
+// opening line (dated the fiscal year's first day) and one line per operation,
+// each "account;date;label;debit;credit" with the account number first, the
+// texts quoted as CSV needs and the amounts at the document's precision
+// without grouping (talCsvAmount: empty for zero).
 #pragma once
 
 #include <cstddef>

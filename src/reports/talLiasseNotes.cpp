@@ -6,12 +6,6 @@
 
 #include "core/talScriptText.h"
 #include "document/talAccounting.h"
-#include "page/talReportTemplate.h"
-
-wxString talInstanceXmlText(wxXmlNode* instance)
-{
-    return talReportDataText(instance);
-}
 
 wxString talInstanceScriptLiteral(const wxString& text)
 {

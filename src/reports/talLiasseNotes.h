@@ -5,12 +5,6 @@
 
 #include <wx/string.h>
 
-class wxXmlNode;
-
-// The notes element as XML text: UTF-8, indented by 2, without the XML
-// declaration (the line feed after it stays). Takes ownership; null gives "".
-wxString talInstanceXmlText(wxXmlNode* instance);
-
 // The notes encoded (talAccounting::getInstanceTextEncoded) as a JavaScript string literal for the page's script:
 // whatever the notes hold stays a string, and no "@" in them is read as a
 // placeholder of the page.

@@ -27,8 +27,7 @@ public:
                  std::vector<double> amort, std::vector<double> emplois, std::vector<double> ressources,
                  std::vector<double> ratio);
 
-    wxString getRef() const { return m_ref; }
-    const wxString& ref() const { return m_ref; }
+    const wxString& getRef() const { return m_ref; }
     talReferenceType getType() const { return m_side; }
 
     // The value at fiscal year i, 0 when the line has no such year. The filter list is not used.

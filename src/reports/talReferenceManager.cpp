@@ -372,19 +372,9 @@ const char kMissingPmvc[] = "Référence PMVC manquante ";
 
 }  // namespace
 
-double talReferenceManager::getImmoOuverture(const wxString& ref) const
-{
-    return annexValue(m_immos, ref, &talAnnexeImmoLine::getOuverture, kMissingImmo);
-}
-
 double talReferenceManager::getImmoOuverture(const wxArrayString& refs) const
 {
     return annexSum(m_immos, refs, &talAnnexeImmoLine::getOuverture, kMissingImmo);
-}
-
-double talReferenceManager::getImmoAug1(const wxString& ref) const
-{
-    return annexValue(m_immos, ref, &talAnnexeImmoLine::getAug1, kMissingImmo);
 }
 
 double talReferenceManager::getImmoAug1(const wxArrayString& refs) const
@@ -392,19 +382,9 @@ double talReferenceManager::getImmoAug1(const wxArrayString& refs) const
     return annexSum(m_immos, refs, &talAnnexeImmoLine::getAug1, kMissingImmo);
 }
 
-double talReferenceManager::getImmoAug2(const wxString& ref) const
-{
-    return annexValue(m_immos, ref, &talAnnexeImmoLine::getAug2, kMissingImmo);
-}
-
 double talReferenceManager::getImmoAug2(const wxArrayString& refs) const
 {
     return annexSum(m_immos, refs, &talAnnexeImmoLine::getAug2, kMissingImmo);
-}
-
-double talReferenceManager::getImmoAug3(const wxString& ref) const
-{
-    return annexValue(m_immos, ref, &talAnnexeImmoLine::getAug3, kMissingImmo);
 }
 
 double talReferenceManager::getImmoAug3(const wxArrayString& refs) const
@@ -412,19 +392,9 @@ double talReferenceManager::getImmoAug3(const wxArrayString& refs) const
     return annexSum(m_immos, refs, &talAnnexeImmoLine::getAug3, kMissingImmo);
 }
 
-double talReferenceManager::getImmoDim1(const wxString& ref) const
-{
-    return annexValue(m_immos, ref, &talAnnexeImmoLine::getDim1, kMissingImmo);
-}
-
 double talReferenceManager::getImmoDim1(const wxArrayString& refs) const
 {
     return annexSum(m_immos, refs, &talAnnexeImmoLine::getDim1, kMissingImmo);
-}
-
-double talReferenceManager::getImmoDim2(const wxString& ref) const
-{
-    return annexValue(m_immos, ref, &talAnnexeImmoLine::getDim2, kMissingImmo);
 }
 
 double talReferenceManager::getImmoDim2(const wxArrayString& refs) const
@@ -432,19 +402,9 @@ double talReferenceManager::getImmoDim2(const wxArrayString& refs) const
     return annexSum(m_immos, refs, &talAnnexeImmoLine::getDim2, kMissingImmo);
 }
 
-double talReferenceManager::getAmortOuverture(const wxString& ref) const
-{
-    return annexValue(m_amorts, ref, &talAnnexeAmortLine::getOuverture, kMissingAmort);
-}
-
 double talReferenceManager::getAmortOuverture(const wxArrayString& refs) const
 {
     return annexSum(m_amorts, refs, &talAnnexeAmortLine::getOuverture, kMissingAmort);
-}
-
-double talReferenceManager::getAmortDotation(const wxString& ref) const
-{
-    return annexValue(m_amorts, ref, &talAnnexeAmortLine::getDotation, kMissingAmort);
 }
 
 double talReferenceManager::getAmortDotation(const wxArrayString& refs) const
@@ -452,19 +412,9 @@ double talReferenceManager::getAmortDotation(const wxArrayString& refs) const
     return annexSum(m_amorts, refs, &talAnnexeAmortLine::getDotation, kMissingAmort);
 }
 
-double talReferenceManager::getAmortReprise(const wxString& ref) const
-{
-    return annexValue(m_amorts, ref, &talAnnexeAmortLine::getReprise, kMissingAmort);
-}
-
 double talReferenceManager::getAmortReprise(const wxArrayString& refs) const
 {
     return annexSum(m_amorts, refs, &talAnnexeAmortLine::getReprise, kMissingAmort);
-}
-
-double talReferenceManager::getProvOuverture(const wxString& ref) const
-{
-    return annexValue(m_provs, ref, &talAnnexeProvLine::getOuverture, kMissingProv);
 }
 
 double talReferenceManager::getProvOuverture(const wxArrayString& refs) const
@@ -472,19 +422,9 @@ double talReferenceManager::getProvOuverture(const wxArrayString& refs) const
     return annexSum(m_provs, refs, &talAnnexeProvLine::getOuverture, kMissingProv);
 }
 
-double talReferenceManager::getProvDotationExp(const wxString& ref) const
-{
-    return annexValue(m_provs, ref, &talAnnexeProvLine::getDotationExp, kMissingProv);
-}
-
 double talReferenceManager::getProvDotationExp(const wxArrayString& refs) const
 {
     return annexSum(m_provs, refs, &talAnnexeProvLine::getDotationExp, kMissingProv);
-}
-
-double talReferenceManager::getProvDotationFin(const wxString& ref) const
-{
-    return annexValue(m_provs, ref, &talAnnexeProvLine::getDotationFin, kMissingProv);
 }
 
 double talReferenceManager::getProvDotationFin(const wxArrayString& refs) const
@@ -492,19 +432,9 @@ double talReferenceManager::getProvDotationFin(const wxArrayString& refs) const
     return annexSum(m_provs, refs, &talAnnexeProvLine::getDotationFin, kMissingProv);
 }
 
-double talReferenceManager::getProvDotationHao(const wxString& ref) const
-{
-    return annexValue(m_provs, ref, &talAnnexeProvLine::getDotationHao, kMissingProv);
-}
-
 double talReferenceManager::getProvDotationHao(const wxArrayString& refs) const
 {
     return annexSum(m_provs, refs, &talAnnexeProvLine::getDotationHao, kMissingProv);
-}
-
-double talReferenceManager::getProvRepriseExp(const wxString& ref) const
-{
-    return annexValue(m_provs, ref, &talAnnexeProvLine::getRepriseExp, kMissingProv);
 }
 
 double talReferenceManager::getProvRepriseExp(const wxArrayString& refs) const
@@ -512,19 +442,9 @@ double talReferenceManager::getProvRepriseExp(const wxArrayString& refs) const
     return annexSum(m_provs, refs, &talAnnexeProvLine::getRepriseExp, kMissingProv);
 }
 
-double talReferenceManager::getProvRepriseFin(const wxString& ref) const
-{
-    return annexValue(m_provs, ref, &talAnnexeProvLine::getRepriseFin, kMissingProv);
-}
-
 double talReferenceManager::getProvRepriseFin(const wxArrayString& refs) const
 {
     return annexSum(m_provs, refs, &talAnnexeProvLine::getRepriseFin, kMissingProv);
-}
-
-double talReferenceManager::getProvRepriseHao(const wxString& ref) const
-{
-    return annexValue(m_provs, ref, &talAnnexeProvLine::getRepriseHao, kMissingProv);
 }
 
 double talReferenceManager::getProvRepriseHao(const wxArrayString& refs) const
@@ -532,29 +452,14 @@ double talReferenceManager::getProvRepriseHao(const wxArrayString& refs) const
     return annexSum(m_provs, refs, &talAnnexeProvLine::getRepriseHao, kMissingProv);
 }
 
-double talReferenceManager::getPmvcBrut(const wxString& ref) const
-{
-    return annexValue(m_pmvcs, ref, &talAnnexePMVCLine::getBrut, kMissingPmvc);
-}
-
 double talReferenceManager::getPmvcBrut(const wxArrayString& refs) const
 {
     return annexSum(m_pmvcs, refs, &talAnnexePMVCLine::getBrut, kMissingPmvc);
 }
 
-double talReferenceManager::getPmvcAmort(const wxString& ref) const
-{
-    return annexValue(m_pmvcs, ref, &talAnnexePMVCLine::getAmort, kMissingPmvc);
-}
-
 double talReferenceManager::getPmvcAmort(const wxArrayString& refs) const
 {
     return annexSum(m_pmvcs, refs, &talAnnexePMVCLine::getAmort, kMissingPmvc);
-}
-
-double talReferenceManager::getPmvcPrix(const wxString& ref) const
-{
-    return annexValue(m_pmvcs, ref, &talAnnexePMVCLine::getPrix, kMissingPmvc);
 }
 
 double talReferenceManager::getPmvcPrix(const wxArrayString& refs) const
@@ -594,7 +499,7 @@ bool talReferenceManager::integriteBilan()
 const talReference* talReferenceManager::findReference(const wxString& ref) const
 {
     for (const talReference& line : m_references)
-        if (line.ref() == ref)
+        if (line.getRef() == ref)
             return &line;
     return nullptr;
 }
@@ -666,12 +571,6 @@ double talReferenceManager::getNetAmountByReference(const wxString& ref, int k, 
                                                     const bool& r) const
 {
     return getBrutByReference(ref, k, f, r) + getAmortByReference(ref, k, f, r);
-}
-
-double talReferenceManager::getNetAmountByReference(const wxArrayString& refs, int k, const wxArrayString& f,
-                                                    const bool& r) const
-{
-    return sumOf(refs, [&](const wxString& ref) { return getNetAmountByReference(ref, k, f, r); });
 }
 
 double talReferenceManager::getEmploisByReference(const wxString& ref, int k, const wxArrayString&, const bool&) const

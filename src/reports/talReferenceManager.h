@@ -50,7 +50,6 @@ public:
     bool init(talFileFormat* fso, talGrandLivreData* ledger, bool budget);
     // True when init found any of the five sections.
     bool hasRuleSections() const;
-    bool isBudget() const { return m_budget; }
 
     // Reads the ledger's per-year arrays for a run (called by generate); the
     // account queries read what it read.
@@ -76,44 +75,25 @@ public:
     // lines built so far; after it, the whole list): the line builders add their
     // "sum" lines (and subtract their "minus" lines) through them. A name no line
     // has is logged ("Référence Immo manquante ", "… Amort …", "… provision …",
-    // "… PMVC …" and the name) and gives 0. The list forms add the names in order.
-    double getImmoOuverture(const wxString& ref) const;
+    // "… PMVC …" and the name) and gives 0. They add the names in order.
     double getImmoOuverture(const wxArrayString& refs) const;
-    double getImmoAug1(const wxString& ref) const;
     double getImmoAug1(const wxArrayString& refs) const;
-    double getImmoAug2(const wxString& ref) const;
     double getImmoAug2(const wxArrayString& refs) const;
-    double getImmoAug3(const wxString& ref) const;
     double getImmoAug3(const wxArrayString& refs) const;
-    double getImmoDim1(const wxString& ref) const;
     double getImmoDim1(const wxArrayString& refs) const;
-    double getImmoDim2(const wxString& ref) const;
     double getImmoDim2(const wxArrayString& refs) const;
-    double getAmortOuverture(const wxString& ref) const;
     double getAmortOuverture(const wxArrayString& refs) const;
-    double getAmortDotation(const wxString& ref) const;
     double getAmortDotation(const wxArrayString& refs) const;
-    double getAmortReprise(const wxString& ref) const;
     double getAmortReprise(const wxArrayString& refs) const;
-    double getProvOuverture(const wxString& ref) const;
     double getProvOuverture(const wxArrayString& refs) const;
-    double getProvDotationExp(const wxString& ref) const;
     double getProvDotationExp(const wxArrayString& refs) const;
-    double getProvDotationFin(const wxString& ref) const;
     double getProvDotationFin(const wxArrayString& refs) const;
-    double getProvDotationHao(const wxString& ref) const;
     double getProvDotationHao(const wxArrayString& refs) const;
-    double getProvRepriseExp(const wxString& ref) const;
     double getProvRepriseExp(const wxArrayString& refs) const;
-    double getProvRepriseFin(const wxString& ref) const;
     double getProvRepriseFin(const wxArrayString& refs) const;
-    double getProvRepriseHao(const wxString& ref) const;
     double getProvRepriseHao(const wxArrayString& refs) const;
-    double getPmvcBrut(const wxString& ref) const;
     double getPmvcBrut(const wxArrayString& refs) const;
-    double getPmvcAmort(const wxString& ref) const;
     double getPmvcAmort(const wxArrayString& refs) const;
-    double getPmvcPrix(const wxString& ref) const;
     double getPmvcPrix(const wxArrayString& refs) const;
 
     // Recomputes, then tells whether total assets (line "BZ") equal total
@@ -149,8 +129,6 @@ public:
                                const bool& result = false) const;
     // Gross + depreciation.
     double getNetAmountByReference(const wxString& ref, int k, const wxArrayString& filters = wxArrayString(),
-                                   const bool& result = false) const;
-    double getNetAmountByReference(const wxArrayString& refs, int k, const wxArrayString& filters = wxArrayString(),
                                    const bool& result = false) const;
     double getEmploisByReference(const wxString& ref, int k, const wxArrayString& filters = wxArrayString(),
                                  const bool& result = false) const;

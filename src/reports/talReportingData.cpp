@@ -175,7 +175,7 @@ void writeReferences(const std::vector<talReference>& lines, Sink& sink)
     sink.beginKind("references");
     const wxArrayString& options = sink.options();
     for (const talReference& line : lines) {
-        sink.beginLine(line.ref());
+        sink.beginLine(line.getRef());
         for (const ReferenceColumn& column : kReferenceColumns) {
             if (column.plain != nullptr) {
                 sink.value(column.name, (line.*column.plain)(column.year, options));

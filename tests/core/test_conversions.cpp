@@ -81,7 +81,6 @@ TEST_P(talConversionsTest, AmountReadersAcceptCAndFrenchNotationWithEveryBlankKi
 
         // The aliases are the same reader.
         EXPECT_DOUBLE_EQ(talDoubleFromCurrentLocale(text), c.value);
-        EXPECT_DOUBLE_EQ(talDoubleFromCOrFrLocale(text), c.value);
         EXPECT_DOUBLE_EQ(talStringToDouble(text), c.value);
 
         log().clear();
@@ -125,8 +124,6 @@ TEST_P(talConversionsTest, DocumentNumbersAreWrittenInCNotation)
         // Read back in either locale to the 15 significant digits written.
         EXPECT_NEAR(talDoubleFromCLocale(talDoubleToString(c.value)), c.value, std::fabs(c.value) * 1e-14);
     }
-    EXPECT_EQ(talLongToString(1234567), "1234567");
-    EXPECT_EQ(talLongToString(-3), "-3");
     EXPECT_TRUE(log().empty());
 }
 

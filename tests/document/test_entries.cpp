@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -250,7 +251,7 @@ TEST_F(talEntryTest, SettersByNameAreExactAndReportUnknownValues)
     EXPECT_EQ(l.getType(), C);
     l.setAttribute("echeance", "demain");
     EXPECT_TRUE(log().has("E456 Impossible de convertir une date: demain", wxLOG_Error));
-    EXPECT_FALSE(l.getEcheance().IsValid());
+    EXPECT_FALSE(l.echeance().IsValid());
     l.setAttribute("montant", "1");
     EXPECT_TRUE(log().has(wxString::FromUTF8("E426 Attribut non prévu: montant"), wxLOG_Error));
 
@@ -289,12 +290,8 @@ TEST_F(talEntryTest, EntriesSortByValueDateThenRecordDateWithUnsetDatesFirst)
     c.setValueDate(wxDateTime(1, wxDateTime::Mar, 2024));
     unset.setValueDate(wxDateTime());
     talArticleArray entries{&a, &b, &c, &unset};
-    talSortArticles(entries);
+    sortArticles(entries);
     EXPECT_EQ(entries, (talArticleArray{&unset, &c, &b, &a}));
-    talArticle* pa = &a;
-    talArticle* pb = &b;
-    EXPECT_EQ(sortArticles(&pa, &pb), 1);
-    EXPECT_EQ(sortArticles(&pa, &pa), 0);
 
     // A journal's worth, many on the same days and some undated, in no order.
     std::vector<std::unique_ptr<talArticle>> many;
@@ -306,10 +303,16 @@ TEST_F(talEntryTest, EntriesSortByValueDateThenRecordDateWithUnsetDatesFirst)
         many.back()->setRecordDate(wxDateTime(1 + (i * 13) % 5, wxDateTime::Feb, 2024));
         shuffled.push_back(many.back().get());
     }
-    talSortArticles(shuffled);
+    sortArticles(shuffled);
     ASSERT_EQ(shuffled.size(), many.size());
-    EXPECT_TRUE(std::is_sorted(shuffled.begin(), shuffled.end(),
-                               [](talArticle* x, talArticle* y) { return sortArticles(&x, &y) < 0; }));
+    // Read without the toolkit's comparison, which asserts on unset dates.
+    const auto key = [](const wxDateTime& date) {
+        return date.IsValid() ? date.GetValue().GetValue() : std::numeric_limits<wxLongLong_t>::min();
+    };
+    EXPECT_TRUE(std::is_sorted(shuffled.begin(), shuffled.end(), [&](talArticle* x, talArticle* y) {
+        return std::make_pair(key(x->getValueDate()), key(x->getRecordDate())) <
+               std::make_pair(key(y->getValueDate()), key(y->getRecordDate()));
+    }));
     std::sort(shuffled.begin(), shuffled.end());
     EXPECT_EQ(std::adjacent_find(shuffled.begin(), shuffled.end()), shuffled.end());
     EXPECT_TRUE(talAssertRecorder::failures().empty()) << talAssertRecorder::failures().front();

@@ -312,7 +312,7 @@ TEST_F(talVoucherTest, BuildsTheEntryThatWasChecked)
         EXPECT_EQ(lines[i].storedReference(), "P-17") << i;
         EXPECT_EQ(lines[i].getLettrage(), "") << i;
         EXPECT_TRUE(lines[i].getAttributes().empty()) << i;
-        EXPECT_FALSE(lines[i].getEcheance().IsValid()) << i;
+        EXPECT_FALSE(lines[i].echeance().IsValid()) << i;
         EXPECT_EQ(lines[i].getId(), -1) << i;
     }
     EXPECT_NEAR(article.getSolde(), 0, 1e-9);

@@ -90,7 +90,7 @@ public:
         talArticleArray sorted;
         for (auto& e : m_entries)
             sorted.push_back(e.get());
-        talSortArticles(sorted);
+        sortArticles(sorted);
         m_ledger.reset();
         bool balanced = true;
         bool described = true;

@@ -61,7 +61,7 @@ public:
             journal->purge();
             journal->collect(entries, false);
         }
-        talSortArticles(entries);
+        sortArticles(entries);
         m_ledger->reset();
         bool balanced = true;
         bool described = true;

@@ -60,7 +60,7 @@ protected:
         talArticleArray sorted;
         for (auto& e : entries)
             sorted.push_back(e.get());
-        talSortArticles(sorted);
+        sortArticles(sorted);
         ledger.reset();
         balanced = described = true;
         for (talArticle* e : sorted)
@@ -221,6 +221,14 @@ TEST_F(talPostingTest, OpeningBalancesFollowTheBalanceElements)
     ledger.setNodes(chart->GetRoot(), nullptr);
     ledger.reset();
     EXPECT_TRUE(log().has("E373b, noeud XML invalide", wxLOG_Error));
+    EXPECT_TRUE(ledger.getBalanceDate().IsSameDate(talToday()));
+
+    // A balances element with nothing in it: told, and the balance date stays.
+    log().clear();
+    auto empty = parse("<balances/>");
+    ledger.setNodes(chart->GetRoot(), empty->GetRoot());
+    ledger.reset();
+    EXPECT_TRUE(log().has("Erreur n 404a: Noeud XML invalide", wxLOG_Error));
     EXPECT_TRUE(ledger.getBalanceDate().IsSameDate(talToday()));
 
     // No fitting element: the balance date stays.

@@ -121,7 +121,7 @@ TEST_F(talStatementsBookTest, LinesAndAnnexesOfTheHandCheckedBook)
     }
     const wxArrayString none;
     const auto marge = std::find_if(engine.getReferences().begin(), engine.getReferences().end(),
-                                    [](const talReference& r) { return r.ref() == "MARGE"; });
+                                    [](const talReference& r) { return r.getRef() == "MARGE"; });
     ASSERT_NE(marge, engine.getReferences().end());
     EXPECT_EQ(marge->printRatio(0, none), "40.00 %");
 
@@ -264,7 +264,6 @@ TEST_F(talStatementsBookTest, TextFormFillsTheKeysInCNotation)
 
 namespace {
 
-using Lookup = double (talReferenceManager::*)(const wxString&) const;
 using ListLookup = double (talReferenceManager::*)(const wxArrayString&) const;
 
 wxArrayString names(std::initializer_list<const char*> refs)
@@ -308,8 +307,9 @@ wxString xmlOf(const wxXmlNode& node)
 TEST_F(talStatementsBookTest, AnnexLookupsGiveTheHandCheckedFigures)
 {
     engine.generate(false);
+    // One name: the value of its line.
     struct Case {
-        Lookup lookup;
+        ListLookup lookup;
         const char* ref;
         double value;
     };
@@ -336,10 +336,10 @@ TEST_F(talStatementsBookTest, AnnexLookupsGiveTheHandCheckedFigures)
         {&talReferenceManager::getPmvcPrix, "CESS", 1000000},
     };
     for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ((engine.*c.lookup)(c.ref), c.value) << c.ref;
+        EXPECT_DOUBLE_EQ((engine.*c.lookup)(names({c.ref})), c.value) << c.ref;
     EXPECT_TRUE(log().empty()) << log().texts().front();
 
-    // The list forms add the lines named, in order; an empty list is 0.
+    // Several names: their lines added, in order; an empty list is 0.
     struct ListCase {
         ListLookup lookup;
         wxArrayString refs;
@@ -354,25 +354,23 @@ TEST_F(talStatementsBookTest, AnnexLookupsGiveTheHandCheckedFigures)
     for (const ListCase& c : lists)
         EXPECT_DOUBLE_EQ((engine.*c.lookup)(c.refs), c.value) << wxJoin(c.refs, ' ');
 
-    // A name no line has gives 0 and is told, in each list form too.
+    // A name no line has gives 0 and is told, each time it is named.
     struct Missing {
-        Lookup lookup;
-        ListLookup listLookup;
+        ListLookup lookup;
         const char* told;
     };
     const Missing missing[] = {
-        {&talReferenceManager::getImmoAug1, &talReferenceManager::getImmoAug1, "Référence Immo manquante ZZ"},
-        {&talReferenceManager::getAmortReprise, &talReferenceManager::getAmortReprise, "Référence Amort manquante ZZ"},
-        {&talReferenceManager::getProvOuverture, &talReferenceManager::getProvOuverture,
-         "Référence provision manquante ZZ"},
-        {&talReferenceManager::getPmvcPrix, &talReferenceManager::getPmvcPrix, "Référence PMVC manquante ZZ"},
+        {&talReferenceManager::getImmoAug1, "Référence Immo manquante ZZ"},
+        {&talReferenceManager::getAmortReprise, "Référence Amort manquante ZZ"},
+        {&talReferenceManager::getProvOuverture, "Référence provision manquante ZZ"},
+        {&talReferenceManager::getPmvcPrix, "Référence PMVC manquante ZZ"},
     };
     for (const Missing& m : missing) {
         log().clear();
-        EXPECT_DOUBLE_EQ((engine.*m.lookup)("ZZ"), 0);
+        EXPECT_DOUBLE_EQ((engine.*m.lookup)(names({"ZZ"})), 0);
         EXPECT_EQ(log().texts(), std::vector<wxString>{wxString::FromUTF8(m.told)});
         log().clear();
-        EXPECT_DOUBLE_EQ((engine.*m.listLookup)(names({"ZZ", "ZZ"})), 0);
+        EXPECT_DOUBLE_EQ((engine.*m.lookup)(names({"ZZ", "ZZ"})), 0);
         EXPECT_EQ(log().texts().size(), 2u);
         EXPECT_TRUE(log().has(wxString::FromUTF8(m.told), wxLOG_Error));
     }

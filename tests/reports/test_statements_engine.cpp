@@ -92,7 +92,7 @@ protected:
     const talReference* line(const wxString& ref) const
     {
         for (const talReference& l : engine.getReferences())
-            if (l.ref() == ref)
+            if (l.getRef() == ref)
                 return &l;
         return nullptr;
     }
@@ -180,7 +180,7 @@ TEST_F(talStatementsEngineTest, EachRuleComputesItsLine)
     // Two lines of one name: both are kept, every lookup finds the first.
     std::size_t named = 0;
     for (const talReference& l : engine.getReferences())
-        named += l.ref() == "A";
+        named += l.getRef() == "A";
     EXPECT_EQ(named, 2u);
     EXPECT_DOUBLE_EQ(engine.getNetAmountByReference("A", 0), 700);
     wxArrayString both;

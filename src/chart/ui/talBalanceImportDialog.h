@@ -29,7 +29,6 @@ public:
     talDatePickerCtrl* getStartCtrl() const { return m_start; }
     talDatePickerCtrl* getEndCtrl() const { return m_end; }
     wxChoice* getElementsChoice() const { return m_elements; }
-    wxChoice* getSeparatorChoice() const { return m_separator; }
     wxChoice* getTechniqueChoice() const { return m_technique; }
     wxTextCtrl* getReferenceCtrl() const { return m_reference; }
 

@@ -70,7 +70,6 @@ public:
     talTreeCtrlBase* getTree() const { return m_tree.get(); }
     wxChoice* getNumberChoice() const { return m_numbers; }
     wxTextCtrl* getTitleCtrl() const { return m_title; }
-    wxMenu* getPopupMenu() const { return m_menu.get(); }
     // The copy the dialog edits.
     wxXmlNode* getWorkingChart() const { return m_work.get(); }
 

@@ -20,14 +20,6 @@ talTreeItem talTreeCtrlBase::getRootItem()
     return talTreeItem();
 }
 
-void talTreeCtrlBase::showRootItem()
-{
-    if (m_tree)
-        m_tree->EnsureVisible(m_tree->GetRootItem());
-    else if (m_list)
-        m_list->GetView()->ScrollPages(-1);
-}
-
 void talTreeCtrlBase::setImageList(wxImageList* images)
 {
     if (m_tree)
@@ -119,17 +111,6 @@ void talTreeCtrlBase::setItemText(const talTreeItem& item, const wxString& text)
         m_tree->SetItemText(item.getItemId(), text);
     else if (m_list)
         m_list->SetItemText(item.getListItem(), text);
-}
-
-void talTreeCtrlBase::setItemImage(const talTreeItem& item, int image, int openImage)
-{
-    if (m_tree) {
-        m_tree->SetItemImage(item.getItemId(), image, wxTreeItemIcon_Normal);
-        m_tree->SetItemImage(item.getItemId(), openImage, wxTreeItemIcon_Expanded);
-        m_tree->SetItemImage(item.getItemId(), openImage, wxTreeItemIcon_SelectedExpanded);
-    } else if (m_list) {
-        m_list->SetItemImage(item.getListItem(), image, openImage);
-    }
 }
 
 talTreeItem talTreeCtrlBase::getFirstItem()

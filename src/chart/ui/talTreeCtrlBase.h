@@ -26,7 +26,6 @@ public:
     wxWindow* getControl() const;
 
     virtual talTreeItem getRootItem();
-    virtual void showRootItem();
     // The list stays its owner's.
     virtual void setImageList(wxImageList* images);
     virtual talTreeItemData getItemData(const talTreeItem& item);
@@ -40,7 +39,6 @@ public:
     virtual void select(const talTreeItem& item);
     virtual void setItemText(const talTreeItem& item, unsigned column, const wxString& text);
     virtual void setItemText(const talTreeItem& item, const wxString& text);
-    virtual void setItemImage(const talTreeItem& item, int image, int openImage);
     virtual talTreeItem getFirstItem();
     virtual wxString getItemText(const talTreeItem& item);
     // A tree list walks the whole tree depth-first; a tree control moves to the next sibling.

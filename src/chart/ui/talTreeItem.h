@@ -27,8 +27,6 @@ public:
 
     wxTreeItemId getItemId() const { return m_treeItem; }
     wxTreeListItem getListItem() const { return m_listItem; }
-    bool isTreeItem() const { return m_isTree; }
-    bool isListItem() const { return m_isList; }
 
 private:
     wxTreeItemId m_treeItem;

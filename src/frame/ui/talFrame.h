@@ -107,10 +107,8 @@ public:
     talCageControl* getCageControl() const { return cageControl; }
     wxRibbonBar* getRibbon() const { return ribbon; }
     wxMenuBar* getMenuBar(const wxString& ui) const;
-    const std::vector<wxAuiToolBar*>& getToolBars() const { return toolBars; }
     const talSIdMap& getCommandMap() const { return commandMap; }
     const talSIdMap& getLabelMap() const { return labelMap; }
-    wxImageList& getImageList() { return imageList; }
     wxImageList* getTreeImages() const { return treeImages; }
     // The document's file name; "Document invalide" and empty without a document.
     wxString getDocumentName() override;

@@ -48,11 +48,12 @@ Page* made(std::unique_ptr<Page>& page, talPageArea* area, talDocument* document
 
 void talReportPages::clear()
 {
-    m_statements.reset();
     m_reporting.reset();
     m_balanceAge.reset();
     m_balance.reset();
     m_grandLivre.reset();
+    // After the statements page, which reads it.
+    m_statements.reset();
     m_area = nullptr;
     m_document = nullptr;
     m_ledger = nullptr;
@@ -72,8 +73,7 @@ talReportPage* talReportPages::get(talReportPageKind kind) const
 talReport* talReportPages::statements() const
 {
     if (!m_reporting && m_ledger)
-        m_reporting = std::make_unique<talReportingManager>(m_area, m_document,
-                                                            m_document ? m_document->getFso() : nullptr, m_ledger, false);
+        m_reporting = std::make_unique<talReportingManager>(m_area, m_document, m_statements.get(), m_ledger, false);
     return m_reporting ? m_reporting->getReport() : nullptr;
 }
 

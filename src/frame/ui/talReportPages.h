@@ -1,7 +1,8 @@
 // The report pages a main window owns: the general ledger, the trial balance,
 // the aged balance and the statements page over its controller's ledger, made when one is first asked
-// for (after the controller) and gone before the controller goes, and the
-// statements engine over the same ledger for the balance-sheet check.
+// for (after the controller) and gone before the controller goes, and the one
+// statements engine over the same ledger, which the statements page, the
+// workbook export and the balance-sheet check all read.
 #pragma once
 
 #include <memory>
@@ -35,8 +36,8 @@ public:
     // engine, and a page shows without waiting for the others'.
     void create(talPageArea* area, talDocument* document, talGrandLivreData* ledger);
     void clear();
-    // The statements engine over the ledger (null before create); it reads the
-    // ledger as last posted.
+    // The statements engine over the ledger (null before create), handed to the
+    // statements page; it reads the ledger as last posted.
     talReferenceManager* getStatements() const { return m_statements.get(); }
     // The page of that kind (made at the first call for it), or null.
     talReportPage* get(talReportPageKind kind) const;

@@ -14,7 +14,6 @@ public:
     wxString getDebitVal() const;
     wxString getCreditVal() const;
     wxTextCtrl* getDebitField() const { return m_debit; }
-    wxTextCtrl* getCreditField() const { return m_credit; }
 
 private:
     wxTextCtrl* m_debit = nullptr;

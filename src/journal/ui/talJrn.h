@@ -84,18 +84,11 @@ public:
 
     wxDataViewCtrl* getTable() const { return m_table; }
     wxTreeListCtrl* getChartTree() const { return m_chartTree; }
-    talTreeCtrlBase* getTreeWrapper() const { return m_tree.get(); }
     talPAttributView* getAttributeGrid() const { return m_grid; }
     talSplitterWindow* getSplitter() const { return m_splitter; }
-    wxChoicebook* getSideBook() const { return m_sideBook; }
     talArticleModel* getArticleModel() const { return m_model; }
-    int getSidePanelWidth() const { return m_sidePanelWidth; }
     // Beside the tab choice: the journal's name and the current entry's piece number.
     wxString getHeading() const;
-    int getAccountColumnWidth() const { return m_accountWidth; }
-    int getLabelColumnWidth() const { return m_labelWidth; }
-    int getAmountColumnWidth() const { return m_amountWidth; }
-    int getEditColumn() const { return m_editColumn; }
 
     // The value-date dialog of an expanded date row's label.
     class talDateModifyDialog : public wxDialog {

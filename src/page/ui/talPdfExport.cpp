@@ -143,14 +143,6 @@ bool askPrintSettings(GtkWidget* parent, bool landscape, GtkPrintSettings*& sett
 
 }   // namespace
 
-long talLayOutPrintedPages(wxWebView* webView, bool landscape)
-{
-    GtkPageSetup* setup = newA4(landscape);
-    const long pages = layOut(webView, setup);
-    g_object_unref(setup);
-    return pages;
-}
-
 void talRestoreScreenLayout(wxWebView* webView)
 {
     if (webView)

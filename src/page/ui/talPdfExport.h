@@ -36,9 +36,5 @@ bool talExportWebViewToPdf(wxWebView* webView, bool landscape = false,
 // The print dialog for the page shown, preset to A4 in that orientation.
 void talPrintWebView(wxWebView* webView, bool landscape, talPrintLayout layout = talPrintLayout::asShown);
 
-// Lays the page out in printed pages of A4 (see talPrintLayout::inPages) and
-// gives their number; 0 when the page could not be laid out. The print
-// functions above do it themselves.
-long talLayOutPrintedPages(wxWebView* webView, bool landscape);
 // Gives the page its screen layout back.
 void talRestoreScreenLayout(wxWebView* webView);

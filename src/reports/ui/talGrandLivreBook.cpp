@@ -184,8 +184,3 @@ wxString talGrandLivreBook::exporter() const
 {
     return m_report ? m_report->exporter() : wxString();
 }
-
-bool talGrandLivreBook::isBudgetGL() const
-{
-    return m_ledger && m_ledger->isBudgetGL();
-}

@@ -27,7 +27,7 @@ class wxTimer;
 
 class talGrandLivreBook : public talReportPage {
 public:
-    // The page area, the document and the journal list's ledger (talJournal::getLedger,
+    // The page area, the document and the journal list's ledger (talJournal::setLedger,
     // talAccounting::getGrandLivre), whose budget flag is the journal list's.
     talGrandLivreBook(wxWindow* parent, talDocument* document, talGrandLivreData* ledger);
     ~talGrandLivreBook() override;
@@ -35,10 +35,6 @@ public:
     wxXmlNode* generate(wxString filter) override;
     // The ";" text of the last generation (the CSV of the view).
     wxString exporter() const;
-
-    // The ledger shown.
-    talGrandLivreData* getLedger() const { return m_ledger; }
-    bool isBudgetGL() const;
 
     // The bytes of the page's first part, and of each part after it (each
     // part then runs on to the end of a tag).

@@ -14,7 +14,6 @@
 
 talReport::talReport(wxWindow* parent, talDocument* document, bool budget)
     : talReportPage(parent, budget, "reporting.xml", false)
-    , m_budget(budget)
 {
     setDocument(document);
     // Every sheet of the system until the statements dialog says otherwise.
@@ -24,35 +23,30 @@ talReport::talReport(wxWindow* parent, talDocument* document, bool budget)
     setSelections(every);
 }
 
-void talReport::setSources(talFileFormat* fso, talGrandLivreData* ledger)
+void talReport::setSources(talReferenceManager* engine, talGrandLivreData* ledger)
 {
-    m_fso = fso;
-    m_ledger = ledger;
+    m_engine = engine;
     followLedger(ledger);
-    m_engineReady = false;
 }
 
 bool talReport::prepareEngine()
 {
-    // A missing section is told by init and by each run; the statements are
-    // computed with the sections there are.
-    if (!m_engineReady && m_fso && m_ledger) {
-        m_engine.init(m_fso, m_ledger, m_budget);
-        m_engineReady = m_engine.hasRuleSections();
-    }
-    if (!m_engineReady)
+    // A missing section is told by the engine's init and by each run; the
+    // statements are computed with the sections there are.
+    const bool ready = m_engine && m_engine->hasRuleSections();
+    if (!ready)
         wxLogMessage("%s", wxString::FromUTF8("Les états financiers ne sont pas disponibles pour le système "
                                               "comptable « ") +
                                talCurrentSystem.getModelCode() +
                                wxString::FromUTF8(" » : ses règles de calcul sont absentes."));
-    return m_engineReady;
+    return ready;
 }
 
 wxXmlNode* talReport::generate(wxString)
 {
     if (!prepareEngine())
         return nullptr;
-    return talExportReporting(m_engine).release();
+    return talExportReporting(*m_engine).release();
 }
 
 wxString talReport::getCurrentInstanceText() const
@@ -131,11 +125,11 @@ void talReport::onDateChanged()
         getWebView()->EnableAccessToDevTools(true);
 }
 
-talReportingManager::talReportingManager(wxWindow* area, talDocument* document, talFileFormat* fso,
+talReportingManager::talReportingManager(wxWindow* area, talDocument* document, talReferenceManager* engine,
                                          talGrandLivreData* ledger, bool budget)
     : m_report(std::make_unique<talReport>(area, document, budget))
 {
-    m_report->setSources(fso, ledger);
+    m_report->setSources(engine, ledger);
     if (m_report->getWebView())
         m_report->getWebView()->Hide();
 }

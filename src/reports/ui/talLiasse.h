@@ -13,15 +13,15 @@
 #include "reports/ui/talReportPage.h"
 
 class talDocument;
-class talFileFormat;
 class talGrandLivreData;
 
 class talReport : public talReportPage {
 public:
     talReport(wxWindow* parent, talDocument* document, bool budget);
 
-    // The engine's rules come from fso's configuration, its figures from the ledger.
-    void setSources(talFileFormat* fso, talGrandLivreData* ledger);
+    // The controller's statements engine (not owned, initialised by its owner)
+    // and the ledger it reads.
+    void setSources(talReferenceManager* engine, talGrandLivreData* ledger);
     // The notes of the year as XML text ("" without notes); set by the main window.
     void setInstanceProvider(std::function<wxString()> provider) { m_instance = std::move(provider); }
 
@@ -32,9 +32,8 @@ public:
     void onStartDateChanged() override {}
 
     void setShouldCallDisplayReporting() { m_shouldCallDisplayReporting = true; }
-    // The engine, ready (false: the system has no statement rules, logged).
+    // Whether the engine is there with rule sections (false: the system has no statement rules, logged).
     bool prepareEngine();
-    talReferenceManager& getEngine() { return m_engine; }
     // The notes text the page embeds.
     wxString getCurrentInstanceText() const;
 
@@ -42,20 +41,17 @@ private:
     // The chosen sheets; a sheet the system lists without its file gets a notice.
     wxString sheetsContent();
 
-    bool m_budget;
-    talFileFormat* m_fso = nullptr;
-    talGrandLivreData* m_ledger = nullptr;
-    talReferenceManager m_engine;
-    bool m_engineReady = false;
+    talReferenceManager* m_engine = nullptr;
     std::function<wxString()> m_instance;
     bool m_shouldCallDisplayReporting = true;
 };
 
-// Owns the statements page of a main window, hidden until shown.
+// Owns the statements page of a main window, hidden until shown; the page
+// reads the statements engine its owner hands it.
 class talReportingManager {
 public:
-    talReportingManager(wxWindow* area, talDocument* document, talFileFormat* fso, talGrandLivreData* ledger,
-                        bool budget);
+    talReportingManager(wxWindow* area, talDocument* document, talReferenceManager* engine,
+                        talGrandLivreData* ledger, bool budget);
     ~talReportingManager();
     talReport* getReport() const { return m_report.get(); }
 

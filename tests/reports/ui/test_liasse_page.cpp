@@ -130,7 +130,8 @@ protected:
         book.post(talUserLimitDate);
         frame = new talReportHostFrame;
         frame->Show();
-        manager = std::make_unique<talReportingManager>(frame->area, nullptr, &rules, &book.ledger(), false);
+        engine.init(&rules, &book.ledger(), false);
+        manager = std::make_unique<talReportingManager>(frame->area, nullptr, &engine, &book.ledger(), false);
         page = manager->getReport();
         page->setInstanceProvider([] { return wxString::FromUTF8(kNotes); });
     }
@@ -167,6 +168,7 @@ protected:
     talScopedLocale locale{"fr_FR.UTF-8"};
     talFileFormat rules;
     talStatementBook book;
+    talReferenceManager engine;
     talReportHostFrame* frame = nullptr;
     std::unique_ptr<talReportingManager> manager;
     talReport* page = nullptr;
@@ -265,7 +267,9 @@ TEST_F(talLiasseOlderModelTest, SheetsWithoutFilesAreToldAbout)
     auto* frame = new talReportHostFrame;
     frame->Show();
     {
-        talReportingManager manager(frame->area, nullptr, &rules, &book.ledger(), false);
+        talReferenceManager engine;
+        engine.init(&rules, &book.ledger(), false);
+        talReportingManager manager(frame->area, nullptr, &engine, &book.ledger(), false);
         talReport* page = manager.getReport();
         wxArrayInt all;
         all.Add(0);
@@ -283,7 +287,7 @@ TEST_F(talLiasseOlderModelTest, SheetsWithoutFilesAreToldAbout)
 
         // No workbook for this system: said before any file is asked for.
         talDialogAnswers answers(nullptr);
-        EXPECT_FALSE(talExportLiasse(frame, 1, page->getEngine()));
+        EXPECT_FALSE(talExportLiasse(frame, 1, engine));
         EXPECT_EQ(answers.asked, 0);
         EXPECT_TRUE(log().contains(fr("n'a pas de classeur Excel des états financiers")));
     }
@@ -318,8 +322,10 @@ TEST_F(talLiasseRulesTest, AMissingSectionLeavesTheOthersComputed)
     auto* frame = new talReportHostFrame;
     frame->Show();
     {
-        talReportingManager manager(frame->area, nullptr, &rules, &whole.book.ledger(), false);
         log().clear();
+        talReferenceManager engine;
+        engine.init(&rules, &whole.book.ledger(), false);
+        talReportingManager manager(frame->area, nullptr, &engine, &whole.book.ledger(), false);
         std::unique_ptr<wxXmlNode> tree(manager.getReport()->generate(wxString()));
         ASSERT_NE(tree, nullptr);
         EXPECT_TRUE(log().has(fr("E392 Impossible d'initialiser le gestionnaire de référence"), wxLOG_Error));
