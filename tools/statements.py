@@ -30,6 +30,10 @@ A source file holds, in any order:
                opening (the book's opening balance counts as before the
                year, whatever its date: a book's first year changes by its
                entries alone)
+    nc:44/21,481  what the year's entries on a fixed asset or its supplier
+               moved without cash on 44 against 21 or 481: debits less
+               credits; each side a list of accounts, each with exclusions
+               (nc:46-461/21-2714)
     old:12     the balance of 12 at the previous year's close
     report:AE  starts from an earlier line
 
@@ -279,6 +283,19 @@ def _statement_term(token, table, where, chart, model):
             if "c" in sides:
                 out.append((node, {"cash_credit" if cash else "flux_credit": value}))
             return out
+        if kind == "nc":
+            if value.count("/") != 1:
+                raise StatementError(f"{where}: nc: takes accounts/counterparts")
+            sides = []
+            for text in value.split("/"):
+                accounts = []
+                for item in text.split(","):
+                    prefix, excluded = _split_exclusions(item, where)
+                    model.prefixes.update([prefix] + excluded)
+                    accounts += expand(prefix, excluded, chart)
+                sides.append(accounts)
+            node = "minus" if minus else "sum"
+            return [(node, {"noncash": a, "against": b}) for a in sides[0] for b in sides[1]]
         if kind == "old":
             m = NUMBER.match(value)
             if minus or not m or m.group(3):

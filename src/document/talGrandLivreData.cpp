@@ -57,6 +57,8 @@ void talGrandLivreData::resetComptes()
     m_cashMoves.clear();
     m_pendingProvisionMoves.clear();
     m_provisionMoves.clear();
+    m_pendingNonCashMoves.clear();
+    m_nonCashMoves.clear();
     m_totalFormat.reset();
 }
 
@@ -243,6 +245,8 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
     bool other = false;
     bool provision = false;
     bool notProvision = false;
+    bool investing = false;
+    bool notInvesting = false;
     m_lineAccounts.assign(lines.size() * m_targets.size(), nullptr);
     // Entries come in date order, lines from all over memory: ask for them all at once.
     for (const auto& line : lines) {
@@ -260,10 +264,14 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
             slots.asset = !slots.capital && number.StartsWith(talImmoPrefix);
             slots.treasury = number.StartsWith("5") && !number.StartsWith("59");
             slots.provision = number.length() >= 2 && number[1] == '9' && number[0] >= '1' && number[0] <= '5';
+            slots.investing = (number.length() >= 2 && number[0] == '2' && number[1] >= '1' && number[1] <= '7')
+                              || number.StartsWith("404") || number.StartsWith("481") || number.StartsWith("482");
         }
         m_lineSlots[l] = &slots;
         (slots.treasury ? treasury : other) = true;
         (slots.provision ? provision : notProvision) = true;
+        if (!slots.treasury)
+            (slots.investing ? investing : notInvesting) = true;
         // The accounts the line posts to, in the order the operations go.
         for (std::size_t t = 0; t < m_targets.size(); ++t) {
             const std::size_t target = m_targets[t];
@@ -296,16 +304,19 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
             (debit ? debitAsset : creditAsset) = true;
     }
 
-    if ((treasury && other) || (provision && notProvision)) {
+    if ((treasury && other) || (provision && notProvision) || (investing && notInvesting)) {
         // The fiscal year of the date: j when F(j) <= v < F(j - 1).
         std::size_t year = 0;
         while (year < talExoFirstDays.size() && isBefore(v, talExoFirstDays[year]))
             ++year;
         if (year < talExoFirstDays.size()) {
+            m_cashShare.assign(lines.size(), 0.0);
             if (treasury && other)
                 spreadCash(lines, year);
             if (provision && notProvision)
                 spreadProvisions(lines, year);
+            if (investing && notInvesting)
+                spreadWithoutCash(lines, year);
         }
     }
 
@@ -395,6 +406,7 @@ void talGrandLivreData::spreadCash(const talMouvementObjContainer& lines, std::s
         const double amount = paid ? m_signed[l] : -m_signed[l];
         const double share = whole ? amount : l == last ? moved - given : amount * (moved / total);
         given += share;
+        m_cashShare[l] = share;
         if (slots->cash.size() < 2 * talExoFirstDays.size())
             slots->cash.resize(2 * talExoFirstDays.size(), 0.0);
         slots->cash[2 * year + (paid ? 0 : 1)] += share;
@@ -431,6 +443,64 @@ void talGrandLivreData::spreadProvisions(const talMouvementObjContainer& lines, 
     }
 }
 
+void talGrandLivreData::spreadWithoutCash(const talMouvementObjContainer& lines, std::size_t year)
+{
+    const auto without = [this](std::size_t l) {
+        if (m_lineSlots[l] == nullptr || m_lineSlots[l]->treasury)
+            return 0.0;
+        const double rest = (m_signed[l] > 0 ? m_signed[l] : -m_signed[l]) - m_cashShare[l];
+        return talIsNilAtPrecision(rest) ? 0.0 : rest;
+    };
+    for (std::size_t p = 0; p < lines.size(); ++p) {
+        const double amount = without(p);
+        if (amount == 0.0)
+            continue;
+        const bool debit = m_signed[p] > 0;
+        double total = 0.0;
+        std::size_t last = lines.size();
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            if ((m_signed[l] > 0) == debit || without(l) == 0.0)
+                continue;
+            total += without(l);
+            last = l;
+        }
+        if (last == lines.size())
+            continue;
+        double given = 0.0;
+        for (std::size_t l = 0; l <= last; ++l) {
+            const double other = (m_signed[l] > 0) == debit ? 0.0 : without(l);
+            if (other == 0.0)
+                continue;
+            const double share = l == last ? amount - given : other * (amount / total);
+            given += share;
+            // Only what the rules read: a move between a fixed asset or its supplier and another account.
+            if (m_lineSlots[p]->investing != m_lineSlots[l]->investing)
+                m_pendingNonCashMoves.push_back({year, &lines[p].number(), &lines[l].number(), debit, share});
+        }
+    }
+}
+
+void talGrandLivreData::fold(std::vector<PendingCounterMove>& pending, std::vector<std::vector<talCounterMove>>& moves)
+{
+    moves.assign(talExoFirstDays.size(), {});
+    std::sort(pending.begin(), pending.end(), [](const PendingCounterMove& a, const PendingCounterMove& b) {
+        if (a.year != b.year)
+            return a.year < b.year;
+        if (const int c = a.number->compare(*b.number))
+            return c < 0;
+        return a.counterpart->compare(*b.counterpart) < 0;
+    });
+    for (const PendingCounterMove& move : pending) {
+        if (move.year >= moves.size())
+            continue;
+        std::vector<talCounterMove>& year = moves[move.year];
+        if (year.empty() || year.back().number != *move.number || year.back().counterpart != *move.counterpart)
+            year.push_back({*move.number, *move.counterpart, 0.0, 0.0});
+        (move.debit ? year.back().debit : year.back().credit) += move.amount;
+    }
+    pending.clear();
+}
+
 void talGrandLivreData::endProcessing(const wxString& /*filter*/)
 {
     m_posted = true;
@@ -442,24 +512,8 @@ void talGrandLivreData::endProcessing(const wxString& /*filter*/)
     for (auto& year : m_cashMoves)
         std::sort(year.begin(), year.end(),
                   [](const talCashMove& a, const talCashMove& b) { return a.number.compare(b.number) < 0; });
-    m_provisionMoves.assign(talExoFirstDays.size(), {});
-    std::sort(m_pendingProvisionMoves.begin(), m_pendingProvisionMoves.end(),
-              [](const PendingCounterMove& a, const PendingCounterMove& b) {
-                  if (a.year != b.year)
-                      return a.year < b.year;
-                  if (const int c = a.number->compare(*b.number))
-                      return c < 0;
-                  return a.counterpart->compare(*b.counterpart) < 0;
-              });
-    for (const PendingCounterMove& move : m_pendingProvisionMoves) {
-        if (move.year >= m_provisionMoves.size())
-            continue;
-        std::vector<talCounterMove>& year = m_provisionMoves[move.year];
-        if (year.empty() || year.back().number != *move.number || year.back().counterpart != *move.counterpart)
-            year.push_back({*move.number, *move.counterpart, 0.0, 0.0});
-        (move.debit ? year.back().debit : year.back().credit) += move.amount;
-    }
-    m_pendingProvisionMoves.clear();
+    fold(m_pendingProvisionMoves, m_provisionMoves);
+    fold(m_pendingNonCashMoves, m_nonCashMoves);
     std::vector<talAccountObjContainer>& accounts = m_content.getMyAccounts();
     std::vector<talAccountObjContainer>& results = m_content.getMyResultAccounts();
     for (std::size_t i = 0; i < accounts.size() && i < m_accounts.size(); ++i) {

@@ -49,6 +49,11 @@ struct talCashMove {
 // spread over the lines of the other side (but those of such accounts) in
 // proportion to their amounts. Tells an allowance or a reversal by the charge
 // or product that took it (an HAO reversal 849 of a stock's impairment).
+// The same record keeps what an entry on a fixed asset (21 to 27) or on the
+// debt to its supplier (404, 481, 482) moved without cash: each line's amount
+// less its cash share, spread over the other side's lines in proportion to
+// theirs (getNonCashMoves): the VAT on an asset bought on credit (4451 against
+// 4812) is told from the VAT paid.
 struct talCounterMove {
     wxString number;
     wxString counterpart;
@@ -137,6 +142,13 @@ public:
         bringUpToDate();
         return m_provisionMoves;
     }
+    // Per fiscal year, the moves without cash of the entries on a fixed asset or
+    // its supplier, by account and counterpart, sorted as the provisions' ones.
+    const std::vector<std::vector<talCounterMove>>& getNonCashMoves()
+    {
+        bringUpToDate();
+        return m_nonCashMoves;
+    }
     talGrandLivreContent& getContent() { return m_content; }
     bool isBudgetGL() const { return m_budgetGL; }
     wxStringToStringHashMap getDebitSoldesInitiaux() const { return m_debitSoldesInitiaux; }
@@ -153,6 +165,8 @@ private:
         bool asset = false;
         bool treasury = false;
         bool provision = false;
+        // A fixed asset (21 to 27) or the debt to its supplier (404, 481, 482).
+        bool investing = false;
         // Per fiscal year j, the cash its lines moved: debit at 2j, credit at 2j + 1.
         std::vector<double> cash;
     };
@@ -161,6 +175,9 @@ private:
     void spreadCash(const talMouvementObjContainer& lines, std::size_t year);
     // Spreads each provision line of an entry over the lines of its other side.
     void spreadProvisions(const talMouvementObjContainer& lines, std::size_t year);
+    // Spreads what each line of an entry moved without cash over the lines of its
+    // other side (m_cashShare: the cash share of each line).
+    void spreadWithoutCash(const talMouvementObjContainer& lines, std::size_t year);
 
     const wxString& titleOf(const wxString& number);
     // The account of that number in the container, made when missing.
@@ -191,6 +208,8 @@ private:
     // Per line, its signed amount (debit positive) and its slots.
     std::vector<double> m_signed;
     std::vector<Slots*> m_lineSlots;
+    // Per line, the cash it moved (spreadCash), without sign.
+    std::vector<double> m_cashShare;
     std::vector<std::vector<talCashMove>> m_cashMoves;
     struct PendingCounterMove {
         std::size_t year;
@@ -201,6 +220,10 @@ private:
     };
     std::vector<PendingCounterMove> m_pendingProvisionMoves;
     std::vector<std::vector<talCounterMove>> m_provisionMoves;
+    std::vector<PendingCounterMove> m_pendingNonCashMoves;
+    std::vector<std::vector<talCounterMove>> m_nonCashMoves;
+    // Folds the pending moves into one record per year, account and counterpart.
+    static void fold(std::vector<PendingCounterMove>& pending, std::vector<std::vector<talCounterMove>>& moves);
     std::vector<std::size_t> m_targets;
     // Per line, the account of each target.
     std::vector<talAccount*> m_lineAccounts;

@@ -25,7 +25,8 @@ bool sortedByNumber(const talAccountArray& accounts)
 void talLedgerTotals::build(const std::vector<talAccountArray>& balanceSheet,
                             const std::vector<talAccountArray>& result,
                             const std::vector<std::vector<talCashMove>>& cash,
-                            const std::vector<std::vector<talCounterMove>>& provisions, bool openingYear)
+                            const std::vector<std::vector<talCounterMove>>& provisions,
+                            const std::vector<std::vector<talCounterMove>>& nonCash, bool openingYear)
 {
     clear();
     const auto fill = [](const std::vector<talAccountArray>& arrays, std::vector<Year>& years) {
@@ -73,7 +74,14 @@ void talLedgerTotals::build(const std::vector<talAccountArray>& balanceSheet,
         for (const talCashMove& move : cash[k])
             m_cash[k].numbers.push_back(move.number);
     }
-    m_provisions = provisions;
+    for (auto [from, to] : {std::make_pair(&provisions, &m_provisions), std::make_pair(&nonCash, &m_nonCash)}) {
+        to->resize(from->size());
+        for (std::size_t k = 0; k < from->size(); ++k) {
+            (*to)[k].moves = (*from)[k];
+            for (const talCounterMove& move : (*from)[k])
+                (*to)[k].numbers.push_back(move.number);
+        }
+    }
 }
 
 void talLedgerTotals::clear()
@@ -82,6 +90,7 @@ void talLedgerTotals::clear()
     m_result.clear();
     m_cash.clear();
     m_provisions.clear();
+    m_nonCash.clear();
 }
 
 const talLedgerTotals::Year* talLedgerTotals::year(bool result, int k) const
@@ -182,13 +191,27 @@ double talLedgerTotals::cashCredit(int k, const wxString& prefix) const
     return -cashSum(y.numbers, y.moves, prefix, [](const talCashMove& m) { return m.credit; });
 }
 
+
+double talLedgerTotals::against(const std::vector<CounterYear>& years, int k, const wxString& prefix,
+                                const wxString& counterpart, bool debit)
+{
+    if (k < 0 || static_cast<std::size_t>(k) >= years.size())
+        return 0.0;
+    const CounterYear& y = years[static_cast<std::size_t>(k)];
+    const auto [first, last] = talPrefixRange(y.numbers, prefix);
+    double total = 0.0;
+    for (std::size_t a = first; a < last; ++a)
+        if (y.moves[a].counterpart.StartsWith(counterpart))
+            total += debit ? y.moves[a].debit : y.moves[a].credit;
+    return total;
+}
+
 double talLedgerTotals::provisionAgainst(int k, const wxString& prefix, const wxString& counterpart, bool debit) const
 {
-    if (k < 0 || static_cast<std::size_t>(k) >= m_provisions.size())
-        return 0.0;
-    double total = 0.0;
-    for (const talCounterMove& move : m_provisions[static_cast<std::size_t>(k)])
-        if (move.number.StartsWith(prefix) && move.counterpart.StartsWith(counterpart))
-            total += debit ? move.debit : move.credit;
-    return total;
+    return against(m_provisions, k, prefix, counterpart, debit);
+}
+
+double talLedgerTotals::nonCashAgainst(int k, const wxString& prefix, const wxString& counterpart) const
+{
+    return against(m_nonCash, k, prefix, counterpart, true) - against(m_nonCash, k, prefix, counterpart, false);
 }

@@ -38,7 +38,8 @@ public:
     // before holds it when the balance is dated its last day.
     void build(const std::vector<talAccountArray>& balanceSheet, const std::vector<talAccountArray>& result,
                const std::vector<std::vector<talCashMove>>& cash,
-               const std::vector<std::vector<talCounterMove>>& provisions, bool openingYear = false);
+               const std::vector<std::vector<talCounterMove>>& provisions,
+               const std::vector<std::vector<talCounterMove>>& nonCash, bool openingYear = false);
     // The years the totals hold (both families).
     int years() const { return static_cast<int>(std::min(m_balanceSheet.size(), m_result.size())); }
     void clear();
@@ -62,6 +63,10 @@ public:
     // matching provision accounts against the accounts of the counterpart
     // prefix (talCounterMove).
     double provisionAgainst(int year, const wxString& prefix, const wxString& counterpart, bool debit) const;
+    // What the year's entries on a fixed asset or its supplier moved, without
+    // cash, on the matching accounts against the accounts of the counterpart
+    // prefix: debits less credits (talGrandLivreData::getNonCashMoves).
+    double nonCashAgainst(int year, const wxString& prefix, const wxString& counterpart) const;
 
 private:
     struct Year {
@@ -84,5 +89,13 @@ private:
         std::vector<talCashMove> moves;
     };
     std::vector<CashYear> m_cash;
-    std::vector<std::vector<talCounterMove>> m_provisions;
+    struct CounterYear {
+        std::vector<wxString> numbers;
+        std::vector<talCounterMove> moves;
+    };
+    std::vector<CounterYear> m_provisions;
+    std::vector<CounterYear> m_nonCash;
+    // The debits (debit) or credits of the moves of year k whose account and counterpart match.
+    static double against(const std::vector<CounterYear>& years, int k, const wxString& prefix,
+                          const wxString& counterpart, bool debit);
 };

@@ -116,6 +116,17 @@ talSoldeType readSide(Reader& reader, const wxXmlNode* node)
     return TAL_SOLDE_ZERO;
 }
 
+// noncash=".." against="..": both prefixes, or the node is reported and read without them.
+void readNonCash(Reader& reader, const wxXmlNode* node, const wxString& elementRef,
+                 std::vector<std::pair<wxString, wxString>>& pairs)
+{
+    wxString prefix;
+    wxString counterpart;
+    if (reader.optionalPrefix(node, "noncash", elementRef, prefix)
+        && reader.requiredPrefix(node, "against", elementRef, counterpart))
+        pairs.emplace_back(prefix, counterpart);
+}
+
 void readFlux(Reader& reader, const wxXmlNode* flux, talStatementRule& rule)
 {
     wxString type;
@@ -177,6 +188,7 @@ void readElement(Reader& reader, const wxXmlNode* element, talStatementRule& rul
                 rule.minusCashDebit.Add(prefix);
             if (reader.optionalPrefix(child, "cash_credit", self, prefix))
                 rule.minusCashCredit.Add(prefix);
+            readNonCash(reader, child, self, rule.minusNonCash);
         } else if (name == "sum") {
             if (child->GetAttribute("ref", &value))
                 resolve(rule.sum, value, child);
@@ -188,6 +200,7 @@ void readElement(Reader& reader, const wxXmlNode* element, talStatementRule& rul
                 rule.sumCashDebit.Add(prefix);
             if (reader.optionalPrefix(child, "cash_credit", self, prefix))
                 rule.sumCashCredit.Add(prefix);
+            readNonCash(reader, child, self, rule.sumNonCash);
         } else if (name == "sum_old") {
             const talSoldeType side = readSide(reader, child);
             if (reader.optionalPrefix(child, "num", self, prefix))

@@ -441,6 +441,23 @@ const std::vector<CashOperation> kCashOperations = {
     {"SYSCOHADA2017_SN", "asset bought on credit, its supplier paid later in part",
      {"2024-04-01 D 2441 2000000 C 4812 2000000", "2024-06-01 D 4812 500000 C 5211 500000"},
      {{"FG", "-500000"}, {"ZC", "-500000"}, {"ZG", "-500000"}}},
+    // An asset of 1 000 000 and its recoverable VAT 180 000 bought on credit:
+    // the cash paid to the supplier is the investment, VAT included; the VAT
+    // receivable that rose without cash is no change of the working capital.
+    {"SYSCOHADA2017_SN", "asset with its VAT bought on credit, supplier paid",
+     {"2024-04-01 D 2441 1000000 D 4451 180000 C 4812 1180000", "2024-06-01 D 4812 1180000 C 5211 1180000"},
+     {{"FG", "-1180000"}, {"ZC", "-1180000"}, {"ZG", "-1180000"}}},
+    {"SYSCOHADA2017_SN", "asset with its VAT bought on credit, supplier paid in part",
+     {"2024-04-01 D 2441 1000000 D 4451 180000 C 4812 1180000", "2024-06-01 D 4812 590000 C 5211 590000"},
+     {{"FG", "-590000"}, {"ZC", "-590000"}, {"ZG", "-590000"}}},
+    {"SYSCOHADA2017_SN", "asset with its VAT bought on credit, supplier not paid",
+     {"2024-04-01 D 2441 1000000 D 4451 180000 C 4812 1180000"},
+     {}},
+    // Paid 500 000 at once, 680 000 owed: the VAT takes its share of the cash
+    // (180 000 x 500 000 / 1 180 000 = 76 271), which the receivables show.
+    {"SYSCOHADA2017_SN", "asset with its VAT paid in part at once",
+     {"2024-04-01 D 2441 1000000 D 4451 180000 C 5211 500000 C 4812 680000"},
+     {{"FD", "-76271"}, {"ZB", "-76271"}, {"FG", "-423729"}, {"ZC", "-423729"}, {"ZG", "-500000"}}},
     {"SYSCOHADA2017_SN", "investment subsidy granted, received in part",
      {"2024-02-01 D 4494 2000000 C 1411 2000000", "2024-05-01 D 5211 500000 C 4494 500000"},
      {{"FL", "500000"}, {"ZD", "500000"}, {"ZF", "500000"}, {"ZG", "500000"}}},
