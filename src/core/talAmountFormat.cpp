@@ -126,18 +126,28 @@ bool talAmountFormatter::formatScaled(double value, std::string& out) const
 }
 
 // The value's 15 significant digits, rounded half away from zero to the decimals.
+// A value of 10^15 or more keeps every integer digit the double holds (a sum of
+// amounts may reach there exactly), rounded half away from zero on its first
+// decimal; its decimals are zeroes.
 void talAmountFormatter::formatDecimal(double value, std::string& out) const
 {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                      std::chars_format::scientific, kSignificant - 1);
-    const char* e = std::find(static_cast<const char*>(buffer), static_cast<const char*>(result.ptr), 'e');
-    std::string digits(1, buffer[0]);
-    if (e - buffer > 2)
-        digits.append(static_cast<const char*>(buffer) + 2, e);
+    std::string digits;
     int exponent = 0;
-    const char* exponentText = e + 1 < result.ptr && e[1] == '+' ? e + 2 : e + 1;
-    std::from_chars(exponentText, result.ptr, exponent);
+    auto scientific = [&](int precision) {
+        char buffer[400];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                          std::chars_format::scientific, precision);
+        const char* e = std::find(static_cast<const char*>(buffer), static_cast<const char*>(result.ptr), 'e');
+        digits.assign(1, buffer[0]);
+        if (e - buffer > 2)
+            digits.append(static_cast<const char*>(buffer) + 2, e);
+        const char* exponentText = e + 1 < result.ptr && e[1] == '+' ? e + 2 : e + 1;
+        std::from_chars(exponentText, result.ptr, exponent);
+    };
+    scientific(kSignificant - 1);
+    const bool beyondFifteen = exponent >= kSignificant;
+    if (beyondFifteen)
+        scientific(exponent + 1);   // the integer digits and the first decimal
 
     int integerCount = exponent + 1;
     if (integerCount <= 0) {
@@ -146,7 +156,7 @@ void talAmountFormatter::formatDecimal(double value, std::string& out) const
     } else if (static_cast<int>(digits.size()) < integerCount) {
         digits.append(static_cast<std::size_t>(integerCount) - digits.size(), '0');
     }
-    const std::size_t kept = static_cast<std::size_t>(integerCount + m_decimals);
+    const std::size_t kept = static_cast<std::size_t>(integerCount + (beyondFifteen ? 0 : m_decimals));
     if (digits.size() < kept + 1)
         digits.append(kept + 1 - digits.size(), '0');
     const bool up = digits[kept] >= '5';
@@ -162,6 +172,7 @@ void talAmountFormatter::formatDecimal(double value, std::string& out) const
             ++integerCount;
         }
     }
+    digits.resize(static_cast<std::size_t>(integerCount + m_decimals), '0');
     std::size_t first = 0;
     while (static_cast<int>(first) + 1 < integerCount && digits[first] == '0')
         ++first;

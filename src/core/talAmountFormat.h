@@ -11,7 +11,9 @@
 // amounts of a column line up), the locale's decimal mark, integer digits
 // grouped by the locale unless omitted. The value is rounded half away from
 // zero on its 15 significant digits, the precision amounts are stored with:
-// 2.675 with 2 decimals gives 2.68, 2.5 with none gives 3.
+// 2.675 with 2 decimals gives 2.68, 2.5 with none gives 3. From 10^15 on (a
+// balance summing many amounts) every integer digit the double holds is printed,
+// never an exponent: 2000000079999999 stays so, its decimals zeroes.
 wxString talPrintDouble(double value, int decimals = -1, char format = 'g', bool omitGroupSeparator = false);
 
 // talPrintDouble for many amounts of one precision: the locale's conventions

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <charconv>
 #include <clocale>
 #include <cstdio>
@@ -93,6 +94,15 @@ wxString formatC(const wxString& format, double value)
 
 wxString talDoubleToString(double value)
 {
+    // From 10^15 to the bound of exact sums (10^20), the shortest plain digits
+    // that read back as the value: "%.15g" would write 1.00000008e+15 for
+    // 1000000080000001, an exponent and a lost digit.
+    const double magnitude = std::fabs(value);
+    if (magnitude >= 1e15 && magnitude < 1e20) {
+        char buffer[64];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+        return wxString::FromAscii(buffer, static_cast<size_t>(result.ptr - buffer));
+    }
     return formatC(talDoubleFormat, value);
 }
 

@@ -2,8 +2,9 @@
 // typed XML attribute readers. Nothing here throws: failures are logged and a
 // defined value is returned.
 //
-// Amounts are written into documents in C notation ("%.15g", point decimal)
-// whatever the process locale; every reader accepts C and French notation.
+// Amounts are written into documents in C notation ("%.15g", point decimal; from
+// 10^15 to 10^20 every digit, no exponent) whatever the process locale; every
+// reader accepts C and French notation.
 #pragma once
 
 #include <cstddef>
