@@ -29,6 +29,7 @@ void checkLayout(const wxString& text, talImportLayout layout, wxChar separator)
         for (wxString field : row) {
             field.Replace("\r", " ");
             field.Replace("\n", " ");
+            field.Replace("\t", " ");   // exported texts hold no tab either
             talImportRows back;
             std::vector<wxArrayString> backRows;
             talReadImportRows(talEntryCsvField(field) + ";x", talImportLayout::talliro, ';', back,
