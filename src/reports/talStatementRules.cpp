@@ -284,7 +284,6 @@ void readReferences(Reader& reader, wxXmlNode* references, talStatementRules& ru
             // The element's flag holds for it and for the rest of the table.
             readResultFlag(reader, element, fromResultTable);
             talStatementRule rule;
-            rule.table = static_cast<int>(rules.tables.size());
             rule.side = side;
             rule.tafire = tafire;
             rule.fromResultTable = fromResultTable;

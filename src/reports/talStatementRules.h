@@ -62,7 +62,6 @@ struct talPrefixRules {
 // references, each naming a line above it.
 struct talStatementRule {
     wxString ref;
-    int table = 0;
     talReferenceType side = TAL_REFERENCE_DEBIT;
     bool tafire = false;
     bool control = false;         // "control" in a debit or credit table
