@@ -79,12 +79,6 @@ struct talStatementRule {
     int dividendes = 0;           // number of "dividende" retrievals
 };
 
-struct talStatementTable {
-    wxString type;  // as written in the rules
-    int firstLine = 0;
-    int lineCount = 0;
-};
-
 // One annex line: account prefixes by kind and the earlier lines of its section
 // it adds or subtracts. Kinds: fixed assets and depreciation use kind 0;
 // provisions 0 operating, 1 financial, 2 HAO, the products through which
@@ -103,7 +97,6 @@ struct talAnnexRule {
 
 struct talStatementRules {
     bool hasReferences = false;
-    std::vector<talStatementTable> tables;
     std::vector<talStatementRule> lines;
     std::vector<talAnnexRule> immobilisations;
     std::vector<talAnnexRule> amortissements;
