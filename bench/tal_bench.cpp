@@ -563,7 +563,7 @@ int statements(const wxString& path, const wxString& rulesPath)
     std::string out;
     const std::vector<talReference>& lines = engine.getReferences();
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string prefix = std::to_string(engine.getTableOf(i)) + ";" + lines[i].getRef().utf8_string() + ";";
+        const std::string prefix = lines[i].getRef().utf8_string() + ";";
         for (std::size_t k = 0; k < talExoYears.size(); ++k) {
             const int year = static_cast<int>(k);
             const double gross = lines[i].getBrut(year);

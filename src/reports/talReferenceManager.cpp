@@ -83,11 +83,6 @@ bool talReferenceManager::hasStatementRules()
     return getRules().hasReferences;
 }
 
-int talReferenceManager::getTableOf(std::size_t line) const
-{
-    return m_rules && line < m_rules->lines.size() ? m_rules->lines[line].table : -1;
-}
-
 void talReferenceManager::reset()
 {
     if (m_ledger != nullptr) {

@@ -112,8 +112,6 @@ public:
     const std::vector<talAnnexeAmortLine>& getAmortLines() const { return m_amorts; }
     const std::vector<talAnnexeProvLine>& getProvLines() const { return m_provs; }
     const std::vector<talAnnexePMVCLine>& getPMVCLines() const { return m_pmvcs; }
-    // The index in the rules of the table a statement line belongs to.
-    int getTableOf(std::size_t line) const;
 
     // Values of the first line of a name at fiscal year k, 0 past its years: a
     // run reads the lines above the one it computes through them. A name no line

@@ -263,18 +263,17 @@ void readReferences(Reader& reader, wxXmlNode* references, talStatementRules& ru
     for (const wxXmlNode* tableNode = references->GetChildren(); tableNode; tableNode = tableNode->GetNext()) {
         if (!isElement(tableNode, "table"))
             continue;
-        talStatementTable table;
-        table.firstLine = static_cast<int>(rules.lines.size());
+        wxString type;
         talReferenceType side = TAL_REFERENCE_DEBIT;
         bool tafire = false;
-        if (!tableNode->GetAttribute("type", &table.type))
+        if (!tableNode->GetAttribute("type", &type))
             reader.fault(wxString::FromUTF8("Erreur n°24ja: Données corrompues"));
-        else if (table.type == "credit")
+        else if (type == "credit")
             side = TAL_REFERENCE_CREDIT;
-        else if (table.type == "tafire")
+        else if (type == "tafire")
             tafire = true;
-        else if (table.type != "debit")
-            reader.fault(wxString::FromUTF8("Erreur n°24ia: Table non reconnu ") + table.type);
+        else if (type != "debit")
+            reader.fault(wxString::FromUTF8("Erreur n°24ia: Table non reconnu ") + type);
         bool fromResultTable = false;
         readResultFlag(reader, tableNode, fromResultTable);
 
@@ -284,7 +283,6 @@ void readReferences(Reader& reader, wxXmlNode* references, talStatementRules& ru
             // The element's flag holds for it and for the rest of the table.
             readResultFlag(reader, element, fromResultTable);
             talStatementRule rule;
-            rule.table = static_cast<int>(rules.tables.size());
             rule.side = side;
             rule.tafire = tafire;
             rule.fromResultTable = fromResultTable;
@@ -292,8 +290,6 @@ void readReferences(Reader& reader, wxXmlNode* references, talStatementRules& ru
             reader.named(rule.ref);
             rules.lines.push_back(std::move(rule));
         }
-        table.lineCount = static_cast<int>(rules.lines.size()) - table.firstLine;
-        rules.tables.push_back(table);
     }
 }
 

@@ -62,7 +62,6 @@ struct talPrefixRules {
 // references, each naming a line above it.
 struct talStatementRule {
     wxString ref;
-    int table = 0;
     talReferenceType side = TAL_REFERENCE_DEBIT;
     bool tafire = false;
     bool control = false;         // "control" in a debit or credit table
@@ -78,12 +77,6 @@ struct talStatementRule {
     wxArrayString net, minusNet, realNet, minusRealNet, realNetOld, minusRealNetOld, sumOldLines;
     wxArrayString cafg;           // one entry per "CAFG" retrieval
     int dividendes = 0;           // number of "dividende" retrievals
-};
-
-struct talStatementTable {
-    wxString type;  // as written in the rules
-    int firstLine = 0;
-    int lineCount = 0;
 };
 
 // One annex line: account prefixes by kind and the earlier lines of its section
@@ -104,7 +97,6 @@ struct talAnnexRule {
 
 struct talStatementRules {
     bool hasReferences = false;
-    std::vector<talStatementTable> tables;
     std::vector<talStatementRule> lines;
     std::vector<talAnnexRule> immobilisations;
     std::vector<talAnnexRule> amortissements;

@@ -173,8 +173,6 @@ TEST_F(talStatementsEngineTest, EachRuleComputesItsLine)
     EXPECT_EQ(line("F")->getType(), TAL_REFERENCE_DEBIT);
     EXPECT_EQ(line("P")->getType(), TAL_REFERENCE_CREDIT);
     EXPECT_EQ(line("F1")->getType(), TAL_REFERENCE_DEBIT);
-    EXPECT_EQ(engine.getTableOf(0), 0);
-    EXPECT_EQ(engine.getTableOf(engine.getReferences().size() - 1), 4);
     EXPECT_TRUE(log().texts(wxLOG_Error).empty()) << log().texts(wxLOG_Error).front();
 
     // Two lines of one name: both are kept, every lookup finds the first.

@@ -4,13 +4,6 @@
 #include <wx/treectrl.h>
 #include <wx/treelist.h>
 
-wxWindow* talTreeCtrlBase::getControl() const
-{
-    if (m_tree)
-        return m_tree;
-    return m_list;
-}
-
 talTreeItem talTreeCtrlBase::getRootItem()
 {
     if (m_tree)
@@ -121,35 +114,6 @@ talTreeItem talTreeCtrlBase::getFirstItem()
     }
     if (m_list)
         return talTreeItem(m_list->GetFirstItem());
-    return talTreeItem();
-}
-
-wxString talTreeCtrlBase::getItemText(const talTreeItem& item)
-{
-    if (m_tree)
-        return m_tree->GetItemText(item.getItemId());
-    if (m_list)
-        return m_list->GetItemText(item.getListItem(), 0);
-    return wxString();
-}
-
-talTreeItem talTreeCtrlBase::getNextItem(const talTreeItem& item)
-{
-    if (m_tree)
-        return talTreeItem(m_tree->GetNextSibling(item.getItemId()));
-    if (m_list)
-        return talTreeItem(m_list->GetNextItem(item.getListItem()));
-    return talTreeItem();
-}
-
-talTreeItem talTreeCtrlBase::getFirstChild(const talTreeItem& item)
-{
-    if (m_tree) {
-        wxTreeItemIdValue cookie;
-        return talTreeItem(m_tree->GetFirstChild(item.getItemId(), cookie));
-    }
-    if (m_list)
-        return talTreeItem(m_list->GetFirstChild(item.getListItem()));
     return talTreeItem();
 }
 

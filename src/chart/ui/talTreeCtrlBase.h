@@ -12,7 +12,6 @@
 class wxImageList;
 class wxTreeCtrl;
 class wxTreeListCtrl;
-class wxWindow;
 
 class talTreeCtrlBase {
 public:
@@ -21,9 +20,6 @@ public:
     talTreeCtrlBase(const talTreeCtrlBase&) = delete;
     talTreeCtrlBase& operator=(const talTreeCtrlBase&) = delete;
     virtual ~talTreeCtrlBase() = default;
-
-    // The wrapped control, to place it in a sizer or a book.
-    wxWindow* getControl() const;
 
     virtual talTreeItem getRootItem();
     // The list stays its owner's.
@@ -40,10 +36,6 @@ public:
     virtual void setItemText(const talTreeItem& item, unsigned column, const wxString& text);
     virtual void setItemText(const talTreeItem& item, const wxString& text);
     virtual talTreeItem getFirstItem();
-    virtual wxString getItemText(const talTreeItem& item);
-    // A tree list walks the whole tree depth-first; a tree control moves to the next sibling.
-    virtual talTreeItem getNextItem(const talTreeItem& item);
-    virtual talTreeItem getFirstChild(const talTreeItem& item);
     virtual void deleteAllItems();
 
 private:

@@ -9,6 +9,7 @@
 #include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
+#include <wx/treelist.h>
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
 
@@ -36,13 +37,15 @@ protected:
     talFakeChartHost host{talReadFixture("chart/setup-dialog.xml")};
 };
 
-// The item of the tree that shows the account of that number; the title item for "".
-inline talTreeItem talFindAccountItem(talTreeCtrlBase& tree, const wxString& number)
+// The item of the setup dialog's tree that shows the account of that number; the
+// title item for "". The walk goes through the control; the data is read as the dialog reads it.
+inline talTreeItem talFindAccountItem(talPlanSetupDialog& dialog, const wxString& number)
 {
-    for (talTreeItem item = tree.getFirstItem(); item.IsOk(); item = tree.getNextItem(item)) {
-        auto* data = dynamic_cast<talAccountData*>(tree.getItemData(item).getPtr());
+    wxTreeListCtrl* list = dialog.getTreeList();
+    for (wxTreeListItem item = list->GetFirstItem(); item.IsOk(); item = list->GetNextItem(item)) {
+        auto* data = dynamic_cast<talAccountData*>(dialog.getTree()->getItemData(talTreeItem(item)).getPtr());
         if (data && data->getNum() == number)
-            return item;
+            return talTreeItem(item);
     }
     return talTreeItem();
 }
@@ -56,7 +59,7 @@ inline std::function<int(wxDialog*)> talSetupAdds(const wxString& parent, const 
         auto* setup = dynamic_cast<talPlanSetupDialog*>(shown);
         if (!setup)
             return static_cast<int>(wxID_CANCEL);
-        setup->getTree()->select(talFindAccountItem(*setup->getTree(), parent));
+        setup->getTree()->select(talFindAccountItem(*setup, parent));
         setup->updateAccountList();
         setup->getNumberChoice()->SetStringSelection(number);
         setup->getTitleCtrl()->ChangeValue(title);

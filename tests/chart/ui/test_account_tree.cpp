@@ -59,29 +59,32 @@ TEST_F(talAccountTreeTest, ItemsCompareByTheLeftItemsKind)
     EXPECT_FALSE(a == talTreeItem());
     talTreeCtrlBase empty(static_cast<wxTreeListCtrl*>(nullptr));
     EXPECT_FALSE(empty.getRootItem().IsOk());
-    EXPECT_EQ(empty.getItemText(a), "");
-    EXPECT_EQ(empty.getControl(), nullptr);
+    EXPECT_FALSE(empty.getFirstItem().IsOk());
+    EXPECT_FALSE(empty.getSelection().IsOk());
+    EXPECT_FALSE(empty.getItemParent(a).IsOk());
+    EXPECT_EQ(empty.getItemData(a).getPtr(), nullptr);
 }
 
-TEST_F(talAccountTreeTest, NextItemWalksDepthFirstInAListAndSiblingsInATree)
+TEST_F(talAccountTreeTest, ItemsGoUnderTheirParentAndTextsToTheirColumn)
 {
     talTreeCtrlBase onList(list);
     const talTreeItem parent = onList.appendItem(onList.getRootItem(), "p", -1, -1, talTreeItemData());
     const talTreeItem child = onList.appendItem(parent, "c", -1, -1, talTreeItemData());
     const talTreeItem sibling = onList.appendItem(onList.getRootItem(), "s", -1, -1, talTreeItemData());
-    EXPECT_TRUE(onList.getNextItem(parent) == child);
-    EXPECT_TRUE(onList.getNextItem(child) == sibling);
+    EXPECT_TRUE(onList.getFirstItem() == parent);
+    EXPECT_TRUE(onList.getItemParent(child) == parent);
+    EXPECT_TRUE(onList.getItemParent(sibling) == onList.getRootItem());
     onList.setItemText(child, 2u, "third");
     EXPECT_EQ(list->GetItemText(child.getListItem(), 2), "third");
-    EXPECT_EQ(onList.getItemText(child), "c");   // column 0
+    EXPECT_EQ(list->GetItemText(child.getListItem(), 0), "c");
 
     talTreeCtrlBase onTree(tree);
     const talTreeItem tp = onTree.appendItem(onTree.getRootItem(), "p", -1, -1, talTreeItemData(new talAccountData()));
     onTree.appendItem(tp, "c", -1, -1, talTreeItemData(new talAccountData()));
     const talTreeItem ts = onTree.appendItem(onTree.getRootItem(), "s", -1, -1, talTreeItemData(new talAccountData()));
-    EXPECT_TRUE(onTree.getNextItem(tp) == ts);
-    onTree.setItemText(tp, 2u, "label");
-    EXPECT_EQ(onTree.getItemText(tp), "label");
+    EXPECT_TRUE(onTree.getItemParent(ts) == onTree.getRootItem());
+    onTree.setItemText(tp, 2u, "label");   // a tree control has one column
+    EXPECT_EQ(tree->GetItemText(tp.getItemId()), "label");
     EXPECT_TRUE(onTree.getFirstItem() == tp);
 
     // A tree control takes only tree item data.
@@ -96,7 +99,7 @@ TEST_F(talAccountTreeTest, FillingATreeWithTheChart)
     for (int twice = 0; twice < 2; ++twice)
         talCreateAccountsTree(&wrapper, doc.GetRoot(), lists, nullptr);
     const talTreeItem title = wrapper.getFirstItem();
-    EXPECT_EQ(wrapper.getItemText(title), "Chart of accounts of ");
+    EXPECT_EQ(list->GetItemText(title.getListItem(), 0), "Chart of accounts of ");
     EXPECT_TRUE(list->IsExpanded(title.getListItem()));
     auto* titleData = dynamic_cast<talAccountData*>(wrapper.getItemData(title).getPtr());
     ASSERT_NE(titleData, nullptr);
@@ -104,8 +107,8 @@ TEST_F(talAccountTreeTest, FillingATreeWithTheChart)
     EXPECT_EQ(titleData->getNum(), "");
 
     std::vector<wxString> texts;
-    for (talTreeItem item = wrapper.getNextItem(title); item.IsOk(); item = wrapper.getNextItem(item))
-        texts.push_back(wrapper.getItemText(item));
+    for (wxTreeListItem item = list->GetNextItem(title.getListItem()); item.IsOk(); item = list->GetNextItem(item))
+        texts.push_back(list->GetItemText(item, 0));
     EXPECT_EQ(texts, (std::vector<wxString>{"4 - Tiers", "40 - Fournisseurs", "401 - Dettes", "6 - Charges", "601 - Achats"}));
     EXPECT_TRUE(lists.canDebit("401"));
     EXPECT_FALSE(lists.canDebit("40"));

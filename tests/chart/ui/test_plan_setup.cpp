@@ -39,7 +39,7 @@ protected:
     // Selects the account as a click does and shows its free numbers.
     void select(const wxString& number)
     {
-        const talTreeItem item = talFindAccountItem(*dialog->getTree(), number);
+        const talTreeItem item = talFindAccountItem(*dialog, number);
         ASSERT_TRUE(item.IsOk()) << number;
         dialog->getTree()->select(item);
         dialog->updateAccountList();
@@ -60,7 +60,7 @@ protected:
     wxXmlNode* work() const { return dialog->getWorkingChart(); }
     wxString treeText(const wxString& number) const
     {
-        return dialog->getTree()->getItemText(talFindAccountItem(*dialog->getTree(), number));
+        return dialog->getTreeList()->GetItemText(talFindAccountItem(*dialog, number).getListItem(), 0);
     }
 
     talPlanSetupDialog* dialog = nullptr;
@@ -105,8 +105,8 @@ TEST_F(talPlanSetupTest, AddingGoesInNumberOrderInTheDocumentAndLastInTheTree)
     add("4012", "Fournisseurs groupe");
     EXPECT_TRUE(talShapeOf(work()).Contains("401(4011 4012 4013)"));
     // In the tree the new item comes after 4013 until the next opening.
-    const talTreeItem first = dialog->getTree()->getFirstChild(talFindAccountItem(*dialog->getTree(), "401"));
-    EXPECT_EQ(dialog->getTree()->getItemText(first), "4011 - Fournisseurs locaux");
+    const wxTreeListItem first = dialog->getTreeList()->GetFirstChild(talFindAccountItem(*dialog, "401").getListItem());
+    EXPECT_EQ(dialog->getTreeList()->GetItemText(first, 0), "4011 - Fournisseurs locaux");
     EXPECT_TRUE(dialog->hasChanges());
 
     // Enter in the title field adds as the button does.
@@ -219,13 +219,13 @@ TEST_F(talPlanSetupTest, ProtectedAndUsedAccountsAreNotDeleted)
         select(c.number);
         menu(TAL_ID_PLAN_DELETE);
         EXPECT_EQ(talChartOfAccounts::retrieveNode2(work(), c.number, 0) == nullptr, c.deleted) << c.number;
-        EXPECT_EQ(talFindAccountItem(*dialog->getTree(), c.number).IsOk(), !c.deleted) << c.number;
+        EXPECT_EQ(talFindAccountItem(*dialog, c.number).IsOk(), !c.deleted) << c.number;
         if (*c.told) {
             EXPECT_TRUE(log().has(wxString::FromUTF8(c.told), wxLOG_Warning)) << c.number;
         }
     }
     // The parent of the last deleted account is selected and offers its number again.
-    EXPECT_TRUE(dialog->getTree()->getSelection() == talFindAccountItem(*dialog->getTree(), "5"));
+    EXPECT_TRUE(dialog->getTree()->getSelection() == talFindAccountItem(*dialog, "5"));
     EXPECT_TRUE(choices().Contains("57"));
 }
 
@@ -245,7 +245,7 @@ TEST_F(talPlanSetupTest, DeletingTakesTheSubAccounts)
     menu(TAL_ID_PLAN_DELETE);
     EXPECT_EQ(talChartOfAccounts::retrieveNode2(work(), "41", 0), nullptr);
     EXPECT_EQ(talChartOfAccounts::retrieveNode2(work(), "411", 0), nullptr);
-    EXPECT_FALSE(talFindAccountItem(*dialog->getTree(), "411").IsOk());
+    EXPECT_FALSE(talFindAccountItem(*dialog, "411").IsOk());
 }
 
 TEST_F(talPlanSetupTest, OkKeepsTheEditsAndCancelDropsThem)
@@ -260,7 +260,7 @@ TEST_F(talPlanSetupTest, OkKeepsTheEditsAndCancelDropsThem)
     EXPECT_NE(talChartOfAccounts::retrieveNode2(host.plan, "5211", 0), nullptr);
     EXPECT_EQ(host.modified, 0);
     EXPECT_EQ(talShapeOf(work()), talShapeOf(host.plan));   // the dialog shows the document's chart again
-    EXPECT_TRUE(talFindAccountItem(*dialog->getTree(), "5211").IsOk());
+    EXPECT_TRUE(talFindAccountItem(*dialog, "5211").IsOk());
 
     select("5");
     add("59", "Provisions");
@@ -309,9 +309,9 @@ TEST_F(talPlanSetupTest, SetPlanCommandRunsTheDialogModally)
 TEST_F(talPlanSetupTest, Screenshot)
 {
     select("401");
-    dialog->getTree()->expand(talFindAccountItem(*dialog->getTree(), "4"));
-    dialog->getTree()->expand(talFindAccountItem(*dialog->getTree(), "40"));
-    dialog->getTree()->expand(talFindAccountItem(*dialog->getTree(), "401"));
+    dialog->getTree()->expand(talFindAccountItem(*dialog, "4"));
+    dialog->getTree()->expand(talFindAccountItem(*dialog, "40"));
+    dialog->getTree()->expand(talFindAccountItem(*dialog, "401"));
     dialog->getNumberChoice()->SetStringSelection("4012");
     dialog->getTitleCtrl()->ChangeValue("Fournisseurs groupe");
     dialog->SetSize(dialog->FromDIP(wxSize(520, 480)));
