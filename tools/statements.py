@@ -30,7 +30,8 @@ A source file holds, in any order:
                opening (the book's opening balance counts as before the
                year, whatever its date: a book's first year changes by its
                entries alone)
-    nc:44/21,481  what the year's entries on a fixed asset or its supplier
+    nc:44/21,481  what the year's entries between an account read by cash
+               (a fixed asset, its supplier, the capital, a debt) and another
                moved without cash on 44 against 21 or 481: debits less
                credits; each side a list of accounts, each with exclusions
                (nc:46-461/21-2714)
@@ -295,7 +296,7 @@ def _statement_term(token, table, where, chart, model):
                     accounts += expand(prefix, excluded, chart)
                 sides.append(accounts)
             node = "minus" if minus else "sum"
-            return [(node, {"noncash": a, "against": b}) for a in sides[0] for b in sides[1]]
+            return [(node, {"noncash": a, "against": " ".join(sides[1])}) for a in sides[0]]
         if kind == "old":
             m = NUMBER.match(value)
             if minus or not m or m.group(3):

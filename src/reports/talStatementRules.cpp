@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include <wx/arrstr.h>
 #include <wx/hashmap.h>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -116,15 +117,26 @@ talSoldeType readSide(Reader& reader, const wxXmlNode* node)
     return TAL_SOLDE_ZERO;
 }
 
-// noncash=".." against="..": both prefixes, or the node is reported and read without them.
+// noncash=".." against="..": a prefix and a list of counterpart prefixes
+// separated by blanks, one pair each; without both the node is reported and
+// read without them.
 void readNonCash(Reader& reader, const wxXmlNode* node, const wxString& elementRef,
                  std::vector<std::pair<wxString, wxString>>& pairs)
 {
     wxString prefix;
-    wxString counterpart;
-    if (reader.optionalPrefix(node, "noncash", elementRef, prefix)
-        && reader.requiredPrefix(node, "against", elementRef, counterpart))
-        pairs.emplace_back(prefix, counterpart);
+    wxString counterparts;
+    if (!reader.optionalPrefix(node, "noncash", elementRef, prefix)
+        || !reader.requiredPrefix(node, "against", elementRef, counterparts))
+        return;
+    const wxArrayString list = wxSplit(counterparts, ' ', '\0');
+    std::size_t read = 0;
+    for (const wxString& counterpart : list)
+        if (!counterpart.empty()) {
+            pairs.emplace_back(prefix, counterpart);
+            ++read;
+        }
+    if (read == 0)
+        reader.fault("E257c L'attribut against est vide" + Reader::where(node->GetName(), elementRef, node));
 }
 
 void readFlux(Reader& reader, const wxXmlNode* flux, talStatementRule& rule)

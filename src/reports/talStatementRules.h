@@ -12,10 +12,10 @@
 //                                                           received (credit) in cash against the
 //                                                           accounts (talCashMove): a line read so
 //                                                           shows no operation without cash
-//       <sum|minus noncash=".." against=".."/>               what the year's entries on a fixed asset or
-//                                                           its supplier moved without cash on the
-//                                                           accounts against those of "against":
-//                                                           debits less credits
+//       <sum|minus noncash=".." against=".."/>               what the year's entries between an account
+//                                                           read by cash and another moved without cash
+//                                                           on the accounts against those of "against" (a list
+//                                                           separated by blanks): debits less credits
 //       <sum_old num=".." ref=".."/>                        previous year's balance (and, in a funds-flow
 //                                                           table, the previous year's flows of line ref)
 //       <opening num=".." type_solde=".."/> <minus_opening ../>  the balance at the year's opening: the book's
@@ -70,7 +70,7 @@ struct talStatementRule {
     talPrefixRules brut, amort, minusNum, sumOldRef, sumOldNum, opening, minusOpening;
     wxArrayString sumFluxDebit, sumFluxCredit, minusFluxDebit, minusFluxCredit;
     wxArrayString sumCashDebit, sumCashCredit, minusCashDebit, minusCashCredit;
-    // <sum|minus noncash=".." against="..">: account prefix, counterpart prefix.
+    // <sum|minus noncash=".." against=".. ..">: account prefix, counterpart prefix (one pair per counterpart).
     std::vector<std::pair<wxString, wxString>> sumNonCash, minusNonCash;
     wxArrayString fluxEmplois, fluxRessources;
     wxArrayString sum, minus, var, ratio1, ratio2;

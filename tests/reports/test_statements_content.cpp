@@ -461,6 +461,53 @@ const std::vector<CashOperation> kCashOperations = {
     {"SYSCOHADA2017_SN", "investment subsidy granted, received in part",
      {"2024-02-01 D 4494 2000000 C 1411 2000000", "2024-05-01 D 5211 500000 C 4494 500000"},
      {{"FL", "500000"}, {"ZD", "500000"}, {"ZF", "500000"}, {"ZG", "500000"}}},
+    // Goods bought on credit (1 000 000: the CAFG's purchases) and the
+    // supplier paid without cash, in shares or a loan: the current
+    // liabilities keep the debt the purchase left (FE), since its end moved no
+    // cash; the financing lines show what was paid back in cash alone.
+    {"SYSCOHADA2017_SN", "a supplier's debt turned into capital",
+     {"2024-02-01 D 6011 1000000 C 4011 1000000", "2024-09-01 D 4011 1000000 C 1013 1000000"},
+     {{"FA", "-1000000"}, {"FE", "1000000"}}},
+    {"SYSCOHADA2017_SN", "a supplier's debt set off against the capital it subscribed",
+     {"2024-02-01 D 6011 1000000 C 4011 1000000", "2024-09-01 D 4612 1000000 C 1013 1000000",
+      "2024-09-15 D 4011 1000000 C 4612 1000000"},
+     {{"FA", "-1000000"}, {"FE", "1000000"}}},
+    {"SYSCOHADA2017_SN", "a supplier's debt turned into a loan, paid back in part",
+     {"2024-02-01 D 6011 1000000 C 4011 1000000", "2024-09-01 D 4011 1000000 C 1686 1000000",
+      "2024-11-01 D 1686 400000 C 5211 400000"},
+     {{"FA", "-1000000"},
+      {"FE", "1000000"},
+      {"FQ", "-400000"},
+      {"ZE", "-400000"},
+      {"ZF", "-400000"},
+      {"ZG", "-400000"}}},
+    // A partner's current account (462) is a current liability: the cash it
+    // brought shows there, its turning into capital nowhere.
+    {"SYSCOHADA2017_SN", "a partner's current account turned into capital",
+     {"2024-03-01 D 5211 2000000 C 4621 2000000", "2024-10-01 D 4621 2000000 C 1013 2000000"},
+     {{"FE", "2000000"}, {"ZB", "2000000"}, {"ZG", "2000000"}}},
+    {"SYSCOHADA2017_SN", "dividends credited to a partner's current account, part drawn",
+     {"2024-05-01 D 121 500000 C 465 500000", "2024-05-02 D 465 500000 C 4621 500000",
+      "2024-07-01 D 4621 200000 C 5211 200000"},
+     {{"FE", "-200000"}, {"ZB", "-200000"}, {"ZG", "-200000"}}},
+    {"SYSCOHADA2017_SN", "goods brought in kind to the capital", {"2024-03-01 D 311 800000 C 1013 800000"}, {}},
+    // A loan of 3 000 000; its interest of 150 000 accrued (the CAFG's
+    // charge, the debts' credit movement beside it) then added to the
+    // principal, which repays nothing.
+    {"SYSCOHADA2017_SN", "accrued interest added to the loan",
+     {"2024-01-15 D 5211 3000000 C 162 3000000", "2024-12-30 D 6712 150000 C 1662 150000",
+      "2024-12-31 D 1662 150000 C 162 150000"},
+     {{"FA", "-150000"},
+      {"ZB", "-150000"},
+      {"FO", "3150000"},
+      {"ZE", "3150000"},
+      {"ZF", "3150000"},
+      {"ZG", "3000000"}}},
+    // Interest on a lessor's receivable (2766, with the receivables) earned
+    // and received.
+    {"SYSCOHADA2017_SN", "interest on a lease receivable received",
+     {"2024-06-30 D 2766 100000 C 771 100000", "2024-07-15 D 5211 100000 C 2766 100000"},
+     {{"FA", "100000"}, {"ZB", "100000"}, {"ZG", "100000"}}},
     {"SYCEBNL_AOP", "equipment received as a gift", {"2024-03-01 D 2441 600000 C 1671 600000"}, {}},
     {"SYCEBNL_AOP", "equipment paid in part",
      {"2024-04-01 D 2441 1000000 C 5211 700000 C 4812 300000"},
