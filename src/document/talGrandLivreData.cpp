@@ -20,16 +20,20 @@ bool isBefore(const wxDateTime& date, const wxDateTime& bound)
     return talCompareDates(date, bound) < 0;
 }
 
-// The accounts the cash-flow statement of the normal system reads by what moved
-// cash, in its investing and financing lines: the fixed assets (21 to 27 but
-// the lessors' receivables, 2714 and 276, read with the receivables), their
-// suppliers and the receivables on their disposals (404, 481, 482, 414, 485);
-// the capital but the revaluation (10 but 106), the investment subsidies and
-// what is receivable of them (14, 4494, 4582), the debts (16 but the accrued
-// interest 166, read by its movements; 17, 181 to 184, 4713) and the partners'
-// capital, dividends and contributions (461, 465, 467, 4581). What another
-// account moved against them without cash is kept (spreadWithoutCash).
-bool readByCash(const wxString& number)
+// The accounts the operating flows of the normal system's cash-flow statement
+// (the CAFG and the changes of the working capital) do not read. Read by what
+// moved cash in its investing and financing lines: the fixed assets (21 to 27
+// but the lessors' receivables, 2714 and 276, read with the receivables),
+// their suppliers and the receivables on their disposals (404, 481, 482, 414,
+// 485); the capital but the revaluation (10 but 106), the investment subsidies
+// and what is receivable of them (14, 4494, 4582), the debts (16 but the
+// accrued interest 166, read by its movements; 17, 181 to 184, 4713) and the
+// partners' capital, dividends and contributions (461, 465, 467, 4581). On no
+// line: the reserves, the retained earnings and the result (11, 12, 13), the
+// provisions for risks (19) and the prices of disposals (82, 754). What a
+// working-capital account moved against them without cash is kept
+// (spreadWithoutCash).
+bool outsideOperating(const wxString& number)
 {
     if (number.length() < 2)
         return false;
@@ -38,9 +42,13 @@ bool readByCash(const wxString& number)
     if (first == '2')
         return second >= '1' && second <= '7' && !number.StartsWith("2714") && !number.StartsWith("276");
     if (first == '1')
-        return (second == '0' && !number.StartsWith("106")) || second == '4' || second == '7'
-               || (second == '6' && !number.StartsWith("166"))
+        return (second == '0' && !number.StartsWith("106")) || (second >= '1' && second <= '4') || second == '7'
+               || second == '9' || (second == '6' && !number.StartsWith("166"))
                || (second == '8' && number.length() >= 3 && number[2] >= '1' && number[2] <= '4');
+    if (first == '8')
+        return second == '2';
+    if (first == '7')
+        return number.StartsWith("754");
     if (first != '4')
         return false;
     static const char* const prefixes[] = {"404", "481", "482", "414", "485", "4494", "4582",
@@ -276,8 +284,8 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
     bool other = false;
     bool provision = false;
     bool notProvision = false;
-    bool byCash = false;
-    bool notByCash = false;
+    bool outside = false;
+    bool operating = false;
     m_lineAccounts.assign(lines.size() * m_targets.size(), nullptr);
     // Entries come in date order, lines from all over memory: ask for them all at once.
     for (const auto& line : lines) {
@@ -295,13 +303,13 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
             slots.asset = !slots.capital && number.StartsWith(talImmoPrefix);
             slots.treasury = number.StartsWith("5") && !number.StartsWith("59");
             slots.provision = number.length() >= 2 && number[1] == '9' && number[0] >= '1' && number[0] <= '5';
-            slots.readByCash = readByCash(number);
+            slots.outsideOperating = outsideOperating(number);
         }
         m_lineSlots[l] = &slots;
         (slots.treasury ? treasury : other) = true;
         (slots.provision ? provision : notProvision) = true;
         if (!slots.treasury)
-            (slots.readByCash ? byCash : notByCash) = true;
+            (slots.outsideOperating ? outside : operating) = true;
         // The accounts the line posts to, in the order the operations go.
         for (std::size_t t = 0; t < m_targets.size(); ++t) {
             const std::size_t target = m_targets[t];
@@ -334,7 +342,7 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
             (debit ? debitAsset : creditAsset) = true;
     }
 
-    if ((treasury && other) || (provision && notProvision) || (byCash && notByCash)) {
+    if ((treasury && other) || (provision && notProvision) || (outside && operating)) {
         // The fiscal year of the date: j when F(j) <= v < F(j - 1).
         std::size_t year = 0;
         while (year < talExoFirstDays.size() && isBefore(v, talExoFirstDays[year]))
@@ -345,7 +353,7 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
                 spreadCash(lines, year);
             if (provision && notProvision)
                 spreadProvisions(lines, year);
-            if (byCash && notByCash)
+            if (outside && operating)
                 spreadWithoutCash(lines, year);
         }
     }
@@ -503,8 +511,8 @@ void talGrandLivreData::spreadWithoutCash(const talMouvementObjContainer& lines,
                 continue;
             const double share = l == last ? amount - given : other * (amount / total);
             given += share;
-            // Only what the rules read: a move between an account read by cash and another one.
-            if (m_lineSlots[p]->readByCash != m_lineSlots[l]->readByCash)
+            // Only what the rules read: a move between the operating accounts and the others.
+            if (m_lineSlots[p]->outsideOperating != m_lineSlots[l]->outsideOperating)
                 m_pendingNonCashMoves.push_back({year, &lines[p].number(), &lines[l].number(), debit, share});
         }
     }

@@ -49,13 +49,13 @@ struct talCashMove {
 // spread over the lines of the other side (but those of such accounts) in
 // proportion to their amounts. Tells an allowance or a reversal by the charge
 // or product that took it (an HAO reversal 849 of a stock's impairment).
-// The same record keeps what an entry between an account the cash-flow
-// statement reads by cash (a fixed asset, its supplier, the capital, a debt:
-// readByCash) and another one moved without cash: each line's amount less its
-// cash share, spread over the other side's lines in proportion to theirs
-// (getNonCashMoves): the VAT on an asset bought on credit (4451 against 4812)
-// is told from the VAT paid, a supplier's debt turned into capital (401
-// against 1013) from a debt paid.
+// The same record keeps what an entry between an account the operating flows
+// of the cash-flow statement do not read (a fixed asset, its supplier, the
+// capital, a debt, the retained earnings: outsideOperating) and another one
+// moved without cash: each line's amount less its cash share, spread over the
+// other side's lines in proportion to theirs (getNonCashMoves): the VAT on an
+// asset bought on credit (4451 against 4812) is told from the VAT paid, a
+// supplier's debt turned into capital (401 against 1013) from a debt paid.
 struct talCounterMove {
     wxString number;
     wxString counterpart;
@@ -167,8 +167,8 @@ private:
         bool asset = false;
         bool treasury = false;
         bool provision = false;
-        // Read by cash in the investing and financing flows (readByCash).
-        bool readByCash = false;
+        // Not read by the operating cash flows (outsideOperating).
+        bool outsideOperating = false;
         // Per fiscal year j, the cash its lines moved: debit at 2j, credit at 2j + 1.
         std::vector<double> cash;
     };

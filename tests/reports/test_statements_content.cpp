@@ -490,6 +490,20 @@ const std::vector<CashOperation> kCashOperations = {
      {"2024-05-01 D 121 500000 C 465 500000", "2024-05-02 D 465 500000 C 4621 500000",
       "2024-07-01 D 4621 200000 C 5211 200000"},
      {{"FE", "-200000"}, {"ZB", "-200000"}, {"ZG", "-200000"}}},
+    {"SYSCOHADA2017_SN", "retained earnings credited to a partner's current account, part drawn",
+     {"2024-05-01 D 121 500000 C 4621 500000", "2024-07-01 D 4621 200000 C 5211 200000"},
+     {{"FE", "-200000"}, {"ZB", "-200000"}, {"ZG", "-200000"}}},
+    // The allowance (691) is no part of the CAFG; the invoice the provision
+    // covered is paid.
+    {"SYSCOHADA2017_SN", "a provision used for the invoice it covered, paid",
+     {"2024-02-01 D 6911 300000 C 191 300000", "2024-09-01 D 191 300000 C 4011 300000",
+      "2024-10-01 D 4011 300000 C 5211 300000"},
+     {{"FE", "-300000"}, {"ZB", "-300000"}, {"ZG", "-300000"}}},
+    // The price (822) is no part of the CAFG; the customer's account says
+    // nothing of a fixed asset: what it pays is a receivable settled.
+    {"SYSCOHADA2017_SN", "a fixed asset sold on a customer's account, paid",
+     {"2024-06-01 D 4111 500000 C 822 500000", "2024-07-01 D 5211 500000 C 4111 500000"},
+     {{"FD", "500000"}, {"ZB", "500000"}, {"ZG", "500000"}}},
     {"SYSCOHADA2017_SN", "goods brought in kind to the capital", {"2024-03-01 D 311 800000 C 1013 800000"}, {}},
     // A loan of 3 000 000; its interest of 150 000 accrued (the CAFG's
     // charge, the debts' credit movement beside it) then added to the
