@@ -144,8 +144,9 @@ public:
         bringUpToDate();
         return m_provisionMoves;
     }
-    // Per fiscal year, the moves without cash of the entries on a fixed asset or
-    // its supplier, by account and counterpart, sorted as the provisions' ones.
+    // Per fiscal year, the moves without cash between the accounts outside the
+    // operating flows and the others, by account and counterpart, sorted as the
+    // provisions' ones.
     const std::vector<std::vector<talCounterMove>>& getNonCashMoves()
     {
         bringUpToDate();

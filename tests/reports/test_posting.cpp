@@ -215,6 +215,34 @@ TEST_F(talPostingTest, CashAndProvisionsAreSpreadOverTheOtherSide)
     EXPECT_EQ(moves, byCounterpart);
 }
 
+// What an entry moved without cash is kept between the accounts the operating
+// cash flows read and the others (a fixed asset, its supplier, the capital, a
+// debt, the retained earnings), both ways; a move between two accounts of the
+// same kind, or the cash's share, is not.
+TEST_F(talPostingTest, MovesWithoutCashAreKeptAgainstTheAccountsOutsideTheOperatingFlows)
+{
+    Book book;
+    // An asset and its VAT, half paid: half of each is owed to the supplier.
+    book.entry(day(5, wxDateTime::Mar, 2024),
+               {{D, "2441", "1000"}, {D, "4451", "200"}, {C, "5211", "600"}, {C, "4812", "600"}})
+        .entry(day(6, wxDateTime::Mar, 2024), {{D, "601", "300"}, {C, "4011", "300"}})
+        .entry(day(7, wxDateTime::Mar, 2024), {{D, "4011", "300"}, {C, "1013", "300"}})
+        .entry(day(8, wxDateTime::Mar, 2024), {{D, "121", "40"}, {C, "4621", "40"}})
+        .entry(day(9, wxDateTime::Mar, 2024), {{D, "1662", "15"}, {C, "162", "15"}})
+        .entry(day(10, wxDateTime::Mar, 2024), {{D, "4612", "70"}, {C, "1013", "70"}});
+    book.post();
+    const auto& nonCash = book.ledger().getNonCashMoves();
+    ASSERT_EQ(nonCash.size(), 2u);
+    std::map<wxString, std::pair<double, double>> moves;
+    for (const talCounterMove& move : nonCash[0])
+        moves[move.number + "/" + move.counterpart] = {move.debit, move.credit};
+    const std::map<wxString, std::pair<double, double>> expected = {
+        {"1013/4011", {0, 300}}, {"121/4621", {40, 0}}, {"162/1662", {0, 15}}, {"1662/162", {15, 0}},
+        {"4011/1013", {300, 0}}, {"4451/4812", {100, 0}}, {"4621/121", {0, 40}}, {"4812/4451", {0, 100}}};
+    EXPECT_EQ(moves, expected);
+    EXPECT_TRUE(nonCash[1].empty());
+}
+
 TEST_F(talPostingTest, OpeningBalancesFollowTheBalanceElements)
 {
     talGrandLivreData ledger;
