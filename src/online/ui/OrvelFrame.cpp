@@ -163,7 +163,9 @@ bool OrvelFrame::openTab(wxWebView* view, const wxString& url, const wxString& t
     const wxString target = relative ? talGetFullServerAdress(wxString()) + url : url;
     // The agent and the bridge must be in place before the first page loads.
     view->SetUserAgent(talUserAgent);
-    if (!view->Create(m_notebook, wxID_ANY, wxWebViewDefaultURLStr, wxDefaultPosition, m_notebook->GetClientSize(),
+    // The tab area sizes its pages: a size given here would become the page's
+    // least size, leaving no room for the row of tabs.
+    if (!view->Create(m_notebook, wxID_ANY, wxWebViewDefaultURLStr, wxDefaultPosition, wxDefaultSize,
                       wxBORDER_NONE, "wxWebView")) {
         delete view;
         return false;

@@ -1,7 +1,12 @@
 // The web shell against the stand-in server: the online start, the ribbon of
 // the served description, tabs, windows opened by pages, colour changes.
+#include <unistd.h>
+
+#include <cstdio>
 #include <set>
 
+#include <wx/ffile.h>
+#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/webview.h>
@@ -52,6 +57,43 @@ std::vector<wxString> tabTexts(wxNotebook* notebook)
         texts.push_back(notebook->GetPageText(i));
     return texts;
 }
+
+// What the process writes on its error output while it lives (the toolkit's
+// complaints go there), copied to the real one as it ends.
+class talErrorOutput {
+public:
+    talErrorOutput()
+        : m_path(wxFileName::CreateTempFileName("tal-stderr"))
+    {
+        std::fflush(stderr);
+        m_saved = dup(2);
+        std::FILE* file = std::fopen(m_path.utf8_str(), "w");
+        dup2(fileno(file), 2);
+        std::fclose(file);
+    }
+    ~talErrorOutput() { restore(); wxRemoveFile(m_path); }
+    wxString text()
+    {
+        restore();
+        wxString written;
+        wxFFile(m_path, "rb").ReadAll(&written, wxConvUTF8);
+        std::fputs(written.utf8_str(), stderr);
+        return written;
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        dup2(m_saved, 2);
+        close(m_saved);
+        m_saved = -1;
+    }
+    wxString m_path;
+    int m_saved = -1;
+};
 
 class talWebShellWindowTest : public talWebShellTest {
 protected:
@@ -178,8 +220,12 @@ TEST_F(talWebShellWindowTest, APagesWindowOnTheServerOpensAsATabOtherSitesGoToTh
     EXPECT_EQ(browsed.size(), 2u);
 }
 
+// The toolkit has nothing to complain of while the shell starts and its tabs
+// change titles (a page once sized as the whole tab area made it complain at
+// every layout).
 TEST_F(talWebShellWindowTest, TabTitlesTabsClosedWithTheirViews)
 {
+    talErrorOutput errors;
     ASSERT_TRUE(start());
     wxNotebook* notebook = frame->getNotebook();
     ASSERT_TRUE(talRunUntil([&] { return notebook->GetPageText(0) == "Accueil"; }));
@@ -192,6 +238,7 @@ TEST_F(talWebShellWindowTest, TabTitlesTabsClosedWithTheirViews)
     EXPECT_TRUE(talRunUntil([&] { return titled->GetCurrentTitle() == "http://127.0.0.1/page"; }));
     talRunFor(100);
     EXPECT_EQ(notebook->GetPageText(1), talAppName);
+    EXPECT_FALSE(errors.text().Contains("Gtk-CRITICAL"));
 
     // Closing a tab destroys its view, once the call that asked has returned.
     wxWeakRef<wxWebView> gone(titled);
