@@ -16,9 +16,6 @@
 std::vector<wxString> talSplitTicketLines(const wxString& text);
 std::vector<wxString> talSplitTicketFields(const wxString& line);
 
-// The constructor's rule: the header has at least 24 fields and field 23 is the integer 1.
-bool talTicketPrintsWithoutDialog(const wxString& text);
-
 struct talTicketRow {
     wxString designation;   // cut, with the tax group when the ticket has notes
     wxString quantity;
@@ -28,6 +25,9 @@ struct talTicketRow {
 
 struct talTicketLayout {
     bool printable = false;   // a header of at least 30 fields
+    // Printed without the print dialog: the header has at least 24 fields and
+    // field 23 is the integer 1.
+    bool printWithoutDialog = false;
 
     int textHeight = 9;       // h: field 21, kept within sane bounds
     int logoHeight = 40;      // L: field 29, kept within sane bounds

@@ -1,12 +1,7 @@
 // The web shell against the stand-in server: the online start, the ribbon of
 // the served description, tabs, windows opened by pages, colour changes.
-#include <unistd.h>
-
-#include <cstdio>
 #include <set>
 
-#include <wx/ffile.h>
-#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/webview.h>
@@ -18,6 +13,7 @@
 #include "online/ui/talHttpWait.h"
 #include "online/ui/talSetServer.h"
 #include "talScreenCapture.h"
+#include "talStderrCapture.h"
 #include "talWebShellFixture.h"
 
 namespace {
@@ -57,43 +53,6 @@ std::vector<wxString> tabTexts(wxNotebook* notebook)
         texts.push_back(notebook->GetPageText(i));
     return texts;
 }
-
-// What the process writes on its error output while it lives (the toolkit's
-// complaints go there), copied to the real one as it ends.
-class talErrorOutput {
-public:
-    talErrorOutput()
-        : m_path(wxFileName::CreateTempFileName("tal-stderr"))
-    {
-        std::fflush(stderr);
-        m_saved = dup(2);
-        std::FILE* file = std::fopen(m_path.utf8_str(), "w");
-        dup2(fileno(file), 2);
-        std::fclose(file);
-    }
-    ~talErrorOutput() { restore(); wxRemoveFile(m_path); }
-    wxString text()
-    {
-        restore();
-        wxString written;
-        wxFFile(m_path, "rb").ReadAll(&written, wxConvUTF8);
-        std::fputs(written.utf8_str(), stderr);
-        return written;
-    }
-
-private:
-    void restore()
-    {
-        if (m_saved < 0)
-            return;
-        std::fflush(stderr);
-        dup2(m_saved, 2);
-        close(m_saved);
-        m_saved = -1;
-    }
-    wxString m_path;
-    int m_saved = -1;
-};
 
 class talWebShellWindowTest : public talWebShellTest {
 protected:
@@ -225,7 +184,7 @@ TEST_F(talWebShellWindowTest, APagesWindowOnTheServerOpensAsATabOtherSitesGoToTh
 // every layout).
 TEST_F(talWebShellWindowTest, TabTitlesTabsClosedWithTheirViews)
 {
-    talErrorOutput errors;
+    talStderrCapture errors(tempDir() + "/stderr.txt");
     ASSERT_TRUE(start());
     wxNotebook* notebook = frame->getNotebook();
     ASSERT_TRUE(talRunUntil([&] { return notebook->GetPageText(0) == "Accueil"; }));
@@ -238,7 +197,8 @@ TEST_F(talWebShellWindowTest, TabTitlesTabsClosedWithTheirViews)
     EXPECT_TRUE(talRunUntil([&] { return titled->GetCurrentTitle() == "http://127.0.0.1/page"; }));
     talRunFor(100);
     EXPECT_EQ(notebook->GetPageText(1), talAppName);
-    EXPECT_FALSE(errors.text().Contains("Gtk-CRITICAL"));
+    const wxString complaints = errors.text();
+    EXPECT_FALSE(complaints.Contains("Gtk-CRITICAL")) << complaints;
 
     // Closing a tab destroys its view, once the call that asked has returned.
     wxWeakRef<wxWebView> gone(titled);
