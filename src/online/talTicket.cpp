@@ -71,7 +71,7 @@ std::vector<wxString> talSplitTicketFields(const wxString& line)
     return splitEscaped(line, '\t');
 }
 
-talTicketLayout talReadTicket(const wxString& text)
+talTicketLayout talReadTicket(const wxString& text, const std::atomic<bool>* cancel)
 {
     talTicketLayout ticket;
     const std::vector<wxString> lines = talSplitTicketLines(text);
@@ -136,6 +136,8 @@ talTicketLayout talReadTicket(const wxString& text)
 
     const bool withNotes = !field(24).empty();
     for (size_t i = 1; i < lines.size(); ++i) {
+        if (cancel && i % 1024 == 0 && *cancel)
+            break;
         const std::vector<wxString> article = talSplitTicketFields(lines[i]);
         if (article.size() < 5)
             continue;

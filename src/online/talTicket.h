@@ -8,6 +8,7 @@
 // of at least 5 fields an article.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,9 @@ struct talTicketLayout {
     bool fiscalBlockHasIsf = false;
 };
 
-talTicketLayout talReadTicket(const wxString& text);
+// The ticket the text holds. When `cancel` becomes true (on another thread)
+// the reading stops short and what it gives is of no use.
+talTicketLayout talReadTicket(const wxString& text, const std::atomic<bool>* cancel = nullptr);
 
 // Bounds of the ticket's own sizes: a text or logo height outside them is
 // brought to the nearest one; zero or less gives the default.

@@ -1015,7 +1015,7 @@ void OrvelFrame::onAfterDownload(wxCommandEvent& event)
         [&](std::atomic<bool>& cancel) {
             outcome = talReadBackText(path, cancel, content);
             if (outcome == talReadBackOutcome::read && isTicket && !cancel)
-                ticket = std::make_shared<const talTicketLayout>(talReadTicket(content));
+                ticket = std::make_shared<const talTicketLayout>(talReadTicket(content, &cancel));
         });
     talRemoveReadBack(path);
     if (!waited || outcome == talReadBackOutcome::cancelled)

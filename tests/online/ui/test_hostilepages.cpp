@@ -902,6 +902,7 @@ TEST_F(talHostilePageTest, HugeDescriptionsAndTicketsDoNotFreezeTheWindow)
         const size_t asked = dialogs.asked.size();
         const long long before = residentBytes();
         talLongestFreeze freeze;
+        const wxStopWatch took;
         const talWaitWindowWatch watch(file.then == Then::cancelled);
         auto* downloaded = new wxCommandEvent(TAL_AFTER_DOWNLOAD_EVENT);
         downloaded->SetString(file.path);
@@ -912,12 +913,13 @@ TEST_F(talHostilePageTest, HugeDescriptionsAndTicketsDoNotFreezeTheWindow)
                        (watch.cancelled && !wxFileName::Exists(file.path));
             },
             120000);
+        const long tookMs = took.Time();
         talRunFor(500);
         const long longest = freeze.longest();
         const long long kept = residentBytes() - before;
-        std::printf("%s: longest freeze %ld ms, memory kept %lld MB%s\n",
+        std::printf("%s: longest freeze %ld ms, memory kept %lld MB, ended after %ld ms%s\n",
                     static_cast<const char*>(wxFileName(file.path).GetFullName().utf8_str()), longest,
-                    kept / (1024 * 1024), watch.message.empty() ? "" : ", wait window shown");
+                    kept / (1024 * 1024), tookMs, watch.message.empty() ? "" : ", wait window shown");
         EXPECT_TRUE(ended) << file.path;
         EXPECT_LT(longest, 1000) << file.path;
         EXPECT_EQ(ticketPreviews().size(), file.then == Then::shown ? 1u : 0u) << file.path;
