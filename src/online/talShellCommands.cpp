@@ -165,18 +165,33 @@ bool talIsDataFile(const wxString& path)
     return false;
 }
 
+namespace {
+
+// Named in French, the program's own language: a table of another language
+// may translate the names, and without one they still read French.
+const talShellLanguage talKnownLanguages[] = {{"en_US", "Anglais"}, {"fr_FR", "Français"}, {"ar_AR", "Arabe"}};
+
+} // namespace
+
 std::vector<talShellLanguage> talInstalledLanguages()
 {
-    static const talShellLanguage known[] = {
-        {"en_US", talKey("English")}, {"fr_FR", talKey("French")}, {"ar_AR", talKey("Arabic")}};
     std::vector<talShellLanguage> installed;
-    for (const talShellLanguage& language : known) {
+    for (const talShellLanguage& language : talKnownLanguages) {
         const wxString folder = talResourceDir() + "/langs/" + language.code;
         wxArrayString texts;
         if (wxDir::Exists(folder) && wxDir::GetAllFiles(folder, &texts, "*.lang", wxDIR_FILES) > 0)
             installed.push_back(language);
     }
     return installed;
+}
+
+wxString talLanguageName(const wxString& code)
+{
+    for (const talShellLanguage& language : talKnownLanguages) {
+        if (code == language.code)
+            return talXTranslate(wxString::FromUTF8(language.name));
+    }
+    return code;
 }
 
 talLanguageChoice talInstalledLanguageChoice()
@@ -186,7 +201,7 @@ talLanguageChoice talInstalledLanguageChoice()
     for (const talShellLanguage& language : choice.languages) {
         if (talCurrentLanguage == language.code)
             choice.current = static_cast<int>(choice.names.size());
-        choice.names.Add(talXTranslate(language.name));
+        choice.names.Add(talLanguageName(language.code));
     }
     return choice;
 }

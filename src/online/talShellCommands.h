@@ -114,8 +114,7 @@ bool talAddressNamesAPlainFile(const wxString& url);
 // Files offered for opening once saved: PDF, CSV, spreadsheets and text.
 bool talIsDataFile(const wxString& path);
 
-// A language the program can be set to: its code and its name (a key of the
-// translation table).
+// A language the program can be set to: its code and its French name (UTF-8).
 struct talShellLanguage {
     const char* code;
     const char* name;
@@ -123,6 +122,10 @@ struct talShellLanguage {
 // The languages whose texts are installed (a folder of ".lang" files under
 // the resource folder's "langs"), in the order they are offered.
 std::vector<talShellLanguage> talInstalledLanguages();
+// The name of a language the program knows, installed or not, as the
+// translation table gives its French name (the French name when the table has
+// none); the code itself for a language the program does not know.
+wxString talLanguageName(const wxString& code);
 
 // The installed languages as a choice: their names as shown, and the current
 // language's place (the first when it is none of them).

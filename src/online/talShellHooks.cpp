@@ -3,14 +3,18 @@
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <wx/convauto.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
 
+#include "core/talFileReaders.h"
 #include "core/talGlobals.h"
+#include "online/talClientXml.h"
 #include "online/talShellCommands.h"
 
 namespace {
@@ -116,4 +120,40 @@ void talRemoveReadBack(const wxString& path)
     if (folder.GetDirs().empty() || !folder.GetDirs().Last().StartsWith(talReadBackPrefix))
         return;
     ::rmdir(folder.GetPath().fn_str());
+}
+
+talReadBackOutcome talReadBackText(const wxString& path, const std::atomic<bool>& cancel, wxString& text)
+{
+    text.clear();
+    std::uint64_t size = 0;
+    wxString problem;
+    const int fd = talOpenRegularFile(path, size, problem);
+    if (fd < 0)
+        return talReadBackOutcome::unreadable;
+    // The size the file says is checked first, the bytes read after: a file
+    // that grows meanwhile is still bound.
+    std::string bytes;
+    talReadBackOutcome outcome = size > talClientTextLimit ? talReadBackOutcome::tooLarge : talReadBackOutcome::read;
+    char piece[64 * 1024];
+    while (outcome == talReadBackOutcome::read) {
+        if (cancel) {
+            outcome = talReadBackOutcome::cancelled;
+            break;
+        }
+        const ssize_t n = ::read(fd, piece, sizeof piece);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            outcome = talReadBackOutcome::unreadable;
+        else if (n == 0)
+            break;
+        else if (bytes.size() + static_cast<std::size_t>(n) > talClientTextLimit)
+            outcome = talReadBackOutcome::tooLarge;
+        else
+            bytes.append(piece, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (outcome == talReadBackOutcome::read && !bytes.empty())
+        text = wxString(bytes.data(), wxConvAuto(), bytes.size());
+    return outcome;
 }

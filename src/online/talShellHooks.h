@@ -1,6 +1,8 @@
 // Housekeeping hooks of the web shell's commands, and its own folders.
 #pragma once
 
+#include <atomic>
+
 #include <wx/string.h>
 
 // The server keeps its own cache: nothing to do here.
@@ -34,3 +36,9 @@ wxString talFreeFileName(const wxString& folder, const wxString& name);
 wxString talMakeReadBackFolder(const wxString& folder);
 // Removes such a file, and its folder when it is one of those.
 void talRemoveReadBack(const wxString& path);
+
+// The text of such a file (a description or a ticket): only a regular file of
+// at most talClientTextLimit bytes, read by pieces until `cancel` is set, in
+// the encoding its byte-order mark or its bytes show. Runs on any thread.
+enum class talReadBackOutcome { read, tooLarge, unreadable, cancelled };
+talReadBackOutcome talReadBackText(const wxString& path, const std::atomic<bool>& cancel, wxString& text);

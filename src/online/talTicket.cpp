@@ -2,35 +2,36 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
 // Cuts at `separator`; "\\" + separator keeps it, "\\\\" gives one backslash.
-std::vector<wxString> splitEscaped(const wxString& text, wxUniChar separator)
+// Runs of plain characters are copied whole: a ticket of tens of thousands
+// of rows is cut at once.
+std::vector<wxString> splitEscaped(const wxString& text, wchar_t separator)
 {
     std::vector<wxString> parts;
     if (text.empty())
         return parts;
-    wxString current;
-    for (auto it = text.begin(); it != text.end(); ++it) {
-        const wxUniChar c = *it;
-        if (c == '\\') {
-            auto next = it;
-            ++next;
-            if (next != text.end() && (*next == separator || *next == '\\')) {
-                current += *next;
-                it = next;
-                continue;
-            }
-            current += c;
-        } else if (c == separator) {
-            parts.push_back(current);
+    const wchar_t* const chars = text.wc_str();
+    const std::size_t length = text.length();
+    std::wstring current;
+    std::size_t run = 0;   // where the characters not yet copied begin
+    for (std::size_t i = 0; i < length; ++i) {
+        if (chars[i] == L'\\' && i + 1 < length && (chars[i + 1] == separator || chars[i + 1] == L'\\')) {
+            current.append(chars + run, i - run);
+            current += chars[i + 1];
+            run = ++i + 1;
+        } else if (chars[i] == separator) {
+            current.append(chars + run, i - run);
+            parts.emplace_back(current);
             current.clear();
-        } else {
-            current += c;
+            run = i + 1;
         }
     }
-    parts.push_back(current);
+    current.append(chars + run, length - run);
+    parts.emplace_back(current);
     return parts;
 }
 
@@ -62,7 +63,7 @@ int bounded(long value, int otherwise, int low, int high)
 
 std::vector<wxString> talSplitTicketLines(const wxString& text)
 {
-    return splitEscaped(text, '\n');
+    return splitEscaped(text, L'\n');
 }
 
 std::vector<wxString> talSplitTicketFields(const wxString& line)
@@ -70,22 +71,14 @@ std::vector<wxString> talSplitTicketFields(const wxString& line)
     return splitEscaped(line, '\t');
 }
 
-bool talTicketPrintsWithoutDialog(const wxString& text)
-{
-    const std::vector<wxString> lines = talSplitTicketLines(text);
-    if (lines.empty())
-        return false;
-    const std::vector<wxString> header = talSplitTicketFields(lines.front());
-    return header.size() >= 24 && isOne(header[23]);
-}
-
-talTicketLayout talReadTicket(const wxString& text)
+talTicketLayout talReadTicket(const wxString& text, const std::atomic<bool>* cancel)
 {
     talTicketLayout ticket;
     const std::vector<wxString> lines = talSplitTicketLines(text);
     if (lines.empty())
         return ticket;
     const std::vector<wxString> header = talSplitTicketFields(lines.front());
+    ticket.printWithoutDialog = header.size() >= 24 && isOne(header[23]);
     if (header.size() < 30)
         return ticket;
     ticket.printable = true;
@@ -143,6 +136,8 @@ talTicketLayout talReadTicket(const wxString& text)
 
     const bool withNotes = !field(24).empty();
     for (size_t i = 1; i < lines.size(); ++i) {
+        if (cancel && i % 1024 == 0 && *cancel)
+            break;
         const std::vector<wxString> article = talSplitTicketFields(lines[i]);
         if (article.size() < 5)
             continue;

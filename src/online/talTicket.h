@@ -8,6 +8,7 @@
 // of at least 5 fields an article.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,6 @@
 
 std::vector<wxString> talSplitTicketLines(const wxString& text);
 std::vector<wxString> talSplitTicketFields(const wxString& line);
-
-// The constructor's rule: the header has at least 24 fields and field 23 is the integer 1.
-bool talTicketPrintsWithoutDialog(const wxString& text);
 
 struct talTicketRow {
     wxString designation;   // cut, with the tax group when the ticket has notes
@@ -28,6 +26,9 @@ struct talTicketRow {
 
 struct talTicketLayout {
     bool printable = false;   // a header of at least 30 fields
+    // Printed without the print dialog: the header has at least 24 fields and
+    // field 23 is the integer 1.
+    bool printWithoutDialog = false;
 
     int textHeight = 9;       // h: field 21, kept within sane bounds
     int logoHeight = 40;      // L: field 29, kept within sane bounds
@@ -48,7 +49,9 @@ struct talTicketLayout {
     bool fiscalBlockHasIsf = false;
 };
 
-talTicketLayout talReadTicket(const wxString& text);
+// The ticket the text holds. When `cancel` becomes true (on another thread)
+// the reading stops short and what it gives is of no use.
+talTicketLayout talReadTicket(const wxString& text, const std::atomic<bool>* cancel = nullptr);
 
 // Bounds of the ticket's own sizes: a text or logo height outside them is
 // brought to the nearest one; zero or less gives the default.

@@ -6,9 +6,11 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/talGlobals.h"
+#include "online/talClientXml.h"
 #include "online/talShellCommands.h"
 #include "online/talShellHooks.h"
 #include "online/talShellScripts.h"
@@ -253,4 +255,44 @@ TEST_F(talShellFoldersTest, DownloadsNeverReplaceAFile)
     EXPECT_EQ(talFreeFileName(tempDir(), "LISEZMOI"), tempDir() + "/LISEZMOI (2)");
     talAppName = "../Caisse";
     EXPECT_TRUE(talShellDownloadFolder().EndsWith("/Caisse")) << talShellDownloadFolder();
+}
+
+// A file read back is read whole only when it is a regular file within the
+// bound, in the encoding its mark or its bytes show; a pipe does not hold the
+// reader, and a read given up gives nothing.
+TEST_F(talShellFoldersTest, AFileReadBackIsARegularFileWithinTheBound)
+{
+    const auto write = [&](const char* name, const std::string& bytes) {
+        const wxString path = tempDir() + "/" + name;
+        wxFFile(path, "wb").Write(bytes.data(), bytes.size());
+        return path;
+    };
+    ASSERT_EQ(::mkfifo((tempDir() + "/tube").fn_str(), 0600), 0);
+    wxFileName::Mkdir(tempDir() + "/dossier");
+    const struct {
+        wxString path;
+        talReadBackOutcome outcome;
+        wxString text;
+    } cases[] = {
+        {write("ticket.txt", "caf\xc3\xa9\t1\n"), talReadBackOutcome::read, L"café\t1\n"},
+        {write("utf16.xml", std::string("\xff\xfe<\0a\0/\0>\0", 10)), talReadBackOutcome::read, "<a/>"},
+        {write("latin.txt", "caf\xe9"), talReadBackOutcome::read, L"café"},
+        {write("vide.txt", ""), talReadBackOutcome::read, ""},
+        {write("borne.txt", std::string(talClientTextLimit, 'a')), talReadBackOutcome::read,
+         wxString('a', talClientTextLimit)},
+        {write("grand.txt", std::string(talClientTextLimit + 1, 'a')), talReadBackOutcome::tooLarge, ""},
+        {tempDir() + "/tube", talReadBackOutcome::unreadable, ""},
+        {tempDir() + "/dossier", talReadBackOutcome::unreadable, ""},
+        {tempDir() + "/absent.txt", talReadBackOutcome::unreadable, ""},
+    };
+    const std::atomic<bool> goOn{false};
+    for (const auto& c : cases) {
+        wxString text = "avant";
+        EXPECT_EQ(talReadBackText(c.path, goOn, text), c.outcome) << c.path;
+        EXPECT_EQ(text, c.text) << c.path;
+    }
+    const std::atomic<bool> givenUp{true};
+    wxString text = "avant";
+    EXPECT_EQ(talReadBackText(tempDir() + "/ticket.txt", givenUp, text), talReadBackOutcome::cancelled);
+    EXPECT_TRUE(text.empty());
 }

@@ -55,12 +55,13 @@ TEST(talTicketTextTest, LinesAndFieldsWithTheirEscapes)
 
 TEST(talTicketTextTest, PrintWithoutDialogOnlyForTheInteger1InField23)
 {
-    EXPECT_TRUE(talTicketPrintsWithoutDialog(talTicketTestText(24, {{23, "1"}})));
-    EXPECT_TRUE(talTicketPrintsWithoutDialog(talTicketTestText(30, {{23, "01"}})));
-    EXPECT_FALSE(talTicketPrintsWithoutDialog(talTicketTestText(30, {{23, "1 "}})));
-    EXPECT_FALSE(talTicketPrintsWithoutDialog(talTicketTestText(30, {{23, "2"}})));
-    EXPECT_FALSE(talTicketPrintsWithoutDialog(talTicketTestText(23, {{22, "1"}})));
-    EXPECT_FALSE(talTicketPrintsWithoutDialog(""));
+    const auto printsWithoutDialog = [](const wxString& text) { return talReadTicket(text).printWithoutDialog; };
+    EXPECT_TRUE(printsWithoutDialog(talTicketTestText(24, {{23, "1"}})));
+    EXPECT_TRUE(printsWithoutDialog(talTicketTestText(30, {{23, "01"}})));
+    EXPECT_FALSE(printsWithoutDialog(talTicketTestText(30, {{23, "1 "}})));
+    EXPECT_FALSE(printsWithoutDialog(talTicketTestText(30, {{23, "2"}})));
+    EXPECT_FALSE(printsWithoutDialog(talTicketTestText(23, {{22, "1"}})));
+    EXPECT_FALSE(printsWithoutDialog(""));
 }
 
 TEST(talTicketLayoutTest, HeaderOfFewerThan30FieldsPrintsNothing)

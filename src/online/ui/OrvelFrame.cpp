@@ -35,7 +35,6 @@
 #include <wx/xml/xml.h>
 
 #include "core/talCalculator.h"
-#include "core/talFileReaders.h"
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
 #include "core/ui/talDialogFit.h"
@@ -50,6 +49,7 @@
 #include "online/talTicket.h"
 #include "online/ui/TicketPrintout.h"
 #include "online/ui/talOnlineImages.h"
+#include "online/ui/talHttpWait.h"
 #include "online/ui/talPageBridge.h"
 #include "online/ui/talPageRequests.h"
 #include "online/ui/talSetServer.h"
@@ -163,7 +163,9 @@ bool OrvelFrame::openTab(wxWebView* view, const wxString& url, const wxString& t
     const wxString target = relative ? talGetFullServerAdress(wxString()) + url : url;
     // The agent and the bridge must be in place before the first page loads.
     view->SetUserAgent(talUserAgent);
-    if (!view->Create(m_notebook, wxID_ANY, wxWebViewDefaultURLStr, wxDefaultPosition, m_notebook->GetClientSize(),
+    // The tab area sizes its pages: a size given here would become the page's
+    // least size, leaving no room for the row of tabs.
+    if (!view->Create(m_notebook, wxID_ANY, wxWebViewDefaultURLStr, wxDefaultPosition, wxDefaultSize,
                       wxBORDER_NONE, "wxWebView")) {
         delete view;
         return false;
@@ -916,31 +918,32 @@ void OrvelFrame::onScriptResult(wxWebViewEvent& event)
     m_messageFrom = nullptr;
 }
 
-void OrvelFrame::onAfterDownload(const wxString& path, const wxString& content)
+void OrvelFrame::onAfterDownload(const wxString& path, const wxString& content,
+                                 std::shared_ptr<const talTicketLayout> ticket)
 {
-    switch (talDownloadKindOf(path)) {
-    case talDownloadKind::clientDescription:
+    const talDownloadKind kind = talDownloadKindOf(path);
+    if (kind == talDownloadKind::clientDescription) {
         showDescription(content);
         return;
-    case talDownloadKind::ticketPreview:
-        previewTicket(content);
-        return;
-    case talDownloadKind::ticketPrint:
-        printTickets(content);
-        return;
-    case talDownloadKind::other:
-        return;
     }
+    if (kind == talDownloadKind::other)
+        return;
+    if (!ticket)
+        ticket = std::make_shared<const talTicketLayout>(talReadTicket(content));
+    if (kind == talDownloadKind::ticketPreview)
+        previewTicket(ticket);
+    else
+        printTickets(ticket);
 }
 
-void OrvelFrame::previewTicket(const wxString& content)
+void OrvelFrame::previewTicket(const std::shared_ptr<const talTicketLayout>& ticket)
 {
     // One after the other, in one window: the last ticket shows.
-    m_ticketPrints.run([this, content] {
-        const wxImage logo = talFetchTicketLogo(this, content);
+    m_ticketPrints.run([this, ticket] {
+        const wxImage logo = talFetchTicketLogo(this, *ticket);
         if (wxWindow* shown = m_ticketPreview.get())
             shown->Destroy();
-        auto* preview = new wxPrintPreview(new TicketPrintout(content, logo), new TicketPrintout(content, logo));
+        auto* preview = new wxPrintPreview(new TicketPrintout(ticket, logo), new TicketPrintout(ticket, logo));
         auto* frame = new wxPreviewFrame(preview, this, L"Aperçu du ticket", wxDefaultPosition, wxDefaultSize,
                                          wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT, "frame");
         frame->Centre(wxBOTH);
@@ -950,13 +953,13 @@ void OrvelFrame::previewTicket(const wxString& content)
     });
 }
 
-void OrvelFrame::printTickets(const wxString& content)
+void OrvelFrame::printTickets(const std::shared_ptr<const talTicketLayout>& ticket)
 {
     // One at a time: a ticket that comes while another is printing (its
     // dialog open) waits for it.
-    m_ticketPrints.run([this, content] {
+    m_ticketPrints.run([this, ticket] {
         // A ticket of many rows goes on many pages: the user says whether to print it.
-        const size_t rows = talReadTicket(content).articles.size();
+        const size_t rows = ticket->articles.size();
         if (rows > talTicketRowsWithoutQuestion) {
             wxMessageDialog question(this,
                                      talWrapToScreen(wxString::Format(L"Ce ticket compte %zu lignes d'articles et "
@@ -967,13 +970,13 @@ void OrvelFrame::printTickets(const wxString& content)
             if (question.ShowModal() != wxID_YES)
                 return;
         }
-        TicketPrintout ticket(content, talFetchTicketLogo(this, content));
-        const bool prompt = !ticket.printWithoutDialog();
+        TicketPrintout printout(ticket, talFetchTicketLogo(this, *ticket));
+        const bool prompt = !printout.printWithoutDialog();
         // Without a printer, printing without the dialog would wait for one forever.
         if (!prompt && !talPrinterInstalled())
             talTell(wxLOG_Error, wxString::FromUTF8("Le ticket n'est pas imprimé : aucune imprimante n'est installée "
                                                     "sur cet ordinateur."));
-        else if (!printTicket(this, ticket, prompt))
+        else if (!printTicket(this, printout, prompt))
             talTell(wxLOG_Error, wxString::FromUTF8("L'impression du ticket a échoué."));
         talShowLogNow();
     });
@@ -999,17 +1002,30 @@ void OrvelFrame::onAfterDownload(wxCommandEvent& event)
         return;
     }
     // A description or a ticket is a text of at most talClientTextLimit bytes,
-    // as a page's message is: a larger file is not read (reading it would
-    // hold the window for seconds and its text in memory many times over).
-    const wxULongLong size = wxFileName::GetSize(path);
-    if (size == wxInvalidSize || size > talClientTextLimit) {
-        talRemoveReadBack(path);
-        talTell(wxLOG_Error, talClientTextTooLargeMessage());
-        return;
-    }
-    const wxString content = getFileContent2(path);
+    // as a page's message is: a larger file is not read. The read, and a
+    // ticket's reading into rows, run off the window's thread, and the user
+    // may give up on a file slow to come: given up, nothing of it is used.
+    const bool isTicket = talDownloadKindOf(path) != talDownloadKind::clientDescription;
+    wxString content;
+    std::shared_ptr<const talTicketLayout> ticket;
+    talReadBackOutcome outcome = talReadBackOutcome::cancelled;
+    const bool waited = talRunWithWait(
+        this, wxString::FromUTF8("Lecture du fichier"),
+        wxString::Format(wxString::FromUTF8("Lecture de « %s »…"), wxFileName(path).GetFullName()),
+        [&](std::atomic<bool>& cancel) {
+            outcome = talReadBackText(path, cancel, content);
+            if (outcome == talReadBackOutcome::read && isTicket && !cancel)
+                ticket = std::make_shared<const talTicketLayout>(talReadTicket(content, &cancel));
+        });
     talRemoveReadBack(path);
-    onAfterDownload(path, content);
+    if (!waited || outcome == talReadBackOutcome::cancelled)
+        return;
+    if (outcome == talReadBackOutcome::tooLarge)
+        talTell(wxLOG_Error, talClientTextTooLargeMessage());
+    else if (outcome == talReadBackOutcome::unreadable)
+        talTell(wxLOG_Error, wxString::Format(wxString::FromUTF8("Le fichier « %s » n'a pas pu être lu."), path));
+    else
+        onAfterDownload(path, content, ticket);
 }
 
 void OrvelFrame::onPdfSaved(wxWebViewEvent& event)

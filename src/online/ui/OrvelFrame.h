@@ -24,6 +24,7 @@ class talShellDownloads;
 class wxBoxSizer;
 class wxMenuBar;
 class wxNotebook;
+struct talTicketLayout;
 class wxPrintout;
 class wxRibbonBar;
 class wxRibbonBarEvent;
@@ -79,8 +80,10 @@ public:
     // A page dialog in the current tab through the page's showDialog, or a new tab on it.
     void clicOnLink(const wxString& link, const wxString& label);
     // What a page or a download brought: a client UI description rebuilds the
-    // ribbon, a ticket file is previewed or printed (by the path's ending).
-    void onAfterDownload(const wxString& path, const wxString& content);
+    // ribbon, a ticket file is previewed or printed (by the path's ending),
+    // as `ticket` reads it when given (read from `content` otherwise).
+    void onAfterDownload(const wxString& path, const wxString& content,
+                         std::shared_ptr<const talTicketLayout> ticket = nullptr);
 
     void showDoc();
     void print(bool pdf);
@@ -153,9 +156,9 @@ private:
     static constexpr size_t talTicketRowsWithoutQuestion = 80;
     // Prints the ticket, after those already waiting; one of more rows only
     // when the user says so (« Non » by default).
-    void printTickets(const wxString& content);
+    void printTickets(const std::shared_ptr<const talTicketLayout>& ticket);
     // Shows the ticket in the ticket preview window, in place of the one shown.
-    void previewTicket(const wxString& content);
+    void previewTicket(const std::shared_ptr<const talTicketLayout>& ticket);
     // Says where a download or an export was saved and, for a data file,
     // offers to open it.
     void announceSavedFile(const wxString& path);

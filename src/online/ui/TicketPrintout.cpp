@@ -46,11 +46,10 @@ void numberColumns(wxDC& dc, int y, int height, const wxString& quantity, const 
 
 } // namespace
 
-TicketPrintout::TicketPrintout(const wxString& text, const wxImage& logo)
+TicketPrintout::TicketPrintout(std::shared_ptr<const talTicketLayout> ticket, const wxImage& logo)
     : wxPrintout(talAppName)
-    , m_text(text)
+    , m_ticket(std::move(ticket))
     , m_logo(logo)
-    , m_printWithoutDialog(talTicketPrintsWithoutDialog(text))
 {
 }
 
@@ -62,9 +61,9 @@ void TicketPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int*
     *maxPage = *pageTo = std::max(1, m_pages);
 }
 
-wxImage talFetchTicketLogo(wxWindow* parent, const wxString& text)
+wxImage talFetchTicketLogo(wxWindow* parent, const talTicketLayout& ticket)
 {
-    const wxString path = talReadTicket(text).logoPath;
+    const wxString& path = ticket.logoPath;
     if (path.empty())
         return wxImage();
     // Off the window's thread: a server that does not answer freezes nothing,
@@ -197,7 +196,7 @@ int TicketPrintout::layOut(int pageToDraw)
 {
     wxDC* dc = GetDC();
     FitThisSizeToPage(wxSize(pageWidth, 0));
-    const talTicketLayout ticket = talReadTicket(m_text);
+    const talTicketLayout& ticket = *m_ticket;
     if (!ticket.printable)
         return 0;
     const int h = ticket.textHeight;

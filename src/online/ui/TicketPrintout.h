@@ -11,14 +11,18 @@
 #include <wx/image.h>
 #include <wx/print.h>
 
+#include "online/talTicket.h"
+
 namespace qrcodegen {
 class QrCode;
 }
 
 class TicketPrintout : public wxPrintout {
 public:
-    // `logo`: the ticket's logo (talFetchTicketLogo), none when invalid.
-    explicit TicketPrintout(const wxString& text, const wxImage& logo = wxImage());
+    // `ticket`: the ticket as read from its text (talReadTicket), which a
+    // preview's two printouts share; `logo`: its logo (talFetchTicketLogo),
+    // none when invalid.
+    explicit TicketPrintout(std::shared_ptr<const talTicketLayout> ticket, const wxImage& logo = wxImage());
     ~TicketPrintout() override;
 
     // Draws the blocks of that page; false when the text has no header of at
@@ -30,7 +34,7 @@ public:
     void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
 
     // Header field 23 asks to print without the print dialog.
-    bool printWithoutDialog() const { return m_printWithoutDialog; }
+    bool printWithoutDialog() const { return m_ticket->printWithoutDialog; }
 
     // Each dark module as a filled square of `size` units from `origin`.
     void printQr(const qrcodegen::QrCode& qr, wxPoint origin, int size);
@@ -44,9 +48,8 @@ private:
     // number of pages, 0 when the ticket prints nothing.
     int layOut(int pageToDraw);
 
-    wxString m_text;
+    std::shared_ptr<const talTicketLayout> m_ticket;
     wxImage m_logo;
-    bool m_printWithoutDialog = false;
     bool m_qrTried = false;
     bool m_qrChecked = false;   // whether the code prints readably was said
     std::unique_ptr<qrcodegen::QrCode> m_qr;
@@ -57,7 +60,7 @@ private:
 // thread of its own while the wait window (over `parent`) offers "Annuler":
 // a PNG or JPEG of at most talMaxLogoBytes and talMaxLogoSide pixels a side.
 // An invalid image when there is none, or none came.
-wxImage talFetchTicketLogo(wxWindow* parent, const wxString& text);
+wxImage talFetchTicketLogo(wxWindow* parent, const talTicketLayout& ticket);
 
 // Whether the desktop has a printer to print on without asking (the file
 // printer of the print dialog does not count). Asked of the print system for

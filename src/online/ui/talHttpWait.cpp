@@ -15,30 +15,38 @@ constexpr long talWaitStepMs = 50;
 
 } // namespace
 
-talHttpResponse talHttpGetWithWait(wxWindow* parent, const wxString& url, const talHttpLimits& limits,
-                                   const wxString& message)
+bool talRunWithWait(wxWindow* parent, const wxString& caption, const wxString& message,
+                    const std::function<void(std::atomic<bool>& cancel)>& work)
 {
-    talHttpReady();   // on this thread, before the other one fetches
     std::atomic<bool> cancel{false};
     std::atomic<bool> done{false};
-    talHttpResponse response;
     std::thread worker([&] {
-        response = talHttpFetch(url, limits, &cancel);
+        work(cancel);
         done = true;
     });
     wxStopWatch waited;
     while (!done && waited.Time() < talQuietWaitMs)
         wxMilliSleep(5);
     if (!done) {
-        wxProgressDialog wait(wxString::FromUTF8("Connexion au serveur"), message, 100, parent,
-                              wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME);
+        wxProgressDialog wait(caption, message, 100, parent, wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME);
+        // Given up, the window still answers until the work has stopped.
         while (!done) {
-            if (!cancel && !wait.Pulse())
-                cancel = true;   // the exchange stops at curl's next look
+            if (!wait.Pulse())
+                cancel = true;   // the work stops at its next look
             wxMilliSleep(talWaitStepMs);
         }
     }
     worker.join();
+    return !cancel;
+}
+
+talHttpResponse talHttpGetWithWait(wxWindow* parent, const wxString& url, const talHttpLimits& limits,
+                                   const wxString& message)
+{
+    talHttpReady();   // on this thread, before the other one fetches
+    talHttpResponse response;
+    talRunWithWait(parent, wxString::FromUTF8("Connexion au serveur"), message,
+                   [&](std::atomic<bool>& cancel) { response = talHttpFetch(url, limits, &cancel); });
     talLogHttpOutcome(url, response);
     return response;
 }

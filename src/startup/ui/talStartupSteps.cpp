@@ -79,15 +79,6 @@ OrvelFrame* talOpenWebShell()
 
 namespace {
 
-wxString languageName(const wxString& code)
-{
-    for (const talShellLanguage& language : talInstalledLanguages()) {
-        if (code == language.code)
-            return talXTranslate(language.name);
-    }
-    return code;
-}
-
 // Why the server's description did not come, and what the user may do.
 wxString startFailure(talOnlineStart outcome)
 {
@@ -105,7 +96,7 @@ wxString startFailure(talOnlineStart outcome)
     }
     return wxString::FromUTF8("Le serveur ") + server +
            wxString::FromUTF8(" ne propose pas l'espace en ligne dans la langue choisie (") +
-           languageName(talCurrentLanguage) + ").";
+           talLanguageName(talCurrentLanguage) + ").";
 }
 
 // The server's address and the language asked again; false when cancelled.

@@ -862,7 +862,9 @@ private:
 // A description of 190 MB and a ticket of a million rows, as the engine hands
 // them over once downloaded (written in the download folder, then the
 // window told): the file is not read, the user is told, and the window
-// answers all along.
+// answers all along. A ticket just within the bound is read off the
+// window's thread behind a wait window: left to end, it shows; given up
+// with « Annuler », nothing of it is shown or printed.
 TEST_F(talHostilePageTest, HugeDescriptionsAndTicketsDoNotFreezeTheWindow)
 {
     const wxString folder = startWithDownloadFolder();
@@ -882,30 +884,59 @@ TEST_F(talHostilePageTest, HugeDescriptionsAndTicketsDoNotFreezeTheWindow)
     };
     const std::string page = "<page ui='x' label='p' img='new'/>";
     const std::string ticketHead(talTicketTestText(35, {{0, "Boutique Awa"}, {6, "42"}, {29, "40"}}).utf8_str());
-    const wxString files[] = {
-        write("grand.xml", "<client><main><ui>", page, 190u * 1024 * 1024 / page.size(), "</ui></main></client>"),
-        write("T9preview2.fact.txt", ticketHead, "\nB\tRiz\t1\t9000\t9000", 1000000, ""),
+    const std::string row = "\nB\tRiz\t1\t9000\t9000";
+    const size_t rowsWithin = (talClientTextLimit - ticketHead.size()) / row.size() / 1000 * 1000;
+    enum class Then { refused, shown, cancelled };
+    const struct {
+        wxString path;
+        Then then;
+    } files[] = {
+        {write("grand.xml", "<client><main><ui>", page, 190u * 1024 * 1024 / page.size(), "</ui></main></client>"),
+         Then::refused},
+        {write("T9preview2.fact.txt", ticketHead, row, 1000000, ""), Then::refused},
+        {write("T7preview2.fact.txt", ticketHead, row, rowsWithin, ""), Then::shown},
+        {write("T6print.fact.txt", ticketHead, row, rowsWithin, ""), Then::cancelled},
     };
-    for (const wxString& path : files) {
+    for (const auto& file : files) {
         log().clear();
+        const size_t asked = dialogs.asked.size();
         const long long before = residentBytes();
         talLongestFreeze freeze;
+        const wxStopWatch took;
+        const talWaitWindowWatch watch(file.then == Then::cancelled);
         auto* downloaded = new wxCommandEvent(TAL_AFTER_DOWNLOAD_EVENT);
-        downloaded->SetString(path);
+        downloaded->SetString(file.path);
         wxQueueEvent(frame, downloaded);
-        const bool told = talRunUntil(
-            [&] { return log().contains(L"dépasse 1024 Ko") || !ticketPreviews().empty(); }, 120000);
+        const bool ended = talRunUntil(
+            [&] {
+                return log().contains(L"dépasse 1024 Ko") || !ticketPreviews().empty() ||
+                       (watch.cancelled && !wxFileName::Exists(file.path));
+            },
+            120000);
+        const long tookMs = took.Time();
         talRunFor(500);
         const long longest = freeze.longest();
         const long long kept = residentBytes() - before;
-        std::printf("%s: longest freeze %ld ms, memory kept %lld MB\n", static_cast<const char*>(path.utf8_str()),
-                    longest, kept / (1024 * 1024));
-        EXPECT_TRUE(told) << path;
-        EXPECT_LT(longest, 1000) << path;
-        EXPECT_LT(kept, 100LL * 1024 * 1024) << path;
-        EXPECT_TRUE(ticketPreviews().empty()) << path;
+        std::printf("%s: longest freeze %ld ms, memory kept %lld MB, ended after %ld ms%s\n",
+                    static_cast<const char*>(wxFileName(file.path).GetFullName().utf8_str()), longest,
+                    kept / (1024 * 1024), tookMs, watch.message.empty() ? "" : ", wait window shown");
+        EXPECT_TRUE(ended) << file.path;
+        EXPECT_LT(longest, 1000) << file.path;
+        EXPECT_EQ(ticketPreviews().size(), file.then == Then::shown ? 1u : 0u) << file.path;
+        if (file.then == Then::refused) {
+            EXPECT_LT(kept, 100LL * 1024 * 1024) << file.path;
+        } else {
+            // Read with its name in the wait window, which the user may close.
+            EXPECT_TRUE(watch.message.Contains(wxFileName(file.path).GetFullName())) << watch.message;
+        }
+        if (file.then == Then::cancelled) {
+            EXPECT_TRUE(watch.cancelled);
+            EXPECT_EQ(dialogs.asked.size(), asked);   // no question to print it
+            EXPECT_TRUE(log().texts(wxLOG_Error).empty()) << log().texts(wxLOG_Error)[0];
+        }
         for (wxWindow* preview : ticketPreviews())
             preview->Destroy();
+        talRunFor(100);
     }
     EXPECT_EQ(printed, 0);
     // The files are gone with their folders.

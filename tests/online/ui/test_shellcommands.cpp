@@ -577,6 +577,21 @@ TEST_F(talShellCommandsTest, LanguageAndBackupSettingsAreStored)
     frame->clicLanguageBtn();   // cancelled
     EXPECT_EQ(talCurrentLanguage, "fr_FR");
 
+    // In use, a language whose texts are not installed: its table is empty
+    // (as at a start in that language), the names are French all the same.
+    talExecutablePath = resources;
+    talCurrentLanguage = "en_US";
+    updateTranslations();
+    dialogs.answers.push_back([&](wxDialog* dialog) {
+        look(dialog);
+        return wxID_CANCEL;
+    });
+    frame->clicLanguageBtn();
+    talExecutablePath = executable;
+    talCurrentLanguage = "fr_FR";
+    updateTranslations();
+    EXPECT_EQ(languages, wxArrayString(2, std::array<wxString, 2>{L"Français", "Arabe"}.data()));
+
     wxString shownText;
     dialogs.answers.push_back([&](wxDialog* dialog) {
         talFindChild<wxSpinCtrlDouble>(dialog)->SetValue(6);

@@ -24,6 +24,12 @@ namespace {
 constexpr int kWidth = 600;
 constexpr int kHeight = 1500;
 
+// The ticket as the window reads it before printing it.
+std::shared_ptr<const talTicketLayout> readTicket(const wxString& text)
+{
+    return std::make_shared<const talTicketLayout>(talReadTicket(text));
+}
+
 // A ticket with these header fields (35 unless said) and two articles.
 wxString ticketText(const std::vector<std::pair<size_t, wxString>>& set, size_t count = 35)
 {
@@ -116,7 +122,8 @@ TEST_F(talTicketPrintoutTest, AStandardTicketPrintedOnA4KeepsItsQrCodeWhole)
     server.answer("/logos/shop.png", {200, "image/png", talPngBytes(120, 60, 60)});
     const wxString qr = L"F;TS01000123;TEST-QR-7QX2ABCDEFGH2345;3201910452;20240601104217";
     const wxString text = ticketText(standardTicket(qr));
-    TicketPrintout ticket(text, talFetchTicketLogo(nullptr, text));
+    const auto readBack = readTicket(text);
+    TicketPrintout ticket(readBack, talFetchTicketLogo(nullptr, *readBack));
     const wxString pdf = tempDir() + "/ticket.pdf";
     const int pages = talPrintToPdf(ticket, pdf);
     ASSERT_GE(pages, 1);
@@ -144,7 +151,7 @@ TEST_F(talTicketPrintoutTest, LongQrTextsPrintOnA4AndReadBack)
         for (size_t i = 0; qr.length() < length; ++i)
             qr += wxString::Format("%c", static_cast<char>('A' + (i * 7) % 26));
         const wxString text = ticketText(standardTicket(qr));
-        TicketPrintout ticket(text);
+        TicketPrintout ticket(readTicket(text));
         const wxString pdf = tempDir() + wxString::Format("/ticket-%zu.pdf", length);
         const int pages = talPrintToPdf(ticket, pdf);
         ASSERT_GE(pages, 1);
@@ -163,7 +170,7 @@ TEST_F(talTicketPrintoutTest, LongQrTextsPrintOnA4AndReadBack)
 // that it may not read back.
 TEST_F(talTicketPrintoutTest, ACodeTooDenseForThePaperIsSaidSo)
 {
-    TicketPrintout ticket(ticketText({{6, "42"}, {25, "BJ"}, {30, "F"}, {34, wxString('7', 7000)}}));
+    TicketPrintout ticket(readTicket(ticketText({{6, "42"}, {25, "BJ"}, {30, "F"}, {34, wxString('7', 7000)}})));
     wxBitmap page(200, 4000, 24);
     wxMemoryDC dc(page);
     ticket.SetDC(&dc);
@@ -186,8 +193,8 @@ TEST_F(talTicketPrintoutTest, TheQrCodeReadsBackAsField34)
         GTEST_SKIP() << "zbarimg (zbar-tools) is not installed: the QR code is not read back";
 
     const wxString qr = L"MECeF;TS01-42;IFU 3201910452;Total 11800;né à Cotonou";
-    TicketPrintout ticket(ticketText({{0, "Boutique Awa"}, {6, "42"}, {11, "11800"}, {25, "BJ"}, {30, "F-CODE"},
-                                      {34, qr}}));
+    TicketPrintout ticket(readTicket(ticketText({{0, "Boutique Awa"}, {6, "42"}, {11, "11800"}, {25, "BJ"}, {30, "F-CODE"},
+                                      {34, qr}})));
     const talDrawn drawn = draw(ticket);
     ASSERT_TRUE(drawn.printed);
     // A quiet zone around the code, as a printed roll has paper around it.
@@ -208,20 +215,20 @@ TEST_F(talTicketPrintoutTest, TheQrCodeReadsBackAsField34)
 
 TEST_F(talTicketPrintoutTest, AHeaderOfFewerThan30FieldsDrawsNothing)
 {
-    TicketPrintout empty("");
+    TicketPrintout empty(readTicket(""));
     EXPECT_FALSE(draw(empty).printed);
-    TicketPrintout shortHeader(ticketText({{0, "Boutique"}, {6, "42"}}, 29));
+    TicketPrintout shortHeader(readTicket(ticketText({{0, "Boutique"}, {6, "42"}}, 29)));
     const talDrawn drawn = draw(shortHeader);
     EXPECT_FALSE(drawn.printed);
     EXPECT_EQ(darkPixels(drawn.image, 0, kHeight), 0);
 
     // 30 fields: heading, table, totals and seller, no QR code.
-    TicketPrintout plain(ticketText({{0, "Boutique"}, {6, "42"}, {19, "Awa"}}, 30));
+    TicketPrintout plain(readTicket(ticketText({{0, "Boutique"}, {6, "42"}, {19, "Awa"}}, 30)));
     const talDrawn printed = draw(plain);
     EXPECT_TRUE(printed.printed);
     EXPECT_GT(darkPixels(printed.image, 0, kHeight), 1000);
     EXPECT_FALSE(plain.printWithoutDialog());
-    TicketPrintout direct(ticketText({{23, "1"}}, 30));
+    TicketPrintout direct(readTicket(ticketText({{23, "1"}}, 30)));
     EXPECT_TRUE(direct.printWithoutDialog());
 }
 
@@ -236,7 +243,8 @@ TEST_F(talTicketPrintoutTest, TheLogoIsFetchedOncePerTicketAndOnlyAsAPicture)
     // Logo height 60 pixels of the ticket: the top of the page.
     const int logoBottom = 60 * kWidth / 259;
     const wxString text = ticketText({{28, "logos/shop.png"}, {29, "60"}, {6, "42"}});
-    TicketPrintout withLogo(text, talFetchTicketLogo(nullptr, text));
+    const auto withLogoTicket = readTicket(text);
+    TicketPrintout withLogo(withLogoTicket, talFetchTicketLogo(nullptr, *withLogoTicket));
     const talDrawn first = draw(withLogo);
     const talDrawn second = draw(withLogo);   // a preview draws its page again
     EXPECT_GT(darkPixels(first.image, 0, logoBottom - 2) + darkPixels(first.image, 0, logoBottom - 2), 0);
@@ -245,8 +253,9 @@ TEST_F(talTicketPrintoutTest, TheLogoIsFetchedOncePerTicketAndOnlyAsAPicture)
     EXPECT_EQ(std::count(paths.begin(), paths.end(), "/logos/shop.png"), 1);
 
     const wxString page = ticketText({{28, "logos/page.png"}, {29, "60"}, {6, "42"}});
-    TicketPrintout notAPicture(page, talFetchTicketLogo(nullptr, page));
-    TicketPrintout none(ticketText({{6, "42"}}));
+    const auto notAPictureTicket = readTicket(page);
+    TicketPrintout notAPicture(notAPictureTicket, talFetchTicketLogo(nullptr, *notAPictureTicket));
+    TicketPrintout none(readTicket(ticketText({{6, "42"}})));
     // No logo: the ticket starts at the top as if none was named.
     EXPECT_EQ(draw(notAPicture).image.GetData()[0], draw(none).image.GetData()[0]);
     EXPECT_EQ(darkPixels(draw(notAPicture).image, 0, kHeight), darkPixels(draw(none).image, 0, kHeight));
@@ -254,7 +263,7 @@ TEST_F(talTicketPrintoutTest, TheLogoIsFetchedOncePerTicketAndOnlyAsAPicture)
 
 TEST_F(talTicketPrintoutTest, ATextTooLongForAQrCodePrintsWithoutIt)
 {
-    TicketPrintout ticket(ticketText({{6, "42"}, {34, wxString('x', 5000)}}));
+    TicketPrintout ticket(readTicket(ticketText({{6, "42"}, {34, wxString('x', 5000)}})));
     const talDrawn drawn = draw(ticket);
     EXPECT_TRUE(drawn.printed);
     EXPECT_TRUE(log().has(L"Le texte du code QR est trop long : le ticket est imprimé sans code QR.", wxLOG_Warning));
@@ -279,10 +288,11 @@ TEST_P(talHostileLogoTest, TheTicketPrintsAtOnceWithoutIt)
 {
     server.answer("/logos/shop.png", GetParam().logo);
     const wxString text = ticketText({{28, "logos/shop.png"}, {29, "60"}, {6, "42"}});
-    TicketPrintout none(ticketText({{6, "42"}}));
+    TicketPrintout none(readTicket(ticketText({{6, "42"}})));
     const talAllocatedBytes allocated;
     const wxStopWatch took;
-    TicketPrintout withLogo(text, talFetchTicketLogo(nullptr, text));
+    const auto withLogoTicket = readTicket(text);
+    TicketPrintout withLogo(withLogoTicket, talFetchTicketLogo(nullptr, *withLogoTicket));
     const talDrawn drawn = draw(withLogo);
     EXPECT_LT(took.Time(), 5000);
     if (allocated.available()) {

@@ -13,6 +13,7 @@
 #include "online/ui/talHttpWait.h"
 #include "online/ui/talSetServer.h"
 #include "talScreenCapture.h"
+#include "talStderrCapture.h"
 #include "talWebShellFixture.h"
 
 namespace {
@@ -178,8 +179,12 @@ TEST_F(talWebShellWindowTest, APagesWindowOnTheServerOpensAsATabOtherSitesGoToTh
     EXPECT_EQ(browsed.size(), 2u);
 }
 
+// The toolkit has nothing to complain of while the shell starts and its tabs
+// change titles (a page once sized as the whole tab area made it complain at
+// every layout).
 TEST_F(talWebShellWindowTest, TabTitlesTabsClosedWithTheirViews)
 {
+    talStderrCapture errors(tempDir() + "/stderr.txt");
     ASSERT_TRUE(start());
     wxNotebook* notebook = frame->getNotebook();
     ASSERT_TRUE(talRunUntil([&] { return notebook->GetPageText(0) == "Accueil"; }));
@@ -192,6 +197,8 @@ TEST_F(talWebShellWindowTest, TabTitlesTabsClosedWithTheirViews)
     EXPECT_TRUE(talRunUntil([&] { return titled->GetCurrentTitle() == "http://127.0.0.1/page"; }));
     talRunFor(100);
     EXPECT_EQ(notebook->GetPageText(1), talAppName);
+    const wxString complaints = errors.text();
+    EXPECT_FALSE(complaints.Contains("Gtk-CRITICAL")) << complaints;
 
     // Closing a tab destroys its view, once the call that asked has returned.
     wxWeakRef<wxWebView> gone(titled);

@@ -1,5 +1,7 @@
 // The online start when the saved server or language does not give the
 // online workspace: the user is told why and asked for both again.
+#include <array>
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/config.h>
@@ -9,6 +11,7 @@
 #include <wx/ribbon/page.h>
 
 #include "core/talGlobals.h"
+#include "core/talTranslate.h"
 #include "online/ui/OrvelFrame.h"
 #include "startup/ui/talStartupSteps.h"
 #include "talScriptedPrompter.h"
@@ -84,15 +87,16 @@ TEST_F(talOnlineStartChoiceTest, ALanguageTheServerDoesNotServeIsChosenAgain)
 {
     talServerAddress = server.address();
     talCurrentLanguage = "en_US";
+    updateTranslations();   // as the start reads the settings: no texts for that language
     prompter.texts.push_back(wxString());   // the address kept
     prompter.choices.push_back(0);          // the one language installed
     ASSERT_TRUE(talStartOnline(prompter));
     ASSERT_EQ(prompter.asked.size(), 2u);
-    EXPECT_TRUE(prompter.asked[0].message.Contains(wxString::FromUTF8("dans la langue choisie (en_US)")))
+    EXPECT_TRUE(prompter.asked[0].message.Contains(wxString::FromUTF8("dans la langue choisie (Anglais)")))
         << prompter.asked[0].message;
     EXPECT_EQ(prompter.asked[1].kind, "choice");
     EXPECT_EQ(prompter.asked[1].caption, wxString::FromUTF8("Changement de langue"));   // no English key
-    EXPECT_EQ(prompter.asked[1].items.size(), 1u);   // French: the only texts installed
+    EXPECT_EQ(prompter.asked[1].items, wxArrayString(1, std::array<wxString, 1>{L"Français"}.data()));
     EXPECT_EQ(talCurrentLanguage, "fr_FR");
     EXPECT_EQ(talServerAddress, server.address());
     EXPECT_EQ(wxConfigBase::Get()->Read("locale", ""), "fr_FR");
