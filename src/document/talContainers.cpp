@@ -6,8 +6,10 @@
 #include <functional>
 #include <cstdint>
 #include <cstdio>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -52,22 +54,15 @@ void logCannotWrite(const wxString& path, int error)
     wxLogError(wxString::FromUTF8("Impossible d'écrire dans le fichier \"%s\" : %s"), path, talSystemReason(error));
 }
 
-// A file's bytes given in parts, in order.
-struct Part {
-    const char* data;
-    std::size_t size;
-};
-using Parts = std::vector<Part>;
-
-talFileStamp stampOf(const struct stat& info, const Parts& parts)
+// The stamp of a file whose bytes have the checksum.
+talFileStamp stampOf(const struct stat& info, std::uint32_t crc)
 {
     talFileStamp stamp;
     stamp.known = true;
     stamp.size = static_cast<std::uint64_t>(info.st_size);
     stamp.seconds = static_cast<std::int64_t>(info.st_mtim.tv_sec);
     stamp.nanoseconds = static_cast<long>(info.st_mtim.tv_nsec);
-    for (const Part& part : parts)
-        stamp.crc = static_cast<std::uint32_t>(libdeflate_crc32(stamp.crc, part.data, part.size));
+    stamp.crc = crc;
     return stamp;
 }
 
@@ -109,7 +104,7 @@ bool readWholeFile(const wxString& path, talTextBuffer& bytes, wxString& problem
     bytes.setSize(done);
     if (stamp != nullptr) {
         info.st_size = static_cast<off_t>(done);
-        *stamp = stampOf(info, {{bytes.data(), done}});
+        *stamp = stampOf(info, static_cast<std::uint32_t>(libdeflate_crc32(0, bytes.data(), done)));
     }
     return true;
 }
@@ -871,7 +866,12 @@ wxString talSystemReason(int error)
 
 namespace {
 
-bool writeFileAtomically(const wxString& path, const Parts& parts, talFileStamp* written,
+// Writes a file's content into the descriptor, from its start, and gives the
+// checksum of its bytes; false with errno set, or with errno 0 when it told the
+// reason itself.
+using Content = std::function<bool(int fd, std::uint32_t& crc)>;
+
+bool writeFileAtomically(const wxString& path, const Content& content, talFileStamp* written,
                          const talReplaceCheck& mayReplace)
 {
     std::string target = nativePath(wxFileName(path).GetFullPath());
@@ -931,10 +931,8 @@ bool writeFileAtomically(const wxString& path, const Parts& parts, talFileStamp*
         static_cast<void>(given);
     }
     struct stat writtenInfo;
-    bool ok = true;
-    for (const Part& part : parts)
-        ok = ok && writeAll(fd, part.data, part.size);
-    ok = ok && ::fchmod(fd, mode) == 0;
+    std::uint32_t crc = 0;
+    bool ok = content(fd, crc) && ::fchmod(fd, mode) == 0;
     if (ok && existing)
         copyExtendedAttributes(target, fd);   // after the mode: an access list sets the group's rights
     ok = ok && ::fsync(fd) == 0 && ::fstat(fd, &writtenInfo) == 0;
@@ -990,7 +988,7 @@ bool writeFileAtomically(const wxString& path, const Parts& parts, talFileStamp*
     if (lock >= 0)
         ::close(lock);
     if (!ok) {
-        if (!refused)
+        if (!refused && error != 0)
             logCannotWrite(path, error);
         return false;
     }
@@ -1001,7 +999,7 @@ bool writeFileAtomically(const wxString& path, const Parts& parts, talFileStamp*
                      path);
     // A rename keeps the file's modification time: the stamp is that of the file now there.
     if (written != nullptr)
-        *written = stampOf(writtenInfo, parts);
+        *written = stampOf(writtenInfo, crc);
     // The file is replaced; a folder that cannot be synced only delays its name on disk.
     if (!folderSync()(folder))
         wxLogWarning(wxString::FromUTF8("Le document \"%s\" a été enregistré, mais le dossier n'a pas pu être "
@@ -1016,7 +1014,13 @@ bool writeFileAtomically(const wxString& path, const Parts& parts, talFileStamp*
 bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t size, talFileStamp* written,
                             const talReplaceCheck& mayReplace)
 {
-    return writeFileAtomically(path, {{data, size}}, written, mayReplace);
+    return writeFileAtomically(
+        path,
+        [data, size](int fd, std::uint32_t& crc) {
+            crc = static_cast<std::uint32_t>(libdeflate_crc32(0, data, size));
+            return writeAll(fd, data, size);
+        },
+        written, mayReplace);
 }
 
 namespace {
@@ -1257,73 +1261,116 @@ bool talWriteTalxPieces(std::size_t count, const talPieceWriter& write, unsigned
         return talWriteTalxData("", 0, path, written, mayReplace);
     }
     std::vector<PackedPiece> pieces(count);
+    std::vector<char> ready(count, 0);
+    std::mutex readiness;
+    std::condition_variable done;
     std::atomic<std::size_t> next{0};
-    std::atomic<bool> failed{false};
+    std::atomic<bool> stop{false};
+    bool failed = false;   // a piece could not be made (under `readiness`)
     // Each thread takes the next piece not taken, writes and deflates it into
     // buffers of its own, and keeps the result in the piece's own place.
     auto work = [&] {
+        bool ok = true;
         try {
             talPieceDeflater deflater;
             talTextBuffer text;
-            if (!deflater.ok()) {
-                failed = true;
-                return;
-            }
-            for (std::size_t i = next++; i < count && !failed; i = next++) {
+            ok = deflater.ok();
+            for (std::size_t i = next++; ok && i < count && !stop; i = next++) {
                 PackedPiece& piece = pieces[i];
-                if (!write(i, text) || !deflater.deflate(text.data(), text.size(), i + 1 == count, piece.bytes)) {
-                    failed = true;
-                    break;
+                ok = write(i, text) && deflater.deflate(text.data(), text.size(), i + 1 == count, piece.bytes);
+                if (ok) {
+                    piece.size = text.size();
+                    piece.crc = static_cast<std::uint32_t>(libdeflate_crc32(0, text.data(), text.size()));
+                    const std::lock_guard<std::mutex> hold(readiness);
+                    ready[i] = 1;
                 }
-                piece.size = text.size();
-                piece.crc = static_cast<std::uint32_t>(libdeflate_crc32(0, text.data(), text.size()));
+                done.notify_all();
             }
         } catch (const std::bad_alloc&) {
-            failed = true;
+            ok = false;
+        }
+        if (!ok) {
+            stop = true;
+            {
+                const std::lock_guard<std::mutex> hold(readiness);
+                failed = true;
+            }
+            done.notify_all();
         }
     };
-    std::vector<std::thread> helpers;
-    const std::size_t wanted = std::min<std::size_t>(std::max(threads, 1u), count);
+    // The threads are joined whatever happens to the write.
+    struct Helpers {
+        std::atomic<bool>& stop;
+        std::vector<std::thread> threads;
+        ~Helpers()
+        {
+            stop = true;
+            for (std::thread& thread : threads)
+                thread.join();
+        }
+    } helpers{stop, {}};
     try {
-        while (helpers.size() + 1 < wanted)
-            helpers.emplace_back(work);
+        while (helpers.threads.size() < std::min<std::size_t>(std::max(threads, 1u), count))
+            helpers.threads.emplace_back(work);
     } catch (const std::system_error&) {
         // No more threads to be had: those started do the work.
     }
-    work();
-    for (std::thread& helper : helpers)
-        helper.join();
+    if (helpers.threads.empty())
+        work();
 
-    std::uint64_t length = 0;
-    std::size_t packed = 0;
-    std::uint32_t crc = 0;
-    for (const PackedPiece& piece : pieces) {
-        length += piece.size;
-        packed += piece.bytes.size();
-        crc = static_cast<std::uint32_t>(crc32_combine(crc, piece.crc, static_cast<z_off_t>(piece.size)));
-    }
+    // The archive is written as its pieces come, in order: its header (filled
+    // in at the end), the pieces, its directory.
+    std::size_t length = 0;
+    const auto content = [&](int fd, std::uint32_t& fileCrc) {
+        char head[kZipHeader] = {};
+        char tail[kZipTrailer];
+        if (!writeAll(fd, head, sizeof head))
+            return false;
+        std::uint32_t restCrc = 0;
+        std::uint64_t rest = 0;
+        std::size_t packed = 0;
+        std::uint32_t crc = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            {
+                std::unique_lock<std::mutex> hold(readiness);
+                done.wait(hold, [&] { return ready[i] != 0 || failed; });
+                if (ready[i] == 0) {
+                    talLogSaveOutOfMemory(path);
+                    errno = 0;
+                    return false;
+                }
+            }
+            PackedPiece& piece = pieces[i];
+            if (!writeAll(fd, piece.bytes.data(), piece.bytes.size()))
+                return false;
+            restCrc = static_cast<std::uint32_t>(libdeflate_crc32(restCrc, piece.bytes.data(), piece.bytes.size()));
+            rest += piece.bytes.size();
+            packed += piece.bytes.size();
+            length += piece.size;
+            crc = static_cast<std::uint32_t>(crc32_combine(crc, piece.crc, static_cast<z_off_t>(piece.size)));
+            piece.bytes.clear();
+        }
+        if (refusesTextSize(length, path)) {
+            errno = 0;
+            return false;
+        }
+        if (!frameMember(head, tail, packed, crc, length)) {
+            talLogSaveOutOfMemory(path);
+            errno = 0;
+            return false;
+        }
+        if (!writeAll(fd, tail, sizeof tail) || ::pwrite(fd, head, sizeof head, 0) != static_cast<ssize_t>(sizeof head))
+            return false;
+        restCrc = static_cast<std::uint32_t>(libdeflate_crc32(restCrc, tail, sizeof tail));
+        rest += sizeof tail;
+        fileCrc = static_cast<std::uint32_t>(
+            crc32_combine(libdeflate_crc32(0, head, sizeof head), restCrc, static_cast<z_off_t>(rest)));
+        return true;
+    };
+    const bool saved = writeFileAtomically(path, content, written, mayReplace);
     if (size != nullptr)
-        *size = static_cast<std::size_t>(length);
-    if (!failed && refusesTextSize(length, path))
-        return false;
-    if (failed) {
-        talLogSaveOutOfMemory(path);
-        return false;
-    }
-    // The archive is written from the pieces as they are: its header, the
-    // pieces in order, its directory.
-    char head[kZipHeader];
-    char tail[kZipTrailer];
-    if (!frameMember(head, tail, packed, crc, static_cast<std::size_t>(length))) {
-        talLogSaveOutOfMemory(path);
-        return false;
-    }
-    Parts parts{{head, sizeof head}};
-    for (const PackedPiece& piece : pieces)
-        if (piece.bytes.size() > 0)
-            parts.push_back({piece.bytes.data(), piece.bytes.size()});
-    parts.push_back({tail, sizeof tail});
-    return writeFileAtomically(path, parts, written, mayReplace);
+        *size = length;
+    return saved;
 }
 
 bool talReadVersionNumber(bool present, const wxString& text, long& number)
