@@ -1017,8 +1017,10 @@ bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t 
     return writeFileAtomically(
         path,
         [data, size](int fd, std::uint32_t& crc) {
+            if (!writeAll(fd, data, size))
+                return false;
             crc = static_cast<std::uint32_t>(libdeflate_crc32(0, data, size));
-            return writeAll(fd, data, size);
+            return true;
         },
         written, mayReplace);
 }

@@ -129,10 +129,11 @@ bool talFileFormat::saveFile(const wxString& path, talChangedFile changed) const
     // Running out of memory fails the save, not the program: the file on the disk
     // is only replaced once the whole new one is written.
     try {
-        // An archive is written in pieces on every processor there is; on a
-        // single one, whole (the faster deflater then).
-        const unsigned threads = std::min(std::thread::hardware_concurrency(), 16u);
-        if (talContainerKindOf(path) == talContainerKind::Talx && threads > 1) {
+        // An archive is written in pieces on every processor there is (even on
+        // a single one this is faster than the whole text first: no memory the
+        // size of the text is taken and cleared).
+        const unsigned threads = std::max(1u, std::min(std::thread::hardware_concurrency(), 16u));
+        if (talContainerKindOf(path) == talContainerKind::Talx) {
             const talDocumentWriter::Pieces pieces(m_xmlDoc, talDocumentWriter::byNode(m_journals));
             if (pieces.ok())
                 return store(path, changed, [&](talFileStamp* written, const talReplaceCheck& mayReplace) {
