@@ -598,18 +598,13 @@ int save(const wxString& in, const wxString& out)
     if (!fso.openFile(in))
         return 1;
     stages.done("open");
-    const auto saving = Clock::now();
-    talTextBuffer xml;
-    if (!fso.getXmlBuffer(xml))
-        return 1;
-    stages.done("serialise");
     // Over the file it read, changed on the disk meanwhile: refused, as any batch save.
-    if (!fso.saveText(xml, out))
+    // The text is written and deflated in pieces at once: one stage.
+    if (!fso.saveFile(out))
         return 1;
-    stages.done("zip+write");
-    std::fprintf(stderr, "%-14s %8.3f s\n", "save", std::chrono::duration<double>(Clock::now() - saving).count());
+    stages.done("save");
     stages.total("total");
-    printPeakMemory(xml.size());
+    printPeakMemory(fso.textSize());
     talLeaveProcess(0);
     return 0;
 }

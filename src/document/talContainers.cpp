@@ -6,8 +6,12 @@
 #include <functional>
 #include <cstdint>
 #include <cstdio>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -30,6 +34,7 @@
 #include <zlib.h>
 
 #include "core/talFileReaders.h"
+#include "document/talDeflatePieces.h"
 #include "document/talXmlScanner.h"
 
 namespace {
@@ -49,14 +54,15 @@ void logCannotWrite(const wxString& path, int error)
     wxLogError(wxString::FromUTF8("Impossible d'écrire dans le fichier \"%s\" : %s"), path, talSystemReason(error));
 }
 
-talFileStamp stampOf(const struct stat& info, const char* data, std::size_t size)
+// The stamp of a file whose bytes have the checksum.
+talFileStamp stampOf(const struct stat& info, std::uint32_t crc)
 {
     talFileStamp stamp;
     stamp.known = true;
     stamp.size = static_cast<std::uint64_t>(info.st_size);
     stamp.seconds = static_cast<std::int64_t>(info.st_mtim.tv_sec);
     stamp.nanoseconds = static_cast<long>(info.st_mtim.tv_nsec);
-    stamp.crc = static_cast<std::uint32_t>(libdeflate_crc32(0, data, size));
+    stamp.crc = crc;
     return stamp;
 }
 
@@ -98,7 +104,7 @@ bool readWholeFile(const wxString& path, talTextBuffer& bytes, wxString& problem
     bytes.setSize(done);
     if (stamp != nullptr) {
         info.st_size = static_cast<off_t>(done);
-        *stamp = stampOf(info, bytes.data(), done);
+        *stamp = stampOf(info, static_cast<std::uint32_t>(libdeflate_crc32(0, bytes.data(), done)));
     }
     return true;
 }
@@ -421,33 +427,19 @@ void put32(char*& p, std::uint32_t v)
 // 25 MB; every level reads the same.
 constexpr int kDeflateLevel = 1;
 
-// The archive of one member "mirel.xml" holding the bytes, built in memory.
-bool zipMember(const char* xml, std::size_t size, talTextBuffer& zip)
-{
-    if (size >= 0xFFFFFFFFu)
-        return false;   // would need zip64
-    libdeflate_compressor* deflater = libdeflate_alloc_compressor(kDeflateLevel);
-    if (deflater == nullptr)
-        return false;
-    const std::size_t nameLength = sizeof kMember - 1;
-    const std::size_t bound = libdeflate_deflate_compress_bound(deflater, size);
-    const std::size_t header = 30 + nameLength;
-    const std::size_t trailer = 46 + nameLength + 22;
-    // A document's text deflates to about a tenth of its size: the archive first
-    // gets room for half the text (so that no memory is cleared for nothing), and
-    // the full bound only when that was not enough.
-    std::size_t packed = 0;
-    for (const std::size_t room : {std::min(bound, size / 2 + 65536), bound}) {
-        zip = talTextBuffer(header + room + trailer);
-        packed = zip.isOk() ? libdeflate_deflate_compress(deflater, xml, size, zip.data() + header, room) : 0;
-        if (packed != 0 || room == bound)
-            break;
-    }
-    libdeflate_free_compressor(deflater);
-    if (packed == 0 || packed >= 0xFFFFFFFFu)
-        return false;
-    const std::uint32_t crc = libdeflate_crc32(0, xml, size);
+// Room for an archive of one member "mirel.xml" whose deflated text is `packed`
+// bytes long: its local header, then the packed text, then its directory.
+constexpr std::size_t kMemberName = sizeof kMember - 1;
+constexpr std::size_t kZipHeader = 30 + kMemberName;
+constexpr std::size_t kZipTrailer = 46 + kMemberName + 22;
 
+// Writes the local header (kZipHeader bytes at head) and the directory
+// (kZipTrailer bytes at tail) of the member whose packed text goes between them.
+// False when the sizes need zip64.
+bool frameMember(char* head, char* tail, std::size_t packed, std::uint32_t crc, std::size_t size)
+{
+    if (size >= 0xFFFFFFFFu || packed >= 0xFFFFFFFFu)
+        return false;
     const wxDateTime now = wxDateTime::Now();
     const std::uint32_t time = static_cast<std::uint32_t>(now.GetHour() << 11 | now.GetMinute() << 5 | now.GetSecond() / 2);
     const std::uint32_t date = static_cast<std::uint32_t>((std::max(now.GetYear(), 1980) - 1980) << 9
@@ -461,16 +453,15 @@ bool zipMember(const char* xml, std::size_t size, talTextBuffer& zip)
         put32(p, crc);
         put32(p, static_cast<std::uint32_t>(packed));
         put32(p, static_cast<std::uint32_t>(size));
-        put16(p, static_cast<std::uint32_t>(nameLength));
+        put16(p, static_cast<std::uint32_t>(kMemberName));
         put16(p, 0);    // extra field
     };
-    char* p = zip.data();
+    char* p = head;
     put32(p, 0x04034b50);
     common(p);
-    std::memcpy(p, kMember, nameLength);
+    std::memcpy(p, kMember, kMemberName);
 
-    const std::size_t directory = header + packed;
-    p = zip.data() + directory;
+    p = tail;
     put32(p, 0x02014b50);
     put16(p, 3 << 8 | 20);   // made by: Unix
     common(p);
@@ -479,17 +470,43 @@ bool zipMember(const char* xml, std::size_t size, talTextBuffer& zip)
     put16(p, 0);               // internal attributes
     put32(p, 0100644u << 16);  // external attributes: a regular file
     put32(p, 0);               // offset of the local header
-    std::memcpy(p, kMember, nameLength);
-    p += nameLength;
+    std::memcpy(p, kMember, kMemberName);
+    p += kMemberName;
     put32(p, 0x06054b50);
     put16(p, 0);
     put16(p, 0);
     put16(p, 1);
     put16(p, 1);
-    put32(p, static_cast<std::uint32_t>(46 + nameLength));
-    put32(p, static_cast<std::uint32_t>(directory));
+    put32(p, static_cast<std::uint32_t>(46 + kMemberName));
+    put32(p, static_cast<std::uint32_t>(kZipHeader + packed));
     put16(p, 0);
-    zip.setSize(static_cast<std::size_t>(p - zip.data()));
+    return true;
+}
+
+// The archive of one member "mirel.xml" holding the bytes, built in memory.
+bool zipMember(const char* xml, std::size_t size, talTextBuffer& zip)
+{
+    if (size >= 0xFFFFFFFFu)
+        return false;   // would need zip64
+    libdeflate_compressor* deflater = libdeflate_alloc_compressor(kDeflateLevel);
+    if (deflater == nullptr)
+        return false;
+    const std::size_t bound = libdeflate_deflate_compress_bound(deflater, size);
+    // A document's text deflates to about a tenth of its size: the archive first
+    // gets room for half the text (so that no memory is cleared for nothing), and
+    // the full bound only when that was not enough.
+    std::size_t packed = 0;
+    for (const std::size_t room : {std::min(bound, size / 2 + 65536), bound}) {
+        zip = talTextBuffer(kZipHeader + room + kZipTrailer);
+        packed = zip.isOk() ? libdeflate_deflate_compress(deflater, xml, size, zip.data() + kZipHeader, room) : 0;
+        if (packed != 0 || room == bound)
+            break;
+    }
+    libdeflate_free_compressor(deflater);
+    if (packed == 0 || !frameMember(zip.data(), zip.data() + kZipHeader + packed, packed,
+                                    libdeflate_crc32(0, xml, size), size))
+        return false;
+    zip.setSize(kZipHeader + packed + kZipTrailer);
     return true;
 }
 
@@ -847,8 +864,15 @@ wxString talSystemReason(int error)
     return wxSysErrorMsgStr(static_cast<unsigned long>(error));
 }
 
-bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t size, talFileStamp* written,
-                            const talReplaceCheck& mayReplace)
+namespace {
+
+// Writes a file's content into the descriptor, from its start, and gives the
+// checksum of its bytes; false with errno set, or with errno 0 when it told the
+// reason itself.
+using Content = std::function<bool(int fd, std::uint32_t& crc)>;
+
+bool writeFileAtomically(const wxString& path, const Content& content, talFileStamp* written,
+                         const talReplaceCheck& mayReplace)
 {
     std::string target = nativePath(wxFileName(path).GetFullPath());
     int error = 0;
@@ -907,7 +931,8 @@ bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t 
         static_cast<void>(given);
     }
     struct stat writtenInfo;
-    bool ok = writeAll(fd, data, size) && ::fchmod(fd, mode) == 0;
+    std::uint32_t crc = 0;
+    bool ok = content(fd, crc) && ::fchmod(fd, mode) == 0;
     if (ok && existing)
         copyExtendedAttributes(target, fd);   // after the mode: an access list sets the group's rights
     ok = ok && ::fsync(fd) == 0 && ::fstat(fd, &writtenInfo) == 0;
@@ -963,7 +988,7 @@ bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t 
     if (lock >= 0)
         ::close(lock);
     if (!ok) {
-        if (!refused)
+        if (!refused && error != 0)
             logCannotWrite(path, error);
         return false;
     }
@@ -974,7 +999,7 @@ bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t 
                      path);
     // A rename keeps the file's modification time: the stamp is that of the file now there.
     if (written != nullptr)
-        *written = stampOf(writtenInfo, data, size);
+        *written = stampOf(writtenInfo, crc);
     // The file is replaced; a folder that cannot be synced only delays its name on disk.
     if (!folderSync()(folder))
         wxLogWarning(wxString::FromUTF8("Le document \"%s\" a été enregistré, mais le dossier n'a pas pu être "
@@ -982,6 +1007,22 @@ bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t 
                      path, talSystemReason(errno));
     removeStaleTemporaries(folder, stem, writtenInfo.st_mtim);
     return true;
+}
+
+}  // namespace
+
+bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t size, talFileStamp* written,
+                            const talReplaceCheck& mayReplace)
+{
+    return writeFileAtomically(
+        path,
+        [data, size](int fd, std::uint32_t& crc) {
+            if (!writeAll(fd, data, size))
+                return false;
+            crc = static_cast<std::uint32_t>(libdeflate_crc32(0, data, size));
+            return true;
+        },
+        written, mayReplace);
 }
 
 namespace {
@@ -1175,21 +1216,163 @@ bool talWriteTalData(const char* xml, std::size_t size, const wxString& path, ta
     return talWriteFileAtomically(path, base64.data(), n, written, mayReplace);
 }
 
+namespace {
+
+// What opening would refuse is not written: tells so.
+bool refusesTextSize(std::uint64_t size, const wxString& path)
+{
+    if (size <= talLargestDocumentText)
+        return false;
+    wxLogError(wxString::FromUTF8("Le document \"%s\" n'a pas été enregistré : son texte dépasserait %llu Mo."),
+               path, static_cast<unsigned long long>(talLargestDocumentText >> 20));
+    return true;
+}
+
+}  // namespace
+
 bool talWriteTalxData(const char* xml, std::size_t size, const wxString& path, talFileStamp* written,
                       const talReplaceCheck& mayReplace)
 {
-    // What opening would refuse is not written.
-    if (size > talLargestDocumentText) {
-        wxLogError(wxString::FromUTF8("Le document \"%s\" n'a pas été enregistré : son texte dépasserait %llu Mo."),
-                   path, static_cast<unsigned long long>(talLargestDocumentText >> 20));
+    if (refusesTextSize(size, path))
         return false;
-    }
     talTextBuffer zip;
     if (!zipMember(xml, size, zip)) {
         talLogSaveOutOfMemory(path);
         return false;
     }
     return talWriteFileAtomically(path, zip.data(), zip.size(), written, mayReplace);
+}
+
+namespace {
+
+// A piece of a text deflated on its own, and what the archive needs of its text.
+struct PackedPiece {
+    talTextBuffer bytes;
+    std::size_t size = 0;
+    std::uint32_t crc = 0;
+};
+
+}  // namespace
+
+bool talWriteTalxPieces(std::size_t count, const talPieceWriter& write, unsigned threads, const wxString& path,
+                        std::size_t* size, talFileStamp* written, const talReplaceCheck& mayReplace)
+{
+    if (count == 0) {
+        if (size != nullptr)
+            *size = 0;
+        return talWriteTalxData("", 0, path, written, mayReplace);
+    }
+    std::vector<PackedPiece> pieces(count);
+    std::vector<char> ready(count, 0);
+    std::mutex readiness;
+    std::condition_variable done;
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stop{false};
+    bool failed = false;   // a piece could not be made (under `readiness`)
+    // Each thread takes the next piece not taken, writes and deflates it into
+    // buffers of its own, and keeps the result in the piece's own place.
+    auto work = [&] {
+        bool ok = true;
+        try {
+            talPieceDeflater deflater;
+            talTextBuffer text;
+            ok = deflater.ok();
+            for (std::size_t i = next++; ok && i < count && !stop; i = next++) {
+                PackedPiece& piece = pieces[i];
+                ok = write(i, text) && deflater.deflate(text.data(), text.size(), i + 1 == count, piece.bytes);
+                if (ok) {
+                    piece.size = text.size();
+                    piece.crc = static_cast<std::uint32_t>(libdeflate_crc32(0, text.data(), text.size()));
+                    const std::lock_guard<std::mutex> hold(readiness);
+                    ready[i] = 1;
+                }
+                done.notify_all();
+            }
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        }
+        if (!ok) {
+            stop = true;
+            {
+                const std::lock_guard<std::mutex> hold(readiness);
+                failed = true;
+            }
+            done.notify_all();
+        }
+    };
+    // The threads are joined whatever happens to the write.
+    struct Helpers {
+        std::atomic<bool>& stop;
+        std::vector<std::thread> threads;
+        ~Helpers()
+        {
+            stop = true;
+            for (std::thread& thread : threads)
+                thread.join();
+        }
+    } helpers{stop, {}};
+    try {
+        while (helpers.threads.size() < std::min<std::size_t>(std::max(threads, 1u), count))
+            helpers.threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads to be had: those started do the work.
+    }
+    if (helpers.threads.empty())
+        work();
+
+    // The archive is written as its pieces come, in order: its header (filled
+    // in at the end), the pieces, its directory.
+    std::size_t length = 0;
+    const auto content = [&](int fd, std::uint32_t& fileCrc) {
+        char head[kZipHeader] = {};
+        char tail[kZipTrailer];
+        if (!writeAll(fd, head, sizeof head))
+            return false;
+        std::uint32_t restCrc = 0;
+        std::uint64_t rest = 0;
+        std::size_t packed = 0;
+        std::uint32_t crc = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            {
+                std::unique_lock<std::mutex> hold(readiness);
+                done.wait(hold, [&] { return ready[i] != 0 || failed; });
+                if (ready[i] == 0) {
+                    talLogSaveOutOfMemory(path);
+                    errno = 0;
+                    return false;
+                }
+            }
+            PackedPiece& piece = pieces[i];
+            if (!writeAll(fd, piece.bytes.data(), piece.bytes.size()))
+                return false;
+            restCrc = static_cast<std::uint32_t>(libdeflate_crc32(restCrc, piece.bytes.data(), piece.bytes.size()));
+            rest += piece.bytes.size();
+            packed += piece.bytes.size();
+            length += piece.size;
+            crc = static_cast<std::uint32_t>(crc32_combine(crc, piece.crc, static_cast<z_off_t>(piece.size)));
+            piece.bytes.clear();
+        }
+        if (refusesTextSize(length, path)) {
+            errno = 0;
+            return false;
+        }
+        if (!frameMember(head, tail, packed, crc, length)) {
+            talLogSaveOutOfMemory(path);
+            errno = 0;
+            return false;
+        }
+        if (!writeAll(fd, tail, sizeof tail) || ::pwrite(fd, head, sizeof head, 0) != static_cast<ssize_t>(sizeof head))
+            return false;
+        restCrc = static_cast<std::uint32_t>(libdeflate_crc32(restCrc, tail, sizeof tail));
+        rest += sizeof tail;
+        fileCrc = static_cast<std::uint32_t>(
+            crc32_combine(libdeflate_crc32(0, head, sizeof head), restCrc, static_cast<z_off_t>(rest)));
+        return true;
+    };
+    const bool saved = writeFileAtomically(path, content, written, mayReplace);
+    if (size != nullptr)
+        *size = length;
+    return saved;
 }
 
 bool talReadVersionNumber(bool present, const wxString& text, long& number)

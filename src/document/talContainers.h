@@ -123,6 +123,15 @@ bool talWriteTalData(const char* xml, std::size_t size, const wxString& path, ta
                      const talReplaceCheck& mayReplace = {});
 bool talWriteTalxData(const char* xml, std::size_t size, const wxString& path, talFileStamp* written = nullptr,
                       const talReplaceCheck& mayReplace = {});
+// Writes a text given in pieces as talWriteTalxData writes it whole (the same
+// archive but for its deflated bytes), atomically too: the pieces are written and
+// deflated on `threads` threads at once while the calling thread writes the file
+// from them, in order, as they come. `write(i, out)` puts piece i of `count` into
+// the buffer (what it held dropped), false when memory ran out; it is called from
+// those threads. The text's length goes to `size`.
+using talPieceWriter = std::function<bool(std::size_t piece, talTextBuffer& out)>;
+bool talWriteTalxPieces(std::size_t count, const talPieceWriter& write, unsigned threads, const wxString& path,
+                        std::size_t* size, talFileStamp* written = nullptr, const talReplaceCheck& mayReplace = {});
 // Writes the bytes as the whole content of the file at the path, atomically.
 bool talWriteFileAtomically(const wxString& path, const char* data, std::size_t size,
                             talFileStamp* written = nullptr, const talReplaceCheck& mayReplace = {});

@@ -1,8 +1,10 @@
 #include "document/talDocumentWriter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <string_view>
 #include <unordered_map>
 
@@ -51,16 +53,24 @@ struct EscapeTable {
 };
 constexpr EscapeTable kEscapes;
 
+// The dates' texts a writer made, by date.
+using Dates = std::unordered_map<long long, std::string>;
+
 class Writer {
 public:
-    Writer(const talDocumentWriter::Journals& journals, talTextBuffer& out) : m_journals(journals), m_out(out)
+    // Entries are written inline, or (pieces given) left to pieces of their own.
+    Writer(const talDocumentWriter::Journals& journals, talTextBuffer& out, Dates& dates,
+           std::vector<talDocumentWriter::Piece>* pieces = nullptr)
+        : m_journals(journals), m_out(&out), m_pieces(pieces), m_dates(dates)
     {
-        m_p = m_out.data() + m_out.size();
-        m_end = m_out.data() + m_out.capacity();
+        m_p = m_out->data() + m_out->size();
+        m_end = m_out->data() + m_out->capacity();
     }
     // The text's size is set once writing is over.
-    void finish() { m_out.setSize(static_cast<std::size_t>(m_p - m_out.data())); }
+    void finish() { m_out->setSize(static_cast<std::size_t>(m_p - m_out->data())); }
     bool ok() const { return m_ok; }
+    // The written entries of a journal from first to last (indices), each on a line of its own.
+    void entries(const talJrnData& journal, std::size_t first, std::size_t last, int indent);
 
     void node(const wxXmlNode* node, int indent);
     void raw(const wxString& text) { append(text, Escape::None); }
@@ -81,15 +91,15 @@ private:
     {
         if (static_cast<std::size_t>(m_end - m_p) >= n)
             return true;
-        const std::size_t used = static_cast<std::size_t>(m_p - m_out.data());
-        m_out.setSize(used);
-        if (!m_ok || !m_out.reserve(std::max(m_out.capacity() * 2, used + n + 4096))) {
+        const std::size_t used = static_cast<std::size_t>(m_p - m_out->data());
+        m_out->setSize(used);
+        if (!m_ok || !m_out->reserve(std::max(m_out->capacity() * 2, used + n + 4096))) {
             m_ok = false;
-            m_p = m_end = m_out.data() + used;
+            m_p = m_end = m_out->data() + used;
             return false;
         }
-        m_p = m_out.data() + used;
-        m_end = m_out.data() + m_out.capacity();
+        m_p = m_out->data() + used;
+        m_end = m_out->data() + m_out->capacity();
         return true;
     }
     void bytes(const char* text, std::size_t n)
@@ -135,13 +145,16 @@ private:
     void keptChildren(const talKeptXml& kept, int indent);
     void article(const talArticle& article, int indent);
     void line(const talMouvement& line, int indent);
+    // The journal's entries as pieces of their own, after the text so far (a piece too).
+    void entryPieces(const talJrnData& journal, int indent);
 
     const talDocumentWriter::Journals& m_journals;
-    talTextBuffer& m_out;
+    talTextBuffer* m_out;
+    std::vector<talDocumentWriter::Piece>* m_pieces;
     char* m_p = nullptr;
     char* m_end = nullptr;
     bool m_ok = true;
-    std::unordered_map<long long, std::string> m_dates;
+    Dates& m_dates;
 };
 
 void Writer::ascii(char*& out, std::uint32_t c, const unsigned char* escapes)
@@ -213,8 +226,17 @@ const std::string& Writer::date(const wxDateTime& date)
         return unset;
     const long long key = date.GetValue().GetValue();
     auto found = m_dates.find(key);
-    if (found == m_dates.end())
-        found = m_dates.emplace(key, talDateToString(date).utf8_string()).first;
+    if (found == m_dates.end()) {
+        // Pieces are written on several threads at once: the toolkit's date
+        // formatting is kept to one of them at a time.
+        static std::mutex formatting;
+        std::string text;
+        {
+            const std::lock_guard<std::mutex> one(formatting);
+            text = talDateToString(date).utf8_string();
+        }
+        found = m_dates.emplace(key, std::move(text)).first;
+    }
     return found->second;
 }
 
@@ -321,6 +343,36 @@ void Writer::article(const talArticle& article, int indent)
     literal("</article>");
 }
 
+void Writer::entries(const talJrnData& journal, std::size_t first, std::size_t last, int indent)
+{
+    const talArticleObjContainer& all = journal.getArticles();
+    for (std::size_t i = first; i < last; ++i) {
+        const talArticle& entry = all[i];
+        if (!talJrnData::isWritten(entry))
+            continue;
+        indentation(indent);
+        article(entry, indent);
+    }
+}
+
+// Entries per piece: a few megabytes of text.
+constexpr std::size_t kEntriesPerPiece = 4096;
+
+void Writer::entryPieces(const talJrnData& journal, int indent)
+{
+    finish();
+    m_pieces->push_back({std::move(*m_out), nullptr, 0, 0, 0});
+    const std::size_t count = journal.getArticles().size();
+    for (std::size_t first = 0; first < count; first += kEntriesPerPiece)
+        m_pieces->push_back({talTextBuffer(), &journal, first, std::min(count, first + kEntriesPerPiece), indent});
+    // The markup that follows goes to a new piece.
+    *m_out = talTextBuffer(4096);
+    if (!m_out->isOk())
+        m_ok = false;
+    m_p = m_out->data();
+    m_end = m_p + m_out->capacity();
+}
+
 void Writer::node(const wxXmlNode* node, int indent)
 {
     switch (node->GetType()) {
@@ -364,12 +416,10 @@ void Writer::node(const wxXmlNode* node, int indent)
         }
         bool lastIsText = previous != nullptr && previous->GetType() == wxXML_TEXT_NODE;
         if (hasEntries) {
-            for (const auto& entry : journal->second->getArticles()) {
-                if (!talJrnData::isWritten(*entry))
-                    continue;
-                indentation(indent + 2);
-                article(*entry, indent + 2);
-            }
+            if (m_pieces != nullptr)
+                entryPieces(*journal->second, indent + 2);
+            else
+                entries(*journal->second, 0, journal->second->getArticles().size(), indent + 2);
             lastIsText = false;
         }
         if (!lastIsText)
@@ -398,12 +448,11 @@ void Writer::node(const wxXmlNode* node, int indent)
 
 }  // namespace
 
-bool talDocumentWriter::write(const wxXmlDocument& document, const Journals& journals, talTextBuffer& out)
+namespace {
+
+// The whole document through the writer: its declaration and its nodes.
+bool writeDocument(const wxXmlDocument& document, Writer& writer)
 {
-    out.setSize(0);
-    if (!out.reserve(std::max<std::size_t>(out.capacity(), 4096)))
-        return false;
-    Writer writer(journals, out);
     writer.literal("<?xml version=\"");
     writer.raw(document.GetVersion());
     writer.literal("\" encoding=\"");
@@ -419,6 +468,63 @@ bool talDocumentWriter::write(const wxXmlDocument& document, const Journals& jou
         writer.node(node, 0);
         writer.newline();
     }
+    writer.finish();
+    return writer.ok();
+}
+
+// The dates a thread formatted for the pieces of one text (a few hundred in a
+// book): each piece would otherwise format again those of the pieces before.
+Dates& threadDates(std::uint64_t text)
+{
+    thread_local std::uint64_t owner = 0;
+    thread_local Dates dates;
+    if (owner != text) {
+        dates.clear();
+        owner = text;
+    }
+    return dates;
+}
+
+std::atomic<std::uint64_t> g_texts{0};
+
+}  // namespace
+
+bool talDocumentWriter::write(const wxXmlDocument& document, const Journals& journals, talTextBuffer& out)
+{
+    out.setSize(0);
+    if (!out.reserve(std::max<std::size_t>(out.capacity(), 4096)))
+        return false;
+    Dates dates;
+    Writer writer(journals, out, dates);
+    return writeDocument(document, writer);
+}
+
+talDocumentWriter::Pieces::Pieces(const wxXmlDocument& document, const Journals& journals) : m_text(++g_texts)
+{
+    talTextBuffer text(4096);
+    Dates dates;
+    Writer writer(journals, text, dates, &m_pieces);
+    m_ok = text.isOk() && writeDocument(document, writer);
+    m_pieces.push_back({std::move(text), nullptr, 0, 0, 0});
+}
+
+bool talDocumentWriter::Pieces::write(std::size_t i, talTextBuffer& out) const
+{
+    const Piece& piece = m_pieces[i];
+    out.setSize(0);
+    if (piece.journal == nullptr) {
+        if (!out.reserve(piece.text.size()))
+            return false;
+        if (piece.text.size() > 0)
+            std::memcpy(out.data(), piece.text.data(), piece.text.size());
+        out.setSize(piece.text.size());
+        return true;
+    }
+    if (!out.reserve(std::max<std::size_t>(out.capacity(), 4096)))
+        return false;
+    const Journals none;
+    Writer writer(none, out, threadDates(m_text));
+    writer.entries(*piece.journal, piece.first, piece.last, piece.indent);
     writer.finish();
     return writer.ok();
 }

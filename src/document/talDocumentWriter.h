@@ -5,6 +5,7 @@
 // the one a DOM holding every entry would give, without building that DOM.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -28,6 +29,35 @@ public:
     static bool write(const wxXmlDocument& document, const Journals& journals, talTextBuffer& out);
     // The journals of a document as write takes them (those bound to an element).
     static Journals byNode(const std::vector<std::unique_ptr<talJrnData>>& journals);
+    // A piece of a document's text: markup written already (no journal), or a run
+    // of a journal's entries, from first to last (indices), written when asked.
+    struct Piece {
+        talTextBuffer text;
+        const talJrnData* journal;
+        std::size_t first;
+        std::size_t last;
+        int indent;
+    };
+    // A document's text as pieces whose text, in order, is the one write gives:
+    // the markup around the entries is written at once, the entries (the bulk of
+    // a book) in runs of a few megabytes, each when asked for, on any thread. The
+    // document must not change while its pieces are written.
+    class Pieces {
+    public:
+        Pieces(const wxXmlDocument& document, const Journals& journals);
+        // False when memory ran out for the markup.
+        bool ok() const { return m_ok; }
+        std::size_t count() const { return m_pieces.size(); }
+        // Writes piece i into the buffer (what it held is dropped; it grows as
+        // needed); false when memory ran out. Several pieces may be written at once.
+        bool write(std::size_t i, talTextBuffer& out) const;
+
+    private:
+        std::vector<Piece> m_pieces;
+        std::uint64_t m_text;   // tells this text's dates from another's
+        bool m_ok = false;
+    };
+
     // The text of a document and its journals as a reader gave them.
     static std::string text(const wxXmlDocument& document, const std::vector<std::unique_ptr<talJrnData>>& journals);
 };

@@ -1,6 +1,8 @@
 #include "document/talFileFormat.h"
 
+#include <algorithm>
 #include <new>
+#include <thread>
 
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -127,9 +129,28 @@ bool talFileFormat::saveFile(const wxString& path, talChangedFile changed) const
     // Running out of memory fails the save, not the program: the file on the disk
     // is only replaced once the whole new one is written.
     try {
-        talTextBuffer text;
-        if (getXmlBuffer(text))
-            return saveText(text, path, changed);
+        // An archive is written in pieces on every processor there is (even on
+        // a single one this is faster than the whole text first: no memory the
+        // size of the text is taken and cleared).
+        const unsigned threads = std::max(1u, std::min(std::thread::hardware_concurrency(), 16u));
+        if (talContainerKindOf(path) == talContainerKind::Talx) {
+            const talDocumentWriter::Pieces pieces(m_xmlDoc, talDocumentWriter::byNode(m_journals));
+            if (pieces.ok())
+                return store(path, changed, [&](talFileStamp* written, const talReplaceCheck& mayReplace) {
+                    std::size_t size = 0;
+                    const bool saved = talWriteTalxPieces(
+                        pieces.count(),
+                        [&pieces](std::size_t i, talTextBuffer& out) { return pieces.write(i, out); }, threads,
+                        path, &size, written, mayReplace);
+                    if (saved)
+                        m_lastTextSize = size;
+                    return saved;
+                });
+        } else {
+            talTextBuffer text;
+            if (getXmlBuffer(text))
+                return saveText(text, path, changed);
+        }
     } catch (const std::bad_alloc&) {
     }
     talLogSaveOutOfMemory(path);
@@ -154,15 +175,21 @@ bool talFileFormat::saveText(const talTextBuffer& text, const wxString& path, ta
         talLogNeitherContainer(path);
         return false;
     }
+    return store(path, changed, [&](talFileStamp* written, const talReplaceCheck& mayReplace) {
+        return kind == talContainerKind::Talx ? talWriteTalxData(text.data(), text.size(), path, written, mayReplace)
+                                              : talWriteTalData(text.data(), text.size(), path, written, mayReplace);
+    });
+}
+
+bool talFileFormat::store(const wxString& path, talChangedFile changed, const Store& write) const
+{
     // Checked under the save's lock, just before the file is replaced: another
     // save of it cannot come between.
     talReplaceCheck mayReplace;
     if (changed == talChangedFile::refuse)
         mayReplace = [this, &path] { return !refusesChangedFile(path); };
     talFileStamp written;
-    const bool saved = kind == talContainerKind::Talx
-                           ? talWriteTalxData(text.data(), text.size(), path, &written, mayReplace)
-                           : talWriteTalData(text.data(), text.size(), path, &written, mayReplace);
+    const bool saved = write(&written, mayReplace);
     if (saved) {
         m_stampPath = fullPath(path);
         m_stamp = written;

@@ -5,9 +5,11 @@
 // Opening parses the container's text once (talDocumentReader): entries go
 // straight into the journals' talJrnData, the rest becomes the DOM. Saving writes
 // the DOM with each journal's entries in place (talDocumentWriter) into the
-// container the path names, atomically (talContainers).
+// container the path names, atomically (talContainers); an archive is written in
+// pieces on every processor there is (talDocumentWriter::Pieces, talDeflatePieces).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +87,11 @@ public:
 private:
     // Tells and gives true when a save to the path would replace a file that changed.
     bool refusesChangedFile(const wxString& path) const;
+    // Writes the file through `write`, given where the stamp of the file written
+    // goes and the check the save must pass before replacing a file; the stamp
+    // is kept when it says it was written.
+    using Store = std::function<bool(talFileStamp* written, const talReplaceCheck& mayReplace)>;
+    bool store(const wxString& path, talChangedFile changed, const Store& write) const;
 
     wxXmlDocument m_xmlDoc;
     wxXmlDocument m_func;

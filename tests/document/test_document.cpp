@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fstream>
 #include <functional>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <random>
@@ -24,6 +25,7 @@
 
 #include "core/talGlobals.h"
 #include "document/talContainers.h"
+#include "document/talDocumentWriter.h"
 #include "document/talFileFormat.h"
 #include "talBookBytes.h"
 #include "talTestEnv.h"
@@ -190,7 +192,8 @@ TEST_F(talDocumentTest, SavedTextIsTheSerialisationOfTheWholeTree)
 
     // Entries holding what the program does not read or use (kept as written).
     for (const char* name : {"hostile/unknown-content.xml", "hostile/unreadable-dates.xml",
-                             "hostile/unreadable-sides.xml", "hostile/lines-and-versions.xml"}) {
+                             "hostile/unreadable-sides.xml", "hostile/lines-and-versions.xml",
+                             "document/tricky-texts.xml"}) {
         talFileFormat kept;
         open(kept, talTestReadFile(talTestDataPath(name)));
         talXmlBytesOf(kept, bytes);
@@ -259,17 +262,53 @@ TEST_F(talDocumentTest, ContainersHoldOneZipMemberOrOneLineOfStrictBase64)
     EXPECT_EQ(read, xml);
 }
 
+namespace {
+
+// The member of an archive as the toolkit's zip stream reads it (zlib's inflater:
+// another reader than ours).
+std::string memberByToolkit(const wxString& path)
+{
+    wxFFileInputStream file(path);
+    wxZipInputStream zip(file);
+    const std::unique_ptr<wxZipEntry> entry{zip.GetNextEntry()};
+    if (!entry)
+        return "(no member)";
+    std::string member;
+    char buffer[4096];
+    while (zip.Read(buffer, sizeof buffer).LastRead() > 0)
+        member.append(buffer, zip.LastRead());
+    const bool whole = zip.GetLastError() == wxSTREAM_EOF;
+    const std::unique_ptr<wxZipEntry> another{zip.GetNextEntry()};
+    return !whole ? "(unreadable)" : another ? "(another member)" : member;
+}
+
+// Bytes that hardly deflate.
+std::string noiseOf(std::size_t size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::string noise(size, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(random());
+    return noise;
+}
+
+// A text that deflates very well: one entry's markup again and again.
+std::string repeatedMarkup(std::size_t size)
+{
+    std::string repeated;
+    while (repeated.size() < size)
+        repeated += "<article code=\"A1\" libelle=\"Vente\"/>\n";
+    return repeated;
+}
+
+}  // namespace
+
 // The archive's room is first guessed from the text: a text that hardly deflates
 // must still come back whole, through our reader and the toolkit's.
 TEST_F(talDocumentTest, ArchivesKeepTextsThatDeflateWellOrHardly)
 {
-    std::mt19937 random(7);
-    std::string noise(300000, '\0');
-    for (char& c : noise)
-        c = static_cast<char>(random());
-    std::string repeated;
-    while (repeated.size() < 300000)
-        repeated += "<article code=\"A1\" libelle=\"Vente\"/>\n";
+    const std::string noise = noiseOf(300000, 7);
+    const std::string repeated = repeatedMarkup(300000);
     const std::pair<const char*, std::string> cases[] = {
         {"noise", noise}, {"repeated", repeated}, {"one byte", "x"}, {"noise and text", noise + repeated}};
     for (const auto& [name, text] : cases) {
@@ -278,18 +317,112 @@ TEST_F(talDocumentTest, ArchivesKeepTextsThatDeflateWellOrHardly)
         talTextBuffer ours;
         ASSERT_TRUE(talReadTalxText(path, ours)) << name;
         EXPECT_EQ(std::string(ours.data(), ours.size()), text) << name;
-
-        wxFFileInputStream file(path);
-        wxZipInputStream zip(file);
-        std::unique_ptr<wxZipEntry> entry{zip.GetNextEntry()};
-        ASSERT_TRUE(entry) << name;
-        std::string member;
-        char buffer[4096];
-        while (zip.Read(buffer, sizeof buffer).LastRead() > 0)
-            member.append(buffer, zip.LastRead());
-        EXPECT_EQ(member, text) << name;
-        EXPECT_EQ(zip.GetLastError(), wxSTREAM_EOF) << name;
+        EXPECT_EQ(memberByToolkit(path), text) << name;
     }
+}
+
+// A document is saved into its archive in pieces deflated on several threads:
+// the member holds exactly the text the document gives whole, whatever its texts
+// hold and however many pieces its journals make, and both readers take it.
+TEST_F(talDocumentTest, ASavedArchiveHoldsExactlyTheDocumentsText)
+{
+    // A journal long enough to be cut into several pieces, each entry its own.
+    talFileFormat large;
+    open(large, talTestReadFile(talTestDataPath("document/tricky-texts.xml")));
+    talArticleObjContainer& cash = large.getJournals()[0]->getArticles();
+    const talArticle model = cash[0];
+    for (int i = 0; i < 4500; ++i) {
+        talArticle entry = model;
+        entry.setDescription(wxString::Format(wxString::FromUTF8("Vente n°%d <&\"\t\n€"), i));
+        cash.add(entry);
+    }
+    std::vector<std::pair<std::string, std::unique_ptr<talFileFormat>>> books;
+    for (const char* name : {"document/book.xml", "document/tricky-texts.xml", "hostile/unknown-content.xml",
+                             "hostile/lines-and-versions.xml", "hostile/unreadable-dates.xml"}) {
+        books.emplace_back(name, std::make_unique<talFileFormat>());
+        open(*books.back().second, talTestReadFile(talTestDataPath(name)));
+    }
+    books.emplace_back("4500 entries more", std::make_unique<talFileFormat>());
+    std::string largeText;
+    talXmlBytesOf(large, largeText);
+    open(*books.back().second, largeText);
+
+    for (const auto& [name, fso] : books) {
+        std::string whole;
+        talXmlBytesOf(*fso, whole);
+        const wxString path = tempDir() + "/livre.talx";
+        ASSERT_TRUE(fso->saveFile(path, talChangedFile::overwrite)) << name;
+        std::string ours;
+        EXPECT_TRUE(talReadTalxBytes(path, ours)) << name;
+        EXPECT_TRUE(ours == whole) << name;
+        EXPECT_TRUE(memberByToolkit(path) == whole) << name;
+        EXPECT_EQ(fso->textSize(), whole.size()) << name;
+        EXPECT_FALSE(fso->changedOnDisk(path)) << name;
+        // Opened again, the document gives the same text.
+        EXPECT_TRUE(talTextOfFile(path) == whole) << name;
+    }
+    // Its journal's entries make two pieces (between the markup before and after them).
+    const talFileFormat& many = *books.back().second;
+    EXPECT_EQ(talDocumentWriter::Pieces(many.getXmlDoc(), talDocumentWriter::byNode(many.getJournals())).count(), 6u);
+    EXPECT_NE(largeText.find("Vente n°4499 &lt;&amp;&quot;&#x9;&#xA;€"), std::string::npos);
+}
+
+// Pieces deflated apart, put end to end, are one deflate stream of the whole
+// text: so for texts that deflate well, hardly or not at all, for empty pieces
+// anywhere, one piece or hundreds, on one thread or more.
+TEST_F(talDocumentTest, PiecesDeflatedApartMakeOneArchiveOfTheirWholeText)
+{
+    const std::string noise = noiseOf(200000, 11);
+    const std::string repeated = repeatedMarkup(300000);
+    std::vector<std::string> many;
+    for (int i = 0; i < 300; ++i)
+        many.push_back(std::string(static_cast<std::size_t>(i % 7), 'a') + "<b n=\"" + std::to_string(i) + "\"/>\n");
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"one piece", {repeated}},
+        {"mixed", {noise, repeated, "", "x", noise + repeated, "fin"}},
+        {"empty first and last", {"", "", "milieu", ""}},
+        {"only empty", {"", ""}},
+        {"a stored block's size", {std::string(65535, 'z') + noise.substr(0, 70000), "après"}},
+        {"hundreds", many},
+    };
+    for (unsigned threads : {1u, 2u, 3u}) {
+        for (const auto& [name, pieces] : cases) {
+            std::string whole;
+            for (const std::string& piece : pieces)
+                whole += piece;
+            const wxString path = tempDir() + "/morceaux.talx";
+            std::size_t size = 0;
+            const bool written = talWriteTalxPieces(
+                pieces.size(),
+                [&pieces](std::size_t i, talTextBuffer& out) {
+                    out = talTextBuffer(pieces[i].size());
+                    std::memcpy(out.data(), pieces[i].data(), pieces[i].size());
+                    out.setSize(pieces[i].size());
+                    return true;
+                },
+                threads, path, &size);
+            ASSERT_TRUE(written) << name << " " << threads;
+            EXPECT_EQ(size, whole.size()) << name;
+            std::string ours;
+            EXPECT_TRUE(talReadTalxBytes(path, ours)) << name << " " << threads;
+            EXPECT_TRUE(ours == whole) << name << " " << threads;
+            EXPECT_TRUE(memberByToolkit(path) == whole) << name << " " << threads;
+        }
+    }
+
+    // A piece that cannot be written (memory ran out) fails the save and leaves
+    // the file as it was.
+    const wxString path = tempDir() + "/morceaux.talx";
+    const std::string before = talTestReadFile(path);
+    EXPECT_FALSE(talWriteTalxPieces(
+        3, [](std::size_t i, talTextBuffer& out) { return i != 1 && (out = talTextBuffer(1), true); }, 2, path,
+        nullptr));
+    EXPECT_TRUE(log().has(wxString::FromUTF8("Le document \"") + path
+                              + wxString::FromUTF8("\" n'a pas été enregistré : la mémoire manque pour écrire son "
+                                                   "texte. Le fichier sur le disque est inchangé ; fermez d'autres "
+                                                   "programmes, puis enregistrez à nouveau."),
+                          wxLOG_Error));
+    EXPECT_EQ(talTestReadFile(path), before);
 }
 
 TEST_F(talDocumentTest, Base64ContainerIsReadWithLineEndsAndBlanks)
