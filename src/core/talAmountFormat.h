@@ -17,7 +17,7 @@
 wxString talPrintDouble(double value, int decimals = -1, char format = 'g', bool omitGroupSeparator = false);
 
 // talPrintDouble for many amounts of one precision: the locale's conventions
-// are read once, when it is made (posting formats two totals per entry).
+// are read once, when it is made.
 class talAmountFormatter {
 public:
     explicit talAmountFormatter(int decimals = -1, bool omitGroupSeparator = false);

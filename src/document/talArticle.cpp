@@ -56,16 +56,6 @@ talArticle::talArticle(long /*id*/, const wxString& targetJournal, const wxStrin
     startAsNewEntry();
 }
 
-talArticle::talArticle(const wxString& sid, const wxString& targetJournal, const wxString& description,
-                       const wxString& dateText)
-{
-    setDescription(description);
-    m_rare.set(&Rare::sid, sid);
-    m_rare.set(&Rare::targetJournal, targetJournal);
-    m_rare.set(&Rare::dateText, dateText);
-    startAsNewEntry();
-}
-
 talArticle::talArticle() : m_recordDate(wxDateTime::Today()), m_valueDate(wxDateTime::Today())
 {
     // Built before main: only the toolkit's clock is safe to read here. At start the

@@ -23,11 +23,8 @@ public:
                const wxString& reference, const wxString& lettrage, const wxString& costDriver,
                talMouvementType costDriverUserType, const talMouvementObjContainer& mouvements, bool firstFlag,
                bool validated, bool deleted, bool fourthFlag, bool autoCosting, bool expanded);
-    // New entry (journal editor, SIG writer): description and reference start empty.
+    // New entry (journal editor, SIG writer, import): description and reference start empty.
     talArticle(long id, const wxString& targetJournal, const wxString& description, const wxString& dateText);
-    // Import row: keeps its SID, target journal, description and date text.
-    talArticle(const wxString& sid, const wxString& targetJournal, const wxString& description,
-               const wxString& dateText);
     // The journal editor's empty copy buffer at process start (no program state read yet).
     talArticle();
     talArticle(const talArticle&) = default;
@@ -40,7 +37,6 @@ public:
     bool hasDescription() const { return !m_description->empty(); }
     const wxString& getTargetJournal() const { return *m_rare.get().targetJournal; }
     const wxString& getLettrage() const { return *m_rare.get().lettrage; }
-    const wxString& getSID() const { return *m_rare.get().sid; }
     // The reference through the translation table; storedReference() is the text itself.
     wxString getReference() const;
     wxString storedReference() const { return m_reference.str(); }
@@ -50,8 +46,6 @@ public:
     // The description itself, for the operations posted from the entry to share.
     const std::shared_ptr<const talCompactText>& sharedDescription() const { return m_description; }
     wxString getCostDriver() const { return *m_rare.get().costDriver; }
-    wxString getTotalDebit() const { return m_totalDebit.str(); }
-    wxString getTotalCredit() const { return m_totalCredit.str(); }
     const wxString& getCounterpartAccount() const { return *m_rare.get().counterpartAccount; }
     bool getIsExpanded() const { return m_expanded; }
     bool isValidated() const { return m_validated; }
@@ -66,14 +60,6 @@ public:
     void setRecordDate(const wxDateTime& date);
     void setReference(const wxString& reference) { m_reference.assign(reference); }
     void setDescription(const wxString& description);
-    void setTotalDebit(const wxString& total) { m_totalDebit.assign(total); }
-    void setTotalCredit(const wxString& total) { m_totalCredit.assign(total); }
-    // Both totals as UTF-8 (posting formats them so).
-    void setTotalTexts(std::string_view debit, std::string_view credit)
-    {
-        m_totalDebit.assignDocumentText(debit);
-        m_totalCredit.assignDocumentText(credit);
-    }
     void setValidated(bool validated) { m_validated = validated; }
     void setDeleted(bool deleted) { m_deleted = deleted; }
     void setExpanded(bool expanded) { m_expanded = expanded; }
@@ -164,7 +150,6 @@ private:
         long id = -1;
         const wxString* counterpartAccount = &talEmptyText();
         const wxString* costDriver = &talEmptyText();
-        const wxString* sid = &talEmptyText();
         const wxString* lettrage = &talEmptyText();
         const wxString* targetJournal = &talEmptyText();
         const wxString* dateText = &talEmptyText();
@@ -201,9 +186,6 @@ private:
         std::unique_ptr<Rare> m_rare;
     };
     RareHolder m_rare;
-    // The totals as the journal page shows them, set at each posting.
-    talCompactText m_totalDebit;
-    talCompactText m_totalCredit;
     talKeptXml m_kept;
 };
 

@@ -507,7 +507,7 @@ void talImportGrouper::add(const wxArrayString& row, bool openCell)
     std::size_t index = 0;
     if (found == state.byKey.end()) {
         index = m_build.entries.size();
-        talArticle& entry = m_build.entries.adopt(std::make_unique<talArticle>(piece, journal, wxString(), wxString()));
+        talArticle& entry = m_build.entries.adopt(std::make_unique<talArticle>(-1, journal, wxString(), wxString()));
         entry.setValueDate(day);
         entry.setRecordDate(recorded.IsValid() ? recorded : state.today);
         entry.setDescription(row[5]);

@@ -7,7 +7,6 @@
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
-#include "core/talAmountFormat.h"
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
 #include "document/talChartOfAccounts.h"
@@ -98,7 +97,6 @@ void talGrandLivreData::resetComptes()
     m_provisionMoves.clear();
     m_pendingNonCashMoves.clear();
     m_nonCashMoves.clear();
-    m_totalFormat.reset();
 }
 
 void talGrandLivreData::reset()
@@ -265,11 +263,7 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
         if (!sig && j < results.size() && !isBefore(v, talExoFirstDays[j]))
             m_targets.push_back(2 * j + 1);
     }
-    double debitSum = 0.0;
-    double creditSum = 0.0;
     talExactSum exactSum;
-    bool debitAmount = false;
-    bool creditAmount = false;
     bool debitCapital = false;
     bool creditCapital = false;
     bool debitAsset = false;
@@ -332,10 +326,7 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
         } else {
             m_signed[l] = line->getValueAsDouble();
         }
-        (debit ? debitSum : creditSum) += m_signed[l];
         line->addSignedAmountTo(exactSum);
-        if (!line->compactValue().empty())
-            (debit ? debitAmount : creditAmount) = true;
         if (slots.capital)
             (debit ? debitCapital : creditCapital) = true;
         else if (slots.asset)
@@ -393,15 +384,6 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
         }
     }
 
-    if (!m_totalFormat)
-        m_totalFormat = std::make_unique<talAmountFormatter>();
-    m_debitTotal.clear();
-    m_creditTotal.clear();
-    if (debitAmount)
-        m_totalFormat->appendUtf8(debitSum, m_debitTotal);
-    if (creditAmount)
-        m_totalFormat->appendUtf8(-creditSum, m_creditTotal);
-    entry.setTotalTexts(m_debitTotal, m_creditTotal);
     if (!talIsBalancedSum(exactSum)) {
         talTellImbalance(entry);
         balanced = false;

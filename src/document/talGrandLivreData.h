@@ -29,7 +29,6 @@
 #include "document/talArticle.h"
 #include "document/talGrandLivreContent.h"
 
-class talAmountFormatter;
 class wxXmlNode;
 
 // What an account's lines of one fiscal year moved in cash: in every posted entry
@@ -204,7 +203,6 @@ private:
     std::unordered_map<wxString, wxString, wxStringHash, wxStringEqual> m_titles;
     // By the account number's one copy (talInternText): equal numbers, equal pointers.
     std::unordered_map<const wxString*, Slots> m_slots;
-    std::unique_ptr<talAmountFormatter> m_totalFormat;
     // Per entry, reused: its lines' plain amounts and the containers its date posts to.
     std::vector<double> m_amounts;
     std::vector<char> m_plain;
@@ -230,8 +228,6 @@ private:
     std::vector<std::size_t> m_targets;
     // Per line, the account of each target.
     std::vector<talAccount*> m_lineAccounts;
-    std::string m_debitTotal;
-    std::string m_creditTotal;
     // First instant after the working period's limit day, kept for the limit it was made from.
     wxDateTime m_limit;
     wxDateTime m_afterLimitDay;

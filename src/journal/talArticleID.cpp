@@ -88,10 +88,6 @@ void talArticleID::formatTotals()
     m_totalsFormatted = true;
     m_totalDebit = m_hasDebit ? talPrintDouble(m_debitSum, -1, 'g', false) : wxString();
     m_totalCredit = m_hasCredit ? talPrintDouble(-m_creditSum, -1, 'g', false) : wxString();
-    if (talArticle* article = getArticle()) {
-        article->setTotalDebit(m_totalDebit);
-        article->setTotalCredit(m_totalCredit);
-    }
 }
 
 const wxString& talArticleID::totalDebit()

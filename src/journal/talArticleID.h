@@ -64,8 +64,7 @@ public:
     void update() {}
 
     // Totals of a date row: the signed sums by side, and whether a side has a
-    // line with an amount text. The texts are formatted when first shown and then
-    // stored in the entry too (talArticle::setTotalDebit / setTotalCredit).
+    // line with an amount text. The texts are formatted when first shown.
     void setTotals(double debitSum, bool hasDebit, double creditSum, bool hasCredit);
     const wxString& totalDebit();
     const wxString& totalCredit();

@@ -213,7 +213,7 @@ wxString talVoucher::checkHeader(const wxString& journal, const wxString& refere
 talArticle talVoucher::buildArticle(const wxString& journal, const wxString& reference,
                                     const wxString& description, const wxDateTime& valueDate) const
 {
-    talArticle article(wxString(), journal, wxString(), wxString());
+    talArticle article(-1, journal, wxString(), wxString());
     article.setValueDate(valueDate);
     article.setRecordDate(talToday());
     article.setDescription(description);

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include <wx/intl.h>
-#include <wx/xml/xml.h>
 
 #include "core/talConversions.h"
 #include "core/talCsvText.h"
@@ -86,19 +85,6 @@ const wxString& glName()
 talGrandLivreReport::talGrandLivreReport(talGrandLivreData& ledger) : m_ledger(ledger) {}
 
 talGrandLivreReport::~talGrandLivreReport() = default;
-
-wxXmlNode* talGrandLivreReport::generate(const wxString& filter)
-{
-    talReportDataTree tree;
-    write(filter, tree, true);
-    return tree.release();
-}
-
-void talGrandLivreReport::generateText(const wxString& filter, std::string& out)
-{
-    startText(filter, out);
-    writeText(static_cast<std::size_t>(-1));
-}
 
 void talGrandLivreReport::startText(const wxString& filter, std::string& out)
 {

@@ -1,7 +1,7 @@
 // The general-ledger page's data, without the page: for the working period,
 // every account of the current fiscal year with an opening balance or
-// activity, its operations and its final balance, as the "gl" element the
-// template "gl.xml" shows, and the same as ";"-separated text for the CSV
+// activity, its operations and its final balance, written as the text of the
+// "gl" element the template "gl.xml" shows, and as ";"-separated text for the CSV
 // export of the view.
 //
 //   <gl>
@@ -29,26 +29,21 @@
 
 class talGrandLivreData;
 class talReportDataSink;
-class wxXmlNode;
 
 class talGrandLivreReport {
 public:
     explicit talGrandLivreReport(talGrandLivreData& ledger);
     ~talGrandLivreReport();
 
-    // The data for the search filter (empty: every account); a new element the
-    // caller owns. Rebuilds the export text. Reads the ledger as last posted.
-    wxXmlNode* generate(const wxString& filter);
-    // The same data written straight as text (talReportDataWriter), without a
-    // tree: the page of a large ledger. The ";" text is made when first asked
-    // for, from the ledger as last posted and the same filter.
-    void generateText(const wxString& filter, std::string& out);
-    // The same text written in steps, for a page shown before its whole data is
-    // made: startText writes the root's start into out (kept until the next
+    // The data for the search filter (empty: every account) written as text
+    // (talReportDataWriter), in steps, for a page shown before its whole data
+    // is made: startText writes the root's start into out (kept until the next
     // startText), each writeText appends whole accounts until out holds at
     // least `until` bytes, and says whether everything is written (the root
-    // then closed). Once the ledger is posted again (textStale) the steps write
-    // nothing more: what is left is gone with the old posting.
+    // then closed). Reads the ledger as last posted. Once the ledger is posted
+    // again (textStale) the steps write nothing more: what is left is gone with
+    // the old posting. The ";" text is made when first asked for, from the
+    // ledger as last posted and the same filter.
     void startText(const wxString& filter, std::string& out);
     bool writeText(std::size_t until);
     bool textComplete() const;
@@ -56,7 +51,7 @@ public:
     // A guess at the text's whole size once some accounts are written, more
     // than what is written until it is complete; then its size.
     std::size_t estimatedTextSize() const;
-    // The ";" text of the last generation.
+    // The ";" text of the last startText.
     const wxString& exporter();
 
     // Appends an account's opening line, or an operation's line, to the text.

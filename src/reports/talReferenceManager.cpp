@@ -123,35 +123,34 @@ std::vector<std::unique_ptr<wxXmlNode>> talReferenceManager::generate(bool expor
     if (!exportNodes)
         return {};
     std::vector<std::unique_ptr<wxXmlNode>> nodes;
-    for (wxXmlNode* node : {exportReferences(false, nullptr), exportImmos(false, nullptr), exportAmorts(false, nullptr),
-                            exportPMVCs(false, nullptr), exportProvs(false, nullptr)})
+    for (wxXmlNode* node : {exportReferences(), exportImmos(), exportAmorts(), exportPMVCs(), exportProvs()})
         nodes.emplace_back(node);
     return nodes;
 }
 
-wxXmlNode* talReferenceManager::exportReferences(bool text, wxString* out) const
+wxXmlNode* talReferenceManager::exportReferences() const
 {
-    return talExportReportingKind(*this, talReportingKind::references, text, out);
+    return talExportReportingKind(*this, talReportingKind::references);
 }
 
-wxXmlNode* talReferenceManager::exportImmos(bool text, wxString* out) const
+wxXmlNode* talReferenceManager::exportImmos() const
 {
-    return talExportReportingKind(*this, talReportingKind::immobilisations, text, out);
+    return talExportReportingKind(*this, talReportingKind::immobilisations);
 }
 
-wxXmlNode* talReferenceManager::exportAmorts(bool text, wxString* out) const
+wxXmlNode* talReferenceManager::exportAmorts() const
 {
-    return talExportReportingKind(*this, talReportingKind::amortissements, text, out);
+    return talExportReportingKind(*this, talReportingKind::amortissements);
 }
 
-wxXmlNode* talReferenceManager::exportPMVCs(bool text, wxString* out) const
+wxXmlNode* talReferenceManager::exportPMVCs() const
 {
-    return talExportReportingKind(*this, talReportingKind::cessions, text, out);
+    return talExportReportingKind(*this, talReportingKind::cessions);
 }
 
-wxXmlNode* talReferenceManager::exportProvs(bool text, wxString* out) const
+wxXmlNode* talReferenceManager::exportProvs() const
 {
-    return talExportReportingKind(*this, talReportingKind::provisions, text, out);
+    return talExportReportingKind(*this, talReportingKind::provisions);
 }
 
 // One line of a table, for every fiscal year. The lines it reads are above it,

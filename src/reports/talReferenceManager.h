@@ -61,15 +61,15 @@ public:
     // amortissements, cessions, provisions (talReportingData.h).
     std::vector<std::unique_ptr<wxXmlNode>> generate(bool exportNodes);
 
-    // The writers of the reporting data over the last run, one per kind: with
-    // false, a new node (owned by the caller) holding one "element" per line;
-    // with true, no node, and the keys of every value in *text filled
-    // (talReportingData.h).
-    wxXmlNode* exportReferences(bool text, wxString* out) const;
-    wxXmlNode* exportImmos(bool text, wxString* out) const;
-    wxXmlNode* exportAmorts(bool text, wxString* out) const;
-    wxXmlNode* exportPMVCs(bool text, wxString* out) const;
-    wxXmlNode* exportProvs(bool text, wxString* out) const;
+    // The writers of the reporting data over the last run, one per kind: a new
+    // node (owned by the caller) holding one "element" per line
+    // (talReportingData.h). The workbook's keys are filled by
+    // talFillReportingKeys, over the same lines and columns.
+    wxXmlNode* exportReferences() const;
+    wxXmlNode* exportImmos() const;
+    wxXmlNode* exportAmorts() const;
+    wxXmlNode* exportPMVCs() const;
+    wxXmlNode* exportProvs() const;
 
     // A column of the first annex line of that name in the list (during a run, the
     // lines built so far; after it, the whole list): the line builders add their

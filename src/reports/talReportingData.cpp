@@ -15,6 +15,12 @@ wxString genRefKey(const wxString& ref, const wxString& attribute)
     return ("__" + ref + "." + attribute + "__").Lower();
 }
 
+void exportRef(const wxString& ref, const wxString& attribute, const wxString& value, wxXmlNode* element)
+{
+    if (!ref.empty() && element)
+        element->AddAttribute(attribute, value);
+}
+
 namespace {
 
 // A value as a key of a text receives it: C notation, "0" for nothing.
@@ -24,22 +30,6 @@ wxString keyValue(const wxString& printed)
     value.Replace(",", ".");
     return value;
 }
-
-}  // namespace
-
-void exportRef(const wxString& ref, const wxString& attribute, wxString value, wxXmlNode* element, wxString* text)
-{
-    if (ref.empty())
-        return;
-    if (text) {
-        value = keyValue(value);
-        text->Replace(genRefKey(ref, attribute), value);
-    }
-    if (element)
-        element->AddAttribute(attribute, value);
-}
-
-namespace {
 
 // Where the writers put each value: an element per line (tree form), or the
 // key of each value (text form).
@@ -73,7 +63,7 @@ public:
     }
     void value(const wxString& attribute, const wxString& printed) override
     {
-        exportRef(m_ref, attribute, printed, m_last, nullptr);
+        exportRef(m_ref, attribute, printed, m_last);
     }
     const wxArrayString& options() const override { return m_options; }
     std::vector<std::unique_ptr<wxXmlNode>> take() { return std::move(m_nodes); }
@@ -270,17 +260,8 @@ wxString dateText(const wxDateTime& date)
 
 }  // namespace
 
-wxXmlNode* talExportReportingKind(const talReferenceManager& engine, talReportingKind kind, bool asText,
-                                  wxString* text)
+wxXmlNode* talExportReportingKind(const talReferenceManager& engine, talReportingKind kind)
 {
-    if (asText) {
-        if (text) {
-            KeySink sink;
-            writeKind(engine, kind, sink);
-            sink.fill(*text);
-        }
-        return nullptr;
-    }
     TreeSink sink;
     writeKind(engine, kind, sink);
     return sink.take().front().release();

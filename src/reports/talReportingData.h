@@ -22,24 +22,21 @@ class wxXmlNode;
 // "__" + ref + "." + attribute + "__", in lower case.
 wxString genRefKey(const wxString& ref, const wxString& attribute);
 
-// Writes one value of a line (nothing for an empty reference): into a text,
-// where every key of the reference and attribute becomes the value in C
-// notation ("0" for an empty value, "," read as "."); as the attribute of an
-// element, with that value too when a text was given.
-void exportRef(const wxString& ref, const wxString& attribute, wxString value, wxXmlNode* element, wxString* text);
+// Writes one value of a line as the attribute of an element (nothing for an
+// empty reference or no element).
+void exportRef(const wxString& ref, const wxString& attribute, const wxString& value, wxXmlNode* element);
 
 // The five kinds of the data, in the tree's order.
 enum class talReportingKind { references, immobilisations, amortissements, cessions, provisions };
 
-// The writer of one kind over the lines of the last run: as text, the keys of
-// *text filled and null given back; else a new node of that kind (owned by the
-// caller) with one "element" per line.
-wxXmlNode* talExportReportingKind(const talReferenceManager& engine, talReportingKind kind, bool asText,
-                                  wxString* text);
+// The writer of one kind over the lines of the last run: a new node of that
+// kind (owned by the caller) with one "element" per line.
+wxXmlNode* talExportReportingKind(const talReferenceManager& engine, talReportingKind kind);
 
 // Recomputes the statements (generate) and builds the whole "xbrl-data" tree.
 std::unique_ptr<wxXmlNode> talExportReporting(talReferenceManager& engine);
 
-// Fills every key of the text with the values of the last run. A key of no
-// line stays as written; of two lines of one name the first gives the values.
+// Fills every key of the text with the values of the last run, over the lines
+// and columns the tree's writers write. A key of no line stays as written; of
+// two lines of one name the first gives the values.
 void talFillReportingKeys(const talReferenceManager& engine, wxString& text);

@@ -170,16 +170,15 @@ TEST_F(talCompactTextTest, WhatFewLinesAndEntriesHaveIsKeptThroughCopies)
     EXPECT_EQ(rich.echeance(), due);
     EXPECT_EQ(rich.getAttributes(), tags);
 
-    talArticle entry("P1", "Banque", "Virement", "");
+    talArticle entry(-1, "Banque", "Virement", "");
     entry.setCounterpartAccount("521");
     entry.setAttribute("lettrage", "AA");
     talArticle copy(entry);
     entry.setCounterpartAccount("");
-    EXPECT_EQ(copy.getSID(), "P1");
     EXPECT_EQ(copy.getTargetJournal(), "Banque");
     EXPECT_EQ(copy.getCounterpartAccount(), "521");
     EXPECT_EQ(copy.getLettrage(), "AA");
     EXPECT_EQ(copy.getId(), -1);
     EXPECT_EQ(entry.getCounterpartAccount(), "");
-    EXPECT_EQ(talArticle().getSID(), "");
+    EXPECT_EQ(talArticle().getTargetJournal(), "");
 }

@@ -177,16 +177,13 @@ TEST_F(talEntryTest, DefaultValueDateIsThePeriodsEndWhateverTheClosingDate)
     for (const Case& c : cases) {
         talUserLimitDate = c.limit;
         talDateCloture = c.closing;
+        // The journal editor, the SIG writer and the import make their entries so.
         const talArticle created(-1, "Banque", "ignored", "");
-        const talArticle imported(wxString("S1"), "Banque", "Import", "");
         EXPECT_TRUE(created.getValueDate().IsSameDate(c.expected)) << created.getValueDate().FormatISODate();
-        EXPECT_TRUE(imported.getValueDate().IsSameDate(c.expected));
         EXPECT_TRUE(created.getRecordDate().IsSameDate(talToday()));
         EXPECT_TRUE(created.getDescription().empty());
-        EXPECT_EQ(imported.getDescription(), "Import");
-        EXPECT_EQ(imported.getSID(), "S1");
+        EXPECT_EQ(created.getTargetJournal(), "Banque");
         EXPECT_EQ(created.getId(), -1);
-        EXPECT_EQ(imported.getId(), -1);
         EXPECT_TRUE(created.getIsExpanded());
     }
 }

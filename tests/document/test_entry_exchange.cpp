@@ -327,7 +327,7 @@ namespace {
 
 // The entries a file gives in a book of the leaf accounts 401, 521, 6011, 6012
 // and 701 (groups 4, 40, 5, 52, 6, 60, 601, 7, 70):
-// "piece day" of each entry, " / " between them, and "line: reason" of each row
+// "reference day" of each entry (the piece number is the reference), " / " between them, and "line: reason" of each row
 // left out; asked tells the date question's answer (0: none expected).
 struct talBookImport {
     wxString entries;
@@ -350,7 +350,7 @@ talBookImport importIntoBook(const wxString& text, int answer = 0)
     const talImportBuild build = talImportText(text, talImportLayout::talliro, ';', nullptr, read, &book);
     result.cancelled = build.cancelled;
     for (const auto& entry : build.entries)
-        result.entries << (result.entries.empty() ? "" : " / ") << entry->getSID() << ' '
+        result.entries << (result.entries.empty() ? "" : " / ") << entry->storedReference() << ' '
                        << entry->getValueDate().Format("%Y-%m-%d");
     for (const talImportRefusal& refusal : build.refused)
         result.refused << (result.refused.empty() ? "" : "\n") << read.lines[refusal.row - 1] << ": " << refusal.reason;
@@ -401,7 +401,7 @@ TEST(talImportLines, AFileIsReadInOneDateOrderDecidedByItsRows)
     const talImportBuild build = importRows({fields("13/02/2024|6011|5|d|l|E|P1|J"), fields("13/02/2024|521|5|c|l|E|P1|J"),
                                              fields("02/14/2024|6011|5|d|l|E|P2|J"), fields("02/14/2024|521|5|c|l|E|P2|J")});
     ASSERT_EQ(build.entries.size(), 1u);
-    EXPECT_EQ(build.entries[0].getSID(), "P1");
+    EXPECT_EQ(build.entries[0].storedReference(), "P1");
     ASSERT_EQ(build.refused.size(), 2u);
     EXPECT_TRUE(build.refused[0].reason.Contains(wxString::FromUTF8("écrite mois/jour"))) << build.refused[0].reason;
 
@@ -515,7 +515,7 @@ TEST(talImportLines, ACellHoldingALineBreakIsRefusedWithItsEntry)
 
 TEST_F(talExchangeTest, AnEntryTakesARowOfAnUnknownSideAsADebitAndSaysSo)
 {
-    talArticle entry(wxString("P"), wxString("J"), wxString(), wxString());
+    talArticle entry(-1, wxString("J"), wxString(), wxString());
     talExactSum solde;
     EXPECT_TRUE(entry.proceedMvt(fields("01/02/2024|601|10|x|l|E|P"), talReadEnteredAmount("10"), wxDateTime(), solde));
     ASSERT_EQ(entry.getMouvements().size(), 1u);
@@ -545,7 +545,6 @@ TEST_F(talExchangeTest, RowsAreGroupedByPieceJournalAndDay)
     EXPECT_EQ(first.getMouvements().size(), 3u);
     EXPECT_EQ(first.getDescription(), "Achat");
     EXPECT_EQ(first.storedReference(), "P1");
-    EXPECT_EQ(first.getSID(), "P1");
     EXPECT_EQ(first.getTargetJournal(), "Achats");
     EXPECT_EQ(first.getMouvements()[1].getLabel(), "l2");
     EXPECT_EQ(first.getMouvements()[1].getReference(), "ignored");

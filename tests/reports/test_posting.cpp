@@ -74,7 +74,7 @@ protected:
 
 }  // namespace
 
-TEST_F(talPostingTest, HandCheckedBookGivesPerYearBalancesTagsAndTotals)
+TEST_F(talPostingTest, HandCheckedBookGivesPerYearBalancesTagsAndItsPostedEntries)
 {
     std::vector<std::unique_ptr<talArticle>> entries;
     entries.push_back(entry(day(10, wxDateTime::Mar, 2023), "Achat 2023", {{D, "601", "1000"}, {C, "521", "1000"}}));
@@ -128,14 +128,20 @@ TEST_F(talPostingTest, HandCheckedBookGivesPerYearBalancesTagsAndTotals)
     EXPECT_DOUBLE_EQ(balances(ledger.getAccounts(), 0, wxArrayString(1, "reevaluation"))["241"], 250);
     EXPECT_TRUE(entries[1]->getMouvements()[0].getAttributes().empty());
 
-    // Totals of posted entries only, as the user reads them.
-    EXPECT_EQ(entries[0]->getTotalDebit(), "1000.00");
-    EXPECT_EQ(entries[3]->getTotalDebit(), "0.30");
-    EXPECT_EQ(entries[3]->getTotalCredit(), "0.30");
-    EXPECT_EQ(entries[4]->getTotalCredit(), "90.00");
-    EXPECT_EQ(entries[5]->getTotalDebit(), "");
-    EXPECT_EQ(entries[6]->getTotalDebit(), "");
-    EXPECT_EQ(entries[7]->getTotalDebit(), "20.00");
+    // Only the entries from the opening balance to the limit day are posted, the
+    // last hour of that day included: the ledger's operations, as its page lists them.
+    const auto labels = [&](const wxString& number) {
+        std::vector<wxString> out;
+        for (talAccount* account : ledger.getAccounts()[0])
+            if (account->getNumber() == number)
+                for (const talOperation* operation : account->getOperationsList())
+                    out.push_back(operation->getLabel() + " " + operation->value());
+        return out;
+    };
+    EXPECT_EQ(labels("601"), (std::vector<wxString>{"Achat 2023 1000", "Arrondi 0.1", "Bancale 100", "SIG 50",
+                                                    "Fin d'annee 20"}));
+    EXPECT_EQ(labels("521"), (std::vector<wxString>{"Achat 2023 1000", "Arrondi 0.3", "Bancale 90",
+                                                    "Fin d'annee 20"}));
 
     // Arrays are sorted by number as text and accounts named from the chart.
     std::vector<wxString> numbers;

@@ -30,6 +30,7 @@
 #include "reports/talBalanceReport.h"
 #include "reports/talCsvExport.h"
 #include "reports/talGrandLivreReport.h"
+#include "talLedgerPageData.h"
 #include "reports/talReportDataText.h"
 #include "core/talStoppableProgress.h"
 #include "talReportBook.h"
@@ -257,7 +258,7 @@ TEST_F(talReportDataTest, TheTextsOfThePagesWriteFormulasAsTextAndQuoteWhatHolds
     EXPECT_EQ(balance.exporter(), kBalanceHeader + fr("631;\"'=HYPERLINK(\"\"http://x\"\")\";;;25,25;;25,25;\n"
                                                       ";Total;;;25,25;;25,25;"));
     talGrandLivreReport ledger(book.ledger());
-    delete ledger.generate("63");
+    ASSERT_NE(talLedgerPageData(ledger, "63"), nullptr);
     EXPECT_EQ(ledger.exporter(),
               kLedgerHeader + "631;01/01/2024;Initially closed;;\n631;31/12/2024;\"'@SOMME(A1); -1\";25,25;\n");
 }
@@ -352,7 +353,8 @@ TEST_F(talReportDataTest, GeneralLedgerListsEachAccountsOperationsAndBalances)
 {
     postYear();
     talGrandLivreReport report(book.ledger());
-    std::unique_ptr<wxXmlNode> root(report.generate(wxString()));
+    std::unique_ptr<wxXmlNode> root(talLedgerPageData(report, wxString()));
+    ASSERT_NE(root, nullptr);
     ASSERT_EQ(root->GetName(), "gl");
     EXPECT_FALSE(root->GetAttributes());
     // 461 moved on the start day only: listed, as on the trial balance.
@@ -399,7 +401,8 @@ TEST_F(talReportDataTest, GeneralLedgerFromAStartAfterTheYearsFirstDay)
 {
     book.post(day(1, wxDateTime::Mar, 2024), day(31, wxDateTime::Dec, 2024));
     talGrandLivreReport report(book.ledger());
-    std::unique_ptr<wxXmlNode> root(report.generate(wxString()));
+    std::unique_ptr<wxXmlNode> root(talLedgerPageData(report, wxString()));
+    ASSERT_NE(root, nullptr);
     // Every account has an opening balance or activity from March on.
     EXPECT_EQ(numbers(root.get()).size(), 10u);
 
@@ -418,19 +421,19 @@ TEST_F(talReportDataTest, GeneralLedgerFromAStartAfterTheYearsFirstDay)
     EXPECT_EQ(cash->GetAttribute("total"), fr("1\u202f700,00"));
 
     // The text: opening lines dated the year's first day, C-locale amounts.
-    delete report.generate("40");
+    ASSERT_NE(talLedgerPageData(report, "40"), nullptr);
     // Each line starts with its account, after a header row.
     EXPECT_EQ(report.exporter(), kLedgerHeader + fr("401;01/01/2024;Initial credit balance;;3000,00\n"
                                                     "401;05/03/2024;Règlement fournisseur;3000,00;\n"));
-    delete report.generate("CAISSE");
+    ASSERT_NE(talLedgerPageData(report, "CAISSE"), nullptr);
     EXPECT_EQ(report.exporter(), kLedgerHeader + "571;01/01/2024;Initial debit balance;1700,00;\n");
-    delete report.generate("63");
+    ASSERT_NE(talLedgerPageData(report, "63"), nullptr);
     EXPECT_EQ(report.exporter(),
               kLedgerHeader + "631;01/01/2024;Initially closed;;\n631;31/12/2024;Frais bancaires;25,25;\n");
     // Day, month and four-digit year whatever the locale (the C locale's own form is 12/31/24).
     talScopedLocale plain("C");
     talGrandLivreReport inC(book.ledger());
-    delete inC.generate("63");
+    ASSERT_NE(talLedgerPageData(inC, "63"), nullptr);
     EXPECT_EQ(inC.exporter().utf8_string(),
               (kLedgerHeader + "631;01/01/2024;Initially closed;;\n631;31/12/2024;Frais bancaires;25.25;\n").utf8_string());
 }
@@ -442,7 +445,8 @@ TEST_F(talReportDataTest, ReportsOfALedgerWithoutFiscalYear)
     talExoFirstDays.clear();
     book.ledger().resetComptes();
     talGrandLivreReport gl(book.ledger());
-    std::unique_ptr<wxXmlNode> root(gl.generate(wxString()));
+    std::unique_ptr<wxXmlNode> root(talLedgerPageData(gl, wxString()));
+    ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->GetName(), "gl");
     EXPECT_FALSE(root->GetChildren());
     EXPECT_TRUE(gl.exporter().empty());
@@ -598,7 +602,8 @@ TEST_F(talReportDataTest, DataBytesAreTheToolkitsTextInUtf8)
 {
     postYear();
     talGrandLivreReport gl(book.ledger());
-    std::unique_ptr<wxXmlNode> root(gl.generate(wxString()));
+    std::unique_ptr<wxXmlNode> root(talLedgerPageData(gl, wxString()));
+    ASSERT_NE(root, nullptr);
     // Every character the toolkit escapes in an attribute, and some it does not.
     auto* odd = new wxXmlNode(wxXML_ELEMENT_NODE, "compte");
     odd->AddAttribute("name", wxString::FromUTF8("<b>\"Été\" & 'co'\t\n\r</script> €𝄞"));
@@ -612,15 +617,23 @@ TEST_F(talReportDataTest, DataBytesAreTheToolkitsTextInUtf8)
     talAppendReportData(nullptr, none);
     EXPECT_EQ(none, "kept");
 
-    // The ledger written straight as text is the same as its tree written out.
+    // The ledger page's text is the toolkit's text of the data it holds, and
+    // the same whether written at once or in small steps.
     for (const char* filter : {"", "5"}) {
-        std::string fromTree;
-        std::unique_ptr<wxXmlNode> tree(gl.generate(filter));
-        talAppendReportData(tree.get(), fromTree);
-        const wxString treeText = gl.exporter();
+        SCOPED_TRACE(filter);
         std::string direct;
-        gl.generateText(filter, direct);
-        EXPECT_EQ(direct, fromTree);
-        EXPECT_EQ(gl.exporter(), treeText);
+        talLedgerPageText(gl, filter, direct);
+        const wxString csv = gl.exporter();
+        std::unique_ptr<wxXmlNode> data(talLedgerPageData(gl, filter));
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(wxString::FromUTF8(direct), talReportDataText(new wxXmlNode(*data)));
+        std::string inSteps;
+        gl.startText(filter, inSteps);
+        int steps = 0;
+        for (std::size_t until = 64; !gl.writeText(until); until = inSteps.size() + 64)
+            ++steps;
+        EXPECT_GT(steps, 0);
+        EXPECT_EQ(inSteps, direct);
+        EXPECT_EQ(gl.exporter(), csv);
     }
 }

@@ -253,13 +253,14 @@ TEST_F(talStatementsBookTest, TextFormFillsTheKeysInCNotation)
     talScopedLocale french("fr_FR.UTF-8");
     ASSERT_TRUE(french.ok());
     engine.generate(false);
+    // Every place of a key is filled; a key is written in lower case.
     wxString text = "<c>__bz.net__</c><c>__dz.net_killo__</c><c>__bz.variation__</c><c>__marge.ratio__</c>"
                     "<c>__fn.emplois__</c><c>__BZ.net__</c><c>__zz.net__</c><c>___ca.brut__</c>"
-                    "<c>__imm244.augmentation3__</c><c>__cess.pmvalue__</c><c>__pr19.dotation_fin__</c>";
+                    "<c>__imm244.augmentation3__</c><c>__cess.pmvalue__</c><c>__pr19.dotation_fin__</c>__bz.net__";
     talFillReportingKeys(engine, text);
     EXPECT_EQ(text, "<c>20700000.00</c><c>20700.00</c><c>23.21</c><c>40.00 %</c>"
                     "<c>0</c><c>__BZ.net__</c><c>__zz.net__</c><c>_15000000.00</c>"
-                    "<c>600000.00</c><c>200000.00</c><c>50000.00</c>");
+                    "<c>600000.00</c><c>200000.00</c><c>50000.00</c>20700000.00");
 }
 
 namespace {
@@ -406,6 +407,10 @@ TEST_F(talStatementsBookTest, AnnexLinesReadTheLedgerAndTheLinesAboveThem)
     EXPECT_EQ(immos[6].getRef(), "");
     EXPECT_DOUBLE_EQ(immos[6].getOuverture(), 0);
     EXPECT_TRUE(log().has("E266 Noeud element attendu obtenu: ligne", wxLOG_Error));
+    // A line without a name gives no key.
+    wxString keys = "<c>__.brut_ouverture__</c><c>__x.augmentation3__</c>";
+    talFillReportingKeys(engine, keys);
+    EXPECT_EQ(keys, "<c>__.brut_ouverture__</c><c>600000.00</c>");
 
     ASSERT_EQ(engine.getPMVCLines().back().getRef(), "Y");
     EXPECT_DOUBLE_EQ(engine.getPMVCLines().back().getPrix(), 0);
@@ -415,70 +420,76 @@ TEST_F(talStatementsBookTest, AnnexLinesReadTheLedgerAndTheLinesAboveThem)
     EXPECT_TRUE(log().contains(wxString::FromUTF8("Référence Amort manquante NOPE")));
 }
 
-TEST_F(talStatementsBookTest, EachWriterGivesItsKindOfTheReportingTreeOrFillsItsOwnKeys)
+// The tree's writers and the workbook's keys give the same values: each key
+// holds its line's attribute in C notation, without grouping.
+TEST_F(talStatementsBookTest, EachWriterGivesItsKindOfTheReportingTreeAndTheKeysTheSameValues)
 {
     talScopedLocale french("fr_FR.UTF-8");
     ASSERT_TRUE(french.ok());
     const std::unique_ptr<wxXmlNode> tree(talExportReporting(engine).release());
-    using Writer = wxXmlNode* (talReferenceManager::*)(bool, wxString*) const;
+    using Writer = wxXmlNode* (talReferenceManager::*)() const;
     struct Case {
         Writer writer;
         const char* kind;
-        const char* key;
+        const char* ref;
+        const char* attribute;
         const char* value;
     };
     const Case cases[] = {
-        {&talReferenceManager::exportReferences, "references", "__bz.net__", "20700000.00"},
-        {&talReferenceManager::exportImmos, "immobilisations", "__imm244.augmentation3__", "600000.00"},
-        {&talReferenceManager::exportAmorts, "amortissements", "__am283.dotation__", "500000.00"},
-        {&talReferenceManager::exportPMVCs, "cessions", "__cess.pmvalue__", "200000.00"},
-        {&talReferenceManager::exportProvs, "provisions", "__pr19.dotation_fin__", "50000.00"},
+        {&talReferenceManager::exportReferences, "references", "BZ", "net", "20700000.00"},
+        {&talReferenceManager::exportImmos, "immobilisations", "IMM244", "augmentation3", "600000.00"},
+        {&talReferenceManager::exportAmorts, "amortissements", "AM283", "dotation", "500000.00"},
+        {&talReferenceManager::exportPMVCs, "cessions", "CESS", "pmvalue", "200000.00"},
+        {&talReferenceManager::exportProvs, "provisions", "PR19", "dotation_fin", "50000.00"},
     };
     wxString keys;
     for (const Case& c : cases)
-        keys << "<c>" << c.key << "</c>";
+        keys << "<c>" << genRefKey(c.ref, c.attribute) << "</c>";
+    wxString filled = keys;
+    talFillReportingKeys(engine, filled);
+    wxString expected;
+    for (const Case& c : cases)
+        expected << "<c>" << c.value << "</c>";
+    EXPECT_EQ(filled, expected);
+
     const wxXmlNode* kind = tree->GetChildren();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         ASSERT_NE(kind, nullptr);
         ASSERT_EQ(kind->GetName(), c.kind);
-        const std::unique_ptr<wxXmlNode> node((engine.*c.writer)(false, nullptr));
+        const std::unique_ptr<wxXmlNode> node((engine.*c.writer)());
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(xmlOf(*node), xmlOf(*kind));
+        const wxXmlNode* line = node->GetChildren();
+        while (line && line->GetAttribute("ref") != c.ref)
+            line = line->GetNext();
+        ASSERT_NE(line, nullptr);
+        wxString printed = line->GetAttribute(c.attribute);
+        printed.Replace(wxString::FromUTF8("\u202f"), wxString());
+        printed.Replace(",", ".");
+        EXPECT_EQ(printed, c.value);
         kind = kind->GetNext();
-
-        wxString text = keys;
-        EXPECT_EQ((engine.*c.writer)(true, &text), nullptr);
-        wxString expected = keys;
-        expected.Replace(c.key, c.value);
-        EXPECT_EQ(text, expected);
-        EXPECT_EQ((engine.*c.writer)(true, nullptr), nullptr);
     }
 }
 
-TEST(talReportingValues, OneValueGoesToItsKeysAndToItsElement)
+TEST(talReportingValues, OneValueGoesToItsElement)
 {
     struct Case {
         const char* ref;
         const char* value;
         bool element;
-        bool text;
-        const char* filled;       // the text after
         const char* attribute;    // the element's attribute, or null for none
     };
-    const char* keys = "<c>__bz.net__</c><c>__BZ.net__</c>__bz.net__";
     const Case cases[] = {
-        {"BZ", "1 234,50", true, true, "<c>1 234.50</c><c>__BZ.net__</c>1 234.50", "1 234.50"},
-        {"BZ", "", false, true, "<c>0</c><c>__BZ.net__</c>0", nullptr},
-        {"BZ", "1 234,50", true, false, keys, "1 234,50"},
-        {"", "5", true, true, keys, nullptr},
+        {"BZ", "1 234,50", true, "1 234,50"},
+        {"BZ", "", true, ""},
+        {"BZ", "1 234,50", false, nullptr},
+        {"", "5", true, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(wxString(c.ref) + "|" + c.value);
         wxXmlNode element(wxXML_ELEMENT_NODE, "element");
-        wxString text = keys;
-        exportRef(c.ref, "net", c.value, c.element ? &element : nullptr, c.text ? &text : nullptr);
-        EXPECT_EQ(text, c.filled);
+        exportRef(c.ref, "net", c.value, c.element ? &element : nullptr);
         wxString attribute;
         EXPECT_EQ(element.GetAttribute("net", &attribute), c.attribute != nullptr);
         if (c.attribute) {

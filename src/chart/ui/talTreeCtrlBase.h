@@ -1,7 +1,7 @@
-// One interface over the toolkit's two tree widgets, so that the chart code
-// fills, walks and queries an account tree the same way in every window. Every
-// account tree of the program wraps a wxTreeListCtrl. The wrapper does not own
-// the control (a child window of its page or dialog).
+// One interface over the account trees, so that the chart code fills, walks and
+// queries an account tree the same way in every window. Every account tree of
+// the program is a wxTreeListCtrl. The wrapper does not own the control (a
+// child window of its page or dialog); over no control it does nothing.
 #pragma once
 
 #include <wx/string.h>
@@ -10,13 +10,11 @@
 #include "chart/ui/talTreeItemData.h"
 
 class wxImageList;
-class wxTreeCtrl;
 class wxTreeListCtrl;
 
 class talTreeCtrlBase {
 public:
     explicit talTreeCtrlBase(wxTreeListCtrl* list) : m_list(list) {}
-    explicit talTreeCtrlBase(wxTreeCtrl* tree) : m_tree(tree) {}
     talTreeCtrlBase(const talTreeCtrlBase&) = delete;
     talTreeCtrlBase& operator=(const talTreeCtrlBase&) = delete;
     virtual ~talTreeCtrlBase() = default;
@@ -26,7 +24,7 @@ public:
     virtual void setImageList(wxImageList* images);
     virtual talTreeItemData getItemData(const talTreeItem& item);
     virtual talTreeItem getSelection();
-    // The control takes the data; a tree control accepts wxTreeItemData only.
+    // The control takes the data.
     virtual talTreeItem appendItem(const talTreeItem& parent, const wxString& text, int image, int openImage,
                                    talTreeItemData data);
     virtual void expand(const talTreeItem& item);
@@ -39,6 +37,5 @@ public:
     virtual void deleteAllItems();
 
 private:
-    wxTreeCtrl* m_tree = nullptr;
     wxTreeListCtrl* m_list = nullptr;
 };

@@ -25,7 +25,6 @@ public:
     }
     bool operator!=(const talTreeItem& other) const { return !(*this == other); }
 
-    wxTreeItemId getItemId() const { return m_treeItem; }
     wxTreeListItem getListItem() const { return m_listItem; }
 
 private:

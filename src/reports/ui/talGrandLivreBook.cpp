@@ -31,12 +31,6 @@ talGrandLivreBook::~talGrandLivreBook()
     removeParts();
 }
 
-wxXmlNode* talGrandLivreBook::generate(wxString filter)
-{
-    fillAmountFormat();
-    return m_report ? m_report->generate(filter) : nullptr;
-}
-
 void talGrandLivreBook::generateText(const wxString& filter, std::string& out)
 {
     fillAmountFormat();

@@ -32,7 +32,6 @@ public:
     talGrandLivreBook(wxWindow* parent, talDocument* document, talGrandLivreData* ledger);
     ~talGrandLivreBook() override;
 
-    wxXmlNode* generate(wxString filter) override;
     // The ";" text of the last generation (the CSV of the view).
     wxString exporter() const;
 

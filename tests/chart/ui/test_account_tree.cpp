@@ -1,9 +1,8 @@
-// The account tree layer over the toolkit's two tree widgets, and filling a tree
-// with the chart of accounts.
+// The account tree layer over the tree-list control, and filling a tree with
+// the chart of accounts.
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/sstream.h>
-#include <wx/treectrl.h>
 #include <wx/treelist.h>
 #include <wx/xml/xml.h>
 
@@ -33,8 +32,6 @@ protected:
         list->AppendColumn("Comptes");
         list->AppendColumn("Autre");
         list->AppendColumn("Encore");
-        tree = new wxTreeCtrl(frame, wxID_ANY);
-        tree->AddRoot("root");
     }
     void TearDown() override
     {
@@ -45,7 +42,6 @@ protected:
     wxXmlDocument doc;
     wxFrame* frame = nullptr;
     wxTreeListCtrl* list = nullptr;
-    wxTreeCtrl* tree = nullptr;
 };
 
 TEST_F(talAccountTreeTest, ItemsCompareByTheLeftItemsKind)
@@ -77,19 +73,6 @@ TEST_F(talAccountTreeTest, ItemsGoUnderTheirParentAndTextsToTheirColumn)
     onList.setItemText(child, 2u, "third");
     EXPECT_EQ(list->GetItemText(child.getListItem(), 2), "third");
     EXPECT_EQ(list->GetItemText(child.getListItem(), 0), "c");
-
-    talTreeCtrlBase onTree(tree);
-    const talTreeItem tp = onTree.appendItem(onTree.getRootItem(), "p", -1, -1, talTreeItemData(new talAccountData()));
-    onTree.appendItem(tp, "c", -1, -1, talTreeItemData(new talAccountData()));
-    const talTreeItem ts = onTree.appendItem(onTree.getRootItem(), "s", -1, -1, talTreeItemData(new talAccountData()));
-    EXPECT_TRUE(onTree.getItemParent(ts) == onTree.getRootItem());
-    onTree.setItemText(tp, 2u, "label");   // a tree control has one column
-    EXPECT_EQ(tree->GetItemText(tp.getItemId()), "label");
-    EXPECT_TRUE(onTree.getFirstItem() == tp);
-
-    // A tree control takes only tree item data.
-    onTree.appendItem(onTree.getRootItem(), "x", -1, -1, talTreeItemData());
-    EXPECT_TRUE(log().has("Error 854 Incohrence interne", wxLOG_Error));
 }
 
 TEST_F(talAccountTreeTest, FillingATreeWithTheChart)

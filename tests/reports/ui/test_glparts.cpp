@@ -16,6 +16,7 @@
 #include <wx/utils.h>
 #include <wx/xml/xml.h>
 
+#include "../talLedgerPageData.h"
 #include "../talReportBook.h"
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
@@ -134,7 +135,8 @@ protected:
     void expectedFigures(long& operations, wxString& lastTotal)
     {
         talGrandLivreReport report(book.ledger());
-        std::unique_ptr<wxXmlNode> data(report.generate(frame->search));
+        std::unique_ptr<wxXmlNode> data(talLedgerPageData(report, frame->search));
+        ASSERT_NE(data, nullptr);
         operations = 0;
         for (wxXmlNode* account = data->GetChildren(); account; account = account->GetNext()) {
             lastTotal = account->GetAttribute("total");

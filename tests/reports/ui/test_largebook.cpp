@@ -68,7 +68,8 @@ TEST_F(talLargeBookTest, ReportPagesShowQuickly)
         talGrandLivreReport gl(book.ledger());
         std::string text;
         watch.Start();
-        gl.generateText(wxString(), text);
+        gl.startText(wxString(), text);
+        gl.writeText(static_cast<std::size_t>(-1));
         std::printf("gl data as text      %7.3f s (%.1f MB)\n", seconds(watch), text.size() / 1e6);
         talBalanceReport balance(book.ledger());
         watch.Start();
