@@ -374,6 +374,74 @@ TEST_F(talJournalMainWindowTest, PrintedToAFileThroughThePrintDialogAJournalPage
     }
 }
 
+// « Créer un PDF » on a journal page's entry table writes the PDF of what
+// « Imprimer » prints (no preview, no print dialog; its first page kept as
+// screenshots/journal-pdf-page-1.png), leaves the page on its table, and « Imprimer » right after prints as usual; a file that cannot be
+// written is said.
+TEST_F(talJournalMainWindowTest, CreatePdfOnTheEntryTableWritesThePdf)
+{
+    updateTranslations();
+    talFrame* frame = openFrame(copyFixture());
+    ASSERT_NE(frame, nullptr);
+    auto* page = dynamic_cast<talJrn*>(frame->getCurrentPage());
+    ASSERT_NE(page, nullptr);
+    page->SetSelection(0);
+    settle();
+    const auto closeOtherWindows = [frame] {
+        int closed = 0;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (window != frame && window->IsShown()) {
+                window->Destroy();
+                ++closed;
+            }
+        return closed;
+    };
+    const wxString path = tempDir() + "/journal.pdf";
+    {
+        talDialogScript dialogs;
+        dialogs.files.push_back(wxArrayString(1, &path));
+        dialogs.answers.push_back(wxID_NO);   // « Voulez-vous l'ouvrir ? »
+        ASSERT_TRUE(talClickRibbonButton(frame, "PAGE_SETUP"));
+        ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() >= 2; }, 30000)) << logText();
+        talRunFor(300);
+        EXPECT_EQ(closeOtherWindows(), 0) << "a window stayed open (a print preview?)";
+        ASSERT_EQ(dialogs.asked.size(), 2u);
+        EXPECT_EQ(dialogs.asked[0].message, "Exporter en PDF");
+        EXPECT_EQ(dialogs.asked[1].caption, wxString::FromUTF8("Sauvegarde terminée"));
+        EXPECT_TRUE(dialogs.asked[1].message.Contains("journal.pdf")) << dialogs.asked[1].message;
+    }
+    EXPECT_EQ(page->GetSelection(), 0);
+    EXPECT_GT(talPdfPageCount(path), 0);
+    talKeepPdfPage(path, 1, "journal-pdf-page-1");
+    const wxString text = talPdfText(path);
+    for (const char* shown : {"Caisse", "Vente du jour", "Achat de farine", "57", "70", "60", "2500", "800"})
+        EXPECT_TRUE(text.Contains(shown)) << shown << "\n" << text;
+
+    // « Imprimer » right after: the program's print dialog, answered.
+    {
+        const wxString printed = tempDir() + "/printed.pdf";
+        talPrintToFile printer(printed);
+        ASSERT_TRUE(talClickRibbonButton(frame, "PRINT"));
+        EXPECT_EQ(printer.answered(), 1);
+        EXPECT_TRUE(talRunUntil([&] { return talPdfPageCount(printed) > 0; }, 30000));
+    }
+
+    // A folder that cannot be written: said, nothing else asked.
+    {
+        const wxString denied = "/proc/journal.pdf";
+        talDialogScript dialogs;
+        dialogs.files.push_back(wxArrayString(1, &denied));
+        log().clear();
+        ASSERT_TRUE(talClickRibbonButton(frame, "PAGE_SETUP"));
+        const wxString failed = wxString::FromUTF8("La génération du fichier PDF a échoué.");
+        EXPECT_TRUE(talRunUntil([&] { return log().has(failed, wxLOG_Error); }, 30000)) << logText();
+        talRunFor(300);
+        EXPECT_EQ(closeOtherWindows(), 0);
+        EXPECT_EQ(dialogs.asked.size(), 1u);   // the file dialog only
+        EXPECT_FALSE(wxFileName::FileExists(denied));
+    }
+}
+
 // A posting (writing or clearing the SIG entries, the FEC file after an edit)
 // and a deletion in an unbalanced journal leave the page on screen with the
 // row a new entry is typed on.
