@@ -9,6 +9,8 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -439,6 +441,74 @@ TEST_F(talJournalMainWindowTest, CreatePdfOnTheEntryTableWritesThePdf)
         EXPECT_EQ(closeOtherWindows(), 0);
         EXPECT_EQ(dialogs.asked.size(), 1u);   // the file dialog only
         EXPECT_FALSE(wxFileName::FileExists(denied));
+    }
+}
+
+// « Oui » to « Voulez-vous l'ouvrir ? » after « Créer un PDF »: the desktop's
+// opener (xdg-open) gets the file; when there is none, or it finds no program
+// for the file (its status says so), the user is told where the file is.
+TEST_F(talJournalMainWindowTest, OpeningTheSavedPdfWithoutAViewerIsSaid)
+{
+    updateTranslations();
+    talFrame* frame = openFrame(copyFixture());
+    ASSERT_NE(frame, nullptr);
+    auto* page = dynamic_cast<talJrn*>(frame->getCurrentPage());
+    ASSERT_NE(page, nullptr);
+    page->SetSelection(0);
+    settle();
+    const wxString bin = tempDir() + "/bin";
+    ASSERT_TRUE(wxFileName::Mkdir(bin, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    const wxString opened = tempDir() + "/opened.txt";
+    struct Case {
+        const char* opener;   // the xdg-open script on the search path; none when null
+        bool told;
+    };
+    const Case cases[] = {
+        {nullptr, true},
+        {"#!/bin/sh\nexit 3\n", true},   // no program for the file
+        {"#!/bin/sh\nprintf '%s' \"$1\" > OPENED\n", false},
+    };
+    wxString searchPath;
+    wxGetEnv("PATH", &searchPath);
+    const wxString notOpened = wxString::FromUTF8("Aucun programme de cet ordinateur n'a pu ouvrir le fichier «\u00A0"
+                                                  "journal.pdf\u00A0». Il est enregistré dans le dossier «\u00A0")
+                               + tempDir() + wxString::FromUTF8("\u00A0».");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opener ? c.opener : "no opener");
+        wxRemoveFile(bin + "/xdg-open");
+        wxRemoveFile(opened);
+        if (c.opener) {
+            wxString script = wxString::FromUTF8(c.opener);
+            script.Replace("OPENED", "'" + opened + "'");
+            wxFFile file(bin + "/xdg-open", "w");
+            ASSERT_TRUE(file.IsOpened() && file.Write(script));
+            file.Close();
+            ASSERT_TRUE(wxFileName(bin + "/xdg-open").SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE |
+                                                                    wxPOSIX_USER_EXECUTE));
+        }
+        const wxString path = tempDir() + "/journal.pdf";
+        log().clear();
+        wxSetEnv("PATH", bin);
+        {
+            talDialogScript dialogs;
+            dialogs.files.push_back(wxArrayString(1, &path));
+            dialogs.answers.push_back(wxID_YES);   // « Voulez-vous l'ouvrir ? »
+            ASSERT_TRUE(talClickRibbonButton(frame, "PAGE_SETUP"));
+            EXPECT_TRUE(talRunUntil([&] { return dialogs.asked.size() >= 2; }, 30000)) << logText();
+            if (c.told)
+                EXPECT_TRUE(talRunUntil([&] { return log().has(notOpened, wxLOG_Error); }, 10000)) << logText();
+            else
+                EXPECT_TRUE(talRunUntil([&] { return wxFileName::FileExists(opened); }, 10000));
+            talRunFor(500);
+        }
+        wxSetEnv("PATH", searchPath);
+        EXPECT_EQ(log().has(notOpened, wxLOG_Error), c.told) << logText();
+        if (!c.told) {
+            wxFFile file(opened, "r");
+            wxString argument;
+            ASSERT_TRUE(file.IsOpened() && file.ReadAll(&argument));
+            EXPECT_EQ(argument, path);
+        }
     }
 }
 
