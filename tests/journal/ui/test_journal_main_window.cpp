@@ -48,6 +48,17 @@ protected:
         frame->selectPage(page, page->getName());
         page->goingToShow(page->getName());
     }
+    // The fixture in French, its journal page shown on its entry table.
+    talFrame* openOnTheEntryTable(talJrn*& page)
+    {
+        updateTranslations();
+        talFrame* frame = openFrame(copyFixture());
+        page = frame ? dynamic_cast<talJrn*>(frame->getCurrentPage()) : nullptr;
+        if (page)
+            page->SetSelection(0);
+        settle();
+        return frame;
+    }
 };
 
 TEST_F(talJournalMainWindowTest, TheJournalShownAfterOpeningAndTheVoucherFormInFrench)
@@ -378,17 +389,14 @@ TEST_F(talJournalMainWindowTest, PrintedToAFileThroughThePrintDialogAJournalPage
 
 // « Créer un PDF » on a journal page's entry table writes the PDF of what
 // « Imprimer » prints (no preview, no print dialog; its first page kept as
-// screenshots/journal-pdf-page-1.png), leaves the page on its table, and « Imprimer » right after prints as usual; a file that cannot be
-// written is said.
+// screenshots/journal-pdf-page-1.png), leaves the page on its table, and
+// « Imprimer » right after prints as usual; a file that cannot be written is
+// said.
 TEST_F(talJournalMainWindowTest, CreatePdfOnTheEntryTableWritesThePdf)
 {
-    updateTranslations();
-    talFrame* frame = openFrame(copyFixture());
-    ASSERT_NE(frame, nullptr);
-    auto* page = dynamic_cast<talJrn*>(frame->getCurrentPage());
+    talJrn* page = nullptr;
+    talFrame* frame = openOnTheEntryTable(page);
     ASSERT_NE(page, nullptr);
-    page->SetSelection(0);
-    settle();
     const auto closeOtherWindows = [frame] {
         int closed = 0;
         for (wxWindow* window : wxTopLevelWindows)
@@ -449,13 +457,9 @@ TEST_F(talJournalMainWindowTest, CreatePdfOnTheEntryTableWritesThePdf)
 // for the file (its status says so), the user is told where the file is.
 TEST_F(talJournalMainWindowTest, OpeningTheSavedPdfWithoutAViewerIsSaid)
 {
-    updateTranslations();
-    talFrame* frame = openFrame(copyFixture());
-    ASSERT_NE(frame, nullptr);
-    auto* page = dynamic_cast<talJrn*>(frame->getCurrentPage());
+    talJrn* page = nullptr;
+    talFrame* frame = openOnTheEntryTable(page);
     ASSERT_NE(page, nullptr);
-    page->SetSelection(0);
-    settle();
     const wxString bin = tempDir() + "/bin";
     ASSERT_TRUE(wxFileName::Mkdir(bin, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
     const wxString opened = tempDir() + "/opened.txt";
