@@ -7,6 +7,7 @@
 #include <string>
 
 #include <wx/cmndata.h>
+#include <wx/utils.h>
 #include <wx/dcprint.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -312,6 +313,7 @@ bool talPrintoutToPdf(wxPrintout& printout, const wxPrintData& data, const wxStr
     // The printout keeps its own margins, as on paper and in the preview.
     gtk_print_operation_set_use_full_page(operation, TRUE);
     gtk_print_operation_set_export_filename(operation, static_cast<const char*>(path.fn_str()));
+    const wxBusyCursor busy;   // a long journal takes a while to lay out
     talPrintoutExport job{printout, data, nullptr};
     g_signal_connect(operation, "begin-print", G_CALLBACK(exportBegins), &job);
     g_signal_connect(operation, "draw-page", G_CALLBACK(exportDrawsPage), &job);
