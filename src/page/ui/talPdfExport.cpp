@@ -313,7 +313,10 @@ bool talPrintoutToPdf(wxPrintout& printout, const wxPrintData& data, const wxStr
     // The printout keeps its own margins, as on paper and in the preview.
     gtk_print_operation_set_use_full_page(operation, TRUE);
     gtk_print_operation_set_export_filename(operation, static_cast<const char*>(path.fn_str()));
-    const wxBusyCursor busy;   // a long journal takes a while to lay out
+    // The export runs the event loop while it writes: the windows take no input
+    // meanwhile (a long journal takes a while to lay out).
+    const wxBusyCursor busy;
+    const wxWindowDisabler disabled;
     talPrintoutExport job{printout, data, nullptr};
     g_signal_connect(operation, "begin-print", G_CALLBACK(exportBegins), &job);
     g_signal_connect(operation, "draw-page", G_CALLBACK(exportDrawsPage), &job);
@@ -325,6 +328,10 @@ bool talPrintoutToPdf(wxPrintout& printout, const wxPrintData& data, const wxStr
         g_error_free(error);
     g_object_unref(operation);
     printout.SetDC(nullptr);
+    job.dc.reset();
+    // The print data's native part is shared with the data it was copied from:
+    // it keeps no context of an operation gone.
+    static_cast<wxGtkPrintNativeData*>(job.data.GetNativeData())->SetPrintContext(nullptr);
     return result == GTK_PRINT_OPERATION_RESULT_APPLY && isPdfFile(path);
 }
 
