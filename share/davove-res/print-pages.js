@@ -49,6 +49,8 @@ window.talPrintPages = (function () {
             if (shown(nodes[i]))
                 units.push({node: nodes[i], height: nodes[i].getBoundingClientRect().height,
                             keepWithNext: nodes[i].classList.contains("account-head")});
+        if (!groups)
+            keepLastTotalWithItsLines(units);
         return {table: table, grouped: groups !== null, units: units, columns: columnWidths(table),
                 width: table.getBoundingClientRect().width, head: table.tHead,
                 headHeight: table.tHead ? table.tHead.getBoundingClientRect().height : 0,
@@ -56,6 +58,43 @@ window.talPrintPages = (function () {
                 marginBottom: parseFloat(getComputedStyle(table).marginBottom) || 0,
                 // What a part takes beyond its heads and rows (borders), learnt once built.
                 extra: 0};
+    }
+
+    function isTotal(unit) {
+        return unit.node.classList.contains("total") || unit.node.classList.contains("grand");
+    }
+
+    // A statement's closing total (its result) never begins a page alone: it
+    // goes with the lines since the total before it, that total included (at
+    // most four lines).
+    function keepLastTotalWithItsLines(units) {
+        var last = units.length - 1;
+        if (last < 1 || !isTotal(units[last]))
+            return;
+        for (var k = last - 1; k >= 0 && k >= last - 4; k--) {
+            units[k].keepWithNext = true;
+            if (isTotal(units[k]))
+                break;
+        }
+    }
+
+    // A copy of the node as printed: a field prints what is typed in it, as
+    // text with the field's classes, never as an empty box.
+    function printedCopy(node) {
+        var copy = node.cloneNode(true);
+        var fields = node.querySelectorAll("textarea, input");
+        var copies = copy.querySelectorAll("textarea, input");
+        for (var i = 0; i < fields.length && i < copies.length; i++) {
+            var field = fields[i];
+            if (field.tagName === "INPUT" && !/^(text|number|search|date|email|tel|url)$/.test(field.type))
+                continue;
+            var text = document.createElement("p");
+            text.className = field.className;
+            text.style.whiteSpace = "pre-wrap";
+            text.textContent = field.value;
+            copies[i].replaceWith(text);
+        }
+        return copy;
     }
 
     // The widths of the columns, read on a row without joined cells, so that
@@ -197,7 +236,7 @@ window.talPrintPages = (function () {
             table.appendChild(body);
         }
         piece.clones = piece.units.map(function (index) {
-            var clone = item.units[index].node.cloneNode(true);
+            var clone = printedCopy(item.units[index].node);
             clone.removeAttribute("id");
             (body || table).appendChild(clone);
             return clone;
@@ -226,7 +265,7 @@ window.talPrintPages = (function () {
                 if (piece.item.table)
                     content.appendChild(tablePart(piece));
                 else
-                    content.appendChild(piece.clone = piece.item.node.cloneNode(true));
+                    content.appendChild(piece.clone = printedCopy(piece.item.node));
                 // The blocks alone break the pages.
                 var last = content.lastChild;
                 last.style.breakBefore = last.style.breakAfter = "auto";

@@ -76,6 +76,11 @@ var talStatements = (function () {
                 title.htmlFor = text.id;
                 text.rows = 3;
                 text.value = note.textContent;
+                // A note left blank is not printed, as out of correction mode.
+                var blank = function () {
+                    block.classList.toggle("note-empty", !text.value.trim());
+                };
+                blank();
                 var sendNow = function () {
                     clearTimeout(waiting);
                     waiting = null;
@@ -83,6 +88,7 @@ var talStatements = (function () {
                 };
                 text.addEventListener("input", function () {
                     note.textContent = text.value;
+                    blank();
                     clearTimeout(waiting);
                     waiting = setTimeout(sendNow, 500);
                 });

@@ -1,6 +1,7 @@
 #include "journal/ui/talJrn.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <gtk/gtk.h>
 #include <wx/dataview.h>
@@ -32,6 +33,7 @@
 #include "journal/ui/talJrnView.h"
 #include "journal/ui/talPAttributView.h"
 #include "page/ui/talPageArea.h"
+#include "page/ui/talPdfExport.h"
 
 wxBEGIN_EVENT_TABLE(talJrn, wxChoicebook)
     EVT_TREE_ITEM_ACTIVATED(talJrn::ID_CHART, talJrn::onActivateTree)
@@ -51,6 +53,18 @@ wxEND_EVENT_TABLE()
 
 namespace {
 wxHtmlEasyPrinting* g_htmlPrinter = nullptr;
+
+// The printout the application's HTML printer makes for its print and its
+// preview: its fonts, headers and margins.
+struct talHtmlPrinterPrintout : wxHtmlEasyPrinting {
+    static std::unique_ptr<wxHtmlPrintout> make(wxHtmlEasyPrinting& printer, const wxString& html)
+    {
+        std::unique_ptr<wxHtmlPrintout> printout((printer.*(&talHtmlPrinterPrintout::CreatePrintout))());
+        if (printout)
+            printout->SetHtmlText(html, wxString(), true);
+        return printout;
+    }
+};
 
 // An amount's editor opens with the whole amount selected.
 void amountEditingStarted(GtkCellRenderer*, GtkCellEditable* editable, gchar*, gpointer)
@@ -587,10 +601,18 @@ void talJrn::print(bool flag)
     if (!g_htmlPrinter)
         return;
     g_htmlPrinter->SetParentWindow(wxGetTopLevelParent(this));
-    if (flag)
-        g_htmlPrinter->PreviewText(getCode(), wxString());
-    else
+    if (!flag) {
         g_htmlPrinter->PrintText(getCode(), wxString());
+        return;
+    }
+    // The PDF of what the printer prints and its preview shows, written at once:
+    // the page stays on its table.
+    const wxString path = talAskPdfPath(this);
+    if (path.empty())
+        return;
+    std::unique_ptr<wxHtmlPrintout> printout = talHtmlPrinterPrintout::make(*g_htmlPrinter, getCode());
+    wxPrintData* data = g_htmlPrinter->GetPrintData();
+    talQueuePdfSaved(this, path, printout && data && talPrintoutToPdf(*printout, *data, path));
 }
 
 void talJrn::regularize(talArticleArray& entries, const wxString& filter)
@@ -602,10 +624,12 @@ void talJrn::regularize(talArticleArray& entries, const wxString& filter)
 
 void talJrn::printPreview()
 {
-    if (GetCurrentPage() == m_viewPage && m_view)
+    if (GetCurrentPage() == m_viewPage && m_view) {
         m_view->printPreview();
-    else
-        print(true);
+    } else if (g_htmlPrinter) {
+        g_htmlPrinter->SetParentWindow(wxGetTopLevelParent(this));
+        g_htmlPrinter->PreviewText(getCode(), wxString());
+    }
 }
 
 // ---------------------------------------------------------------- value-date dialog

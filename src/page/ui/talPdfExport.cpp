@@ -3,9 +3,18 @@
 #include <gtk/gtkunixprint.h>
 #include <webkit2/webkit2.h>
 
+#include <memory>
+#include <string>
+
+#include <wx/cmndata.h>
+#include <wx/utils.h>
+#include <wx/dcprint.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/gtk/print.h>
 #include <wx/log.h>
+#include <wx/paper.h>
+#include <wx/print.h>
 #include <wx/weakref.h>
 
 #include "core/ui/talFileDialog.h"
@@ -18,7 +27,7 @@ namespace {
 // Lives until the print operation ends; the web view may be gone by then.
 struct talPdfJob {
     wxWeakRef<wxWebView> webView;
-    wxString url;
+    wxString path;
     bool paged = false;   // laid out in printed pages: the screen layout comes back at the end
     bool toFile = true;   // tells TAL_PDF_SAVED_EVENT, unless done is given
     bool failed = false;
@@ -45,12 +54,8 @@ void onFinished(WebKitPrintOperation* operation, gpointer data)
     auto* job = static_cast<talPdfJob*>(data);
     if (job->done)
         job->done(!job->failed);
-    else if (wxWebView* view = job->webView.get(); view && job->toFile) {
-        auto* event = new wxWebViewEvent(TAL_PDF_SAVED_EVENT, view->GetId(), job->url, wxString());
-        event->SetEventObject(view);
-        event->SetInt(job->failed ? 0 : 1);
-        wxQueueEvent(view, event);
-    }
+    else if (wxWebView* view = job->webView.get(); view && job->toFile)
+        talQueuePdfSaved(view, job->path, !job->failed);
     if (wxWebView* view = job->webView.get(); view && job->paged)
         restoreLater(view);
     delete job;
@@ -162,34 +167,172 @@ bool talPrintWebViewToPdf(wxWebView* webView, const wxString& path, bool landsca
         return false;
     GtkPageSetup* a4 = newA4(landscape);
     const bool paged = layOutForPrint(webView, a4, layout);
-    const wxString url = wxFileName::FileNameToURL(wxFileName(path));
     GtkPrintSettings* settings = gtk_print_settings_new();
     // The file printer is named in the user's language ("Imprimer dans un fichier").
     gtk_print_settings_set_printer(settings, g_dgettext("gtk30", "Print to File"));
     gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
-    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, url.utf8_str());
+    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI,
+                           wxFileName::FileNameToURL(wxFileName(path)).utf8_str());
     WebKitPrintOperation* operation = webkit_print_operation_new(native);
     webkit_print_operation_set_print_settings(operation, settings);
     g_object_unref(settings);
     webkit_print_operation_set_page_setup(operation, a4);
     g_object_unref(a4);
-    auto* job = new talPdfJob{webView, url, paged, true, false, std::move(done)};
+    auto* job = new talPdfJob{webView, path, paged, true, false, std::move(done)};
     g_signal_connect(operation, "failed", G_CALLBACK(onFailed), job);
     g_signal_connect(operation, "finished", G_CALLBACK(onFinished), job);
     webkit_print_operation_print(operation);
     return true;
 }
 
+void talQueuePdfSaved(wxWindow* from, const wxString& path, bool written)
+{
+    auto* event = new wxWebViewEvent(TAL_PDF_SAVED_EVENT, from->GetId(),
+                                     wxFileName::FileNameToURL(wxFileName(path)), wxString());
+    event->SetEventObject(from);
+    event->SetInt(written ? 1 : 0);
+    wxQueueEvent(from, event);
+}
+
+wxString talAskPdfPath(wxWindow* parent)
+{
+    talFileDialog dialog(parent, "Exporter en PDF", wxString(), "Export.pdf", "Documents PDF (*.pdf)|*.pdf",
+                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK)
+        return wxString();
+    return dialog.getPathWithExtension(".pdf", "Exporter en PDF");
+}
+
 bool talExportWebViewToPdf(wxWebView* webView, bool landscape, talPrintLayout layout)
 {
     if (!webView)
         return false;
-    talFileDialog dialog(webView, "Exporter en PDF", wxString(), "Export.pdf", "Documents PDF (*.pdf)|*.pdf",
-                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK)
-        return false;
-    const wxString path = dialog.getPathWithExtension(".pdf", "Exporter en PDF");
+    const wxString path = talAskPdfPath(webView);
     return !path.empty() && talPrintWebViewToPdf(webView, path, landscape, layout);
+}
+
+namespace {
+
+// A printout drawn by GTK's export to a PDF file: the printer's own device
+// context on the export's print context, the printout told its pages as a
+// printer tells it.
+struct talPrintoutExport {
+    wxPrintout& printout;
+    wxPrintData data;
+    std::unique_ptr<wxPrinterDC> dc;
+    int firstPage = 1;
+    bool started = false;
+};
+
+void exportBegins(GtkPrintOperation* operation, GtkPrintContext* context, gpointer data)
+{
+    auto* job = static_cast<talPrintoutExport*>(data);
+    static_cast<wxGtkPrintNativeData*>(job->data.GetNativeData())->SetPrintContext(context);
+    job->dc = std::make_unique<wxPrinterDC>(job->data);
+    wxPrintout& printout = job->printout;
+    const wxSize screen = wxGetDisplayPPI();
+    printout.SetPPIScreen(screen.GetWidth(), screen.GetHeight());
+    const int resolution = job->dc->GetResolution();
+    printout.SetPPIPrinter(resolution, resolution);
+    printout.SetDC(job->dc.get());
+    int width = 0, height = 0;
+    job->dc->GetSize(&width, &height);
+    printout.SetPageSizePixels(width, height);
+    printout.SetPaperRectPixels(wxRect(0, 0, width, height));
+    int widthMM = 0, heightMM = 0;
+    job->dc->GetSizeMM(&widthMM, &heightMM);
+    printout.SetPageSizeMM(widthMM, heightMM);
+    printout.OnPreparePrinting();
+    int minPage = 0, maxPage = 0, fromPage = 0, toPage = 0;
+    printout.GetPageInfo(&minPage, &maxPage, &fromPage, &toPage);
+    if (fromPage < 1)
+        fromPage = 1;
+    if (toPage < fromPage || !job->dc->IsOk()) {
+        gtk_print_operation_cancel(operation);
+        return;
+    }
+    printout.OnBeginPrinting();
+    job->started = true;
+    if (!printout.OnBeginDocument(fromPage, toPage)) {
+        gtk_print_operation_cancel(operation);
+        return;
+    }
+    job->firstPage = fromPage;
+    gtk_print_operation_set_n_pages(operation, toPage - fromPage + 1);
+}
+
+void exportDrawsPage(GtkPrintOperation*, GtkPrintContext*, gint index, gpointer data)
+{
+    auto* job = static_cast<talPrintoutExport*>(data);
+    const int page = job->firstPage + index;
+    if (!job->dc || !job->printout.HasPage(page))
+        return;
+    job->dc->StartPage();
+    job->printout.OnPrintPage(page);
+    job->dc->EndPage();
+}
+
+void exportEnds(GtkPrintOperation*, GtkPrintContext*, gpointer data)
+{
+    auto* job = static_cast<talPrintoutExport*>(data);
+    if (!job->started)
+        return;
+    job->printout.OnEndDocument();
+    job->printout.OnEndPrinting();
+}
+
+// Whether the file holds a PDF (the export says nothing of a write that failed).
+bool isPdfFile(const wxString& path)
+{
+    wxFFile file(path, "rb");
+    char head[5] = {};
+    return file.IsOpened() && file.Read(head, 5) == 5 && std::string(head, 5) == "%PDF-";
+}
+
+}   // namespace
+
+bool talPrintoutToPdf(wxPrintout& printout, const wxPrintData& data, const wxString& path)
+{
+    // The paper the preview draws: the one named, else A4.
+    const wxPrintPaperType* paper = wxThePrintPaperDatabase->FindPaperType(data.GetPaperId());
+    if (!paper)
+        paper = wxThePrintPaperDatabase->FindPaperType(wxPAPER_A4);
+    if (!paper)
+        return false;
+    const wxSize tenthsOfMM = paper->GetSize();
+    GtkPaperSize* size = gtk_paper_size_new_custom("talliro", "talliro", tenthsOfMM.GetWidth() / 10.0,
+                                                   tenthsOfMM.GetHeight() / 10.0, GTK_UNIT_MM);
+    GtkPageSetup* setup = gtk_page_setup_new();
+    gtk_page_setup_set_paper_size_and_default_margins(setup, size);
+    gtk_paper_size_free(size);
+    gtk_page_setup_set_orientation(setup, data.GetOrientation() == wxLANDSCAPE ? GTK_PAGE_ORIENTATION_LANDSCAPE
+                                                                              : GTK_PAGE_ORIENTATION_PORTRAIT);
+    GtkPrintOperation* operation = gtk_print_operation_new();
+    gtk_print_operation_set_default_page_setup(operation, setup);
+    g_object_unref(setup);
+    // The printout keeps its own margins, as on paper and in the preview.
+    gtk_print_operation_set_use_full_page(operation, TRUE);
+    gtk_print_operation_set_export_filename(operation, static_cast<const char*>(path.fn_str()));
+    // The export runs the event loop while it writes: the windows take no input
+    // meanwhile (a long journal takes a while to lay out).
+    const wxBusyCursor busy;
+    const wxWindowDisabler disabled;
+    talPrintoutExport job{printout, data, nullptr};
+    g_signal_connect(operation, "begin-print", G_CALLBACK(exportBegins), &job);
+    g_signal_connect(operation, "draw-page", G_CALLBACK(exportDrawsPage), &job);
+    g_signal_connect(operation, "end-print", G_CALLBACK(exportEnds), &job);
+    GError* error = nullptr;
+    const GtkPrintOperationResult result =
+        gtk_print_operation_run(operation, GTK_PRINT_OPERATION_ACTION_EXPORT, nullptr, &error);
+    if (error)
+        g_error_free(error);
+    g_object_unref(operation);
+    printout.SetDC(nullptr);
+    job.dc.reset();
+    // The print data's native part is shared with the data it was copied from:
+    // it keeps no context of an operation gone.
+    static_cast<wxGtkPrintNativeData*>(job.data.GetNativeData())->SetPrintContext(nullptr);
+    return result == GTK_PRINT_OPERATION_RESULT_APPLY && isPdfFile(path);
 }
 
 void talPrintWebView(wxWebView* webView, bool landscape, talPrintLayout layout)

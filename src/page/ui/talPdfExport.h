@@ -9,6 +9,9 @@
 #include <wx/string.h>
 #include <wx/webview.h>
 
+class wxPrintData;
+class wxPrintout;
+
 wxDECLARE_EVENT(TAL_PDF_SAVED_EVENT, wxWebViewEvent);
 
 // How a page is printed: as the engine cuts it, or laid out first in printed
@@ -27,6 +30,17 @@ bool talPrintWebViewToPdf(wxWebView* webView, const wxString& path, bool landsca
 // engine has ended, with whether the file was written.
 bool talPrintWebViewToPdf(wxWebView* webView, const wxString& path, bool landscape, talPrintLayout layout,
                           std::function<void(bool)> done);
+
+// Raises TAL_PDF_SAVED_EVENT from that window, later: the file written (or not).
+void talQueuePdfSaved(wxWindow* from, const wxString& path, bool written);
+
+// Asks for the PDF file with the "Exporter en PDF" dialog; empty when cancelled.
+wxString talAskPdfPath(wxWindow* parent);
+
+// Writes the printout's pages to the PDF file as the printer draws them, on the
+// paper and in the orientation of that print data (A4 when it names none),
+// without a dialog. True when the file was written.
+bool talPrintoutToPdf(wxPrintout& printout, const wxPrintData& data, const wxString& path);
 
 // Asks for the file with the "Exporter en PDF" dialog and starts the export;
 // false when cancelled.

@@ -1,9 +1,11 @@
 #include "page/ui/talSavedFile.h"
 
 #include <wx/app.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/process.h>
 #include <wx/utils.h>
 #include <wx/webview.h>
 
@@ -18,15 +20,47 @@ void tell(wxLogLevel level, const wxString& text)
     wxWakeUpIdle();
 }
 
-void openSavedFile(const wxString& path)
+void tellNotOpened(const wxString& path)
 {
-    if (wxLaunchDefaultApplication(path))
-        return;
     const wxFileName file(path);
     tell(wxLOG_Error, wxString::FromUTF8("Aucun programme de cet ordinateur n'a pu ouvrir le fichier «\u00A0")
                           + file.GetFullName()
                           + wxString::FromUTF8("\u00A0». Il est enregistré dans le dossier «\u00A0") + file.GetPath()
                           + wxString::FromUTF8("\u00A0»."));
+}
+
+// The desktop's opener at work: it ends in failure when no program of the
+// desktop takes the file (xdg-open says so by its status), which is then told.
+class talFileOpener : public wxProcess {
+public:
+    explicit talFileOpener(const wxString& path) : m_path(path) {}
+    void OnTerminate(int, int status) override
+    {
+        if (status != 0)
+            tellNotOpened(m_path);
+        delete this;
+    }
+
+private:
+    wxString m_path;
+};
+
+// Opened by the desktop's opener (xdg-open), found on the search path.
+void openSavedFile(const wxString& path)
+{
+    wxString searchPath, opener;
+    if (!wxGetEnv("PATH", &searchPath) || !wxFindFileInPath(&opener, searchPath, "xdg-open")) {
+        tellNotOpened(path);
+        return;
+    }
+    const wxCharBuffer program = opener.fn_str();
+    const wxCharBuffer document = path.fn_str();
+    const char* argv[] = {program.data(), document.data(), nullptr};
+    auto* process = new talFileOpener(path);
+    if (wxExecute(argv, wxEXEC_ASYNC, process) == 0) {
+        delete process;
+        tellNotOpened(path);
+    }
 }
 
 } // namespace

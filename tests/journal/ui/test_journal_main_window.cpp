@@ -9,6 +9,8 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -45,6 +47,17 @@ protected:
         frame->setUserLimitDate(wxDateTime(31, wxDateTime::Dec, 2024));
         frame->selectPage(page, page->getName());
         page->goingToShow(page->getName());
+    }
+    // The fixture in French, its journal page shown on its entry table.
+    talFrame* openOnTheEntryTable(talJrn*& page)
+    {
+        updateTranslations();
+        talFrame* frame = openFrame(copyFixture());
+        page = frame ? dynamic_cast<talJrn*>(frame->getCurrentPage()) : nullptr;
+        if (page)
+            page->SetSelection(0);
+        settle();
+        return frame;
     }
 };
 
@@ -371,6 +384,135 @@ TEST_F(talJournalMainWindowTest, PrintedToAFileThroughThePrintDialogAJournalPage
         const wxString text = talPdfText(path);
         for (const char* shown : {"Caisse", "Vente du jour", "Achat de farine", "57", "70", "60", "2500", "800"})
             EXPECT_TRUE(text.Contains(shown)) << shown << "\n" << text;
+    }
+}
+
+// « Créer un PDF » on a journal page's entry table writes the PDF of what
+// « Imprimer » prints (no preview, no print dialog; its first page kept as
+// screenshots/journal-pdf-page-1.png), leaves the page on its table, and
+// « Imprimer » right after prints as usual; a file that cannot be written is
+// said.
+TEST_F(talJournalMainWindowTest, CreatePdfOnTheEntryTableWritesThePdf)
+{
+    talJrn* page = nullptr;
+    talFrame* frame = openOnTheEntryTable(page);
+    ASSERT_NE(page, nullptr);
+    const auto closeOtherWindows = [frame] {
+        int closed = 0;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (window != frame && window->IsShown()) {
+                window->Destroy();
+                ++closed;
+            }
+        return closed;
+    };
+    const wxString path = tempDir() + "/journal.pdf";
+    {
+        talDialogScript dialogs;
+        dialogs.files.push_back(wxArrayString(1, &path));
+        dialogs.answers.push_back(wxID_NO);   // « Voulez-vous l'ouvrir ? »
+        ASSERT_TRUE(talClickRibbonButton(frame, "PAGE_SETUP"));
+        ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() >= 2; }, 30000)) << logText();
+        talRunFor(300);
+        EXPECT_EQ(closeOtherWindows(), 0) << "a window stayed open (a print preview?)";
+        ASSERT_EQ(dialogs.asked.size(), 2u);
+        EXPECT_EQ(dialogs.asked[0].message, "Exporter en PDF");
+        EXPECT_EQ(dialogs.asked[1].caption, wxString::FromUTF8("Sauvegarde terminée"));
+        EXPECT_TRUE(dialogs.asked[1].message.Contains("journal.pdf")) << dialogs.asked[1].message;
+    }
+    EXPECT_EQ(page->GetSelection(), 0);
+    EXPECT_GT(talPdfPageCount(path), 0);
+    talKeepPdfPage(path, 1, "journal-pdf-page-1");
+    const wxString text = talPdfText(path);
+    for (const char* shown : {"Caisse", "Vente du jour", "Achat de farine", "57", "70", "60", "2500", "800"})
+        EXPECT_TRUE(text.Contains(shown)) << shown << "\n" << text;
+
+    // « Imprimer » right after: the program's print dialog, answered.
+    {
+        const wxString printed = tempDir() + "/printed.pdf";
+        talPrintToFile printer(printed);
+        ASSERT_TRUE(talClickRibbonButton(frame, "PRINT"));
+        EXPECT_EQ(printer.answered(), 1);
+        EXPECT_TRUE(talRunUntil([&] { return talPdfPageCount(printed) > 0; }, 30000));
+    }
+
+    // A folder that cannot be written: said, nothing else asked.
+    {
+        const wxString denied = "/proc/journal.pdf";
+        talDialogScript dialogs;
+        dialogs.files.push_back(wxArrayString(1, &denied));
+        log().clear();
+        ASSERT_TRUE(talClickRibbonButton(frame, "PAGE_SETUP"));
+        const wxString failed = wxString::FromUTF8("La génération du fichier PDF a échoué.");
+        EXPECT_TRUE(talRunUntil([&] { return log().has(failed, wxLOG_Error); }, 30000)) << logText();
+        talRunFor(300);
+        EXPECT_EQ(closeOtherWindows(), 0);
+        EXPECT_EQ(dialogs.asked.size(), 1u);   // the file dialog only
+        EXPECT_FALSE(wxFileName::FileExists(denied));
+    }
+}
+
+// « Oui » to « Voulez-vous l'ouvrir ? » after « Créer un PDF »: the desktop's
+// opener (xdg-open) gets the file; when there is none, or it finds no program
+// for the file (its status says so), the user is told where the file is.
+TEST_F(talJournalMainWindowTest, OpeningTheSavedPdfWithoutAViewerIsSaid)
+{
+    talJrn* page = nullptr;
+    talFrame* frame = openOnTheEntryTable(page);
+    ASSERT_NE(page, nullptr);
+    const wxString bin = tempDir() + "/bin";
+    ASSERT_TRUE(wxFileName::Mkdir(bin, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    const wxString opened = tempDir() + "/opened.txt";
+    struct Case {
+        const char* opener;   // the xdg-open script on the search path; none when null
+        bool told;
+    };
+    const Case cases[] = {
+        {nullptr, true},
+        {"#!/bin/sh\nexit 3\n", true},   // no program for the file
+        {"#!/bin/sh\nprintf '%s' \"$1\" > OPENED\n", false},
+    };
+    wxString searchPath;
+    wxGetEnv("PATH", &searchPath);
+    const wxString notOpened = wxString::FromUTF8("Aucun programme de cet ordinateur n'a pu ouvrir le fichier «\u00A0"
+                                                  "journal.pdf\u00A0». Il est enregistré dans le dossier «\u00A0")
+                               + tempDir() + wxString::FromUTF8("\u00A0».");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opener ? c.opener : "no opener");
+        wxRemoveFile(bin + "/xdg-open");
+        wxRemoveFile(opened);
+        if (c.opener) {
+            wxString script = wxString::FromUTF8(c.opener);
+            script.Replace("OPENED", "'" + opened + "'");
+            wxFFile file(bin + "/xdg-open", "w");
+            ASSERT_TRUE(file.IsOpened() && file.Write(script));
+            file.Close();
+            ASSERT_TRUE(wxFileName(bin + "/xdg-open").SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE |
+                                                                    wxPOSIX_USER_EXECUTE));
+        }
+        const wxString path = tempDir() + "/journal.pdf";
+        log().clear();
+        wxSetEnv("PATH", bin);
+        {
+            talDialogScript dialogs;
+            dialogs.files.push_back(wxArrayString(1, &path));
+            dialogs.answers.push_back(wxID_YES);   // « Voulez-vous l'ouvrir ? »
+            ASSERT_TRUE(talClickRibbonButton(frame, "PAGE_SETUP"));
+            EXPECT_TRUE(talRunUntil([&] { return dialogs.asked.size() >= 2; }, 30000)) << logText();
+            if (c.told)
+                EXPECT_TRUE(talRunUntil([&] { return log().has(notOpened, wxLOG_Error); }, 10000)) << logText();
+            else
+                EXPECT_TRUE(talRunUntil([&] { return wxFileName::FileExists(opened); }, 10000));
+            talRunFor(500);
+        }
+        wxSetEnv("PATH", searchPath);
+        EXPECT_EQ(log().has(notOpened, wxLOG_Error), c.told) << logText();
+        if (!c.told) {
+            wxFFile file(opened, "r");
+            wxString argument;
+            ASSERT_TRUE(file.IsOpened() && file.ReadAll(&argument));
+            EXPECT_EQ(argument, path);
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 // the ribbon's PDF command writes the page in numbered pages that repeat the
 // column heads (page 2 kept as screenshots/report-pdf-page-2.png),
 // SEARCH_DOCUMENT opens the find dialog and PREVIEW_PLAN the chart's preview.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 #include <wx/msgdlg.h>
 #include <wx/fdrepdlg.h>
@@ -22,6 +24,7 @@
 #include "document/talAccounting.h"
 #include "document/talContainers.h"
 #include "document/talNotesInstances.h"
+#include "document/talWorkingPeriod.h"
 #include "frame/ui/talCageControl.h"
 #include "page/ui/talPageArea.h"
 #include "reports/ui/talLiasse.h"
@@ -606,6 +609,71 @@ TEST_F(talReportsInMainWindowTest, WithoutAWorkbookTheStatementsAreOfferedAsAPdf
         frame->Close();
         settle();
     }
+}
+
+// « Créer un PDF » on the statements page: the income statement's result line
+// is printed with the lines it sums, never alone at the top of a page; in
+// correction mode the notes print as they do without it (the text typed, no
+// empty field, no title of a note without text).
+TEST_F(talReportsInMainWindowTest, TheStatementsPdfKeepsTheResultWithItsLinesAndPrintsNoFields)
+{
+    updateTranslations();   // the French texts, as the program shows them
+    talFrame* frame = openFrame(bookFile());
+    ASSERT_NE(frame, nullptr);
+    talReport* page = frame->getStatementsPage();
+    ASSERT_NE(page, nullptr);
+    const wxString typed = "Hypotheque sur le fonds de commerce";
+    const wxString result = wxString::FromUTF8("RÉSULTAT NET (XG");
+    wxString texts[2];
+    for (bool correction : {true, false}) {
+        SCOPED_TRACE(correction);
+        openStatements(frame, page, correction);
+        wxWebView* view = page->getWebView();
+        if (correction) {   // one note typed, the others left empty
+            ASSERT_TRUE(talRunUntil([&] { return count(page, "#notes-typed textarea") > 1; }));
+            view->RunScript("var f = document.getElementById('note-1'); f.value = '" + typed +
+                            "'; f.dispatchEvent(new Event('input'));"
+                            "f.dispatchEvent(new Event('change'));");
+            ASSERT_TRUE(talRunUntil([&] {
+                const wxXmlNode* notes = talGetInstance(frame->getExerciceNode(), "realisation", talFiscalYear(0));
+                return notes && talInstanceText(*notes).Contains(typed);
+            })) << logText();
+        }
+        const wxString pdf = tempDir() + (correction ? "/etats-correction.pdf" : "/etats.pdf");
+        {
+            talDialogScript dialogs;
+            dialogs.files.push_back(wxArrayString(1, &pdf));
+            dialogs.answers.push_back(wxID_NO);   // « Voulez-vous l'ouvrir ? »
+            ASSERT_TRUE(talClickRibbonButton(frame, "PAGE_SETUP"));
+            ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() == 2; }, 60000)) << logText();
+        }
+        const long pages = talPdfPageCount(pdf);
+        ASSERT_GT(pages, 0);
+        // The page of the result line holds the lines before it.
+        bool found = false;
+        for (long i = 1; i <= pages; ++i) {
+            const wxString text = talPdfText(pdf, i);
+            if (!text.Contains(result))
+                continue;
+            found = true;
+            talKeepPdfPage(pdf, i, correction ? "statements-pdf-result-correction" : "statements-pdf-result");
+            for (const char* line : {"RS ", "RQ ", "XH "})
+                EXPECT_TRUE(text.Contains(line)) << line << "\n" << text;
+        }
+        EXPECT_TRUE(found);
+        // The notes as text, each word once.
+        texts[correction ? 0 : 1] = talPdfText(pdf);
+        EXPECT_TRUE(texts[correction ? 0 : 1].Contains(typed)) << texts[correction ? 0 : 1];
+    }
+    // Word for word the same in both modes (the page numbers included).
+    const auto words = [](wxString text) {
+        for (const char* blank : {"\n", "\f", "\t"})
+            text.Replace(blank, " ");
+        wxArrayString all = wxSplit(text, ' ', '\0');
+        all.erase(std::remove(all.begin(), all.end(), wxString()), all.end());
+        return wxJoin(all, ' ', '\0');
+    };
+    EXPECT_EQ(words(texts[0]).utf8_string(), words(texts[1]).utf8_string());
 }
 
 // The notes of the year typed in the statements page: in correction mode the
