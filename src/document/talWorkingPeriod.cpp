@@ -143,5 +143,6 @@ std::size_t talEntriesDatedBetween(const talFileFormat& fso, const wxDateTime& f
 wxDateTime talBookFirstDay(const talFileFormat& fso)
 {
     const wxDateTime earliest = entryDateBound(fso, false);
-    return wxDateTime(1, wxDateTime::Jan, (earliest.IsValid() ? earliest : talToday()).GetYear());
+    const wxDateTime& known = earliest.IsValid() ? earliest : talDateCloture.IsValid() ? talDateCloture : talToday();
+    return wxDateTime(1, wxDateTime::Jan, known.GetYear());
 }

@@ -60,8 +60,9 @@ void talKeepWorkingYear(talFileFormat& fso, const wxDateTime& periodEnd);
 wxDateTime talLatestEntryDate(const talFileFormat& fso);
 
 // The first day of a book that has no dated opening balance: 1 January of its
-// earliest entry's year; of the clock's year for a book without entries (a new
-// book, whose working period the clock chooses).
+// earliest entry's year; for a book without entries, of its closing date's
+// year (talDateCloture, the year it was saved in); of the clock's year for a
+// book without either (a new book, whose working period the clock chooses).
 wxDateTime talBookFirstDay(const talFileFormat& fso);
 
 // How many of those entries are dated from `from` (unset: any day) to the day
