@@ -9,6 +9,7 @@
 
 #include "core/talGlobals.h"
 #include "document/talFileFormat.h"
+#include "document/talWorkingPeriod.h"
 
 namespace {
 
@@ -256,7 +257,8 @@ void talAddInstanceNode(talFileFormat& fso, wxXmlNode* parent, talInstanceChoose
     instances->AddChild(prevision);
     instances->AddChild(realisation);
 
-    const int thisYear = talToday().GetYear();
+    // The year the book opens on (saved in, else of its latest entry; a new book's: the clock's).
+    const int thisYear = talOpeningPeriod(talDateCloture, talLatestEntryDate(fso), wxDateTime(), talToday()).limit.GetYear();
     const wxString year = wxString::Format("%d", thisYear);
     const wxString previousYear = wxString::Format("%d", thisYear - 1);
     const wxString model = talCurrentSystem.getModelCode();

@@ -42,7 +42,8 @@ wxXmlNode* talCreateInstance(talFileFormat& fso, wxXmlNode* exercice, const wxSt
                              const wxString& modelCode, const wxString& year, const wxString& previousYear,
                              talInstanceChooser& chooser);
 // Appends to the parent an "instances" element with the forecast and actual
-// notes of the current calendar year.
+// notes of the year the book opens on (talOpeningPeriod without the balance:
+// the year it was saved in, else its latest entry's; today's for a new book).
 void talAddInstanceNode(talFileFormat& fso, wxXmlNode* parent, talInstanceChooser& chooser);
 
 // The notes of the year are typed in the notes sheet: the "notes" element of an

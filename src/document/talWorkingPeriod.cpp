@@ -2,7 +2,9 @@
 
 #include <wx/log.h>
 
+#include "core/talConversions.h"
 #include "core/talGlobals.h"
+#include "document/talDocumentLoading.h"
 #include "document/talFileFormat.h"
 #include "document/talModelRules.h"
 
@@ -49,9 +51,10 @@ wxString talFiscalYear(std::size_t i)
     return wxString::Format("%ld", oldest - static_cast<long>(i - talExoYears.size() + 1));
 }
 
-talPeriod talOpeningPeriod(const wxDateTime& latestEntry, const wxDateTime& balanceDate, const wxDateTime& today)
+talPeriod talOpeningPeriod(const wxDateTime& closingDate, const wxDateTime& latestEntry,
+                           const wxDateTime& balanceDate, const wxDateTime& today)
 {
-    int year = (latestEntry.IsValid() ? latestEntry : today).GetYear();
+    int year = (closingDate.IsValid() ? closingDate : latestEntry.IsValid() ? latestEntry : today).GetYear();
     // A period ending before the opening balance would be refused.
     if (balanceDate.IsValid() && balanceDate.GetYear() > year)
         year = balanceDate.GetYear();
@@ -61,6 +64,32 @@ talPeriod talOpeningPeriod(const wxDateTime& latestEntry, const wxDateTime& bala
     if (balanceDate.IsValid() && balanceDate.GetYear() == year)
         period.start = balanceDate;
     return period;
+}
+
+void talOpenWorkingPeriod(const talFileFormat& fso, const wxDateTime& balanceDate)
+{
+    wxDateTime today = talToday();
+    today.ResetTime();
+    const wxDateTime latestEntry = talLatestEntryDate(fso);
+    const talPeriod period = talOpeningPeriod(talDateCloture, latestEntry, balanceDate, today);
+    talUserStartDate = period.start;
+    talUserLimitDate = period.limit;
+    talComputeExoYears(talUserLimitDate, balanceDate, latestEntry);
+}
+
+void talKeepWorkingYear(talFileFormat& fso, const wxDateTime& periodEnd)
+{
+    wxXmlNode* exercice = talFindExerciceNode(fso.getXmlDoc());
+    if (!periodEnd.IsValid() || !exercice)
+        return;
+    talDateCloture = wxDateTime(31, wxDateTime::Dec, periodEnd.GetYear());
+    const wxString text = talDateToString(talDateCloture);
+    for (wxXmlAttribute* attribute = exercice->GetAttributes(); attribute; attribute = attribute->GetNext())
+        if (attribute->GetName() == "date_cloture") {
+            attribute->SetValue(text);
+            return;
+        }
+    exercice->AddAttribute("date_cloture", text);
 }
 
 namespace {
@@ -114,5 +143,6 @@ std::size_t talEntriesDatedBetween(const talFileFormat& fso, const wxDateTime& f
 wxDateTime talBookFirstDay(const talFileFormat& fso)
 {
     const wxDateTime earliest = entryDateBound(fso, false);
-    return wxDateTime(1, wxDateTime::Jan, (earliest.IsValid() ? earliest : talToday()).GetYear());
+    const wxDateTime& known = earliest.IsValid() ? earliest : talDateCloture.IsValid() ? talDateCloture : talToday();
+    return wxDateTime(1, wxDateTime::Jan, known.GetYear());
 }

@@ -34,11 +34,25 @@ struct talPeriod {
     wxDateTime limit;
 };
 
-// The period a book opens on: the whole fiscal year holding its latest entry
-// (today's, for a book without entries, or the balance date's when that is
-// later), from the year's first day (the balance date in the balance date's own
-// year) to 31 December.
-talPeriod talOpeningPeriod(const wxDateTime& latestEntry, const wxDateTime& balanceDate, const wxDateTime& today);
+// The period a book opens on: the whole fiscal year it was last saved in (the
+// year of its closing date, see talKeepWorkingYear); for a book saved without
+// one, the year of its latest entry; for a book without entries either (a new
+// book), today's; the balance date's year when that is later. From the year's
+// first day (the balance date in the balance date's own year) to 31 December.
+// One far-future entry thus never moves the year the book opens on.
+talPeriod talOpeningPeriod(const wxDateTime& closingDate, const wxDateTime& latestEntry,
+                           const wxDateTime& balanceDate, const wxDateTime& today);
+
+// The main window's opening: talUserStartDate and talUserLimitDate on the
+// talOpeningPeriod of the document's closing date (talDateCloture), its latest
+// entry and balanceDate, with the clock as today, and the fiscal years computed.
+void talOpenWorkingPeriod(const talFileFormat& fso, const wxDateTime& balanceDate);
+
+// At saving from the window: the document's closing date (the "exercice"
+// element's "date_cloture" and talDateCloture) becomes 31 December of the year
+// of periodEnd, the working period's end, so the book opens on that year next
+// time. Nothing when periodEnd is unset or the document has no "exercice".
+void talKeepWorkingYear(talFileFormat& fso, const wxDateTime& periodEnd);
 
 // The latest value date among the entries the journal pages show: those of the
 // journals that are neither forecast nor deleted, written and readable. Unset
@@ -46,8 +60,9 @@ talPeriod talOpeningPeriod(const wxDateTime& latestEntry, const wxDateTime& bala
 wxDateTime talLatestEntryDate(const talFileFormat& fso);
 
 // The first day of a book that has no dated opening balance: 1 January of its
-// earliest entry's year; of the clock's year for a book without entries (a new
-// book, whose working period the clock chooses).
+// earliest entry's year; for a book without entries, of its closing date's
+// year (talDateCloture, the year it was saved in); of the clock's year for a
+// book without either (a new book, whose working period the clock chooses).
 wxDateTime talBookFirstDay(const talFileFormat& fso);
 
 // How many of those entries are dated from `from` (unset: any day) to the day

@@ -13,6 +13,7 @@
 #include "document/talFileFormat.h"
 #include "document/talNotesInstances.h"
 #include "talBookBytes.h"
+#include "talFakeAccountingHost.h"
 #include "talTestEnv.h"
 
 namespace {
@@ -282,12 +283,38 @@ TEST_F(talNotesStorageTest, AddInstanceNodeGivesBothKindsOfNotesOfThisYear)
     open("<talliro><exercice><other/></exercice></talliro>");
     talCurrentSystem = talSystem("SYSCOHADA2017_CG", "SYSCOHADA2017_SN");
     talSetToday(wxDateTime(1, wxDateTime::Mar, 2026));
+    talDateCloture = wxDateTime();   // a new book: no closing date, no entry
     talNoChoice chooser;
     talAddInstanceNode(fso, exercice(), chooser);
     EXPECT_EQ(chooser.asked, 0);
     EXPECT_EQ(talGetRegisteredInstances(exercice(), "realisation"), wxArrayString(1, wxString("2026")));
     EXPECT_EQ(talGetRegisteredInstances(exercice(), "prevision"), wxArrayString(1, wxString("2026")));
     EXPECT_TRUE(text().StartsWith("<talliro><exercice><other/><instances><prevision>"));
+}
+
+// An older book without notes, opened two years after its entries: its notes
+// are those of its own year (the year it was saved in, else its latest
+// entry's), not the clock's.
+TEST_F(talNotesStorageTest, AddInstanceNodeGivesTheNotesOfTheBooksYear)
+{
+    talCurrentSystem = talSystem("SYSCOHADA2017_CG", "SYSCOHADA2017_SN");
+    talSetToday(wxDateTime(1, wxDateTime::Mar, 2026));
+    const std::string book =
+        talTestDocument(talTestJournal("nom=\"Banque\" budget=\"false\" deleted=\"false\"",
+                                       talTestEntry("2023-05-02", "A", "601", "521", "1")
+                                           + talTestEntry("2024-03-10", "B", "601", "521", "1")),
+                        wxString())
+            .utf8_string();
+    for (const auto& [closing, year] : {std::pair<wxDateTime, const char*>{wxDateTime(), "2024"},
+                                        {wxDateTime(31, wxDateTime::Dec, 2023), "2023"}}) {
+        SCOPED_TRACE(year);
+        talDateCloture = closing;
+        open(book.c_str());
+        talNoChoice chooser;
+        talAddInstanceNode(fso, exercice(), chooser);
+        EXPECT_EQ(talGetRegisteredInstances(exercice(), "realisation"), wxArrayString(1, wxString(year)));
+        EXPECT_EQ(talGetRegisteredInstances(exercice(), "prevision"), wxArrayString(1, wxString(year)));
+    }
 }
 
 TEST_F(talNotesStorageTest, EnterpriseAttributesAreRewrittenLastAndInOrder)

@@ -1,5 +1,5 @@
-// The period a book opens on: the fiscal year of its latest entry, so that an
-// older book does not open on an empty day.
+// The period a book opens on: the fiscal year it was last saved in, else that
+// of its latest entry, so that an older book does not open on an empty day.
 #include <gtest/gtest.h>
 
 #include "document/talFileFormat.h"
@@ -14,33 +14,46 @@ wxDateTime day(int d, wxDateTime::Month m, int y)
     return wxDateTime(d, m, y);
 }
 
-TEST(talOpeningPeriodTest, TheWholeFiscalYearOfTheLatestEntry)
+TEST(talOpeningPeriodTest, TheWholeFiscalYearLastSavedInElseOfTheLatestEntry)
 {
     const wxDateTime today = day(14, wxDateTime::Dec, 2026);
+    const wxDateTime none;
     struct Case {
         const char* name;
+        wxDateTime closing;   // the year the book was last saved in
         wxDateTime latest;
         wxDateTime balance;
         wxDateTime start;
         wxDateTime limit;
     };
     const Case cases[] = {
-        {"a 2024 book", day(30, wxDateTime::Sep, 2024), wxDateTime(), day(1, wxDateTime::Jan, 2024),
+        {"a 2024 book", none, day(30, wxDateTime::Sep, 2024), none, day(1, wxDateTime::Jan, 2024),
          day(31, wxDateTime::Dec, 2024)},
-        {"an empty book: this year", wxDateTime(), wxDateTime(), day(1, wxDateTime::Jan, 2026),
-         day(31, wxDateTime::Dec, 2026)},
-        {"opening balance in the entries' year starts it", day(3, wxDateTime::Mar, 2024),
+        {"an empty book: this year", none, none, none, day(1, wxDateTime::Jan, 2026), day(31, wxDateTime::Dec, 2026)},
+        {"opening balance in the entries' year starts it", none, day(3, wxDateTime::Mar, 2024),
          day(1, wxDateTime::Feb, 2024), day(1, wxDateTime::Feb, 2024), day(31, wxDateTime::Dec, 2024)},
-        {"an older opening balance leaves 1 January", day(3, wxDateTime::Mar, 2025), day(1, wxDateTime::Feb, 2024),
-         day(1, wxDateTime::Jan, 2025), day(31, wxDateTime::Dec, 2025)},
-        {"entries before a later opening balance: its year", day(3, wxDateTime::Mar, 2023),
+        {"an older opening balance leaves 1 January", none, day(3, wxDateTime::Mar, 2025),
+         day(1, wxDateTime::Feb, 2024), day(1, wxDateTime::Jan, 2025), day(31, wxDateTime::Dec, 2025)},
+        {"entries before a later opening balance: its year", none, day(3, wxDateTime::Mar, 2023),
          day(1, wxDateTime::Jan, 2024), day(1, wxDateTime::Jan, 2024), day(31, wxDateTime::Dec, 2024)},
-        {"the last day of a year stays in it", day(31, wxDateTime::Dec, 2024), wxDateTime(),
+        {"the last day of a year stays in it", none, day(31, wxDateTime::Dec, 2024), none,
          day(1, wxDateTime::Jan, 2024), day(31, wxDateTime::Dec, 2024)},
+        {"saved in 2025, an entry of 2199: 2025", day(31, wxDateTime::Dec, 2025), day(15, wxDateTime::Mar, 2199),
+         day(1, wxDateTime::Jan, 2025), day(1, wxDateTime::Jan, 2025), day(31, wxDateTime::Dec, 2025)},
+        {"saved on an earlier year of the book", day(31, wxDateTime::Dec, 2023), day(5, wxDateTime::May, 2025),
+         day(1, wxDateTime::Jul, 2022), day(1, wxDateTime::Jan, 2023), day(31, wxDateTime::Dec, 2023)},
+        {"saved in the opening balance's year: from the balance", day(31, wxDateTime::Dec, 2024),
+         day(5, wxDateTime::May, 2025), day(1, wxDateTime::Feb, 2024), day(1, wxDateTime::Feb, 2024),
+         day(31, wxDateTime::Dec, 2024)},
+        {"saved before a later opening balance: its year", day(31, wxDateTime::Dec, 2022),
+         day(5, wxDateTime::May, 2024), day(1, wxDateTime::Jan, 2024), day(1, wxDateTime::Jan, 2024),
+         day(31, wxDateTime::Dec, 2024)},
+        {"a new book saved: its year, not the clock's", day(31, wxDateTime::Dec, 2025), none, none,
+         day(1, wxDateTime::Jan, 2025), day(31, wxDateTime::Dec, 2025)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const talPeriod period = talOpeningPeriod(c.latest, c.balance, today);
+        const talPeriod period = talOpeningPeriod(c.closing, c.latest, c.balance, today);
         EXPECT_TRUE(period.start.IsSameDate(c.start)) << period.start.FormatISODate();
         EXPECT_TRUE(period.limit.IsSameDate(c.limit)) << period.limit.FormatISODate();
         // The period's end is a whole day: entries of the last day are in it.

@@ -1,9 +1,10 @@
 // The book's calendar over books with and without an opening balance, of one to
 // three years, with and without a closing date, opened with the clock before,
 // inside and after their years: the years and the period the book opens on come
-// from the book alone, a new entry is dated inside the period on show, and for
-// every year posting, the journal page, the FEC's entry rows and the journal
-// check agree on each entry.
+// from the book alone (the year it was saved in, else its last year), a new
+// entry is dated inside the period on show, for every year posting, the journal
+// page, the FEC's entry rows and the journal check agree on each entry, and a
+// book saved on one of its years opens on that year again.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,6 +18,7 @@
 #include "document/talGrandLivreData.h"
 #include "document/talWorkingPeriod.h"
 #include "journal/talJournalCheck.h"
+#include "talBookBytes.h"
 #include "talFakeAccountingHost.h"
 #include "talJournalTestKit.h"
 
@@ -28,7 +30,7 @@ struct Book {
     const char* name;
     Opening opening;
     int years;      // entries in 2023, then each following year
-    bool closing;   // date_cloture on 31 December of the last year
+    int closing;    // the year of its date_cloture (31 December), the year it was saved in; 0: none
 };
 
 const int kFirstYear = 2023;
@@ -64,9 +66,8 @@ wxString bookText(const Book& book, std::vector<wxDateTime>& dates)
                   + "realisation=\"true\"><debit num=\"521\" solde=\"500\"/><credit num=\"101\" solde=\"500\"/>"
                     "</balance></balances>";
     wxString text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><talliro><exercice plan=\"P\" model=\"M\""
-                    + (book.closing ? wxString::Format(" date_cloture=\"%d-12-31 00:00:00:000\"",
-                                                       kFirstYear + book.years - 1)
-                                    : wxString())
+                    + (book.closing != 0 ? wxString::Format(" date_cloture=\"%d-12-31 00:00:00:000\"", book.closing)
+                                         : wxString())
                     + "><plan_comptable><compt num=\"1\" nom=\"Capitaux\"><compt num=\"101\" nom=\"Capital\"/></compt>"
                       "<compt num=\"5\" nom=\"Tresorerie\"><compt num=\"521\" nom=\"Banque\"/></compt>"
                       "<compt num=\"6\" nom=\"Charges\"><compt num=\"601\" nom=\"Achats\"/></compt></plan_comptable>"
@@ -81,28 +82,31 @@ protected:
     // The book opened as the program opens it, with the clock on `today`.
     void open(const Book& book, const wxDateTime& today)
     {
+        dates.clear();
+        open(bookText(book, dates), today);
+    }
+    // The same from the document's text.
+    void open(const wxString& text, const wxDateTime& today)
+    {
         talSetToday(today);
         talResetProgramState();
         talPrecisionDecimale = 2;
-        dates.clear();
+        page.reset();
         accounting.reset();
         fso = std::make_unique<talFileFormat>();
-        ASSERT_TRUE(fso->setXmlDoc(bookText(book, dates)));
+        ASSERT_TRUE(fso->setXmlDoc(text));
         wxXmlNode* exercice = fso->getXmlDoc().GetRoot()->GetChildren();
         host = std::make_unique<talFakeHost>();
         host->plan = talTestChild(exercice, "plan_comptable");
         host->balances = talTestChild(exercice, "balances");
         // What loading reads and repairs: the closing date, a missing opening balance.
-        talDateCloture = book.closing ? talStringToDate(exercice->GetAttribute("date_cloture")) : wxDateTime();
+        wxString closing;
+        talDateCloture = exercice->GetAttribute("date_cloture", &closing) ? talStringToDate(closing) : wxDateTime();
         talUpdateBalances(host->balances, talBookFirstDay(*fso));
         accounting = std::make_unique<talAccounting>(false, fso.get(), host.get());
         accounting->resetGL();
         // What the main window's opening does.
-        const wxDateTime latest = talLatestEntryDate(*fso);
-        const talPeriod period = talOpeningPeriod(latest, accounting->getBalanceDate(), talToday());
-        talUserStartDate = period.start;
-        talUserLimitDate = period.limit;
-        talComputeExoYears(talUserLimitDate, accounting->getBalanceDate(), latest);
+        talOpenWorkingPeriod(*fso, accounting->getBalanceDate());
         accounting->display();
         jrnHost = std::make_unique<talFakeJrnHost>(host->plan);
         jrnHost->balanceDate = accounting->getBalanceDate();
@@ -187,15 +191,18 @@ protected:
 TEST_F(talBookCalendarTest, TheYearsComeFromTheBookAndEveryViewAgreesWhateverTheClock)
 {
     const Book books[] = {
-        {"balance on 1 January, one year", Opening::firstOfJanuary, 1, true},
-        {"balance on 1 January, two years, no closing date", Opening::firstOfJanuary, 2, false},
-        {"balance on 31 December before, three years", Opening::yearBefore, 3, false},
-        {"balance on 31 December before, one year, closing date", Opening::yearBefore, 1, true},
-        {"balance in mid-year, two years", Opening::midYear, 2, false},
-        {"balance without a date, two years", Opening::withoutDate, 2, true},
-        {"balance without a date, one year, no closing date", Opening::withoutDate, 1, false},
-        {"no balance, three years", Opening::none, 3, false},
-        {"no balance, one year, closing date", Opening::none, 1, true},
+        {"balance on 1 January, one year", Opening::firstOfJanuary, 1, 2023},
+        {"balance on 1 January, two years, no closing date", Opening::firstOfJanuary, 2, 0},
+        {"balance on 1 January, three years, saved on the second", Opening::firstOfJanuary, 3, 2024},
+        {"balance on 31 December before, three years", Opening::yearBefore, 3, 0},
+        {"balance on 31 December before, one year, closing date", Opening::yearBefore, 1, 2023},
+        {"balance in mid-year, two years", Opening::midYear, 2, 0},
+        {"balance in mid-year, two years, saved on the first", Opening::midYear, 2, 2023},
+        {"balance without a date, two years", Opening::withoutDate, 2, 2024},
+        {"balance without a date, one year, no closing date", Opening::withoutDate, 1, 0},
+        {"no balance, three years", Opening::none, 3, 0},
+        {"no balance, two years, saved on the first", Opening::none, 2, 2023},
+        {"no balance, one year, closing date", Opening::none, 1, 2023},
     };
     for (const Book& book : books) {
         SCOPED_TRACE(book.name);
@@ -213,8 +220,14 @@ TEST_F(talBookCalendarTest, TheYearsComeFromTheBookAndEveryViewAgreesWhateverThe
             const talFiscalYearsSpan years = talFiscalYearsSpan::current();
             EXPECT_TRUE(years.first.IsSameDate(expectedFirst)) << years.describe();
             EXPECT_TRUE(years.last.IsSameDate(wxDateTime(31, wxDateTime::Dec, lastYear))) << years.describe();
-            // The book opens on its last year.
-            EXPECT_EQ(talUserLimitDate.GetYear(), lastYear);
+            // The book opens on the whole year it was saved in, else on its last year.
+            const int openYear = book.closing != 0 ? book.closing : lastYear;
+            EXPECT_TRUE(talUserStartDate.IsSameDate(expectedFirst.GetYear() == openYear
+                                                        ? expectedFirst
+                                                        : wxDateTime(1, wxDateTime::Jan, openYear)))
+                << talShownDate(talUserStartDate);
+            EXPECT_TRUE(talUserLimitDate.IsSameDate(wxDateTime(31, wxDateTime::Dec, openYear)))
+                << talShownDate(talUserLimitDate);
 
             for (int year = kFirstYear; year <= lastYear; ++year) {
                 periodOfYear(year);
@@ -233,6 +246,19 @@ TEST_F(talBookCalendarTest, TheYearsComeFromTheBookAndEveryViewAgreesWhateverThe
                     EXPECT_FALSE(checkedOutside(date));
                 }
             }
+
+            // Saved with the period on a year, the book opens on it again, whatever the clock then.
+            for (const int saved : {kFirstYear, lastYear}) {
+                SCOPED_TRACE(wxString::Format("saved with the period on %d", saved));
+                periodOfYear(saved);
+                talKeepWorkingYear(*fso, talUserLimitDate);
+                const std::vector<wxDateTime> kept = dates;
+                open(talXmlTextOf(*fso), wxDateTime(1, wxDateTime::Feb, 2040));
+                ASSERT_FALSE(HasFatalFailure());
+                dates = kept;
+                EXPECT_EQ(talUserLimitDate.GetYear(), saved);
+                EXPECT_EQ(talFiscalYearsSpan::current().last.GetYear(), lastYear);
+            }
         }
     }
 }
@@ -241,7 +267,7 @@ TEST_F(talBookCalendarTest, TheYearsComeFromTheBookAndEveryViewAgreesWhateverThe
 // earliest entry's year, whatever the clock, after saying it has no date.
 TEST_F(talBookCalendarTest, ABalanceWithoutADateOpensOnTheEarliestEntrysYear)
 {
-    open({"without date", Opening::withoutDate, 2, false}, wxDateTime(15, wxDateTime::Dec, 2031));
+    open({"without date", Opening::withoutDate, 2, 0}, wxDateTime(15, wxDateTime::Dec, 2031));
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(log().has(wxString::FromUTF8("E363a Atttribut date non trouvé"), wxLOG_Error));
     EXPECT_FALSE(log().contains("E323"));

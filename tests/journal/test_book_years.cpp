@@ -113,7 +113,7 @@ TEST_F(talBookYearsTest, WhatTheCheckAcceptsIsWhatPostingAndThePagesShow)
                 latest = date;
 
         // The book opens as the program opens it, the period maybe moved then.
-        const talPeriod opening = talOpeningPeriod(latest, ledger->getBalanceDate(), talToday());
+        const talPeriod opening = talOpeningPeriod(talDateCloture, latest, ledger->getBalanceDate(), talToday());
         talUserStartDate = opening.start;
         talUserLimitDate = opening.limit;
         talComputeExoYears(talUserLimitDate, ledger->getBalanceDate(), latest);

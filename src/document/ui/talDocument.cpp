@@ -7,9 +7,11 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
+#include "core/talGlobals.h"
 #include "core/talReadingProgress.h"
 #include "document/talAccounting.h"
 #include "document/talJournal.h"
+#include "document/talWorkingPeriod.h"
 #include "document/ui/talAccountingDialogs.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(talDocument, wxDocument);
@@ -184,6 +186,7 @@ bool talDocument::DoSaveDocument(const wxString& path)
         changed = talChangedFile::overwrite;
     }
     updateXml();
+    talKeepWorkingYear(m_fso, talUserLimitDate);
     return m_fso.saveFile(path, changed);
 }
 

@@ -295,14 +295,9 @@ bool talFrame::initialize()
         wxLogError("%s", wxString::FromUTF8("Comptabilité invalide"));
         return false;
     }
-    // The book opens on the whole fiscal year of its latest entry, so its entries show.
-    wxDateTime today = talToday();
-    today.ResetTime();
-    const wxDateTime latestEntry = talLatestEntryDate(*doc->getFso());
-    const talPeriod period = talOpeningPeriod(latestEntry, controller->getBalanceDate(), today);
-    talUserStartDate = period.start;
-    talUserLimitDate = period.limit;
-    talComputeExoYears(talUserLimitDate, controller->getBalanceDate(), latestEntry);
+    // The book opens on the whole fiscal year it was last saved in (or, saved
+    // without one, of its latest entry), so the year's work shows.
+    talOpenWorkingPeriod(*doc->getFso(), controller->getBalanceDate());
     reportPages.create(mainWindow, doc, rDavove->getGrandLivre());
 
     auto* panel = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "panel");

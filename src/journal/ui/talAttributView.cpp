@@ -7,6 +7,7 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/propgrid/props.h>
 
+#include "core/talGlobals.h"
 #include "core/ui/talDatePickerCtrl.h"
 
 #include "document/talArticle.h"
@@ -29,15 +30,14 @@ public:
     wxPGWindowList CreateControls(wxPropertyGrid* grid, wxPGProperty* property, const wxPoint& pos,
                                   const wxSize& size) const override
     {
-        auto* field = new talDatePickerCtrl(grid->GetPanel(), wxID_ANY, shownDate(*property), pos, size);
+        auto* field = new talDatePickerCtrl(grid->GetPanel(), wxID_ANY, startDate(*property), pos, size);
         field->reportWhenComplete();
         return wxPGWindowList(field);
     }
 
     void UpdateControl(wxPGProperty* property, wxWindow* control) const override
     {
-        const wxDateTime date = shownDate(*property);
-        static_cast<talDatePickerCtrl*>(control)->SetValue(date.IsValid() ? date : wxDateTime::Today());
+        static_cast<talDatePickerCtrl*>(control)->SetValue(startDate(*property));
     }
 
     bool OnEvent(wxPropertyGrid*, wxPGProperty*, wxWindow*, wxEvent& event) const override
@@ -60,6 +60,21 @@ private:
     {
         const wxVariant value = property.GetValue();
         return value.IsType("datetime") ? value.GetDateTime() : wxDateTime();
+    }
+    // The date the field starts from: the property's; for an empty one (a line
+    // without due date) the shown entry's date, from which a due date is
+    // counted, rather than the clock's day, maybe in another year than the
+    // book's; without an entry, the working period's end. Nothing is stored
+    // until a date is typed or picked.
+    static wxDateTime startDate(const wxPGProperty& property)
+    {
+        const wxDateTime date = shownDate(property);
+        if (date.IsValid())
+            return date;
+        wxPropertyGrid* grid = property.GetGrid();
+        const auto* view = grid ? dynamic_cast<const talAttributView*>(grid->GetParent()) : nullptr;
+        const talArticle* entry = view ? view->getShownArticle() : nullptr;
+        return entry ? entry->getValueDate() : talUserLimitDate;
     }
 };
 

@@ -1,5 +1,6 @@
 // The book's calendar in the main window: a book that declares no closing
-// date, opened long after its year, keeps typing in its own year.
+// date, opened long after its year, keeps typing in its own year; a book opens
+// on the year it was last saved in, whatever its latest entry.
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -7,16 +8,20 @@
 #include <wx/ffile.h>
 
 #include "core/talConversions.h"
+#include "core/talFileReaders.h"
 #include "core/talGlobals.h"
 #include "core/ui/talDatePickerCtrl.h"
 #include "document/talAccounting.h"
 #include "document/talContainers.h"
 #include "document/talJournal.h"
 #include "journal/ui/talDebitOrCreditDialog.h"
+#include "frame/ui/talCageControl.h"
 #include "journal/ui/talListeSaisieDlg.h"
+#include "journal/ui/talSaisiePieceDlg.h"
 #include "talDialogScript.h"
 #include "talDocumentWindows.h"
 #include "talJournalUiKit.h"
+#include "talVoucherKit.h"
 
 namespace {
 
@@ -57,6 +62,24 @@ protected:
                                      "value=\"700\"/></article>";
             text.insert(static_cast<size_t>(at), earlier);
         });
+    }
+    // The bakery's book of 2025 (its opening balance and entries of 2024 moved a
+    // year on) as this program saved it so far: without a closing date.
+    talDocument* openBakeryOf2025()
+    {
+        wxString text = getFileContent(talTestDataPath("frame/boulangerie.xml"));
+        EXPECT_EQ(text.Replace(" date_cloture=\"2024-12-31 00:00:00:000\"", ""), 1u);
+        EXPECT_GT(text.Replace("=\"2024-", "=\"2025-"), 4u);
+        const wxString path = tempDir() + "/boulangerie-2025.talx";
+        const std::string bytes = text.utf8_string();
+        return talWriteTalxData(bytes.data(), bytes.size(), path) ? open(path) : nullptr;
+    }
+    static bool shows(talJrn* page, const wxString& description)
+    {
+        for (const talArticle* entry : page->getShownArticles())
+            if (entry->getDescription() == description)
+                return true;
+        return false;
     }
     static talJrn* pageNamed(talFrame* frame, const wxString& name)
     {
@@ -227,4 +250,90 @@ TEST_F(talBookCalendarWindowTest, PastingAnEntryOfAnotherYearSaysItsNewDateFirst
     for (const talArticle* entry : page->getShownArticles())
         shown = shown || entry->getDescription() == "Facture 9";
     EXPECT_TRUE(shown);
+}
+
+// A 2025 book, an entry mistyped 15/03/2199 in « Saisir une pièce » and kept with
+// « Oui »: saved and opened again, the book opens on 2025, where the
+// accountant was working (period bar, title, entries), and the 2199 entry is
+// kept and shows when the period bar is put on 2199. Looking at 2199 without
+// saving leaves the book opening on 2025.
+TEST_F(talBookCalendarWindowTest, AFarFutureEntryDoesNotMoveTheYearTheBookOpensOn)
+{
+    talSetToday(wxDateTime(10, wxDateTime::Apr, 2026));
+    talDocument* doc = openBakeryOf2025();
+    ASSERT_NE(doc, nullptr) << logText();
+    talFrame* frame = talFrameOf(doc);
+    ASSERT_EQ(talUserLimitDate.GetYear(), 2025);
+    const wxString mistyped = wxString::FromUTF8("Farine livrée");
+    {
+        talDialogScript dialogs;
+        dialogs.handlers = {[&](wxDialog* shown) {
+            auto* form = dynamic_cast<talSaisiePieceDlg*>(shown);
+            if (!form)
+                return wxID_CANCEL;
+            form->Show();
+            talRunFor(50);
+            wxGrid* grid = form->getGrid();
+            talTypeInCell(grid, 0, TAL_VOUCHER_ACCOUNT, "60");
+            talTypeInCell(grid, 0, TAL_VOUCHER_DEBIT, "900");
+            talTypeInCell(grid, 1, TAL_VOUCHER_ACCOUNT, "57");
+            EXPECT_TRUE(form->getJournalChoice()->SetStringSelection("Caisse"));
+            form->getDateCtrl()->SetValue(wxDateTime(15, wxDateTime::Mar, 2199));
+            form->getReferenceCtrl()->SetValue("P-900");
+            form->getDescriptionCtrl()->SetValue(mistyped);
+            talPressOK(form);
+            return wxID_CANCEL;
+        }};
+        dialogs.answers = {wxID_YES, wxID_CANCEL};   // kept outside the years, then the form left
+        ASSERT_TRUE(talClickRibbonButton(frame, "SAISIR_PIECE"));
+        ASSERT_EQ(dialogs.asked.size(), 3u) << logText();
+        EXPECT_EQ(dialogs.asked[1].caption, "Date hors des exercices");
+        EXPECT_EQ(dialogs.asked[2].caption, wxString::FromUTF8("Saisie validée"));
+    }
+    EXPECT_EQ(talUserLimitDate.GetYear(), 2025);
+
+    const auto opensOn2025 = [&](talDocument* opened) {
+        ASSERT_NE(opened, nullptr) << logText();
+        talFrame* window = talFrameOf(opened);
+        EXPECT_TRUE(talUserStartDate.IsSameDate(wxDateTime(1, wxDateTime::Jan, 2025)))
+            << talShownDate(talUserStartDate);
+        EXPECT_TRUE(talUserLimitDate.IsSameDate(wxDateTime(31, wxDateTime::Dec, 2025)))
+            << talShownDate(talUserLimitDate);
+        EXPECT_TRUE(window->getCageControl()->getStartDateCtrl()->GetValue().IsSameDate(talUserStartDate));
+        EXPECT_TRUE(window->getCageControl()->getDateCtrl()->GetValue().IsSameDate(talUserLimitDate));
+        EXPECT_TRUE(window->GetTitle().Contains("Exercice 2025")) << window->GetTitle();
+        talJrn* caisse = pageNamed(window, "Caisse");
+        ASSERT_NE(caisse, nullptr);
+        window->selectPage(caisse, caisse->getName());
+        caisse->goingToShow(caisse->getName());
+        settle();
+        EXPECT_TRUE(shows(caisse, "Vente du jour"));
+        EXPECT_FALSE(shows(caisse, mistyped));
+    };
+    doc = saveAndReopen(doc);
+    ASSERT_NO_FATAL_FAILURE(opensOn2025(doc));
+    frame = talFrameOf(doc);
+
+    // The entry is kept: the period bar on 2199 shows it.
+    frame->setUserStartDate(wxDateTime(1, wxDateTime::Jan, 2199));
+    frame->setUserLimitDate(wxDateTime(31, wxDateTime::Dec, 2199));
+    frame->doDateChanged();
+    settle();
+    talJrn* caisse = pageNamed(frame, "Caisse");
+    ASSERT_NE(caisse, nullptr);
+    EXPECT_TRUE(shows(caisse, mistyped));
+    EXPECT_FALSE(shows(caisse, "Vente du jour"));
+    EXPECT_TRUE(frame->GetTitle().Contains("Exercice 2199")) << frame->GetTitle();
+
+    // Looked at, not saved: nothing asked at closing, and the book still opens on 2025.
+    const wxString path = doc->GetFilename();
+    EXPECT_FALSE(doc->IsModified());
+    {
+        talDialogScript asked;
+        frame->Close();
+        settle();
+        EXPECT_TRUE(asked.asked.empty());
+    }
+    ASSERT_TRUE(liveFrames().empty());
+    ASSERT_NO_FATAL_FAILURE(opensOn2025(open(path)));
 }

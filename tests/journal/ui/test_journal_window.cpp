@@ -230,6 +230,34 @@ TEST_F(talJournalWindowTest, ADateTypedInTheGridIsTakenWholeWithItsCentury)
     EXPECT_EQ(date->GetValueAsString(), "12/03/2026");
 }
 
+// « Echéance » of a line without due date, in a 2024 book opened in December
+// 2026: its field starts from the entry's date, not from the clock's day, and
+// nothing is stored until a date is typed.
+TEST_F(talJournalWindowTest, AnEmptyDueDateStartsFromTheEntrysDate)
+{
+    talSetToday(wxDateTime(14, wxDateTime::Dec, 2026));
+    const auto [page, entry] = clickFirstLine("Banque", "Facture client");
+    ASSERT_NE(entry, nullptr);
+    talMouvement* line = &entry->getMouvements()[1];
+    ASSERT_FALSE(line->echeance().IsValid());
+    talClickRow(page, page->getModel().lineRowOf(line));
+    static_cast<talPageBase*>(page)->onProperties();   // the ribbon's « Attributs »
+    talRunFor(50);
+    ASSERT_EQ(page->getAttributeGrid()->getShownMouvement(), line);
+    wxPropertyGrid* grid = page->getAttributeGrid()->GetGrid();
+    wxPGProperty* due = grid->GetPropertyByName(wxString::FromUTF8("Echéance"));
+    ASSERT_NE(due, nullptr);
+    ASSERT_TRUE(grid->SelectProperty(due, true));
+    talRunFor(50);
+    auto* editor = dynamic_cast<talDatePickerCtrl*>(grid->GetEditorControl());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->GetValue().IsSameDate(entry->getValueDate())) << editor->GetValue().FormatISODate();
+    ASSERT_TRUE(grid->SelectProperty(grid->GetPropertyByName("Compte"), true));
+    talRunFor(50);
+    EXPECT_FALSE(line->echeance().IsValid()) << line->echeance().FormatISODate();
+    EXPECT_EQ(frame->modified, 0);
+}
+
 TEST_F(talJournalWindowTest, TheExpanderOpensAndClosesAnEntry)
 {
     talJrn* page = frame->addPage("Banque");

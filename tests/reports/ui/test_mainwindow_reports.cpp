@@ -117,11 +117,16 @@ protected:
 
     // The hand-checked book with the text put before the end of its "exercice"
     // element, and its opening balance dated as given.
-    wxString bookFileWith(const std::string& insert, const std::string& balanceDate)
+    wxString bookFileWith(const std::string& insert, const std::string& balanceDate, int savedIn = 2024)
     {
         wxFFile in(talTestDataPath("reports/book.xml"), "rb");
         std::string bytes(static_cast<std::size_t>(in.Length()), '\0');
         in.Read(bytes.data(), bytes.size());
+        // The year the book was saved in, which it opens on.
+        const std::string closing = "date_cloture=\"2024";
+        const std::size_t closed = bytes.find(closing);
+        EXPECT_NE(closed, std::string::npos);
+        bytes.replace(closed, closing.size(), "date_cloture=\"" + std::to_string(savedIn));
         const std::string date = "<balance date=\"2024-01-01";
         const std::size_t dated = bytes.find(date);
         EXPECT_NE(dated, std::string::npos);
@@ -541,7 +546,7 @@ TEST_F(talReportsInMainWindowTest, TheNotesOfTheYearAreAskedForOnceAmongTheYears
                               "<instance exercice=\"2024\"><fird><exercice/><activite>Boulangerie</activite></fird></instance>"
                               "<instance exercice=\"2026\"><fird><exercice/></fird></instance>"
                               "</realisation></instances>";
-    talFrame* frame = openFrame(bookFileWith(notes, "2024-01-01"));
+    talFrame* frame = openFrame(bookFileWith(notes, "2024-01-01", 2025));
     ASSERT_NE(frame, nullptr);
     ASSERT_EQ(talExoYears.size(), 2u);
     talReport* page = frame->getStatementsPage();
