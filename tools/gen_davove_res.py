@@ -622,7 +622,7 @@ def outputs():
         rules = None
         if source is not None:
             rules = read_rules(source, model, accounts)
-            read |= rules.prefixes | set(rules.protect)
+            read |= (rules.prefixes - set(rules.added)) | set(rules.protect)
             files.update(sheet_files(folder, model, rules, sheets.get(model, [])))
         files[RES / folder / "template.xml"] = template_xml(plan, model, accounts, journals)
         files[RES / folder / "conf.xml"] = conf_xml(model, accounts, sig, read, rules, notes.get(model, []))

@@ -53,6 +53,10 @@ A source file holds, in any order:
                                                the excepted ones); the year's
   check result XI covers 6 7 8                 accounts for "result"
   protect 2281 2315                            accounts the sheets name besides
+  added 1623 4623                              accounts the user adds to the
+                                               chart, read though the chart has
+                                               none (neither checked nor
+                                               protected)
 
   cumul FA FB ...                              for each line, FA_D (its values of
                                                the two years before, the earlier
@@ -68,7 +72,8 @@ A source file holds, in any order:
                                                row's line REF_D, blank without one)
   total AD | IMMOBILISATIONS INCORPORELLES | 3
   AE | Frais de développement et de prospection | 3
-      Rows: optional style (total, grand, head, memo), the code, then the text
+      Rows: a style if any (total, grand, head, memo; optional: a row the
+      page hides while every figure of it is nil), the code, then the text
       columns in order. "TJ=DOTATIONS" shows TJ and reads the line DOTATIONS,
       "=BF" reads BF and shows no code, "-" neither.
 """
@@ -87,7 +92,7 @@ STATIC_COLUMNS = ("ref", "label", "note", "sign")
 
 def _blank(kind):
     return kind.startswith("-")
-ROW_STYLES = ("total", "grand", "head", "memo")
+ROW_STYLES = ("total", "grand", "head", "memo", "optional")
 ANNEX_SECTIONS = ("immobilisations", "amortissements", "provisions", "pmvalues")
 # The engine reads the annex values of these names (talReportingData).
 ANNEX_EXPORT = {"immobilisations": "immobilisations", "amortissements": "amortissements",
@@ -145,6 +150,7 @@ class Statements:
         self.sheets = []
         self.checks = []     # (kind, lines, covers, excepted, where)
         self.protect = []
+        self.added = []      # accounts the user adds, read though the chart has none
         self.prefixes = set()  # every account number the rules read
         self.by_ref = {}
 
@@ -403,6 +409,9 @@ def parse(name, text, chart):
         if word == "protect":
             model.protect += line.split()[1:]
             continue
+        if word == "added":
+            model.added += line.split()[1:]
+            continue
         if word == "cumul":
             if section != "table":
                 raise StatementError(f"{where}: cumul inside a table")
@@ -486,7 +495,7 @@ def _validate(model, chart):
         clash = sorted({line.ref for line in model.annexes[section]} & other)
         if clash:
             raise StatementError(f"{model.name}: {section} lines {clash} share their keys with other lines")
-    missing = sorted(p for p in model.prefixes | set(model.protect) if p not in chart)
+    missing = sorted(p for p in (model.prefixes - set(model.added)) | set(model.protect) if p not in chart)
     if missing:
         raise StatementError(f"{model.name}: accounts not in the chart: {' '.join(missing)}")
     for sheet in model.sheets:

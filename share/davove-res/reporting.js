@@ -5,7 +5,8 @@
 // cells of their figures: data-ref names a line of the rules, data-col the
 // value (net, old, brut, amort...), and a table's data-section the annex
 // its lines belong to (immobilisations, amortissements, cessions,
-// provisions; the statement lines otherwise). Spans with data-year take an
+// provisions; the statement lines otherwise), a row of class "optional" is
+// hidden while its figures are all nil. Spans with data-year take an
 // attribute of the root (year_n, year_n_1). This fills them from the page's
 // xbrl-data, the first line of a name giving its values.
 var talStatements = (function () {
@@ -32,6 +33,13 @@ var talStatements = (function () {
             var lines = sections[holder ? holder.dataset.section : "references"] || {};
             var line = Object.prototype.hasOwnProperty.call(lines, cell.dataset.ref) ? lines[cell.dataset.ref] : null;
             cell.textContent = line ? line.getAttribute(cell.dataset.col) || "" : "";
+        });
+        // A row marked optional (a further funder's) shows only with a figure
+        // other than nil (the data holds the figures as printed).
+        container.querySelectorAll("tr.optional").forEach(function (row) {
+            row.hidden = !Array.prototype.some.call(row.querySelectorAll("[data-ref]"), function (cell) {
+                return /[1-9]/.test(cell.textContent);
+            });
         });
         container.querySelectorAll("[data-year]").forEach(function (span) {
             span.textContent = root.getAttribute(span.dataset.year) || "";

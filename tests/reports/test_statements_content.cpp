@@ -73,8 +73,9 @@ void cafgIsTheResultWithoutTheEntriesThatMoveNoCash(const talReferenceManager& e
 #define TAL_SN_FLOWS "FA", "FB", "FC", "FD", "FE", "ZB", "FF", "FG", "FH", "FI", "FJ", "ZC", "FK", "FL", "FM", "FN", \
                      "ZD", "FO", "FP", "FQ", "ZE", "ZF", "ZG"
 #define TAL_SMT_LINES "KA", "KB", "KX", "JA", "JB", "JC", "JD", "JE", "JF", "JX", "KZ", "VA", "VB", "VC", "JG", "KZC"
-#define TAL_PDA_FLOWS "FA", "FB", "FC", "FD", "GR", "FE", "FF", "FG", "FH", "FI", "FJ", "FK", "FL", "GS", "FM", "FN", \
-                      "FO", "FP", "FQ", "FR", "FS", "FT", "GT", "GU", "GV"
+#define TAL_PDA_FLOWS "FA", "FB", "FB1", "FB2", "FB3", "FB4", "FB5", "FB6", "FB7", "FC", "FD", "GR", "FE", "FF", \
+                      "FG", "FH", "FI", "FJ", "FK", "FL", "GS", "FM", "FN", "FO", "FP", "FQ", "FR", "FS", "FT", "GT", \
+                      "GU", "GV"
 #define TAL_AOP_FLOWS "FA", "FB", "FC", "FD", "FE", "FF", "FG", "FH", "ZB", "FI", "FJ", "FK", "FL", "ZC", "FM", "FN", \
                       "FO", "ZD", "FP", "FQ", "ZE", "ZF"
 
@@ -113,7 +114,7 @@ const std::vector<StatementModel> kModels = {
      {"ZA", TAL_AOP_FLOWS, "ZG"},
      {TAL_AOP_FLOWS}},
     // The project's own receipts are funds received like the funders' ones; a
-    // third funder's too, as received; the uses as paid.
+    // third funder's on its own line, as received; the uses as paid.
     {"SYCEBNL_PDA", "sycebnl/pda/", {"sycebnl-pda.book", "sycebnl-pda-own-receipts.book", "sycebnl-pda-owed.book"},
      {{"BZ", "DZ"}, {"XC", "CC"}},
      // The cash at the close is the cash at the opening, plus the funds
@@ -540,6 +541,12 @@ const std::vector<CashOperation> kCashOperations = {
     {"SYCEBNL_PDA", "funds of funder B received, part refunded",
      {"2024-02-01 D 5212 1000000 C 4622 1000000", "2024-11-01 D 4622 200000 C 5212 200000"},
      {{"FB", "800000"}, {"GR", "800000"}, {"GV", "800000"}}},
+    // Each funder on its own line: funder C (1623, 4623) on FB1, funder I
+    // (1629, 4629) on FB7, each received less what was refunded to it.
+    {"SYCEBNL_PDA", "funds of a third and a ninth funder received, part refunded",
+     {"2024-02-01 D 5212 2500000 C 1623 2500000", "2024-03-01 D 5212 300000 C 4623 300000",
+      "2024-04-01 D 5211 700000 C 4629 700000", "2024-10-01 D 4629 100000 C 5211 100000"},
+     {{"FB1", "2800000"}, {"FB7", "600000"}, {"GR", "3400000"}, {"GV", "3400000"}}},
     {"SYCEBNL_PDA", "funds of funder A called, not all paid",
      {"2024-02-01 D 4692 800000 C 4621 800000", "2024-03-01 D 5211 5000000 C 4621 5000000"},
      {{"FA", "5000000"}, {"GR", "5000000"}, {"GV", "5000000"}}},

@@ -28,11 +28,21 @@
 
 namespace {
 
+// A row of a sheet as shown: its text and its figure of the year as printed
+// (nil shows blank), or "hidden".
+struct ShownRow {
+    const char* sheet;
+    const char* code;
+    const char* shown;
+};
+
 struct SheetModel {
     const char* code;
     const char* folder;
     const char* book;
     std::vector<const char*> sheets;
+    std::vector<ShownRow> rows = {};
+    const char* variant = "";
 };
 
 void PrintTo(const SheetModel& m, std::ostream* os) { *os << m.code; }
@@ -41,7 +51,18 @@ const std::vector<SheetModel> kSheetModels = {
     {"SYSCOHADA2017_SN", "syscohada2017/sn/", "syscohada2017-sn.book", {"BILAN", "CR", "TFT", "NOTES"}},
     {"SYSCOHADA2017_SMT", "syscohada2017/smt/", "syscohada2017-smt.book", {"BILAN", "CR", "NOTES"}},
     {"SYCEBNL_AOP", "sycebnl/aop/", "sycebnl-aop.book", {"BILAN", "CR", "TFT", "NOTES"}},
-    {"SYCEBNL_PDA", "sycebnl/pda/", "sycebnl-pda.book", {"TER", "TEB", "BILAN", "CE", "NOTES"}},
+    // Two funders: the rows of the further funders stay hidden.
+    {"SYCEBNL_PDA", "sycebnl/pda/", "sycebnl-pda.book", {"TER", "TEB", "BILAN", "CE", "NOTES"},
+     {{"TER", "FB1", "hidden"}, {"TER", "FB7", "hidden"}}},
+    // A third funder (1623, 4623) on its own row, out of the other funds.
+    {"SYCEBNL_PDA", "sycebnl/pda/", "sycebnl-pda-owed.book", {"TER"},
+     {{"TER", "FB", "Fonds reçus, Bailleur B|"},
+      {"TER", "FB1", "Fonds reçus, Bailleur C|2\u202f800\u202f000"},
+      {"TER", "FB2", "hidden"},
+      {"TER", "FD", "Autres fonds reçus|60\u202f000"},
+      {"TER", "GR", "I. RESSOURCES|2\u202f860\u202f000"},
+      {"TER", "GZ", "VII. CONTRÔLE : TOTAL V = TOTAL VI|"}},
+     "_ThirdFunder"},
 };
 
 wxString readResource(const wxString& relative)
@@ -170,11 +191,25 @@ TEST_P(talStatementSheets, EveryFigureInItsCell)
         EXPECT_EQ(eval("Array.from(document.querySelectorAll('[data-year=\"year_n\"]')).every(function (s) {"
                        " return s.textContent === '2024'; })"),
                   "true");
-        screenshot(wxString(GetParam().code).Lower() + "-" + wxString(sheet).Lower());
+        for (const ShownRow& row : GetParam().rows) {
+            if (wxString(row.sheet) != sheet)
+                continue;
+            EXPECT_EQ(eval("(function () { var row = Array.from(document.querySelectorAll('tr')).find("
+                           "function (r) { return r.cells[0].textContent === '" +
+                           wxString(row.code) +
+                           "'; }); return !row.offsetParent ? 'hidden' : row.cells[1].textContent + '|' +"
+                           " row.cells[3].textContent; })()"),
+                      wxString::FromUTF8(row.shown))
+                << row.code;
+        }
+        screenshot(wxString(GetParam().code).Lower() + wxString(GetParam().variant).Lower() + "-" +
+                   wxString(sheet).Lower());
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, talStatementSheets, ::testing::ValuesIn(kSheetModels),
-                         [](const ::testing::TestParamInfo<SheetModel>& info) { return info.param.code; });
+                         [](const ::testing::TestParamInfo<SheetModel>& info) {
+                             return std::string(info.param.code) + info.param.variant;
+                         });
 
 }  // namespace
