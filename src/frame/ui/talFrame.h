@@ -253,8 +253,9 @@ public:
     void clicOpenBtn();
 
     // Notes: stores a copy as the instance of that kind and year and marks the
-    // document modified. The text is refused (logged, nothing changed) unless it
-    // is a well-formed "instance" of that year.
+    // document modified, when it differs from the stored one. The text is
+    // refused (logged, nothing changed) unless it is a well-formed "instance" of
+    // that year.
     void updateInstance(const wxString& kind, const wxString& year, const wxXmlNode& element);
     void updateInstance(const wxString& kind, const wxString& year, const wxXmlDocument& document);
     bool updateInstance(const wxString& kind, const wxString& year, const wxString& text);
@@ -264,6 +265,8 @@ public:
     // this window.
     wxXmlNode* createInstance(const wxString& kind, const wxString& modelCode, const wxString& year,
                               const wxString& previousYear) override;
+    // The notes as the statements page's fields hold them, stored before a save.
+    void storeTypedWork() override;
     bool currentPageIsWebView() override;
     void runScriptInCurrentPage(const wxString& script) override;
     // "EDIT_HTML_ON" / "EDIT_HTML_OFF": the design mode of the web page shown.
