@@ -220,6 +220,30 @@ void talJrnPage::init(const wxString& filter)
     viewRebuilt();
 }
 
+void talJrnPage::showIndicators() const
+{
+    if (!m_host)
+        return;
+    bool balanced = true;
+    bool described = true;
+    for (const auto& article : m_data->getArticles()) {
+        if (article->isDeleted() || !article->hasMouvement())
+            continue;
+        balanced = balanced && article->isBalanced();
+        described = described && article->hasDescription();
+        if (!balanced && !described)
+            break;
+    }
+    if (balanced)
+        m_host->resetEqInfo();
+    else
+        m_host->displayNonEqInfo();
+    if (described)
+        m_host->resetCommentInfo();
+    else
+        m_host->displayNoCommentInfo();
+}
+
 void talJrnPage::regularize(talArticleArray& entries, const wxString& /*filter*/)
 {
     if (m_disposed)

@@ -48,6 +48,9 @@ public:
     void setHost(talJrnHost* host) { m_host = host; }
     bool allBalanced() const { return m_allBalanced; }
     bool allCommented() const { return m_allCommented; }
+    // Tells the host whether the journal's entries, as they are now, all
+    // balance and all have a description (an entry without line is none yet).
+    void showIndicators() const;
     talArticleRows& getModel() { return m_rows; }
     // The shown entries, in table order.
     talArticleArray getShownArticles() const;

@@ -375,6 +375,11 @@ private:
     talReportPages reportPages;
     // The entries changed: the report page on show is made again at the next idle time.
     bool reportFiguresChanged = false;
+    // The status bar's indicators and the title follow the entries and the page
+    // shown, once the change is done (showPresentState, at idle time).
+    void showPresentState();
+    bool indicatorsChanged = true;
+    const wxWindow* indicatorsPage = nullptr;
     // The find dialogs' records, which must outlive their dialogs.
     std::vector<std::unique_ptr<wxFindReplaceData>> findRecords;
 

@@ -230,12 +230,35 @@ void talFrame::theDocumentIsModified()
     // marked for posting, and the report page on show made again once the change is done.
     setShouldUpdate();
     reportFiguresChanged = true;
+    indicatorsChanged = true;
     wxWakeUpIdle();
+}
+
+void talFrame::showPresentState()
+{
+    const wxWindow* shown = mainWindow ? mainWindow->getCurrentPage() : nullptr;
+    if (!indicatorsChanged && shown == indicatorsPage)
+        return;
+    // Another page shown: the title names it.
+    if (shown != indicatorsPage)
+        updateTitle(wxString());
+    indicatorsChanged = false;
+    indicatorsPage = shown;
+    // The status bar speaks of the entries of the journal page shown, as they are now; of nothing on another page.
+    if (talJrnPage* page = currentJournalPage()) {
+        page->showIndicators();
+        return;
+    }
+    resetEqInfo();
+    resetCommentInfo();
 }
 
 void talFrame::onIdle(wxIdleEvent& event)
 {
     event.Skip();
+    if (IsBeingDeleted() || !statusBar)
+        return;
+    showPresentState();
     if (!reportFiguresChanged || !mainWindow)
         return;
     reportFiguresChanged = false;
