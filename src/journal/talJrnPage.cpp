@@ -204,16 +204,7 @@ void talJrnPage::init(const wxString& filter)
         viewSelect(m_selected);
 
     restoreSelection();
-    if (m_host) {
-        if (m_allBalanced)
-            m_host->resetEqInfo();
-        else
-            m_host->displayNonEqInfo();
-        if (m_allCommented)
-            m_host->resetCommentInfo();
-        else
-            m_host->displayNoCommentInfo();
-    }
+    tellIndicators(m_allBalanced, m_allCommented);
     if (m_allBalanced && m_allCommented)
         newArticle();
     viewEnsureVisible(m_selected);
@@ -234,6 +225,13 @@ void talJrnPage::showIndicators() const
         if (!balanced && !described)
             break;
     }
+    tellIndicators(balanced, described);
+}
+
+void talJrnPage::tellIndicators(bool balanced, bool described) const
+{
+    if (!m_host)
+        return;
     if (balanced)
         m_host->resetEqInfo();
     else

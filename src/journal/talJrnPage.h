@@ -183,6 +183,8 @@ protected:
     wxString searchText() const;
 
 private:
+    // The host's status indicators: the entries all balance, all have a description.
+    void tellIndicators(bool balanced, bool described) const;
     // Deletes a line of an entry through the rows first.
     void deleteLine(talArticle& entry, talMouvement& line);
     // Adds a line of a typed amount; an empty or refused amount (told) adds none.

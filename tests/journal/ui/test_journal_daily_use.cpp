@@ -97,6 +97,13 @@ protected:
         talClickCell(page, date, talArticleModel::COLUMN_EXPANDER);
         return date->isExpanded() ? date : nullptr;
     }
+    // « Achat de farine » of the cash journal of a new book, opened by hand: its date row, or null.
+    talArticleID* openFlourPurchase(const wxString& name, talFrame*& frame, talJrn*& page)
+    {
+        frame = openBook(name);
+        page = cashPage(frame);
+        return page ? openByHand(page, shownEntry(page, "Achat de farine")) : nullptr;
+    }
     // « Actualiser » on the period toolbar.
     static void refresh(talFrame* frame)
     {
@@ -254,10 +261,9 @@ TEST_F(talJournalDailyUseTest, SupprAfterRefreshDeletesAnUnbalancedEntry)
 // of the double click does not put the caret inside the number).
 TEST_F(talJournalDailyUseTest, AnAmountDoubleClickedOnASelectedLineIsReplacedByWhatIsTyped)
 {
-    talFrame* frame = openBook("amount.talx");
-    talJrn* page = cashPage(frame);
-    ASSERT_NE(page, nullptr);
-    talArticleID* date = openByHand(page, shownEntry(page, "Achat de farine"));
+    talFrame* frame = nullptr;
+    talJrn* page = nullptr;
+    talArticleID* date = openFlourPurchase("amount.talx", frame, page);
     ASSERT_NE(date, nullptr);
 
     // The debit line in its debit column, the credit line in its credit column.
@@ -435,10 +441,9 @@ TEST_F(talJournalDailyUseTest, SupprAsksBeforeAnEntryAndMarksALineAtOnce)
 // the page shown.
 TEST_F(talJournalDailyUseTest, TheStatusBarAndTheTitleTellThePresentState)
 {
-    talFrame* frame = openBook("present.talx");
-    talJrn* page = cashPage(frame);
-    ASSERT_NE(page, nullptr);
-    talArticleID* date = openByHand(page, shownEntry(page, "Achat de farine"));
+    talFrame* frame = nullptr;
+    talJrn* page = nullptr;
+    talArticleID* date = openFlourPurchase("present.talx", frame, page);
     ASSERT_NE(date, nullptr);
     wxStatusBar* status = frame->GetStatusBar();
     ASSERT_NE(status, nullptr);
