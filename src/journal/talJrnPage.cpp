@@ -215,6 +215,11 @@ void talJrnPage::showIndicators() const
 {
     if (!m_host)
         return;
+    // A deleted journal's page may still be the one shown: its entries are gone.
+    if (m_disposed) {
+        tellIndicators(true, true);
+        return;
+    }
     bool balanced = true;
     bool described = true;
     for (const auto& article : m_data->getArticles()) {

@@ -236,7 +236,7 @@ void talFrame::theDocumentIsModified()
 
 void talFrame::showPresentState()
 {
-    const wxWindow* shown = mainWindow ? mainWindow->getCurrentPage() : nullptr;
+    const wxWindow* shown = mainWindow->getCurrentPage();
     if (!indicatorsChanged && shown == indicatorsPage)
         return;
     // Another page shown: the title names it.
@@ -256,10 +256,11 @@ void talFrame::showPresentState()
 void talFrame::onIdle(wxIdleEvent& event)
 {
     event.Skip();
-    if (IsBeingDeleted() || !statusBar)
+    if (IsBeingDeleted() || !mainWindow)
         return;
-    showPresentState();
-    if (!reportFiguresChanged || !mainWindow)
+    if (statusBar)
+        showPresentState();
+    if (!reportFiguresChanged)
         return;
     reportFiguresChanged = false;
     if (auto* page = dynamic_cast<talReportPage*>(currentPageBase()))
