@@ -439,7 +439,7 @@ TEST_F(talChartDocumentTest, ChangeSystemSaysTheSystemDoesNotChange)
     click("CHANGE_SYSTEM");
     const std::vector<wxString> told = log().texts(wxLOG_Message);
     ASSERT_EQ(told.size(), 1u) << logText();
-    EXPECT_TRUE(told[0].Contains(wxString::FromUTF8("« ") + talCurrentSystem.getModelName() + wxString::FromUTF8(" »")))
+    EXPECT_TRUE(told[0].Contains(L"«\u00A0" + talCurrentSystem.getModelName() + L"\u00A0»"))
         << told[0];
     EXPECT_TRUE(told[0].Contains(wxString::FromUTF8("avec lequel il a été créé"))) << told[0];
     EXPECT_TRUE(log().texts(wxLOG_Error).empty()) << logText();
