@@ -53,6 +53,11 @@ var talStatements = (function () {
             handlers.wx_msg.postMessage(new XMLSerializer().serializeToString(instance));
     }
 
+    // The send of the notes being typed, due in a moment; true once the
+    // page shows a field to type a note in.
+    var waiting = null;
+    var typing = false;
+
     // The notes the system lists ("notes" > "note", its title in "titre"),
     // each under its title: its text, or in correction mode a field the user
     // types it in, sent to the program as it is typed. Notes without text
@@ -66,7 +71,6 @@ var talStatements = (function () {
         if (!list || !holder)
             return 0;
         var shown = 0;
-        var waiting = null;
         Array.prototype.forEach.call(list.children, function (note) {
             if (note.nodeName !== "note" || (!correction && !note.textContent.trim()))
                 return;
@@ -94,6 +98,7 @@ var talStatements = (function () {
                     waiting = null;
                     send(instance);
                 };
+                typing = true;
                 text.addEventListener("input", function () {
                     note.textContent = text.value;
                     blank();
@@ -169,5 +174,14 @@ var talStatements = (function () {
     var empty = document.getElementById("no-sheet");
     if (sheets && empty && !sheets.querySelector(".sheet"))
         empty.hidden = false;
-    return {fill: fill, notes: notes, instance: instance};
+    // The notes as the fields hold them now, as text ("" without a field):
+    // the program takes them before it saves, whether or not they were sent.
+    function typedText() {
+        if (!typing || !instance)
+            return "";
+        clearTimeout(waiting);
+        waiting = null;
+        return new XMLSerializer().serializeToString(instance);
+    }
+    return {fill: fill, notes: notes, instance: instance, typedText: typedText};
 })();

@@ -204,20 +204,47 @@ void talJrnPage::init(const wxString& filter)
         viewSelect(m_selected);
 
     restoreSelection();
-    if (m_host) {
-        if (m_allBalanced)
-            m_host->resetEqInfo();
-        else
-            m_host->displayNonEqInfo();
-        if (m_allCommented)
-            m_host->resetCommentInfo();
-        else
-            m_host->displayNoCommentInfo();
-    }
+    tellIndicators(m_allBalanced, m_allCommented);
     if (m_allBalanced && m_allCommented)
         newArticle();
     viewEnsureVisible(m_selected);
     viewRebuilt();
+}
+
+void talJrnPage::showIndicators() const
+{
+    if (!m_host)
+        return;
+    // A deleted journal's page may still be the one shown: its entries are gone.
+    if (m_disposed) {
+        tellIndicators(true, true);
+        return;
+    }
+    bool balanced = true;
+    bool described = true;
+    for (const auto& article : m_data->getArticles()) {
+        if (article->isDeleted() || !article->hasMouvement())
+            continue;
+        balanced = balanced && article->isBalanced();
+        described = described && article->hasDescription();
+        if (!balanced && !described)
+            break;
+    }
+    tellIndicators(balanced, described);
+}
+
+void talJrnPage::tellIndicators(bool balanced, bool described) const
+{
+    if (!m_host)
+        return;
+    if (balanced)
+        m_host->resetEqInfo();
+    else
+        m_host->displayNonEqInfo();
+    if (described)
+        m_host->resetCommentInfo();
+    else
+        m_host->displayNoCommentInfo();
 }
 
 void talJrnPage::regularize(talArticleArray& entries, const wxString& /*filter*/)

@@ -48,6 +48,9 @@ public:
     void setHost(talJrnHost* host) { m_host = host; }
     bool allBalanced() const { return m_allBalanced; }
     bool allCommented() const { return m_allCommented; }
+    // Tells the host whether the journal's entries, as they are now, all
+    // balance and all have a description (an entry without line is none yet).
+    void showIndicators() const;
     talArticleRows& getModel() { return m_rows; }
     // The shown entries, in table order.
     talArticleArray getShownArticles() const;
@@ -180,6 +183,8 @@ protected:
     wxString searchText() const;
 
 private:
+    // The host's status indicators: the entries all balance, all have a description.
+    void tellIndicators(bool balanced, bool described) const;
     // Deletes a line of an entry through the rows first.
     void deleteLine(talArticle& entry, talMouvement& line);
     // Adds a line of a typed amount; an empty or refused amount (told) adds none.

@@ -94,9 +94,9 @@ void talFirstBalanceDlg::fitColumns()
         m_list->GetColumn(column)->SetWidth(width);
         total += width;
     }
-    // Every row shown, up to twenty, below the headings.
-    const int row = m_list->GetItemCount() > 0 ? m_list->GetItemRect(m_list->RowToItem(0)).height : 0;
-    const int rowHeight = row > 0 ? row : m_list->GetCharHeight() + FromDIP(8);
+    // Every row shown, up to twenty, below the headings. A row's height from
+    // its text: the table has no row areas before it is on the screen.
+    const int rowHeight = m_list->GetCharHeight() + FromDIP(8);
     const int rows = std::min(std::max(m_list->GetItemCount(), 8), 20);
     const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) + FromDIP(8);
     m_list->SetMinSize(wxSize(std::min(std::max(total + scrollBar, FromDIP(680)), screen.width * 9 / 10),

@@ -216,7 +216,7 @@ bool talPlanSetupDialog::confirmSubAccount(const wxXmlNode* parent)
                                talDescribeAccountUse(use) +
                                wxString::FromUTF8(".\nUn compte qui a des sous-comptes ne reçoit plus d'écritures ; "
                                                   "ses montants devront être reportés sur un sous-compte.\n\n"
-                                                  "Voulez-vous quand même lui ajouter un sous-compte ?"));
+                                                  "Voulez-vous quand même lui ajouter un sous-compte\u00A0?"));
 }
 
 void talPlanSetupDialog::onAdd(wxCommandEvent& /*event*/)
@@ -376,7 +376,7 @@ void talPlanSetupDialog::onCancel(wxCommandEvent& event)
 {
     if (hasChanges()
         && wxMessageBox(wxString::FromUTF8("Les comptes ajoutés, renommés ou supprimés seront perdus.\n"
-                                           "Abandonner les modifications du plan comptable ?"),
+                                           "Abandonner les modifications du plan comptable\u00A0?"),
                         wxString::FromUTF8("Abandonner les modifications"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
                         this)
                != wxYES)

@@ -83,6 +83,8 @@ talDatePickerCtrl::talDatePickerCtrl(wxWindow* parent, wxWindowID id, const wxDa
     SetValue(kept.IsValid() ? kept : wxDateTime::Today());
     // Bound after the control's own handler, so it runs first.
     m_text->Bind(wxEVT_KILL_FOCUS, &talDatePickerCtrl::onLeaveText, this);
+    // Before the dialog sees Échap (which cancels it, or asks first).
+    m_text->Bind(wxEVT_CHAR_HOOK, &talDatePickerCtrl::onCharHook, this);
 }
 
 talDatePickerCtrl::~talDatePickerCtrl() = default;
@@ -132,6 +134,22 @@ void talDatePickerCtrl::onKey(wxKeyEvent& event)
     m_completing = true;
     GetEventHandler()->ProcessEvent(text);
     m_completing = false;
+}
+
+void talDatePickerCtrl::onCharHook(wxKeyEvent& event)
+{
+    event.Skip();
+    if (event.GetKeyCode() != WXK_ESCAPE || !m_numeric || m_text->GetValue() == m_shownText)
+        return;
+    // Échap abandons what was typed: the field shows its date again and says
+    // nothing of the text left, whatever the window does with the key.
+    m_typed = false;
+    m_tellPending = false;
+    wxDateTime shown;
+    if (talReadDate(m_shownText, m_order, shown))
+        SetValue(shown);
+    else
+        m_text->ChangeValue(m_shownText);
 }
 
 bool talDatePickerCtrl::readTyped(wxDateTime& date) const
@@ -188,11 +206,14 @@ void talDatePickerCtrl::onLeaveText(wxFocusEvent& event)
 void talDatePickerCtrl::tellNotADate()
 {
     m_tellPending = false;
-    const wxString form = m_order == talNumericDateOrder::dayMonthYear   ? "jj/mm/aaaa"
-                          : m_order == talNumericDateOrder::monthDayYear ? "mm/jj/aaaa"
-                                                                         : "aaaa-mm-jj";
-    wxMessageBox(wxString::FromUTF8("« ") + m_text->GetValue()
-                     + wxString::FromUTF8(" » n'est pas une date. Tapez le jour, le mois et l'année (") + form + ").",
+    // Kept whole at a line's end: a word joiner after each separator, no-break
+    // spaces inside the quotes.
+    const wxString form = m_order == talNumericDateOrder::dayMonthYear   ? L"jj/\u2060mm/\u2060aaaa"
+                          : m_order == talNumericDateOrder::monthDayYear ? L"mm/\u2060jj/\u2060aaaa"
+                                                                         : L"aaaa-\u2060mm-\u2060jj";
+    wxMessageBox(L"«\u00A0" + m_text->GetValue()
+                     + wxString::FromUTF8("\u00A0» n'est pas une date. Tapez le jour, le mois et l'année (") + form
+                     + ").",
                  "Date invalide", wxOK | wxICON_WARNING, wxGetTopLevelParent(this));
     m_text->SetFocus();
     m_text->SelectAll();

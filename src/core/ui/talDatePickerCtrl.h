@@ -18,6 +18,9 @@ public:
 
     void SetValue(const wxDateTime& date) override;
 
+    // Échap in the field puts its date back (nothing typed is kept or told),
+    // then the key goes on to the window.
+    //
     // A typed date is told (wxEVT_DATE_CHANGED) once complete: on Enter or when
     // the field loses the focus; a day picked in the calendar is told at once.
     // Without it the toolkit tells every keystroke that reads as some date
@@ -35,6 +38,7 @@ public:
 private:
     void onText(wxCommandEvent& event);
     void onKey(wxKeyEvent& event);
+    void onCharHook(wxKeyEvent& event);
     void onLeaveText(wxFocusEvent& event);
     // The date typed; false when the text is no date (nothing typed: the value).
     bool readTyped(wxDateTime& date) const;

@@ -39,7 +39,7 @@ wxString talFileDialog::getPathWithExtension(const wxString& extension, const wx
     const wxString typed = getPath();
     const wxString named = withExtension(typed, extension);
     if (named != typed && wxFileName::FileExists(named)
-        && wxMessageBox(wxString::Format(wxString::FromUTF8("Le fichier « %s » existe déjà. Voulez-vous le remplacer ?"),
+        && wxMessageBox(wxString::Format(wxString::FromUTF8("Le fichier «\u00A0%s\u00A0» existe déjà. Voulez-vous le remplacer\u00A0?"),
                                          wxFileName(named).GetFullName()),
                         caption, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, GetParent()) != wxYES)
         return wxString();

@@ -56,8 +56,15 @@ bool talDocument::setup(const wxString& path)
     return true;
 }
 
+void talDocument::storeTypedWork()
+{
+    if (talDocumentWindow* frame = getFrame())
+        frame->storeTypedWork();
+}
+
 void talDocument::updateXml()
 {
+    storeTypedWork();
     talDocumentWindow* frame = getFrame();
     talAccounting* accounting = frame ? frame->getRDavove() : nullptr;
     if (accounting && accounting->getJournal())
@@ -106,8 +113,16 @@ bool talDocument::OnCloseDocument()
     return closed;
 }
 
+bool talDocument::Save()
+{
+    storeTypedWork();
+    return wxDocument::Save();
+}
+
 bool talDocument::OnSaveModified()
 {
+    // A note typed a moment ago counts: it is asked about, not lost.
+    storeTypedWork();
     if (!IsModified())
         return true;
     wxMessageDialog question(GetDocumentWindow(),
@@ -131,6 +146,7 @@ bool talDocument::OnSaveModified()
 
 bool talDocument::OnSaveBeforeForceClose()
 {
+    storeTypedWork();
     if (IsModified()) {
         wxMessageDialog question(GetDocumentWindow(),
                                  wxString::Format(_(wxString::FromUTF8("Voulez-vous enregistrer les modifications "

@@ -37,6 +37,9 @@ public:
     virtual void updateXml();
 
     bool Revert() override;
+    // Saves what the window holds, a note still being typed included: a document
+    // that only this makes modified is saved too.
+    bool Save() override;
     wxSTD ostream& SaveObject(wxSTD ostream& stream) override;
     wxSTD istream& LoadObject(wxSTD istream& stream) override;
     bool OnNewDocument() override;
@@ -55,6 +58,8 @@ protected:
 private:
     // The main window goes with the document it shows.
     void releaseFrame();
+    // What the user typed and the window has not stored yet goes into the document.
+    void storeTypedWork();
     // Asks before a save replaces a file that changed on the disk: true to replace it.
     bool askReplaceChangedFile(const wxString& path);
 

@@ -25,6 +25,9 @@ public:
     virtual bool initialize() = 0;
     virtual bool enableButtons(bool enable) = 0;
     virtual void setupEditors() = 0;
+    // Before a save: what the user typed and the window has not stored yet
+    // (a note being typed) goes into the document.
+    virtual void storeTypedWork() = 0;
     // The accounting controller, or null.
     virtual talAccounting* getRDavove() const = 0;
     // Reads the document again from its file; false when it did not open.

@@ -53,7 +53,7 @@ wxString talAboutDialog::licenceHtml()
     return "<html><body><strong>Contrat de Licence Utilisateur Final de " + escaped(applicationName()) +
            "</strong>" +
            wxString::FromUTF8(
-               "<p>Le logiciel est fourni « en l'état », sans garantie d'aucune sorte. L'utilisateur reste "
+               "<p>Le logiciel est fourni «&nbsp;en l'état&nbsp;», sans garantie d'aucune sorte. L'utilisateur reste "
                "responsable de la tenue de ses comptes et des documents qu'il produit avec le logiciel.</p>"
                "<p>L'utilisateur peut installer et utiliser le logiciel sur ses propres ordinateurs. Il ne "
                "peut ni le vendre ni le louer sans l'accord de l'éditeur.</p>") +

@@ -37,7 +37,7 @@ talFrame::talEnterpriseInfoDialog::talEnterpriseInfoDialog(wxWindow* parent)
     addRow(talXTranslate("Company's name:"), m_name);
     addRow(talXTranslate("Address:"), m_address);
     addRow(talXTranslate("Identification Number:"), m_id);
-    addRow(wxString::FromUTF8("Précision décimale :"), m_precision);
+    addRow(wxString::FromUTF8("Précision décimale\u00A0:"), m_precision);
     box->Add(grid, 1, wxEXPAND | wxALL, 15);
 
     box->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxALIGN_RIGHT, 10);

@@ -410,7 +410,9 @@ wxMenuBar* talFrame::getMenuBar(const wxString& ui) const
 
 void talFrame::updateTitle(const wxString& label)
 {
-    SetTitle(talFormatWindowTitle(doc ? doc->GetFilename() : wxString(), label));
+    // Without a command's label, the title names the page shown.
+    const wxString shown = label.empty() && mainWindow ? mainWindow->getCurrentLabel() : label;
+    SetTitle(talFormatWindowTitle(doc ? doc->GetFilename() : wxString(), shown));
 }
 
 void talFrame::setupEditors()
@@ -563,6 +565,9 @@ void talFrame::onCloseEvent(wxCloseEvent& event)
 void talFrame::clicBtn(int id)
 {
     talCommandTable::dispatch(id, commandMap, labelMap, *this);
+    // The command's label shows while it runs; once it ended, the title tells what is shown.
+    if (!IsBeingDeleted() && !wxPendingDelete.Member(this) && !talSIdLookup(commandMap, id).empty())
+        updateTitle(wxString());
 }
 
 void talFrame::onClicBtn(wxCommandEvent& event)

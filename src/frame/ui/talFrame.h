@@ -253,8 +253,9 @@ public:
     void clicOpenBtn();
 
     // Notes: stores a copy as the instance of that kind and year and marks the
-    // document modified. The text is refused (logged, nothing changed) unless it
-    // is a well-formed "instance" of that year.
+    // document modified, when it differs from the stored one. The text is
+    // refused (logged, nothing changed) unless it is a well-formed "instance" of
+    // that year.
     void updateInstance(const wxString& kind, const wxString& year, const wxXmlNode& element);
     void updateInstance(const wxString& kind, const wxString& year, const wxXmlDocument& document);
     bool updateInstance(const wxString& kind, const wxString& year, const wxString& text);
@@ -264,6 +265,8 @@ public:
     // this window.
     wxXmlNode* createInstance(const wxString& kind, const wxString& modelCode, const wxString& year,
                               const wxString& previousYear) override;
+    // The notes as the statements page's fields hold them, stored before a save.
+    void storeTypedWork() override;
     bool currentPageIsWebView() override;
     void runScriptInCurrentPage(const wxString& script) override;
     // "EDIT_HTML_ON" / "EDIT_HTML_OFF": the design mode of the web page shown.
@@ -372,6 +375,11 @@ private:
     talReportPages reportPages;
     // The entries changed: the report page on show is made again at the next idle time.
     bool reportFiguresChanged = false;
+    // The status bar's indicators and the title follow the entries and the page
+    // shown, once the change is done (showPresentState, at idle time).
+    void showPresentState();
+    bool indicatorsChanged = true;
+    const wxWindow* indicatorsPage = nullptr;
     // The find dialogs' records, which must outlive their dialogs.
     std::vector<std::unique_ptr<wxFindReplaceData>> findRecords;
 

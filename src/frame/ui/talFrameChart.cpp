@@ -97,9 +97,9 @@ void talFrame::saveBalanceNode(wxXmlNode* balance, bool forecast)
 void talFrame::setCurrentSystem()
 {
     // A book's chart, journals, statements and notes are those of its system.
-    wxLogMessage("%s", wxString::FromUTF8("Ce document garde le système comptable avec lequel il a été créé (« ") +
+    wxLogMessage("%s", wxString::FromUTF8("Ce document garde le système comptable avec lequel il a été créé («\u00A0") +
                            talCurrentSystem.getModelName() +
-                           wxString::FromUTF8(" ») : son plan des comptes, ses journaux et ses états financiers en "
+                           wxString::FromUTF8("\u00A0»)\u00A0: son plan des comptes, ses journaux et ses états financiers en "
                                               "dépendent. Pour tenir des comptes dans un autre système, créez un "
                                               "nouveau document."));
 }

@@ -230,13 +230,37 @@ void talFrame::theDocumentIsModified()
     // marked for posting, and the report page on show made again once the change is done.
     setShouldUpdate();
     reportFiguresChanged = true;
+    indicatorsChanged = true;
     wxWakeUpIdle();
+}
+
+void talFrame::showPresentState()
+{
+    const wxWindow* shown = mainWindow->getCurrentPage();
+    if (!indicatorsChanged && shown == indicatorsPage)
+        return;
+    // Another page shown: the title names it.
+    if (shown != indicatorsPage)
+        updateTitle(wxString());
+    indicatorsChanged = false;
+    indicatorsPage = shown;
+    // The status bar speaks of the entries of the journal page shown, as they are now; of nothing on another page.
+    if (talJrnPage* page = currentJournalPage()) {
+        page->showIndicators();
+        return;
+    }
+    resetEqInfo();
+    resetCommentInfo();
 }
 
 void talFrame::onIdle(wxIdleEvent& event)
 {
     event.Skip();
-    if (!reportFiguresChanged || !mainWindow)
+    if (IsBeingDeleted() || !mainWindow)
+        return;
+    if (statusBar)
+        showPresentState();
+    if (!reportFiguresChanged)
         return;
     reportFiguresChanged = false;
     if (auto* page = dynamic_cast<talReportPage*>(currentPageBase()))

@@ -17,9 +17,15 @@
 #include "document/talNotesInstances.h"
 #include "document/talWorkingPeriod.h"
 #include "document/ui/talDocument.h"
+#include "reports/ui/talLiasse.h"
 
 void talFrame::updateInstance(const wxString& kind, const wxString& year, const wxXmlNode& element)
 {
+    // The page sends the notes again as they stand (after a save, when a field
+    // is left): the same notes leave the document as saved.
+    if (const wxXmlNode* stored = talGetInstance(getExerciceNode(), kind, year))
+        if (talInstanceText(*stored) == talInstanceText(element))
+            return;
     talUpdateInstance(getExerciceNode(), kind, year, element);
     // The notes change no figure: the page they are typed in stays as it is.
     if (doc)
@@ -63,6 +69,21 @@ wxXmlNode* talFrame::createInstance(const wxString& kind, const wxString& modelC
         return nullptr;
     std::unique_ptr<talInstanceChooser> chooser = createInstanceChooser();
     return talCreateInstance(*doc->getFso(), getExerciceNode(), kind, modelCode, year, previousYear, *chooser);
+}
+
+void talFrame::storeTypedWork()
+{
+    // The page sends a note a moment after the last key: a save made sooner
+    // takes the fields as they are.
+    talReport* page = reportPages.madeStatements();
+    wxWebView* view = page ? page->getWebView() : nullptr;
+    if (!view || !view->GetCurrentURL().StartsWith("memory:"))
+        return;
+    wxString text;
+    if (view->RunScript("typeof talStatements === 'object' && talStatements.typedText ? talStatements.typedText() : ''",
+                        &text)
+        && !text.empty())
+        updateInstance("realisation", talFiscalYear(0), text);
 }
 
 bool talFrame::currentPageIsWebView()

@@ -77,6 +77,11 @@ talReport* talReportPages::statements() const
     return m_reporting ? m_reporting->getReport() : nullptr;
 }
 
+talReport* talReportPages::madeStatements() const
+{
+    return m_reporting ? m_reporting->getReport() : nullptr;
+}
+
 void talReportPages::show(talReportPage& page, const wxString& title, bool askPeriod, bool forecast,
                           wxWindow* parent, talDocument* document, talPageArea& area)
 {

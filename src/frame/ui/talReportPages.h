@@ -43,6 +43,8 @@ public:
     talReportPage* get(talReportPageKind kind) const;
     // The statements page (made at the first call), or null.
     talReport* statements() const;
+    // The statements page when it was made, or null.
+    talReport* madeStatements() const;
     // Reloads the page's template and shows its web view in the area. With
     // askPeriod the period dialog (child of parent) comes first: cancelled,
     // nothing happens; accepted, its afficher applies the period to the page.

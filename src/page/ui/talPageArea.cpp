@@ -37,6 +37,7 @@ void talPageArea::selectPage(wxWindow* page, const wxString& label, const wxStri
             m_runCommand(talPageFindEntriesId);
         return;
     }
+    m_labels[page] = label;
     if (!page->IsShown())
         page->Show();
     bool known = false;
@@ -61,6 +62,12 @@ wxWindow* talPageArea::getCurrentPage() const
             return panes[i].window;
     }
     return nullptr;
+}
+
+wxString talPageArea::getCurrentLabel() const
+{
+    const auto it = m_labels.find(getCurrentPage());
+    return it == m_labels.end() ? wxString() : it->second;
 }
 
 talPageBase* talPageArea::getPageBase(wxWindow* window) const

@@ -25,6 +25,8 @@ public:
                     const wxBitmap& bitmap = wxNullBitmap);
     // The window of the first shown pane, or null.
     wxWindow* getCurrentPage() const;
+    // The label the page shown was selected with ("" without a page).
+    wxString getCurrentLabel() const;
     // The window itself when it is a page, else the page registered for it, or null.
     talPageBase* getPageBase(wxWindow* window) const;
     talPageBase* getCurrentPageBase() const { return getPageBase(getCurrentPage()); }
@@ -48,6 +50,7 @@ private:
     wxAuiManager m_manager;
     wxAuiPaneInfo m_centrePane;
     std::unordered_map<wxWindow*, talPageBase*> m_pageMap;
+    std::unordered_map<const wxWindow*, wxString> m_labels;
     std::function<void(int)> m_runCommand;
     // Cleared when the area goes, for windows that outlive it.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

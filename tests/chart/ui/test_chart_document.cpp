@@ -29,6 +29,7 @@
 #include "talDialogScript.h"
 #include "talDocumentWindows.h"
 #include "talLastRow.h"
+#include "talStderrCapture.h"
 #include "talUiWait.h"
 
 namespace {
@@ -336,9 +337,14 @@ TEST_F(talChartDocumentTest, AnImpossibleTypedDateIsRefusedAndNothingIsStored)
         const auto told = std::find_if(dialogs.asked.begin(), dialogs.asked.end(),
                                        [](const talDialogScript::Asked& a) { return a.kind == "message"; });
         ASSERT_NE(told, dialogs.asked.end());
-        EXPECT_TRUE(told->message.StartsWith(wxString::FromUTF8("« 31/04/2026 » n'est pas une date. Tapez le jour, "
-                                                                "le mois et l'année")))
-            << told->message;
+        // Whole at a line's end: the quotes with their date, the form of a date.
+        EXPECT_TRUE(told->message.StartsWith(L"«\u00A031/04/2026\u00A0» n'est pas une date. Tapez le jour, le mois et "
+                                             L"l'année ("))
+            << told->message.utf8_str();
+        const wxString form = told->message.AfterLast('(');
+        EXPECT_TRUE(form == L"jj/\u2060mm/\u2060aaaa)." || form == L"mm/\u2060jj/\u2060aaaa)."
+                    || form == L"aaaa-\u2060mm-\u2060jj).")
+            << form.utf8_str();
         wxString dateAfter;
         EXPECT_EQ(openingBalance(&dateAfter), before);
         EXPECT_EQ(dateAfter, date);
@@ -433,7 +439,7 @@ TEST_F(talChartDocumentTest, ChangeSystemSaysTheSystemDoesNotChange)
     click("CHANGE_SYSTEM");
     const std::vector<wxString> told = log().texts(wxLOG_Message);
     ASSERT_EQ(told.size(), 1u) << logText();
-    EXPECT_TRUE(told[0].Contains(wxString::FromUTF8("« ") + talCurrentSystem.getModelName() + wxString::FromUTF8(" »")))
+    EXPECT_TRUE(told[0].Contains(L"«\u00A0" + talCurrentSystem.getModelName() + L"\u00A0»"))
         << told[0];
     EXPECT_TRUE(told[0].Contains(wxString::FromUTF8("avec lequel il a été créé"))) << told[0];
     EXPECT_TRUE(log().texts(wxLOG_Error).empty()) << logText();
@@ -602,4 +608,31 @@ TEST_F(talChartDocumentTest, TheChartDialogsShowTheirContentWhole)
     ASSERT_EQ(separators.size(), 1u);
     EXPECT_TRUE(separators[0].whole);
     EXPECT_TRUE(separators[0].listInside);
+}
+
+// « Balance d'ouverture » opened from the ribbon and shown: the toolkit tells
+// no fault (its table was asked a row's area before it had one).
+TEST_F(talChartDocumentTest, TheOpeningBalanceEditorOpensWithoutAToolkitFault)
+{
+    wxString written;
+    bool shown = false;
+    {
+        talStderrCapture capture(tempDir() + "/stderr.txt");
+        talDialogScript dialogs;
+        dialogs.handlers = {[&](wxDialog* dialog) {
+            auto* editor = dynamic_cast<talFirstBalanceDlg*>(dialog);
+            if (!editor)
+                return static_cast<int>(wxID_CANCEL);
+            editor->Show();
+            talRunFor(300);
+            shown = editor->getList()->IsShownOnScreen();
+            editor->Hide();
+            return static_cast<int>(wxID_CANCEL);
+        }};
+        click("FIRST_BALANCE");
+        settle();
+        written = capture.text();
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(written.Contains("CRITICAL")) << written;
 }

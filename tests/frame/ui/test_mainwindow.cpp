@@ -59,6 +59,8 @@ class talRecordingFrame : public talFrame {
 public:
     talRecordingFrame() : talFrame(nullptr, nullptr, wxID_ANY, wxString()) {}
     std::vector<wxString> calls;
+    // The window's title as each command ran.
+    std::vector<wxString> titles;
     talRecordingPage* page = nullptr;
 
     talPageBase* currentPageBase() override { return page; }
@@ -78,6 +80,7 @@ public:
 private:
     void record(const char* family, int op, const wxString& arguments = wxString())
     {
+        titles.push_back(GetTitle());
         calls.push_back(wxString::Format("%s %d", family, op) + (arguments.empty() ? "" : " " + arguments));
     }
 };
@@ -122,7 +125,7 @@ TEST_F(talMainWindowTest, EveryCommandKeywordReachesItsOperationWithTheButtonLab
 
     frame->clicBtn(20002);
     frame->clicBtn(20003);
-    EXPECT_TRUE(frame->GetTitle().EndsWith(" | Minuscules")) << frame->GetTitle();
+    EXPECT_FALSE(frame->GetTitle().Contains("Minuscules")) << frame->GetTitle();
     EXPECT_TRUE(frame->calls.empty());
     EXPECT_TRUE(frame->page->calls.empty());
 
@@ -131,11 +134,15 @@ TEST_F(talMainWindowTest, EveryCommandKeywordReachesItsOperationWithTheButtonLab
         SCOPED_TRACE(row.keyword);
         ASSERT_EQ(talSIdLookup(commands, id), row.keyword);
         frame->calls.clear();
+        frame->titles.clear();
         frame->page->calls.clear();
         log().clear();
         frame->clicBtn(id++);
         const wxString label = wxString("L ") + row.keyword;
-        EXPECT_TRUE(frame->GetTitle().EndsWith(" | " + label)) << frame->GetTitle();
+        // The label while the command runs; once it ended, the title is the window's own.
+        if (!frame->titles.empty())
+            EXPECT_TRUE(frame->titles.back().EndsWith(" | " + label)) << frame->titles.back();
+        EXPECT_FALSE(frame->GetTitle().Contains(" | L ")) << frame->GetTitle();
         switch (row.family) {
         case talCommandFamily::page:
             EXPECT_EQ(frame->page->calls.size(), 1u);

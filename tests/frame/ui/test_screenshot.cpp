@@ -14,6 +14,7 @@
 #include <wx/textctrl.h>
 
 #include "core/talTranslate.h"
+#include "page/ui/talPageArea.h"
 #include "frame/ui/talCageControl.h"
 #include "frame/ui/talEnterpriseInfoDialog.h"
 #include "journal/ui/talJrn.h"
@@ -45,11 +46,13 @@ TEST_F(talScreenshotTest, TheOpenedDocumentsWindowAsTheUserSeesIt)
     frame->Layout();
     talRunFor(1500);
 
-    // What a French user reads: dates day first.
-    EXPECT_EQ(frame->GetTitle(), path + " | Exercice 2024 (Du: 01/01/2024 au: 31/12/2024)");
     // The page area shows a journal, not an empty grey area.
     auto* journal = dynamic_cast<talJrn*>(frame->getCurrentPage());
     ASSERT_NE(journal, nullptr);
+    // What a French user reads: dates day first, then the journal shown.
+    EXPECT_EQ(frame->GetTitle(),
+              path + " | Exercice 2024 (Du: 01/01/2024 au: 31/12/2024) | " + frame->getPageArea()->getCurrentLabel());
+    EXPECT_FALSE(frame->getPageArea()->getCurrentLabel().empty());
     EXPECT_TRUE(journal->IsShownOnScreen());
     EXPECT_FALSE(journal->getShownArticles().empty());   // a book with entries
     EXPECT_EQ(frame->getRibbon()->GetPage(1)->GetLabel(), "Saisie");

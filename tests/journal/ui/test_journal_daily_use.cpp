@@ -14,6 +14,7 @@
 #include "frame/talFixedCommands.h"
 #include "frame/ui/talCageControl.h"
 #include "journal/ui/talListeSaisieDlg.h"
+#include "reports/ui/talReportPage.h"
 #include "core/ui/talSplitterWindow.h"
 #include <wx/choice.h>
 #include <wx/prntbase.h>
@@ -95,6 +96,13 @@ protected:
         talClickCell(page, date, 3);
         talClickCell(page, date, talArticleModel::COLUMN_EXPANDER);
         return date->isExpanded() ? date : nullptr;
+    }
+    // « Achat de farine » of the cash journal of a new book, opened by hand: its date row, or null.
+    talArticleID* openFlourPurchase(const wxString& name, talFrame*& frame, talJrn*& page)
+    {
+        frame = openBook(name);
+        page = cashPage(frame);
+        return page ? openByHand(page, shownEntry(page, "Achat de farine")) : nullptr;
     }
     // « Actualiser » on the period toolbar.
     static void refresh(talFrame* frame)
@@ -253,10 +261,9 @@ TEST_F(talJournalDailyUseTest, SupprAfterRefreshDeletesAnUnbalancedEntry)
 // of the double click does not put the caret inside the number).
 TEST_F(talJournalDailyUseTest, AnAmountDoubleClickedOnASelectedLineIsReplacedByWhatIsTyped)
 {
-    talFrame* frame = openBook("amount.talx");
-    talJrn* page = cashPage(frame);
-    ASSERT_NE(page, nullptr);
-    talArticleID* date = openByHand(page, shownEntry(page, "Achat de farine"));
+    talFrame* frame = nullptr;
+    talJrn* page = nullptr;
+    talArticleID* date = openFlourPurchase("amount.talx", frame, page);
     ASSERT_NE(date, nullptr);
 
     // The debit line in its debit column, the credit line in its credit column.
@@ -426,3 +433,59 @@ TEST_F(talJournalDailyUseTest, SupprAsksBeforeAnEntryAndMarksALineAtOnce)
 }
 
 }  // namespace
+
+// The window tells the present state: the status bar's « not balanced » comes
+// with an amount typed that unbalances an entry and goes when the amount typed
+// next balances it again, and says nothing on the trial balance of balanced
+// entries; the title shows a command's label only while it runs, then names
+// the page shown.
+TEST_F(talJournalDailyUseTest, TheStatusBarAndTheTitleTellThePresentState)
+{
+    talFrame* frame = nullptr;
+    talJrn* page = nullptr;
+    talArticleID* date = openFlourPurchase("present.talx", frame, page);
+    ASSERT_NE(date, nullptr);
+    wxStatusBar* status = frame->GetStatusBar();
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->GetStatusText(0), "");
+
+    talBoxesValidatedByHand boxes;
+    talMouvementID* debit = nullptr;
+    for (const auto& child : page->getModel().getChildren(date))
+        if (talMouvementID* row = talAsLineRow(child.get()); row && row->getMouvement()->getType() == TAL_MVT_DEBIT)
+            debit = row;
+    ASSERT_NE(debit, nullptr);
+    const wxString amount = debit->getMouvement()->value();
+    const auto typeDebit = [&](const wxString& typed) {
+        ASSERT_TRUE(talClickCell(page, debit, 3));
+        ASSERT_TRUE(talClickCell(page, debit, 4, true));
+        talTypeText(typed);
+        talTypeKey(WXK_RETURN);
+        settle();
+        talRunFor(100);
+    };
+    typeDebit("300000");
+    ASSERT_FALSE(debit->getArticle()->isBalanced());
+    EXPECT_EQ(status->GetStatusText(0), talXTranslate("Accounts are not balanced"));
+    typeDebit(amount);
+    ASSERT_TRUE(debit->getArticle()->isBalanced());
+    EXPECT_EQ(status->GetStatusText(0), "");
+    EXPECT_TRUE(frame->GetTitle().EndsWith(" | Caisse")) << frame->GetTitle();
+
+    // « Balance » from the ribbon, then « Enregistrer ».
+    talReportPage* balance = frame->getReportPage(talReportPageKind::balance);
+    ASSERT_NE(balance, nullptr);
+    const int saveId = talCommandId(frame, "SAVE");
+    ASSERT_TRUE(talLoadWith(balance->getWebView(), [&] { EXPECT_TRUE(talClickRibbonButton(frame, "VIEW_BAL")); }));
+    const wxString balanceTitle = frame->GetTitle();
+    EXPECT_TRUE(balanceTitle.EndsWith(" | " + talSIdLookup(frame->getLabelMap(), talCommandId(frame, "VIEW_BAL"))))
+        << balanceTitle;
+    talRunFor(200);
+    EXPECT_EQ(status->GetStatusText(0), "");
+    EXPECT_EQ(status->GetStatusText(1), "");
+    ASSERT_TRUE(talClickRibbonButton(frame, "SAVE"));
+    settle();
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_EQ(frame->GetTitle(), balanceTitle);
+    EXPECT_FALSE(frame->GetTitle().EndsWith(" | " + talSIdLookup(frame->getLabelMap(), saveId))) << frame->GetTitle();
+}

@@ -673,8 +673,8 @@ TEST_F(talVoucherDateTest, AnImpossibleDateIsRefusedWithAMessage)
     talPressOK(form);
     ASSERT_EQ(dialogs.asked.size(), 1u) << logText();
     EXPECT_EQ(dialogs.asked[0].caption, "Date invalide");
-    EXPECT_TRUE(dialogs.asked[0].message.StartsWith(wxString::FromUTF8("« ") + typed
-                                                    + wxString::FromUTF8(" » n'est pas une date.")))
+    EXPECT_TRUE(dialogs.asked[0].message.StartsWith(L"«\u00A0" + typed + wxString::FromUTF8("\u00A0» n'est pas une "
+                                                                                           "date.")))
         << dialogs.asked[0].message;
     EXPECT_TRUE(form->IsShown());
     EXPECT_EQ(caisse->getData().getArticles().size(), stored);

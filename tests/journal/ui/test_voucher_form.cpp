@@ -13,6 +13,10 @@
 #include <wx/grid.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/stattext.h>
 #include <wx/stdpaths.h>
 #include <wx/textctrl.h>
@@ -21,9 +25,11 @@
 #include "core/ui/talDatePickerCtrl.h"
 #include "journal/ui/talSaisiePieceDlg.h"
 #include "talScreenshot.h"
+#include "talDateFieldText.h"
 #include "talJournalHands.h"
 #include "talVoucherKit.h"
 #include "talTestEnv.h"
+#include "talWindowManager.h"
 
 namespace {
 
@@ -601,4 +607,66 @@ TEST_F(talVoucherFormTest, AnAmountDoubleClickedIsReplacedByWhatIsTyped)
     talTypeKey(WXK_RETURN);
     talRunFor(100);
     EXPECT_EQ(cell(0, TAL_VOUCHER_DEBIT).ToStdString(), "300000");
+}
+
+// An impossible date typed in the form's date field, then Échap with a line
+// typed: one box only, the question before the lines go (the date's own box
+// came over it); « Non » keeps the form, its date field back to the date it
+// held, nothing stored.
+TEST_F(talVoucherFormTest, EscapeOverAnImpossibleDateAsksOneQuestionAndDropsTheTypedDate)
+{
+    talWindowManager windows;
+    ASSERT_TRUE(windows.running());
+    form->Raise();
+    talRunFor(300);
+    type(0, TAL_VOUCHER_ACCOUNT, "601");
+    talDatePickerCtrl* date = form->getDateCtrl();
+    const wxDateTime before = date->GetValue();
+    wxTextCtrl* text = talDateFieldText(date);
+    ASSERT_NE(text, nullptr);
+    const wxString shown = text->GetValue();
+    text->SetFocus();
+    text->SelectAll();
+    talRunFor(100);
+    // Each box shown for real and validated by Entrée (« Non » to the
+    // question) as long as one is on the screen, one over another included.
+    class talEveryBoxValidated : public wxModalDialogHook {
+    public:
+        talEveryBoxValidated()
+        {
+            m_press.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+                if (m_open > 0)
+                    wxUIActionSimulator().Char(WXK_RETURN);
+            });
+            m_press.Start(300);
+            Register();
+        }
+        ~talEveryBoxValidated() override { Unregister(); }
+        int Enter(wxDialog* dialog) override
+        {
+            auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+            told.push_back(box ? box->GetMessage() : dialog->GetTitle());
+            ++m_open;
+            return wxID_NONE;
+        }
+        void Exit(wxDialog*) override { --m_open; }
+        std::vector<wxString> told;
+
+    private:
+        int m_open = 0;
+        wxTimer m_press;
+    } boxes;
+    talTypeText("30/02/2024");
+    ASSERT_EQ(text->GetValue(), "30/02/2024");
+    talTypeKey(WXK_ESCAPE);
+    talRunFor(2000);
+    EXPECT_EQ(boxes.told.size(), 1u);
+    for (const wxString& told : boxes.told)
+        EXPECT_TRUE(told.Contains("Abandonner")) << told;
+    EXPECT_TRUE(form->IsShown());
+    EXPECT_EQ(text->GetValue(), shown);
+    EXPECT_TRUE(date->GetValue().IsSameDate(before));
+    EXPECT_FALSE(host->modified);
+    for (auto& page : host->pages)
+        EXPECT_TRUE(page->getData().getArticles().empty());
 }

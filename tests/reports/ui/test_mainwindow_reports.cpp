@@ -173,6 +173,41 @@ protected:
 
     int commandId(talFrame* frame, const wxString& command) { return talCommandId(frame, command); }
 
+    // The statements opened from the ribbon in correction mode, with the field
+    // of note 1; the page's web view (page set to the statements page).
+    wxWebView* openNotesInCorrection(talFrame* frame, talReport*& page)
+    {
+        page = frame->getStatementsPage();
+        EXPECT_NE(page, nullptr);
+        if (!page)
+            return nullptr;
+        openStatements(frame, page, true);
+        wxWebView* view = page->getWebView();
+        EXPECT_TRUE(talRunUntil([&] { return talWebViewText(view, "!!document.getElementById('note-1')") == "true"; }));
+        return view;
+    }
+
+    // A click in the note's field of the statements page, as the user gives
+    // it; false when the field is not on the page.
+    static bool clickInNote(wxWebView* view, const wxString& id)
+    {
+        view->RunScript("document.getElementById('" + id + "').scrollIntoView({block: 'center'})");
+        talRunFor(200);
+        const wxArrayString box = wxSplit(talWebViewText(view, "(function () { var r = document.getElementById('" + id +
+                                                               "').getBoundingClientRect(); return [Math.round(r.left"
+                                                               " + 20), Math.round(r.top + r.height / 2)].join(','); "
+                                                               "})()"),
+                                          ',');
+        if (box.size() != 2u)
+            return false;
+        wxUIActionSimulator user;
+        user.MouseMove(view->GetScreenPosition() + wxPoint(wxAtoi(box[0]), wxAtoi(box[1])));
+        talRunFor(100);
+        user.MouseClick();
+        talRunFor(200);
+        return talWebViewText(view, "document.activeElement.id") == id;
+    }
+
     // Runs the command and waits until the page's web view has loaded.
     void showWith(talFrame* /*frame*/, talReportPage* page, const std::function<void()>& action)
     {
@@ -690,31 +725,18 @@ TEST_F(talReportsInMainWindowTest, ANoteTypedInTheStatementsPageIsSavedShownAgai
     talDocument* doc = open(copyFixture());
     ASSERT_NE(doc, nullptr) << logText();
     talFrame* frame = talFrameOf(doc);
-    talReport* page = frame->getStatementsPage();
-    ASSERT_NE(page, nullptr);
-    openStatements(frame, page, true);
-    wxWebView* view = page->getWebView();
-    ASSERT_TRUE(talRunUntil([&] { return talWebViewText(view, "!!document.getElementById('note-1')") == "true"; }));
+    talReport* page = nullptr;
+    wxWebView* view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(view = openNotesInCorrection(frame, page));
     // Under its title, after the notes sheet.
     EXPECT_EQ(talWebViewText(view, "document.querySelector('label[for=note-1]').textContent"),
               wxString::FromUTF8("NOTE 1 - DETTES GARANTIES PAR DES SÛRETÉS RÉELLES ET ENGAGEMENTS FINANCIERS"));
     EXPECT_EQ(talWebViewText(view, "document.getElementById('notes').previousElementSibling.dataset.sheet"), "NOTES");
 
     // A click in the field, then the keys.
-    view->RunScript("document.getElementById('note-1').scrollIntoView({block: 'center'})");
-    talRunFor(200);
-    const wxArrayString box = wxSplit(talWebViewText(view, "(function () { var r = document.getElementById('note-1')"
-                                                           ".getBoundingClientRect(); return [Math.round(r.left + 20),"
-                                                           " Math.round(r.top + r.height / 2)].join(','); })()"),
-                                      ',');
-    ASSERT_EQ(box.size(), 2u);
-    const wxPoint at = view->GetScreenPosition() + wxPoint(wxAtoi(box[0]), wxAtoi(box[1]));
+    ASSERT_TRUE(clickInNote(view, "note-1"));
     doc->Modify(false);
     wxUIActionSimulator user;
-    user.MouseMove(at);
-    talRunFor(100);
-    user.MouseClick();
-    talRunFor(200);
     user.Text("Hypotheque sur le fonds");
     user.Char(WXK_RETURN);
     user.Text("Caution de 2 000 000");
@@ -754,4 +776,41 @@ TEST_F(talReportsInMainWindowTest, ANoteTypedInTheStatementsPageIsSavedShownAgai
     const wxString notesSheet = wxString::FromUTF8(talZipMember(workbook, "xl/worksheets/sheet6.xml"));
     EXPECT_TRUE(notesSheet.Contains(wxString::FromUTF8("NOTE 1 - DETTES GARANTIES PAR DES SÛRETÉS RÉELLES"))) << notesSheet;
     EXPECT_TRUE(notesSheet.Contains(typed)) << notesSheet;
+}
+
+// Ctrl+S pressed in a note's field at once after typing, before the page sends
+// what was typed: the saved file holds the note as typed, and closing the
+// window from its title bar asks nothing, since nothing changed after the save.
+TEST_F(talReportsInMainWindowTest, CtrlSInANoteFieldSavesTheNoteAndClosingAsksNothing)
+{
+    const wxString path = copyFixture();
+    talDocument* doc = open(path);
+    ASSERT_NE(doc, nullptr) << logText();
+    talFrame* frame = talFrameOf(doc);
+    talReport* page = nullptr;
+    wxWebView* view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(view = openNotesInCorrection(frame, page));
+    ASSERT_TRUE(clickInNote(view, "note-1"));
+    doc->Modify(false);
+    wxUIActionSimulator user;
+    user.Text("Nantissement du fonds");
+    user.Char('S', wxMOD_CONTROL);
+    // The page's own sending of the note, and its leaving the field, come after the save.
+    talRunFor(1500);
+    EXPECT_EQ(talWebViewText(view, "document.getElementById('note-1').value"), "Nantissement du fonds");
+    EXPECT_FALSE(doc->IsModified());
+    {
+        talDialogAnswers answers([](wxDialog*) { return wxID_CANCEL; });
+        frame->Close();
+        settle();
+        EXPECT_EQ(answers.asked, 0);
+        for (const talSeenDialog& seen : answers.seen)
+            ADD_FAILURE() << seen.message;
+    }
+    ASSERT_TRUE(liveFrames().empty());
+    // The file read back holds the note.
+    log().clear();
+    doc = open(path);
+    ASSERT_NE(doc, nullptr) << logText();
+    EXPECT_TRUE(talFrameOf(doc)->getRDavove()->getCurrentInstanceText().Contains("Nantissement du fonds"));
 }
