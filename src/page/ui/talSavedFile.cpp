@@ -45,8 +45,9 @@ private:
     wxString m_path;
 };
 
-// Opened by the desktop's opener (xdg-open), found on the search path.
-void openSavedFile(const wxString& path)
+} // namespace
+
+void talOpenSavedFile(const wxString& path)
 {
     wxString searchPath, opener;
     if (!wxGetEnv("PATH", &searchPath) || !wxFindFileInPath(&opener, searchPath, "xdg-open")) {
@@ -63,8 +64,6 @@ void openSavedFile(const wxString& path)
     }
 }
 
-} // namespace
-
 void talAnnounceSavedFile(const wxString& path, bool offerToOpen, const talYesNoAsker& ask)
 {
     const wxFileName file(path);
@@ -80,13 +79,13 @@ void talAnnounceSavedFile(const wxString& path, bool offerToOpen, const talYesNo
     const wxString caption = wxString::FromUTF8("Sauvegarde terminée");
     const wxString question = saved + wxString::FromUTF8("\n\nVoulez-vous l'ouvrir\u00A0?");
     if (ask) {
-        ask(caption, question, [path] { openSavedFile(path); });
+        ask(caption, question, [path] { talOpenSavedFile(path); });
         return;
     }
     wxMessageDialog dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, question, caption,
                            wxYES_NO | wxICON_INFORMATION | wxCENTRE);
     if (dialog.ShowModal() == wxID_YES)
-        openSavedFile(path);
+        talOpenSavedFile(path);
 }
 
 void talAnnouncePdfSaved(const wxWebViewEvent& event, const talYesNoAsker& ask)

@@ -13,6 +13,11 @@ class wxWebViewEvent;
 // does. Empty: asked at once in a modal box.
 using talYesNoAsker = std::function<void(const wxString& caption, const wxString& text, std::function<void()> onYes)>;
 
+// Opens a file saved for the user with the desktop's opener (xdg-open, found on
+// the search path); when there is no opener, or no program of the desktop takes
+// the file, that is said in French with the file's folder.
+void talOpenSavedFile(const wxString& path);
+
 // Says where the file was saved; a file a viewer can show (offerToOpen) is
 // offered to be opened with the desktop's program for its kind, and when none
 // opens it, that is said.

@@ -8,6 +8,7 @@
 
 #include "core/talGlobals.h"
 #include "core/talSystem.h"
+#include "page/ui/talSavedFile.h"
 #include "reports/talLiasseWorkbook.h"
 
 namespace {
@@ -62,6 +63,6 @@ bool talExportLiasse(wxWindow* parent, int mode, talReferenceManager& engine, co
                              wxString::FromUTF8("Exportation terminée"),
                              wxYES_NO | wxICON_INFORMATION | wxCENTRE);
     if (question.ShowModal() == wxID_YES)
-        wxLaunchDefaultApplication(path);
+        talOpenSavedFile(path);
     return true;
 }

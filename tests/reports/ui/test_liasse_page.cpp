@@ -11,6 +11,7 @@
 #include <wx/filedlg.h>
 #include <wx/fs_mem.h>
 #include <wx/msgdlg.h>
+#include <wx/utils.h>
 #include <wx/xml/xml.h>
 
 #include "../talStatementBook.h"
@@ -352,7 +353,8 @@ TEST_F(talLiasseRulesTest, AMissingSectionLeavesTheOthersComputed)
 
 class talLiasseExportTest : public talTestFixture {};
 
-// The workbook through the file question: written, then the offer to open it (declined).
+// The workbook through the file question: written, then the offer to open it
+// (declined; accepted where no program opens it, which is said).
 TEST_F(talLiasseExportTest, WritesTheChosenFile)
 {
     talModelStatements model;
@@ -373,6 +375,21 @@ TEST_F(talLiasseExportTest, WritesTheChosenFile)
     ASSERT_EQ(answers.seen.size(), 1u);
     EXPECT_EQ(answers.seen[0].title, fr("Exportation terminée"));
     EXPECT_EQ(talTestReadFile(target + ".xlsm").substr(0, 2), "PK");
+
+    // « Oui » on a desktop without the opener: the user is told where the workbook is.
+    {
+        wxString searchPath;
+        wxGetEnv("PATH", &searchPath);
+        wxSetEnv("PATH", tempDir());
+        log().clear();
+        talDialogAnswers yes([](wxDialog*) { return wxID_YES; });
+        EXPECT_TRUE(talExportLiasse(nullptr, 2, engine));
+        wxSetEnv("PATH", searchPath);
+        EXPECT_TRUE(log().has(wxString::FromUTF8("Aucun programme de cet ordinateur n'a pu ouvrir le fichier «\u00A0"
+                                                 "etats.xlsm\u00A0». Il est enregistré dans le dossier «\u00A0")
+                                  + tempDir() + wxString::FromUTF8("\u00A0»."),
+                              wxLOG_Error));
+    }
 
     // Cancelled: nothing written.
     talSetLiasseFileQuestion([](wxWindow*, const wxString&, const wxString&) { return wxString(); });
