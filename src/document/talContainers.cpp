@@ -422,11 +422,6 @@ void put32(char*& p, std::uint32_t v)
     put16(p, v >> 16);
 }
 
-// The deflate level: the fastest. A book of 400 000 entries (290 MB of text)
-// deflates in about half a second into 28 MB, where level 4 took 0.8-0.9 s for
-// 25 MB; every level reads the same.
-constexpr int kDeflateLevel = 1;
-
 // Room for an archive of one member "mirel.xml" whose deflated text is `packed`
 // bytes long: its local header, then the packed text, then its directory.
 constexpr std::size_t kMemberName = sizeof kMember - 1;
@@ -480,33 +475,6 @@ bool frameMember(char* head, char* tail, std::size_t packed, std::uint32_t crc, 
     put32(p, static_cast<std::uint32_t>(46 + kMemberName));
     put32(p, static_cast<std::uint32_t>(kZipHeader + packed));
     put16(p, 0);
-    return true;
-}
-
-// The archive of one member "mirel.xml" holding the bytes, built in memory.
-bool zipMember(const char* xml, std::size_t size, talTextBuffer& zip)
-{
-    if (size >= 0xFFFFFFFFu)
-        return false;   // would need zip64
-    libdeflate_compressor* deflater = libdeflate_alloc_compressor(kDeflateLevel);
-    if (deflater == nullptr)
-        return false;
-    const std::size_t bound = libdeflate_deflate_compress_bound(deflater, size);
-    // A document's text deflates to about a tenth of its size: the archive first
-    // gets room for half the text (so that no memory is cleared for nothing), and
-    // the full bound only when that was not enough.
-    std::size_t packed = 0;
-    for (const std::size_t room : {std::min(bound, size / 2 + 65536), bound}) {
-        zip = talTextBuffer(kZipHeader + room + kZipTrailer);
-        packed = zip.isOk() ? libdeflate_deflate_compress(deflater, xml, size, zip.data() + kZipHeader, room) : 0;
-        if (packed != 0 || room == bound)
-            break;
-    }
-    libdeflate_free_compressor(deflater);
-    if (packed == 0 || !frameMember(zip.data(), zip.data() + kZipHeader + packed, packed,
-                                    libdeflate_crc32(0, xml, size), size))
-        return false;
-    zip.setSize(kZipHeader + packed + kZipTrailer);
     return true;
 }
 
@@ -1230,17 +1198,30 @@ bool refusesTextSize(std::uint64_t size, const wxString& path)
 
 }  // namespace
 
+unsigned talWritingThreads()
+{
+    return std::max(1u, std::min(std::thread::hardware_concurrency(), 16u));
+}
+
 bool talWriteTalxData(const char* xml, std::size_t size, const wxString& path, talFileStamp* written,
                       const talReplaceCheck& mayReplace)
 {
     if (refusesTextSize(size, path))
         return false;
-    talTextBuffer zip;
-    if (!zipMember(xml, size, zip)) {
-        talLogSaveOutOfMemory(path);
-        return false;
-    }
-    return talWriteFileAtomically(path, zip.data(), zip.size(), written, mayReplace);
+    // The text cut into slices, deflated as a document's pieces are.
+    static constexpr std::size_t kSlice = std::size_t(4) << 20;
+    const std::size_t count = std::max<std::size_t>(1, (size + kSlice - 1) / kSlice);
+    const auto slice = [xml, size](std::size_t i, talTextBuffer& out) {
+        const std::size_t start = i * kSlice;
+        const std::size_t length = std::min(kSlice, size - std::min(size, start));
+        if (!out.reserve(length))
+            return false;
+        if (length > 0)
+            std::memcpy(out.data(), xml + start, length);
+        out.setSize(length);
+        return true;
+    };
+    return talWriteTalxPieces(count, slice, talWritingThreads(), path, nullptr, written, mayReplace);
 }
 
 namespace {
@@ -1257,11 +1238,10 @@ struct PackedPiece {
 bool talWriteTalxPieces(std::size_t count, const talPieceWriter& write, unsigned threads, const wxString& path,
                         std::size_t* size, talFileStamp* written, const talReplaceCheck& mayReplace)
 {
-    if (count == 0) {
-        if (size != nullptr)
-            *size = 0;
-        return talWriteTalxData("", 0, path, written, mayReplace);
-    }
+    if (count == 0)   // an empty text: one empty piece
+        return talWriteTalxPieces(
+            1, [](std::size_t, talTextBuffer& out) { out.setSize(0); return true; }, threads, path, size, written,
+            mayReplace);
     std::vector<PackedPiece> pieces(count);
     std::vector<char> ready(count, 0);
     std::mutex readiness;

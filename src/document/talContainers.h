@@ -121,14 +121,17 @@ bool talUnzipDocumentText(const char* zip, std::size_t size, talTextBuffer& xml,
 // The stamp, when asked for, is that of the file as written.
 bool talWriteTalData(const char* xml, std::size_t size, const wxString& path, talFileStamp* written = nullptr,
                      const talReplaceCheck& mayReplace = {});
+// The whole text as the archive's member, cut into slices written as pieces
+// (talWriteTalxPieces) on talWritingThreads() threads.
 bool talWriteTalxData(const char* xml, std::size_t size, const wxString& path, talFileStamp* written = nullptr,
                       const talReplaceCheck& mayReplace = {});
-// Writes a text given in pieces as talWriteTalxData writes it whole (the same
-// archive but for its deflated bytes), atomically too: the pieces are written and
-// deflated on `threads` threads at once while the calling thread writes the file
-// from them, in order, as they come. `write(i, out)` puts piece i of `count` into
-// the buffer (what it held dropped), false when memory ran out; it is called from
-// those threads. The text's length goes to `size`.
+// The threads an archive is written on: one per processor, 16 at most.
+unsigned talWritingThreads();
+// Writes a text given in pieces as the archive of one member, atomically: the
+// pieces are written and deflated on `threads` threads at once while the calling
+// thread writes the file from them, in order, as they come. `write(i, out)` puts
+// piece i of `count` into the buffer (what it held dropped), false when memory
+// ran out; it is called from those threads. The text's length goes to `size`.
 using talPieceWriter = std::function<bool(std::size_t piece, talTextBuffer& out)>;
 bool talWriteTalxPieces(std::size_t count, const talPieceWriter& write, unsigned threads, const wxString& path,
                         std::size_t* size, talFileStamp* written = nullptr, const talReplaceCheck& mayReplace = {});

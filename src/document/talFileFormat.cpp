@@ -1,8 +1,6 @@
 #include "document/talFileFormat.h"
 
-#include <algorithm>
 #include <new>
-#include <thread>
 
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -132,7 +130,6 @@ bool talFileFormat::saveFile(const wxString& path, talChangedFile changed) const
         // An archive is written in pieces on every processor there is (even on
         // a single one this is faster than the whole text first: no memory the
         // size of the text is taken and cleared).
-        const unsigned threads = std::max(1u, std::min(std::thread::hardware_concurrency(), 16u));
         if (talContainerKindOf(path) == talContainerKind::Talx) {
             const talDocumentWriter::Pieces pieces(m_xmlDoc, talDocumentWriter::byNode(m_journals));
             if (pieces.ok())
@@ -140,7 +137,7 @@ bool talFileFormat::saveFile(const wxString& path, talChangedFile changed) const
                     std::size_t size = 0;
                     const bool saved = talWriteTalxPieces(
                         pieces.count(),
-                        [&pieces](std::size_t i, talTextBuffer& out) { return pieces.write(i, out); }, threads,
+                        [&pieces](std::size_t i, talTextBuffer& out) { return pieces.write(i, out); }, talWritingThreads(),
                         path, &size, written, mayReplace);
                     if (saved)
                         m_lastTextSize = size;
