@@ -8,6 +8,11 @@
 //   tal_bench journals N BOOK.talx DIR               an entry file of N entries, each naming a
 //                                                    journal of its own (a shifted column), made in
 //                                                    DIR and imported into BOOK, the journals made
+//   tal_bench trialbalance BOOK.talx FILE OUT.talx   the trial balance FILE imported into BOOK as the
+//                                                    window imports it with the choices it offers
+//                                                    first (opening balances into the book's opening
+//                                                    balance, movements as an entry; ";"), every
+//                                                    question given its default answer; saved as OUT
 #include "bench_exchange.h"
 
 #include <chrono>
@@ -23,9 +28,14 @@
 #include "core/talGlobals.h"
 #include "core/talReferentiel.h"
 #include "core/talStoppableProgress.h"
+#include "chart/talChartHost.h"
+#include "chart/talChartImports.h"
+#include "chart/talOpeningBalance.h"
 #include "document/talAccounting.h"
 #include "document/talDocumentLoading.h"
 #include "document/talFileFormat.h"
+#include "document/talFiscalYears.h"
+#include "document/talGrandLivreData.h"
 #include "document/talJournalPage.h"
 #include "document/talJrnData.h"
 #include "document/talNotesInstances.h"
@@ -149,6 +159,62 @@ bool open(const wxString& path, Book& book, Timer& timer)
     return true;
 }
 
+// The main window's part in the chart imports: every question gets its default
+// answer (« Non »), the balance and the entries go where the window puts them.
+class ChartHost : public talChartHost {
+public:
+    explicit ChartHost(Book& book) : m_book(book) {}
+    wxXmlNode* getAccountPlan() override { return m_book.host.plan; }
+    wxXmlNode* getBalancesNode() override { return m_book.host.balances; }
+    talFileFormat* getDocumentData() override { return &m_book.fso; }
+    void theDocumentIsModified() override {}
+    int askYesNoCancel(const wxString&, const wxString&) override { return wxNO; }
+    bool askYesNo(const wxString&, const wxString& message) override
+    {
+        std::fprintf(stderr, "question (Non): %s\n", static_cast<const char*>(message.utf8_str()));
+        return false;
+    }
+    std::unique_ptr<talProgress> startProgress(const wxString&, const wxString&, int) override { return nullptr; }
+    void readOpeningBalance(bool, wxStringToStringHashMap& debit, wxStringToStringHashMap& credit,
+                            wxDateTime& date) override
+    {
+        m_book.accounting->resetGL();
+        debit = m_book.accounting->getGrandLivre()->getDebitSoldesInitiaux();
+        credit = m_book.accounting->getGrandLivre()->getCreditSoldesInitiaux();
+        date = m_book.accounting->getBalanceDate();
+    }
+    void saveBalance(const talMouvementObjContainer& lines, const wxDateTime& date, bool forecast) override
+    {
+        wxXmlNode* balances = talStoreBalanceNode(m_book.fso.getXmlDoc(), m_book.host.balances,
+                                                  talMakeBalanceNode(lines, date, forecast), forecast);
+        if (!balances)
+            return;
+        m_book.host.balances = balances;
+        if (!forecast) {
+            m_book.accounting->resetGL();
+            talComputeExoYears(talUserLimitDate, m_book.accounting->getBalanceDate(), talLatestEntryDate(m_book.fso));
+        }
+    }
+    bool insertImportedEntry(const talArticle& entry) override
+    {
+        talJournalPage* page = m_book.accounting->retreiveOrAddJrn("Journal des imports");
+        return page && page->insertArticle(entry, false);
+    }
+    void postAllJournals() override { m_book.accounting->initJournal(true); }
+
+private:
+    Book& m_book;
+};
+
+// Keeps the log's messages, to print the import's summary.
+class Summary : public wxLog {
+public:
+    wxString text;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString& msg) override { text << msg << '\n'; }
+};
+
 }  // namespace
 
 bool talBenchReadSettings(talFileFormat& fso, wxXmlNode*& plan, wxXmlNode*& balances)
@@ -230,6 +296,31 @@ int talBenchExchange(const std::string& command, int argc, char** argv)
         std::fprintf(stderr, "%s\njournals: %ld entries, each in a journal of its own: %zu journals made; peak memory %ld MB\n",
                      static_cast<const char*>(summary.utf8_str()), count,
                      book.accounting->getJournal()->getPages().size() - journalsBefore, usage.ru_maxrss / 1024);
+        return 0;
+    }
+    if (command == "trialbalance" && argc == 5) {
+        if (!open(wxString::FromUTF8(argv[2]), book, timer))
+            return 1;
+        // The window's import dialog as it opens: its first choices, the book's dates.
+        talTrialBalanceImport import;
+        import.start = book.accounting->getBalanceDate().IsValid() ? book.accounting->getBalanceDate()
+                                                                   : talUserStartDate;
+        import.end = talUserLimitDate;
+        ChartHost host(book);
+        auto* summary = new Summary;
+        wxLog* before = wxLog::SetActiveTarget(summary);
+        const bool read = talImportTrialBalanceFile(host, import, wxString::FromUTF8(argv[3]));
+        wxLog::SetActiveTarget(before);
+        const wxString text = summary->text;
+        delete summary;
+        timer.stage("import+post");
+        std::fprintf(stderr, "%s", static_cast<const char*>(text.utf8_str()));
+        if (!read)
+            return 1;
+        book.accounting->getJournal()->updateXml();
+        if (!book.fso.saveFile(wxString::FromUTF8(argv[4])))
+            return 1;
+        timer.stage("save");
         return 0;
     }
     return -1;

@@ -28,6 +28,9 @@
 //   tal_bench fec FILE.talx OUT          the FEC (";" for OUT ending in csv, else tab)
 //   tal_bench import FILE.talx LAYOUT IN OUT.talx
 //                                        IN imported into FILE, saved as OUT
+//   tal_bench trialbalance FILE.talx IN OUT.talx
+//                                        the trial balance IN imported into FILE as
+//                                        the window does with its first choices, saved as OUT
 //
 // Stage times, the resident memory after each stage and the peak memory go to
 // standard error.
@@ -936,6 +939,7 @@ int main(int argc, char** argv)
                  "save FILE.talx OUT.talx | nobalance FILE.talx OUT.talx | ledger FILE.talx OUT | roundtrip FILE.talx DIR | killsave FILE.talx DIR ROUNDS | "
                  "racesave FILE.talx DIR ROUNDS | "
                  "statements FILE.talx [RULES.xml] | csv FILE.talx OUT.csv | fec FILE.talx OUT [START] | "
-                 "import FILE.talx talliro|perfecto|ccmx IN OUT.talx | journals N FILE.talx DIR\n");
+                 "import FILE.talx talliro|perfecto|ccmx IN OUT.talx | journals N FILE.talx DIR | "
+                 "trialbalance FILE.talx IN OUT.talx\n");
     return 2;
 }

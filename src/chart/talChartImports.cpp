@@ -77,8 +77,22 @@ talExactSum signedSum(const talMouvementObjContainer& lines, double& debit, doub
     return sum;
 }
 
-// True when the lines balance or the user wants them written all the same.
-bool balancedOrAccepted(talChartHost& host, const talMouvementObjContainer& lines, const wxString& what)
+// The lines named, one a line (the first twenty, then how many more).
+wxString namedLines(const std::vector<wxString>& names)
+{
+    wxString text;
+    const std::size_t shown = 20;
+    for (std::size_t i = 0; i < names.size() && i < shown; ++i)
+        text += "  " + names[i] + "\n";
+    if (names.size() > shown)
+        text += wxString::Format(wxString::FromUTF8("  … et %zu autre(s).\n"), names.size() - shown);
+    return text;
+}
+
+// True when the lines balance or the user wants them written all the same; the
+// question names the lines left out as group totals, which may be why.
+bool balancedOrAccepted(talChartHost& host, const talMouvementObjContainer& lines, const wxString& what,
+                        const std::vector<wxString>& totals)
 {
     double debit = 0;
     double credit = 0;
@@ -86,24 +100,26 @@ bool balancedOrAccepted(talChartHost& host, const talMouvementObjContainer& line
     if (talIsBalancedSum(sum))
         return true;
     const double difference = debit - credit;
-    const wxString message = what + wxString::FromUTF8(" ne sont pas équilibrés :\nTotal débit : ") +
-                             talPrintDouble(debit) + wxString::FromUTF8("\nTotal crédit : ") + talPrintDouble(credit) +
-                             wxString::FromUTF8("\nÉcart : ") + talPrintDouble(difference) +
-                             wxString::FromUTF8("\n\nVoulez-vous les enregistrer quand même ?");
+    wxString message = what + wxString::FromUTF8(" ne sont pas équilibrés :\nTotal débit : ") +
+                       talPrintDouble(debit) + wxString::FromUTF8("\nTotal crédit : ") + talPrintDouble(credit) +
+                       wxString::FromUTF8("\nÉcart : ") + talPrintDouble(difference);
+    if (!totals.empty())
+        message += wxString::Format(wxString::FromUTF8("\n\n%zu ligne(s) ont été lues comme des totaux de comptes "
+                                                       "de regroupement et laissées de côté (leurs montants sont la "
+                                                       "somme des lignes qu'elles regroupent) :\n"),
+                                    totals.size())
+                   + namedLines(totals);
+    message += wxString::FromUTF8("\n\nVoulez-vous les enregistrer quand même ?");
     return host.askYesNo("Importation de la balance", message);
 }
 
 // An entry of the lines into "Journal des imports"; false when it was not added.
+// Its date was accepted before (talMayStoreDated).
 bool insertEntry(talChartHost& host, const talMouvementObjContainer& lines, const wxDateTime& date,
                  const wxString& description)
 {
     if (lines.empty())
         return false;   // an entry without lines is no entry: no journal is made for it
-    // An entry dated outside the fiscal years would show nowhere: only when the user agrees.
-    if (!talMayStoreDated(date, [&](const wxString& question) {
-            return host.askYesNo("Importation de la balance", description + "\n" + question);
-        }))
-        return false;
     const talArticle entry(-1, date, talToday(), description, wxString(), wxString(), wxString(), TAL_MVT_DEBIT,
                            lines, false, false, false, false, false, false);
     if (!host.insertImportedEntry(entry)) {
@@ -111,6 +127,15 @@ bool insertEntry(talChartHost& host, const talMouvementObjContainer& lines, cons
         return false;
     }
     return true;
+}
+
+// An entry dated outside the fiscal years would show nowhere: only when the user agrees.
+bool mayDateEntry(talChartHost& host, const talMouvementObjContainer& lines, const wxDateTime& date,
+                  const wxString& description)
+{
+    return lines.empty() || talMayStoreDated(date, [&](const wxString& question) {
+               return host.askYesNo("Importation de la balance", description + "\n" + question);
+           });
 }
 
 wxString totalsText(const char* counted, std::size_t count, const char* debitLabel, double debit,
@@ -323,85 +348,131 @@ bool talImportTrialBalanceFile(talChartHost& host, const talTrialBalanceImport& 
     if (!readFile(path, text))
         return false;
     talTrialBalanceText parsed = talParseTrialBalance(text, import.separator);
+    const wxString caption = "Importation de \"" + path + "\"";
+    const wxString nothing = "Importation de \"" + path + wxString::FromUTF8("\" : rien n'a été importé.\n");
+    // A line that may be a total or an account is imported only as the user says.
+    if (!parsed.doubtful.empty()) {
+        std::vector<wxString> names;
+        for (const talTrialBalanceRow& row : parsed.doubtful)
+            names.push_back(talTrialBalanceLineName(row));
+        const wxString question =
+            wxString::Format(wxString::FromUTF8("%zu ligne(s) regroupent d'autres lignes du fichier sans que l'on "
+                                                "puisse dire si ce sont des totaux ou des comptes : leurs montants "
+                                                "sont la somme des lignes qu'elles regroupent dans certaines "
+                                                "colonnes, pas dans d'autres.\n"),
+                             names.size()) +
+            namedLines(names) +
+            wxString::FromUTF8("\nVoulez-vous les importer comme des comptes, avec leurs montants ?\n(Non : rien "
+                               "n'est importé de ce fichier.)");
+        if (!host.askYesNo(caption, question)) {
+            wxLogMessage("%s", nothing + wxString::FromUTF8("Lignes dont on ne peut dire si ce sont des totaux ou "
+                                                            "des comptes :\n") +
+                                   namedLines(names));
+            return true;
+        }
+        parsed.rows.insert(parsed.rows.end(), parsed.doubtful.begin(), parsed.doubtful.end());
+        std::stable_sort(parsed.rows.begin(), parsed.rows.end(),
+                         [](const talTrialBalanceRow& a, const talTrialBalanceRow& b) { return a.line < b.line; });
+    }
     // An account that would turn a leaf in use into a group comes in only if the user agrees.
     wxArrayString numbers;
     for (const talTrialBalanceRow& row : parsed.rows)
         numbers.Add(row.number);
     talChartIndex index(host.getAccountPlan());
-    const std::unordered_set<wxString> keptOut =
-        numbersKeptOut(host, index, numbers, "Importation de \"" + path + "\"");
+    const std::unordered_set<wxString> keptOut = numbersKeptOut(host, index, numbers, caption);
+    std::vector<wxString> notes;
     parsed.rows.erase(std::remove_if(parsed.rows.begin(), parsed.rows.end(),
                                      [&](const talTrialBalanceRow& row) {
                                          if (keptOut.count(row.number) == 0)
                                              return false;
-                                         wxLogMessage("%s", wxString::FromUTF8("Compte non importé, avec ses "
-                                                                               "montants : ") + row.number);
+                                         notes.push_back(wxString::FromUTF8("Compte non importé, avec ses "
+                                                                            "montants : ") + row.number);
                                          return true;
                                      }),
                       parsed.rows.end());
     for (const wxString& line : parsed.ignored)
-        wxLogMessage("%s", wxString::FromUTF8("Ligne ignorée: ") + line);
+        notes.push_back(wxString::FromUTF8("Ligne ignorée: ") + line);
     for (const wxString& repeated : parsed.repeated)
-        wxLogMessage("%s", repeated);
-
-    for (const talTrialBalanceRow& row : parsed.rows)
-        talAddAccountByNumber(index, row.number, row.title, &host);
+        notes.push_back(repeated);
 
     const talTrialBalanceLines lines = talTrialBalanceLinesOf(parsed, import.elements);
-    wxString summary = "Importation de \"" + path + wxString::FromUTF8("\" terminée:\n") +
+    const wxString name = import.reference.empty() ? wxFileName(path).GetFullName() : import.reference;
+    const bool closing = import.elements == 3;
+    const bool balances = import.elements == 0 || import.elements == 1 || closing;
+    const bool movements = import.elements == 0 || import.elements == 2;
+    const wxDateTime& balanceDate = closing ? import.end : import.start;
+    const wxString balancesEntry = name + wxString::FromUTF8(": Soldes importés");
+    const wxString movementsEntry = name + wxString::FromUTF8(": Mouvements importés");
+
+    // Every question is asked before anything is written: one « Non » and
+    // nothing of the file is stored, neither accounts, balances nor entries.
+    const wxDateTime lastDay = talExoLastDay;
+    bool accepted = true;
+    if (balances)
+        accepted = balancedOrAccepted(host, lines.opening,
+                                      wxString::FromUTF8("Les soldes importés de « ") + name + wxString::FromUTF8(" »"),
+                                      parsed.totals);
+    if (accepted && movements)
+        accepted = balancedOrAccepted(host, lines.movements,
+                                      wxString::FromUTF8("Les mouvements importés de « ") + name +
+                                          wxString::FromUTF8(" »"),
+                                      parsed.totals);
+    if (accepted && balances)
+        // A later opening balance would hide the entries dated before it: asked first.
+        accepted = import.technique == 0 ? talMayMoveOpeningBalance(host, balanceDate, import.forecast)
+                                         : mayDateEntry(host, lines.opening, balanceDate, balancesEntry);
+    if (accepted && movements)
+        accepted = mayDateEntry(host, lines.movements, import.end, movementsEntry);
+
+    bool balanceWritten = false;
+    bool movementsWritten = false;
+    if (accepted) {
+        for (const talTrialBalanceRow& row : parsed.rows)
+            talAddAccountByNumber(index, row.number, row.title, &host);
+        if (balances && import.technique == 0) {
+            host.saveBalance(lines.opening, balanceDate, import.forecast);
+            balanceWritten = true;
+        } else if (balances) {
+            balanceWritten = insertEntry(host, lines.opening, balanceDate, balancesEntry);
+        }
+        if (movements)
+            movementsWritten = insertEntry(host, lines.movements, import.end, movementsEntry);
+    } else {
+        // Years a date question added wait for an entry that is not stored.
+        talExoLastDay = lastDay;
+    }
+    const bool posted = movementsWritten || (balanceWritten && import.technique == 1);
+
+    for (const wxString& note : notes)
+        wxLogMessage("%s", note);
+    // A file of which nothing was stored never reads as done.
+    const wxString head = balanceWritten || movementsWritten
+                              ? "Importation de \"" + path + wxString::FromUTF8("\" terminée:\n")
+                          : accepted ? "Importation de \"" + path +
+                                           wxString::FromUTF8("\" : aucun solde ni mouvement n'a été importé.\n")
+                                     : nothing;
+    wxString summary = head +
                        wxString::Format("Le fichier comporte %lu lignes.\n",
                                         static_cast<unsigned long>(parsed.lineCount));
-    const wxString name = import.reference.empty() ? wxFileName(path).GetFullName() : import.reference;
-    bool posted = false;
-
-    const bool closing = import.elements == 3;
-    if (import.elements == 0 || import.elements == 1 || closing) {
-        const wxDateTime& date = closing ? import.end : import.start;
+    if (balances) {
         const double* totals = lines.totals + (closing ? TAL_TB_CLOSING_DEBIT : TAL_TB_OPENING_DEBIT);
-        bool written = false;
-        if (balancedOrAccepted(host, lines.opening, wxString::FromUTF8("Les soldes importés de « ") + name +
-                                                        wxString::FromUTF8(" »"))) {
-            if (import.technique == 0) {
-                // A later opening balance would hide the entries dated before it: asked first.
-                written = talMayMoveOpeningBalance(host, date, import.forecast);
-                if (written)
-                    host.saveBalance(lines.opening, date, import.forecast);
-            } else {
-                written = insertEntry(host, lines.opening, date, name + wxString::FromUTF8(": Soldes importés"));
-                posted = posted || written;
-            }
-        }
-        if (written)
-            summary += totalsText("soldes de comptes ont été enregistrés.", lines.opening.size(),
-                                  "Total Débit: ", totals[0], "Total Crédit: ", totals[1]);
-        else
-            summary += totalsText("soldes de comptes n'ont pas été enregistrés.", lines.opening.size(),
-                                  "Total Débit: ", totals[0], "Total Crédit: ", totals[1]);
+        summary += totalsText(balanceWritten ? "soldes de comptes ont été enregistrés."
+                                             : "soldes de comptes n'ont pas été enregistrés.",
+                              lines.opening.size(), "Total Débit: ", totals[0], "Total Crédit: ", totals[1]);
     }
-    if (import.elements == 0 || import.elements == 2) {
-        bool written = false;
-        if (balancedOrAccepted(host, lines.movements, wxString::FromUTF8("Les mouvements importés de « ") + name +
-                                                          wxString::FromUTF8(" »"))) {
-            written = insertEntry(host, lines.movements, import.end,
-                                  name + wxString::FromUTF8(": Mouvements importés"));
-            posted = posted || written;
-        }
-        summary += totalsText(written ? "mouvements ont été enregistrés." : "mouvements n'ont pas été enregistrés.",
+    if (movements)
+        summary += totalsText(movementsWritten ? "mouvements ont été enregistrés." : "mouvements n'ont pas été enregistrés.",
                               lines.movements.size(), "Total Mouvements Débit: ",
                               lines.totals[TAL_TB_MOVEMENT_DEBIT], "Total Mouvements Crédit: ",
                               lines.totals[TAL_TB_MOVEMENT_CREDIT]);
-    }
-    if (!parsed.totals.empty()) {
+    if (!accepted)
+        summary += wxString::FromUTF8("Aucun compte n'a été ajouté au plan comptable.\n");
+    if (!parsed.totals.empty())
         summary += wxString::Format(wxString::FromUTF8("%lu ligne(s) lue(s) comme des totaux de comptes de "
                                                        "regroupement, sans en importer les montants (le fichier "
                                                        "porte leurs sous-comptes) :\n"),
-                                    static_cast<unsigned long>(parsed.totals.size()));
-        const std::size_t shown = 20;
-        for (std::size_t i = 0; i < parsed.totals.size() && i < shown; ++i)
-            summary += "  " + parsed.totals[i] + "\n";
-        if (parsed.totals.size() > shown)
-            summary += wxString::Format(wxString::FromUTF8("  … et %zu autre(s).\n"), parsed.totals.size() - shown);
-    }
+                                    static_cast<unsigned long>(parsed.totals.size())) +
+                   namedLines(parsed.totals);
     if (!parsed.refused.empty()) {
         summary += wxString::Format(wxString::FromUTF8("%lu ligne(s) refusée(s), sans rien en importer :\n"),
                                     static_cast<unsigned long>(parsed.refused.size()));

@@ -1,6 +1,8 @@
 #include "chart/talTrialBalance.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "chart/talChartFile.h"
 #include "core/talConversions.h"
@@ -32,38 +34,136 @@ const char* const kColumnNames[TAL_TB_AMOUNTS] = {
     "mouvements crédit",   "solde final débit",    "solde final crédit",
 };
 
-// Rows that are group totals: a row whose number begins another row's number
-// (60 above 601 and 602) sums lines the file also holds, so it is no balance of
-// its own. Sorted, such a number comes just before one it begins.
+// A row's amounts with those of the other rows of its number (an account of several lines).
+struct Account {
+    std::vector<std::size_t> rows;
+    talTrialBalanceRow sum;
+    bool total = false;
+    bool doubtful = false;
+};
+
+void addAmounts(talExactSum sums[TAL_TB_AMOUNTS], const talTrialBalanceRow& row, bool negate)
+{
+    for (int a = 0; a < TAL_TB_AMOUNTS; ++a)
+        if (!row.texts[a].empty())
+            sums[a].add(std::string_view(row.texts[a].utf8_str()), row.amounts[a], negate);
+}
+
+enum class Heads { total, account, doubtful };
+
+// What a line that heads others is, from its amounts less those of the accounts
+// it heads (differences): each pair of columns that is not nil on both sides
+// tells whether it sums them; balances compared as their net amount (a total
+// may net its accounts' debits and credits), movements column by column. All
+// that tell agree: a total; none: an account; some: it cannot be told. A line
+// without any amount is a heading: a total.
+Heads headsWhat(const talTrialBalanceRow& line, const talExactSum own[TAL_TB_AMOUNTS],
+                const talExactSum differences[TAL_TB_AMOUNTS], const talExactSum heads[TAL_TB_AMOUNTS])
+{
+    bool anyAmount = false;
+    for (int a = 0; a < TAL_TB_AMOUNTS; ++a)
+        anyAmount = anyAmount || line.amounts[a] != 0;
+    if (!anyAmount)
+        return Heads::total;
+    int agree = 0;
+    int differ = 0;
+    auto tell = [&](bool nil, bool same) {
+        if (!nil)
+            (same ? agree : differ) += 1;
+    };
+    for (int pair : {TAL_TB_OPENING_DEBIT, TAL_TB_CLOSING_DEBIT}) {
+        talExactSum difference = differences[pair];
+        difference.subtract(differences[pair + 1]);
+        const bool nil = own[pair].isZero() && own[pair + 1].isZero() && heads[pair].isZero()
+                         && heads[pair + 1].isZero();
+        tell(nil, difference.isZero());
+    }
+    for (int column : {TAL_TB_MOVEMENT_DEBIT, TAL_TB_MOVEMENT_CREDIT})
+        tell(own[column].isZero() && heads[column].isZero(), differences[column].isZero());
+    if (differ == 0)
+        return Heads::total;
+    return agree == 0 ? Heads::account : Heads::doubtful;
+}
+
+// Rows that are group totals: a row whose number begins other rows' numbers
+// (60 above 601 and 602) and whose amounts are those of the accounts it heads
+// (the rows below it that are no totals) sums lines the file also holds, so it
+// is no balance of its own. One whose amounts are not theirs is an account of
+// its own (601 beside its sub-account 6011); one that sums them in some columns
+// only cannot be told, and is kept apart for the user to decide.
 void setTotalsApart(talTrialBalanceText& result)
 {
-    std::vector<std::size_t> order(result.rows.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return result.rows[a].number < result.rows[b].number;
-    });
-    std::vector<bool> total(result.rows.size(), false);
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        const wxString& number = result.rows[order[k]].number;
-        std::size_t next = k + 1;
-        while (next < order.size() && result.rows[order[next]].number == number)
-            ++next;
-        if (next < order.size() && result.rows[order[next]].number.StartsWith(number))
-            for (std::size_t same = k; same < next; ++same)
-                total[order[same]] = true;
-        if (next > k + 1 && !total[order[k]])
-            result.repeated.push_back("Le compte " + number + wxString::FromUTF8(" figure sur plusieurs lignes : "
-                                                                                 "leurs montants sont additionnés."));
-        k = next - 1;
+    std::vector<Account> accounts;
+    {
+        std::vector<std::size_t> order(result.rows.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return result.rows[a].number < result.rows[b].number;
+        });
+        for (std::size_t i : order) {
+            if (accounts.empty() || accounts.back().sum.number != result.rows[i].number) {
+                accounts.emplace_back();
+                accounts.back().sum.number = result.rows[i].number;
+            }
+            accounts.back().rows.push_back(i);
+        }
+    }
+    // Each account's amounts, exactly.
+    std::vector<std::array<talExactSum, TAL_TB_AMOUNTS>> own(accounts.size());
+    for (std::size_t k = 0; k < accounts.size(); ++k)
+        for (std::size_t i : accounts[k].rows)
+            addAmounts(own[k].data(), result.rows[i], false);
+    // Sorted, the numbers a number begins come right after it: from the last to
+    // the first, every row below a number is decided before it.
+    for (std::size_t k = accounts.size(); k-- > 0;) {
+        const wxString& number = accounts[k].sum.number;
+        std::size_t end = k + 1;
+        while (end < accounts.size() && accounts[end].sum.number.StartsWith(number))
+            ++end;
+        if (end == k + 1)
+            continue;
+        talExactSum heads[TAL_TB_AMOUNTS];
+        for (std::size_t below = k + 1; below < end; ++below)
+            if (!accounts[below].total)
+                for (int a = 0; a < TAL_TB_AMOUNTS; ++a)
+                    heads[a].add(own[below][static_cast<std::size_t>(a)]);
+        talExactSum differences[TAL_TB_AMOUNTS];
+        for (int a = 0; a < TAL_TB_AMOUNTS; ++a) {
+            differences[a] = own[k][static_cast<std::size_t>(a)];
+            differences[a].subtract(heads[a]);
+        }
+        talTrialBalanceRow line;
+        for (std::size_t i : accounts[k].rows)
+            for (int a = 0; a < TAL_TB_AMOUNTS; ++a)
+                line.amounts[a] += result.rows[i].amounts[a];
+        switch (headsWhat(line, own[k].data(), differences, heads)) {
+        case Heads::total:
+            accounts[k].total = true;
+            break;
+        case Heads::doubtful:
+            accounts[k].doubtful = true;
+            break;
+        case Heads::account:
+            break;
+        }
+    }
+    std::vector<char> kind(result.rows.size(), 0);   // 0 account, 1 total, 2 doubtful
+    for (const Account& account : accounts) {
+        for (std::size_t i : account.rows)
+            kind[i] = account.total ? 1 : account.doubtful ? 2 : 0;
+        if (account.rows.size() > 1 && !account.total)
+            result.repeated.push_back("Le compte " + account.sum.number
+                                      + wxString::FromUTF8(" figure sur plusieurs lignes : leurs montants sont "
+                                                           "additionnés."));
     }
     std::vector<talTrialBalanceRow> leaves;
     leaves.reserve(result.rows.size());
     for (std::size_t i = 0; i < result.rows.size(); ++i) {
-        if (total[i])
-            result.totals.push_back(wxString::Format("ligne %lu, compte %s",
-                                                     static_cast<unsigned long>(result.rows[i].line),
-                                                     result.rows[i].number));
+        if (kind[i] == 1)
+            result.totals.push_back(talTrialBalanceLineName(result.rows[i]));
+        else if (kind[i] == 2)
+            result.doubtful.push_back(std::move(result.rows[i]));
         else
             leaves.push_back(std::move(result.rows[i]));
     }
@@ -95,6 +195,11 @@ void addBalance(talMouvementObjContainer& lines, const talTrialBalanceRow& row, 
 }
 
 }  // namespace
+
+wxString talTrialBalanceLineName(const talTrialBalanceRow& row)
+{
+    return wxString::Format("ligne %lu, compte %s", static_cast<unsigned long>(row.line), row.number);
+}
 
 bool talIsWholeNumber(const wxString& text)
 {

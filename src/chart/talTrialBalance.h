@@ -6,8 +6,11 @@
 // spreadsheets, as the exports write it), then opening
 // balance, movements and closing balance, each as debit and credit. Fields past
 // the eighth are ignored, missing ones are empty. Only the lines of the file's
-// leaf accounts are rows: a line whose number begins another line's is a group
-// total (60 above 601), listed apart.
+// accounts are rows: a line whose number begins other lines' and whose amounts
+// are the sum of theirs is a group total (60 above 601 and 602), listed apart;
+// one whose amounts are not is an account of its own (601 beside 6011); one
+// that sums them in some columns only is doubtful, kept apart for the import
+// to ask about.
 //
 // talParseTrialBalance is pure over the text (no log, no document), so that the
 // whole file is understood before anything is written.
@@ -51,12 +54,18 @@ struct talTrialBalanceText {
     // (talReadEnteredAmount), each told with its line, account, field and reason.
     std::vector<wxString> refused;
     // Lines read as group totals and left out of the rows ("ligne 3, compte 40"):
-    // their number begins another line's, whose amounts they add up.
+    // their number begins other lines', whose amounts they add up.
     std::vector<wxString> totals;
+    // Lines that head others and add up their amounts in some columns and not in
+    // others: a total or an account, which the file cannot tell. Not in the rows.
+    std::vector<talTrialBalanceRow> doubtful;
     // "Le compte 401 figure sur plusieurs lignes …": an account of several rows
     // (they are added together).
     std::vector<wxString> repeated;
 };
+
+// How the summary and the questions name a line: "ligne 3, compte 40".
+wxString talTrialBalanceLineName(const talTrialBalanceRow& row);
 
 // An account line's number: base-10 digits only, at least one.
 bool talIsWholeNumber(const wxString& text);

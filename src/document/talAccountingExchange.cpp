@@ -26,6 +26,7 @@
 namespace {
 
 const char* const cannotExport = "Impossible d'exporter les écritures comptables.";
+const char* const cancelledImport = "Importation annulée : aucune écriture de ce fichier n'a été importée.";
 
 bool writeWhole(const wxString& path, const std::string& bytes)
 {
@@ -49,22 +50,32 @@ talImportBook importBook(talAccountingHost& host, const wxString& path)
     talImportBook book;
     book.accounts = talVoucherAccounts(numbers, titles);
     const wxString file = wxFileName(path).GetFullName();
-    book.acceptDateOrder = [&host, file](const talDateEvidence& evidence) {
-        const int answer = host.askYesNoCancel(
+    book.chooseDateOrder = [&host, file](const talDateEvidence& evidence, talDateOrder& order) {
+        const int answer = host.askDateOrder(
             wxString::FromUTF8("Importation d'écritures"),
-            wxString::Format(wxString::FromUTF8(
-                                 "Les dates du fichier « %s » sont lues jour/mois/année : %zu ligne(s) se lisent "
-                                 "ainsi (par exemple « %s », ligne %zu), mais %zu ne se lisent que mois/jour (par "
-                                 "exemple « %s », ligne %zu).\n\nImporter ce fichier en lisant ses dates "
-                                 "jour/mois/année ?\n"
-                                 "- Oui : les lignes écrites mois/jour ne sont pas importées ; le compte rendu les "
-                                 "liste.\n"
-                                 "- Non : rien n'est importé de ce fichier."),
-                             file, evidence.dayFirst, evidence.dayFirstExample, evidence.dayFirstLine,
-                             evidence.monthFirst, evidence.monthFirstExample, evidence.monthFirstLine));
-        return answer == wxYES;
+            wxString::FromUTF8("Fichier « ") + file + wxString::FromUTF8(" » : ") + talMixedDatesText(evidence)
+                + wxString::FromUTF8("\n\nDans quel ordre lire ses dates ?\n"
+                                     "- Jour/mois : les lignes écrites mois/jour ne sont pas importées ; le compte "
+                                     "rendu les liste.\n"
+                                     "- Mois/jour : les lignes écrites jour/mois ne sont pas importées ; le compte "
+                                     "rendu les liste.\n"
+                                     "- Annuler : rien n'est importé de ce fichier."));
+        if (answer != wxYES && answer != wxNO)
+            return false;
+        order = answer == wxYES ? talDateOrder::dayFirst : talDateOrder::monthFirst;
+        return true;
     };
     return book;
+}
+
+}   // namespace
+
+namespace {
+
+// The summary of a file of which nothing was imported, and why.
+void tellNothingImported(talAccountingHost& host, const wxString& path, const wxString& why)
+{
+    host.showMessage(wxString::FromUTF8("Importation d'écritures"), wxFileName(path).GetFullName() + "\n" + why);
 }
 
 }   // namespace
@@ -128,15 +139,16 @@ void talAccounting::importEntryFiles(const wxString& source, std::size_t& stored
         text.clear();
         const wxString stop = read.startMessage();
         if (!stop.empty()) {
-            m_host->showMessage(wxString::FromUTF8("Importation d'écritures"),
-                                wxFileName(path).GetFullName() + "\n" + stop);
+            tellNothingImported(*m_host, path, stop);
             return;
         }
         if (build.cancelled) {
-            m_host->showMessage(wxString::FromUTF8("Importation d'écritures"),
-                                wxFileName(path).GetFullName() + "\n"
-                                    + wxString::FromUTF8("Importation interrompue : aucune écriture de ce fichier "
-                                                         "n'a été importée."));
+            tellNothingImported(*m_host, path,
+                                build.refusal.empty()
+                                    ? wxString::FromUTF8("Importation interrompue : aucune écriture de ce fichier "
+                                                         "n'a été importée.")
+                                    : build.refusal + wxString::FromUTF8("\nAucune écriture de ce fichier n'a été "
+                                                                         "importée."));
             return;
         }
 
@@ -155,6 +167,22 @@ void talAccounting::importEntryFiles(const wxString& source, std::size_t& stored
                                                        "rendu.)"),
                                     outside, wxFileName(path).GetFullName(), years.describe())))
             talLeaveOutEntriesOutside(build, years);
+
+        // Entries the book already holds (its own export imported back) would be
+        // there twice: asked first, Non the default.
+        const std::size_t already = talEntriesAlreadyIn(build, m_journal->getPages());
+        if (already > 0
+            && !m_host->askImportAgain(
+                   wxString::FromUTF8("Importation d'écritures"),
+                   wxString::Format(wxString::FromUTF8("%zu écriture(s) sur %zu de « %s » sont déjà dans le document "
+                                                       "(même journal, même pièce, même date et mêmes montants) : "
+                                                       "les importer les mettrait deux fois.\n\nVoulez-vous importer "
+                                                       "ce fichier quand même ? (Non : rien n'est importé de ce "
+                                                       "fichier.)"),
+                                    already, build.entries.size(), wxFileName(path).GetFullName()))) {
+            tellNothingImported(*m_host, path, wxString::FromUTF8(cancelledImport));
+            continue;
+        }
 
         // Every entry is whole and checked: they are stored together.
         // The entries are handed to their pages as they are, not copied.
@@ -187,10 +215,7 @@ void talAccounting::importEntryFiles(const wxString& source, std::size_t& stored
             const int answer = m_host->askYesNoCancel(wxString::FromUTF8("Importation d'écritures"),
                                                       talMissingJournalsQuestion(path, missing));
             if (answer == wxCANCEL) {
-                m_host->showMessage(wxString::FromUTF8("Importation d'écritures"),
-                                    wxFileName(path).GetFullName() + "\n"
-                                        + wxString::FromUTF8("Importation annulée : aucune écriture de ce fichier "
-                                                             "n'a été importée."));
+                tellNothingImported(*m_host, path, wxString::FromUTF8(cancelledImport));
                 return;
             }
             makeJournals = answer == wxYES;

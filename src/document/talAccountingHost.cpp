@@ -39,3 +39,8 @@ std::unique_ptr<talStoppableProgress> talAccountingHost::startStoppableProgress(
 bool talAccountingHost::fecOpeningRows(std::size_t&, wxChar, wxString&) { notAvailable("fecOpeningRows"); return false; }
 void talAccountingHost::setUserLimitDate(const wxDateTime& date) { talUserLimitDate = date; }
 void talAccountingHost::showMessage(const wxString&, const wxString& text) { wxLogMessage("%s", text); }
+int talAccountingHost::askDateOrder(const wxString&, const wxString&) { return wxCANCEL; }
+bool talAccountingHost::askImportAgain(const wxString& caption, const wxString& question)
+{
+    return askYesNoCancel(caption, question) == wxYES;
+}

@@ -115,6 +115,13 @@ public:
     virtual bool fecOpeningRows(std::size_t& counter, wxChar separator, wxString& rows);
     virtual void setUserLimitDate(const wxDateTime& date);
     virtual void showMessage(const wxString& caption, const wxString& text);
+    // The order of a file whose dates are written in both orders: wxYES reads
+    // them day first, wxNO month first, wxCANCEL (the default button, and the
+    // answer when no one is there to ask) imports nothing of it.
+    virtual int askDateOrder(const wxString& caption, const wxString& question);
+    // A question whose Yes imports entries the book already holds; true only for
+    // Yes. The main window makes No its default button.
+    virtual bool askImportAgain(const wxString& caption, const wxString& question);
     // The document's name (talDocument::getDocumentName).
     virtual wxString getDocumentName();
 };

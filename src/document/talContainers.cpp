@@ -178,6 +178,16 @@ wxString damagedArchive()
     return wxString::FromUTF8("l'archive est endommagée.");
 }
 
+// A member packed by a method the program does not read (only stored and
+// deflated are): not damage, a tool that packs otherwise.
+wxString otherMethod(std::uint32_t method)
+{
+    return wxString::Format(wxString::FromUTF8("son élément %s est compressé par une autre méthode (n° %u) que "
+                                                "celle que le programme lit (Deflate) : enregistrez l'archive avec "
+                                                "la compression ZIP ordinaire, ou sans compression."),
+                            kMember, static_cast<unsigned>(method));
+}
+
 wxString unexpectedMember(const wxString& name)
 {
     return wxString::Format(wxString::FromUTF8("l'archive contient un élément inattendu (\"%s\" ; seul %s est "
@@ -284,7 +294,11 @@ talZipOutcome findPlainMember(const char* data, std::size_t size, PlainMember& m
     const std::size_t packed = le32(header + 20);
     const std::size_t length = le32(header + 24);
     const std::size_t local = le32(header + 42);
-    if ((flags & 1) != 0 || (method != 0 && method != 8) || packed == 0xFFFFFFFF || length == 0xFFFFFFFF)
+    if ((flags & 1) == 0 && method != 0 && method != 8) {
+        problem = otherMethod(method);
+        return talZipOutcome::Refused;
+    }
+    if ((flags & 1) != 0 || packed == 0xFFFFFFFF || length == 0xFFFFFFFF)
         return talZipOutcome::NotPlain;
     if (local + 30 > size || le32(data + local) != 0x04034b50
         || !isMemberName(data + local + 30, std::min<std::size_t>(le16(data + local + 26), size - local - 30))) {
@@ -378,6 +392,11 @@ bool readMemberWithToolkit(const char* data, std::size_t size, std::string& xml,
                 return false;
             }
             found = true;
+            if ((entry->GetFlags() & 1) == 0 && entry->GetMethod() != wxZIP_METHOD_STORE
+                && entry->GetMethod() != wxZIP_METHOD_DEFLATE) {
+                problem = otherMethod(static_cast<std::uint32_t>(entry->GetMethod()));
+                return false;
+            }
             const wxFileOffset declared = entry->GetSize();
             if (declared > 0 && !unpackedSizeIsAllowed(static_cast<std::uint64_t>(declared), problem))
                 return false;

@@ -1,6 +1,7 @@
 #include "document/talEntryImport.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "core/talTranslate.h"
 #include "document/talChartOfAccounts.h"
 #include "document/talJournalPage.h"
+#include "document/talJrnData.h"
 #include "document/talModelRules.h"
 
 const char* const talImportJournal = "Journal des imports";
@@ -248,6 +250,23 @@ void talReadImportRows(const wxString& text, talImportLayout layout, wxChar sepa
     }
 }
 
+namespace {
+
+// The lines of a kind kept to name them: a box shows a few.
+const std::size_t kDateLinesKept = 5;
+
+wxString linesText(const std::vector<std::size_t>& lines, std::size_t count)
+{
+    wxString text;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        text << (i == 0 ? "" : ", ") << lines[i];
+    if (count > lines.size())
+        text << wxString::Format(wxString::FromUTF8(" et %zu autre(s)"), count - lines.size());
+    return text;
+}
+
+}   // namespace
+
 void talDateEvidence::add(const wxString& date, std::size_t line)
 {
     const talDateReadings readings = talNumericDateReadings(date);
@@ -255,21 +274,34 @@ void talDateEvidence::add(const wxString& date, std::size_t line)
         ++numeric;
     switch (readings) {
     case talDateReadings::dayFirstOnly:
-    case talDateReadings::both:
         if (dayFirst++ == 0) {
             dayFirstExample = date;
             dayFirstLine = line;
         }
+        if (dayFirstLines.size() < kDateLinesKept)
+            dayFirstLines.push_back(line);
         break;
     case talDateReadings::monthFirstOnly:
         if (monthFirst++ == 0) {
             monthFirstExample = date;
             monthFirstLine = line;
         }
+        if (monthFirstLines.size() < kDateLinesKept)
+            monthFirstLines.push_back(line);
         break;
     default:
         break;
     }
+}
+
+wxString talMixedDatesText(const talDateEvidence& evidence)
+{
+    return wxString::Format(wxString::FromUTF8("Les dates sont écrites dans les deux ordres : %zu ligne(s) ne se "
+                                               "lisent que jour/mois/année (par exemple « %s », lignes %s), %zu ne "
+                                               "se lisent que mois/jour/année (par exemple « %s », lignes %s)."),
+                            evidence.dayFirst, evidence.dayFirstExample,
+                            linesText(evidence.dayFirstLines, evidence.dayFirst), evidence.monthFirst,
+                            evidence.monthFirstExample, linesText(evidence.monthFirstLines, evidence.monthFirst));
 }
 
 bool talDecodeImportDate(const wxString& text, wxDateTime& date, talDateOrder order)
@@ -665,10 +697,12 @@ talImportBuild talImportText(const wxString& text, talImportLayout layout, wxCha
             return build;
         }
         if (first && !build.cancelled) {
-            const talDateOrder wanted = evidence.order();
-            if (evidence.mixed() && book && book->acceptDateOrder && !book->acceptDateOrder(evidence)) {
+            talDateOrder wanted = evidence.order();
+            // A mixed file is read in the order the user chooses, or not at all.
+            if (evidence.mixed() && !(book && book->chooseDateOrder && book->chooseDateOrder(evidence, wanted))) {
                 talImportBuild none;
                 none.cancelled = true;
+                none.refusal = talMixedDatesText(evidence);
                 return none;
             }
             if (wanted != order) {
@@ -681,6 +715,54 @@ talImportBuild talImportText(const wxString& text, talImportLayout layout, wxCha
         build.numericDates = evidence.numeric > 0;
         return build;
     }
+}
+
+namespace {
+
+// What makes an entry the same as another for the import: its journal, piece,
+// day and the amounts of its lines with their sides.
+std::string sameEntryKey(const wxString& journal, const talArticle& entry)
+{
+    std::vector<std::string> amounts;
+    amounts.reserve(entry.getMouvements().size());
+    for (const auto& line : entry.getMouvements()) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%c%.6f", line->getType() == TAL_MVT_DEBIT ? 'd' : 'c',
+                      line->getValueAsDouble());
+        amounts.emplace_back(text);
+    }
+    std::sort(amounts.begin(), amounts.end());
+    const wxDateTime& day = entry.getValueDate();
+    std::string key = groupKey(entry.storedReference(), journal, day.IsValid() ? day : wxDateTime(1, wxDateTime::Jan, 1));
+    for (const std::string& amount : amounts)
+        key += '\x1f' + amount;
+    return key;
+}
+
+}   // namespace
+
+std::size_t talEntriesAlreadyIn(const talImportBuild& build, const std::vector<talJournalPage*>& pages)
+{
+    // The file's entries are looked for among the book's, which are not kept.
+    std::unordered_map<std::string, std::size_t> wanted;
+    for (const auto& entry : build.entries)
+        ++wanted[sameEntryKey(talImportJournalName(entry->getTargetJournal()), *entry)];
+    if (wanted.empty())
+        return 0;
+    std::size_t found = 0;
+    for (talJournalPage* page : pages) {
+        const wxString name = page->getName();
+        for (const auto& entry : page->getData().getArticles()) {
+            if (entry->isDeleted() || !entry->hasMouvement())
+                continue;
+            auto same = wanted.find(sameEntryKey(name, *entry));
+            if (same == wanted.end())
+                continue;
+            found += same->second;
+            wanted.erase(same);
+        }
+    }
+    return found;
 }
 
 wxString talJournalNamesText(const wxArrayString& names)

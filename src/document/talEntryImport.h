@@ -29,9 +29,11 @@
 // imports"). An entry is never stored half.
 //
 // Dates written as three numbers (13/02/2024, 02-13-2024, 1.2.2024, 13/02/24) are
-// read in one order for the whole file, told in the summary: day first unless no
-// row reads so. A file with rows that read only month first beside rows read day
-// first asks whether to import it with those rows refused.
+// read in one order for the whole file, told in the summary, decided by the rows
+// that read one way only: month first when only month-first rows are met (its
+// dates both orders read are then read month first too), else day first. A file
+// with rows of both kinds is mixed: it is read only in the order the user
+// chooses, else refused whole.
 #pragma once
 
 #include <cstddef>
@@ -92,8 +94,9 @@ enum class talDateOrder { dayFirst, monthFirst };
 bool talDecodeImportDate(const wxString& text, wxDateTime& date, talDateOrder order = talDateOrder::dayFirst);
 
 // What a file's dates of three numbers tell of their order: the rows that read
-// day first (13/02/2024, and 02/01/2024 which also reads month first), the rows
-// that read only month first (02/13/2024), an example of each.
+// only day first (13/02/2024), the rows that read only month first
+// (02/13/2024), an example of each and the first lines of each kind. A date
+// both orders read (02/01/2024) tells nothing.
 struct talDateEvidence {
     std::size_t numeric = 0;
     std::size_t dayFirst = 0;
@@ -102,12 +105,18 @@ struct talDateEvidence {
     wxString monthFirstExample;
     std::size_t dayFirstLine = 0;     // line of the example in the file
     std::size_t monthFirstLine = 0;
+    std::vector<std::size_t> dayFirstLines;     // the first few lines of each kind
+    std::vector<std::size_t> monthFirstLines;
     void add(const wxString& date, std::size_t line);
-    // Rows of both kinds: the rows of the order not taken are refused.
+    // Rows of both kinds: the file is mixed, and read in one order only if the user chooses it.
     bool mixed() const { return dayFirst > 0 && monthFirst > 0; }
-    // Day first unless no row reads so.
+    // Month first when only month-first rows are met, else day first.
     talDateOrder order() const { return monthFirst > 0 && dayFirst == 0 ? talDateOrder::monthFirst : talDateOrder::dayFirst; }
 };
+
+// Why a mixed file is not read as it is: how many rows read only day first and
+// only month first, and which lines (the first few of each kind).
+wxString talMixedDatesText(const talDateEvidence& evidence);
 
 // The side of a row: "d", "c", "de:ACCOUNT" or "ce:ACCOUNT" in any letter case.
 // False for any other text; counterpart is the account after ":" (empty for d or c).
@@ -131,16 +140,19 @@ struct talImportBuild {
     // By row position from 1: the index in entries of the entry holding the row,
     // or -1 (a row refused, or of an entry left out).
     std::vector<std::size_t> entryOfRow;
+    // Why nothing of the file is imported when it is not the user's stop (a
+    // file whose dates are written in both orders, no order chosen); empty else.
+    wxString refusal;
 };
 
 // The book a file is imported into: what its rows are checked against, and who
-// is asked about a file whose dates disagree.
+// chooses the order of a file whose dates are written in both orders.
 struct talImportBook {
     talVoucherAccounts accounts;   // the chart's leaf accounts
-    // Asked when some rows read only in the other order than the file's
-    // (talDateEvidence::mixed): true imports the file with them refused, false
-    // imports nothing of it. Without it they are refused.
-    std::function<bool(const talDateEvidence& evidence)> acceptDateOrder;
+    // Asked for a mixed file (talDateEvidence::mixed): true with the order
+    // chosen (the rows written the other way are refused and listed), false
+    // imports nothing of it. Without it such a file is refused.
+    std::function<bool(const talDateEvidence& evidence, talDateOrder& order)> chooseDateOrder;
 };
 
 // Builds the entries row by row: the first entry with the same entry number and
@@ -167,9 +179,9 @@ private:
 };
 
 // A file's text read and grouped at once, without keeping its rows (read gets
-// the line numbers and what stops the file; a stopped file gives no entry). The
-// rows are grouped day first, then again month first when no row reads day
-// first; with a book, the rows are checked against it.
+// the line numbers and what stops the file; a stopped or refused file gives no
+// entry). The rows are grouped day first, then again month first when the
+// file's order is month first; with a book, the rows are checked against it.
 talImportBuild talImportText(const wxString& text, talImportLayout layout, wxChar separator,
                              talStoppableProgress* progress, talImportRows& read,
                              const talImportBook* book = nullptr);
@@ -179,6 +191,12 @@ talImportBuild talImportText(const wxString& text, talImportLayout layout, wxCha
 // beforeOnly, only those dated before the first day, which no page could show.
 std::size_t talEntriesOutside(const talImportBuild& build, const talFiscalYearsSpan& years);
 void talLeaveOutEntriesOutside(talImportBuild& build, const talFiscalYearsSpan& years, bool beforeOnly = false);
+
+// How many of the entries the journals already hold: an entry of the same
+// journal (talImportJournalName of its target) with the same piece, date and
+// amounts (each line's side and amount, in any order). Deleted entries do not count.
+class talJournalPage;
+std::size_t talEntriesAlreadyIn(const talImportBuild& build, const std::vector<talJournalPage*>& pages);
 
 // The summary the user reads at the end of a file's import: what was imported,
 // the journals made for it, then each row left out with its reason and its line

@@ -57,6 +57,28 @@ wxString fullPath(const wxString& path)
 
 bool talFileFormat::openFile(const wxString& path)
 {
+    // Running out of memory refuses the book, not the program: what was read of
+    // it is let go, and the file is not touched.
+    try {
+        return readFile(path);
+    } catch (const std::bad_alloc&) {
+    }
+    m_journals.clear();
+    m_xmlDoc = wxXmlDocument();
+    m_fileName.clear();
+    m_stampPath.clear();
+    m_stamp = talFileStamp();
+    m_entriesRepaired = false;
+    m_lastTextSize = 0;
+    wxLogError(wxString::FromUTF8("Le document \"%s\" n'a pas été ouvert : la mémoire dont le programme dispose ne "
+                                  "suffit pas pour le lire. Le fichier est inchangé ; fermez d'autres programmes, "
+                                  "puis ouvrez-le à nouveau."),
+               path);
+    return false;
+}
+
+bool talFileFormat::readFile(const wxString& path)
+{
     talTextBuffer text;
     talDocumentReader::Reread reread;
     m_stamp = talFileStamp();

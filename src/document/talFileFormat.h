@@ -54,7 +54,8 @@ public:
 
     // Reads the container the path names ("talx", else "tal") and parses its text;
     // the file name becomes the path when the container gave a text. False when no
-    // document came out (a path of neither kind is reported).
+    // document came out (a path of neither kind is reported, and so is a book
+    // too large for the memory the process may use: the document stays empty).
     bool openFile(const wxString& path);
     // Writes the document into the container the path names; false (logged) on any failure.
     bool saveFile(const wxString& path, talChangedFile changed = talChangedFile::refuse) const;
@@ -85,6 +86,8 @@ public:
     bool entriesWereRepaired() const { return m_entriesRepaired; }
 
 private:
+    // openFile's reading, which may run out of memory.
+    bool readFile(const wxString& path);
     // Tells and gives true when a save to the path would replace a file that changed.
     bool refusesChangedFile(const wxString& path) const;
     // Writes the file through `write`, given where the stamp of the file written

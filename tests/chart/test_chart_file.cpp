@@ -46,7 +46,7 @@ struct talAccountsImport {
 const talAccountsImport kAccountsImports[] = {
     {"chart", "\n",
      [](talFakeChartHost& host, const wxString& path) { return talImportChartFile(host, path, true, ';'); }},
-    {"trial balance", ";0;100\n",
+    {"trial balance", ";100;100\n",   // balanced: nothing to ask
      [](talFakeChartHost& host, const wxString& path) {
          talTrialBalanceImport params;
          params.elements = 1;

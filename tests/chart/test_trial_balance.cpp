@@ -266,6 +266,127 @@ TEST_F(talTrialBalanceTest, GroupTotalLinesAreNamedAndLeftOut)
     }
 }
 
+// A line above others is a group total only when its amounts are theirs: a
+// program that posts to an account and to its sub-account writes both, and both
+// are accounts. Balances are compared as their net amount, movements column by
+// column; a line that adds up its lines in some columns only is asked about.
+TEST_F(talTrialBalanceTest, ALineAboveOthersIsATotalOnlyWhenItsAmountsAreTheirs)
+{
+    const struct {
+        const char* title;
+        const char* file;
+        const char* saved;    // the opening balance written ("" none)
+        const char* totals;   // the lines left out as totals
+    } cases[] = {
+        {"an account and its sub-account, both sides", "601;A;1000;0\n6011;B;250;0\n701;V;0;1000\n7011;W;0;250\n",
+         "D 601 1000|D 6011 250|C 701 1000|C 7011 250", ""},
+        {"a true total", "60;T;3000;0\n601;A;1000;0\n602;B;2000;0\n401;F;0;3000\n",
+         "D 601 1000|D 602 2000|C 401 3000", "ligne 1, compte 60"},
+        {"a total above an account and its sub-account", "60;T;1250;0\n601;A;1000;0\n6011;B;250;0\n401;F;0;1250\n",
+         "D 601 1000|D 6011 250|C 401 1250", "ligne 1, compte 60"},
+        {"a total that nets its accounts", "40;T;0;300\n401;F;0;500\n4011;G;200;0\n521;B;300;0\n",
+         "C 401 500|D 4011 200|D 521 300", "ligne 1, compte 40"},
+        {"a heading without amounts", "40;Fournisseurs\n401;F;0;300\n521;B;300;0\n", "C 401 300|D 521 300",
+         "ligne 1, compte 40"},
+        {"totals of totals", "6;T;3000;0\n60;T;3000;0\n601;A;1000;0\n602;B;2000;0\n401;F;0;3000\n",
+         "D 601 1000|D 602 2000|C 401 3000", "ligne 1, compte 6|ligne 2, compte 60"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        talFakeChartHost fresh{wxString::FromUTF8(kDocument)};
+        log().clear();
+        ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(1, 0), write(c.file)));
+        EXPECT_TRUE(fresh.questions.empty()) << fresh.questions[0];
+        ASSERT_EQ(fresh.savedBalances.size(), 1u);
+        EXPECT_EQ(linesText(fresh.savedBalances[0].lines), c.saved);
+        EXPECT_EQ(joined(talParseTrialBalance(wxString::FromUTF8(c.file), ';').totals), c.totals);
+    }
+
+    // 601 adds up 6011 in its opening balance and not in its movements: asked,
+    // naming it; « Non » (the default) imports nothing, « Oui » both as accounts.
+    const wxString doubtful = write("601;A;1000;0;50;0\n6011;B;1000;0;20;0\n401;F;0;2000;0;70\n");
+    for (const bool accounts : {false, true}) {
+        SCOPED_TRACE(accounts);
+        talFakeChartHost fresh{wxString::FromUTF8(kDocument)};
+        if (accounts)
+            fresh.yesNo = {true};
+        log().clear();
+        ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(0, 0), doubtful));
+        ASSERT_EQ(fresh.questions.size(), 1u);
+        EXPECT_TRUE(fresh.questions[0].Contains("ligne 1, compte 601\n")) << fresh.questions[0];
+        EXPECT_FALSE(fresh.questions[0].Contains("compte 6011")) << fresh.questions[0];
+        const wxString summary = log().texts(wxLOG_Message).back();
+        if (!accounts) {
+            EXPECT_TRUE(fresh.savedBalances.empty());
+            EXPECT_TRUE(fresh.entries.empty());
+            EXPECT_EQ(talChartOfAccounts::retrieveNode(fresh.plan, "401", 0), nullptr);
+            EXPECT_TRUE(summary.Contains(wxString::FromUTF8("\" : rien n'a été importé.\n"))) << summary;
+            continue;
+        }
+        ASSERT_EQ(fresh.savedBalances.size(), 1u);
+        EXPECT_EQ(linesText(fresh.savedBalances[0].lines), "D 601 1000|D 6011 1000|C 401 2000");
+        ASSERT_EQ(fresh.entries.size(), 1u);
+        EXPECT_EQ(linesText(fresh.entries[0].getMouvements()), "D 601 50|D 6011 20|C 401 70");
+    }
+
+    // What remains of a file without its totals does not balance: the question
+    // names the lines left out as totals.
+    talFakeChartHost fresh{wxString::FromUTF8(kDocument)};
+    ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(1, 0),
+                                          write("60;T;1000;0\n601;A;600;0\n602;B;400;0\n401;F;0;900\n")));
+    ASSERT_EQ(fresh.questions.size(), 1u);
+    EXPECT_TRUE(fresh.questions[0].Contains(wxString::FromUTF8("ne sont pas équilibrés"))) << fresh.questions[0];
+    EXPECT_TRUE(fresh.questions[0].Contains(wxString::FromUTF8("1 ligne(s) ont été lues comme des totaux de comptes "
+                                                               "de regroupement et laissées de côté")))
+        << fresh.questions[0];
+    EXPECT_TRUE(fresh.questions[0].Contains("ligne 1, compte 60\n")) << fresh.questions[0];
+    EXPECT_TRUE(fresh.savedBalances.empty());
+}
+
+// One « Non » stores nothing of the file: neither the opening balance, nor the
+// movements' entry, nor the accounts; the summary says nothing was imported.
+TEST_F(talTrialBalanceTest, ANoToAnyQuestionStoresNothingOfTheFile)
+{
+    // 2025 entries would fall before an opening balance of 01/01/2026 (moved
+    // there by the import): the date is asked about.
+    const wxString book = wxString::FromUTF8(R"(<talliro><exercice><plan_comptable>
+  <compt num="5" nom="Trésorerie"><compt num="52" nom="Banques"><compt num="521" nom="Banques locales"/></compt></compt>
+</plan_comptable>
+<balances><balance date="2025-01-01 00:00:00:000" realisation="true"/></balances>
+<livre_journal><journal_auxiliaire budget="false" id="" deleted="false" nom="Banque"><article code="P" libelle="E" lettrage="" deleted="false" recordDate="2025-03-01 00:00:00:000" valueDate="2025-03-01 00:00:00:000" validated="true" expanded="false"><mouvement label="" reference="" lettrage="" echeance="" deleted="false" type="debit" number="521" value="5"/><mouvement label="" reference="" lettrage="" echeance="" deleted="false" type="credit" number="521" value="5"/></article></journal_auxiliaire></livre_journal>
+</exercice></talliro>)");
+    const wxString path = write("401;Fournisseurs;0;1500;200;700\n521;Banques;1500;0;700;200\n");
+    talComputeExoYears(wxDateTime(31, wxDateTime::Dec, 2026), wxDateTime(1, wxDateTime::Jan, 2025));
+    talTrialBalanceImport params = import(0, 0);
+    params.start = wxDateTime(1, wxDateTime::Jan, 2026);
+    params.end = wxDateTime(31, wxDateTime::Dec, 2026);
+    talFakeChartHost fresh{book};
+    log().clear();
+    ASSERT_TRUE(talImportTrialBalanceFile(fresh, params, path));
+    ASSERT_EQ(fresh.questions.size(), 1u);
+    EXPECT_TRUE(fresh.questions[0].Contains(wxString::FromUTF8("Voulez-vous dater la balance d'ouverture du "
+                                                               "01/01/2026 quand même ?")))
+        << fresh.questions[0];
+    EXPECT_TRUE(fresh.savedBalances.empty());
+    EXPECT_TRUE(fresh.entries.empty());
+    EXPECT_EQ(fresh.postings, 0);
+    EXPECT_EQ(talChartOfAccounts::retrieveNode(fresh.plan, "401", 0), nullptr);
+    const wxString summary = log().texts(wxLOG_Message).back();
+    EXPECT_TRUE(summary.StartsWith("Importation de \"" + path + wxString::FromUTF8("\" : rien n'a été importé.\n")))
+        << summary;
+    EXPECT_FALSE(summary.Contains(wxString::FromUTF8("terminée"))) << summary;
+    EXPECT_TRUE(summary.Contains(wxString::FromUTF8("4 mouvements n'ont pas été enregistrés."))) << summary;
+
+    // A file that holds nothing to store does not read as done either.
+    talFakeChartHost empty{wxString::FromUTF8(kDocument)};
+    log().clear();
+    ASSERT_TRUE(talImportTrialBalanceFile(empty, import(2, 0), write("401;Fournisseurs;0;1500\n")));
+    EXPECT_TRUE(empty.entries.empty());
+    EXPECT_TRUE(log().texts(wxLOG_Message).back().Contains(
+        wxString::FromUTF8("\" : aucun solde ni mouvement n'a été importé.\n")))
+        << log().texts(wxLOG_Message).back();
+}
+
 TEST_F(talTrialBalanceTest, AnUnbalancedBalanceShowsTheDifferenceAndAsks)
 {
     const wxString path = write("401;Fournisseurs;0;1500\n521;Banques;1400;0\n");

@@ -342,9 +342,11 @@ talBookImport importIntoBook(const wxString& text, int answer = 0)
     talImportBook book;
     book.accounts = talVoucherAccounts(numbers, wxArrayString());
     talBookImport result;
-    book.acceptDateOrder = [&](const talDateEvidence&) {
+    // Yes reads the dates day first, No month first, Cancel imports nothing.
+    book.chooseDateOrder = [&](const talDateEvidence&, talDateOrder& order) {
         result.asked = true;
-        return answer == wxYES;
+        order = answer == wxYES ? talDateOrder::dayFirst : talDateOrder::monthFirst;
+        return answer == wxYES || answer == wxNO;
     };
     talImportRows read;
     const talImportBuild build = talImportText(text, talImportLayout::talliro, ';', nullptr, read, &book);
@@ -375,13 +377,13 @@ TEST(talImportLines, AFileIsReadInOneDateOrderDecidedByItsRows)
         {"only dates both orders read", "02/01/2024|03/01/2024", 0, "P1 2024-01-02 / P2 2024-01-03", ""},
         {"only rows read month first", "12/14/2024|12/13/2024", 0, "P1 2024-12-14 / P2 2024-12-13", ""},
         {"a row read only day first", "02/01/2024|13/12/2024", 0, "P1 2024-01-02 / P2 2024-12-13", ""},
-        // One month-first row does not turn the rows both orders read.
-        {"a row read only month first, taken", "02/01/2024|12/13/2024", wxYES, "P1 2024-01-02",
-         "3: date « 12/13/2024 » écrite mois/jour, le fichier est lu jour/mois"},
-        {"a row read only month first, refused", "02/01/2024|12/13/2024", wxNO, "", ""},
-        {"both kinds, taken", "13/02/2024|02/14/2024", wxYES, "P1 2024-02-13",
+        // The rows both orders read follow the rows that read one way only.
+        {"a row read only month first", "02/03/2024|12/13/2024", 0, "P1 2024-02-03 / P2 2024-12-13", ""},
+        {"both kinds, day first chosen", "13/02/2024|02/14/2024", wxYES, "P1 2024-02-13",
          "3: date « 02/14/2024 » écrite mois/jour, le fichier est lu jour/mois"},
-        {"both kinds, refused", "13/02/2024|02/14/2024", wxCANCEL, "", ""},
+        {"both kinds, month first chosen", "13/02/2024|02/14/2024", wxNO, "P2 2024-02-14",
+         "1: date « 13/02/2024 » écrite jour/mois, le fichier est lu mois/jour"},
+        {"both kinds, cancelled", "13/02/2024|02/14/2024", wxCANCEL, "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -392,52 +394,46 @@ TEST(talImportLines, AFileIsReadInOneDateOrderDecidedByItsRows)
                  << ";Achats\n";
         const talBookImport result = importIntoBook(text, c.answer);
         EXPECT_EQ(result.asked, c.answer != 0);
-        EXPECT_EQ(result.cancelled, c.answer == wxCANCEL || c.answer == wxNO);
+        EXPECT_EQ(result.cancelled, c.answer == wxCANCEL);
         EXPECT_EQ(result.entries, c.entries);
         EXPECT_EQ(result.refused.BeforeFirst('\n').utf8_string(), c.refused);
     }
 
-    // Without anyone to ask, the program's own order wins and the other rows are refused.
+    // Without anyone to choose, a mixed file is refused whole, naming the rows of each kind.
     const talImportBuild build = importRows({fields("13/02/2024|6011|5|d|l|E|P1|J"), fields("13/02/2024|521|5|c|l|E|P1|J"),
                                              fields("02/14/2024|6011|5|d|l|E|P2|J"), fields("02/14/2024|521|5|c|l|E|P2|J")});
-    ASSERT_EQ(build.entries.size(), 1u);
-    EXPECT_EQ(build.entries[0].storedReference(), "P1");
-    ASSERT_EQ(build.refused.size(), 2u);
-    EXPECT_TRUE(build.refused[0].reason.Contains(wxString::FromUTF8("écrite mois/jour"))) << build.refused[0].reason;
+    EXPECT_TRUE(build.entries.empty());
+    EXPECT_TRUE(build.cancelled);
+    EXPECT_EQ(build.refusal.utf8_string(),
+              "Les dates sont écrites dans les deux ordres : 2 ligne(s) ne se lisent que jour/mois/année (par exemple "
+              "« 13/02/2024 », lignes 1, 2), 2 ne se lisent que mois/jour/année (par exemple « 02/14/2024 », lignes "
+              "3, 4).");
 
-    // January written day first with one line month first: the day-first dates
-    // stay, the other line is refused, and the summary tells the order read.
-    wxString january;
-    for (const char* day : {"02", "05", "09", "12"})
-        january << day << "/01/2024;6011;5;d;;E;P" << day << ";Achats\n" << day << "/01/2024;521;5;c;;E;P" << day
-                << ";Achats\n";
-    january << "01/15/2024;6011;5;d;;E;P15;Achats\n01/15/2024;521;5;c;;E;P15;Achats\n";
+    // A file written month first, most of its dates readable both ways: every
+    // date is read month first, and the summary says so.
+    wxString american;
+    for (const char* day : {"02/03", "04/05", "06/07", "02/14", "03/20"})
+        american << day << "/2024;6011;5;d;;E;P" << day << ";Achats\n" << day << "/2024;521;5;c;;E;P" << day
+                 << ";Achats\n";
     talImportRows read;
-    const talImportBuild mixed = talImportText(january, talImportLayout::talliro, ';', nullptr, read);
+    const talImportBuild monthFirst = talImportText(american, talImportLayout::talliro, ';', nullptr, read);
     wxString days;
-    for (const auto& entry : mixed.entries)
+    for (const auto& entry : monthFirst.entries)
         days << entry->getValueDate().Format("%d/%m ");
-    EXPECT_EQ(days, "02/01 05/01 09/01 12/01 ");
-    EXPECT_EQ(talImportSummary("janvier.csv", read, mixed, mixed.entries.size()).utf8_string(),
-              "Fichier : janvier.csv\n4 écriture(s) importée(s).\nDates lues jour/mois/année.\n"
-              "2 ligne(s) non importée(s) :\n"
-              "  ligne 9 : date « 01/15/2024 » écrite mois/jour, le fichier est lu jour/mois\n"
-              "  ligne 10 : date « 01/15/2024 » écrite mois/jour, le fichier est lu jour/mois\n");
+    EXPECT_EQ(days, "03/02 05/04 07/06 14/02 20/03 ");
+    EXPECT_EQ(talImportSummary("us.csv", read, monthFirst, monthFirst.entries.size()).utf8_string(),
+              "Fichier : us.csv\n5 écriture(s) importée(s).\nDates lues mois/jour/année.\n");
     // The same file in the "perfecto" layout.
     wxString perfecto = wxString::FromUTF8("Date\tCompte\tDébit\tCrédit\tRéférence\tLibellé\tPièce\tJournal\n");
-    for (const char* day : {"02", "05", "09", "12", "15"}) {
-        const wxString date = wxString(day) == "15" ? wxString("01/15/2024") : wxString(day) + "/01/2024";
-        perfecto << date << "\t6011\t5\t0\tR\tE\tP" << day << "\tAchats\n"
-                 << date << "\t521\t0\t5\tR\tE\tP" << day << "\tAchats\n";
-    }
+    for (const char* day : {"02/03", "04/05", "06/07", "02/14", "03/20"})
+        perfecto << day << "/2024\t6011\t5\t0\tR\tE\tP" << day << "\tAchats\n"
+                 << day << "/2024\t521\t0\t5\tR\tE\tP" << day << "\tAchats\n";
     const talImportBuild tabbed = talImportText(perfecto, talImportLayout::perfecto, ';', nullptr, read);
     days.clear();
     for (const auto& entry : tabbed.entries)
         days << entry->getValueDate().Format("%d/%m ");
-    EXPECT_EQ(days, "02/01 05/01 09/01 12/01 ");
-    EXPECT_EQ(tabbed.refused.size(), 2u);
-    EXPECT_TRUE(talImportSummary("janvier.txt", read, tabbed, tabbed.entries.size())
-                    .Contains(wxString::FromUTF8("Dates lues jour/mois/année.\n")));
+    EXPECT_EQ(days, "03/02 05/04 07/06 14/02 20/03 ");
+    EXPECT_TRUE(tabbed.refused.empty());
 
     // A date without its year is refused with its reason.
     const talImportBuild noYear = talImportText("05/03;6011;5;d;;E;P;Achats\n05/03;521;5;c;;E;P;Achats\n",
@@ -844,6 +840,64 @@ TEST_F(talExchangeTest, TheCsvRoundTripGivesBackEachEntryWhole)
             after.push_back(p->getName() + ": " + wholeText(node.get()));
         }
     EXPECT_EQ(after, before) << (host->messages.empty() ? wxString() : host->messages[0]);
+}
+
+// The book's own export imported back would put every entry in twice: the
+// import says how many it already holds and asks, « Non » (and no answer)
+// importing nothing of the file; an entry that differs by an amount, a day,
+// a piece or a journal is not one of them.
+TEST_F(talExchangeTest, EntriesAlreadyInTheBookAreImportedOnlyWhenTheUserAgrees)
+{
+    const wxString achats = entry("2024-02-01", "Achat", "F-1", "d:601:100|c:401:100")
+                            + entry("2024-02-02", "Achat", "F-2", "d:601:40|d:601:60|c:401:100");
+    start(journal("Achats", achats) + journal("Banque"));
+    const auto before = balances();
+    const wxString path = tempDir() + "/book.csv";
+    host->saveAnswers.push_back(path);
+    accounting->exportEcritures();
+    for (const int answer : {0, wxNO, wxYES}) {
+        SCOPED_TRACE(answer);
+        start(journal("Achats", achats) + journal("Banque"));
+        host->openAnswers.push_back(wxArrayString(1, path));
+        host->separatorAnswers.push_back(';');
+        if (answer != 0)
+            host->yesNoAnswers.push_back(answer);
+        accounting->importEcritures("talliro");
+        ASSERT_EQ(host->questions.size(), 2u);   // the file, then the entries already there
+        EXPECT_TRUE(host->questions[1].Contains(wxString::FromUTF8("2 écriture(s) sur 2 de « book.csv » sont déjà "
+                                                                   "dans le document")))
+            << host->questions[1];
+        ASSERT_EQ(host->messages.size(), 1u);
+        if (answer != wxYES) {
+            EXPECT_EQ(page("Achats")->getData().getArticles().size(), 2u);
+            EXPECT_EQ(balances(), before);
+            EXPECT_EQ(host->modified, 0);
+            EXPECT_TRUE(host->messages[0].Contains(wxString::FromUTF8("aucune écriture de ce fichier n'a été "
+                                                                      "importée")))
+                << host->messages[0];
+        } else {
+            EXPECT_EQ(page("Achats")->getData().getArticles().size(), 4u);
+            EXPECT_EQ(balances().at("601"), "400.00");
+        }
+    }
+
+    // Only what is the same counts: the same piece on another day, in another
+    // journal or for another amount is new; lines in another order are the same.
+    const wxString other = tempDir() + "/other.csv";
+    talTestWriteFile(other, "01/02/2024;601;100;d;;Achat;F-1;Achats\n01/02/2024;401;100;c;;Achat;F-1;Achats\n"
+                            "02/02/2024;401;100;c;;Achat;F-2;Achats\n02/02/2024;601;60;d;;Achat;F-2;Achats\n"
+                            "02/02/2024;601;40;d;;Achat;F-2;Achats\n"
+                            "03/02/2024;601;100;d;;Achat;F-1;Achats\n03/02/2024;401;100;c;;Achat;F-1;Achats\n"
+                            "01/02/2024;601;100;d;;Achat;F-1;Banque\n01/02/2024;401;100;c;;Achat;F-1;Banque\n"
+                            "01/02/2024;601;101;d;;Achat;F-3;Achats\n01/02/2024;401;101;c;;Achat;F-3;Achats\n");
+    start(journal("Achats", achats) + journal("Banque"));
+    host->openAnswers.push_back(wxArrayString(1, other));
+    host->separatorAnswers.push_back(';');
+    accounting->importEcritures("talliro");
+    ASSERT_EQ(host->questions.size(), 2u);
+    EXPECT_TRUE(host->questions[1].Contains(wxString::FromUTF8("2 écriture(s) sur 5 de « other.csv »")))
+        << host->questions[1];
+    EXPECT_EQ(page("Achats")->getData().getArticles().size(), 2u);
 }
 
 // A book whose entries carry no piece number comes back entry by entry, not

@@ -181,6 +181,8 @@ public:
     wxXmlNode* getBalancesNode() override;
     int askYesNoCancel(const wxString& caption, const wxString& message) override;
     bool askStoreOutsideYears(const wxString& caption, const wxString& question) override;
+    int askDateOrder(const wxString& caption, const wxString& question) override;
+    bool askImportAgain(const wxString& caption, const wxString& question) override;
     std::unique_ptr<talProgress> startProgress(const wxString& title, const wxString& message, int range) override;
     bool askText(const wxString& message, const wxString& caption, wxString& answer) override;
     bool askJournalRename(const wxArrayString& names, const wxString& current, wxString& oldName,

@@ -53,6 +53,20 @@ bool talFrame::fecOpeningRows(std::size_t& counter, wxChar separator, wxString& 
     return balance.exportFEC(counter, separator, &progress, rows);
 }
 
+int talFrame::askDateOrder(const wxString& caption, const wxString& question)
+{
+    wxMessageDialog box(this, question, caption, wxYES_NO | wxCANCEL | wxCANCEL_DEFAULT | wxICON_QUESTION | wxCENTRE);
+    box.SetYesNoCancelLabels(wxString::FromUTF8("Jour/mois"), wxString::FromUTF8("Mois/jour"),
+                             wxString::FromUTF8("Annuler"));
+    const int answer = box.ShowModal();
+    return answer == wxID_YES ? wxYES : answer == wxID_NO ? wxNO : wxCANCEL;
+}
+
+bool talFrame::askImportAgain(const wxString& caption, const wxString& question)
+{
+    return wxMessageBox(question, caption, wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, this) == wxYES;
+}
+
 void talFrame::showMessage(const wxString& caption, const wxString& text)
 {
     wxMessageDialog box(this, text, caption, wxOK | wxICON_INFORMATION | wxCENTRE);
