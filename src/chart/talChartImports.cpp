@@ -475,9 +475,8 @@ bool talImportTrialBalanceFile(talChartHost& host, const talTrialBalanceImport& 
                    namedLines(parsed.totals);
     if (!parsed.refused.empty()) {
         summary += wxString::Format(wxString::FromUTF8("%lu ligne(s) refusée(s), sans rien en importer :\n"),
-                                    static_cast<unsigned long>(parsed.refused.size()));
-        for (const wxString& refusal : parsed.refused)
-            summary += "  " + refusal + "\n";
+                                    static_cast<unsigned long>(parsed.refused.size())) +
+                   namedLines(parsed.refused);
     }
     if (posted)
         host.postAllJournals();

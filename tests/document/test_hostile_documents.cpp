@@ -208,6 +208,36 @@ TEST_F(talHostileDocumentTest, ALargeArchiveReadAsItIsInflatedIsRefusedWhenDamag
     }
 }
 
+// An archive whose member another tool packed by a method the program does not
+// read (bzip2, LZMA...) is no damaged archive: the refusal says what it is,
+// for a plain archive and for one the toolkit reads (zip64).
+TEST_F(talHostileDocumentTest, AMemberPackedByAnotherMethodIsSaidSoNotDamaged)
+{
+    const wxString plain = tempDir() + "/petit.talx";
+    ASSERT_TRUE(talWriteGeneratedBook(plain, 10));
+    for (const wxString& source : {plain, talTestDataPath("hostile/zip64.talx")}) {
+        SCOPED_TRACE(source.utf8_string());
+        std::string bytes = talTestReadFile(source);
+        // Every local and central header of the member says method 12 (bzip2).
+        for (const auto& [signature, offset] : {std::pair<std::string, std::size_t>{std::string("PK\x03\x04", 4), 8},
+                                                 {std::string("PK\x01\x02", 4), 10}})
+            for (std::size_t at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at + 4)) {
+                bytes[at + offset] = 12;
+                bytes[at + offset + 1] = 0;
+            }
+        const wxString other = tempDir() + "/autre-methode.talx";
+        ASSERT_TRUE(talWriteFileAtomically(other, bytes.data(), bytes.size()));
+        log().clear();
+        talFileFormat fso;
+        EXPECT_FALSE(fso.openFile(other));
+        EXPECT_FALSE(fso.getXmlDoc().IsOk());
+        EXPECT_TRUE(log().contains(wxString::FromUTF8("autre-methode.talx\" n'a pas été ouvert : son élément "
+                                                      "mirel.xml est compressé par une autre méthode (n° 12)")))
+            << (log().texts().empty() ? wxString() : log().texts()[0]);
+        EXPECT_FALSE(log().contains(wxString::FromUTF8("endommagée")));
+    }
+}
+
 // An archive is held to its text's size, never to how well it packs: past the
 // machine's memory it is refused, before any memory is taken when it declares
 // its size, as it is inflated when it does not (or lies); within it, a text that

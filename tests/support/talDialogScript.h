@@ -1,5 +1,5 @@
 // Answers the modal dialogs of a window test instead of the user: message
-// dialogs with scripted ids, the program's file dialogs (talFileDialog) with
+// dialogs with scripted ids (a summary, talSummaryDialog, reads as a message), the program's file dialogs (talFileDialog) with
 // scripted paths, any other dialog through a scripted handler (which sets its
 // fields and gives the id it ends with). Every dialog is recorded; a dialog
 // without a scripted answer is cancelled, so a test never waits.
@@ -16,6 +16,7 @@
 #include <wx/msgdlg.h>
 
 #include "core/ui/talFileDialog.h"
+#include "core/ui/talSummaryDialog.h"
 #include "talAnswerQueue.h"
 
 class talDialogScript : public wxModalDialogHook {
@@ -38,10 +39,20 @@ public:
     std::deque<wxArrayString> files;   // the paths chosen in the next talFileDialog
     std::deque<std::function<int(wxDialog*)>> handlers;   // the next other dialog
     std::vector<Asked> asked;
+    // Called with each dialog before it is answered (its size, its buttons).
+    std::function<void(wxDialog*)> inspect;
 
 protected:
     int Enter(wxDialog* dialog) override
     {
+        if (inspect)
+            inspect(dialog);
+        // A summary reads as a message with its OK button.
+        if (auto* summary = dynamic_cast<talSummaryDialog*>(dialog)) {
+            asked.push_back({"message", summary->getText(), {}, summary->GetTitle(), {}, {}, {}, wxOK});
+            talTakeAnswer<int>(answers, wxID_OK);
+            return wxID_OK;
+        }
         if (auto* message = dynamic_cast<wxMessageDialog*>(dialog)) {
             // The toolkit keeps the labels' mnemonics in its own form ("_" for "&").
             auto label = [](wxString text) {

@@ -6,6 +6,7 @@
 #include <wx/msgdlg.h>
 
 #include "core/ui/talFileDialog.h"
+#include "core/ui/talSummaryDialog.h"
 #include "document/talAccounting.h"
 #include "frame/ui/talFrame.h"
 #include "reports/talBalanceReport.h"
@@ -69,6 +70,7 @@ bool talFrame::askImportAgain(const wxString& caption, const wxString& question)
 
 void talFrame::showMessage(const wxString& caption, const wxString& text)
 {
-    wxMessageDialog box(this, text, caption, wxOK | wxICON_INFORMATION | wxCENTRE);
+    // An import's summary may list hundreds of lines: it scrolls, its button in sight.
+    talSummaryDialog box(this, caption, text);
     box.ShowModal();
 }

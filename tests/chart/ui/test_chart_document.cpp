@@ -431,6 +431,45 @@ TEST_F(talChartDocumentTest, ATrialBalanceImportAsksBeforeHidingEntries)
     EXPECT_TRUE(log().contains(wxString::FromUTF8("soldes de comptes n'ont pas été enregistrés"))) << logText();
 }
 
+// « Soldes initiaux et mouvements » with the opening balance moved past the
+// book's 2024 entries: « Non » to the date question stores nothing of the file
+// (no movements' entry on the period's end, no account), and the summary says
+// nothing was imported.
+TEST_F(talChartDocumentTest, ANoInATrialBalanceImportStoresNothing)
+{
+    const wxString path = write("balance.csv", "57;Caisse;1500;0;200;700\n"
+                                               "4011;Fournisseur A;0;1500;700;200\n");
+    wxString before;
+    const wxString lines = openingBalance(&before);
+    const std::size_t journals = frame->getRDavove()->getJournal()->getPages().size();
+    talDialogScript dialogs;
+    dialogs.files = {wxArrayString(1, &path)};
+    dialogs.handlers = {[&](wxDialog* shown) {
+        auto* params = dynamic_cast<talBalanceImportDialog*>(shown);
+        if (!params)
+            return static_cast<int>(wxID_CANCEL);
+        EXPECT_EQ(params->getElementsChoice()->GetSelection(), 0);   // « Soldes initiaux et mouvements »
+        params->getStartCtrl()->SetValue(wxDateTime(1, wxDateTime::Jan, 2025));
+        return static_cast<int>(wxID_OK);
+    }};
+    dialogs.answers = {wxID_NO};
+    log().clear();
+    click("IMPORT_BALANCE");
+    bool asked = false;
+    for (const auto& question : dialogs.asked)
+        asked = asked || question.message.Contains(wxString::FromUTF8("Voulez-vous dater la balance d'ouverture du "
+                                                                      "01/01/2025 quand même ?"));
+    EXPECT_TRUE(asked) << logText();
+    wxString after;
+    EXPECT_EQ(openingBalance(&after), lines);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(frame->getRDavove()->getJournal()->getPages().size(), journals);   // no « Journal des imports »
+    EXPECT_EQ(talChartOfAccounts::retrieveNode(frame->getAccountPlan(), "4011", 0), nullptr);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(log().contains(wxString::FromUTF8("\" : rien n'a été importé.\n"))) << logText();
+    EXPECT_FALSE(log().contains(wxString::FromUTF8("terminée"))) << logText();
+}
+
 // In French: a document keeps the system it was made with; nothing changes.
 TEST_F(talChartDocumentTest, ChangeSystemSaysTheSystemDoesNotChange)
 {

@@ -6,11 +6,13 @@
 #include <algorithm>
 
 #include <gtest/gtest.h>
+#include <wx/display.h>
 #include <wx/ffile.h>
 
 #include "document/talAccounting.h"
 #include "document/talJournalPage.h"
 #include "core/ui/talDatePickerCtrl.h"
+#include "core/ui/talSummaryDialog.h"
 #include "journal/ui/talJrn.h"
 #include "journal/ui/talListeSaisieDlg.h"
 #include "talDialogScript.h"
@@ -229,43 +231,105 @@ TEST_F(talEntryExchangeCommandsTest, AnImportedRowComesInWholeOrIsListedWithItsR
     }
 }
 
-// January written day first with one line month first: the day-first dates are
-// not turned month first; the import asks, « Non » and closing the box leave the
-// book as it was, « Oui » takes the day-first rows and lists the other.
-TEST_F(talEntryExchangeCommandsTest, AFileWhoseDatesDisagreeAsksBeforeAnythingIsStored)
+// A file written month first, most of its dates readable both ways: read month
+// first without a question, its dates as written. A file with dates that read
+// only day first beside dates that read only month first: the import asks
+// which reading to take, naming both, « Annuler » the default; « Annuler »
+// leaves the book as it was, each reading takes its rows and lists the others.
+TEST_F(talEntryExchangeCommandsTest, AFileIsReadInTheOneDateOrderItsRowsTell)
 {
-    std::string january;
-    for (const char* day : {"02", "05", "09", "12"})
-        january += std::string(day) + "/01/2024;60;5;d;;Jan;J" + day + ";Caisse\n" + day + "/01/2024;57;5;c;;Jan;J"
-                   + day + ";Caisse\n";
-    january += "01/15/2024;60;5;d;;Jan;J15;Caisse\n01/15/2024;57;5;c;;Jan;J15;Caisse\n";
-    const wxString path = write("janvier.csv", january);
-    for (const int answer : {wxID_NO, wxID_CANCEL, wxID_YES}) {
-        SCOPED_TRACE(answer);
+    std::string american;
+    for (const char* day : {"02/03", "04/05", "06/07", "02/14", "03/20"})
+        american += std::string(day) + "/2024;60;5;d;;US;U" + day + ";Caisse\n" + day + "/2024;57;5;c;;US;U" + day
+                    + ";Caisse\n";
+    const wxString us = write("us.csv", american);
+    {
         talDialogScript dialogs;
-        dialogs.files = {wxArrayString(1, &path)};
+        dialogs.files = {wxArrayString(1, &us)};
+        dialogs.handlers = {talFirstSeparator};
+        click("IMPORT_ECRITURES");
+        ASSERT_EQ(dialogs.asked.size(), 3u) << logText();   // file, separator, summary: no question
+        EXPECT_TRUE(dialogs.asked.back().message.Contains(
+            wxString::FromUTF8("5 écriture(s) importée(s).\nDates lues mois/jour/année.")))
+            << dialogs.asked.back().message;
+        EXPECT_EQ(entriesOf(frame, "U02/03").utf8_string(), "Caisse|2024-02-03|US|d 60 5 ,c 57 5 ");
+        EXPECT_EQ(entriesOf(frame, "U04/05").utf8_string(), "Caisse|2024-04-05|US|d 60 5 ,c 57 5 ");
+        EXPECT_EQ(entriesOf(frame, "U06/07").utf8_string(), "Caisse|2024-06-07|US|d 60 5 ,c 57 5 ");
+        EXPECT_EQ(entriesOf(frame, "U03/20").utf8_string(), "Caisse|2024-03-20|US|d 60 5 ,c 57 5 ");
+    }
+
+    const wxString mixed = write("mixte.csv", "13/02/2024;60;3;d;;Mix;M1;Caisse\n13/02/2024;57;3;c;;Mix;M1;Caisse\n"
+                                              "02/14/2024;60;4;d;;Mix;M2;Caisse\n02/14/2024;57;4;c;;Mix;M2;Caisse\n");
+    for (const int answer : {wxID_CANCEL, wxID_YES, wxID_NO}) {
+        SCOPED_TRACE(answer);
+        for (const char* reference : {"M1", "M2"})
+            for (talJournalPage* page : frame->getRDavove()->getJournal()->getPages())
+                page->getData().getArticles().removeIf(
+                    [&](const talArticle& entry) { return entry.storedReference() == reference; });
+        talDialogScript dialogs;
+        dialogs.files = {wxArrayString(1, &mixed)};
         dialogs.handlers = {talFirstSeparator};
         dialogs.answers = {answer};
         click("IMPORT_ECRITURES");
-        ASSERT_GE(dialogs.asked.size(), 4u) << logText();
+        ASSERT_EQ(dialogs.asked.size(), 4u) << logText();
         const talDialogScript::Asked& question = dialogs.asked[2];
         EXPECT_EQ(question.kind, "message");
-        EXPECT_TRUE(question.message.Contains(wxString::FromUTF8("« 01/15/2024 », ligne 9"))) << question.message;
+        EXPECT_TRUE(question.message.Contains(wxString::FromUTF8("ne se lisent que jour/mois/année (par exemple « "
+                                                                 "13/02/2024 », lignes 1, 2)")))
+            << question.message;
+        EXPECT_TRUE(question.message.Contains(wxString::FromUTF8("ne se lisent que mois/jour/année (par exemple « "
+                                                                 "02/14/2024 », lignes 3, 4)")))
+            << question.message;
+        EXPECT_EQ(question.yes, "Jour/mois");
+        EXPECT_EQ(question.no, "Mois/jour");
+        EXPECT_TRUE(question.style & wxCANCEL_DEFAULT);
         const wxString summary = dialogs.asked.back().message;
-        if (answer != wxID_YES) {
-            EXPECT_EQ(entriesOf(frame, "J02"), "");
-            EXPECT_EQ(entriesOf(frame, "J12"), "");
-            EXPECT_FALSE(doc->IsModified());
-            EXPECT_TRUE(summary.Contains(wxString::FromUTF8("aucune écriture de ce fichier"))) << summary;
+        if (answer == wxID_CANCEL) {
+            EXPECT_EQ(entriesOf(frame, "M1"), "");
+            EXPECT_EQ(entriesOf(frame, "M2"), "");
+            EXPECT_TRUE(summary.Contains(wxString::FromUTF8("Aucune écriture de ce fichier n'a été importée")))
+                << summary;
             continue;
         }
-        EXPECT_EQ(entriesOf(frame, "J02").utf8_string(), "Caisse|2024-01-02|Jan|d 60 5 ,c 57 5 ");
-        EXPECT_EQ(entriesOf(frame, "J12").utf8_string(), "Caisse|2024-01-12|Jan|d 60 5 ,c 57 5 ");
-        EXPECT_EQ(entriesOf(frame, "J15"), "");
-        EXPECT_TRUE(summary.Contains(wxString::FromUTF8("4 écriture(s) importée(s).\nDates lues jour/mois/année.")))
+        const bool dayFirst = answer == wxID_YES;
+        EXPECT_EQ(entriesOf(frame, "M1").utf8_string(), dayFirst ? "Caisse|2024-02-13|Mix|d 60 3 ,c 57 3 " : "");
+        EXPECT_EQ(entriesOf(frame, "M2").utf8_string(), dayFirst ? "" : "Caisse|2024-02-14|Mix|d 60 4 ,c 57 4 ");
+        EXPECT_TRUE(summary.Contains(wxString::FromUTF8(dayFirst ? "ligne 3 : date « 02/14/2024 » écrite mois/jour"
+                                                                 : "ligne 1 : date « 13/02/2024 » écrite jour/mois")))
             << summary;
-        EXPECT_TRUE(summary.Contains(wxString::FromUTF8("ligne 9 : date « 01/15/2024 » écrite mois/jour"))) << summary;
     }
+}
+
+// Hundreds of refused lines: the summary scrolls inside a window that fits the
+// screen, its OK button in sight.
+TEST_F(talEntryExchangeCommandsTest, ASummaryOfManyRefusedLinesFitsTheScreen)
+{
+    std::string rows;
+    for (int i = 0; i < 400; ++i)
+        rows += "01/03/2024;60;x;d;;Faux;F" + std::to_string(i) + ";Caisse\n";
+    const wxString path = write("faux.csv", rows);
+    talDialogScript dialogs;
+    dialogs.files = {wxArrayString(1, &path)};
+    dialogs.handlers = {talFirstSeparator};
+    bool seen = false;
+    dialogs.inspect = [&](wxDialog* shown) {
+        auto* summary = dynamic_cast<talSummaryDialog*>(shown);
+        if (!summary)
+            return;
+        seen = true;
+        const wxRect screen = wxDisplay(summary).GetClientArea();
+        EXPECT_LE(summary->GetSize().y, screen.height);
+        EXPECT_LE(summary->GetSize().x, screen.width);
+        wxWindow* ok = summary->FindWindow(wxID_OK);
+        ASSERT_NE(ok, nullptr);
+        EXPECT_LE(ok->GetPosition().y + ok->GetSize().y, summary->GetClientSize().y);
+        EXPECT_GT(ok->GetSize().y, 0);
+    };
+    click("IMPORT_ECRITURES");
+    EXPECT_TRUE(seen) << (dialogs.asked.empty() ? wxString() : dialogs.asked.back().kind);
+    ASSERT_FALSE(dialogs.asked.empty());
+    EXPECT_TRUE(dialogs.asked.back().message.Contains(wxString::FromUTF8("400 ligne(s) non importée(s)")))
+        << dialogs.asked.back().message;
 }
 
 TEST_F(talEntryExchangeCommandsTest, ARefusedFileLeavesTheBookAsItWas)
@@ -348,13 +412,33 @@ TEST_F(talEntryExchangeCommandsTest, ExportedEntriesImportBackWithEveryField)
     for (const char* formula : {";=1+2;", ";@SOMME(A1);", ";-farine+sel;"})
         EXPECT_EQ(written.find(formula), std::string::npos) << formula << "\n" << written;
 
-    talDialogScript dialogs;
-    dialogs.files = {wxArrayString(1, &csv)};
-    dialogs.handlers = {talFirstSeparator};
-    click("IMPORT_ECRITURES");
-    ASSERT_FALSE(dialogs.asked.empty());
-    EXPECT_TRUE(dialogs.asked.back().message.Contains(wxString::FromUTF8("3 écriture(s) importée(s)")))
-        << dialogs.asked.back().message;
+    // The entries are already in the book: asked first, « Non » the default,
+    // which imports nothing; « Oui » puts them in again.
+    for (const int answer : {wxID_NO, wxID_YES}) {
+        SCOPED_TRACE(answer);
+        talDialogScript dialogs;
+        dialogs.files = {wxArrayString(1, &csv)};
+        dialogs.handlers = {talFirstSeparator};
+        dialogs.answers = {answer};
+        click("IMPORT_ECRITURES");
+        ASSERT_EQ(dialogs.asked.size(), 4u) << logText();   // file, separator, question, summary
+        const auto& question = dialogs.asked[2];
+        EXPECT_EQ(question.kind, "message");
+        EXPECT_TRUE(question.message.Contains(wxString::FromUTF8("3 écriture(s) sur 3 de « ecritures.csv » sont déjà "
+                                                                 "dans le document")))
+            << question.message;
+        EXPECT_TRUE(question.style & wxNO_DEFAULT);
+        if (answer == wxID_NO) {
+            EXPECT_TRUE(dialogs.asked.back().message.Contains(wxString::FromUTF8("aucune écriture de ce fichier n'a "
+                                                                                 "été importée")))
+                << dialogs.asked.back().message;
+            for (std::size_t i = 0; i < before.size(); ++i)
+                EXPECT_EQ(entriesOf(frame, references[i]).utf8_string(), before[i]);
+            continue;
+        }
+        EXPECT_TRUE(dialogs.asked.back().message.Contains(wxString::FromUTF8("3 écriture(s) importée(s)")))
+            << dialogs.asked.back().message;
+    }
     // Each entry is now in the book twice, the copy field for field as the original.
     for (std::size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(entriesOf(frame, references[i]).utf8_string(), before[i] + " / " + before[i]);
