@@ -1,6 +1,7 @@
 #include "document/talDocumentReader.h"
 
 #include <cstring>
+#include <memory>
 
 #include <expat.h>
 
@@ -18,13 +19,14 @@ namespace {
 bool parseFastRoute(talTextBuffer& text, wxXmlDocument& document, talDocumentReader::Journals& journals,
                     bool& entriesRepaired, talGrowingText* growing = nullptr)
 {
-    auto* documentNode = new wxXmlNode(wxXML_DOCUMENT_NODE, wxString());
+    // Held until the document takes it: memory that runs out on the way lets it go.
+    std::unique_ptr<wxXmlNode> documentNode(new wxXmlNode(wxXML_DOCUMENT_NODE, wxString()));
     bool ok = false;
     // Its messages (damaged entries) are told when it succeeds, and dropped when
     // the streaming route reads the text again and tells them itself.
     talHeldLog held;
     {
-        talDocumentBuilder builder(documentNode, journals);
+        talDocumentBuilder builder(documentNode.get(), journals);
         char* const begin = text.data();
         char* const end = begin + text.size();
         builder.readsFrom(begin, end);
@@ -33,13 +35,13 @@ bool parseFastRoute(talTextBuffer& text, wxXmlDocument& document, talDocumentRea
                  : talScanXmlInPlace(begin, end, builder);
         if (ok) {
             builder.flushText();
+            documentNode.release();
             builder.finish(document);
             entriesRepaired = builder.repaired();
         }
     }
     if (!ok) {
         journals.clear();
-        delete documentNode;
         return false;
     }
     held.release();
@@ -49,16 +51,17 @@ bool parseFastRoute(talTextBuffer& text, wxXmlDocument& document, talDocumentRea
 bool parseStreamingInto(const char* data, std::size_t size, wxXmlDocument& document,
                         talDocumentReader::Journals& journals, bool& entriesRepaired)
 {
-    auto* documentNode = new wxXmlNode(wxXML_DOCUMENT_NODE, wxString());
-    talDocumentBuilder builder(documentNode, journals);
+    std::unique_ptr<wxXmlNode> documentNode(new wxXmlNode(wxXML_DOCUMENT_NODE, wxString()));
+    talDocumentBuilder builder(documentNode.get(), journals);
     const bool ok = talParseXmlWithExpat(data, size, builder);
     builder.flushText();
     if (!ok || documentNode->GetChildren() == nullptr) {
-        delete documentNode;
+        documentNode.reset();
         journals.clear();
         document = wxXmlDocument();
         return false;
     }
+    documentNode.release();
     builder.finish(document);
     entriesRepaired = builder.repaired();
     return true;
