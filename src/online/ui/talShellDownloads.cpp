@@ -191,21 +191,21 @@ wxString refusalOf(talDownloadJob* job, WebKitDownload* download)
         return wxString::FromUTF8("son onglet est fermé");
     WebKitURIRequest* request = webkit_download_get_request(download);
     const wxString address = uriOf(request);
+    // Where the file comes from, first: the server may have sent it on to
+    // another site (the request and the tab's address, while it loads, are
+    // then that site's).
+    WebKitURIResponse* response = webkit_download_get_response(download);
+    const wxString from = wxString::FromUTF8(response ? webkit_uri_response_get_uri(response) : "");
+    if (!talIsServerDownload(from) || !talIsServerDownload(address))
+        return wxString::Format(L"le fichier %s ne vient pas du serveur", talIsServerDownload(from) ? address : from);
     const wxString page = view->GetCurrentURL();
     // A tab the program has just opened shows no page yet.
     const bool blankTab = page.empty() || page == wxWebViewDefaultURLStr;
     if (!blankTab && !talIsOnServerOrigin(page))
         return wxString::Format(L"la page %s n'est pas une page du serveur", page);
-    if (!talIsServerDownload(address))
-        return wxString::Format(L"le fichier %s ne vient pas du serveur", address);
     if (!talIsDownloadAskedByServer(talAskerOf(request), address, blankTab))
         // A frame of another site inside the server's page, going to one of the server's files.
         return wxString::Format(L"le fichier %s n'est pas demandé par une page du serveur", address);
-    // The server may have sent the file on to another site meanwhile.
-    WebKitURIResponse* response = webkit_download_get_response(download);
-    const wxString from = wxString::FromUTF8(response ? webkit_uri_response_get_uri(response) : "");
-    if (!talIsServerDownload(from))
-        return wxString::Format(L"le fichier %s, où le serveur l'a envoyé, ne vient pas du serveur", from);
     return wxString();
 }
 
@@ -276,7 +276,6 @@ void onReceivedData(WebKitDownload* download, guint64, gpointer data)
 
 void onFailed(WebKitDownload*, GError* error, gpointer data)
 {
-
     auto* job = static_cast<talDownloadJob*>(data);
     job->failed = true;
     job->closeProgress();

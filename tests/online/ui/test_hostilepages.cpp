@@ -46,6 +46,18 @@ talStandInServer::Answer ticketFile(const std::string& name, const char* logo = 
     return {200, "application/octet-stream", std::string(text.utf8_str()), false, attachment(name)};
 }
 
+// The user presses Entrée on a message box: its default button.
+int pressEnter(wxDialog* dialog)
+{
+    auto* message = dynamic_cast<wxMessageDialog*>(dialog);
+    if (!message)
+        return wxID_OK;
+    const long style = message->GetMessageDialogStyle();
+    if (style & wxYES_NO)
+        return style & wxNO_DEFAULT ? wxID_NO : wxID_YES;
+    return wxID_OK;
+}
+
 std::vector<wxWindow*> ticketPreviews()
 {
     std::vector<wxWindow*> found;
@@ -866,10 +878,13 @@ private:
 
 // A description of 190 MB and a ticket of a million rows, as the engine hands
 // them over once downloaded (written in the download folder, then the
-// window told): the file is not read, the user is told, and the window
-// answers all along. A ticket just within the bound is read off the
-// window's thread behind a wait window: left to end, it shows; given up
-// with « Annuler », nothing of it is shown or printed.
+// window told): the file is not read, the user is told, the window answers
+// all along and keeps no memory of them. A ticket just within the bound is
+// read off the window's thread, the window answering all along: left to end,
+// it shows. When its reading lasts, a wait window names it and the user may
+// give up with « Annuler »: nothing of it is then shown or printed; when it
+// is read before a wait window is needed (a fast build), the user meets the
+// question of a long ticket, « Non » by default, and nothing is printed.
 TEST_F(talHostilePageTest, HugeDescriptionsAndTicketsDoNotFreezeTheWindow)
 {
     const wxString folder = startWithDownloadFolder();
@@ -909,13 +924,15 @@ TEST_F(talHostilePageTest, HugeDescriptionsAndTicketsDoNotFreezeTheWindow)
         talLongestFreeze freeze;
         const wxStopWatch took;
         const talWaitWindowWatch watch(file.then == Then::cancelled);
+        if (file.then == Then::cancelled)
+            dialogs.answers.push_back(pressEnter);
         auto* downloaded = new wxCommandEvent(TAL_AFTER_DOWNLOAD_EVENT);
         downloaded->SetString(file.path);
         wxQueueEvent(frame, downloaded);
         const bool ended = talRunUntil(
             [&] {
                 return log().contains(L"dépasse 1024 Ko") || !ticketPreviews().empty() ||
-                       (watch.cancelled && !wxFileName::Exists(file.path));
+                       ((watch.cancelled || dialogs.asked.size() > asked) && !wxFileName::Exists(file.path));
             },
             120000);
         const long tookMs = took.Time();
@@ -928,15 +945,20 @@ TEST_F(talHostilePageTest, HugeDescriptionsAndTicketsDoNotFreezeTheWindow)
         EXPECT_TRUE(ended) << file.path;
         EXPECT_LT(longest, 1000) << file.path;
         EXPECT_EQ(ticketPreviews().size(), file.then == Then::shown ? 1u : 0u) << file.path;
-        if (file.then == Then::refused) {
+        if (file.then == Then::refused)
             EXPECT_LT(kept, 100LL * 1024 * 1024) << file.path;
-        } else {
-            // Read with its name in the wait window, which the user may close.
+        // A wait window, when the reading lasts, names the file.
+        if (!watch.message.empty())
             EXPECT_TRUE(watch.message.Contains(wxFileName(file.path).GetFullName())) << watch.message;
-        }
         if (file.then == Then::cancelled) {
-            EXPECT_TRUE(watch.cancelled);
-            EXPECT_EQ(dialogs.asked.size(), asked);   // no question to print it
+            if (watch.cancelled) {
+                EXPECT_EQ(dialogs.asked.size(), asked);   // no question to print it
+            } else {
+                // Read at once: the question of a long ticket, answered by Entrée.
+                ASSERT_EQ(dialogs.asked.size(), asked + 1);
+                EXPECT_TRUE(dialogs.asked.back().Contains(L"lignes d'articles")) << dialogs.asked.back();
+            }
+            dialogs.answers.clear();
             EXPECT_TRUE(log().texts(wxLOG_Error).empty()) << log().texts(wxLOG_Error)[0];
         }
         for (wxWindow* preview : ticketPreviews())
@@ -1040,18 +1062,6 @@ TEST_F(talHostilePageTest, ALinkRenamedInItsClickHandlerKillsNoPage)
 }
 
 namespace {
-
-// The user presses Entrée on a message box: its default button.
-int pressEnter(wxDialog* dialog)
-{
-    auto* message = dynamic_cast<wxMessageDialog*>(dialog);
-    if (!message)
-        return wxID_OK;
-    const long style = message->GetMessageDialogStyle();
-    if (style & wxYES_NO)
-        return style & wxNO_DEFAULT ? wxID_NO : wxID_YES;
-    return wxID_OK;
-}
 
 void endPageProcess(wxWebView* page)
 {
@@ -1225,4 +1235,24 @@ TEST_F(talHostilePageTest, AFrameFloodingRefusalsLeavesAtMostOneBoxAndTheWindowA
     // The window answers: a key opens a tab whose page loads.
     pressKey(2104);
     EXPECT_TRUE(talRunUntil([&] { return tabText() == "Accueil"; }));
+}
+
+// A download the server sends on to another origin is refused where the
+// engine asks for its place, said as a refusal, and no failure follows it.
+TEST_F(talHostilePageTest, ADownloadSentOnToAnotherOriginIsSaidAsARefusal)
+{
+    talStandInServer other;
+    other.answer("/e.csv", {200, "text/csv", "a;b\n", false, attachment("e.csv")});
+    server.answer("/export", talStandInServer::redirect(std::string(other.address().utf8_str()) + "/e.csv"));
+    const wxString folder = startWithDownloadFolder();
+    frame->getCurrentWebview()->LoadURL(server.address() + "/export");
+    EXPECT_TRUE(talRunUntil([&] {
+        return talRefusalNoticeText(frame).Contains(L"Téléchargement refusé : le fichier " + other.address() +
+                                                    "/e.csv ne vient pas du serveur.");
+    })) << talRefusalNoticeText(frame);
+    talRunFor(1500);
+    EXPECT_TRUE(log().texts(wxLOG_Error).empty()) << log().texts(wxLOG_Error)[0];
+    EXPECT_FALSE(log().contains("Load request cancelled"));
+    EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
+    EXPECT_TRUE(dialogs.asked.empty()) << dialogs.asked[0];
 }
