@@ -39,6 +39,10 @@ enum class talShellAction {
 
 talShellAction talClassifyShellCommand(const wxString& command);
 
+// The most tabs the shell keeps open at once: each has a process of the web
+// engine of its own, with its memory and its connection to the display.
+constexpr size_t talMostTabs = 16;
+
 // The ten accelerators of the web shell, in the order they are installed.
 struct talShellAccelerator {
     bool ctrl;

@@ -122,6 +122,15 @@ void talRemoveReadBack(const wxString& path)
     ::rmdir(folder.GetPath().fn_str());
 }
 
+void talRemovePartialDownload(const wxString& path)
+{
+    if (path.empty())
+        return;
+    if (wxFileName::FileExists(path + talPartialDownloadEnding))
+        wxRemoveFile(path + talPartialDownloadEnding);
+    talRemoveReadBack(path);
+}
+
 talReadBackOutcome talReadBackText(const wxString& path, const std::atomic<bool>& cancel, wxString& text)
 {
     text.clear();

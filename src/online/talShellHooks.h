@@ -31,6 +31,15 @@ wxString talShellDownloadFolder();
 // A free name in the folder: the name itself, else "name (2).ext", "name (3).ext", ...
 wxString talFreeFileName(const wxString& folder, const wxString& name);
 
+// The ending of the file the web engine writes a download into, renamed to
+// the download's name once it has all come.
+constexpr const char* talPartialDownloadEnding = ".wkdownload";
+
+// Removes what the engine wrote of a download that did not end: the file
+// under its name, the file being written and the folder of its own a file
+// read back was given.
+void talRemovePartialDownload(const wxString& path);
+
 // A new folder of its own in the download folder, for a file that is read
 // and removed at once (".lecture-XXXXXX"); empty when it cannot be made.
 wxString talMakeReadBackFolder(const wxString& folder);

@@ -11,6 +11,7 @@
 
 #include "core/talGlobals.h"
 #include "online/talClientXml.h"
+#include "online/talRefusals.h"
 #include "online/talShellCommands.h"
 #include "online/talShellHooks.h"
 #include "online/talShellScripts.h"
@@ -295,4 +296,44 @@ TEST_F(talShellFoldersTest, AFileReadBackIsARegularFileWithinTheBound)
     wxString text = "avant";
     EXPECT_EQ(talReadBackText(tempDir() + "/ticket.txt", givenUp, text), talReadBackOutcome::cancelled);
     EXPECT_TRUE(text.empty());
+}
+
+// The shell's refusals: each is kept and counted; one is said again only once
+// the quiet period since it was last said is over; another text, or the same
+// text of another kind, is said at once.
+TEST(talRefusalRecordTest, ARefusalIsSaidOncePerPeriodAndEveryOneCounted)
+{
+    talRefusalRecord record;
+    const wxString name = L"Téléchargement refusé : « ../x » n'est pas un nom de fichier.";
+    const wxString login = L"Demande d'authentification refusée : http://autre n'est pas le serveur.";
+    const struct {
+        talRefusalKind kind;
+        wxString text;
+        long long at;
+        bool said;
+    } steps[] = {
+        {talRefusalKind::download, name, 0, true},
+        {talRefusalKind::download, name, 300, false},
+        {talRefusalKind::download, name, talRefusalQuietMs - 1, false},
+        {talRefusalKind::authentication, login, talRefusalQuietMs - 1, true},
+        {talRefusalKind::address, name, talRefusalQuietMs - 1, true},
+        {talRefusalKind::download, name, talRefusalQuietMs, true},
+        {talRefusalKind::download, name, talRefusalQuietMs + 10, false},
+    };
+    for (const auto& step : steps)
+        EXPECT_EQ(record.note(step.kind, step.text, step.at), step.said) << step.text << " at " << step.at;
+    EXPECT_EQ(record.count(), 7u);
+    // One line per kind: its latest refusal, with how many came.
+    EXPECT_EQ(record.summary(), name + " (5 fois)\n" + name + "\n" + login);
+}
+
+// A page that changes its text each time is said each time, and what is kept
+// of it stays bounded.
+TEST(talRefusalRecordTest, ChangingTextsAreSaidAndCounted)
+{
+    talRefusalRecord record;
+    for (int i = 0; i < 5000; ++i)
+        EXPECT_TRUE(record.note(talRefusalKind::download, wxString::Format("refus %d", i), i));
+    EXPECT_EQ(record.count(), 5000u);
+    EXPECT_EQ(record.summary(), "refus 4999 (5000 fois)");
 }

@@ -97,9 +97,12 @@ std::function<bool(wxWindow*, wxPrintout&, bool)> OrvelFrame::printTicket = [](w
     return printer.Print(parent, &ticket, prompt) || wxPrinter::GetLastError() == wxPRINTER_CANCELLED;
 };
 
+std::function<void(wxWebView*)> OrvelFrame::printPage = [](wxWebView* view) { view->Print(); };
+
 // clang-format off
 wxBEGIN_EVENT_TABLE(OrvelFrame, wxFrame)
     wx__DECLARE_EVT1(TAL_AFTER_DOWNLOAD_EVENT, wxID_ANY, wxCommandEventHandler(OrvelFrame::onAfterDownload))
+    wx__DECLARE_EVT1(TAL_REFUSAL_EVENT, wxID_ANY, wxCommandEventHandler(OrvelFrame::onRefusal))
     EVT_CLOSE(OrvelFrame::OnClose)
     EVT_MENU(wxID_ANY, OrvelFrame::onClicBtn)
     EVT_BUTTON(wxID_ANY, OrvelFrame::onClicBtn)
@@ -128,6 +131,7 @@ OrvelFrame::OrvelFrame(wxFrame* parent, const wxString& title)
     SetSizer(m_sizer);
     m_notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, "notebook");
     m_sizer->Add(m_notebook, 1, wxEXPAND);
+    CreateStatusBar(1);   // where the pages' refusals are counted
     Centre(wxBOTH);
     Maximize();
     initAcceleratorTable();
@@ -160,6 +164,17 @@ bool OrvelFrame::addTab(wxWebView* view, const wxString& url, const wxString& ti
 
 bool OrvelFrame::openTab(wxWebView* view, const wxString& url, const wxString& title, bool relative, bool bridge)
 {
+    // Each tab has a process of the engine: past the most, none opens (the
+    // display and the memory would run out before the user could close any).
+    if (m_notebook->GetPageCount() >= talMostTabs) {
+        delete view;
+        talRefuse(this, talRefusalKind::tab,
+                  wxString::Format(wxString::FromUTF8("Onglet refusé\u00A0: %zu onglets sont déjà ouverts, le "
+                                                      "plus que la fenêtre permet. Fermez-en un pour en ouvrir un "
+                                                      "autre."),
+                                   talMostTabs));
+        return false;
+    }
     const wxString target = relative ? talGetFullServerAdress(wxString()) + url : url;
     // The agent and the bridge must be in place before the first page loads.
     view->SetUserAgent(talUserAgent);
@@ -168,6 +183,8 @@ bool OrvelFrame::openTab(wxWebView* view, const wxString& url, const wxString& t
     if (!view->Create(m_notebook, wxID_ANY, wxWebViewDefaultURLStr, wxDefaultPosition, wxDefaultSize,
                       wxBORDER_NONE, "wxWebView")) {
         delete view;
+        talTell(wxLOG_Error, wxString::FromUTF8("L'onglet n'a pas pu s'ouvrir\u00A0: le moteur web n'a pas démarré "
+                                                "de processus pour sa page."));
         return false;
     }
     view->SetUserAgent(talUserAgent);
@@ -443,17 +460,52 @@ void OrvelFrame::onWebError(wxWebViewEvent& event)
     wxWebView* ended = eventView(event);
     if (!ended)
         return;
+    // Ended again soon after it was loaded again: it would end again.
+    constexpr long talRepeatedEndMs = 60000;
+    const wxLongLong now = wxGetLocalTimeMillis();
+    bool repeated = false;
+    for (auto it = m_reloadedAt.begin(); it != m_reloadedAt.end();) {
+        if (it->first.get() == ended)
+            repeated = now - it->second < talRepeatedEndMs;
+        if (!it->first || it->first.get() == ended)
+            it = m_reloadedAt.erase(it);
+        else
+            ++it;
+    }
     const wxString title = m_notebook->GetPageText(static_cast<size_t>(m_notebook->FindPage(ended)));
+    const wxString why = event.GetInt() == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? wxString(L"mémoire épuisée")
+                                                                                   : wxString(L"arrêt du moteur web");
+    auto reload = [this, tab = wxWeakRef<wxWebView>(ended), url = event.GetURL()] {
+        if (wxWebView* view = tab.get()) {
+            m_reloadedAt.emplace_back(view, wxGetLocalTimeMillis());
+            view->LoadURL(url);
+        }
+    };
+    if (repeated) {
+        m_questions.askNoByDefault(
+            L"Page arrêtée",
+            wxString::Format(wxString::FromUTF8("La page «\u00A0%s\u00A0» s'arrête à répétition (%s)\u00A0: elle "
+                                                "reste arrêtée. Ce qui y était saisi et pas encore enregistré est "
+                                                "perdu.\n\nLa recharger peut l'arrêter de nouveau."),
+                             title, why),
+            "Recharger", wxString::FromUTF8("Laisser arrêtée"), reload);
+        return;
+    }
     m_questions.ask(L"Page arrêtée",
                     wxString::Format(L"La page « %s » s'est arrêtée (%s) : ce qui y était saisi et pas encore "
                                      L"enregistré est perdu.\n\nVoulez-vous la recharger ?",
-                                     title, event.GetInt() == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
-                                                ? wxString(L"mémoire épuisée")
-                                                : wxString(L"arrêt du moteur web")),
-                    [tab = wxWeakRef<wxWebView>(ended), url = event.GetURL()] {
-                        if (wxWebView* view = tab.get())
-                            view->LoadURL(url);
-                    });
+                                     title, why),
+                    reload);
+}
+
+void OrvelFrame::onRefusal(wxCommandEvent& event)
+{
+    const bool say =
+        m_refusals.note(static_cast<talRefusalKind>(event.GetInt()), event.GetString(), wxGetLocalTimeMillis().GetValue());
+    talShowRefusals(m_refusalNotice, this, m_refusals.summary(), say);
+    // Every one counted, said or not.
+    SetStatusText(wxString::Format(wxString::FromUTF8("Demandes refusées\u00A0: %zu (la dernière\u00A0: %s)"),
+                                   m_refusals.count(), event.GetString().Left(300)));
 }
 
 void OrvelFrame::onResize(wxSizeEvent& event)
@@ -606,8 +658,14 @@ void OrvelFrame::runCommand(const wxString& command, const wxString& label)
 
 void OrvelFrame::onClicBtn(wxCommandEvent& event)
 {
+    // A command runs once: handled here, its event goes no further. Passed
+    // on, the toolkit would send a key's command again as a button, and again
+    // from each window between the page that has the focus and this one.
+    if (talSIdLookup(m_commands, event.GetId()).empty()) {
+        event.Skip();   // none of the window's: another handler's
+        return;
+    }
     clicBtn(event.GetId());
-    event.Skip();
 }
 
 void OrvelFrame::xonClicBtn(wxRibbonButtonBarEvent& event)
@@ -668,7 +726,7 @@ void OrvelFrame::print(bool pdf)
     if (!view)
         return;
     if (!pdf) {
-        view->Print();
+        printPage(view);
         return;
     }
     const wxString path = choosePdfFile(this);
@@ -811,7 +869,7 @@ void OrvelFrame::onNavigating(wxWebViewEvent& event)
         // Were it a download, the engine would name the file outside any
         // folder and abort on it.
         event.Veto();
-        talTell(wxLOG_Error, wxString::Format(L"Adresse refusée : %s ne nomme pas un fichier.", url));
+        talRefuse(this, talRefusalKind::address, wxString::Format(L"Adresse refusée : %s ne nomme pas un fichier.", url));
         return;
     }
     if (!talIsFetchedNavigation(url))

@@ -121,6 +121,9 @@ public:
     // How a ticket goes to paper: the desktop's printer, through the print
     // dialog when `prompt`; false when printing failed. Tests print into a file.
     static std::function<bool(wxWindow*, wxPrintout&, bool prompt)> printTicket;
+    // How the current page goes to paper: the engine's print dialog. Tests
+    // count the dialogs in its place.
+    static std::function<void(wxWebView*)> printPage;
 
 protected:
     void onClicBtn(wxCommandEvent& event);
@@ -137,6 +140,8 @@ protected:
     void onNewBrowserWindow(wxWebViewEvent& event);
     void onTitleChanged(wxWebViewEvent& event);
     void onWebError(wxWebViewEvent& event);
+    // A refusal (TAL_REFUSAL_EVENT): kept, and said in the window of refusals.
+    void onRefusal(wxCommandEvent& event);
     void onResize(wxSizeEvent& event);
     void onColorChange(wxSysColourChangedEvent& event);
 
@@ -202,6 +207,10 @@ private:
     wxWeakRef<wxWebView> m_pendingFrom;       // the page of the description waiting
     std::vector<wxWeakRef<wxWebView>> m_mutedPages;    // pages the user no longer listens to
     std::vector<wxWeakRef<wxWebView>> m_askedToMute;   // asked once per page
+    talRefusalRecord m_refusals;
+    wxWeakRef<wxWindow> m_refusalNotice;
+    // The pages loaded again after their process ended, and when.
+    std::vector<std::pair<wxWeakRef<wxWebView>, wxLongLong>> m_reloadedAt;
     wxString m_lastWindowUrl;   // the last window a page asked for, and when
     wxLongLong m_lastWindowAt = 0;
     wxLongLong m_lastGestureAt = 0;   // when the user's gesture last asked for a window

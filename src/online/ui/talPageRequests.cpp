@@ -29,6 +29,13 @@ constexpr long talGestureMs = 5000;
 constexpr const char* talFramesWorld = "talliro-cadres";
 
 // In the program's world of every frame, where no page script reaches.
+// The engine reads a link's download name only once the page's own handlers
+// of the click have run, and its page process ends on some names (one that
+// holds "/"): the program's script takes every click on such a link before
+// the page sees it, lets the page's handlers run, then starts the download
+// itself under the name the link has at the end, or refuses a name that is no
+// file name. (A page's own cancelling of such a click is not seen: the
+// download goes all the same.)
 constexpr const char* talFrameSide =
     "(function () {"
     "  var post = function (text) { window.webkit.messageHandlers.tal_frame.postMessage(text); };"
@@ -37,10 +44,17 @@ constexpr const char* talFrameSide =
     "  window.addEventListener('keydown', press, true);"
     "  window.addEventListener('click', function (event) {"
     "    var link = event.target && event.target.closest ? event.target.closest('a[download], area[download]') : null;"
-    "    if (!link) return;"
-    "    var name = link.getAttribute('download');"
-    "    if (!/[\\/\\\\]/.test(name) && name !== '.' && name !== '..') return;"
-    "    event.preventDefault(); event.stopImmediatePropagation(); post('d' + name);"
+    "    if (!link || event.defaultPrevented) return;"
+    "    event.preventDefault();"
+    "    setTimeout(function () {"
+    "      var name = link.getAttribute('download');"
+    "      if (name !== null && (/[\\/\\\\]/.test(name) || name === '.' || name === '..')) { post('d' + name); return; }"
+    "      var again = document.createElement('a');"
+    "      again.href = link.href;"
+    "      if (name !== null) again.setAttribute('download', name);"
+    "      else if (link.target) again.target = link.target;"
+    "      again.click();"
+    "    }, 0);"
     "  }, true);"
     "})();";
 
@@ -51,7 +65,7 @@ gboolean onPress(GtkWidget* /*widget*/, GdkEvent* /*press*/, gpointer /*data*/)
     return FALSE;   // the page takes it as ever
 }
 
-void onFrameMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer /*data*/)
+void onFrameMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data)
 {
     JSCValue* value = webkit_javascript_result_get_js_value(result);
     if (!value || !jsc_value_is_string(value))
@@ -63,8 +77,8 @@ void onFrameMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, g
         pressedFrame.press = userPresses;
         pressedFrame.origin = text.Mid(1);
     } else if (text.StartsWith("d")) {
-        talTell(wxLOG_Message, wxString::Format(L"Téléchargement refusé : « %s » n'est pas un nom de fichier.",
-                                                text.Mid(1).Left(200)));
+        talRefuse(static_cast<wxWebView*>(data), talRefusalKind::download,
+                  wxString::Format(L"Téléchargement refusé : « %s » n'est pas un nom de fichier.", text.Mid(1).Left(200)));
     }
 }
 
@@ -162,7 +176,7 @@ gboolean onPrint(WebKitWebView* /*engineView*/, WebKitPrintOperation* /*operatio
     return FALSE;   // the engine shows its dialog
 }
 
-gboolean onAuthenticate(WebKitWebView* /*engineView*/, WebKitAuthenticationRequest* request, gpointer /*data*/)
+gboolean onAuthenticate(WebKitWebView* /*engineView*/, WebKitAuthenticationRequest* request, gpointer data)
 {
     // The engine's login prompt covers the whole page: only the server may
     // ask for a password, not a frame of another site inside its page.
@@ -174,8 +188,9 @@ gboolean onAuthenticate(WebKitWebView* /*engineView*/, WebKitAuthenticationReque
         webkit_security_origin_unref(origin);
     if (talIsOnServerOrigin(asker))
         return FALSE;   // the engine's own prompt
-    talTell(wxLOG_Message, wxString::Format(L"Demande d'authentification refusée : %s n'est pas le serveur.",
-                                            asker.empty() ? wxString(L"l'auteur de la demande") : asker));
+    talRefuse(static_cast<wxWebView*>(data), talRefusalKind::authentication,
+              wxString::Format(L"Demande d'authentification refusée : %s n'est pas le serveur.",
+                               asker.empty() ? wxString(L"l'auteur de la demande") : asker));
     webkit_authentication_request_cancel(request);
     return TRUE;
 }
@@ -215,7 +230,7 @@ void talRoutePageRequests(wxWebView* view)
     WebKitUserContentManager* contents = webkit_web_view_get_user_content_manager(engineView);
     if (!webkit_user_content_manager_register_script_message_handler_in_world(contents, "tal_frame", talFramesWorld))
         return;
-    g_signal_connect(contents, "script-message-received::tal_frame", G_CALLBACK(onFrameMessage), nullptr);
+    g_signal_connect(contents, "script-message-received::tal_frame", G_CALLBACK(onFrameMessage), view);
     WebKitUserScript* script =
         webkit_user_script_new_for_world(talFrameSide, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, talFramesWorld, nullptr, nullptr);

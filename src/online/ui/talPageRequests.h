@@ -23,14 +23,17 @@
 // The engine names no frame for what it is asked, and a frame of a page
 // (a sandboxed one included) sends its page's address as its Referer: a
 // script of the program's own in every frame says which frame the user
-// pressed in, and refuses a link whose download name would leave the
-// downloads folder (the engine's process ends on such a name).
+// pressed in. It also takes every click on a link with a download name
+// before the page sees it (the engine reads the name only after the page's
+// handlers, which may change it, and its page process ends on a name holding
+// "/"): once those handlers have run, it starts the download itself under the
+// name the link has then, or refuses a name that is no file name.
 //
 // A page's print() opens the print dialog only for a page on the server's
 // origin, once for each press of the user in the server's own frames.
 //
 // Only the server's origin may ask for a password (the engine's login prompt);
-// any other is refused and the user told.
+// any other is refused (talRefuse).
 //
 // When the process that shows the view's pages ends, the view gets a
 // wxEVT_WEBVIEW_ERROR whose target is talPageProcessEnded.

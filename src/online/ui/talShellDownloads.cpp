@@ -62,9 +62,16 @@ public:
         sizer->Add(cancel, wxSizerFlags().Right().Border(wxALL, 10));
         SetSizerAndFit(sizer);
         m_name = name;
-        cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { webkit_download_cancel(m_download); });
+        cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            if (m_onCancel)
+                m_onCancel();
+            webkit_download_cancel(m_download);
+        });
         CentreOnParent();
     }
+
+    // Runs when the user presses « Annuler », before the download stops.
+    void onCancel(std::function<void()> then) { m_onCancel = std::move(then); }
 
     void show(unsigned long long received, unsigned long long expected)
     {
@@ -79,37 +86,68 @@ public:
 
 private:
     WebKitDownload* m_download;
+    std::function<void()> m_onCancel;
     wxString m_name;
     wxStaticText* m_text;
     wxGauge* m_gauge;
 };
 
+wxString talEngineEnded()
+{
+    return wxString::FromUTF8("le moteur web s'est arrêté pendant le transfert");
+}
+
 // One download, from its start to its end; the window may be gone by then.
 struct talDownloadJob {
-    talDownloadJob(wxWindow* window, const wxString& folder, unsigned long long limit)
+    talDownloadJob(wxWindow* window, std::function<wxWebView*(void*)> viewOf, const wxString& folder,
+                   unsigned long long limit)
         : window(window)
+        , viewOf(std::move(viewOf))
         , folder(folder)
         , limit(limit)
     {
     }
     wxWeakRef<wxWindow> window;
+    std::function<wxWebView*(void*)> viewOf;   // called only while the window lives
     wxString folder;
     unsigned long long limit;
     wxString path;
     wxString name;
     bool failed = false;
     bool tooLarge = false;
+    bool stopped = false;   // by the program or the user: a refusal, the limit, « Annuler »
+    bool finished = false;
     wxWeakRef<talDownloadProgress> progress;
     WebKitDownload* download = nullptr;
     wxTimer soon;   // shows the progress of a download that lasts, data or not
 
-    ~talDownloadJob() { closeProgress(); }
+    ~talDownloadJob()
+    {
+        closeProgress();
+        // The engine lets go of a download whose network process ended
+        // without saying it failed: what was written goes, and the user is told.
+        if (!path.empty() && !failed && !finished && !stopped) {
+            talRemovePartialDownload(path);
+            tellCutShort(talEngineEnded());
+        }
+    }
+    void tellCutShort(const wxString& why) const
+    {
+        talTell(wxLOG_Error, wxString::FromUTF8("Le téléchargement de «\u00A0") +
+                                 (name.empty() ? wxString::FromUTF8("fichier") : name) +
+                                 wxString::FromUTF8("\u00A0» n'a pas abouti\u00A0: ") + why + ".");
+    }
     void showProgress()
     {
-        if (failed || tooLarge || !download)
+        if (failed || tooLarge || stopped || !download)
             return;
+        if (path.empty()) {
+            soon.StartOnce(talQuietDownloadMs);   // not taken yet: the engine has not asked where it goes
+            return;
+        }
         if (!progress && window) {
             progress = new talDownloadProgress(window.get(), name, download);
+            progress->onCancel([this] { stopped = true; });
             progress->Show();
         }
         if (talDownloadProgress* shown = progress.get())
@@ -132,6 +170,7 @@ wxString limitText(unsigned long long limit)
 void refuse(WebKitDownload* download, talDownloadJob* job)
 {
     job->tooLarge = true;
+    job->stopped = true;
     webkit_download_cancel(download);
     talTell(wxLOG_Error, wxString::Format(wxString::FromUTF8("Le téléchargement de « %s » est arrêté : il dépasse "
                                                              "la limite de %s."),
@@ -139,23 +178,66 @@ void refuse(WebKitDownload* download, talDownloadJob* job)
                                           limitText(job->limit)));
 }
 
+wxString uriOf(WebKitURIRequest* request)
+{
+    return wxString::FromUTF8(request ? webkit_uri_request_get_uri(request) : "");
+}
+
+// Why the shell does not take a download, empty when it does.
+wxString refusalOf(talDownloadJob* job, WebKitDownload* download)
+{
+    wxWebView* view = job->window ? job->viewOf(webkit_download_get_web_view(download)) : nullptr;
+    if (!view)
+        return wxString::FromUTF8("son onglet est fermé");
+    WebKitURIRequest* request = webkit_download_get_request(download);
+    const wxString address = uriOf(request);
+    // Where the file comes from, first: the server may have sent it on to
+    // another site (the request and the tab's address, while it loads, are
+    // then that site's).
+    WebKitURIResponse* response = webkit_download_get_response(download);
+    const wxString from = wxString::FromUTF8(response ? webkit_uri_response_get_uri(response) : "");
+    if (!talIsServerDownload(from) || !talIsServerDownload(address))
+        return wxString::Format(L"le fichier %s ne vient pas du serveur", talIsServerDownload(from) ? address : from);
+    const wxString page = view->GetCurrentURL();
+    // A tab the program has just opened shows no page yet.
+    const bool blankTab = page.empty() || page == wxWebViewDefaultURLStr;
+    if (!blankTab && !talIsOnServerOrigin(page))
+        return wxString::Format(L"la page %s n'est pas une page du serveur", page);
+    if (!talIsDownloadAskedByServer(talAskerOf(request), address, blankTab))
+        // A frame of another site inside the server's page, going to one of the server's files.
+        return wxString::Format(L"le fichier %s n'est pas demandé par une page du serveur", address);
+    return wxString();
+}
+
+void stop(WebKitDownload* download, talDownloadJob* job, const wxString& why)
+{
+    job->stopped = true;
+    webkit_download_cancel(download);
+    talRefuse(job->window.get(), talRefusalKind::download, L"Téléchargement refusé : " + why + ".");
+}
+
+// Where the engine asks for the file's name and place, before it writes
+// anything: the shell decides both, from the answer and its own rules,
+// whatever the page did to the link (its download name is only the
+// engine's suggestion).
 gboolean onDecideDestination(WebKitDownload* download, gchar* suggested, gpointer data)
 {
     auto* job = static_cast<talDownloadJob*>(data);
-    // The server may have sent the file on to another site meanwhile.
-    WebKitURIResponse* response = webkit_download_get_response(download);
-    const wxString from = wxString::FromUTF8(response ? webkit_uri_response_get_uri(response) : "");
-    if (!talIsServerDownload(from)) {
-        webkit_download_cancel(download);
-        talTell(wxLOG_Message, wxString::Format(L"Téléchargement refusé : le fichier %s ne vient pas du serveur.", from));
+    const wxString refused = refusalOf(job, download);
+    if (!refused.empty()) {
+        stop(download, job, refused);
         return TRUE;
     }
-    job->name = talPlainDownloadName(wxString::FromUTF8(suggested ? suggested : ""));
+    // The name the server gives the file, else the engine's (a link's name, the address's last part).
+    WebKitURIResponse* response = webkit_download_get_response(download);
+    const char* served = response ? webkit_uri_response_get_suggested_filename(response) : nullptr;
+    job->name = talPlainDownloadName(wxString::FromUTF8(served && *served ? served : suggested ? suggested : ""));
     if (expectedLength(download) > job->limit) {
         refuse(download, job);
         return TRUE;
     }
     if (!wxFileName::DirExists(job->folder) && !wxFileName::Mkdir(job->folder, 0700, wxPATH_MKDIR_FULL)) {
+        job->stopped = true;
         talTell(wxLOG_Error, wxString::Format(L"Impossible de créer le dossier de téléchargement %s.", job->folder));
         webkit_download_cancel(download);
         return TRUE;
@@ -165,6 +247,7 @@ gboolean onDecideDestination(WebKitDownload* download, gchar* suggested, gpointe
         // own, whatever else the server sends under that name meanwhile.
         const wxString own = talMakeReadBackFolder(job->folder);
         if (own.empty()) {
+            job->stopped = true;
             talTell(wxLOG_Error, wxString::Format(L"Impossible de créer le dossier de téléchargement %s.", job->folder));
             webkit_download_cancel(download);
             return TRUE;
@@ -196,18 +279,27 @@ void onFailed(WebKitDownload*, GError* error, gpointer data)
     auto* job = static_cast<talDownloadJob*>(data);
     job->failed = true;
     job->closeProgress();
-    // What was written of it goes: a file cut short is no file (nor the folder
-    // of its own a file read back was given).
-    if (!job->path.empty())
-        talRemoveReadBack(job->path);
-    if (!job->tooLarge && !g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER))
-        talTell(wxLOG_Error,
-                wxString::Format(L"Le téléchargement a échoué : %s", wxString::FromUTF8(error ? error->message : "")));
+    // What was written of it goes, under its name and the engine's name of a
+    // file being written: a file cut short is no file (nor the folder of its
+    // own a file read back was given).
+    talRemovePartialDownload(job->path);
+    if (job->stopped)
+        return;   // said when it was stopped, or the user's own « Annuler »
+    // Cancelled neither by the user nor by the shell: the engine stopped it.
+    const bool engineEnded =
+        !error || g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER);
+    const bool notWritten = g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_DESTINATION);
+    job->tellCutShort(engineEnded ? talEngineEnded()
+                      : notWritten ? wxString::FromUTF8("le fichier n'a pas pu être écrit dans le dossier de "
+                                                        "téléchargement")
+                                   : wxString::FromUTF8("la connexion au serveur s'est interrompue"));
+    wxLogVerbose("%s", wxString::FromUTF8(error ? error->message : ""));
 }
 
 void onFinished(WebKitDownload*, gpointer data)
 {
     auto* job = static_cast<talDownloadJob*>(data);
+    job->finished = true;
     job->closeProgress();
     if (job->failed || job->path.empty())
         return;
@@ -226,29 +318,11 @@ void deleteJob(gpointer data)
 void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer data)
 {
     auto* impl = static_cast<talShellDownloads::Impl*>(data);
-    wxWebView* view = impl->viewOf(webkit_download_get_web_view(download));
-    if (!view)
+    if (!impl->viewOf(webkit_download_get_web_view(download)))
         return;   // another window's
-    WebKitURIRequest* request = webkit_download_get_request(download);
-    const wxString address = wxString::FromUTF8(request ? webkit_uri_request_get_uri(request) : "");
-    const wxString page = view->GetCurrentURL();
-    // A tab the program has just opened shows no page yet.
-    const bool blankTab = page.empty() || page == wxWebViewDefaultURLStr;
-    wxString refused;
-    if (!blankTab && !talIsOnServerOrigin(page))
-        refused = wxString::Format(L"la page %s n'est pas une page du serveur", page);
-    else if (!talIsServerDownload(address))
-        refused = wxString::Format(L"le fichier %s ne vient pas du serveur", address);
-    else if (!talIsDownloadAskedByServer(talAskerOf(request), address, blankTab))
-        // A frame of another site inside the server's page, going to one of the server's files.
-        refused = wxString::Format(L"le fichier %s n'est pas demandé par une page du serveur", address);
-    if (!refused.empty()) {
-        webkit_download_cancel(download);
-        talTell(wxLOG_Message, L"Téléchargement refusé : " + refused + ".");
-        return;
-    }
-
-    auto* job = new talDownloadJob(impl->window, impl->folder(), impl->limit());
+    // Whether the shell takes it is decided where the engine asks for its
+    // name and place: the answer is there then, and nothing is written yet.
+    auto* job = new talDownloadJob(impl->window, impl->viewOf, impl->folder(), impl->limit());
     job->download = download;
     job->soon.Bind(wxEVT_TIMER, [job](wxTimerEvent&) { job->showProgress(); });
     job->soon.StartOnce(talQuietDownloadMs);

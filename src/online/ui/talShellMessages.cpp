@@ -3,6 +3,10 @@
 #include <typeinfo>
 
 #include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/dcscreen.h>
 #include <wx/display.h>
 #include <wx/msgdlg.h>
@@ -72,13 +76,31 @@ void talTell(wxLogLevel level, const wxString& text)
     talShowLogNow();
 }
 
-void talQuestions::ask(const wxString& caption, const wxString& text, std::function<void()> onYes)
+namespace {
+
+void askOnce(talOneAtATime& asked, const wxString& caption, const wxString& text, long style, const wxString& yesLabel,
+             const wxString& noLabel, std::function<void()> onYes)
 {
-    m_asked.run([caption, text = talWrapToScreen(text), onYes = std::move(onYes)] {
-        wxMessageDialog dialog(nullptr, text, caption, wxYES_NO | wxICON_INFORMATION | wxCENTRE);
+    asked.run([=, text = talWrapToScreen(text), onYes = std::move(onYes)] {
+        wxMessageDialog dialog(nullptr, text, caption, wxYES_NO | style | wxCENTRE);
+        if (!yesLabel.empty())
+            dialog.SetYesNoLabels(yesLabel, noLabel);
         if (dialog.ShowModal() == wxID_YES && onYes)
             onYes();
     });
+}
+
+} // namespace
+
+void talQuestions::ask(const wxString& caption, const wxString& text, std::function<void()> onYes)
+{
+    askOnce(m_asked, caption, text, wxICON_INFORMATION, wxString(), wxString(), std::move(onYes));
+}
+
+void talQuestions::askNoByDefault(const wxString& caption, const wxString& text, const wxString& yesLabel,
+                                  const wxString& noLabel, std::function<void()> onYes)
+{
+    askOnce(m_asked, caption, text, wxICON_WARNING | wxNO_DEFAULT, yesLabel, noLabel, std::move(onYes));
 }
 
 bool talToldOnceWhileRepeated::run(const std::function<void()>& work)
@@ -131,4 +153,77 @@ void talShowLogInOneBox()
         return;
     current->Flush();   // what was logged before is not lost
     delete wxLog::SetActiveTarget(new talOneBoxLog);
+}
+
+wxDEFINE_EVENT(TAL_REFUSAL_EVENT, wxCommandEvent);
+
+void talRefuse(wxWindow* from, talRefusalKind kind, const wxString& text)
+{
+    // The log's status line, never a box of its own.
+    wxLogGeneric(wxLOG_Status, "%s", text);
+    if (!from)
+        return;
+    auto* event = new wxCommandEvent(TAL_REFUSAL_EVENT, from->GetId());
+    event->SetInt(static_cast<int>(kind));
+    event->SetString(text);
+    event->SetEventObject(from);
+    // Said once the engine's call that refused has returned; the event goes up to the shell.
+    wxQueueEvent(from, event);
+}
+
+namespace {
+
+// The refusals of the pages: one window that the user may close, updated in
+// place, never modal.
+class talRefusalNotice : public wxDialog {
+public:
+    explicit talRefusalNotice(wxWindow* parent)
+        : wxDialog(parent, wxID_ANY, wxString::FromUTF8("Demandes refusées"), wxDefaultPosition, wxDefaultSize,
+                   wxCAPTION | wxCLOSE_BOX, "refus")
+    {
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        m_text = new wxStaticText(this, wxID_ANY, wxString());
+        auto* close = new wxButton(this, wxID_CLOSE, "Fermer");
+        sizer->Add(m_text, wxSizerFlags().Border(wxALL, 10));
+        sizer->Add(close, wxSizerFlags().Right().Border(wxLEFT | wxRIGHT | wxBOTTOM, 10));
+        SetSizer(sizer);
+        SetEscapeId(wxID_CLOSE);
+        close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Destroy(); });
+        Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Destroy(); });
+    }
+
+    void say(const wxString& text)
+    {
+        const wxString wrapped = talWrapToScreen(text);
+        if (m_text->GetLabel() == wrapped)
+            return;
+        m_text->SetLabel(wrapped);
+        GetSizer()->SetSizeHints(this);
+        // In the lower right corner of the window, away from what the user types.
+        const wxRect area = GetParent()->GetScreenRect();
+        const wxSize size = GetSize();
+        Move(area.GetRight() - size.x - 20, area.GetBottom() - size.y - 20);
+    }
+
+private:
+    wxStaticText* m_text;
+};
+
+} // namespace
+
+void talShowRefusals(wxWeakRef<wxWindow>& notice, wxWindow* parent, const wxString& text, bool show)
+{
+    auto* shown = dynamic_cast<talRefusalNotice*>(notice.get());
+    if (shown && shown->IsBeingDeleted())
+        shown = nullptr;
+    if (!shown) {
+        if (!show || !parent)
+            return;
+        shown = new talRefusalNotice(parent);
+        notice = shown;
+        shown->say(text);
+        shown->ShowWithoutActivating();
+        return;
+    }
+    shown->say(text);
 }

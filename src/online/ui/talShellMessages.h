@@ -10,10 +10,13 @@
 
 #include <wx/longlong.h>
 
+#include <wx/event.h>
 #include <wx/log.h>
 #include <wx/string.h>
+#include <wx/weakref.h>
 
 #include "core/talOneAtATime.h"
+#include "online/talRefusals.h"
 
 class wxWindow;
 
@@ -32,6 +35,10 @@ class talQuestions {
 public:
     // `onYes` runs when the user answers yes.
     void ask(const wxString& caption, const wxString& text, std::function<void()> onYes);
+    // The same with buttons of their own and « Non » (`noLabel`) as the default
+    // answer: Entrée does not run `onYes`.
+    void askNoByDefault(const wxString& caption, const wxString& text, const wxString& yesLabel,
+                        const wxString& noLabel, std::function<void()> onYes);
 
 private:
     talOneAtATime m_asked;   // one question at a time, in the order they came
@@ -59,3 +66,15 @@ private:
 // box is open waits for it to close, so boxes never stack one inside another.
 // Replaces the toolkit's own log window; any other log target stays.
 void talShowLogInOneBox();
+
+// A refusal of the web shell (what a page asked for and did not get), sent to
+// the shell as a command event from `from` (one of its tabs, or itself): its
+// int is the talRefusalKind, its string the text. The text is logged at
+// once at status level (the window's status line, never a box).
+wxDECLARE_EVENT(TAL_REFUSAL_EVENT, wxCommandEvent);
+void talRefuse(wxWindow* from, talRefusalKind kind, const wxString& text);
+
+// The shell's one window of refusals, over `parent`'s lower right corner and
+// never modal: shows `text` in place of what it showed; when it does not show,
+// it is made and shown (without taking the focus) only when `show`.
+void talShowRefusals(wxWeakRef<wxWindow>& notice, wxWindow* parent, const wxString& text, bool show);

@@ -115,6 +115,22 @@ inline std::string talDeepXml(size_t levels)
     return text + "</client>";
 }
 
+// The window of the shell's refusals (not modal: it never takes the window).
+inline bool talIsRefusalNotice(wxWindow* window)
+{
+    return window->GetName() == "refus" && window->IsShown() && !window->IsBeingDeleted();
+}
+
+// What the shell's refusal window says, empty when it does not show.
+inline wxString talRefusalNoticeText(wxWindow* frame)
+{
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (talIsRefusalNotice(window) && window->GetParent() == frame)
+            return talStaticTexts(window);
+    }
+    return wxString();
+}
+
 // Watches, while a command runs, for the wait window of a fetch: the user
 // presses its "Annuler" as soon as it shows, unless told to let the fetch end
 // by itself. The watch itself runs only when the window goes on handling

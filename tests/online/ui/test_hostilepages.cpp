@@ -4,7 +4,12 @@
 // logo that never comes.
 #include <webkit2/webkit2.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <set>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
@@ -39,6 +44,18 @@ talStandInServer::Answer ticketFile(const std::string& name, const char* logo = 
     const wxString text = talTicketTestText(35, {{0, "Boutique Awa"}, {6, "42"}, {28, logo}, {29, "40"}},
                                             {"B\tRiz\t1\t9000\t9000"});
     return {200, "application/octet-stream", std::string(text.utf8_str()), false, attachment(name)};
+}
+
+// The user presses Entrée on a message box: its default button.
+int pressEnter(wxDialog* dialog)
+{
+    auto* message = dynamic_cast<wxMessageDialog*>(dialog);
+    if (!message)
+        return wxID_OK;
+    const long style = message->GetMessageDialogStyle();
+    if (style & wxYES_NO)
+        return style & wxNO_DEFAULT ? wxID_NO : wxID_YES;
+    return wxID_OK;
 }
 
 std::vector<wxWindow*> ticketPreviews()
@@ -402,7 +419,7 @@ TEST_F(talHostilePageTest, AnAddressNamingNoFileIsRefusedBeforeItIsDownloaded)
     }
     frame->getCurrentWebview()->LoadURL(server.address() + "/g/..%2F");
     EXPECT_TRUE(talRunUntil([&] { return log().has(L"Adresse refusée : " + server.address() +
-                                                   L"/g/..%2F ne nomme pas un fichier.", wxLOG_Error); }));
+                                                   L"/g/..%2F ne nomme pas un fichier.", wxLOG_Status); }));
     talRunFor(1000);
     EXPECT_EQ(requests("/f/x..%2F") + requests("/g/..%2F"), 0u);
     EXPECT_TRUE(downloaded(folder).empty());
@@ -861,10 +878,13 @@ private:
 
 // A description of 190 MB and a ticket of a million rows, as the engine hands
 // them over once downloaded (written in the download folder, then the
-// window told): the file is not read, the user is told, and the window
-// answers all along. A ticket just within the bound is read off the
-// window's thread behind a wait window: left to end, it shows; given up
-// with « Annuler », nothing of it is shown or printed.
+// window told): the file is not read, the user is told, the window answers
+// all along and keeps no memory of them. A ticket just within the bound is
+// read off the window's thread, the window answering all along: left to end,
+// it shows. When its reading lasts, a wait window names it and the user may
+// give up with « Annuler »: nothing of it is then shown or printed; when it
+// is read before a wait window is needed (a fast build), the user meets the
+// question of a long ticket, « Non » by default, and nothing is printed.
 TEST_F(talHostilePageTest, HugeDescriptionsAndTicketsDoNotFreezeTheWindow)
 {
     const wxString folder = startWithDownloadFolder();
@@ -904,13 +924,15 @@ TEST_F(talHostilePageTest, HugeDescriptionsAndTicketsDoNotFreezeTheWindow)
         talLongestFreeze freeze;
         const wxStopWatch took;
         const talWaitWindowWatch watch(file.then == Then::cancelled);
+        if (file.then == Then::cancelled)
+            dialogs.answers.push_back(pressEnter);
         auto* downloaded = new wxCommandEvent(TAL_AFTER_DOWNLOAD_EVENT);
         downloaded->SetString(file.path);
         wxQueueEvent(frame, downloaded);
         const bool ended = talRunUntil(
             [&] {
                 return log().contains(L"dépasse 1024 Ko") || !ticketPreviews().empty() ||
-                       (watch.cancelled && !wxFileName::Exists(file.path));
+                       ((watch.cancelled || dialogs.asked.size() > asked) && !wxFileName::Exists(file.path));
             },
             120000);
         const long tookMs = took.Time();
@@ -923,15 +945,20 @@ TEST_F(talHostilePageTest, HugeDescriptionsAndTicketsDoNotFreezeTheWindow)
         EXPECT_TRUE(ended) << file.path;
         EXPECT_LT(longest, 1000) << file.path;
         EXPECT_EQ(ticketPreviews().size(), file.then == Then::shown ? 1u : 0u) << file.path;
-        if (file.then == Then::refused) {
+        if (file.then == Then::refused)
             EXPECT_LT(kept, 100LL * 1024 * 1024) << file.path;
-        } else {
-            // Read with its name in the wait window, which the user may close.
+        // A wait window, when the reading lasts, names the file.
+        if (!watch.message.empty())
             EXPECT_TRUE(watch.message.Contains(wxFileName(file.path).GetFullName())) << watch.message;
-        }
         if (file.then == Then::cancelled) {
-            EXPECT_TRUE(watch.cancelled);
-            EXPECT_EQ(dialogs.asked.size(), asked);   // no question to print it
+            if (watch.cancelled) {
+                EXPECT_EQ(dialogs.asked.size(), asked);   // no question to print it
+            } else {
+                // Read at once: the question of a long ticket, answered by Entrée.
+                ASSERT_EQ(dialogs.asked.size(), asked + 1);
+                EXPECT_TRUE(dialogs.asked.back().Contains(L"lignes d'articles")) << dialogs.asked.back();
+            }
+            dialogs.answers.clear();
             EXPECT_TRUE(log().texts(wxLOG_Error).empty()) << log().texts(wxLOG_Error)[0];
         }
         for (wxWindow* preview : ticketPreviews())
@@ -986,4 +1013,246 @@ TEST_F(talHostilePageTest, ALongTicketPrintsOnlyWhenTheUserSaysSo)
         talRunFor(1000);
         EXPECT_EQ(printed, answer == wxID_YES ? 1 : 0);
     }
+}
+
+// A link whose own click handler renames its download after the shell's
+// script has looked at it, in a frame of another site and in the server's
+// own page: no page's process ends, nothing is saved under a name that
+// leaves the folder, and the frame of another site saves nothing at all.
+TEST_F(talHostilePageTest, ALinkRenamedInItsClickHandlerKillsNoPage)
+{
+    const std::string renaming = "<html><body><a id='a' href='/x.csv' download='x.csv' "
+                                 "onclick=\"this.setAttribute('download', '../../x.csv')\">x</a>"
+                                 "<script>setTimeout(function () { document.getElementById('a').click(); }, 300);"
+                                 "</script></body></html>";
+    talStandInServer other;
+    other.answer("/cadre", {200, "text/html", renaming});
+    other.answer("/x.csv", {200, "text/csv", "a;b\n"});
+    server.answer("/x.csv", {200, "text/csv", "a;b\n"});
+    server.answer("/propre", {200, "text/html", "<html><head><title>Propre</title></head>" + renaming.substr(6)});
+    server.answer("/cadres", {200, "text/html", "<html><head><title>Cadres</title></head><body><iframe src='" +
+                                                    std::string(other.address().utf8_str()) +
+                                                    "/cadre'></iframe></body></html>"});
+    const wxString folder = startWithDownloadFolder();
+    wxWebView* page = frame->getCurrentWebview();
+    int ended = 0;
+    g_signal_connect(static_cast<WebKitWebView*>(page->GetNativeBackend()), "web-process-terminated",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer count) {
+                         ++*static_cast<int*>(count);
+                     }),
+                     &ended);
+    page->LoadURL(server.address() + "/cadres");
+    ASSERT_TRUE(talRunUntil([&] { return other.requestedPaths().size() >= 1; }));
+    talRunFor(3000);
+    EXPECT_EQ(ended, 0);
+    EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
+    EXPECT_TRUE(dialogs.asked.empty()) << dialogs.asked[0];
+
+    page->LoadURL(server.address() + "/propre");
+    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Propre"; }));
+    talRunFor(3000);
+    EXPECT_EQ(ended, 0);
+    for (const wxString& file : downloaded(folder))
+        EXPECT_EQ(wxFileName(file).GetPath(), folder) << file;
+    // The page goes on answering.
+    page->RunScriptAsync("document.title = 'Encore';");
+    EXPECT_TRUE(talRunUntil([&] { return tabText() == "Encore"; }));
+    g_signal_handlers_disconnect_matched(static_cast<WebKitWebView*>(page->GetNativeBackend()), G_SIGNAL_MATCH_DATA,
+                                         0, 0, nullptr, nullptr, &ended);
+}
+
+namespace {
+
+void endPageProcess(wxWebView* page)
+{
+    webkit_web_view_terminate_web_process(static_cast<WebKitWebView*>(page->GetNativeBackend()));
+}
+
+// The engine's network process, a child of this one: 0 when none runs.
+pid_t networkProcess()
+{
+    wxDir proc("/proc");
+    wxString name;
+    for (bool more = proc.GetFirst(&name, wxString(), wxDIR_DIRS); more; more = proc.GetNext(&name)) {
+        long pid = 0;
+        if (!name.ToLong(&pid))
+            continue;
+        // "pid (name) state ppid ...", a file the system makes as it is read.
+        char line[512] = {0};
+        FILE* stat = std::fopen(wxString::Format("/proc/%ld/stat", pid).utf8_str(), "r");
+        const bool read = stat && std::fgets(line, sizeof line, stat);
+        if (stat)
+            std::fclose(stat);
+        const char* close = read ? std::strrchr(line, ')') : nullptr;
+        char state = 0;
+        long parent = 0;
+        if (close && std::strstr(line, "(WebKitNetworkPr") && std::sscanf(close + 1, " %c %ld", &state, &parent) == 2 &&
+            parent == static_cast<long>(::getpid()))
+            return static_cast<pid_t>(pid);
+    }
+    return 0;
+}
+
+} // namespace
+
+// A page whose process ends again soon after the user had it loaded again:
+// the shell says the page stops repeatedly and leaves it stopped; Entrée
+// does not load it again, « Recharger » does.
+TEST_F(talHostilePageTest, APageThatEndsAgainAfterItsReloadIsLeftStoppedOnEnter)
+{
+    startAndLoad();
+    wxWebView* page = frame->getCurrentWebview();
+    bool repeatedHasNoByDefault = false;
+    dialogs.answers.push_back(pressEnter);
+    dialogs.answers.push_back([](wxDialog*) { return wxID_YES; });   // « Recharger », pressed
+    dialogs.answers.push_back([&](wxDialog* dialog) {
+        auto* message = dynamic_cast<wxMessageDialog*>(dialog);
+        repeatedHasNoByDefault = message && (message->GetMessageDialogStyle() & wxNO_DEFAULT);
+        return pressEnter(dialog);
+    });
+    for (size_t end = 1; end <= 3; ++end) {
+        SCOPED_TRACE(end);
+        endPageProcess(page);
+        ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() == end; }));
+        const bool repeated = end > 1;
+        EXPECT_EQ(dialogs.asked.back().Contains(L"s'arrête à répétition"), repeated) << dialogs.asked.back();
+        if (end < 3) {
+            // Loaded again, its process running.
+            EXPECT_TRUE(talRunUntil([&] { return requests("/") == 1 + end; }));
+            ASSERT_TRUE(talRunUntil([&] { return page->GetCurrentURL().StartsWith(server.address()); }));
+            talRunFor(800);
+        }
+    }
+    talRunFor(2000);
+    EXPECT_TRUE(repeatedHasNoByDefault);
+    EXPECT_EQ(requests("/"), 3u);   // Entrée left it stopped
+    // The window goes on.
+    pressKey(2104);
+    EXPECT_TRUE(talRunUntil([&] { return tabText() == "Accueil"; }));
+}
+
+// The engine's network process ends while a file is coming, alone or after
+// the page's own process (« Oui » to load the page again pressed once both
+// have ended): no file is left under the file's name, the user is told in
+// French why, and the window goes on.
+TEST_F(talHostilePageTest, ADownloadCutShortLeavesNoFileUnderItsName)
+{
+    talStandInServer::Answer slow(200, "text/csv", std::string(3000, 'a') + "\n", false, attachment("lent.csv"));
+    slow.bodyDelayMs = 8000;
+    server.answer("/lent.csv", slow);
+    const wxString folder = startWithDownloadFolder();
+    wxWebView* page = frame->getCurrentWebview();
+    const auto endNetwork = [] {
+        const pid_t network = networkProcess();
+        EXPECT_NE(network, 0);
+        if (network > 0)
+            ::kill(network, SIGKILL);
+    };
+    for (const bool pageFirst : {false, true}) {
+        SCOPED_TRACE(pageFirst ? "the page's process, then the network's" : "the network process");
+        log().clear();
+        const size_t asked = dialogs.asked.size();
+        page->LoadURL(server.address() + "/lent.csv");
+        ASSERT_TRUE(talRunUntil([&] { return !downloaded(folder).empty(); }));
+        talRunFor(500);
+        if (pageFirst) {
+            dialogs.answers.push_back([&](wxDialog*) {
+                endNetwork();
+                talRunFor(1500);
+                return wxID_YES;
+            });
+            endPageProcess(page);
+            ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() > asked; }));
+        } else {
+            endNetwork();
+        }
+        EXPECT_TRUE(talRunUntil([&] { return log().contains(L"n'a pas abouti"); }));
+        talRunFor(1000);
+        EXPECT_TRUE(log().has(L"Le téléchargement de «\u00A0lent.csv\u00A0» n'a pas abouti\u00A0: le moteur web s'est "
+                              L"arrêté pendant le transfert.",
+                              wxLOG_Error));
+        EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
+        // The window goes on, its page loading again.
+        page->LoadURL(server.address() + "/");
+        EXPECT_TRUE(talRunUntil([&] { return tabText() == "Accueil"; }, 30000));
+    }
+}
+
+// A frame of another site asks every 300 ms for what the shell refuses: a
+// download whose name is no file name, a file of its own origin, a login
+// prompt, an address that names no file. The user meets at most one box,
+// that never takes the window; the window answers all along.
+TEST_F(talHostilePageTest, AFrameFloodingRefusalsLeavesAtMostOneBoxAndTheWindowAnswers)
+{
+    talStandInServer other;
+    other.answer("/f.csv", {200, "text/csv", "a;b\n", false, attachment("f.csv")});
+    other.answer("/prive", {401, "text/html", "non", false, "WWW-Authenticate: Basic realm=\"caisse\"\r\n"});
+    other.answer("/g/..%2F", {200, "application/octet-stream", "abc"});
+    other.answer("/flot", {200, "text/html",
+                           "<html><body><script>var n = 0; setInterval(function () {"
+                           "  var a = document.createElement('a'); document.body.appendChild(a);"
+                           "  if (n % 4 == 0) { a.href = '/f.csv'; a.download = '../' + n + '.csv'; a.click(); }"
+                           "  if (n % 4 == 1) { a.href = '/f.csv'; a.download = 'f.csv'; a.click(); }"
+                           "  if (n % 4 == 2) { var x = new XMLHttpRequest(); x.open('GET', '/prive?' + n); x.send(); }"
+                           "  if (n % 4 == 3) { var f = document.createElement('iframe'); f.src = '/g/..%2F';"
+                           "                    document.body.appendChild(f); }"
+                           "  n++; }, 300);</script></body></html>"});
+    server.answer("/cadre", {200, "text/html", "<html><head><title>Cadre</title></head><body><iframe src='" +
+                                                   std::string(other.address().utf8_str()) +
+                                                   "/flot'></iframe></body></html>"});
+    // The toolkit's own log window in place of the test's, as the program runs.
+    wxLog* previous = wxLog::SetActiveTarget(new wxLogGui);
+    const wxString folder = startWithDownloadFolder();
+    for (int i = 0; i < 60; ++i)
+        dialogs.answers.push_back([](wxDialog*) {
+            talRunFor(400);   // a user reads it and presses Entrée
+            return wxID_OK;
+        });
+    frame->getCurrentWebview()->LoadURL(server.address() + "/cadre");
+    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Cadre"; }));
+    size_t mostNotices = 0;
+    long longest = 0;
+    {
+        talLongestFreeze freeze;
+        wxStopWatch watch;
+        while (watch.Time() < 8000) {
+            talRunFor(100);
+            size_t notices = 0;
+            for (wxWindow* window : wxTopLevelWindows)
+                notices += talIsRefusalNotice(window) ? 1 : 0;
+            mostNotices = std::max(mostNotices, notices);
+        }
+        longest = freeze.longest();
+    }
+    delete wxLog::SetActiveTarget(previous);
+    EXPECT_GE(other.requestedPaths().size(), 10u);
+    EXPECT_TRUE(dialogs.asked.empty()) << dialogs.asked[0];
+    EXPECT_EQ(mostNotices, 1u);
+    EXPECT_LT(longest, 1000);
+    const wxString said = talRefusalNoticeText(frame);
+    EXPECT_TRUE(said.Contains(L"fois")) << said;
+    EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
+    // The window answers: a key opens a tab whose page loads.
+    pressKey(2104);
+    EXPECT_TRUE(talRunUntil([&] { return tabText() == "Accueil"; }));
+}
+
+// A download the server sends on to another origin is refused where the
+// engine asks for its place, said as a refusal, and no failure follows it.
+TEST_F(talHostilePageTest, ADownloadSentOnToAnotherOriginIsSaidAsARefusal)
+{
+    talStandInServer other;
+    other.answer("/e.csv", {200, "text/csv", "a;b\n", false, attachment("e.csv")});
+    server.answer("/export", talStandInServer::redirect(std::string(other.address().utf8_str()) + "/e.csv"));
+    const wxString folder = startWithDownloadFolder();
+    frame->getCurrentWebview()->LoadURL(server.address() + "/export");
+    EXPECT_TRUE(talRunUntil([&] {
+        return talRefusalNoticeText(frame).Contains(L"Téléchargement refusé : le fichier " + other.address() +
+                                                    "/e.csv ne vient pas du serveur.");
+    })) << talRefusalNoticeText(frame);
+    talRunFor(1500);
+    EXPECT_TRUE(log().texts(wxLOG_Error).empty()) << log().texts(wxLOG_Error)[0];
+    EXPECT_FALSE(log().contains("Load request cancelled"));
+    EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
+    EXPECT_TRUE(dialogs.asked.empty()) << dialogs.asked[0];
 }

@@ -32,6 +32,7 @@
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
 #include "core/talScriptText.h"
+#include "online/talShellCommands.h"
 #include "online/talShellHooks.h"
 #include "online/ui/TicketPrintout.h"
 #include "talPdfText.h"
@@ -690,4 +691,70 @@ TEST_F(talShellCommandsTest, AHundredRibbonsSentByAPageUseTheSameIds)
     EXPECT_EQ(ribbonIds(frame->getRibbon()), first);
     EXPECT_EQ(talNextButtonId, 20128);
     EXPECT_EQ(talSIdLookup(frame->getCommandMap(), first.back()), "/b14");
+}
+
+// One press of a key runs its command once, whether the page or the tab area
+// has the focus: one Ctrl+N opens one tab (one request of the start page),
+// one Ctrl+P one print dialog.
+TEST_F(talShellCommandsTest, EachKeyActsOnceWhereverTheFocusIs)
+{
+    int prints = 0;
+    const auto previousPrint = OrvelFrame::printPage;
+    OrvelFrame::printPage = [&](wxWebView*) { ++prints; };
+    startAndLoad();
+    wxUIActionSimulator user;
+    for (const bool inPage : {true, false}) {
+        SCOPED_TRACE(inPage ? "the page has the focus" : "the tab area has the focus");
+        wxWebView* view = frame->getCurrentWebview();
+        ASSERT_TRUE(view);
+        frame->Raise();
+        if (inPage) {
+            user.MouseMove(view->ClientToScreen(wxPoint(view->GetSize().x / 2, view->GetSize().y / 2)));
+            talRunFor(100);
+            user.MouseClick();
+        } else {
+            frame->getNotebook()->SetFocus();
+        }
+        talRunFor(300);
+        const size_t tabs = frame->getNotebook()->GetPageCount();
+        const size_t starts = requests("/");
+        user.Char('N', wxMOD_CONTROL);
+        EXPECT_TRUE(talRunUntil([&] { return frame->getNotebook()->GetPageCount() > tabs; }));
+        talRunFor(1500);
+        EXPECT_EQ(frame->getNotebook()->GetPageCount(), tabs + 1);
+        EXPECT_LE(requests("/"), starts + 1);   // the engine may take the page from its cache
+        ASSERT_TRUE(talRunUntil([&] { return tabText() == "Accueil"; }));
+
+        frame->getNotebook()->SetSelection(0);
+        talRunFor(300);
+        const int printsBefore = prints;
+        user.Char('P', wxMOD_CONTROL);
+        EXPECT_TRUE(talRunUntil([&] { return prints > printsBefore; }));
+        talRunFor(1500);
+        EXPECT_EQ(prints, printsBefore + 1);
+    }
+    OrvelFrame::printPage = previousPrint;
+}
+
+// Tabs are bounded: past the most, a new one is refused and the user told,
+// and the window goes on (a tab closed makes room for another).
+TEST_F(talShellCommandsTest, TabsPastTheMostAreRefusedAndTheWindowGoesOn)
+{
+    startAndLoad();
+    for (size_t i = 1; i < talMostTabs + 3; ++i)
+        pressKey(2104);
+    EXPECT_EQ(frame->getNotebook()->GetPageCount(), talMostTabs);
+    EXPECT_TRUE(talRunUntil([&] { return talRefusalNoticeText(frame).Contains(L"onglets"); }))
+        << talRefusalNoticeText(frame);
+    EXPECT_TRUE(dialogs.asked.empty());
+    // Pages that open windows are bounded too.
+    frame->getNotebook()->SetSelection(0);
+    frame->getCurrentWebview()->RunScriptAsync("window.open('/simple');");
+    talRunFor(1500);
+    EXPECT_EQ(frame->getNotebook()->GetPageCount(), talMostTabs);
+    pressKey(2105);
+    ASSERT_TRUE(talRunUntil([&] { return frame->getNotebook()->GetPageCount() == talMostTabs - 1; }));
+    pressKey(2104);
+    EXPECT_EQ(frame->getNotebook()->GetPageCount(), talMostTabs);
+    EXPECT_TRUE(talRunUntil([&] { return tabText() == "Accueil"; }));
 }

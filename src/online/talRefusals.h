@@ -1,0 +1,38 @@
+// What the web shell refuses its pages (a download, an address, a login
+// prompt, one tab too many), said in one place that never takes the window:
+// each refusal is kept with how often its kind came, and only one not said
+// within talRefusalQuietMs is said again; a page that asks again and again
+// fills no screen.
+#pragma once
+
+#include <cstddef>
+#include <map>
+
+#include <wx/string.h>
+
+enum class talRefusalKind { download, address, authentication, tab };
+
+constexpr long long talRefusalQuietMs = 60000;
+
+class talRefusalRecord {
+public:
+    // Keeps a refusal that came at `nowMs` (milliseconds of any steady clock);
+    // true when it is to be said: that text of that kind was not said within
+    // talRefusalQuietMs.
+    bool note(talRefusalKind kind, const wxString& text, long long nowMs);
+    // Every refusal kept, said or not.
+    size_t count() const { return m_count; }
+    // For each kind that came, in the order of the kinds: its latest refusal,
+    // and how many of that kind came when more than one. One line each.
+    wxString summary() const;
+
+private:
+    struct Kind {
+        wxString last;
+        size_t count = 0;
+    };
+    std::map<talRefusalKind, Kind> m_kinds;
+    // When each text was last said, those of the last period only.
+    std::map<std::pair<talRefusalKind, wxString>, long long> m_saidAt;
+    size_t m_count = 0;
+};
