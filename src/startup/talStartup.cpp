@@ -185,6 +185,8 @@ talOnlineStart talFetchClientDescriptionAtStart(const talHttpFetcher& fetch)
 {
     talIsServerMachine = false;
     const talHttpResponse response = talFetchClientDescription(fetch);
+    if (response.redirectRefused)   // said by the fetch's log
+        return talOnlineStart::Redirected;
     if (response.failed) {
         wxLogMessage("%s", talXTranslate("We could not join to the host."));
         return talOnlineStart::Failed;

@@ -67,6 +67,7 @@ enum class talOnlineStart {
     NotXml,          // answer 200 that is not XML: "We could not process the server's response." logged
     Loaded,          // answer 200 parsed into talConfigDoc
     NoDescription,   // another status: the web shell opens without the server's description
+    Redirected,      // the server sent the request on to another origin: nothing taken
 };
 // Online start-up up to the window: marks this machine as no server, fetches
 // the client UI description of the current language ("/default/fr/client-c.xml"

@@ -69,6 +69,19 @@ TEST_F(talOnlineStartTest, OtherStatusOpensTheShellWithoutTheServersDescription)
     EXPECT_EQ(talConfigDoc.GetRoot()->GetName(), "catalogue");
 }
 
+TEST_F(talOnlineStartTest, ADescriptionSentOnToAnotherServerIsNotTaken)
+{
+    talStandInServer other;
+    other.answer("/default/fr/client-c.xml", {200, "text/xml", kClientXml});
+    server.answer("/default/fr/client-c.xml",
+                  talStandInServer::redirect(std::string(other.address().utf8_str()) + "/default/fr/client-c.xml"));
+    EXPECT_EQ(talFetchClientDescriptionAtStart(), talOnlineStart::Redirected);
+    EXPECT_TRUE(other.requestedPaths().empty());
+    EXPECT_FALSE(log().has(talXTranslate("We could not join to the host."), wxLOG_Message));
+    EXPECT_TRUE(talDefaultMenuData.empty());
+    EXPECT_EQ(talConfigDoc.GetRoot()->GetName(), "catalogue");
+}
+
 TEST_F(talOnlineStartTest, NoServerEndsStartUp)
 {
     talServerAddress = wxString::Format("http://127.0.0.1:%d", talStandInServer::closedPort());

@@ -87,6 +87,10 @@ wxString startFailure(talOnlineStart outcome)
     case talOnlineStart::Failed:
         return wxString::FromUTF8("Le serveur ") + server + wxString::FromUTF8(" ne répond pas.") +
                talHttpsHint(talServerAddress);
+    case talOnlineStart::Redirected:
+        return wxString::FromUTF8("Le serveur ") + server +
+               wxString::FromUTF8(" renvoie la demande vers une autre adresse : la description de l'espace en "
+                                  "ligne n'est prise que sur le serveur lui-même.");
     case talOnlineStart::NotXml:
         return wxString::FromUTF8("La réponse du serveur ") + server +
                wxString::FromUTF8(" n'est pas une description de l'espace en ligne.");

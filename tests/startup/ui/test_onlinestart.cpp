@@ -134,3 +134,23 @@ TEST_F(talOnlineStartChoiceTest, AnAnswerThatMakesNoRibbonAsksForAnotherServer)
     EXPECT_EQ(shell()->getRibbon()->GetPage(0)->GetLabel(), "Ventes");
     EXPECT_EQ(wxConfigBase::Get()->Read("server", ""), server.address());
 }
+
+// A server that sends the description's request on to another site: the
+// user is told so, not that the server does not answer.
+TEST_F(talOnlineStartChoiceTest, ADescriptionSentElsewhereIsSaidAsSuch)
+{
+    talStandInServer elsewhere;
+    elsewhere.answer("/default/fr/client-c.xml",
+                     talStandInServer::redirect(std::string(server.address().utf8_str()) + "/default/fr/client-c.xml"));
+    talServerAddress = elsewhere.address();
+    talCurrentLanguage = "fr_FR";
+    prompter.texts.push_back(server.address());
+    prompter.choices.push_back(0);
+    ASSERT_TRUE(talStartOnline(prompter));
+    ASSERT_GE(prompter.asked.size(), 1u);
+    EXPECT_TRUE(prompter.asked[0].message.Contains(wxString::FromUTF8("renvoie la demande vers une autre adresse")))
+        << prompter.asked[0].message;
+    EXPECT_FALSE(prompter.asked[0].message.Contains(wxString::FromUTF8("ne répond pas")));
+    ASSERT_TRUE(shell());
+    EXPECT_EQ(wxConfigBase::Get()->Read("server", ""), server.address());
+}
