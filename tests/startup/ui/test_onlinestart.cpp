@@ -113,44 +113,43 @@ TEST_F(talOnlineStartChoiceTest, CancellingTheQuestionEndsTheStart)
     EXPECT_EQ(wxConfigBase::Get()->Read("server", "(absent)"), "(absent)");
 }
 
-// A server whose answer is well-formed but no ribbon (its maintenance page):
-// the user is told and asked again, as for a server that does not answer.
-TEST_F(talOnlineStartChoiceTest, AnAnswerThatMakesNoRibbonAsksForAnotherServer)
+// A server whose answer makes no ribbon (its maintenance page) or that sends
+// the request on to another site: the user is told why and asked again, as for
+// a server that does not answer, and the server given then is kept.
+TEST_F(talOnlineStartChoiceTest, AServerThatGivesNoDescriptionIsSaidWhyAndAskedAgain)
 {
     talStandInServer maintenance;
     maintenance.answer("/default/fr/client-c.xml",
                        {200, "text/xml", "<html xmlns='http://www.w3.org/1999/xhtml'><head><title>Maintenance"
                                          "</title></head><body><p>Revenez plus tard.</p></body></html>"});
-    talServerAddress = maintenance.address();
-    talCurrentLanguage = "fr_FR";
-    prompter.texts.push_back(server.address());
-    prompter.choices.push_back(0);
-    ASSERT_TRUE(talStartOnline(prompter));
-    ASSERT_GE(prompter.asked.size(), 1u);
-    EXPECT_TRUE(prompter.asked[0].message.Contains(wxString::FromUTF8("n'est pas une description de l'espace en ligne")))
-        << prompter.asked[0].message;
-    ASSERT_TRUE(shell());
-    ASSERT_TRUE(shell()->getRibbon());
-    EXPECT_EQ(shell()->getRibbon()->GetPage(0)->GetLabel(), "Ventes");
-    EXPECT_EQ(wxConfigBase::Get()->Read("server", ""), server.address());
-}
-
-// A server that sends the description's request on to another site: the
-// user is told so, not that the server does not answer.
-TEST_F(talOnlineStartChoiceTest, ADescriptionSentElsewhereIsSaidAsSuch)
-{
     talStandInServer elsewhere;
     elsewhere.answer("/default/fr/client-c.xml",
                      talStandInServer::redirect(std::string(server.address().utf8_str()) + "/default/fr/client-c.xml"));
-    talServerAddress = elsewhere.address();
-    talCurrentLanguage = "fr_FR";
-    prompter.texts.push_back(server.address());
-    prompter.choices.push_back(0);
-    ASSERT_TRUE(talStartOnline(prompter));
-    ASSERT_GE(prompter.asked.size(), 1u);
-    EXPECT_TRUE(prompter.asked[0].message.Contains(wxString::FromUTF8("renvoie la demande vers une autre adresse")))
-        << prompter.asked[0].message;
-    EXPECT_FALSE(prompter.asked[0].message.Contains(wxString::FromUTF8("ne répond pas")));
-    ASSERT_TRUE(shell());
-    EXPECT_EQ(wxConfigBase::Get()->Read("server", ""), server.address());
+    const struct {
+        talStandInServer* bad;
+        const char* why;
+    } cases[] = {
+        {&maintenance, "n'est pas une description de l'espace en ligne"},
+        {&elsewhere, "renvoie la demande vers une autre adresse"},
+    };
+    wxWindow* const previousTop = wxTheApp->GetTopWindow();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        talServerAddress = c.bad->address();
+        talCurrentLanguage = "fr_FR";
+        prompter.asked.clear();
+        prompter.texts.push_back(server.address());
+        prompter.choices.push_back(0);
+        ASSERT_TRUE(talStartOnline(prompter));
+        ASSERT_GE(prompter.asked.size(), 1u);
+        EXPECT_TRUE(prompter.asked[0].message.Contains(wxString::FromUTF8(c.why))) << prompter.asked[0].message;
+        EXPECT_FALSE(prompter.asked[0].message.Contains(wxString::FromUTF8("ne répond pas")));
+        ASSERT_TRUE(shell());
+        ASSERT_TRUE(shell()->getRibbon());
+        EXPECT_EQ(shell()->getRibbon()->GetPage(0)->GetLabel(), "Ventes");
+        EXPECT_EQ(wxConfigBase::Get()->Read("server", ""), server.address());
+        shell()->Destroy();
+        wxTheApp->SetTopWindow(previousTop);
+        talRunFor(50);
+    }
 }
