@@ -196,7 +196,7 @@ void talReferenceManager::evaluate(const talStatementRule& r, int years)
                 A = dep(r.report, k);
         }
         if (r.side == TAL_REFERENCE_DEBIT)
-            A = A + balances(r.amort, k, res);
+            A = A + balances(r.amort, k, res) - balances(r.minusAmort, k, res);
         const double numerator = nets(r.ratio1, k);
         const double denominator = nets(r.ratio2, k);
         // A ratio over nothing has no value (printed empty), never an infinity.

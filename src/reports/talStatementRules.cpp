@@ -182,10 +182,10 @@ void readElement(Reader& reader, const wxXmlNode* element, talStatementRule& rul
         const wxString& name = child->GetName();
         wxString value;
         wxString prefix;
-        if (name == "brut" || name == "amort") {
+        if (name == "brut" || name == "amort" || name == "minus_amort") {
             const talSoldeType side = readSide(reader, child);
             if (reader.requiredPrefix(child, "num", self, prefix))
-                (name == "brut" ? rule.brut : rule.amort).add(prefix, side);
+                (name == "brut" ? rule.brut : name == "amort" ? rule.amort : rule.minusAmort).add(prefix, side);
         } else if (name == "minus") {
             const talSoldeType side = readSide(reader, child);
             if (reader.optionalPrefix(child, "num", self, prefix))

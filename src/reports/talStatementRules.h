@@ -6,6 +6,8 @@
 //     <element ref="BZ" report="..." fromResultTable="...">
 //       <brut num="21" type_solde="debiteur|crediteur"/>   balance of the accounts 21...
 //       <amort num="281"/>                                  into the depreciation (debit and funds-flow tables)
+//       <minus_amort num="2845"/>                           out of it (an account under an amort prefix
+//                                                           that belongs to another line)
 //       <minus num=".." ref=".." flux_debit=".." flux_credit=".."/>
 //       <sum ref=".." flux_debit=".." flux_credit=".."/>
 //       <sum|minus cash_debit=".." cash_credit=".."/>        what the year's entries paid out (debit) and
@@ -67,7 +69,7 @@ struct talStatementRule {
     bool control = false;         // "control" in a debit or credit table
     bool fromResultTable = false; // account queries read the income-statement arrays
     wxArrayString report;         // the line it starts from, if any
-    talPrefixRules brut, amort, minusNum, sumOldRef, sumOldNum, opening, minusOpening;
+    talPrefixRules brut, amort, minusAmort, minusNum, sumOldRef, sumOldNum, opening, minusOpening;
     wxArrayString sumFluxDebit, sumFluxCredit, minusFluxDebit, minusFluxCredit;
     wxArrayString sumCashDebit, sumCashCredit, minusCashDebit, minusCashCredit;
     // <sum|minus noncash=".." against=".. ..">: account prefix, counterpart prefix (one pair per counterpart).

@@ -40,9 +40,6 @@ struct StatementModel {
     // The same, for the year of the books checked by hand (the cash-flow
     // statement closes on the net cash only for ordinary entries).
     std::vector<std::pair<const char*, const char*>> equalOnTheBook;
-    // Accounts that must be nil at the close (internal transfers, liaison
-    // accounts): no statement line takes them.
-    std::vector<const char*> nil;
     // What else the model's statements must show on any book.
     void (*more)(const talReferenceManager&) = nullptr;
     // The lines of the cash-flow statement (a project's tableau emplois
@@ -91,7 +88,6 @@ const std::vector<StatementModel> kModels = {
      {"syscohada2017-sn.book", "syscohada2017-sn-financial.book", "syscohada2017-sn-hao.book"},
      {{"BZ", "DZ"}, {"XI", "CJ"}},
      {{"ZH", "ZHC"}},
-     {"186", "187", "188", "585", "588"},
      cafgIsTheResultWithoutTheEntriesThatMoveNoCash,
      {"ZA", TAL_SN_FLOWS, "ZH"},
      {TAL_SN_FLOWS}},
@@ -99,7 +95,6 @@ const std::vector<StatementModel> kModels = {
     // and a debt of the opening settled.
     {"SYSCOHADA2017_SMT", "syscohada2017/smt/", {"syscohada2017-smt.book", "syscohada2017-smt-owed.book"},
      {{"GZ", "HZ"}, {"KZC", "HB"}},
-     {},
      {},
      nullptr,
      {TAL_SMT_LINES},
@@ -109,7 +104,6 @@ const std::vector<StatementModel> kModels = {
     {"SYCEBNL_AOP", "sycebnl/aop/", {"sycebnl-aop.book", "sycebnl-aop-endowment.book", "sycebnl-aop-in-kind.book"},
      {{"BZ", "DZ"}, {"XE", "CH"}},
      {{"ZG", "ZGC"}},
-     {"585", "588"},
      nullptr,
      {"ZA", TAL_AOP_FLOWS, "ZG"},
      {TAL_AOP_FLOWS}},
@@ -120,7 +114,6 @@ const std::vector<StatementModel> kModels = {
      // The cash at the close is the cash at the opening, plus the funds
      // received, less what they paid for.
      {{"GX", "GY"}},
-     {"585", "588"},
      nullptr,
      {TAL_PDA_FLOWS, "FU", "GW", "GX", "FX", "GY", "GZ"},
      {TAL_PDA_FLOWS}},
@@ -172,8 +165,7 @@ void generateBook(const StatementModel& m, talStatementBook& book)
 {
     std::vector<wxString> accounts;
     for (const wxString& leaf : chartLeaves(m)) {
-        const bool nil = std::any_of(m.nil.begin(), m.nil.end(), [&](const char* n) { return leaf.StartsWith(n); });
-        if (!nil && leaf[0] >= '1' && leaf[0] <= '8' && !leaf.StartsWith("13"))
+        if (leaf[0] >= '1' && leaf[0] <= '8' && !leaf.StartsWith("13"))
             accounts.push_back(leaf);
     }
     ASSERT_GT(accounts.size(), 300u) << m.code;
