@@ -51,6 +51,12 @@ A source file holds, in any order:
                                                "covers" exactly once (none of
                                                the excepted ones); the year's
   check result XI covers 6 7 8                 accounts for "result"
+  control BZ = DZ | le total de l'actif et celui du passif
+                                               a closing control the statements
+                                               page shows when the two lines
+                                               differ (each check above is one
+                                               too: the page names the accounts
+                                               its lines read other than once)
   protect 2281 2315                            accounts the sheets name besides
   added 1623 4623                              accounts the user adds to the
                                                chart, read though the chart has
@@ -148,6 +154,7 @@ class Statements:
         self.annexes = {s: [] for s in ANNEX_SECTIONS}
         self.sheets = []
         self.checks = []     # (kind, lines, covers, excepted, where)
+        self.controls = []   # (line, line, label, where)
         self.protect = []
         self.added = []      # accounts the user adds, read though the chart has none
         self.prefixes = set()  # every account number the rules read
@@ -405,6 +412,12 @@ def parse(name, text, chart):
             model.checks.append((m.group(1), m.group(2).split(), m.group(3).split(),
                                  (m.group(4) or "").split(), where))
             continue
+        if word == "control":
+            m = re.match(r"^control ([A-Z][A-Z0-9_]*) = ([A-Z][A-Z0-9_]*) \| (.+)$", line)
+            if not m:
+                raise StatementError(f"{where}: control LINE = LINE | label")
+            model.controls.append((m.group(1), m.group(2), m.group(3).strip(), where))
+            continue
         if word == "protect":
             model.protect += line.split()[1:]
             continue
@@ -494,6 +507,10 @@ def _validate(model, chart):
         clash = sorted({line.ref for line in model.annexes[section]} & other)
         if clash:
             raise StatementError(f"{model.name}: {section} lines {clash} share their keys with other lines")
+    for first, second, _, where in model.controls:
+        for ref in (first, second):
+            if ref not in seen:
+                raise StatementError(f"{where}: control of {ref}, which is no line")
     missing = sorted(p for p in (model.prefixes - set(model.added)) | set(model.protect) if p not in chart)
     if missing:
         raise StatementError(f"{model.name}: accounts not in the chart: {' '.join(missing)}")
@@ -533,6 +550,13 @@ def sections_xml(model, indent):
             children = [_node(n, a) for n, a in line.terms if n != "report"]
             out.append(head + (">" + "".join(children) + "</element>" if children else "/>"))
         out.append(pad + "  </table>")
+    for first, second, label, _ in model.controls:
+        out.append(pad + "  " + _node("controle", {"egal": f"{first} {second}", "libelle": label}))
+    for _, lines, covers, excepted, _ in model.checks:
+        attrs = {"lignes": " ".join(lines), "comptes": " ".join(covers)}
+        if excepted:
+            attrs["sauf"] = " ".join(excepted)
+        out.append(pad + "  " + _node("lecture", attrs))
     out.append(pad + "</references>")
     for section in ANNEX_SECTIONS:
         lines = model.annexes[section]

@@ -27,6 +27,14 @@
 //       <net|minus_net|real_net|minus_real_net|real_net_old|minus_real_net_old ref=".."/>  funds-flow tables
 //       <flux type="actif|passif" emplois="" ressources=""><brut num=".."/></flux>
 //       <retreive><emplois target="dividende"/><ressources target="CAFG"/></retreive>
+//     </element>
+//   </table>
+//   <controle egal="BZ DZ" libelle=".."/>   a closing control: the two lines show the
+//                                           same value (printed sides)
+//   <lecture lignes="BZ DZ" comptes="1 2 .." sauf=".."/>  a closing control: the lines, added,
+//                                           read every account under the prefixes
+//                                           once (each account by the side of its
+//                                           balance, in the arrays of the first line)
 // Sections "immobilisations", "amortissements", "provisions", "pmvalues": one annex
 // line per child element, <element ref=".."> with <compt num=".." type=".."/>,
 // <sum ref=".."/> and (disposals) <minus ref=".."/>.
@@ -97,9 +105,22 @@ struct talAnnexRule {
     wxArrayString minus;
 };
 
+// Closing controls of the statements (talReferenceManager::closingControls).
+struct talEqualityControl {
+    wxString ref1, ref2;
+    wxString label;  // what the two lines are, for the message
+};
+struct talReadingControl {
+    wxArrayString lines;
+    wxArrayString prefixes;
+    wxArrayString excepted;  // "sauf": accounts under the prefixes left out
+};
+
 struct talStatementRules {
     bool hasReferences = false;
     std::vector<talStatementRule> lines;
+    std::vector<talEqualityControl> equalities;
+    std::vector<talReadingControl> readings;
     std::vector<talAnnexRule> immobilisations;
     std::vector<talAnnexRule> amortissements;
     std::vector<talAnnexRule> provisions;

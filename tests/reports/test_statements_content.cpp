@@ -85,7 +85,8 @@ const std::vector<StatementModel> kModels = {
     // reversed through financial and HAO products, a tax owed at the opening.
     // The third: allowances and reversals through the HAO accounts alone.
     {"SYSCOHADA2017_SN", "syscohada2017/sn/",
-     {"syscohada2017-sn.book", "syscohada2017-sn-financial.book", "syscohada2017-sn-hao.book"},
+     {"syscohada2017-sn.book", "syscohada2017-sn-financial.book", "syscohada2017-sn-hao.book",
+      "syscohada2017-sn-unnamed.book"},
      {{"BZ", "DZ"}, {"XI", "CJ"}},
      {{"ZH", "ZHC"}},
      cafgIsTheResultWithoutTheEntriesThatMoveNoCash,
@@ -101,7 +102,8 @@ const std::vector<StatementModel> kModels = {
      {TAL_SMT_LINES}},
     // The endowment's and the donor's funds moved to the income statement move
     // no cash; nor do gifts in kind, charges passed on, debts given up.
-    {"SYCEBNL_AOP", "sycebnl/aop/", {"sycebnl-aop.book", "sycebnl-aop-endowment.book", "sycebnl-aop-in-kind.book"},
+    {"SYCEBNL_AOP", "sycebnl/aop/", {"sycebnl-aop.book", "sycebnl-aop-endowment.book", "sycebnl-aop-in-kind.book",
+                                     "sycebnl-aop-transit.book"},
      {{"BZ", "DZ"}, {"XE", "CH"}},
      {{"ZG", "ZGC"}},
      nullptr,
@@ -109,7 +111,8 @@ const std::vector<StatementModel> kModels = {
      {TAL_AOP_FLOWS}},
     // The project's own receipts are funds received like the funders' ones; a
     // third funder's on its own line, as received; the uses as paid.
-    {"SYCEBNL_PDA", "sycebnl/pda/", {"sycebnl-pda.book", "sycebnl-pda-own-receipts.book", "sycebnl-pda-owed.book"},
+    {"SYCEBNL_PDA", "sycebnl/pda/", {"sycebnl-pda.book", "sycebnl-pda-own-receipts.book", "sycebnl-pda-owed.book",
+                                     "sycebnl-pda-transit.book"},
      {{"BZ", "DZ"}, {"XC", "CC"}},
      // The cash at the close is the cash at the opening, plus the funds
      // received, less what they paid for.
@@ -267,6 +270,13 @@ protected:
         return ::testing::AssertionFailure() << error;
     }
 
+    // The closing controls the statements page shows: none fails, either year.
+    void expectControlsHold()
+    {
+        for (const auto& failure : m_engine.closingControls())
+            ADD_FAILURE() << failure.text.utf8_string();
+    }
+
     void expectEqual(const std::vector<std::pair<const char*, const char*>>& pairs,
                      std::initializer_list<const char*> columns)
     {
@@ -312,6 +322,7 @@ TEST_P(talStatementsContent, HandCheckedBooksGiveTheirFigures)
         // The program's balance-sheet check reads the lines BZ and DZ of every model.
         EXPECT_TRUE(m_engine.integriteBilan());
         EXPECT_TRUE(log().empty()) << log().texts().front();
+        expectControlsHold();
     }
 }
 
@@ -389,6 +400,7 @@ TEST_P(talStatementsContent, ClosingEntriesMoveNoCash)
         ASSERT_NE(talExportReporting(m_engine), nullptr);
         EXPECT_EQ(values(keys), open);
         expectEqual(GetParam().equalOnTheBook, {".net"});
+        expectControlsHold();
         EXPECT_TRUE(log().texts(wxLOG_Error).empty()) << log().texts(wxLOG_Error).front();
     }
 }
@@ -399,6 +411,15 @@ TEST_P(talStatementsContent, RulesRunOnEveryAccountOfTheChart)
     generateBook(GetParam(), book);
     run(book);
     expectEqual(GetParam().alwaysEqual, {".net", ".old"});
+    // Every account of the chart is read once by the balance sheet and by the
+    // income statement; only the cash-flow statement may miss the balance
+    // sheet's cash on entries no book holds.
+    for (const auto& failure : m_engine.closingControls()) {
+        const bool cash = std::any_of(GetParam().equalOnTheBook.begin(), GetParam().equalOnTheBook.end(),
+                                      [&](const auto& pair) { return failure.ref1 == pair.first; });
+        if (!cash)
+            ADD_FAILURE() << failure.text.utf8_string();
+    }
     // The balance sheet of a generated book is no empty one.
     EXPECT_NE(value(wxString(GetParam().alwaysEqual.front().first) + ".net"), "0");
 }
@@ -612,6 +633,7 @@ TEST_P(talCashOperations, ShowWhatMovedCash)
     expectEqual(m_model->alwaysEqual, {".net"});
     expectEqual(m_model->equalOnTheBook, {".net"});
     EXPECT_TRUE(m_engine.integriteBilan());
+    expectControlsHold();
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, talCashOperations, ::testing::ValuesIn(kCashOperations),
