@@ -536,7 +536,31 @@ const std::vector<CashOperation> kCashOperations = {
     {"SYSCOHADA2017_SN", "interest on a lease receivable received",
      {"2024-06-30 D 2766 100000 C 771 100000", "2024-07-15 D 5211 100000 C 2766 100000"},
      {{"FA", "100000"}, {"ZB", "100000"}, {"ZG", "100000"}}},
+    // A discount (773) in the payment of a fixed-asset supplier: the asset
+    // cost 1 000 000, the cash paid 980 000; the discount is a financial
+    // product of the CAFG, the investment its whole price.
+    {"SYSCOHADA2017_SN", "fixed-asset supplier paid with a discount",
+     {"2024-04-01 D 2441 1000000 C 4812 1000000", "2024-06-01 D 4812 1000000 C 5211 980000 C 773 20000"},
+     {{"FA", "20000"}, {"ZB", "20000"}, {"FG", "-1000000"}, {"ZC", "-1000000"}, {"ZG", "-980000"}}},
+    // A loan instalment of 250 000 and a supplier's 500 000 paid at once,
+    // less a discount of 10 000: each debt shows what it settled.
+    {"SYSCOHADA2017_SN", "a loan instalment and a supplier paid together with a discount",
+     {"2024-01-15 D 5211 3000000 C 162 3000000", "2024-02-01 D 6011 500000 C 4011 500000",
+      "2024-06-01 D 162 250000 D 4011 500000 C 5211 740000 C 773 10000"},
+     {{"FA", "-490000"},
+      {"ZB", "-490000"},
+      {"FO", "3000000"},
+      {"FQ", "-250000"},
+      {"ZE", "2750000"},
+      {"ZF", "2750000"},
+      {"ZG", "2260000"}}},
     {"SYCEBNL_AOP", "equipment received as a gift", {"2024-03-01 D 2441 600000 C 1671 600000"}, {}},
+    // A receipt and a payment booked in one entry, with the cash on both
+    // sides: the member's dues received and the supplier paid, each whole.
+    {"SYCEBNL_AOP", "a receipt and a payment in one entry",
+     {"2024-01-10 D 411 100000 C 701 100000", "2024-02-01 D 6011 983000 C 4011 983000",
+      "2024-03-01 D 5211 100000 D 4011 983000 C 5212 983000 C 411 100000"},
+     {{"FA", "100000"}, {"FF", "-983000"}, {"ZB", "-883000"}, {"ZF", "-883000"}}},
     {"SYCEBNL_AOP", "equipment paid in part",
      {"2024-04-01 D 2441 1000000 C 5211 700000 C 4812 300000"},
      {{"FI", "-700000"}, {"ZC", "-700000"}, {"ZF", "-700000"}}},
