@@ -587,6 +587,12 @@ const std::vector<CashOperation> kCashOperations = {
     {"SYCEBNL_PDA", "funds of funder A called, not all paid",
      {"2024-02-01 D 4692 800000 C 4621 800000", "2024-03-01 D 5211 5000000 C 4621 5000000"},
      {{"FA", "5000000"}, {"GR", "5000000"}, {"GV", "5000000"}}},
+    // Funds called from funder A on its own sub-account of 4692 (46921), one
+    // call paid in the year: funder A's line shows what it paid.
+    {"SYCEBNL_PDA", "funds called from funder A on its own call account, one call paid",
+     {"2024-02-01 D 46921 700000 C 4621 700000", "2024-03-01 D 46921 500000 C 4621 500000",
+      "2024-04-01 D 5211 700000 C 46921 700000"},
+     {{"FA", "700000"}, {"GR", "700000"}, {"GV", "700000"}}},
     {"SYCEBNL_PDA", "vehicle with part of its price owed",
      {"2024-04-01 D 2451 4000000 C 5211 3000000 C 4812 1000000"},
      {{"FJ", "3000000"}, {"GS", "3000000"}, {"GU", "3000000"}, {"GV", "-3000000"}}},
