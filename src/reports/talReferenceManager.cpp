@@ -505,27 +505,26 @@ const talStatementRule* talReferenceManager::findRule(const wxString& ref) const
     return nullptr;
 }
 
-int talReferenceManager::readsOf(const wxString& ref, const wxString& number, talSoldeType side, int depth) const
+void talReferenceManager::balanceTerms(const wxString& ref, int sign, std::vector<BalanceTerm>& terms, int depth) const
 {
     const talStatementRule* rule = findRule(ref);
     // The rules name only lines above: a deeper chain is a fault already reported.
     if (rule == nullptr || depth > 64)
-        return 0;
-    const auto matches = [&](const talPrefixRules& rules) {
-        int n = 0;
+        return;
+    const auto add = [&](const talPrefixRules& rules, int k) {
         for (std::size_t i = 0; i < rules.prefixes.size(); ++i)
-            if (number.StartsWith(rules.prefixes[i]) && (rules.sides[i] == TAL_SOLDE_ZERO || rules.sides[i] == side))
-                ++n;
-        return n;
+            terms.push_back({rules.prefixes[i], rules.sides[i], sign * k});
     };
-    int reads = matches(rule->brut) - matches(rule->minusNum);
-    if (rule->side == TAL_REFERENCE_DEBIT && !rule->tafire)
-        reads += matches(rule->amort) - matches(rule->minusAmort);
+    add(rule->brut, 1);
+    add(rule->minusNum, -1);
+    if (rule->side == TAL_REFERENCE_DEBIT && !rule->tafire) {
+        add(rule->amort, 1);
+        add(rule->minusAmort, -1);
+    }
     for (const wxString& line : rule->sum)
-        reads += readsOf(line, number, side, depth + 1);
+        balanceTerms(line, sign, terms, depth + 1);
     for (const wxString& line : rule->minus)
-        reads -= readsOf(line, number, side, depth + 1);
-    return reads;
+        balanceTerms(line, -sign, terms, depth + 1);
 }
 
 std::vector<talReferenceManager::ControlFailure> talReferenceManager::closingControls() const
@@ -589,6 +588,9 @@ std::vector<talReferenceManager::ControlFailure> talReferenceManager::closingCon
         for (const talReadingControl& control : m_rules->readings) {
             const talStatementRule* first = findRule(control.lines[0]);
             const bool result = first != nullptr && first->fromResultTable;
+            std::vector<BalanceTerm> terms;
+            for (const wxString& line : control.lines)
+                balanceTerms(line, 1, terms);
             wxArrayString unread, twice;
             for (const wxString& prefix : control.prefixes) {
                 for (const auto& [number, balance] : m_totals.balances(result, k, prefix)) {
@@ -597,8 +599,9 @@ std::vector<talReferenceManager::ControlFailure> talReferenceManager::closingCon
                         continue;
                     const talSoldeType side = balance > 0 ? TAL_SOLDE_DEBIT : TAL_SOLDE_CREDIT;
                     int reads = 0;
-                    for (const wxString& line : control.lines)
-                        reads += readsOf(line, number, side);
+                    for (const BalanceTerm& term : terms)
+                        if ((term.side == TAL_SOLDE_ZERO || term.side == side) && number.StartsWith(term.prefix))
+                            reads += term.sign;
                     if (reads == 1)
                         continue;
                     const wxString named = number + " (" + amount(balance) + ")";

@@ -183,9 +183,15 @@ private:
                   const wxString& missing) const;
 
     void evaluate(const talStatementRule& rule, int years);
-    // How many times a line reads the account (number, side of its balance) among
-    // its balances, through the lines it adds (subtracted ones count less).
-    int readsOf(const wxString& ref, const wxString& number, talSoldeType side, int depth = 0) const;
+    // The balances a line reads, through the lines it adds: each prefix with its
+    // side and +1 (added) or -1 (subtracted); an account is read as many times
+    // as the signs of the terms it matches add up to.
+    struct BalanceTerm {
+        wxString prefix;
+        talSoldeType side;
+        int sign;
+    };
+    void balanceTerms(const wxString& ref, int sign, std::vector<BalanceTerm>& terms, int depth = 0) const;
     const talStatementRule* findRule(const wxString& ref) const;
     // The annex line of a rule, its earlier lines read from the list as it stands.
     talAnnexeImmoLine generateAnnexeImmoLine(const talAnnexRule& rule) const;
