@@ -15,8 +15,7 @@ A source file holds, in any order:
   Terms of a statement line (a leading "-" subtracts):
     211        balance of the accounts 211...          211/d debit balances only,
     211-2181   211 less 2181                            211/c credit balances only
-    a:284-2845 depreciation column (debit tables): the chart's accounts of 284
-               but 2845, written out
+    a:284-2845 depreciation column (debit tables): 284 less 2845
     AE         an earlier line (gross and depreciation)
     d:21 c:21  the year's debits / credits of 21;  dc:21 both (its movement)
     cd:21 cc:21  what the year's entries paid out / received in cash against
@@ -52,6 +51,12 @@ A source file holds, in any order:
                                                "covers" exactly once (none of
                                                the excepted ones); the year's
   check result XI covers 6 7 8                 accounts for "result"
+  control BZ = DZ | le total de l'actif et celui du passif
+                                               a closing control the statements
+                                               page shows when the two lines
+                                               differ (each check above is one
+                                               too: the page names the accounts
+                                               its lines read other than once)
   protect 2281 2315                            accounts the sheets name besides
   added 1623 4623                              accounts the user adds to the
                                                chart, read though the chart has
@@ -149,6 +154,7 @@ class Statements:
         self.annexes = {s: [] for s in ANNEX_SECTIONS}
         self.sheets = []
         self.checks = []     # (kind, lines, covers, excepted, where)
+        self.controls = []   # (line, line, label, where)
         self.protect = []
         self.added = []      # accounts the user adds, read though the chart has none
         self.prefixes = set()  # every account number the rules read
@@ -206,8 +212,8 @@ def _accounts(ref, sign, where, model, term):
         raise StatementError(f"{where}: {term} of {ref}, which is not above")
     out = []
     for node, attrs in line.terms:
-        if node in ("brut", "amort", "minus") and "num" in attrs:
-            out.append((attrs, sign * (-1 if node == "minus" else 1)))
+        if node in ("brut", "amort", "minus", "minus_amort") and "num" in attrs:
+            out.append((attrs, sign * (-1 if node in ("minus", "minus_amort") else 1)))
         elif node in ("sum", "minus") and set(attrs) == {"ref"}:
             out += _accounts(attrs["ref"], sign * (1 if node == "sum" else -1), where, model, term)
         else:
@@ -276,7 +282,7 @@ def _statement_term(token, table, where, chart, model):
                 raise StatementError(f"{where}: a credit table has no depreciation column")
             prefix, excluded = _split_exclusions(value, where)
             model.prefixes.update([prefix] + excluded)
-            return [("amort", {"num": n}) for n in expand(prefix, excluded, chart)]
+            return [("amort", {"num": prefix})] + [("minus_amort", {"num": e}) for e in excluded]
         if kind in ("d", "c", "dc", "cd", "cc", "cdc"):
             if not value.isdigit():
                 raise StatementError(f"{where}: {value} is not an account number")
@@ -406,6 +412,12 @@ def parse(name, text, chart):
             model.checks.append((m.group(1), m.group(2).split(), m.group(3).split(),
                                  (m.group(4) or "").split(), where))
             continue
+        if word == "control":
+            m = re.match(r"^control ([A-Z][A-Z0-9_]*) = ([A-Z][A-Z0-9_]*) \| (.+)$", line)
+            if not m:
+                raise StatementError(f"{where}: control LINE = LINE | label")
+            model.controls.append((m.group(1), m.group(2), m.group(3).strip(), where))
+            continue
         if word == "protect":
             model.protect += line.split()[1:]
             continue
@@ -495,6 +507,10 @@ def _validate(model, chart):
         clash = sorted({line.ref for line in model.annexes[section]} & other)
         if clash:
             raise StatementError(f"{model.name}: {section} lines {clash} share their keys with other lines")
+    for first, second, _, where in model.controls:
+        for ref in (first, second):
+            if ref not in seen:
+                raise StatementError(f"{where}: control of {ref}, which is no line")
     missing = sorted(p for p in (model.prefixes - set(model.added)) | set(model.protect) if p not in chart)
     if missing:
         raise StatementError(f"{model.name}: accounts not in the chart: {' '.join(missing)}")
@@ -534,6 +550,13 @@ def sections_xml(model, indent):
             children = [_node(n, a) for n, a in line.terms if n != "report"]
             out.append(head + (">" + "".join(children) + "</element>" if children else "/>"))
         out.append(pad + "  </table>")
+    for first, second, label, _ in model.controls:
+        out.append(pad + "  " + _node("controle", {"egal": f"{first} {second}", "libelle": label}))
+    for _, lines, covers, excepted, _ in model.checks:
+        attrs = {"lignes": " ".join(lines), "comptes": " ".join(covers)}
+        if excepted:
+            attrs["sauf"] = " ".join(excepted)
+        out.append(pad + "  " + _node("lecture", attrs))
     out.append(pad + "</references>")
     for section in ANNEX_SECTIONS:
         lines = model.annexes[section]
@@ -552,7 +575,13 @@ def sections_xml(model, indent):
 # Coverage of the balance sheet and the income statement
 
 def _leaves(chart):
-    return sorted(n for n in chart if not any(o != n and o.startswith(n) for o in chart))
+    """The accounts a book of the chart can hold: the chart's leaves, and those
+    a user or an import adds: an account of the chart kept as a leaf ("60"
+    with a balance of its own) and a new account under any of them ("6061"),
+    written N~ (no rule names it, so it goes by the prefixes of N). A class
+    (one digit) and a new division of a class are left out: the statements
+    page names such an account when it has a balance."""
+    return sorted({n for n in chart if len(n) > 1} | {n + "~" for n in chart if len(n) > 1})
 
 
 def _expansion(model, leaves):
@@ -575,10 +604,10 @@ def _expansion(model, leaves):
 
             for node, attrs in line.terms:
                 side = {"debiteur": "D", "crediteur": "C"}.get(attrs.get("type_solde"))
-                if node in ("brut", "amort") and "num" in attrs:
-                    if node == "amort" and table.kind == "credit":
+                if node in ("brut", "amort", "minus_amort") and "num" in attrs:
+                    if node != "brut" and table.kind == "credit":
                         continue
-                    add(attrs["num"], side, 1)
+                    add(attrs["num"], side, -1 if node == "minus_amort" else 1)
                 elif node == "minus" and "num" in attrs:
                     add(attrs["num"], side, -1)
                 elif node in ("sum", "minus") and "ref" in attrs:
@@ -587,6 +616,9 @@ def _expansion(model, leaves):
                         value[key] = value.get(key, 0) + k * c
             values[line.ref] = {k: c for k, c in value.items() if c}
     return values
+
+
+LIMIT = 20
 
 
 def check_coverage(model, chart):
@@ -608,8 +640,8 @@ def check_coverage(model, chart):
                 if got != want:
                     faults.append(f"{leaf}{'' if side == 'D' else ' (credit)'} x{got}")
         if faults:
-            raise StatementError(f"{where}: {' + '.join(lines)} takes " + ", ".join(faults[:20])
-                                 + (" ..." if len(faults) > 20 else ""))
+            raise StatementError(f"{where}: {' + '.join(lines)} takes " + ", ".join(faults[:LIMIT])
+                                 + (" ..." if len(faults) > LIMIT else ""))
 
 
 # ----------------------------------------------------------------------------

@@ -396,40 +396,79 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
 
 void talGrandLivreData::spreadCash(const talMouvementObjContainer& lines, std::size_t year)
 {
-    double cash = 0.0;
+    // The cash received (treasury debits) and paid (treasury credits), side by side.
+    double received = 0.0;
+    double paid = 0.0;
     for (std::size_t l = 0; l < lines.size(); ++l)
         if (m_lineSlots[l] != nullptr && m_lineSlots[l]->treasury)
-            cash += m_signed[l];
-    if (talIsNilAtPrecision(cash))
+            (m_signed[l] > 0 ? received : paid) += m_signed[l] > 0 ? m_signed[l] : -m_signed[l];
+    if (talIsNilAtPrecision(received) && talIsNilAtPrecision(paid))
         return;
-    // Cash paid out (cash < 0) pays for the debit lines, cash received comes from the credit lines.
-    const bool paid = cash < 0;
-    const double moved = paid ? -cash : cash;
-    double total = 0.0;
-    std::size_t last = lines.size();
-    for (std::size_t l = 0; l < lines.size(); ++l) {
-        if (m_lineSlots[l] == nullptr || m_lineSlots[l]->treasury || (m_signed[l] > 0) != paid || m_signed[l] == 0.0)
-            continue;
-        total += paid ? m_signed[l] : -m_signed[l];
-        last = l;
-    }
-    if (last == lines.size())
-        return;
-    // The balance of the entry makes total >= moved; the last line takes what the
-    // shares of the others leave, so that the shares add up to the cash exactly.
-    const bool whole = talIsNilAtPrecision(total - moved);
-    double given = 0.0;
-    for (std::size_t l = 0; l <= last; ++l) {
+    const auto record = [&](std::size_t l, bool out, double share) {
         Slots* slots = m_lineSlots[l];
-        if (slots == nullptr || slots->treasury || (m_signed[l] > 0) != paid || m_signed[l] == 0.0)
-            continue;
-        const double amount = paid ? m_signed[l] : -m_signed[l];
-        const double share = whole ? amount : l == last ? moved - given : amount * (moved / total);
-        given += share;
         m_cashShare[l] = share;
         if (slots->cash.size() < 2 * talExoFirstDays.size())
             slots->cash.resize(2 * talExoFirstDays.size(), 0.0);
-        slots->cash[2 * year + (paid ? 0 : 1)] += share;
+        slots->cash[2 * year + (out ? 0 : 1)] += share;
+    };
+    // Cash on one side only: a charge or a product on the treasury's side (a
+    // discount, an exchange difference) carries what the cash leaves over of
+    // the lines it settles: it moves cash at its own amount the other way, and
+    // those lines take the cash with it.
+    std::vector<char>& carries = m_carries;
+    carries.assign(lines.size(), 0);
+    if (talIsNilAtPrecision(received) != talIsNilAtPrecision(paid)) {
+        const bool cashIn = !talIsNilAtPrecision(received);
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            const Slots* slots = m_lineSlots[l];
+            if (slots == nullptr || slots->treasury || m_signed[l] == 0.0 || (m_signed[l] > 0) != cashIn)
+                continue;
+            const wxString& number = lines[l].number();
+            if (number.empty() || (number[0] != '6' && number[0] != '7'))
+                continue;
+            const double amount = cashIn ? m_signed[l] : -m_signed[l];
+            carries[l] = 1;
+            record(l, cashIn, amount);
+            (cashIn ? received : paid) += amount;
+        }
+    }
+    // Each side's cash over the lines of the other side in proportion to their
+    // amounts, up to their whole amounts: cash paid for the debit lines, cash
+    // received from the credit lines. An entry with cash on both sides pays
+    // and receives at once (a receipt and a payment booked together); what
+    // one side's cash has over the other side's lines is a transfer.
+    for (const bool out : {true, false}) {
+        const double pool = out ? paid : received;
+        if (talIsNilAtPrecision(pool))
+            continue;
+        const auto takes = [&](std::size_t l) {
+            const Slots* slots = m_lineSlots[l];
+            return slots != nullptr && !slots->treasury && !carries[l] && m_signed[l] != 0.0 &&
+                   (m_signed[l] > 0) == out;
+        };
+        double total = 0.0;
+        std::size_t last = lines.size();
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            if (!takes(l))
+                continue;
+            total += out ? m_signed[l] : -m_signed[l];
+            last = l;
+        }
+        if (last == lines.size())
+            continue;
+        // The last line takes what the shares of the others leave, so that the
+        // shares add up to the cash exactly.
+        const bool whole = pool >= total || talIsNilAtPrecision(total - pool);
+        const double moved = whole ? total : pool;
+        double given = 0.0;
+        for (std::size_t l = 0; l <= last; ++l) {
+            if (!takes(l))
+                continue;
+            const double amount = out ? m_signed[l] : -m_signed[l];
+            const double share = whole ? amount : l == last ? moved - given : amount * (moved / total);
+            given += share;
+            record(l, out, share);
+        }
     }
 }
 

@@ -33,8 +33,12 @@ class wxXmlNode;
 
 // What an account's lines of one fiscal year moved in cash: in every posted entry
 // that moves the treasury (the accounts of class 5 but their impairment, 59),
-// the net of its treasury lines is spread over the lines of the other side in
-// proportion to their amounts; the lines on the treasury's own side move none.
+// the cash its treasury lines paid out (credits) is spread over its debit
+// lines, the cash they received (debits) over its credit lines, in proportion
+// to their amounts and up to them; other lines on the treasury's side move
+// none, but a charge or a product there (of classes 6 and 7: a discount, an
+// exchange difference, when the cash is on one side) moves cash at its own
+// amount the other way, the lines it settles taking the cash with it.
 // An entry without a treasury line (a contribution in kind, a purchase on
 // credit, a closing entry) moves no cash; one paid in part shows that part.
 struct talCashMove {
@@ -211,6 +215,8 @@ private:
     std::vector<Slots*> m_lineSlots;
     // Per line, the cash it moved (spreadCash), without sign.
     std::vector<double> m_cashShare;
+    // Per line, whether it carries what the cash leaves over (spreadCash).
+    std::vector<char> m_carries;
     std::vector<std::vector<talCashMove>> m_cashMoves;
     struct PendingCounterMove {
         std::size_t year;

@@ -132,6 +132,19 @@ double talLedgerTotals::sum(bool result, int k, const wxString& prefix, Value va
     return total;
 }
 
+std::vector<std::pair<wxString, double>> talLedgerTotals::balances(bool result, int k, const wxString& prefix) const
+{
+    std::vector<std::pair<wxString, double>> out;
+    const Year* y = year(result, k);
+    if (y == nullptr)
+        return out;
+    const auto [first, last] = talPrefixRange(y->numbers, prefix);
+    for (std::size_t a = first; a < last; ++a)
+        if (y->sides[a] != TAL_SOLDE_ZERO)
+            out.emplace_back(y->numbers[a], y->totals[a].balance);
+    return out;
+}
+
 double talLedgerTotals::balance(bool result, int k, const wxString& prefix, talSoldeType side) const
 {
     return sum(result, k, prefix, [side](const Year& y, std::size_t a) {

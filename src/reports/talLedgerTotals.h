@@ -67,6 +67,9 @@ public:
     // cash, on the matching accounts against the accounts of the counterpart
     // prefix: debits less credits (talGrandLivreData::getNonCashMoves).
     double nonCashAgainst(int year, const wxString& prefix, const wxString& counterpart) const;
+    // The accounts of year k whose number begins with the prefix and whose
+    // balance is not nil, with their balances, in number order.
+    std::vector<std::pair<wxString, double>> balances(bool result, int year, const wxString& prefix) const;
 
 private:
     struct Year {

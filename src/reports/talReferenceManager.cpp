@@ -6,6 +6,7 @@
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
+#include "core/talAmountFormat.h"
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
 #include "document/talFileFormat.h"
@@ -196,7 +197,7 @@ void talReferenceManager::evaluate(const talStatementRule& r, int years)
                 A = dep(r.report, k);
         }
         if (r.side == TAL_REFERENCE_DEBIT)
-            A = A + balances(r.amort, k, res);
+            A = A + balances(r.amort, k, res) - balances(r.minusAmort, k, res);
         const double numerator = nets(r.ratio1, k);
         const double denominator = nets(r.ratio2, k);
         // A ratio over nothing has no value (printed empty), never an infinity.
@@ -492,6 +493,147 @@ bool talReferenceManager::integriteBilan()
         return true;
     wxLogMessage("%s", "Actif: " + talDoubleToString(assets) + " Passif: " + talDoubleToString(-liabilities));
     return false;
+}
+
+const talStatementRule* talReferenceManager::findRule(const wxString& ref) const
+{
+    if (!m_rules)
+        return nullptr;
+    for (const talStatementRule& rule : m_rules->lines)
+        if (rule.ref == ref)
+            return &rule;
+    return nullptr;
+}
+
+void talReferenceManager::balanceTerms(const wxString& ref, int sign, std::vector<BalanceTerm>& terms, int depth) const
+{
+    const talStatementRule* rule = findRule(ref);
+    // The rules name only lines above: a deeper chain is a fault already reported.
+    if (rule == nullptr || depth > 64)
+        return;
+    const auto add = [&](const talPrefixRules& rules, int k) {
+        for (std::size_t i = 0; i < rules.prefixes.size(); ++i)
+            terms.push_back({rules.prefixes[i], rules.sides[i], sign * k});
+    };
+    add(rule->brut, 1);
+    add(rule->minusNum, -1);
+    if (rule->side == TAL_REFERENCE_DEBIT && !rule->tafire) {
+        add(rule->amort, 1);
+        add(rule->minusAmort, -1);
+    }
+    for (const wxString& line : rule->sum)
+        balanceTerms(line, sign, terms, depth + 1);
+    for (const wxString& line : rule->minus)
+        balanceTerms(line, -sign, terms, depth + 1);
+}
+
+std::vector<talReferenceManager::ControlFailure> talReferenceManager::closingControls() const
+{
+    std::vector<ControlFailure> failures;
+    if (!m_rules)
+        return failures;
+    // A line's value as the statements print it: liabilities and products positive.
+    const auto printed = [this](const wxString& ref, int k) {
+        const talStatementRule* rule = findRule(ref);
+        const double net = getNetAmountByReference(ref, k);
+        return rule != nullptr && rule->side == TAL_REFERENCE_CREDIT ? -net : net;
+    };
+    const auto amount = [](double value) { return talPrintDouble(value); };
+    const auto join = [](const wxArrayString& items) {
+        wxString text;
+        for (const wxString& item : items)
+            text << (text.empty() ? "" : ", ") << item;
+        return text;
+    };
+    long current = 0;
+    const bool dated = !talExoYears.empty() && talExoYears[0].ToLong(&current);
+    const int years = std::min(2, m_totals.years());
+    for (int k = 0; k < years; ++k) {
+        const wxString year = dated ? wxString::Format("Exercice %ld", current - k)
+                                    : wxString::FromUTF8(k == 0 ? "Exercice N" : "Exercice N-1");
+        // A year the book holds as an opening balance alone has its result in
+        // 13 and no income statement (no balance on the accounts the income
+        // statement's readings take): the result is not compared.
+        bool incomeStatement = true;
+        for (const talReadingControl& control : m_rules->readings) {
+            const talStatementRule* first = findRule(control.lines[0]);
+            if (first == nullptr || !first->fromResultTable)
+                continue;
+            incomeStatement = std::any_of(control.prefixes.begin(), control.prefixes.end(), [&](const wxString& p) {
+                return !m_totals.balances(true, k, p).empty();
+            });
+            break;
+        }
+        for (const talEqualityControl& control : m_rules->equalities) {
+            const talStatementRule* rule1 = findRule(control.ref1);
+            const talStatementRule* rule2 = findRule(control.ref2);
+            if (!incomeStatement && ((rule1 && rule1->fromResultTable) || (rule2 && rule2->fromResultTable)))
+                continue;
+            const double first = printed(control.ref1, k);
+            const double second = printed(control.ref2, k);
+            if (talIsNilAtPrecision(first - second))
+                continue;
+            ControlFailure failure;
+            failure.year = k;
+            failure.ref1 = control.ref1;
+            failure.ref2 = control.ref2;
+            failure.difference = first - second;
+            failure.text = year + wxString::FromUTF8(" : ") +
+                           (control.label.empty() ? control.ref1 + " et " + control.ref2 : control.label) +
+                           wxString::FromUTF8(" ne concordent pas : ") + control.ref1 + " " + amount(first) + ", " +
+                           control.ref2 + " " + amount(second) + wxString::FromUTF8(", écart ") +
+                           amount(failure.difference) + ".";
+            failures.push_back(std::move(failure));
+        }
+        for (const talReadingControl& control : m_rules->readings) {
+            const talStatementRule* first = findRule(control.lines[0]);
+            const bool result = first != nullptr && first->fromResultTable;
+            std::vector<BalanceTerm> terms;
+            for (const wxString& line : control.lines)
+                balanceTerms(line, 1, terms);
+            wxArrayString unread, twice;
+            for (const wxString& prefix : control.prefixes) {
+                for (const auto& [number, balance] : m_totals.balances(result, k, prefix)) {
+                    if (std::any_of(control.excepted.begin(), control.excepted.end(),
+                                    [&](const wxString& e) { return number.StartsWith(e); }))
+                        continue;
+                    const talSoldeType side = balance > 0 ? TAL_SOLDE_DEBIT : TAL_SOLDE_CREDIT;
+                    int reads = 0;
+                    for (const BalanceTerm& term : terms)
+                        if ((term.side == TAL_SOLDE_ZERO || term.side == side) && number.StartsWith(term.prefix))
+                            reads += term.sign;
+                    if (reads == 1)
+                        continue;
+                    const wxString named = number + " (" + amount(balance) + ")";
+                    (reads == 0 ? unread : twice).Add(named);
+                }
+            }
+            if (unread.empty() && twice.empty())
+                continue;
+            ControlFailure failure;
+            failure.year = k;
+            failure.lines = control.lines;
+            const wxString lines = join(control.lines);
+            wxString text = year + wxString::FromUTF8(" : ");
+            if (!unread.empty()) {
+                failure.accounts = unread;
+                text += wxString::FromUTF8(unread.size() == 1 ? "le compte " : "les comptes ") + join(unread) +
+                        wxString::FromUTF8(unread.size() == 1 ? " n'est lu" : " ne sont lus") +
+                        wxString::FromUTF8(" par aucune ligne de ") + lines;
+            }
+            if (!twice.empty()) {
+                for (const wxString& named : twice)
+                    failure.accounts.Add(named);
+                text += wxString(unread.empty() ? "" : " ; ") +
+                        wxString::FromUTF8(twice.size() == 1 ? "le compte " : "les comptes ") + join(twice) +
+                        wxString::FromUTF8(twice.size() == 1 ? " est lu" : " sont lus") +
+                        wxString::FromUTF8(" plusieurs fois par les lignes de ") + lines;
+            }
+            failure.text = text + ".";
+            failures.push_back(std::move(failure));
+        }
+    }
+    return failures;
 }
 
 const talReference* talReferenceManager::findReference(const wxString& ref) const

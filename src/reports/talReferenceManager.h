@@ -102,6 +102,24 @@ public:
     // "balanced"; an imbalance logs "Actif: … Passif: …".
     bool integriteBilan();
 
+    // A closing control of the rules ("controle", "lecture") that does not hold
+    // over the last run, for the current year (0) or the year before (1).
+    struct ControlFailure {
+        int year = 0;
+        // An equality: the two lines, and the first's printed value less the second's.
+        wxString ref1, ref2;
+        double difference = 0.0;
+        // A reading: the accounts with a balance that its lines read other than
+        // once ("585 (300 000)", with their balance), and the lines.
+        wxArrayString accounts;
+        wxArrayString lines;
+        // The message the statements page shows, in French.
+        wxString text;
+    };
+    // The controls that fail over the last run, year by year, each equality
+    // followed by the readings of its year.
+    std::vector<ControlFailure> closingControls() const;
+
     // The rules as read (with their faults), and whether a statement section exists.
     const talStatementRules& getRules();
     bool hasStatementRules();
@@ -165,6 +183,16 @@ private:
                   const wxString& missing) const;
 
     void evaluate(const talStatementRule& rule, int years);
+    // The balances a line reads, through the lines it adds: each prefix with its
+    // side and +1 (added) or -1 (subtracted); an account is read as many times
+    // as the signs of the terms it matches add up to.
+    struct BalanceTerm {
+        wxString prefix;
+        talSoldeType side;
+        int sign;
+    };
+    void balanceTerms(const wxString& ref, int sign, std::vector<BalanceTerm>& terms, int depth = 0) const;
+    const talStatementRule* findRule(const wxString& ref) const;
     // The annex line of a rule, its earlier lines read from the list as it stands.
     talAnnexeImmoLine generateAnnexeImmoLine(const talAnnexRule& rule) const;
     talAnnexeAmortLine generateAnnexeAmortLine(const talAnnexRule& rule) const;

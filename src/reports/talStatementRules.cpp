@@ -182,10 +182,10 @@ void readElement(Reader& reader, const wxXmlNode* element, talStatementRule& rul
         const wxString& name = child->GetName();
         wxString value;
         wxString prefix;
-        if (name == "brut" || name == "amort") {
+        if (name == "brut" || name == "amort" || name == "minus_amort") {
             const talSoldeType side = readSide(reader, child);
             if (reader.requiredPrefix(child, "num", self, prefix))
-                (name == "brut" ? rule.brut : rule.amort).add(prefix, side);
+                (name == "brut" ? rule.brut : name == "amort" ? rule.amort : rule.minusAmort).add(prefix, side);
         } else if (name == "minus") {
             const talSoldeType side = readSide(reader, child);
             if (reader.optionalPrefix(child, "num", self, prefix))
@@ -262,6 +262,44 @@ void readElement(Reader& reader, const wxXmlNode* element, talStatementRule& rul
     }
 }
 
+// A closing control, after the tables (it names lines of any of them).
+void readControl(Reader& reader, const wxXmlNode* node, talStatementRules& rules, const RefSet& allRefs)
+{
+    const bool equality = node->GetName() == "controle";
+    const wxString where = Reader::where(node->GetName(), wxString(), node);
+    const wxArrayString lines = wxSplit(node->GetAttribute(equality ? "egal" : "lignes"), ' ', '\0');
+    wxArrayString known;
+    for (const wxString& line : lines) {
+        if (line.empty())
+            continue;
+        if (allRefs.count(line) == 0)
+            reader.fault(kMissingReference + line + where);
+        else
+            known.Add(line);
+    }
+    if (equality) {
+        if (known.size() != 2) {
+            reader.fault(wxString::FromUTF8("E257d Un contrôle compare deux lignes") + where);
+            return;
+        }
+        rules.equalities.push_back({known[0], known[1], node->GetAttribute("libelle")});
+        return;
+    }
+    talReadingControl reading;
+    reading.lines = known;
+    for (const wxString& prefix : wxSplit(node->GetAttribute("comptes"), ' ', '\0'))
+        if (!prefix.empty())
+            reading.prefixes.Add(prefix);
+    for (const wxString& prefix : wxSplit(node->GetAttribute("sauf"), ' ', '\0'))
+        if (!prefix.empty())
+            reading.excepted.Add(prefix);
+    if (reading.lines.empty() || reading.prefixes.empty()) {
+        reader.fault(wxString::FromUTF8("E257d Un contrôle de lecture nomme des lignes et des comptes") + where);
+        return;
+    }
+    rules.readings.push_back(std::move(reading));
+}
+
 void readReferences(Reader& reader, wxXmlNode* references, talStatementRules& rules)
 {
     // Every name of the section, to tell a line that comes later from one that does not exist.
@@ -273,6 +311,10 @@ void readReferences(Reader& reader, wxXmlNode* references, talStatementRules& ru
                     allRefs.insert(element->GetAttribute("ref"));
 
     for (const wxXmlNode* tableNode = references->GetChildren(); tableNode; tableNode = tableNode->GetNext()) {
+        if (isElement(tableNode, "controle") || isElement(tableNode, "lecture")) {
+            readControl(reader, tableNode, rules, allRefs);
+            continue;
+        }
         if (!isElement(tableNode, "table"))
             continue;
         wxString type;

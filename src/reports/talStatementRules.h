@@ -6,6 +6,8 @@
 //     <element ref="BZ" report="..." fromResultTable="...">
 //       <brut num="21" type_solde="debiteur|crediteur"/>   balance of the accounts 21...
 //       <amort num="281"/>                                  into the depreciation (debit and funds-flow tables)
+//       <minus_amort num="2845"/>                           out of it (an account under an amort prefix
+//                                                           that belongs to another line)
 //       <minus num=".." ref=".." flux_debit=".." flux_credit=".."/>
 //       <sum ref=".." flux_debit=".." flux_credit=".."/>
 //       <sum|minus cash_debit=".." cash_credit=".."/>        what the year's entries paid out (debit) and
@@ -25,6 +27,14 @@
 //       <net|minus_net|real_net|minus_real_net|real_net_old|minus_real_net_old ref=".."/>  funds-flow tables
 //       <flux type="actif|passif" emplois="" ressources=""><brut num=".."/></flux>
 //       <retreive><emplois target="dividende"/><ressources target="CAFG"/></retreive>
+//     </element>
+//   </table>
+//   <controle egal="BZ DZ" libelle=".."/>   a closing control: the two lines show the
+//                                           same value (printed sides)
+//   <lecture lignes="BZ DZ" comptes="1 2 .." sauf=".."/>  a closing control: the lines, added,
+//                                           read every account under the prefixes
+//                                           once (each account by the side of its
+//                                           balance, in the arrays of the first line)
 // Sections "immobilisations", "amortissements", "provisions", "pmvalues": one annex
 // line per child element, <element ref=".."> with <compt num=".." type=".."/>,
 // <sum ref=".."/> and (disposals) <minus ref=".."/>.
@@ -67,7 +77,7 @@ struct talStatementRule {
     bool control = false;         // "control" in a debit or credit table
     bool fromResultTable = false; // account queries read the income-statement arrays
     wxArrayString report;         // the line it starts from, if any
-    talPrefixRules brut, amort, minusNum, sumOldRef, sumOldNum, opening, minusOpening;
+    talPrefixRules brut, amort, minusAmort, minusNum, sumOldRef, sumOldNum, opening, minusOpening;
     wxArrayString sumFluxDebit, sumFluxCredit, minusFluxDebit, minusFluxCredit;
     wxArrayString sumCashDebit, sumCashCredit, minusCashDebit, minusCashCredit;
     // <sum|minus noncash=".." against=".. ..">: account prefix, counterpart prefix (one pair per counterpart).
@@ -95,9 +105,22 @@ struct talAnnexRule {
     wxArrayString minus;
 };
 
+// Closing controls of the statements (talReferenceManager::closingControls).
+struct talEqualityControl {
+    wxString ref1, ref2;
+    wxString label;  // what the two lines are, for the message
+};
+struct talReadingControl {
+    wxArrayString lines;
+    wxArrayString prefixes;
+    wxArrayString excepted;  // "sauf": accounts under the prefixes left out
+};
+
 struct talStatementRules {
     bool hasReferences = false;
     std::vector<talStatementRule> lines;
+    std::vector<talEqualityControl> equalities;
+    std::vector<talReadingControl> readings;
     std::vector<talAnnexRule> immobilisations;
     std::vector<talAnnexRule> amortissements;
     std::vector<talAnnexRule> provisions;

@@ -40,9 +40,6 @@ struct StatementModel {
     // The same, for the year of the books checked by hand (the cash-flow
     // statement closes on the net cash only for ordinary entries).
     std::vector<std::pair<const char*, const char*>> equalOnTheBook;
-    // Accounts that must be nil at the close (internal transfers, liaison
-    // accounts): no statement line takes them.
-    std::vector<const char*> nil;
     // What else the model's statements must show on any book.
     void (*more)(const talReferenceManager&) = nullptr;
     // The lines of the cash-flow statement (a project's tableau emplois
@@ -88,10 +85,10 @@ const std::vector<StatementModel> kModels = {
     // reversed through financial and HAO products, a tax owed at the opening.
     // The third: allowances and reversals through the HAO accounts alone.
     {"SYSCOHADA2017_SN", "syscohada2017/sn/",
-     {"syscohada2017-sn.book", "syscohada2017-sn-financial.book", "syscohada2017-sn-hao.book"},
+     {"syscohada2017-sn.book", "syscohada2017-sn-financial.book", "syscohada2017-sn-hao.book",
+      "syscohada2017-sn-unnamed.book"},
      {{"BZ", "DZ"}, {"XI", "CJ"}},
      {{"ZH", "ZHC"}},
-     {"186", "187", "188", "585", "588"},
      cafgIsTheResultWithoutTheEntriesThatMoveNoCash,
      {"ZA", TAL_SN_FLOWS, "ZH"},
      {TAL_SN_FLOWS}},
@@ -100,27 +97,26 @@ const std::vector<StatementModel> kModels = {
     {"SYSCOHADA2017_SMT", "syscohada2017/smt/", {"syscohada2017-smt.book", "syscohada2017-smt-owed.book"},
      {{"GZ", "HZ"}, {"KZC", "HB"}},
      {},
-     {},
      nullptr,
      {TAL_SMT_LINES},
      {TAL_SMT_LINES}},
     // The endowment's and the donor's funds moved to the income statement move
     // no cash; nor do gifts in kind, charges passed on, debts given up.
-    {"SYCEBNL_AOP", "sycebnl/aop/", {"sycebnl-aop.book", "sycebnl-aop-endowment.book", "sycebnl-aop-in-kind.book"},
+    {"SYCEBNL_AOP", "sycebnl/aop/", {"sycebnl-aop.book", "sycebnl-aop-endowment.book", "sycebnl-aop-in-kind.book",
+                                     "sycebnl-aop-transit.book"},
      {{"BZ", "DZ"}, {"XE", "CH"}},
      {{"ZG", "ZGC"}},
-     {"585", "588"},
      nullptr,
      {"ZA", TAL_AOP_FLOWS, "ZG"},
      {TAL_AOP_FLOWS}},
     // The project's own receipts are funds received like the funders' ones; a
     // third funder's on its own line, as received; the uses as paid.
-    {"SYCEBNL_PDA", "sycebnl/pda/", {"sycebnl-pda.book", "sycebnl-pda-own-receipts.book", "sycebnl-pda-owed.book"},
+    {"SYCEBNL_PDA", "sycebnl/pda/", {"sycebnl-pda.book", "sycebnl-pda-own-receipts.book", "sycebnl-pda-owed.book",
+                                     "sycebnl-pda-transit.book"},
      {{"BZ", "DZ"}, {"XC", "CC"}},
      // The cash at the close is the cash at the opening, plus the funds
      // received, less what they paid for.
      {{"GX", "GY"}},
-     {"585", "588"},
      nullptr,
      {TAL_PDA_FLOWS, "FU", "GW", "GX", "FX", "GY", "GZ"},
      {TAL_PDA_FLOWS}},
@@ -172,8 +168,7 @@ void generateBook(const StatementModel& m, talStatementBook& book)
 {
     std::vector<wxString> accounts;
     for (const wxString& leaf : chartLeaves(m)) {
-        const bool nil = std::any_of(m.nil.begin(), m.nil.end(), [&](const char* n) { return leaf.StartsWith(n); });
-        if (!nil && leaf[0] >= '1' && leaf[0] <= '8' && !leaf.StartsWith("13"))
+        if (leaf[0] >= '1' && leaf[0] <= '8' && !leaf.StartsWith("13"))
             accounts.push_back(leaf);
     }
     ASSERT_GT(accounts.size(), 300u) << m.code;
@@ -275,6 +270,13 @@ protected:
         return ::testing::AssertionFailure() << error;
     }
 
+    // The closing controls the statements page shows: none fails, either year.
+    void expectControlsHold()
+    {
+        for (const auto& failure : m_engine.closingControls())
+            ADD_FAILURE() << failure.text.utf8_string();
+    }
+
     void expectEqual(const std::vector<std::pair<const char*, const char*>>& pairs,
                      std::initializer_list<const char*> columns)
     {
@@ -320,6 +322,7 @@ TEST_P(talStatementsContent, HandCheckedBooksGiveTheirFigures)
         // The program's balance-sheet check reads the lines BZ and DZ of every model.
         EXPECT_TRUE(m_engine.integriteBilan());
         EXPECT_TRUE(log().empty()) << log().texts().front();
+        expectControlsHold();
     }
 }
 
@@ -397,6 +400,7 @@ TEST_P(talStatementsContent, ClosingEntriesMoveNoCash)
         ASSERT_NE(talExportReporting(m_engine), nullptr);
         EXPECT_EQ(values(keys), open);
         expectEqual(GetParam().equalOnTheBook, {".net"});
+        expectControlsHold();
         EXPECT_TRUE(log().texts(wxLOG_Error).empty()) << log().texts(wxLOG_Error).front();
     }
 }
@@ -407,6 +411,15 @@ TEST_P(talStatementsContent, RulesRunOnEveryAccountOfTheChart)
     generateBook(GetParam(), book);
     run(book);
     expectEqual(GetParam().alwaysEqual, {".net", ".old"});
+    // Every account of the chart is read once by the balance sheet and by the
+    // income statement; only the cash-flow statement may miss the balance
+    // sheet's cash on entries no book holds.
+    for (const auto& failure : m_engine.closingControls()) {
+        const bool cash = std::any_of(GetParam().equalOnTheBook.begin(), GetParam().equalOnTheBook.end(),
+                                      [&](const auto& pair) { return failure.ref1 == pair.first; });
+        if (!cash)
+            ADD_FAILURE() << failure.text.utf8_string();
+    }
     // The balance sheet of a generated book is no empty one.
     EXPECT_NE(value(wxString(GetParam().alwaysEqual.front().first) + ".net"), "0");
 }
@@ -523,7 +536,31 @@ const std::vector<CashOperation> kCashOperations = {
     {"SYSCOHADA2017_SN", "interest on a lease receivable received",
      {"2024-06-30 D 2766 100000 C 771 100000", "2024-07-15 D 5211 100000 C 2766 100000"},
      {{"FA", "100000"}, {"ZB", "100000"}, {"ZG", "100000"}}},
+    // A discount (773) in the payment of a fixed-asset supplier: the asset
+    // cost 1 000 000, the cash paid 980 000; the discount is a financial
+    // product of the CAFG, the investment its whole price.
+    {"SYSCOHADA2017_SN", "fixed-asset supplier paid with a discount",
+     {"2024-04-01 D 2441 1000000 C 4812 1000000", "2024-06-01 D 4812 1000000 C 5211 980000 C 773 20000"},
+     {{"FA", "20000"}, {"ZB", "20000"}, {"FG", "-1000000"}, {"ZC", "-1000000"}, {"ZG", "-980000"}}},
+    // A loan instalment of 250 000 and a supplier's 500 000 paid at once,
+    // less a discount of 10 000: each debt shows what it settled.
+    {"SYSCOHADA2017_SN", "a loan instalment and a supplier paid together with a discount",
+     {"2024-01-15 D 5211 3000000 C 162 3000000", "2024-02-01 D 6011 500000 C 4011 500000",
+      "2024-06-01 D 162 250000 D 4011 500000 C 5211 740000 C 773 10000"},
+     {{"FA", "-490000"},
+      {"ZB", "-490000"},
+      {"FO", "3000000"},
+      {"FQ", "-250000"},
+      {"ZE", "2750000"},
+      {"ZF", "2750000"},
+      {"ZG", "2260000"}}},
     {"SYCEBNL_AOP", "equipment received as a gift", {"2024-03-01 D 2441 600000 C 1671 600000"}, {}},
+    // A receipt and a payment booked in one entry, with the cash on both
+    // sides: the member's dues received and the supplier paid, each whole.
+    {"SYCEBNL_AOP", "a receipt and a payment in one entry",
+     {"2024-01-10 D 411 100000 C 701 100000", "2024-02-01 D 6011 983000 C 4011 983000",
+      "2024-03-01 D 5211 100000 D 4011 983000 C 5212 983000 C 411 100000"},
+     {{"FA", "100000"}, {"FF", "-983000"}, {"ZB", "-883000"}, {"ZF", "-883000"}}},
     {"SYCEBNL_AOP", "equipment paid in part",
      {"2024-04-01 D 2441 1000000 C 5211 700000 C 4812 300000"},
      {{"FI", "-700000"}, {"ZC", "-700000"}, {"ZF", "-700000"}}},
@@ -550,6 +587,12 @@ const std::vector<CashOperation> kCashOperations = {
     {"SYCEBNL_PDA", "funds of funder A called, not all paid",
      {"2024-02-01 D 4692 800000 C 4621 800000", "2024-03-01 D 5211 5000000 C 4621 5000000"},
      {{"FA", "5000000"}, {"GR", "5000000"}, {"GV", "5000000"}}},
+    // Funds called from funder A on its own sub-account of 4692 (46921), one
+    // call paid in the year: funder A's line shows what it paid.
+    {"SYCEBNL_PDA", "funds called from funder A on its own call account, one call paid",
+     {"2024-02-01 D 46921 700000 C 4621 700000", "2024-03-01 D 46921 500000 C 4621 500000",
+      "2024-04-01 D 5211 700000 C 46921 700000"},
+     {{"FA", "700000"}, {"GR", "700000"}, {"GV", "700000"}}},
     {"SYCEBNL_PDA", "vehicle with part of its price owed",
      {"2024-04-01 D 2451 4000000 C 5211 3000000 C 4812 1000000"},
      {{"FJ", "3000000"}, {"GS", "3000000"}, {"GU", "3000000"}, {"GV", "-3000000"}}},
@@ -567,6 +610,9 @@ const std::vector<CashOperation> kCashOperations = {
       {"JX", "1540000"},
       {"KZ", "2000000"},
       {"KZC", "2000000"}}},
+    {"SYSCOHADA2017_SMT", "equipment bought on credit, still owed at the close",
+     {"2024-04-01 D 2441 500000 C 4812 500000"},
+     {}},
     {"SYSCOHADA2017_SMT", "equipment bought on credit, then paid",
      {"2024-04-01 D 2441 500000 C 4812 500000", "2024-06-01 D 4812 500000 C 5211 500000"},
      {}},
@@ -620,6 +666,7 @@ TEST_P(talCashOperations, ShowWhatMovedCash)
     expectEqual(m_model->alwaysEqual, {".net"});
     expectEqual(m_model->equalOnTheBook, {".net"});
     EXPECT_TRUE(m_engine.integriteBilan());
+    expectControlsHold();
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, talCashOperations, ::testing::ValuesIn(kCashOperations),

@@ -449,3 +449,51 @@ TEST_F(talStatementsEngineTest, TheOpeningOfAYearCountsTheBooksOpeningBalanceBef
         EXPECT_TRUE(log().empty()) << log().texts().front();
     }
 }
+
+// The closing controls of the rules: two lines that differ are told with both
+// values and the difference; the accounts with a balance that the lines of a
+// reading take other than once are named with their balances, each year
+// apart; a control that names one line, or a reading without accounts, is a
+// fault of the rules.
+TEST_F(talStatementsEngineTest, ClosingControlsSayWhatDiffersAndWhichAccounts)
+{
+    Book book("<debit num=\"521\" solde=\"1000\"/><credit num=\"101\" solde=\"1000\"/>");
+    book.entry(day(1, wxDateTime::Mar, 2024), {{D, "301", "200"}, {C, "521", "200"}});
+    run(book, R"(<references>
+  <table type="debit">
+    <element ref="A"><brut num="52"/><brut num="31"/><amort num="59"/><minus_amort num="599"/></element>
+    <element ref="Q"><brut num="521"/></element>
+  </table>
+  <table type="credit"><element ref="P"><brut num="10"/><brut num="599"/></element></table>
+  <controle egal="A P" libelle="L'actif et le passif"/>
+  <controle egal="A A"/>
+  <lecture lignes="A P" comptes="1 3 5"/>
+  <lecture lignes="A Q" comptes="52"/>
+  <controle egal="A"/>
+  <lecture lignes="A" comptes=""/>
+</references>)" + emptyAnnexes());
+    EXPECT_EQ(log().texts(wxLOG_Error),
+              (std::vector<wxString>{
+                  wxString::FromUTF8("E257d Un contrôle compare deux lignes (règle controle de l'élément sans "
+                                     "référence, ligne 11 des règles)"),
+                  wxString::FromUTF8("E257d Un contrôle de lecture nomme des lignes et des comptes (règle lecture "
+                                     "de l'élément sans référence, ligne 12 des règles)")}));
+    const auto failures = engine.closingControls();
+    // 2024: the stock on 301 no line reads, the bank read twice by A and Q;
+    // 2023 balances, its bank read twice as well.
+    ASSERT_EQ(failures.size(), 4u);
+    EXPECT_EQ(failures[0].year, 0);
+    EXPECT_EQ(failures[0].ref1, "A");
+    EXPECT_EQ(failures[0].ref2, "P");
+    EXPECT_DOUBLE_EQ(failures[0].difference, -200);
+    EXPECT_EQ(failures[0].text, wxString::FromUTF8("Exercice 2024 : L'actif et le passif ne concordent pas : A "
+                                                   "800.00, P 1000.00, écart -200.00."));
+    EXPECT_EQ(failures[1].accounts, wxArrayString(1, "301 (200.00)"));
+    EXPECT_EQ(failures[1].text,
+              wxString::FromUTF8("Exercice 2024 : le compte 301 (200.00) n'est lu par aucune ligne de A, P."));
+    EXPECT_EQ(failures[2].text, wxString::FromUTF8("Exercice 2024 : le compte 521 (800.00) est lu plusieurs fois par "
+                                                   "les lignes de A, Q."));
+    EXPECT_EQ(failures[3].year, 1);
+    EXPECT_EQ(failures[3].text, wxString::FromUTF8("Exercice 2023 : le compte 521 (1000.00) est lu plusieurs fois "
+                                                   "par les lignes de A, Q."));
+}

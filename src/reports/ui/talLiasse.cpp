@@ -44,9 +44,25 @@ bool talReport::prepareEngine()
 
 wxXmlNode* talReport::generate(wxString)
 {
-    if (!prepareEngine())
+    if (!prepareEngine()) {
+        replace("@controls", wxString());
         return nullptr;
-    return talExportReporting(*m_engine).release();
+    }
+    wxXmlNode* data = talExportReporting(*m_engine).release();
+    replace("@controls", controlsContent());
+    return data;
+}
+
+wxString talReport::controlsContent() const
+{
+    const auto failures = m_engine->closingControls();
+    if (failures.empty())
+        return wxString();
+    wxString html = "<section class=\"controls\" id=\"controls\" role=\"alert\">\n<h2>" +
+                    talHtmlEscaped(wxString::FromUTF8("Les états ne concordent pas avec les livres")) + "</h2>\n<ul>\n";
+    for (const auto& failure : failures)
+        html << "<li>" << talHtmlEscaped(failure.text) << "</li>\n";
+    return html + "</ul>\n</section>\n";
 }
 
 wxString talReport::getCurrentInstanceText() const

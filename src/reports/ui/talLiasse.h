@@ -40,6 +40,9 @@ public:
 private:
     // The chosen sheets; a sheet the system lists without its file gets a notice.
     wxString sheetsContent();
+    // The closing controls of the engine's last run that fail, in words (empty
+    // when every control holds): shown above the sheets and printed with them.
+    wxString controlsContent() const;
 
     talReferenceManager* m_engine = nullptr;
     std::function<wxString()> m_instance;

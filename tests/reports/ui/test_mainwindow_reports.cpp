@@ -20,6 +20,7 @@
 
 #include "talBookBytes.h"
 #include "talUiWait.h"
+#include "core/talAmountFormat.h"
 #include "core/talTranslate.h"
 #include "document/talAccounting.h"
 #include "document/talContainers.h"
@@ -563,6 +564,8 @@ TEST_F(talReportsInMainWindowTest, TheStatementsOfAFirstYearOpenWithEverySheetAn
     EXPECT_EQ(asked.ticked.size(), talCurrentSystem.getReportingSheets().size());
     EXPECT_TRUE(asked.notesQuestions.empty());
     EXPECT_EQ(count(page, "#sheets > .sheet"), static_cast<long>(talCurrentSystem.getReportingSheets().size()));
+    // The statements agree with the book: no word of a difference.
+    EXPECT_EQ(count(page, "#controls"), 0);
     wxString heading;
     page->getWebView()->RunScript("document.querySelector('[data-year=\"year_n_1\"]').textContent", &heading);
     EXPECT_EQ(heading, "2024");
@@ -714,6 +717,68 @@ TEST_F(talReportsInMainWindowTest, TheStatementsPdfKeepsTheResultWithItsLinesAnd
         return wxJoin(all, ' ', '\0');
     };
     EXPECT_EQ(words(texts[0]).utf8_string(), words(texts[1]).utf8_string());
+}
+
+// A book with a balance on an account no line of the statements reads (301,
+// under a division of stocks the chart does not have): the statements page
+// opened from the ribbon says above the sheets that the balance sheet does not
+// balance, with the difference, and names the account with its balance; its
+// PDF says the same. A book that agrees shows no such words (the test of a
+// first year, below).
+TEST_F(talReportsInMainWindowTest, TheStatementsPageSaysWhereTheStatementsDoNotAgreeWithTheBook)
+{
+    updateTranslations();   // the French texts, as the program shows them
+    wxFFile in(talTestDataPath("reports/book.xml"), "rb");
+    std::string bytes(static_cast<std::size_t>(in.Length()), '\0');
+    in.Read(bytes.data(), bytes.size());
+    const auto insert = [&](const std::string& before, const std::string& text) {
+        const std::size_t at = bytes.find(before);
+        ASSERT_NE(at, std::string::npos) << before;
+        bytes.insert(at, text);
+    };
+    insert("<compt num=\"4\"", "<compt num=\"3\" nom=\"Stocks\"><compt num=\"30\" nom=\"Stocks divers\">"
+                                 "<compt num=\"301\" nom=\"Stock hors plan\"/></compt></compt>");
+    insert("</journal_auxiliaire>",
+           "<article code=\"S1\" libelle=\"Stock hors plan\" lettrage=\"\" deleted=\"false\" "
+           "recordDate=\"2024-06-10 00:00:00:000\" valueDate=\"2024-06-10 00:00:00:000\" validated=\"true\" "
+           "expanded=\"false\"><mouvement label=\"\" reference=\"\" lettrage=\"\" echeance=\"\" type=\"debit\" "
+           "number=\"301\" deleted=\"false\" value=\"250\"/><mouvement label=\"\" reference=\"\" lettrage=\"\" "
+           "echeance=\"\" type=\"credit\" number=\"521\" deleted=\"false\" value=\"250\"/></article>\n");
+    const wxString path = tempDir() + "/unread.talx";
+    ASSERT_TRUE(talWriteTalxBytes(bytes, path));
+
+    {
+        talFrame* frame = openFrame(path);
+        ASSERT_NE(frame, nullptr);
+        talReport* page = frame->getStatementsPage();
+        ASSERT_NE(page, nullptr);
+        openStatements(frame, page);
+        ASSERT_EQ(count(page, "#controls"), 1);
+        const wxString said = talWebViewText(page->getWebView(), "document.getElementById('controls').innerText");
+        EXPECT_TRUE(said.Contains(wxString::FromUTF8("ne concordent pas avec les livres"))) << said;
+        EXPECT_TRUE(said.Contains(wxString::FromUTF8("Exercice 2024 : Le total de l'actif (BZ) et celui du passif "
+                                                     "(DZ) ne concordent pas"))) << said;
+        // Amounts as the program prints them.
+        EXPECT_TRUE(said.Contains(wxString::FromUTF8("écart ") + talPrintDouble(-250.0) + ".")) << said;
+        EXPECT_TRUE(said.Contains("le compte 301 (" + talPrintDouble(250.0) +
+                                  wxString::FromUTF8(") n'est lu par aucune ligne de BZ, DZ.")))
+            << said;
+        // Above the sheets.
+        EXPECT_EQ(talWebViewText(page->getWebView(),
+                                 "document.getElementById('controls').nextElementSibling.id"), "sheets");
+
+        const wxString pdf = tempDir() + "/etats-ecart.pdf";
+        {
+            talDialogScript dialogs;
+            dialogs.files.push_back(wxArrayString(1, &pdf));
+            dialogs.answers.push_back(wxID_NO);   // « Voulez-vous l'ouvrir ? »
+            ASSERT_TRUE(talClickRibbonButton(frame, "PAGE_SETUP"));
+            ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() == 2; }, 60000)) << logText();
+        }
+        const wxString printed = talPdfText(pdf, 1);
+        EXPECT_TRUE(printed.Contains(wxString::FromUTF8("ne concordent pas avec les livres"))) << printed;
+        EXPECT_TRUE(printed.Contains("301")) << printed;
+    }
 }
 
 // The notes of the year typed in the statements page: in correction mode the
