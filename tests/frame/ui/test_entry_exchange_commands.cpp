@@ -12,6 +12,7 @@
 #include "document/talJournalPage.h"
 #include "core/ui/talDatePickerCtrl.h"
 #include "journal/ui/talJrn.h"
+#include "journal/ui/talJrnOnDemand.h"
 #include "journal/ui/talListeSaisieDlg.h"
 #include "talDialogScript.h"
 #include "talDocumentWindows.h"
@@ -54,7 +55,7 @@ protected:
     static std::vector<wxString> shown(talJournalPage* page)
     {
         std::vector<wxString> refs;
-        auto* window = dynamic_cast<talJrn*>(page);
+        talJrn* window = talJrnOnDemand::windowOf(page, true);
         if (!window)
             return refs;
         for (const talArticle* entry : window->getShownArticles())

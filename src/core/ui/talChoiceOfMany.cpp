@@ -1,0 +1,28 @@
+#include "core/ui/talChoiceOfMany.h"
+
+#include <gtk/gtk.h>
+
+talChoiceOfMany::talChoiceOfMany(wxWindow* parent, wxWindowID id, const wxArrayString& items)
+    : wxChoice(parent, id)
+{
+    GtkComboBox* combo = GTK_COMBO_BOX(m_widget);
+    // The items go into the list while the control's menu does not follow it
+    // (each item added would look through the menu's items), which is then made
+    // from the whole list at once.
+    GtkTreeModel* model = gtk_combo_box_get_model(combo);
+    if (!model || !GTK_IS_LIST_STORE(model)) {
+        Append(items);
+        return;
+    }
+    g_object_ref(model);
+    gtk_combo_box_set_model(combo, nullptr);
+    GtkListStore* store = GTK_LIST_STORE(model);
+    for (const wxString& item : items)
+        gtk_list_store_insert_with_values(store, nullptr, -1, 0, static_cast<const char*>(item.utf8_str()), -1);
+    // What the toolkit keeps beside each item (no data here).
+    for (std::size_t i = 0; i < items.size(); ++i)
+        m_clientData.Add(nullptr);
+    gtk_combo_box_set_model(combo, model);
+    g_object_unref(model);
+    InvalidateBestSize();
+}
