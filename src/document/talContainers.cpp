@@ -1340,6 +1340,7 @@ talTalxInflation::talTalxInflation(talTextBuffer zip, std::size_t start, std::si
                                    talTextBuffer& xml)
     : m_zip(std::move(zip)), m_text(std::make_unique<talGrowingText>(xml.data(), xml.size()))
 {
+    talShareTheProcessHeap();
     m_thread = std::thread([this, start, packed, length = xml.size(), crc, out = xml.data()] {
         run(start, packed, length, crc, out);
     });
@@ -1534,6 +1535,7 @@ bool talWriteTalxPieces(std::size_t count, const talPieceWriter& write, unsigned
             done.notify_all();
         }
     };
+    talShareTheProcessHeap();
     // The threads are joined whatever happens to the write.
     struct Helpers {
         std::atomic<bool>& stop;
