@@ -26,3 +26,20 @@ talChoiceOfMany::talChoiceOfMany(wxWindow* parent, wxWindowID id, const wxArrayS
     g_object_unref(model);
     InvalidateBestSize();
 }
+
+talChoiceOfMany::~talChoiceOfMany()
+{
+    // The control gets an empty list, its menu made again from it at once; the
+    // full one goes with no control following it (the toolkit empties the list
+    // a control shows before it destroys the control).
+    if (!m_widget)
+        return;
+    GtkComboBox* combo = GTK_COMBO_BOX(m_widget);
+    GtkTreeModel* model = gtk_combo_box_get_model(combo);
+    if (!model || !GTK_IS_LIST_STORE(model) || gtk_tree_model_iter_n_children(model, nullptr) == 0)
+        return;
+    GtkListStore* empty = gtk_list_store_new(2, G_TYPE_STRING, G_TYPE_STRING);
+    gtk_combo_box_set_model(combo, GTK_TREE_MODEL(empty));
+    g_object_unref(empty);
+    m_clientData.Clear();
+}

@@ -10,4 +10,6 @@
 class talChoiceOfMany : public wxChoice {
 public:
     talChoiceOfMany(wxWindow* parent, wxWindowID id, const wxArrayString& items);
+    // The list goes without the menu following it either.
+    ~talChoiceOfMany() override;
 };
