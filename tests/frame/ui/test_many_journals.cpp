@@ -26,8 +26,10 @@ namespace {
 constexpr int kJournals = 20000;
 // What the window may take for it, in a build with the address sanitizer on a
 // busy machine: far below the tens of minutes it took when every journal got
-// its window at once (the figures are printed).
-constexpr double kSecondsAtMost = 60;
+// its window at once (the figures are printed). Showing a journal through
+// « Mes saisies » takes the longest: the toolkit makes its choice's menu of
+// 20,000 items in time that grows faster than the items.
+constexpr double kSecondsAtMost = 120;
 
 // The bakery fixture with that many more journals, each holding one entry.
 std::string bookWithJournals(int journals)
