@@ -6,9 +6,19 @@ talChoiceOfMany::talChoiceOfMany(wxWindow* parent, wxWindowID id, const wxArrayS
     : wxChoice(parent, id)
 {
     GtkComboBox* combo = GTK_COMBO_BOX(m_widget);
-    // The items go into the list while the control's menu does not follow it
-    // (each item added would look through the menu's items), which is then made
-    // from the whole list at once.
+    // Its items shown in a scrolled list rather than a menu: a menu makes a
+    // widget per item, and each one made or destroyed looks through the others.
+    GtkCssProvider* look = gtk_css_provider_new();
+    if (gtk_css_provider_load_from_data(look, "combobox { -GtkComboBox-appears-as-list: 1; }", -1, nullptr)) {
+        GtkStyleContext* style = gtk_widget_get_style_context(m_widget);
+        gtk_style_context_add_provider(style, GTK_STYLE_PROVIDER(look), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        gtk_style_context_invalidate(style);   // the control takes its look now, before its items
+        G_GNUC_END_IGNORE_DEPRECATIONS
+    }
+    g_object_unref(look);
+    // The items go into the list while the control does not follow it, which
+    // then takes the whole list at once.
     GtkTreeModel* model = gtk_combo_box_get_model(combo);
     if (!model || !GTK_IS_LIST_STORE(model)) {
         Append(items);
@@ -29,9 +39,9 @@ talChoiceOfMany::talChoiceOfMany(wxWindow* parent, wxWindowID id, const wxArrayS
 
 talChoiceOfMany::~talChoiceOfMany()
 {
-    // The control gets an empty list, its menu made again from it at once; the
-    // full one goes with no control following it (the toolkit empties the list
-    // a control shows before it destroys the control).
+    // The control gets an empty list; the full one goes with no control
+    // following it (the toolkit empties the list a control shows before it
+    // destroys the control).
     if (!m_widget)
         return;
     GtkComboBox* combo = GTK_COMBO_BOX(m_widget);

@@ -1,7 +1,8 @@
 // A choice list given all its items at once (the journals of a book, which may
-// be thousands) fills its list before its pop-up menu follows it. The toolkit
-// adds items one by one to a list the menu follows, each addition looking
-// through every item already there, so 20,000 journals took minutes.
+// be thousands): they show in a scrolled list rather than a menu, and fill the
+// list before the control follows it. The toolkit adds items one by one to a
+// list its menu follows, each addition looking through every item already
+// there, and makes a widget per item of a menu, so 20,000 journals took minutes.
 #pragma once
 
 #include <wx/arrstr.h>
@@ -10,6 +11,6 @@
 class talChoiceOfMany : public wxChoice {
 public:
     talChoiceOfMany(wxWindow* parent, wxWindowID id, const wxArrayString& items);
-    // The list goes without the menu following it either.
+    // The list goes without the control following it either.
     ~talChoiceOfMany() override;
 };

@@ -26,10 +26,9 @@ namespace {
 constexpr int kJournals = 20000;
 // What the window may take for it, in a build with the address sanitizer on a
 // busy machine: far below the tens of minutes it took when every journal got
-// its window at once (the figures are printed). Showing a journal through
-// « Mes saisies » takes the longest: the toolkit makes its choice's menu of
-// 20,000 items in time that grows faster than the items.
-constexpr double kSecondsAtMost = 120;
+// its window at once (the figures are printed; an optimised build takes about
+// a second for each).
+constexpr double kSecondsAtMost = 60;
 
 // The bakery fixture with that many more journals, each holding one entry.
 std::string bookWithJournals(int journals)
