@@ -130,6 +130,14 @@ void printPeakMemory(std::size_t xmlBytes)
         std::fprintf(stderr, " (%.1f x the XML text of %.1f MB)", peak * 1024 * 1024 / xmlBytes,
                      xmlBytes / 1024.0 / 1024.0);
     std::fprintf(stderr, "\n");
+    // The address space at its largest (what a limit on it, ulimit -v, refuses past).
+    if (FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::strncmp(line, "VmPeak:", 7) == 0)
+                std::fprintf(stderr, "peak address   %8.1f MB\n", std::atol(line + 7) / 1024.0);
+        std::fclose(status);
+    }
 }
 
 // Reproducible from the seed on every machine (no library distribution involved).

@@ -29,8 +29,9 @@ class talJournalHost {
 public:
     virtual ~talJournalHost() = default;
 
-    // A journal page (talJrn, a child of the page area) over the journal's entries.
-    // The list points to it and never deletes it; talJournalPage::dispose lets it go.
+    // A journal page over the journal's entries (in the main window, one whose
+    // window is made in the page area when the journal is first shown). The list
+    // points to it and never deletes it; talJournalPage::dispose lets it go.
     virtual talJournalPage* createJournalPage(talJrnData& data, bool budget) = 0;
     // talFrame::theDocumentIsModified.
     virtual void theDocumentIsModified() = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cerrno>
 #include <functional>
 #include <cstdint>
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -630,6 +633,9 @@ bool locksUnavailable(int error)
 // measured on the file system's own clock: against a file the save just wrote.
 constexpr long kAbandonedTemporarySeconds = 10 * 60;
 constexpr long kAbandonedLockSeconds = 2 * 60;
+// How often a save touches its lock file while it runs: far more often than a
+// lock file is taken for abandoned.
+constexpr long kLockRefreshSeconds = 10;
 
 bool olderThan(const struct stat& info, const struct timespec& now, long seconds)
 {
@@ -713,36 +719,232 @@ void copyExtendedAttributes(const std::string& from, int to)
     }
 }
 
+// An access-control list as the kernel stores it (system.posix_acl_access): a
+// version, then entries (tag, permissions, id) sorted by tag and id.
+struct talAclEntry {
+    std::uint16_t tag;
+    std::uint16_t perm;
+    std::uint32_t id;
+};
+constexpr std::uint16_t kAclUserObj = 0x01, kAclUser = 0x02, kAclGroupObj = 0x04, kAclGroup = 0x08, kAclMask = 0x10,
+                        kAclOther = 0x20;
+
+bool readAcl(const std::vector<char>& bytes, std::vector<talAclEntry>& entries)
+{
+    if (bytes.size() < 4 || (bytes.size() - 4) % 8 != 0 || bytes[0] != 2 || bytes[1] != 0 || bytes[2] != 0
+        || bytes[3] != 0)
+        return false;
+    const auto at = [&bytes](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])); };
+    for (std::size_t i = 4; i < bytes.size(); i += 8)
+        entries.push_back({static_cast<std::uint16_t>(at(i) | at(i + 1) << 8),
+                           static_cast<std::uint16_t>(at(i + 2) | at(i + 3) << 8),
+                           at(i + 4) | at(i + 5) << 8 | at(i + 6) << 16 | at(i + 7) << 24});
+    return true;
+}
+
+std::vector<char> writeAcl(const std::vector<talAclEntry>& entries)
+{
+    std::vector<char> bytes = {2, 0, 0, 0};
+    for (const talAclEntry& entry : entries)
+        for (std::uint32_t value : {std::uint32_t(entry.tag) | std::uint32_t(entry.perm) << 16, entry.id})
+            for (int i = 0; i < 4; ++i)
+                bytes.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+    return bytes;
+}
+
+// Whether the user belongs to the group (his own or as a member of it).
+bool isInGroup(uid_t user, gid_t group)
+{
+    std::vector<char> buffer(16384);
+    struct passwd account;
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(user, &account, buffer.data(), buffer.size(), &found) != 0 || found == nullptr)
+        return false;
+    if (account.pw_gid == group)
+        return true;
+    const std::string name = account.pw_name;
+    struct group entry;
+    struct group* known = nullptr;
+    if (::getgrgid_r(group, &entry, buffer.data(), buffer.size(), &known) != 0 || known == nullptr)
+        return false;
+    for (char** member = entry.gr_mem; member && *member; ++member)
+        if (name == *member)
+            return true;
+    return false;
+}
+
+// The new file of a save stays its former owner's where the user may give it
+// (the superuser); elsewhere it is the user's, as any file he makes, and the
+// former owner keeps his rights to it through its access-control list: an entry
+// naming him with the rights he had (the list's mask widened to let them
+// through). False (errno set) when neither could be done: a file system
+// without access-control lists.
+bool keepOwnersAccess(int fd, uid_t owner, mode_t mode)
+{
+    if (::fchown(fd, owner, static_cast<gid_t>(-1)) == 0)
+        return true;
+    std::vector<talAclEntry> entries;
+    std::vector<char> stored(4096);
+    const ssize_t length = ::fgetxattr(fd, "system.posix_acl_access", stored.data(), stored.size());
+    if (length >= 0) {
+        stored.resize(static_cast<std::size_t>(length));
+        if (!readAcl(stored, entries)) {
+            errno = EINVAL;
+            return false;
+        }
+    } else {
+        entries = {{kAclUserObj, static_cast<std::uint16_t>(mode >> 6 & 7), std::uint32_t(-1)},
+                   {kAclGroupObj, static_cast<std::uint16_t>(mode >> 3 & 7), std::uint32_t(-1)},
+                   {kAclOther, static_cast<std::uint16_t>(mode & 7), std::uint32_t(-1)}};
+    }
+    // The owner's rights, as the list gave them to the owner.
+    std::uint16_t rights = static_cast<std::uint16_t>(mode >> 6 & 7);
+    std::uint16_t groupRights = static_cast<std::uint16_t>(mode >> 3 & 7);
+    for (const talAclEntry& entry : entries) {
+        if (entry.tag == kAclUserObj)
+            rights = entry.perm;
+        else if (entry.tag == kAclGroupObj)
+            groupRights = entry.perm;
+    }
+    bool named = false;
+    bool masked = false;
+    for (talAclEntry& entry : entries) {
+        if (entry.tag == kAclUser && entry.id == owner) {
+            entry.perm = static_cast<std::uint16_t>(entry.perm | rights);
+            named = true;
+        } else if (entry.tag == kAclMask) {
+            entry.perm = static_cast<std::uint16_t>(entry.perm | rights);
+            masked = true;
+        }
+    }
+    if (!named)
+        entries.push_back({kAclUser, rights, static_cast<std::uint32_t>(owner)});
+    // A list naming a user has a mask; the group's rights pass through it as before.
+    if (!masked)
+        entries.push_back({kAclMask, static_cast<std::uint16_t>(rights | groupRights), std::uint32_t(-1)});
+    std::stable_sort(entries.begin(), entries.end(), [](const talAclEntry& a, const talAclEntry& b) {
+        return a.tag != b.tag ? a.tag < b.tag : a.id < b.id;
+    });
+    const std::vector<char> bytes = writeAcl(entries);
+    if (::fsetxattr(fd, "system.posix_acl_access", bytes.data(), bytes.size(), 0) == 0)
+        return true;
+    // No list there: enough when the owner keeps his rights as one of the file's group or as anyone.
+    const int refused = errno;
+    struct stat now;
+    if (length < 0 && ::fstat(fd, &now) == 0) {
+        const mode_t wanted = static_cast<mode_t>(rights);
+        if ((now.st_mode & wanted) == wanted)
+            return true;
+        if ((now.st_mode >> 3 & wanted) == wanted && isInGroup(owner, now.st_gid))
+            return true;
+    }
+    errno = refused;
+    return false;
+}
+
 enum class talLockFile { held, busy, failed };
 
 // The lock of a file system without advisory locks: a file made beside the book
-// only when none is there (O_EXCL, which such shares keep), without waiting, and
-// removed once the book is replaced. One a killed save left is taken over once it
-// is old (on the file system's clock, `now`).
-talLockFile makeLockFile(const std::string& path, const struct timespec& now)
-{
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd >= 0) {
-            const std::string who = std::to_string(static_cast<long>(::getpid())) + "\n";
-            const bool told = ::write(fd, who.data(), who.size()) == static_cast<ssize_t>(who.size());
-            static_cast<void>(told);
-            ::close(fd);
-            return talLockFile::held;
+// only when none is there (O_EXCL, which such shares keep), without waiting. The
+// save that made it keeps it open and touches it while it writes (`refresh`), so
+// a lock file is taken over only once nobody touched it for long (on the file
+// system's clock, `now`): one a killed or long-paused save left. A save checks
+// that the file is still its own before it replaces the book (`stillHeld`), and
+// removes it only then (`release`): another's lock is never removed.
+class talSaveLockFile {
+public:
+    talSaveLockFile() = default;
+    talSaveLockFile(const talSaveLockFile&) = delete;
+    talSaveLockFile& operator=(const talSaveLockFile&) = delete;
+    ~talSaveLockFile() { release(); }
+
+    talLockFile take(const std::string& path, const struct timespec& now)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (fd >= 0) {
+                const std::string who = std::to_string(static_cast<long>(::getpid())) + "\n";
+                const bool told = ::write(fd, who.data(), who.size()) == static_cast<ssize_t>(who.size());
+                static_cast<void>(told);
+                if (::fstat(fd, &m_made) != 0) {
+                    ::close(fd);
+                    ::unlink(path.c_str());
+                    return talLockFile::failed;
+                }
+                m_fd = fd;
+                m_path = path;
+                startRefreshing();
+                return talLockFile::held;
+            }
+            if (errno != EEXIST)
+                return talLockFile::failed;
+            struct stat info;
+            if (::lstat(path.c_str(), &info) != 0)
+                continue;   // removed meanwhile
+            if (!S_ISREG(info.st_mode))
+                return talLockFile::failed;
+            if (!olderThan(info, now, kAbandonedLockSeconds))
+                return talLockFile::busy;
+            // Abandoned: removed only when it is still the file found so (another
+            // save may have taken it over meanwhile).
+            struct stat again;
+            if (::lstat(path.c_str(), &again) == 0 && again.st_dev == info.st_dev && again.st_ino == info.st_ino
+                && olderThan(again, now, kAbandonedLockSeconds))
+                ::unlink(path.c_str());
         }
-        if (errno != EEXIST)
-            return talLockFile::failed;
-        struct stat info;
-        if (::lstat(path.c_str(), &info) != 0)
-            continue;   // removed meanwhile
-        if (!S_ISREG(info.st_mode))
-            return talLockFile::failed;
-        if (!olderThan(info, now, kAbandonedLockSeconds))
-            return talLockFile::busy;
-        ::unlink(path.c_str());
+        return talLockFile::busy;
     }
-    return talLockFile::busy;
-}
+
+    // The lock file at its path is still the one this save made (a save that
+    // found it abandoned, this one paused for long, may have taken it over).
+    bool stillHeld() const
+    {
+        struct stat named;
+        struct stat open;
+        return m_fd >= 0 && ::lstat(m_path.c_str(), &named) == 0 && named.st_dev == m_made.st_dev
+               && named.st_ino == m_made.st_ino && ::fstat(m_fd, &open) == 0 && open.st_nlink > 0;
+    }
+
+    void release()
+    {
+        stopRefreshing();
+        if (m_fd < 0)
+            return;
+        if (stillHeld())
+            ::unlink(m_path.c_str());
+        ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    void startRefreshing()
+    {
+        m_refresher = std::thread([this] {
+            std::unique_lock<std::mutex> hold(m_mutex);
+            while (!m_stop.wait_for(hold, std::chrono::seconds(kLockRefreshSeconds), [this] { return m_stopping; }))
+                ::futimens(m_fd, nullptr);
+        });
+    }
+    void stopRefreshing()
+    {
+        if (!m_refresher.joinable())
+            return;
+        {
+            std::lock_guard<std::mutex> hold(m_mutex);
+            m_stopping = true;
+        }
+        m_stop.notify_all();
+        m_refresher.join();
+    }
+
+    int m_fd = -1;
+    std::string m_path;
+    struct stat m_made = {};
+    std::thread m_refresher;
+    std::mutex m_mutex;
+    std::condition_variable m_stop;
+    bool m_stopping = false;
+};
 
 enum class talReplaceLock { held, busy, unavailable };
 
@@ -913,61 +1115,113 @@ bool writeFileAtomically(const wxString& path, const Content& content, talFileSt
     // The group as it was, where the user may give the file to it (a member of it);
     // elsewhere (refused) the file is the user's group's, as any file he makes.
     struct stat made;
-    if (group != static_cast<gid_t>(-1) && ::fstat(fd, &made) == 0 && made.st_gid != group) {
+    const bool madeKnown = ::fstat(fd, &made) == 0;
+    if (group != static_cast<gid_t>(-1) && madeKnown && made.st_gid != group) {
         const bool given = ::fchown(fd, static_cast<uid_t>(-1), group) == 0;
         static_cast<void>(given);
     }
+
+    // The book is held against every other save of it before its new text is
+    // written, until it is replaced: a save paused or slow while it writes keeps
+    // it, and the other is refused rather than lost.
+    const auto logBusy = [&path] {
+        wxLogError(wxString::FromUTF8("Le document \"%s\" n'a pas été enregistré : un autre programme ou une autre "
+                                      "fenêtre l'enregistre au même moment."),
+                   path);
+    };
+    int lock = -1;
+    talSaveLockFile lockFile;
+    bool byLockFile = false;
+    bool refused = false;
+    bool unsure = false;
+    switch (lockForReplace(target, folder, lock)) {
+    case talReplaceLock::busy:
+        refused = true;
+        break;
+    case talReplaceLock::held:
+        break;
+    case talReplaceLock::unavailable:
+        // The file system's clock: the time of the file just made.
+        switch (lockFile.take(folder + "/." + stem + kSaveMark + kLockName, made.st_mtim)) {
+        case talLockFile::held:
+            byLockFile = true;
+            break;
+        case talLockFile::busy:
+            refused = true;
+            break;
+        case talLockFile::failed:
+            unsure = true;
+            break;
+        }
+        break;
+    }
+    if (refused || !madeKnown) {
+        error = madeKnown ? 0 : errno;
+        ::unlink(temporary.c_str());
+        ::close(fd);
+        if (lock >= 0)
+            ::close(lock);
+        if (refused)
+            logBusy();
+        else
+            logCannotWrite(path, error);
+        return false;
+    }
+
     struct stat writtenInfo;
     std::uint32_t crc = 0;
     bool ok = content(fd, crc) && ::fchmod(fd, mode) == 0;
     if (ok && existing)
         copyExtendedAttributes(target, fd);   // after the mode: an access list sets the group's rights
+    // A colleague's save never locks the owner out of his book.
+    if (ok && existing && info.st_uid != made.st_uid && !keepOwnersAccess(fd, info.st_uid, mode)) {
+        const int reason = errno;
+        lockFile.release();
+        ::unlink(temporary.c_str());
+        ::close(fd);
+        if (lock >= 0)
+            ::close(lock);
+        wxLogError(wxString::FromUTF8("Le document \"%s\" n'a pas été enregistré : il appartient à un autre "
+                                      "utilisateur, que le fichier enregistré ne pourrait plus garder pour "
+                                      "propriétaire ni laisser l'ouvrir (%s). Demandez-lui de l'enregistrer, ou "
+                                      "enregistrez-le sous un autre nom."),
+                   path, talSystemReason(reason));
+        return false;
+    }
     ok = ok && ::fsync(fd) == 0 && ::fstat(fd, &writtenInfo) == 0;
     error = ok ? 0 : errno;
 
-    // The check that the file is still the one the document knows, and its
-    // replacement, under a lock no other save can cut in.
-    int lock = -1;
-    bool refused = false;
-    bool unsure = false;
-    std::string lockPath;
     if (ok) {
-        switch (lockForReplace(target, folder, lock)) {
-        case talReplaceLock::busy:
-            refused = true;
-            break;
-        case talReplaceLock::held:
-            break;
-        case talReplaceLock::unavailable:
-            lockPath = folder + "/." + stem + kSaveMark + kLockName;
-            switch (makeLockFile(lockPath, writtenInfo.st_mtim)) {
-            case talLockFile::held:
-                break;
-            case talLockFile::busy:
-                lockPath.clear();
+        // The check that the file is still the one the document knows, then that
+        // the name still shows the file the check read (by its device and inode,
+        // read by the name after it: a save elsewhere may rename its file there
+        // meanwhile), the one this save holds.
+        struct stat before;
+        const bool wasThere = ::stat(target.c_str(), &before) == 0;
+        refused = mayReplace && !mayReplace();
+        if (!refused) {
+            struct stat after;
+            struct stat held;
+            const bool isThere = ::stat(target.c_str(), &after) == 0;
+            bool same = wasThere == isThere
+                        && (!isThere || (after.st_dev == before.st_dev && after.st_ino == before.st_ino));
+            if (same && lock >= 0 && ::fstat(lock, &held) == 0)
+                same = isThere ? S_ISREG(after.st_mode) && after.st_dev == held.st_dev && after.st_ino == held.st_ino
+                               : S_ISDIR(held.st_mode);
+            if (same && byLockFile)
+                same = lockFile.stillHeld();
+            if (!same) {
                 refused = true;
-                break;
-            case talLockFile::failed:
-                lockPath.clear();
-                unsure = true;
-                break;
+                logBusy();
             }
-            break;
         }
-        if (refused)
-            wxLogError(wxString::FromUTF8("Le document \"%s\" n'a pas été enregistré : un autre programme ou une autre "
-                                          "fenêtre l'enregistre au même moment."),
-                       path);
-        else
-            refused = mayReplace && !mayReplace();
         ok = !refused;
         if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
             ok = false;
             error = errno;
         }
     }
-    if (!lockPath.empty())
-        ::unlink(lockPath.c_str());
+    lockFile.release();
     if (!ok)
         ::unlink(temporary.c_str());
     // Its text is synced: closing it now tells nothing more of it.
@@ -1105,6 +1359,7 @@ talTalxInflation::talTalxInflation(talTextBuffer zip, std::size_t start, std::si
                                    talTextBuffer& xml)
     : m_zip(std::move(zip)), m_text(std::make_unique<talGrowingText>(xml.data(), xml.size()))
 {
+    talShareTheProcessHeap();
     m_thread = std::thread([this, start, packed, length = xml.size(), crc, out = xml.data()] {
         run(start, packed, length, crc, out);
     });
@@ -1299,6 +1554,7 @@ bool talWriteTalxPieces(std::size_t count, const talPieceWriter& write, unsigned
             done.notify_all();
         }
     };
+    talShareTheProcessHeap();
     // The threads are joined whatever happens to the write.
     struct Helpers {
         std::atomic<bool>& stop;

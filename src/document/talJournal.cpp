@@ -1,6 +1,7 @@
 #include "document/talJournal.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include <wx/intl.h>
@@ -72,6 +73,10 @@ void talJournal::displayList()
     if (exercice == nullptr)
         return;
 
+    // Each journal's entries, found by its element once (a book may hold thousands of journals).
+    std::unordered_map<const wxXmlNode*, talJrnData*> dataOf;
+    for (const auto& data : m_fso.getJournals())
+        dataOf.emplace(data->getNode(), data.get());
     m_instancesNode = nullptr;
     for (wxXmlNode* child = exercice->GetChildren(); child != nullptr; child = child->GetNext()) {
         if (child->GetName() == "instances") {
@@ -104,7 +109,9 @@ void talJournal::displayList()
                 continue;
             const wxString name = node->GetAttribute("nom", wxString());
             update(progress.get(), number, name);
-            talJournalPage* page = m_host.createJournalPage(m_fso.retrieveJournalData(node), budget);
+            const auto known = dataOf.find(node);
+            talJournalPage* page = m_host.createJournalPage(
+                known != dataOf.end() ? *known->second : m_fso.retrieveJournalData(node), budget);
             if (page == nullptr) {
                 logInvalidJournal();
                 continue;

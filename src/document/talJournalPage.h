@@ -1,5 +1,6 @@
-// What the journal list needs of a journal page. The page window (talJrn) is
-// one; tests give a plain fake. The page shows one journal's entries, which
+// What the journal list needs of a journal page. The main window gives one
+// whose page window (talJrn) is made when the journal is first shown; tests give
+// a plain fake. The page shows one journal's entries, which
 // live in a talJrnData owned by the document's talFileFormat.
 #pragma once
 

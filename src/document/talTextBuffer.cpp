@@ -173,6 +173,14 @@ void talReserveHeap(std::size_t bytes)
 #endif
 }
 
+void talShareTheProcessHeap()
+{
+#if defined(__GLIBC__) && !defined(TAL_SANITIZED_HEAP)
+    static const bool shared = mallopt(M_ARENA_MAX, 1) == 1;
+    (void)shared;
+#endif
+}
+
 talHeapRoom::talHeapRoom()
 {
 #if defined(__GLIBC__) && !defined(TAL_SANITIZED_HEAP)

@@ -48,6 +48,15 @@ private:
 // Does nothing for small amounts, under the sanitizers or outside the GNU C library.
 void talReserveHeap(std::size_t bytes);
 
+// The threads a save or an opening starts take their memory from the process's own heap: by
+// default each thread's first allocation gives it a heap of its own, 64 MB of
+// address space each, kept once the thread ends, which took a 400,000-entry
+// save some 576 MB more address space than its one heap (a limit on it, ulimit
+// -v, then refused the save at random). The threads allocate seldom (a piece's
+// buffers); sharing one heap costs them no time. Effective while the process
+// has made few heaps yet; once is enough.
+void talShareTheProcessHeap();
+
 // The free room at the top of the heap once talReserveHeap prepared it, made
 // ready (its pages filled) from another thread than the one whose objects will
 // take it, a little ahead of them: the building thread then does not stop at the

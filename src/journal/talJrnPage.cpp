@@ -262,7 +262,11 @@ void talJrnPage::gatherEntries(talArticleArray& entries, bool testBalance)
     const bool sig = isSpecial();
     for (const auto& article : m_data->getArticles()) {
         article->setSIG(sig);
-        entries.push_back(article.get());
+        // Posting leaves out an entry holding a value it could not read, as a
+        // journal without page does (talJrnData::collect): a page shown or not
+        // posts the same entries.
+        if (!testBalance || !article->hasUnreadValues())
+            entries.push_back(article.get());
         if (!article->hasDescription())
             m_allCommented = false;
         if (testBalance && m_allBalanced && !article->isBalanced())

@@ -64,14 +64,14 @@ protected:
 // The user "nobody", with no group beside his own.
 constexpr uid_t kNobody = 65534;
 
-// Runs the work in a child process as "nobody": its exit status (0 for true), 2
-// when the child could not become him.
-int asNobody(const std::function<bool()>& work)
+// Runs the work in a child process as that user, in his own group only: its
+// exit status (0 for true), 2 when the child could not become him.
+int asUser(uid_t user, const std::function<bool()>& work)
 {
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+        if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)
             ::_exit(2);
         ::_exit(work() ? 0 : 1);
     }
@@ -79,6 +79,11 @@ int asNobody(const std::function<bool()>& work)
     if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+int asNobody(const std::function<bool()>& work)
+{
+    return asUser(kNobody, work);
 }
 
 }  // namespace
@@ -322,6 +327,15 @@ std::vector<std::string> hiddenFilesIn(const wxString& folder)
     return names;
 }
 
+// Bytes that stand for a book of that size.
+std::string bookBytes(std::size_t size, char seed)
+{
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>(seed + i * 7 % 61);
+    return bytes;
+}
+
 // Puts a file's times the given seconds back.
 void ageFile(const wxString& path, long seconds)
 {
@@ -334,6 +348,53 @@ void ageFile(const wxString& path, long seconds)
 }
 
 }  // namespace
+
+// A book its owner shares with a colleague through an access-control list: the
+// colleague's save makes the new file his (he may not give it away), and the
+// owner still opens and saves his book.
+TEST_F(talSavingTest, AColleaguesSaveLeavesTheBookOpenToItsOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "saving as two users of the test's choice needs the superuser";
+    constexpr uid_t kOwner = 4301;
+    constexpr uid_t kColleague = 4302;
+    ASSERT_EQ(::chmod(tempDir().utf8_str(), 0711), 0);
+    const wxString folder = tempDir() + "/commun";
+    ASSERT_EQ(::mkdir(folder.utf8_str(), 0777), 0);
+    ASSERT_EQ(::chmod(folder.utf8_str(), 0777), 0);
+    const wxString path = folder + "/livre.talx";
+    talTestWriteFile(path, kOld);
+    ASSERT_EQ(::chown(path.utf8_str(), kOwner, kOwner), 0);
+    ASSERT_EQ(::chmod(path.utf8_str(), 0600), 0);
+    const std::uint32_t none = 0xFFFFFFFFu;
+    // Owner rw-, the colleague rw-, group ---, mask rw-, others ---.
+    const std::string list =
+        accessList({{{0x01, 6, none}}, {{0x02, 6, kColleague}}, {{0x04, 0, none}}, {{0x10, 6, none}}, {{0x20, 0, none}}});
+    if (::setxattr(path.utf8_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0)
+        GTEST_SKIP() << "access-control lists cannot be set in " << tempDir() << " (" << std::strerror(errno) << ")";
+    const auto opensAndReads = [&path](const std::string& expected) {
+        return [&path, expected] {
+            const int fd = ::open(path.utf8_str(), O_RDWR | O_CLOEXEC);
+            if (fd < 0)
+                return false;
+            std::string text(expected.size() + 1, '\0');
+            const ssize_t n = ::read(fd, &text[0], text.size());
+            ::close(fd);
+            return n == static_cast<ssize_t>(expected.size()) && text.compare(0, expected.size(), expected) == 0;
+        };
+    };
+
+    EXPECT_EQ(asUser(kColleague, [&] { return talWriteFileAtomically(path, kNew.data(), kNew.size()); }), 0);
+    EXPECT_EQ(talTestReadFile(path), kNew);
+    EXPECT_EQ(asUser(kOwner, opensAndReads(kNew)), 0) << "the owner is locked out of his book";
+    EXPECT_EQ(asUser(kColleague, opensAndReads(kNew)), 0);
+    // The owner saves in turn; his colleague keeps his access too.
+    const std::string third = "troisième version";
+    EXPECT_EQ(asUser(kOwner, [&] { return talWriteFileAtomically(path, third.data(), third.size()); }), 0);
+    EXPECT_EQ(asUser(kOwner, opensAndReads(third)), 0);
+    EXPECT_EQ(asUser(kColleague, opensAndReads(third)), 0);
+    EXPECT_TRUE(hiddenFilesIn(folder).empty());
+}
 
 // On a file system whose locks fail, what a killed save left goes once it is old
 // (a save writes and renames its file in one go); a recent one may be a save
@@ -423,20 +484,92 @@ TEST_F(talSavingTest, WithoutLocksALockFileLeftBehindHoldsOnlyAWhile)
     EXPECT_TRUE(log().texts(wxLOG_Error).empty());
 }
 
-namespace {
-
-// Bytes that stand for a book of that size.
-std::string bookBytes(std::size_t size, char seed)
+// A save paused while it writes (a laptop put to sleep, a stopped process) on a
+// file system whose locks fail: its lock file holds the book while it is
+// recent; once it is old, another save takes it over and is kept; the paused
+// save, resumed, is refused and leaves the lock file of a later save in place.
+TEST_F(talSavingTest, WithoutLocksAPausedSaveIsRefusedAndTheOtherKept)
 {
-    std::string bytes(size, '\0');
-    for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<char>(seed + i * 7 % 61);
-    return bytes;
+    talSetFileLockForTesting(noLockService);
+    const wxString path = tempDir() + "/livre.talx";
+    const wxString lock = tempDir() + "/.livre.talx.talsave.verrou";
+    const std::string large = bookBytes(std::size_t(96) << 20, 'p');
+    bool caught = false;
+    for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+        talFileStamp read;
+        ASSERT_TRUE(talWriteFileAtomically(path, kOld.data(), kOld.size(), &read));
+        const talReplaceCheck unchanged = [&] { return !talFileChangedSince(path, read); };
+        std::fflush(nullptr);
+        const pid_t paused = ::fork();
+        ASSERT_GE(paused, 0);
+        if (paused == 0)
+            ::_exit(talWriteFileAtomically(path, large.data(), large.size(), nullptr, unchanged) ? 0 : 1);
+        // Stopped while it writes its temporary file.
+        bool writing = false;
+        for (int wait = 0; wait < 20000 && !writing; ++wait) {
+            for (const std::string& name : hiddenFilesIn(tempDir())) {
+                struct stat info;
+                if (name.find("verrou") == std::string::npos
+                    && ::stat((tempDir() + "/" + name).utf8_str(), &info) == 0 && info.st_size > 0
+                    && static_cast<std::size_t>(info.st_size) < large.size())
+                    writing = true;
+            }
+            if (!writing)
+                ::usleep(100);
+        }
+        ::kill(paused, SIGSTOP);
+        struct stat info;
+        caught = writing && ::stat(path.utf8_str(), &info) == 0 && static_cast<std::size_t>(info.st_size) == kOld.size();
+        if (caught) {
+            EXPECT_FALSE(talWriteFileAtomically(path, kNew.data(), kNew.size(), nullptr, unchanged))
+                << "a save went through while another one was writing";
+            EXPECT_EQ(talTestReadFile(path), kOld);
+            // Paused for an hour: its lock file was not touched since.
+            if (wxFileName::FileExists(lock))
+                ageFile(lock, 3600);
+            log().clear();
+            EXPECT_TRUE(talWriteFileAtomically(path, kNew.data(), kNew.size(), nullptr, unchanged))
+                << (log().empty() ? wxString() : log().texts().front());
+            EXPECT_EQ(talTestReadFile(path), kNew);
+            // A later save is writing now.
+            talTestWriteFile(lock, "4242\n");
+        }
+        ::kill(paused, SIGCONT);
+        int status = 0;
+        ASSERT_EQ(::waitpid(paused, &status, 0), paused);
+        if (caught) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "the paused save said it was done";
+            EXPECT_EQ(talTestReadFile(path), kNew) << "the save that was kept was lost";
+            EXPECT_EQ(talTestReadFile(lock), "4242\n") << "the paused save removed a lock it did not hold";
+            ::unlink(lock.utf8_str());
+        }
+    }
+    if (!caught)
+        GTEST_SKIP() << "the paused save ended before it could be stopped while it wrote";
+    EXPECT_EQ(hiddenFilesIn(tempDir()), std::vector<std::string>());
 }
 
-
-
-}  // namespace
+// Locks that hold on each machine but do not reach the other: a save elsewhere
+// renames its file over the book while this save's check reads it. The check
+// read the book the name showed before; the save is refused and the other kept.
+TEST_F(talSavingTest, ABookReplacedWhileItIsCheckedIsNotReplacedAgain)
+{
+    const wxString path = tempDir() + "/livre.talx";
+    talFileStamp read;
+    ASSERT_TRUE(talWriteFileAtomically(path, kOld.data(), kOld.size(), &read));
+    const std::string elsewhere = "enregistré sur l'autre poste";
+    const talReplaceCheck checkedMeanwhile = [&] {
+        const bool unchanged = !talFileChangedSince(path, read);
+        const wxString other = tempDir() + "/autre-poste";
+        talTestWriteFile(other, elsewhere);
+        EXPECT_EQ(::rename(other.utf8_str(), path.utf8_str()), 0);
+        return unchanged;
+    };
+    EXPECT_FALSE(talWriteFileAtomically(path, kNew.data(), kNew.size(), nullptr, checkedMeanwhile));
+    EXPECT_EQ(talTestReadFile(path), elsewhere);
+    EXPECT_TRUE(log().contains(wxString::FromUTF8("l'enregistre au même moment")));
+    EXPECT_EQ(hiddenFilesIn(tempDir()), std::vector<std::string>());
+}
 
 // A snapshot (a hard link) of a book on a disk that fills up: whether the save
 // fits or not, no name ever holds a half-written book.
@@ -521,9 +654,10 @@ TEST_F(talSavingTest, TheLongestNamesSave)
     }
 }
 
-// Another process saving the same book at the same time: its temporary file,
-// still being written, is not another save's to remove, and its save goes through.
-TEST_F(talSavingTest, ASaveLeavesTheTemporaryFileOfASaveStillRunningElsewhere)
+// Another process saving the same book at the same time holds it while it
+// writes: a save meanwhile is refused and says so, its temporary file, still
+// being written, is left alone, and its save goes through.
+TEST_F(talSavingTest, ASaveWhileAnotherWritesIsRefusedAndLeavesItsTemporaryFile)
 {
     const wxString path = tempDir() + "/livre.talx";
     talTestWriteFile(path, kOld);
@@ -557,8 +691,10 @@ TEST_F(talSavingTest, ASaveLeavesTheTemporaryFileOfASaveStillRunningElsewhere)
         caught = !temporary.empty() && ::stat((tempDir() + "/" + temporary).utf8_str(), &info) == 0
                  && static_cast<std::size_t>(info.st_size) < large.size();
         if (caught) {
-            EXPECT_TRUE(save(path)) << (log().empty() ? wxString() : log().texts().front());
-            EXPECT_EQ(talTestReadFile(path), kNew);
+            log().clear();
+            EXPECT_FALSE(save(path)) << "a save went through while another one was writing";
+            EXPECT_TRUE(log().contains(wxString::FromUTF8("l'enregistre au même moment")));
+            EXPECT_EQ(talTestReadFile(path), kOld);
             EXPECT_EQ(::stat((tempDir() + "/" + temporary).utf8_str(), &info), 0) << "its temporary file was removed";
         }
         ::kill(other, SIGCONT);

@@ -98,6 +98,27 @@ TEST_F(talJournalPageTest, LoadSaveLoadKeepsEveryEntryLineTagAndAttribute)
     EXPECT_EQ(written(*talJournalNamed(third, "Banque")), before);
 }
 
+// A journal's page posts what the journal without a page posts (a journal not
+// shown has none): an entry holding a value that could not be read stays out.
+TEST_F(talJournalPageTest, APageAndAJournalWithoutPagePostTheSameEntries)
+{
+    talFileFormat book;
+    const std::string bytes = talTestReadFile(talTestDataPath("hostile/unreadable-dates.xml"));
+    ASSERT_TRUE(book.setXmlBytes(bytes.data(), bytes.size()));
+    std::size_t unread = 0;
+    for (const auto& journal : book.getJournals()) {
+        for (const auto& entry : journal->getArticles())
+            unread += entry->hasUnreadValues() ? 1 : 0;
+        talArticleArray withoutPage;
+        journal->collect(withoutPage, false);
+        talArticleArray throughPage;
+        talScriptedPage shown(*journal, host.get());
+        shown.regularize(throughPage, wxString());
+        EXPECT_EQ(throughPage, withoutPage) << journal->getName();
+    }
+    EXPECT_GT(unread, 0u);
+}
+
 TEST_F(talJournalPageTest, TheJournalElementCarriesItsAttributesOnly)
 {
     auto ventes = bookPage("Ventes");

@@ -13,6 +13,7 @@
 #include "journal/talJrnHost.h"
 #include "journal/ui/talDebitOrCreditDialog.h"
 #include "journal/ui/talJrn.h"
+#include "journal/ui/talJrnOnDemand.h"
 
 std::unique_ptr<talEntryDialogHost> talMakeFrameEntryDialogHost(wxWindow* /*parent*/, talDocument* document)
 {
@@ -60,14 +61,15 @@ void talFrameEntryDialogHost::theDocumentIsModified()
 
 void talFrameEntryDialogHost::entryStored(talJournalPage& page)
 {
-    auto* window = dynamic_cast<talJrn*>(&page);
+    talJrn* window = talJrnOnDemand::windowOf(&page, false);
     if (window && m_frame.getCurrentPage() == window)
         window->init(m_frame.getSearchText());
 }
 
 void talFrameEntryDialogHost::showJournalPage(talJournalPage* page, const wxString& label)
 {
-    auto* window = dynamic_cast<talJrn*>(page);
+    // The journal's window is made when it is first shown.
+    talJrn* window = talJrnOnDemand::windowOf(page, true);
     if (!window) {
         // A page without window (no journal page window yet): its entries are rebuilt only.
         page->init(m_frame.getSearchText());

@@ -22,35 +22,14 @@
 #include "frame/talPeriodRules.h"
 #include "frame/ui/talCageControl.h"
 #include "frame/ui/talFrameEntryDialogHost.h"
+#include "journal/talJrnPage.h"
 #include "journal/talVoucher.h"
-#include "journal/ui/talJrn.h"
+#include "journal/ui/talJrnOnDemand.h"
 #include "journal/ui/talListeSaisieDlg.h"
 #include "journal/ui/talSaisiePieceDlg.h"
 #include "page/ui/talPageArea.h"
 #include "reports/talReferenceManager.h"
 #include "reports/ui/talReportPage.h"
-
-namespace {
-
-// A journal's entries as the journal list sees them, until the journal page window shows them.
-class talDataJournalPage : public talJournalPage {
-public:
-    talDataJournalPage(talJrnData& data, bool budget)
-        : m_data(data)
-        , m_budget(budget)
-    {
-    }
-    talJrnData& getData() override { return m_data; }
-    bool isBudget() const override { return m_budget; }
-    void init(const wxString&) override {}
-    void dispose() override {}
-
-private:
-    talJrnData& m_data;
-    bool m_budget;
-};
-
-}   // namespace
 
 wxString talFrame::getDocumentName()
 {
@@ -212,10 +191,8 @@ void talFrame::showFirstJournal()
 
 talJournalPage* talFrame::createJournalPage(talJrnData& data, bool budget)
 {
-    // A child of the page area, hidden until shown; the journal list only points to it.
-    if (mainWindow)
-        return new talJrn(mainWindow, data, budget, this);
-    journalPages.push_back(std::make_unique<talDataJournalPage>(data, budget));
+    // The journal's window, a child of the page area, is made when the journal is first shown.
+    journalPages.push_back(std::make_unique<talJrnOnDemand>(mainWindow, data, budget, this));
     return journalPages.back().get();
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
+#include "core/ui/talChoiceOfMany.h"
 #include "core/ui/talDatePickerCtrl.h"
 #include "document/talJournalPage.h"
 #include "journal/ui/talEntryDialogHost.h"
@@ -20,8 +21,7 @@ talListeSaisieDlg::talListeSaisieDlg(wxWindow* parent, talDocument* document, bo
         m_host = m_ownHost.get();
     }
     // Every journal page, the special ones included; nothing preselected.
-    m_journalChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                   m_host ? m_host->getJrnNameList(true) : wxArrayString());
+    m_journalChoice = new talChoiceOfMany(this, wxID_ANY, m_host ? m_host->getJrnNameList(true) : wxArrayString());
     const talPeriodFields fields =
         talLayoutPeriodDialog(this, talXTranslate("Find journal entries."),
                               talXTranslate("This form allows you to find easily journal entries."),

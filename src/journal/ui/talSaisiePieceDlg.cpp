@@ -21,6 +21,7 @@
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
+#include "core/ui/talChoiceOfMany.h"
 #include "core/ui/talDatePickerCtrl.h"
 #include "core/ui/talDialogFit.h"
 #include "core/ui/talWholeTextEditor.h"
@@ -82,7 +83,7 @@ void talSaisiePieceDlg::buildLayout()
     auto* basics = new wxStaticBoxSizer(wxHORIZONTAL, this, talXTranslate("Basic information:"));
     wxWindow* box = basics->GetStaticBox();
     const wxArrayString journals = m_host ? m_host->getJrnNameList(false) : wxArrayString();
-    m_journalChoice = new wxChoice(box, wxID_ANY, wxDefaultPosition, wxDefaultSize, journals);
+    m_journalChoice = new talChoiceOfMany(box, wxID_ANY, journals);
     const int proposed = talVoucher::defaultJournal(journals, talUserLastJrn);
     if (proposed != -1)
         m_journalChoice->SetSelection(proposed);

@@ -14,6 +14,7 @@
 #include "core/ui/talDatePickerCtrl.h"
 #include "core/ui/talSummaryDialog.h"
 #include "journal/ui/talJrn.h"
+#include "journal/ui/talJrnOnDemand.h"
 #include "journal/ui/talListeSaisieDlg.h"
 #include "talDialogScript.h"
 #include "talDocumentWindows.h"
@@ -56,7 +57,7 @@ protected:
     static std::vector<wxString> shown(talJournalPage* page)
     {
         std::vector<wxString> refs;
-        auto* window = dynamic_cast<talJrn*>(page);
+        talJrn* window = talJrnOnDemand::windowOf(page, true);
         if (!window)
             return refs;
         for (const talArticle* entry : window->getShownArticles())

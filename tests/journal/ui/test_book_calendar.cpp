@@ -14,6 +14,7 @@
 #include "document/talAccounting.h"
 #include "document/talContainers.h"
 #include "document/talJournal.h"
+#include "journal/ui/talJrnOnDemand.h"
 #include "journal/ui/talDebitOrCreditDialog.h"
 #include "frame/ui/talCageControl.h"
 #include "journal/ui/talListeSaisieDlg.h"
@@ -85,7 +86,7 @@ protected:
     {
         for (talJournalPage* page : frame->getJournal(false)->getPages())
             if (page->getName() == name)
-                return dynamic_cast<talJrn*>(page);
+                return talJrnOnDemand::windowOf(page, true);
         return nullptr;
     }
 };

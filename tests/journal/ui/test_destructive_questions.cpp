@@ -13,6 +13,7 @@
 #include "document/talJournalPage.h"
 #include "core/ui/talFileDialog.h"
 #include "document/ui/talAccountingDialogs.h"
+#include "journal/ui/talJrnOnDemand.h"
 #include "journal/ui/talSaisiePieceDlg.h"
 #include "talDialogAnswers.h"
 #include "talDocumentWindows.h"
@@ -56,7 +57,7 @@ TEST_F(talDestructiveQuestionsTest, EveryQuestionThatLosesWorkDefaultsToNo)
     talJrn* bank = nullptr;
     for (talJournalPage* page : frame->getJournal(false)->getPages())
         if (page->getName() == "Banque")
-            bank = dynamic_cast<talJrn*>(page);
+            bank = talJrnOnDemand::windowOf(page, true);
     ASSERT_NE(bank, nullptr);
     const talArticle* stored = nullptr;
     const talArticleObjContainer& entries = bank->getData().getArticles();

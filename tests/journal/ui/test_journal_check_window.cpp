@@ -14,6 +14,7 @@
 #include "core/ui/talSplitterWindow.h"
 #include "document/talJournal.h"
 #include "journal/ui/talJrn.h"
+#include "journal/ui/talJrnOnDemand.h"
 #include "journal/ui/talJrnView.h"
 #include "journal/ui/talReportDialog.h"
 #include "page/ui/talPdfExport.h"
@@ -61,7 +62,7 @@ protected:
             return;
         for (talJournalPage* candidate : frame->getJournal(false)->getPages())
             if (candidate->getName() == "Banque")
-                page = dynamic_cast<talJrn*>(candidate);
+                page = talJrnOnDemand::windowOf(candidate, true);
         ASSERT_NE(page, nullptr);
         frame->setUserStartDate(wxDateTime(1, wxDateTime::Jan, 2024));
         frame->setUserLimitDate(wxDateTime(31, wxDateTime::Dec, 2024));

@@ -13,6 +13,7 @@
 #include "document/talJournal.h"
 #include "frame/talFixedCommands.h"
 #include "frame/ui/talCageControl.h"
+#include "journal/ui/talJrnOnDemand.h"
 #include "journal/ui/talListeSaisieDlg.h"
 #include "reports/ui/talReportPage.h"
 #include "core/ui/talSplitterWindow.h"
@@ -59,7 +60,7 @@ protected:
     {
         for (talJournalPage* page : frame->getJournal(false)->getPages())
             if (page->getName() == name)
-                return dynamic_cast<talJrn*>(page);
+                return talJrnOnDemand::windowOf(page, true);
         return nullptr;
     }
     static void showPage(talFrame* frame, talJrn* page)

@@ -18,6 +18,7 @@
 #include "core/talTranslate.h"
 #include "document/talAccounting.h"
 #include "document/talJournal.h"
+#include "journal/ui/talJrnOnDemand.h"
 #include "journal/ui/talDebitOrCreditDialog.h"
 #include "journal/ui/talJrnView.h"
 #include "journal/ui/talSaisiePieceDlg.h"
@@ -38,7 +39,7 @@ protected:
     {
         for (talJournalPage* page : frame->getJournal(false)->getPages())
             if (page->getName() == name)
-                return dynamic_cast<talJrn*>(page);
+                return talJrnOnDemand::windowOf(page, true);
         return nullptr;
     }
     void showPage(talFrame* frame, talJrn* page)

@@ -28,6 +28,7 @@
 #include "frame/talFixedCommands.h"
 #include "frame/ui/talEnterpriseInfoDialog.h"
 #include "frame/ui/talCageControl.h"
+#include "journal/ui/talJrnOnDemand.h"
 #include "journal/ui/talSaisiePieceDlg.h"
 #include "reports/ui/talLiasseExport.h"
 #include "reports/ui/talReportPage.h"
@@ -126,7 +127,7 @@ protected:
     {
         for (talJournalPage* page : frame->getJournal(false)->getPages())
             if (page->getName() == name)
-                return dynamic_cast<talJrn*>(page);
+                return talJrnOnDemand::windowOf(page, true);
         return nullptr;
     }
     static talArticle* shownEntry(talJrn* page, const wxString& description)

@@ -22,6 +22,7 @@
 #include "frame/ui/talEnterpriseInfoDialog.h"
 #include "journal/ui/talArticleModel.h"
 #include "journal/ui/talJrn.h"
+#include "journal/ui/talJrnOnDemand.h"
 #include "journal/ui/talListeSaisieDlg.h"
 #include "journal/ui/talSaisiePieceDlg.h"
 #include "talDialogScript.h"
@@ -168,7 +169,7 @@ TEST_F(talVoucherDocumentTest, FindEntriesMovesThePeriodToolbar)
     EXPECT_TRUE(frame->getCageControl()->getStartDateCtrl()->GetValue().IsSameDate(start));
     EXPECT_TRUE(frame->getCageControl()->getDateCtrl()->GetValue().IsSameDate(end));
     // The journal's page is the one shown, rebuilt for the period, its chart tree filled.
-    auto* page = dynamic_cast<talJrn*>(frame->getRDavove()->retreiveOrAddJrn("Achats"));
+    auto* page = talJrnOnDemand::windowOf(frame->getRDavove()->retreiveOrAddJrn("Achats"), true);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(frame->getCurrentPage(), page);
     EXPECT_EQ(shownEntries(page), std::vector<wxString>{"A1"});
@@ -231,7 +232,7 @@ TEST_F(talVoucherDocumentTest, TextsTypedWithACharacterXmlForbidsSaveIntoABookTh
              find.getDateCtrl()->SetValue(wxDateTime(31, wxDateTime::Dec, 2024));
              ASSERT_TRUE(find.TransferDataFromWindow());
              find.afficher();
-             auto* page = dynamic_cast<talJrn*>(frame->getRDavove()->retreiveOrAddJrn("Achats"));
+             auto* page = talJrnOnDemand::windowOf(frame->getRDavove()->retreiveOrAddJrn("Achats"), true);
              ASSERT_NE(page, nullptr);
              talArticle* entry = const_cast<talArticle*>(entries(frame, "Achats")[0]);
              talArticleRows& rows = page->getModel();
