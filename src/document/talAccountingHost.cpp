@@ -37,5 +37,4 @@ bool talAccountingHost::chooseSeparator(char&) { notAvailable("chooseSeparator")
 wxString talAccountingHost::askSavePath(const wxString&, const wxString&, const wxString&) { notAvailable("askSavePath"); return wxString(); }
 std::unique_ptr<talStoppableProgress> talAccountingHost::startStoppableProgress() { return nullptr; }
 bool talAccountingHost::fecOpeningRows(std::size_t&, wxChar, wxString&) { notAvailable("fecOpeningRows"); return false; }
-void talAccountingHost::setUserLimitDate(const wxDateTime& date) { talUserLimitDate = date; }
 void talAccountingHost::showMessage(const wxString&, const wxString& text) { wxLogMessage("%s", text); }

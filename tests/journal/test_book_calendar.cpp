@@ -269,7 +269,7 @@ TEST_F(talBookCalendarTest, ABalanceWithoutADateOpensOnTheEarliestEntrysYear)
 {
     open({"without date", Opening::withoutDate, 2, 0}, wxDateTime(15, wxDateTime::Dec, 2031));
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_TRUE(log().has(wxString::FromUTF8("E363a Atttribut date non trouvé"), wxLOG_Error));
+    EXPECT_TRUE(log().has(wxString::FromUTF8("E363a Attribut date non trouvé"), wxLOG_Error));
     EXPECT_FALSE(log().contains("E323"));
     EXPECT_TRUE(accounting->getBalanceDate().IsSameDate(wxDateTime(1, wxDateTime::Jan, kFirstYear)));
     periodOfYear(kFirstYear + 1);

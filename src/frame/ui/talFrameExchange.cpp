@@ -50,7 +50,7 @@ bool talFrame::fecOpeningRows(std::size_t& counter, wxChar separator, wxString& 
         return false;
     talBalanceReport balance(*rDavove->getGrandLivre());
     talStoppableProgressDialog progress(this);
-    return balance.exportFEC(counter, separator, &progress, rows);
+    return balance.exportFEC(counter, separator, &progress, rows, getAccountPlan());
 }
 
 void talFrame::showMessage(const wxString& caption, const wxString& text)
