@@ -251,7 +251,7 @@ TEST_F(talBookCalendarTest, TheYearsComeFromTheBookAndEveryViewAgreesWhateverThe
             for (const int saved : {kFirstYear, lastYear}) {
                 SCOPED_TRACE(wxString::Format("saved with the period on %d", saved));
                 periodOfYear(saved);
-                talKeepWorkingYear(*fso, talUserLimitDate);
+                talKeepWorkingYear(*fso, talUserLimitDate.GetYear());
                 const std::vector<wxDateTime> kept = dates;
                 open(talXmlTextOf(*fso), wxDateTime(1, wxDateTime::Feb, 2040));
                 ASSERT_FALSE(HasFatalFailure());

@@ -379,7 +379,7 @@ TEST_F(talReportDataTest, TheFecCarriesTheResultOnTheChartsOwnAccount)
     std::size_t counter = 0;
     wxString rows;
     ASSERT_TRUE(report.exportFEC(counter, ';', nullptr, rows, book.chart()));
-    EXPECT_TRUE(rows.Contains(fr("REPORT;REPORT;6;20250101;131;Excédent de l'exercice;;;REPORT;20250101;REPORT;"
+    EXPECT_TRUE(rows.Contains(fr("REPORT;REPORT;7;20250101;131;Excédent de l'exercice;;;REPORT;20250101;REPORT;"
                                  "2675,25;C;;;20250101;;\n")))
         << rows;
     EXPECT_FALSE(rows.Contains(";130;")) << rows;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/ffile.h>
+#include <wx/propgrid/propgrid.h>
 
 #include "core/talConversions.h"
 #include "core/talFileReaders.h"
@@ -14,6 +15,7 @@
 #include "core/ui/talDatePickerCtrl.h"
 #include "chart/ui/talFirstBalanceDlg.h"
 #include "document/talJournalPage.h"
+#include "journal/ui/talPAttributView.h"
 #include "journal/ui/talSelectPeriodDlg.h"
 #include "talDateFieldText.h"
 #include "talJournalHands.h"
@@ -672,4 +674,31 @@ TEST_F(talBookCalendarWindowTest, ASaveKeepsTheClosingDateAndTheYearWorkedOn)
     const wxXmlNode* exercice = saved.getXmlDoc().GetRoot()->GetChildren();
     EXPECT_EQ(exercice->GetAttribute("date_cloture", wxString()), "2024-06-30 00:00:00:000");
     EXPECT_EQ(exercice->GetAttribute("annee_travail", wxString()), "2024");
+}
+
+// A date before the book's first day typed in the « Attributs » panel: refused,
+// and the field shows again the entry's date, the one in force.
+TEST_F(talBookCalendarWindowTest, ADateRefusedInTheAttributsPanelShowsTheDateInForce)
+{
+    talDocument* doc = openBakeryOf2025();
+    ASSERT_NE(doc, nullptr) << logText();
+    talJrn* caisse = showPage(talFrameOf(doc), "Caisse");
+    ASSERT_NE(caisse, nullptr);
+    talArticle* sale = nullptr;
+    for (talArticle* entry : caisse->getShownArticles())
+        if (entry->getDescription() == "Vente du jour")
+            sale = entry;
+    ASSERT_NE(sale, nullptr);
+    talClickRow(caisse, caisse->getModel().dateRowOf(sale));
+    talPAttributView* grid = caisse->getAttributeGrid();
+    ASSERT_EQ(grid->getShownArticle(), sale);
+    wxPGProperty* date = grid->GetGrid()->GetProperty("Date");
+    ASSERT_NE(date, nullptr);
+    const wxDateTime stored = sale->getValueDate();
+    log().clear();
+    grid->GetGrid()->ChangePropertyValue(date, wxVariant(wxDateTime(2, wxDateTime::Mar, 2024)));
+    settle();
+    EXPECT_TRUE(logText().Contains(wxString::FromUTF8("antérieure au premier jour du document"))) << logText();
+    EXPECT_TRUE(sale->getValueDate().IsSameDate(stored));
+    EXPECT_TRUE(date->GetValue().GetDateTime().IsSameDate(stored)) << date->GetValueAsString();
 }
