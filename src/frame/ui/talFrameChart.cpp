@@ -96,9 +96,7 @@ void talFrame::saveBalanceNode(wxXmlNode* balance, bool forecast)
         // typed is dated before the book's first day.
         if (first.IsValid() && talUserStartDate.IsValid() && talCompareDates(talUserStartDate, first) < 0) {
             const bool endBefore = !talUserLimitDate.IsValid() || talCompareDates(talUserLimitDate, first) < 0;
-            setUserStartDate(first);
-            setUserLimitDate(endBefore ? wxDateTime(31, wxDateTime::Dec, first.GetYear()) : talUserLimitDate);
-            doDateChanged();
+            applyPeriod(first, endBefore ? wxDateTime(31, wxDateTime::Dec, first.GetYear()) : talUserLimitDate);
         }
     }
     theDocumentIsModified();
