@@ -139,7 +139,7 @@ struct Book {
 // Opens the book and posts it for the year of its last entry, as the program would.
 bool open(const wxString& path, Book& book, Timer& timer)
 {
-    if (!book.fso.openFile(path) || !talBenchReadSettings(book.fso, book.host.plan, book.host.balances))
+    if (!book.fso.openFile(path) || !talBenchOpenBook(book.fso, book.host.plan, book.host.balances))
         return false;
     timer.stage("open");
     book.accounting = std::make_unique<talAccounting>(false, &book.fso, &book.host);
@@ -217,7 +217,7 @@ protected:
 
 }  // namespace
 
-bool talBenchReadSettings(talFileFormat& fso, wxXmlNode*& plan, wxXmlNode*& balances)
+bool talBenchOpenBook(talFileFormat& fso, wxXmlNode*& plan, wxXmlNode*& balances, talGrandLivreData* ledger)
 {
     // The resource folder and the catalogue of systems are those of the sources
     // the bench was built from, read once.
@@ -234,6 +234,8 @@ bool talBenchReadSettings(talFileFormat& fso, wxXmlNode*& plan, wxXmlNode*& bala
         return false;
     plan = loaded.plan;
     balances = loaded.balances;
+    if (ledger)
+        talOpenLedger(*ledger, fso, plan, balances);
     return true;
 }
 

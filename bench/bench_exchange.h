@@ -9,9 +9,13 @@ int talBenchExchange(const std::string& command, int argc, char** argv);
 class talFileFormat;
 class wxXmlNode;
 
-// A book's settings read as the program reads them when it opens a book
-// (talLoadDocumentData: its system and configuration, the enterprise, the
-// precision of its amounts, the repairs of older forms), so that what runs on
-// it meets the program's rules; its chart and opening balances given back.
-// False when the text is no book.
-bool talBenchReadSettings(talFileFormat& fso, wxXmlNode*& plan, wxXmlNode*& balances);
+class talGrandLivreData;
+
+// A book opened as the main window opens it (talLoadDocumentData: its system and
+// configuration, the enterprise, the precision of its amounts, the repairs of
+// older forms; then, when a ledger is given, talOpenLedger: its chart, its
+// opening balances and its first day), so that what runs on it is what the
+// window shows; its chart and opening balances given back. False when the text
+// is no book.
+bool talBenchOpenBook(talFileFormat& fso, wxXmlNode*& plan, wxXmlNode*& balances,
+                      talGrandLivreData* ledger = nullptr);

@@ -393,7 +393,7 @@ bool openAndPost(const wxString& path, Stages& stages, PostedBook& book)
     stages.done("unzip and parse");
     wxXmlNode* plan = nullptr;
     wxXmlNode* balances = nullptr;
-    if (!talBenchReadSettings(book.fso, plan, balances)) {
+    if (!talBenchOpenBook(book.fso, plan, balances, &book.ledger)) {
         std::fprintf(stderr, "%s is no book\n", static_cast<const char*>(path.utf8_str()));
         return false;
     }
@@ -404,8 +404,6 @@ bool openAndPost(const wxString& path, Stages& stages, PostedBook& book)
     stages.done("load entries");
 
     talGrandLivreData& ledger = book.ledger;
-    ledger.setNodes(plan, balances);
-    ledger.reset();
     // The period covers every entry: to the end of the last entry's year.
     wxDateTime limit = ledger.getBalanceDate();
     for (const talArticle* entry : entries)

@@ -43,12 +43,17 @@ void talAccounting::display()
     }
 }
 
+void talOpenLedger(talGrandLivreData& ledger, const talFileFormat& fso, wxXmlNode* chart, wxXmlNode* balances)
+{
+    ledger.setNodes(chart, balances);
+    // The book's first day when its opening balance has no date.
+    ledger.setBalanceDate(talBookFirstDay(fso));
+    ledger.reset();
+}
+
 void talAccounting::resetGL()
 {
-    m_ledger->setNodes(m_host->getAccountPlan(), m_host->getBalancesNode());
-    // The book's first day when its opening balance has no date.
-    m_ledger->setBalanceDate(talBookFirstDay(*m_fso));
-    m_ledger->reset();
+    talOpenLedger(*m_ledger, *m_fso, m_host->getAccountPlan(), m_host->getBalancesNode());
 }
 
 const wxDateTime& talAccounting::getBalanceDate() const { return m_ledger->getBalanceDate(); }

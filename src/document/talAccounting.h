@@ -40,7 +40,8 @@ public:
 
     talJournal* getJournal() { return m_journal.get(); }
     talGrandLivreData* getGrandLivre() { return m_ledger.get(); }
-    // Empties the ledger and loads the opening balances (the document's chart and "balances").
+    // Empties the ledger and loads the opening balances (the document's chart and
+    // "balances"), through talOpenLedger.
     void resetGL();
     talSIG* getSIG() { return m_sig.get(); }
     talAccountingHost* getHost() { return m_host; }
@@ -116,3 +117,8 @@ private:
     // The fresh notes made for a kind and year ("realisation/2024") not stored yet.
     std::map<wxString, wxString> m_freshNotes;
 };
+
+// The ledger of a book as the main window opens it: the book's chart and
+// opening balances, the book's first day (talBookFirstDay) as the balance date
+// when its opening balance has none, emptied for a posting.
+void talOpenLedger(talGrandLivreData& ledger, const talFileFormat& fso, wxXmlNode* chart, wxXmlNode* balances);

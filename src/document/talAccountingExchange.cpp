@@ -291,9 +291,9 @@ void talAccounting::exportEcritures()
 void talAccounting::exportFEC()
 {
     wxDateTime limit = talUserLimitDate.IsValid() ? talUserLimitDate : talToday();
+    // The whole year of the period's end; the period shown stays as it is.
     limit.SetMonth(wxDateTime::Dec);
     limit.SetDay(31);
-    m_host->setUserLimitDate(limit);
     const wxString name = "FEC_" + talTheEnterpriseID + "_" + limit.Format("%Y%m%d");
     const wxString path = m_host->askSavePath(
         "Choisissez un nom pour le fichier", name,

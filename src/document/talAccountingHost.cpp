@@ -37,7 +37,6 @@ bool talAccountingHost::chooseSeparator(char&) { notAvailable("chooseSeparator")
 wxString talAccountingHost::askSavePath(const wxString&, const wxString&, const wxString&) { notAvailable("askSavePath"); return wxString(); }
 std::unique_ptr<talStoppableProgress> talAccountingHost::startStoppableProgress() { return nullptr; }
 bool talAccountingHost::fecOpeningRows(std::size_t&, wxChar, wxString&) { notAvailable("fecOpeningRows"); return false; }
-void talAccountingHost::setUserLimitDate(const wxDateTime& date) { talUserLimitDate = date; }
 void talAccountingHost::showMessage(const wxString&, const wxString& text) { wxLogMessage("%s", text); }
 int talAccountingHost::askDateOrder(const wxString&, const wxString&) { return wxCANCEL; }
 bool talAccountingHost::askImportAgain(const wxString& caption, const wxString& question)

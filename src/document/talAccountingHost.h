@@ -107,14 +107,12 @@ public:
     // cancelled); the separator box (false when cancelled); a save dialog asking
     // before it overwrites (empty when cancelled); a progress the user may stop
     // (null: none shown); the FEC's opening-balance rows from the trial balance
-    // (false: stopped or unavailable, nothing to write); the period's end moved
-    // (talFrame::setUserLimitDate); a message box.
+    // (false: stopped or unavailable, nothing to write); a message box.
     virtual bool askOpenFiles(const wxString& title, const wxString& wildcard, wxArrayString& paths);
     virtual bool chooseSeparator(char& separator);
     virtual wxString askSavePath(const wxString& message, const wxString& defaultName, const wxString& wildcard);
     virtual std::unique_ptr<talStoppableProgress> startStoppableProgress();
     virtual bool fecOpeningRows(std::size_t& counter, wxChar separator, wxString& rows);
-    virtual void setUserLimitDate(const wxDateTime& date);
     virtual void showMessage(const wxString& caption, const wxString& text);
     // The order of a file whose dates are written in both orders: wxYES reads
     // them day first, wxNO month first, wxCANCEL (the default button, and the

@@ -156,3 +156,29 @@ void talChartOfAccounts::addAccount(const wxXmlNode* node, long level, wxString&
     for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext())
         addAccount(child, level + 1, printText);
 }
+
+std::pair<wxString, wxString> talChartOfAccounts::carriedResultAccount(const wxXmlNode* chart, bool profit)
+{
+    // The leaf of that sign under an account: its number ends in 1 for a profit,
+    // in 9 for a loss.
+    const auto leafOfSign = [profit](const wxXmlNode* parent) -> const wxXmlNode* {
+        for (const wxXmlNode* child = parent->GetChildren(); child; child = child->GetNext())
+            if (child->GetType() == wxXML_ELEMENT_NODE && numOf(child).EndsWith(profit ? "1" : "9"))
+                return child;
+        return nullptr;
+    };
+    auto* root = const_cast<wxXmlNode*>(chart);
+    if (const wxXmlNode* pending = retrieveNode2(root, "130", 0)) {
+        bool hasChildren = false;
+        for (const wxXmlNode* child = pending->GetChildren(); child; child = child->GetNext())
+            hasChildren = hasChildren || child->GetType() == wxXML_ELEMENT_NODE;
+        if (!hasChildren)
+            return {"130", nomOf(pending)};
+        if (const wxXmlNode* leaf = leafOfSign(pending))
+            return {numOf(leaf), nomOf(leaf)};
+    } else if (const wxXmlNode* result = retrieveNode2(root, "13", 0)) {
+        if (const wxXmlNode* leaf = leafOfSign(result))
+            return {numOf(leaf), nomOf(leaf)};
+    }
+    return {"130", wxString::FromUTF8("Résultat en instance d'affectation")};
+}

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <unordered_set>
+#include <utility>
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
@@ -57,6 +58,13 @@ public:
     static wxString retrieveName2(const wxXmlNode* node, const wxString& number, unsigned long n);
     // Appends the printout rows of every leaf under the node to the text.
     static void addAccount(const wxXmlNode* node, long level, wxString& printText);
+
+    // The account a result carried over to a new year goes on, with its title: the
+    // chart's 130 ("Résultat en instance d'affectation"); where the chart splits it,
+    // its sub-account of that sign (1301 a profit, 1309 a loss); a chart without 130
+    // (the associations' and projects'), the year's result account of that sign
+    // (131 a surplus, 139 a deficit). 130 without a chart.
+    static std::pair<wxString, wxString> carriedResultAccount(const wxXmlNode* chart, bool profit);
 
 private:
     wxArrayString m_debitList;

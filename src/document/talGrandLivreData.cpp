@@ -127,10 +127,10 @@ void talGrandLivreData::load(wxXmlNode* first)
             continue;
         wxString dateText;
         if (!balance->GetAttribute("date", &dateText))
-            wxLogError("%s", wxString::FromUTF8("E363a Atttribut date non trouvé"));
+            wxLogError("%s", wxString::FromUTF8("E363a Attribut date non trouvé"));
         wxString realisation;
         if (!balance->GetAttribute("realisation", &realisation)) {
-            wxLogError("%s", wxString::FromUTF8("E363b Atttribut realisation non trouvé"));
+            wxLogError("%s", wxString::FromUTF8("E363b Attribut realisation non trouvé"));
             break;
         }
         const bool budget = realisation == "false";

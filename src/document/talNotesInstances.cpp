@@ -258,7 +258,7 @@ void talAddInstanceNode(talFileFormat& fso, wxXmlNode* parent, talInstanceChoose
     instances->AddChild(realisation);
 
     // The year the book opens on (saved in, else of its latest entry; a new book's: the clock's).
-    const int thisYear = talOpeningPeriod(talDateCloture, talLatestEntryDate(fso), wxDateTime(), talToday()).limit.GetYear();
+    const int thisYear = talBookOpeningPeriod(fso, wxDateTime()).limit.GetYear();
     const wxString year = wxString::Format("%d", thisYear);
     const wxString previousYear = wxString::Format("%d", thisYear - 1);
     const wxString model = talCurrentSystem.getModelCode();

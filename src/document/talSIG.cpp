@@ -6,6 +6,7 @@
 #include "core/talGlobals.h"
 #include "document/talAccounting.h"
 #include "document/talFileFormat.h"
+#include "document/talFiscalYears.h"
 #include "document/talGrandLivreData.h"
 #include "document/talJournalPage.h"
 #include "document/talSIGArticle.h"
@@ -102,6 +103,13 @@ void talSIG::writeAndIgnoreLast()
 
 void talSIG::run(bool ignoreLast, const Messages& messages)
 {
+    // The closing entries are written up to the period's end: on days of the
+    // book's years only, else the former ones stay.
+    talAccountingHost* host = m_accounting.getHost();
+    if (talUserLimitDate.IsValid() && !talMayStoreDated(talUserLimitDate, [host](const wxString& question) {
+            return host && host->askStoreOutsideYears(wxString::FromUTF8("Date hors des exercices"), question);
+        }))
+        return;
     clear();
     talJournalPage* page = getPage();
     if (page == nullptr) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 #include <wx/datetime.h>
 #include <wx/string.h>
@@ -34,25 +36,33 @@ struct talPeriod {
     wxDateTime limit;
 };
 
-// The period a book opens on: the whole fiscal year it was last saved in (the
-// year of its closing date, see talKeepWorkingYear); for a book saved without
-// one, the year of its latest entry; for a book without entries either (a new
-// book), today's; the balance date's year when that is later. From the year's
+// The period a book opens on: the whole fiscal year it was being worked on
+// when last saved (workedOn) when that year holds entries (workedOnHoldsEntries)
+// or the opening balance; else the latest year holding entries or the opening
+// balance; for a book holding nothing yet (a new book), the year it was saved
+// in, else today's. Never a year before the opening balance's. From the year's
 // first day (the balance date in the balance date's own year) to 31 December.
-// One far-future entry thus never moves the year the book opens on.
-talPeriod talOpeningPeriod(const wxDateTime& closingDate, const wxDateTime& latestEntry,
+// One far-future entry thus never moves the year the book opens on, and a year
+// holding nothing is opened only in a book holding nothing.
+talPeriod talOpeningPeriod(const wxDateTime& workedOn, bool workedOnHoldsEntries, const wxDateTime& latestEntry,
                            const wxDateTime& balanceDate, const wxDateTime& today);
 
+// talOpeningPeriod of a document: the year it was being worked on as saved
+// (its "annee_travail"; in a book saved without one, the year of its closing
+// date "date_cloture", which held it), its entries and balanceDate, with the
+// clock as today.
+talPeriod talBookOpeningPeriod(const talFileFormat& fso, const wxDateTime& balanceDate);
+
 // The main window's opening: talUserStartDate and talUserLimitDate on the
-// talOpeningPeriod of the document's closing date (talDateCloture), its latest
-// entry and balanceDate, with the clock as today, and the fiscal years computed.
+// talBookOpeningPeriod, and the fiscal years computed.
 void talOpenWorkingPeriod(const talFileFormat& fso, const wxDateTime& balanceDate);
 
-// At saving from the window: the document's closing date (the "exercice"
-// element's "date_cloture" and talDateCloture) becomes 31 December of the year
-// of periodEnd, the working period's end, so the book opens on that year next
-// time. Nothing when periodEnd is unset or the document has no "exercice".
-void talKeepWorkingYear(talFileFormat& fso, const wxDateTime& periodEnd);
+// At saving from the window: the year the book was being worked on (workedOn,
+// the working period's year when it was last changed) is written as the
+// "exercice" element's "annee_travail", so the book opens on that year next
+// time. The closing date ("date_cloture") is the book's own and stays as stored.
+// Nothing when workedOn is 0 or the document has no "exercice".
+void talKeepWorkingYear(talFileFormat& fso, int workedOn);
 
 // The latest value date among the entries the journal pages show: those of the
 // journals that are neither forecast nor deleted, written and readable. Unset
@@ -68,3 +78,13 @@ wxDateTime talBookFirstDay(const talFileFormat& fso);
 // How many of those entries are dated from `from` (unset: any day) to the day
 // before `before`: those a first day moved to `before` would leave out of the years.
 std::size_t talEntriesDatedBetween(const talFileFormat& fso, const wxDateTime& from, const wxDateTime& before);
+
+// How many of those entries each journal holds dated before firstDay, the
+// book's first day (journals without any left out): entries no page, report or
+// FEC shows.
+std::vector<std::pair<wxString, std::size_t>> talEntriesBeforeFirstDay(const talFileFormat& fso,
+                                                                        const wxDateTime& firstDay);
+// What a book opening with such entries says: how many, in which journals, and
+// how to reach them; empty when there is none.
+wxString talEntriesBeforeFirstDayNotice(const std::vector<std::pair<wxString, std::size_t>>& counts,
+                                        const wxDateTime& firstDay);

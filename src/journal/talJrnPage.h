@@ -155,6 +155,9 @@ protected:
     {
         return askYesNoCancel(caption, question) == wxYES;
     }
+    // The one rule of the book's years for an entry stored on date (talMayStoreDated):
+    // refused before the first day, asked after the last year.
+    bool mayStoreOn(const wxDateTime& date);
     // A Yes/No question whose default is No; true only for Yes.
     virtual bool askYesNoDefaultNo(const wxString& caption, const wxString& text)
     {

@@ -65,6 +65,9 @@ void talJrnPage::pasteArticle()
             return;
         copy.setValueDate(talUserLimitDate);
     }
+    // Pasted (or cut and pasted) on a day of the book's years only.
+    if (!mayStoreOn(copy.getValueDate()))
+        return;
     createArticle(copy);
     m_data->getArticles().add(copy);
     init(searchText());

@@ -151,6 +151,9 @@ void talJrnPage::onDebitOrCredit(const wxString& number)
             wxLogMessage("%s", talXTranslate("This account can't be used. Please check your input."));
             return;
         }
+        // A line stores its entry: on a day of the book's years only.
+        if (!mayStoreOn(entry->getValueDate()))
+            return;
         // The amount that balances the entry, with the document's decimals.
         const double balance = entry->getSolde();
         wxString debitPrefill;
@@ -211,6 +214,8 @@ void talJrnPage::onSingleSide(const wxString& number, talMouvementType side)
                                                : "This account can't be credited. Please check your input."));
         return;
     }
+    if (!mayStoreOn(entry->getValueDate()))
+        return;
     wxString answer;
     // Cancel or an empty answer adds no line: a line without amount is no input.
     if (askAmount(talXTranslate("Operation amount"),
@@ -279,6 +284,13 @@ bool talJrnPage::setMvtAttribute(const wxString& name, const wxString& value, ta
     return true;
 }
 
+bool talJrnPage::mayStoreOn(const wxDateTime& date)
+{
+    return talMayStoreDated(date, [this](const wxString& question) {
+        return askStoreOutsideYears(wxString::FromUTF8("Date hors des exercices"), question);
+    });
+}
+
 bool talJrnPage::setArticleAttribute(const wxString& name, const wxString& value, talArticle* entry)
 {
     if (!entry) {
@@ -289,9 +301,7 @@ bool talJrnPage::setArticleAttribute(const wxString& name, const wxString& value
         // A date outside the fiscal years would hide the entry: refused before
         // the first day, asked after the last year, as the voucher form does.
         wxDateTime date;
-        if (date.ParseFormat(value, talDateFormat) && !talMayStoreDated(date, [this](const wxString& question) {
-                return askStoreOutsideYears(wxString::FromUTF8("Date hors des exercices"), question);
-            }))
+        if (date.ParseFormat(value, talDateFormat) && !mayStoreOn(date))
             return false;
     }
     entry->setAttribute(name, value);

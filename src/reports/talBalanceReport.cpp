@@ -9,6 +9,7 @@
 #include "core/talCsvText.h"
 #include "core/talGlobals.h"
 #include "core/talStoppableProgress.h"
+#include "document/talChartOfAccounts.h"
 #include "document/talEntryText.h"
 #include "document/talGrandLivreData.h"
 #include "reports/talCsvExport.h"
@@ -101,7 +102,7 @@ void talBalanceReport::addPageFoot()
 }
 
 bool talBalanceReport::exportFEC(std::size_t& counter, wxChar separator, talStoppableProgress* progress,
-                                 wxString& rows)
+                                 wxString& rows, const wxXmlNode* chart)
 {
     takeCurrentAccounts();
     rows.clear();
@@ -129,7 +130,10 @@ bool talBalanceReport::exportFEC(std::size_t& counter, wxChar separator, talStop
     for (const talAccount* account : m_currentAccounts)
         if (isIncomeOrExpense(*account))
             pendingResult.add(openingOf(*account));
-    const wxString resultNumber("130");
+    // On the chart's own account of the result waiting for its allocation, by its
+    // sign where the chart splits it.
+    const auto [resultNumber, resultName] =
+        talChartOfAccounts::carriedResultAccount(chart, talSoldeTypeOf(pendingResult.value()) == TAL_SOLDE_CREDIT);
     bool resultWritten = false;
     const auto writeRow = [&](const wxString& number, const wxString& name, double amount) {
         if (talIsZeroAmount(amount))
@@ -181,7 +185,7 @@ bool talBalanceReport::exportFEC(std::size_t& counter, wxChar separator, talStop
         writeRow(account.getNumber(), account.getName(), opening.value());
     }
     if (!stopped && !resultWritten)
-        writeRow(resultNumber, wxString::FromUTF8("Résultat en instance d'affectation"), pendingResult.value());
+        writeRow(resultNumber, resultName, pendingResult.value());
     if (progress)
         progress->finish();
     if (stopped) {

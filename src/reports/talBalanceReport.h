@@ -40,8 +40,11 @@ public:
     // The progress shows each account; when the user stops it, nothing is
     // returned, the counter is left as it was, the stop is logged and the result
     // is false: the export must not go on with part of the rows. Empties the
-    // export text (until the next generate).
-    bool exportFEC(std::size_t& counter, wxChar separator, talStoppableProgress* progress, wxString& rows);
+    // export text (until the next generate). The result of earlier years not
+    // closed yet is carried on the chart's own account (talChartOfAccounts::
+    // carriedResultAccount; 130 without a chart).
+    bool exportFEC(std::size_t& counter, wxChar separator, talStoppableProgress* progress, wxString& rows,
+                   const wxXmlNode* chart = nullptr);
 
     // The text's head (the columns' names) and foot: ";Total;" and the six totals of the
     // lines written ("0" left empty), without a line end.

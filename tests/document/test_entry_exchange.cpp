@@ -1090,10 +1090,11 @@ TEST_F(talExchangeTest, TheFecNumbersEveryRowAndKeepsToTheFiscalYear)
     };
     const wxString path = tempDir() + "/fec.csv";
     host->saveAnswers.push_back(path);
+    const wxDateTime shownEnd = talUserLimitDate;
     accounting->exportFEC();
 
-    ASSERT_EQ(host->limitDates.size(), 1u);
-    EXPECT_EQ(host->limitDates[0].Format("%Y-%m-%d"), "2024-12-31");
+    // The file is the whole year's; the period shown stays as it was.
+    EXPECT_TRUE(talUserLimitDate.IsSameDate(shownEnd)) << talUserLimitDate.FormatISODate();
     EXPECT_TRUE(host->questions.back().EndsWith("|FEC_SN-0001_20241231"));
     const std::string bytes = talTestReadFile(path);
     ASSERT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");

@@ -72,7 +72,7 @@ protected:
         accounting = std::make_unique<talAccounting>(false, &fso, &host);
         accounting->resetGL();
         talUserLimitDate = limit;
-        talComputeExoYears(talUserLimitDate, accounting->getBalanceDate());
+        talComputeExoYears(talUserLimitDate, accounting->getBalanceDate(), talLatestEntryDate(fso));
         accounting->display();
         accounting->initJournal(true);
     }

@@ -58,11 +58,14 @@ protected:
         reset();
     }
 
-    // The period in force: 1 January to 15 June 2024, first balance on 1 January 2023.
+    // The period in force: 1 January to 15 June 2024, first balance on 1 January
+    // 2023, the book's years to 31 December 2025.
     void reset()
     {
         talUserStartDate = day(1, wxDateTime::Jan, 2024);
         talUserLimitDate = day(15, wxDateTime::Jun, 2024);
+        talExoBalanceDate = day(1, wxDateTime::Jan, 2023);
+        talExoLastDay = day(31, wxDateTime::Dec, 2025);
         talExoYears.clear();
         talExoYears.Add("2024");
         window = talFakePeriodWindow();
@@ -149,10 +152,18 @@ TEST_F(talPeriodRulesTest, RefusalsLeaveThePeriodAndBothFieldsAsTheyWere)
          "No accounting module is selected.", false},
         {"invalid end", true, wxDateTime(), true, wxLOG_Error, "Date invalide", false},
         {"invalid start", false, wxDateTime(), true, wxLOG_Error, "StartDate invalide", false},
-        // A period that would end before it starts shows nothing.
-        {"start after the end", false, day(1, wxDateTime::Dec, 2024), true, wxLOG_Warning,
-         wxString::FromUTF8("La date de début (01/12/2024) est postérieure à la date de fin (15/06/2024) : la "
-                            "période n'a pas été changée."),
+        // The book's years grow only by an entry: no period reaches past them.
+        {"end past the book's last year", true, day(31, wxDateTime::Dec, 2026), true, wxLOG_Warning,
+         wxString::FromUTF8("La date de fin (31/12/2026) est après le dernier exercice du document (du 01/01/2023 "
+                            "au 31/12/2025) : la période n'a pas été changée.\nUn exercice s'ajoute au document "
+                            "par une écriture datée dans cet exercice (« Saisir une pièce »)."),
+         true},
+        // A start after the end takes the end to its year's end: past the years, refused.
+        {"start after the end, in a year past the book's", false, day(1, wxDateTime::Mar, 2026), true,
+         wxLOG_Warning,
+         wxString::FromUTF8("La date de fin (31/12/2026) est après le dernier exercice du document (du 01/01/2023 "
+                            "au 31/12/2025) : la période n'a pas été changée.\nUn exercice s'ajoute au document "
+                            "par une écriture datée dans cet exercice (« Saisir une pièce »)."),
          true},
         {"end before the start", true, day(31, wxDateTime::Dec, 2023), true, wxLOG_Warning,
          wxString::FromUTF8("La date de début (01/01/2024) est postérieure à la date de fin (31/12/2023) : la "
@@ -170,6 +181,22 @@ TEST_F(talPeriodRulesTest, RefusalsLeaveThePeriodAndBothFieldsAsTheyWere)
         EXPECT_TRUE(log().has(c.message, c.level)) << (log().texts().empty() ? wxString() : log().texts().back());
         EXPECT_EQ(window.titles.size(), c.titleRefreshed ? 1u : 0u);
     }
+}
+
+// « Du » typed after « au », to move on to a later year: « au » goes to the end
+// of that year, the years are worked out again, and it is said.
+TEST_F(talPeriodRulesTest, AStartAfterTheEndTakesTheEndToItsYearsEnd)
+{
+    window.startField = day(1, wxDateTime::Feb, 2025);
+    EXPECT_TRUE(talPeriodRules::applyStartDate(window));
+    EXPECT_TRUE(talUserStartDate.IsSameDate(day(1, wxDateTime::Feb, 2025)));
+    EXPECT_TRUE(talUserLimitDate.IsSameDate(day(31, wxDateTime::Dec, 2025)));
+    EXPECT_TRUE(window.endField.IsSameDate(talUserLimitDate));
+    EXPECT_EQ(talExoYears[0], "2025");
+    EXPECT_EQ(page.dateChanged, 1);
+    EXPECT_TRUE(log().has(wxString::FromUTF8("La date de début (01/02/2025) est postérieure à l'ancienne date de fin : "
+                                             "la période va jusqu'au 31/12/2025."),
+                          wxLOG_Message));
 }
 
 TEST_F(talPeriodRulesTest, ARefusedStartIsNotTakenOverByTheNextEndDate)

@@ -251,7 +251,7 @@ TEST_F(talBookCalendarTest, TheYearsComeFromTheBookAndEveryViewAgreesWhateverThe
             for (const int saved : {kFirstYear, lastYear}) {
                 SCOPED_TRACE(wxString::Format("saved with the period on %d", saved));
                 periodOfYear(saved);
-                talKeepWorkingYear(*fso, talUserLimitDate);
+                talKeepWorkingYear(*fso, talUserLimitDate.GetYear());
                 const std::vector<wxDateTime> kept = dates;
                 open(talXmlTextOf(*fso), wxDateTime(1, wxDateTime::Feb, 2040));
                 ASSERT_FALSE(HasFatalFailure());
@@ -269,7 +269,7 @@ TEST_F(talBookCalendarTest, ABalanceWithoutADateOpensOnTheEarliestEntrysYear)
 {
     open({"without date", Opening::withoutDate, 2, 0}, wxDateTime(15, wxDateTime::Dec, 2031));
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_TRUE(log().has(wxString::FromUTF8("E363a Atttribut date non trouvé"), wxLOG_Error));
+    EXPECT_TRUE(log().has(wxString::FromUTF8("E363a Attribut date non trouvé"), wxLOG_Error));
     EXPECT_FALSE(log().contains("E323"));
     EXPECT_TRUE(accounting->getBalanceDate().IsSameDate(wxDateTime(1, wxDateTime::Jan, kFirstYear)));
     periodOfYear(kFirstYear + 1);

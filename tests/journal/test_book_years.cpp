@@ -108,12 +108,16 @@ TEST_F(talBookYearsTest, WhatTheCheckAcceptsIsWhatPostingAndThePagesShow)
         talDateCloture = book.closing;
         openBalance(book.balance);
         wxDateTime latest;
-        for (const wxDateTime& date : book.entries)
+        bool closingYearHolds = false;
+        for (const wxDateTime& date : book.entries) {
             if (!latest.IsValid() || date.IsLaterThan(latest))
                 latest = date;
+            closingYearHolds = closingYearHolds || date.GetYear() == book.closing.GetYear();
+        }
 
         // The book opens as the program opens it, the period maybe moved then.
-        const talPeriod opening = talOpeningPeriod(talDateCloture, latest, ledger->getBalanceDate(), talToday());
+        const talPeriod opening =
+            talOpeningPeriod(talDateCloture, closingYearHolds, latest, ledger->getBalanceDate(), talToday());
         talUserStartDate = opening.start;
         talUserLimitDate = opening.limit;
         talComputeExoYears(talUserLimitDate, ledger->getBalanceDate(), latest);

@@ -279,7 +279,7 @@ TEST_F(talPostingTest, OpeningBalancesFollowTheBalanceElements)
                         "<balance date=\"2021-01-01 00:00:00:000\" realisation=\"true\"/></balances>");
     ledger.setNodes(chart->GetRoot(), broken->GetRoot());
     ledger.reset();
-    EXPECT_TRUE(log().has(wxString::FromUTF8("E363b Atttribut realisation non trouvé"), wxLOG_Error));
+    EXPECT_TRUE(log().has(wxString::FromUTF8("E363b Attribut realisation non trouvé"), wxLOG_Error));
     EXPECT_TRUE(ledger.getBalanceDate().IsSameDate(talToday()));
 
     // An account listed on both sides is two accounts; lines go to the later one.

@@ -330,6 +330,61 @@ TEST_F(talReportDataTest, FecOpeningRowsFollowTheJournalRows)
     EXPECT_TRUE(rows.StartsWith("REPORT;REPORT;1;20240101;101;'=HYPERLINK(\"http://x\" \"ici\");;;REPORT;")) << rows;
 }
 
+// The result of a year not yet allocated opens the next year on the chart's own
+// account: 130 where it is a leaf, its sub-account of that sign where the chart
+// splits it (1301, 1309), the associations' and projects' 131 or 139 where the
+// chart has no 130.
+TEST_F(talReportDataTest, TheFecCarriesTheResultOnTheChartsOwnAccount)
+{
+    struct Chart {
+        const char* folder;
+        const char* profit;
+        const char* loss;
+    };
+    const Chart shipped[] = {{"syscohada2017/sn", "1301", "1309"},
+                             {"syscohada2017/smt", "1301", "1309"},
+                             {"sycebnl/aop", "131", "139"},
+                             {"sycebnl/pda", "131", "139"}};
+    for (const Chart& c : shipped) {
+        SCOPED_TRACE(c.folder);
+        wxXmlDocument document;
+        ASSERT_TRUE(document.Load(wxString(TAL_SOURCE_DIR) + "/share/davove-res/" + c.folder + "/template.xml"));
+        const wxXmlNode* chart = nullptr;
+        for (const wxXmlNode* n = document.GetRoot()->GetChildren()->GetChildren(); n && !chart; n = n->GetNext())
+            if (n->GetName() == "plan_comptable")
+                chart = n;
+        ASSERT_NE(chart, nullptr);
+        EXPECT_EQ(talChartOfAccounts::carriedResultAccount(chart, true).first, c.profit);
+        EXPECT_EQ(talChartOfAccounts::carriedResultAccount(chart, false).first, c.loss);
+    }
+    EXPECT_EQ(talChartOfAccounts::carriedResultAccount(nullptr, true).first, "130");
+
+    // The book's second year: 2024's surplus (5700.5 of sales, 3025.25 of charges)
+    // opens 2025 on the surplus account of an association's chart.
+    wxXmlNode* resources = talChartOfAccounts::retrieveNode(book.chart(), "1", 1);
+    ASSERT_NE(resources, nullptr);
+    auto* result = new wxXmlNode(wxXML_ELEMENT_NODE, "compt");
+    result->AddAttribute("num", "13");
+    result->AddAttribute("nom", wxString::FromUTF8("RÉSULTAT NET DE L'EXERCICE"));
+    for (const char* number : {"131", "139"}) {
+        auto* leaf = new wxXmlNode(wxXML_ELEMENT_NODE, "compt");
+        leaf->AddAttribute("num", number);
+        leaf->AddAttribute("nom", wxString(number) == "131" ? wxString::FromUTF8("Excédent de l'exercice")
+                                                             : wxString::FromUTF8("Déficit de l'exercice"));
+        result->AddChild(leaf);
+    }
+    resources->AddChild(result);
+    book.post(day(1, wxDateTime::Jan, 2025), day(31, wxDateTime::Dec, 2025));
+    talBalanceReport report(book.ledger());
+    std::size_t counter = 0;
+    wxString rows;
+    ASSERT_TRUE(report.exportFEC(counter, ';', nullptr, rows, book.chart()));
+    EXPECT_TRUE(rows.Contains(fr("REPORT;REPORT;7;20250101;131;Excédent de l'exercice;;;REPORT;20250101;REPORT;"
+                                 "2675,25;C;;;20250101;;\n")))
+        << rows;
+    EXPECT_FALSE(rows.Contains(";130;")) << rows;
+}
+
 TEST_F(talReportDataTest, StoppingTheFecOpeningRowsAbandonsTheExport)
 {
     postYear();

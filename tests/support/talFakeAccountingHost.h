@@ -159,11 +159,6 @@ public:
             return openingRows(counter, separator, rows);
         return false;
     }
-    void setUserLimitDate(const wxDateTime& date) override
-    {
-        talAccountingHost::setUserLimitDate(date);
-        limitDates.push_back(date);
-    }
     void showMessage(const wxString& caption, const wxString& text) override { messages.push_back(caption + "|" + text); }
 
     talFakePage* page(std::size_t i) { return pages.at(i).get(); }
@@ -208,7 +203,6 @@ public:
     std::deque<wxString> saveAnswers;        // empty queue: cancelled
     int stopProgressAt = -1;                 // the stoppable progress says stop from this step on
     std::function<bool(std::size_t&, wxChar, wxString&)> openingRows;
-    std::vector<wxDateTime> limitDates;
     std::vector<wxString> messages;
 
 private:

@@ -112,17 +112,16 @@ public:
             return false;
         return amountAnswer(debit, credit);
     }
-    void setUserStartDate(const wxDateTime& date) override
+    bool applyPeriod(const wxDateTime& start, const wxDateTime& end) override
     {
-        calls.push_back("start");
-        talUserStartDate = date;
+        calls.push_back("applyPeriod");
+        if (refusePeriod)
+            return false;
+        talUserStartDate = start;
+        talFakeJrnHost::setUserLimitDate(end);
+        return true;
     }
-    void setUserLimitDate(const wxDateTime& date) override
-    {
-        calls.push_back("limit");
-        talFakeJrnHost::setUserLimitDate(date);
-    }
-    void doDateChanged() override { calls.push_back("doDateChanged"); }
+    bool refusePeriod = false;
     wxSearchCtrl* getSearchCtrl() override { return search; }
 
     struct AmountQuestion {

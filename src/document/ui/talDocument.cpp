@@ -202,7 +202,7 @@ bool talDocument::DoSaveDocument(const wxString& path)
         changed = talChangedFile::overwrite;
     }
     updateXml();
-    talKeepWorkingYear(m_fso, talUserLimitDate);
+    talKeepWorkingYear(m_fso, m_workedYear);
     return m_fso.saveFile(path, changed);
 }
 

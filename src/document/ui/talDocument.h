@@ -50,6 +50,9 @@ public:
     // modified flag is cleared in every case.
     virtual bool OnSaveBeforeForceClose();
     void Modify(bool modified) override;
+    // The working period's year when the user last changed the book: the year it
+    // opens on next time it is saved from the window (talKeepWorkingYear).
+    void noteWorkedYear(int year) { m_workedYear = year; }
 
 protected:
     bool DoSaveDocument(const wxString& path) override;
@@ -64,6 +67,7 @@ private:
     bool askReplaceChangedFile(const wxString& path);
 
     talFileFormat m_fso;
+    int m_workedYear = 0;
     wxXmlNode* m_planNode = nullptr;
     wxXmlNode* m_balancesNode = nullptr;
     talDocumentWindow* m_frame = nullptr;

@@ -295,8 +295,8 @@ bool talFrame::initialize()
         wxLogError("%s", wxString::FromUTF8("Comptabilité invalide"));
         return false;
     }
-    // The book opens on the whole fiscal year it was last saved in (or, saved
-    // without one, of its latest entry), so the year's work shows.
+    // The book opens on the whole fiscal year it was being worked on (or the
+    // latest holding entries or its opening balance), so the year's work shows.
     talOpenWorkingPeriod(*doc->getFso(), controller->getBalanceDate());
     reportPages.create(mainWindow, doc, rDavove->getGrandLivre());
 
@@ -320,6 +320,11 @@ bool talFrame::initialize()
     if (!doc)
         wxLogError("%s", "Document invalide");
     accountPlan = doc ? doc->getAccountPlan() : nullptr;
+    // Entries dated before the book's first day show nowhere: said at once.
+    const wxDateTime firstDay = controller->getBalanceDate();
+    const wxString before = talEntriesBeforeFirstDayNotice(talEntriesBeforeFirstDay(*doc->getFso(), firstDay), firstDay);
+    if (!before.empty())
+        wxLogWarning("%s", before);
     // The journals are one click away: the one last used, else the first, is shown.
     showFirstJournal();
     Layout();

@@ -141,6 +141,10 @@ public:
     void setUserLimitDate(const wxDateTime& date) override;
     void setUserStartDate(const wxDateTime& date);
     void doDateChanged() override;
+    // Applies the period start-end as the period toolbar does (the fields then
+    // the rules): false when refused, and then the period in force, its fields
+    // and the title stay as they were.
+    bool applyPeriod(const wxDateTime& start, const wxDateTime& end);
     void doStartDateChanged();
 
     // talCommandTarget

@@ -12,6 +12,7 @@
 #include "document/talChartOfAccounts.h"
 #include "document/talGrandLivreData.h"
 #include "document/talJournalPage.h"
+#include "document/talModelRules.h"
 #include "document/talWorkingPeriod.h"
 #include "document/ui/talAccountingDialogs.h"
 #include "document/ui/talDocument.h"
@@ -88,8 +89,15 @@ void talFrame::saveBalanceNode(wxXmlNode* balance, bool forecast)
     // The window has the actual book's ledger only: a forecast balance waits in the document.
     if (!forecast && rDavove) {
         rDavove->resetGL();
-        talComputeExoYears(talUserLimitDate, rDavove->getBalanceDate(), talLatestEntryDate(*doc->getFso()));
+        const wxDateTime first = rDavove->getBalanceDate();
+        talComputeExoYears(talUserLimitDate, first, talLatestEntryDate(*doc->getFso()));
         rDavove->setShouldUpdate();
+        // The period follows a first day moved past its start: nothing shown or
+        // typed is dated before the book's first day.
+        if (first.IsValid() && talUserStartDate.IsValid() && talCompareDates(talUserStartDate, first) < 0) {
+            const bool endBefore = !talUserLimitDate.IsValid() || talCompareDates(talUserLimitDate, first) < 0;
+            applyPeriod(first, endBefore ? wxDateTime(31, wxDateTime::Dec, first.GetYear()) : talUserLimitDate);
+        }
     }
     theDocumentIsModified();
 }

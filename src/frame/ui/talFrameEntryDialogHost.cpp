@@ -90,19 +90,9 @@ bool talFrameEntryDialogHost::askDebitOrCredit(wxWindow* parent, const wxString&
     return true;
 }
 
-void talFrameEntryDialogHost::setUserStartDate(const wxDateTime& date)
+bool talFrameEntryDialogHost::applyPeriod(const wxDateTime& start, const wxDateTime& end)
 {
-    m_frame.setUserStartDate(date);
-}
-
-void talFrameEntryDialogHost::setUserLimitDate(const wxDateTime& date)
-{
-    m_frame.setUserLimitDate(date);
-}
-
-void talFrameEntryDialogHost::doDateChanged()
-{
-    m_frame.doDateChanged();
+    return m_frame.applyPeriod(start, end);
 }
 
 wxSearchCtrl* talFrameEntryDialogHost::getSearchCtrl()

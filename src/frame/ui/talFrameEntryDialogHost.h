@@ -24,9 +24,7 @@ public:
     void entryStored(talJournalPage& page) override;
     void showJournalPage(talJournalPage* page, const wxString& label) override;
     bool askDebitOrCredit(wxWindow* parent, const wxString& account, wxString& debit, wxString& credit) override;
-    void setUserStartDate(const wxDateTime& date) override;
-    void setUserLimitDate(const wxDateTime& date) override;
-    void doDateChanged() override;
+    bool applyPeriod(const wxDateTime& start, const wxDateTime& end) override;
     wxSearchCtrl* getSearchCtrl() override;
 
 private:

@@ -51,7 +51,7 @@ bool talFrame::fecOpeningRows(std::size_t& counter, wxChar separator, wxString& 
         return false;
     talBalanceReport balance(*rDavove->getGrandLivre());
     talStoppableProgressDialog progress(this);
-    return balance.exportFEC(counter, separator, &progress, rows);
+    return balance.exportFEC(counter, separator, &progress, rows, getAccountPlan());
 }
 
 int talFrame::askDateOrder(const wxString& caption, const wxString& question)

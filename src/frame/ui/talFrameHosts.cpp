@@ -106,6 +106,14 @@ void talFrame::doDateChanged()
     talPeriodRules::applyLimitDate(*this);
 }
 
+bool talFrame::applyPeriod(const wxDateTime& start, const wxDateTime& end)
+{
+    // Only the fields take the period asked for: the program-wide period changes
+    // once the rules accept it, so a refusal puts the fields back to what is in force.
+    showPeriod(start, end);
+    return talPeriodRules::applyLimitDate(*this);
+}
+
 void talFrame::doStartDateChanged()
 {
     talPeriodRules::applyStartDate(*this);
@@ -203,6 +211,9 @@ void talFrame::theDocumentIsModified()
         return;
     }
     doc->Modify(true);
+    // A change is work on the year shown: the book opens on it next time.
+    if (talUserLimitDate.IsValid())
+        doc->noteWorkedYear(talUserLimitDate.GetYear());
     // Whatever changed the entries, the reports must not show the ledger as it was:
     // marked for posting, and the report page on show made again once the change is done.
     setShouldUpdate();

@@ -87,11 +87,11 @@ void talReportPages::show(talReportPage& page, const wxString& title, bool askPe
 {
     if (askPeriod) {
         talSelectPeriodDlg dialog(parent, document, forecast);
-        if (dialog.ShowModal() != wxID_OK)
+        // A refused period changes nothing: neither the period nor the page shown.
+        if (dialog.ShowModal() != wxID_OK || !dialog.afficher(page.getWebView(), title))
             return;
-        page.loadTemplate();
+        page.onDateChanged();   // the ledger posted for the period, then the page made
         area.selectPage(page.getWebView(), title);
-        dialog.afficher(page.getWebView(), title);
         return;
     }
     page.loadTemplate();

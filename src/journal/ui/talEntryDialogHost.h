@@ -47,11 +47,10 @@ public:
     virtual bool askDebitOrCredit(wxWindow* parent, const wxString& account, wxString& debit,
                                   wxString& credit) = 0;
 
-    // The working period: each sets the program-wide date and the period toolbar's field.
-    virtual void setUserStartDate(const wxDateTime& date) = 0;
-    virtual void setUserLimitDate(const wxDateTime& date) = 0;
-    // Applies the toolbar's period (talFrame::doDateChanged).
-    virtual void doDateChanged() = 0;
+    // Applies a working period as the period toolbar does (talFrame::applyPeriod):
+    // false when it is refused, and then nothing changed, the toolbar's fields
+    // included.
+    virtual bool applyPeriod(const wxDateTime& start, const wxDateTime& end) = 0;
     // The period toolbar's search box, or null.
     virtual wxSearchCtrl* getSearchCtrl() = 0;
 };

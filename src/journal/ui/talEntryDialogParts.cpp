@@ -55,7 +55,6 @@ bool talStorePeriod(wxWindow* dialog, talDatePickerCtrl* start, talDatePickerCtr
         start->SetFocus();
         return false;
     }
-    talUserStartDate = from;
-    talUserLimitDate = to;
+    // The period is applied by the dialog's caller, once the book's rules accept it.
     return true;
 }

@@ -44,12 +44,12 @@ void talListeSaisieDlg::afficher()
     if (selected == wxNOT_FOUND || !m_host)
         return;
     const wxString name = m_journalChoice->GetString(selected);
-    talUserLastJrn = name;
     // The period as the period bar applies it: the book's years worked out for
     // it and the ledger posted again, so the pages and the reports show the same.
-    m_host->setUserStartDate(m_startDateCtrl->GetValue());
-    m_host->setUserLimitDate(m_dateCtrl->GetValue());
-    m_host->doDateChanged();
+    // Refused, nothing changes: the page shown stays.
+    if (!m_host->applyPeriod(m_startDateCtrl->GetValue(), m_dateCtrl->GetValue()))
+        return;
+    talUserLastJrn = name;
     talJournalPage* page = m_host->retreiveOrAddJrn(name);
     if (!page) {
         wxLogError(L"%s", L"E52353b Incohérence interne");

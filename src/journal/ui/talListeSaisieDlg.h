@@ -1,5 +1,5 @@
 // The find-entries dialog ("MES_SAISIES"): the user picks a journal and a
-// period; on OK the period is in force and afficher shows that journal's page.
+// period; afficher applies the period and shows that journal's page.
 #pragma once
 
 #include <memory>
@@ -17,9 +17,10 @@ public:
     talListeSaisieDlg(wxWindow* parent, talDocument* document, bool flag, talEntryDialogHost* host = nullptr);
     ~talListeSaisieDlg() override;
 
-    // Stores the chosen period (refused when the start is later than the end).
+    // Checks the chosen period (refused when the start is later than the end).
     bool TransferDataFromWindow() override;
-    // Shows the chosen journal's page for the period; nothing without a journal.
+    // Shows the chosen journal's page for the period; nothing without a journal,
+    // nothing either when the period is refused.
     void afficher();
 
     wxChoice* getJournalChoice() const { return m_journalChoice; }

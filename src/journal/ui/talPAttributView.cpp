@@ -40,14 +40,22 @@ void talPAttributView::writeBack(const wxPGProperty* property, const wxString& t
         return;
     }
     wxString name;
+    bool taken = true;
     switch (talAttributeOfProperty(property->GetLabel(), name)) {
     case talAttributeOwner::entry:
-        m_page->setArticleAttribute(name, text, m_article);
+        taken = m_page->setArticleAttribute(name, text, m_article);
         break;
     case talAttributeOwner::line:
-        m_page->setMvtAttribute(name, text, m_line);
+        taken = m_page->setMvtAttribute(name, text, m_line);
         break;
     case talAttributeOwner::none:
         break;
+    }
+    // Refused (a date outside the book's years, an account the line may not use):
+    // the field shows again what is stored, never a value that is not in force.
+    if (!taken) {
+        setArticleValues(*m_article);
+        if (m_line)
+            setLineValues(*m_line);
     }
 }

@@ -37,15 +37,15 @@ bool talSelectPeriodDlg::TransferDataFromWindow()
     return talStorePeriod(this, m_startDateCtrl, m_dateCtrl);
 }
 
-void talSelectPeriodDlg::afficher(wxWindow* /*page*/, const wxString& /*label*/)
+bool talSelectPeriodDlg::afficher(wxWindow* /*page*/, const wxString& /*label*/)
 {
     if (!m_host)
-        return;
+        return false;
+    if (!m_host->applyPeriod(m_startDateCtrl->GetValue(), m_dateCtrl->GetValue()))
+        return false;
     // SetValue, not ChangeValue: the search box's listeners hear it as typed text.
     if (wxSearchCtrl* search = m_host->getSearchCtrl())
         search->SetValue(m_keywordsCtrl->GetValue());
-    m_host->setUserStartDate(m_startDateCtrl->GetValue());
-    m_host->setUserLimitDate(m_dateCtrl->GetValue());
-    m_host->doDateChanged();
     talForceDateChanged = false;
+    return true;
 }

@@ -1,5 +1,5 @@
 // The period dialog the report commands open first: the search keywords and
-// the working period. On OK the period is in force; afficher applies both.
+// the working period. afficher applies both once the dialog is left with OK.
 #pragma once
 
 #include <memory>
@@ -17,11 +17,12 @@ public:
     talSelectPeriodDlg(wxWindow* parent, talDocument* document, bool flag, talEntryDialogHost* host = nullptr);
     ~talSelectPeriodDlg() override;
 
-    // Stores the chosen period (refused when the start is later than the end).
+    // Checks the chosen period (refused when the start is later than the end).
     bool TransferDataFromWindow() override;
-    // Puts the keywords into the period toolbar's search box, moves the toolbar
-    // to the period and applies it to the page shown. The arguments are not used.
-    void afficher(wxWindow* page, const wxString& label);
+    // Applies the period as the period toolbar does, then puts the keywords into
+    // its search box. False when the period is refused: then nothing changed.
+    // The arguments are not used.
+    bool afficher(wxWindow* page, const wxString& label);
 
     wxTextCtrl* getKeywordsCtrl() const { return m_keywordsCtrl; }
     talDatePickerCtrl* getStartDateCtrl() const { return m_startDateCtrl; }

@@ -289,14 +289,22 @@ TEST_F(talMainWindowTest, TheWorkingPeriodIsAppliedFromTheDateFields)
     EXPECT_TRUE(end->GetValue().IsSameDate(limitBefore));
     EXPECT_TRUE(page->calls.empty());
 
+    // Past the book's last year (2024): refused too, the book's years stay.
     end->SetValue(wxDateTime(31, wxDateTime::Mar, 2025));
+    wxDateEvent pastTheYears(end, end->GetValue(), wxEVT_DATE_CHANGED);
+    end->GetEventHandler()->ProcessEvent(pastTheYears);
+    EXPECT_TRUE(talUserLimitDate.IsSameDate(limitBefore));
+    EXPECT_TRUE(end->GetValue().IsSameDate(limitBefore));
+    EXPECT_TRUE(page->calls.empty());
+
+    end->SetValue(wxDateTime(30, wxDateTime::Sep, 2024));
     wxDateEvent accepted(end, end->GetValue(), wxEVT_DATE_CHANGED);
     end->GetEventHandler()->ProcessEvent(accepted);
-    EXPECT_TRUE(talUserLimitDate.IsSameDate(wxDateTime(31, wxDateTime::Mar, 2025)));
-    ASSERT_EQ(talExoYears.size(), 2u);
-    EXPECT_EQ(talExoYears[0], "2025");
+    EXPECT_TRUE(talUserLimitDate.IsSameDate(wxDateTime(30, wxDateTime::Sep, 2024)));
+    ASSERT_EQ(talExoYears.size(), 1u);
+    EXPECT_EQ(talExoYears[0], "2024");
     EXPECT_EQ(page->calls, std::vector<wxString>{"dateChanged"});
-    EXPECT_TRUE(frame->GetTitle().Contains("Exercice 2025 (Du: ")) << frame->GetTitle();
+    EXPECT_TRUE(frame->GetTitle().Contains("Exercice 2024 (Du: ")) << frame->GetTitle();
 }
 
 TEST_F(talMainWindowTest, PageCommandsReachThePageShownAndClosingHidesIt)

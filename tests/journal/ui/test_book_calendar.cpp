@@ -1,21 +1,30 @@
 // The book's calendar in the main window: a book that declares no closing
 // date, opened long after its year, keeps typing in its own year; a book opens
-// on the year it was last saved in, whatever its latest entry.
+// on the year it was being worked on, whatever its latest entry; a period is
+// applied only once accepted, never adds a year, and follows the first day.
 #include <functional>
 
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/ffile.h>
+#include <wx/propgrid/propgrid.h>
 
 #include "core/talConversions.h"
 #include "core/talFileReaders.h"
 #include "core/talGlobals.h"
 #include "core/ui/talDatePickerCtrl.h"
+#include "chart/ui/talFirstBalanceDlg.h"
+#include "document/talJournalPage.h"
+#include "journal/ui/talPAttributView.h"
+#include "journal/ui/talSelectPeriodDlg.h"
+#include "talDateFieldText.h"
+#include "talJournalHands.h"
 #include "document/talAccounting.h"
 #include "document/talContainers.h"
 #include "document/talJournal.h"
 #include "journal/ui/talJrnOnDemand.h"
 #include "journal/ui/talDebitOrCreditDialog.h"
+#include "frame/talFixedCommands.h"
 #include "frame/ui/talCageControl.h"
 #include "journal/ui/talListeSaisieDlg.h"
 #include "journal/ui/talSaisiePieceDlg.h"
@@ -66,14 +75,69 @@ protected:
     }
     // The bakery's book of 2025 (its opening balance and entries of 2024 moved a
     // year on) as this program saved it so far: without a closing date.
-    talDocument* openBakeryOf2025()
+    talDocument* openBakeryOf2025(const std::function<void(wxString&)>& edit = {})
     {
         wxString text = getFileContent(talTestDataPath("frame/boulangerie.xml"));
         EXPECT_EQ(text.Replace(" date_cloture=\"2024-12-31 00:00:00:000\"", ""), 1u);
         EXPECT_GT(text.Replace("=\"2024-", "=\"2025-"), 4u);
+        if (edit)
+            edit(text);
         const wxString path = tempDir() + "/boulangerie-2025.talx";
         const std::string bytes = text.utf8_string();
         return talWriteTalxData(bytes.data(), bytes.size(), path) ? open(path) : nullptr;
+    }
+    // A date typed in a field of the period bar in the field's order (day or month
+    // first, with a two-digit year when asked), then Entrée (the field takes it).
+    static void typeInBar(talDatePickerCtrl* field, const wxDateTime& date, bool twoDigitYear = false)
+    {
+        wxTextCtrl* text = talDateFieldText(field);
+        ASSERT_NE(text, nullptr);
+        const bool dayFirst = text->GetValue() == field->GetValue().Format("%d/%m/%Y");
+        wxString format = dayFirst ? "%d/%m/%Y" : "%m/%d/%Y";
+        if (twoDigitYear)
+            format.Replace("%Y", "%y");
+        text->SetFocus();
+        text->ChangeValue(date.Format(format));
+        field->takeTypedDate();
+        settle();
+    }
+    // The period in force, both fields of the bar and the window's title.
+    struct Shown {
+        wxDateTime start;
+        wxDateTime limit;
+        wxString startText;
+        wxString limitText;
+        wxString title;
+        wxWindow* page;
+    };
+    static Shown shownBy(talFrame* frame)
+    {
+        return {talUserStartDate,
+                talUserLimitDate,
+                talDateFieldText(frame->getCageControl()->getStartDateCtrl())->GetValue(),
+                talDateFieldText(frame->getCageControl()->getDateCtrl())->GetValue(),
+                frame->GetTitle(),
+                frame->getCurrentPage()};
+    }
+    static void expectShown(talFrame* frame, const Shown& before)
+    {
+        const Shown now = shownBy(frame);
+        EXPECT_TRUE(now.start.IsSameDate(before.start)) << talShownDate(now.start);
+        EXPECT_TRUE(now.limit.IsSameDate(before.limit)) << talShownDate(now.limit);
+        EXPECT_EQ(now.startText, before.startText);
+        EXPECT_EQ(now.limitText, before.limitText);
+        EXPECT_EQ(now.title, before.title);
+        EXPECT_EQ(now.page, before.page);
+    }
+    // The value dates of the written entries of every journal of the window.
+    static std::vector<wxDateTime> entryDates(talFrame* frame)
+    {
+        std::vector<wxDateTime> dates;
+        for (talJournalPage* page : frame->getJournal(false)->getPages())
+            for (const auto& entry : page->getData().getArticles())
+                if (!entry->isDeleted() && entry->hasMouvement())
+                    dates.push_back(entry->getValueDate());
+        return dates;
     }
     static bool shows(talJrn* page, const wxString& description)
     {
@@ -88,6 +152,57 @@ protected:
             if (page->getName() == name)
                 return talJrnOnDemand::windowOf(page, true);
         return nullptr;
+    }
+    // « Mes saisies » on the journal for the period start-end.
+    static void mesSaisies(talFrame* frame, const wxString& journal, const wxDateTime& start, const wxDateTime& end)
+    {
+        talDialogAnswers answers([&](wxDialog* dialog) {
+            auto* find = dynamic_cast<talListeSaisieDlg*>(dialog);
+            if (!find)
+                return wxID_OK;
+            find->getJournalChoice()->SetStringSelection(journal);
+            find->getStartDateCtrl()->SetValue(start);
+            find->getDateCtrl()->SetValue(end);
+            return wxID_OK;
+        });
+        ASSERT_TRUE(talClickRibbonButton(frame, "MES_SAISIES"));
+        settle();
+    }
+    // The journal's page shown, as a click on its tab shows it (null: no such journal).
+    static talJrn* showPage(talFrame* frame, const wxString& name)
+    {
+        talJrn* page = pageNamed(frame, name);
+        if (!page)
+            return nullptr;
+        frame->selectPage(page, page->getName());
+        page->goingToShow(page->getName());
+        settle();
+        return page;
+    }
+    // A line typed on the page's new entry (its description, then an account of
+    // the chart tree and its debit amount): the entry, or null without a new entry.
+    static talArticle* typeOnTheNewEntry(talJrn* page, const wxString& description, const wxString& account,
+                                         const wxString& debit)
+    {
+        const auto& dates = page->getModel().getDateItems();
+        if (dates.empty())
+            return nullptr;
+        talArticle* entry = static_cast<talArticleID*>(dates.back().get())->getArticle();
+        if (entry->hasMouvement())
+            return nullptr;
+        entry->setDescription(description);
+        talClickRow(page, page->getModel().dateRowOf(entry));
+        talDialogAnswers answers([&](wxDialog* dialog) {
+            auto* amount = dynamic_cast<talDebitOrCreditDialog*>(dialog);
+            if (!amount)
+                return wxID_NO;
+            amount->getDebitField()->SetValue(debit);
+            return wxID_OK;
+        });
+        wxTreeListCtrl* tree = page->getChartTree();
+        talActivateAccount(tree, talFindAccountItem(tree, account));
+        settle();
+        return entry;
     }
 };
 
@@ -172,17 +287,7 @@ TEST_F(talBookCalendarWindowTest, MesSaisiesShowsTheEntriesOfThePeriodChosen)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        talDialogAnswers answers([&](wxDialog* dialog) {
-            auto* find = dynamic_cast<talListeSaisieDlg*>(dialog);
-            if (!find)
-                return wxID_CANCEL;
-            find->getJournalChoice()->SetStringSelection("Achats");
-            find->getStartDateCtrl()->SetValue(c.start);
-            find->getDateCtrl()->SetValue(c.end);
-            return wxID_OK;
-        });
-        ASSERT_TRUE(talClickRibbonButton(frame, "MES_SAISIES"));
-        settle();
+        ASSERT_NO_FATAL_FAILURE(mesSaisies(frame, "Achats", c.start, c.end));
         talJrn* page = pageNamed(frame, "Achats");
         ASSERT_NE(page, nullptr);
         std::vector<wxString> shown;
@@ -337,4 +442,264 @@ TEST_F(talBookCalendarWindowTest, AFarFutureEntryDoesNotMoveTheYearTheBookOpensO
     }
     ASSERT_TRUE(liveFrames().empty());
     ASSERT_NO_FATAL_FAILURE(opensOn2025(open(path)));
+}
+
+// « Mes saisies » and a report's period dialog asked for a period before the
+// book's first day: refused, nothing changes (period, bar, title, page shown);
+// then « Coller », « Actualiser » and a line typed on the new entry, and
+// « Écrire les SIG » store nothing outside the book's years.
+TEST_F(talBookCalendarWindowTest, ARefusedPeriodChangesNothingAndNothingIsStoredOutsideTheYears)
+{
+    talSetToday(wxDateTime(10, wxDateTime::Apr, 2026));
+    talDocument* doc = openBakeryOf2025();
+    ASSERT_NE(doc, nullptr) << logText();
+    talFrame* frame = talFrameOf(doc);
+    talJrn* caisse = showPage(frame, "Caisse");
+    ASSERT_NE(caisse, nullptr);
+    const Shown before = shownBy(frame);
+    ASSERT_EQ(before.limit.GetYear(), 2025);
+    const wxDateTime start2024(1, wxDateTime::Jan, 2024);
+    const wxDateTime end2024(31, wxDateTime::Dec, 2024);
+    {
+        log().clear();
+        ASSERT_NO_FATAL_FAILURE(mesSaisies(frame, "Banque", start2024, end2024));
+        EXPECT_TRUE(logText().Contains("31/12/2024")) << logText();
+        expectShown(frame, before);
+    }
+    {
+        log().clear();
+        talDialogAnswers answers([&](wxDialog* dialog) {
+            auto* period = dynamic_cast<talSelectPeriodDlg*>(dialog);
+            if (!period)
+                return wxID_OK;
+            period->getStartDateCtrl()->SetValue(start2024);
+            period->getDateCtrl()->SetValue(end2024);
+            return wxID_OK;
+        });
+        ASSERT_TRUE(talClickRibbonButton(frame, "BALANCE_BUTTON"));
+        settle();
+        EXPECT_TRUE(logText().Contains("31/12/2024")) << logText();
+        expectShown(frame, before);
+    }
+    const auto insideTheYears = [&] {
+        for (const wxDateTime& date : entryDates(frame))
+            EXPECT_GE(date.GetYear(), 2025) << talShownDate(date);
+    };
+
+    // « Copier » then « Coller » of « Vente du jour »: pasted on its own day.
+    talArticle* sale = nullptr;
+    for (talArticle* entry : caisse->getShownArticles())
+        if (entry->getDescription() == "Vente du jour")
+            sale = entry;
+    ASSERT_NE(sale, nullptr);
+    talClickRow(caisse, caisse->getModel().dateRowOf(sale));
+    ASSERT_TRUE(talClickRibbonButton(frame, "COPY"));
+    {
+        talDialogScript dialogs;
+        dialogs.answers = {wxID_YES, wxID_YES};
+        ASSERT_TRUE(talClickRibbonButton(frame, "PASTE"));
+        settle();
+    }
+    std::size_t sales = 0;
+    for (const auto& entry : caisse->getData().getArticles())
+        if (entry->getDescription() == "Vente du jour" && !entry->isDeleted())
+            ++sales;
+    EXPECT_EQ(sales, 2u);
+    insideTheYears();
+
+    // « Actualiser », then a line typed on the new entry.
+    {
+        wxWindow* button = frame->getCageControl()->FindWindow(talIdRefresh);
+        ASSERT_NE(button, nullptr);
+        talClickButton(button);
+        settle();
+    }
+    ASSERT_NE(typeOnTheNewEntry(caisse, "Sel", "60", "75"), nullptr);
+    insideTheYears();
+
+    // « Écrire les SIG »: the closing entries of the book's years only.
+    {
+        talDialogScript dialogs;
+        dialogs.answers = {wxID_NO, wxID_NO};
+        ASSERT_TRUE(talClickRibbonButton(frame, "WRITE_SIG"));
+        settle();
+    }
+    talJournalPage* sig = frame->getRDavove()->getSigJrn();
+    ASSERT_NE(sig, nullptr);
+    for (const auto& entry : sig->getData().getArticles())
+        if (!entry->isDeleted() && entry->hasMouvement())
+            EXPECT_EQ(entry->getValueDate().GetYear(), 2025) << talShownDate(entry->getValueDate());
+    insideTheYears();
+}
+
+// « Balance d'ouverture » moved from 01/01/2025 to 01/01/2026: the period moves
+// into the new first year, so a line typed on the page is dated there.
+TEST_F(talBookCalendarWindowTest, TheOpeningBalanceMovedPastThePeriodMovesThePeriod)
+{
+    talSetToday(wxDateTime(10, wxDateTime::Apr, 2026));
+    talDocument* doc = openBakeryOf2025([](wxString& text) {
+        // No entry: nothing to ask about.
+        while (true) {
+            const int from = text.Find("<article ");
+            if (from == wxNOT_FOUND)
+                break;
+            const int to = text.Find("</article>");
+            text.Remove(static_cast<size_t>(from), static_cast<size_t>(to - from) + 10);
+        }
+    });
+    ASSERT_NE(doc, nullptr) << logText();
+    talFrame* frame = talFrameOf(doc);
+    ASSERT_EQ(talUserLimitDate.GetYear(), 2025);
+    const wxDateTime moved(1, wxDateTime::Jan, 2026);
+    {
+        talDialogScript dialogs;
+        dialogs.handlers = {[&](wxDialog* shown) {
+            auto* editor = dynamic_cast<talFirstBalanceDlg*>(shown);
+            if (!editor)
+                return wxID_CANCEL;
+            // Rows: 52, 57, 60, 70; 57 holds 1000 on the debit side, balanced by 70.
+            editor->beginEdit(3, 3);
+            editor->endEdit(3, 3, "1000");
+            editor->getDateCtrl()->SetValue(moved);
+            return editor->isEquilibre() ? wxID_OK : wxID_CANCEL;
+        }};
+        ASSERT_TRUE(talClickRibbonButton(frame, "FIRST_BALANCE"));
+        settle();
+    }
+    EXPECT_TRUE(talUserStartDate.IsSameDate(moved)) << talShownDate(talUserStartDate);
+    EXPECT_TRUE(talUserLimitDate.IsSameDate(wxDateTime(31, wxDateTime::Dec, 2026))) << talShownDate(talUserLimitDate);
+    EXPECT_TRUE(frame->getCageControl()->getStartDateCtrl()->GetValue().IsSameDate(moved));
+    EXPECT_TRUE(frame->GetTitle().Contains("Exercice 2026")) << frame->GetTitle();
+    talJrn* caisse = showPage(frame, "Caisse");
+    ASSERT_NE(caisse, nullptr);
+    const auto& dates = caisse->getModel().getDateItems();
+    ASSERT_FALSE(dates.empty());
+    const talArticle* typed = static_cast<talArticleID*>(dates.back().get())->getArticle();
+    EXPECT_EQ(typed->getValueDate().GetYear(), 2026) << talShownDate(typed->getValueDate());
+}
+
+// « au » 31/12/52 typed for 31/12/25 in the period bar: refused, the bar shows
+// the period in force, the years stay; saved and opened again, the book opens on
+// its own year.
+TEST_F(talBookCalendarWindowTest, ThePeriodBarNeverAddsAYear)
+{
+    talSetToday(wxDateTime(10, wxDateTime::Apr, 2026));
+    talDocument* doc = openBakeryOf2025();
+    ASSERT_NE(doc, nullptr) << logText();
+    talFrame* frame = talFrameOf(doc);
+    const Shown before = shownBy(frame);
+    ASSERT_EQ(before.limit.GetYear(), 2025);
+    log().clear();
+    typeInBar(frame->getCageControl()->getDateCtrl(), wxDateTime(31, wxDateTime::Dec, 2052), true);
+    EXPECT_TRUE(log().has(wxString::FromUTF8("La date de fin (31/12/2052) est après le dernier exercice du document "
+                                             "(du 01/01/2025 au 31/12/2025) : la période n'a pas été changée.\nUn "
+                                             "exercice s'ajoute au document par une écriture datée dans cet exercice "
+                                             "(« Saisir une pièce »)."),
+                          wxLOG_Warning))
+        << logText();
+    expectShown(frame, before);
+    EXPECT_TRUE(talExoLastDay.IsSameDate(wxDateTime(31, wxDateTime::Dec, 2025)));
+    EXPECT_EQ(talExoYears[0], "2025");
+
+    // A change, then Ctrl+S: the book opens on 2025 again.
+    frame->theDocumentIsModified();
+    doc = saveAndReopen(doc);
+    ASSERT_NE(doc, nullptr) << logText();
+    EXPECT_TRUE(talUserLimitDate.IsSameDate(wxDateTime(31, wxDateTime::Dec, 2025)));
+    EXPECT_TRUE(talFrameOf(doc)->GetTitle().Contains("Exercice 2025")) << talFrameOf(doc)->GetTitle();
+}
+
+// « Du » typed after « au » to move on to the next year of a two-year book: « au »
+// goes to the end of that year, and it is said.
+TEST_F(talBookCalendarWindowTest, DuAfterAuMovesToTheNextYear)
+{
+    talDocument* doc = openTwoYears();
+    ASSERT_NE(doc, nullptr) << logText();
+    talFrame* frame = talFrameOf(doc);
+    frame->setUserStartDate(wxDateTime(1, wxDateTime::Jan, 2023));
+    frame->setUserLimitDate(wxDateTime(31, wxDateTime::Dec, 2023));
+    frame->doDateChanged();
+    ASSERT_EQ(talUserLimitDate.GetYear(), 2023);
+    log().clear();
+    typeInBar(frame->getCageControl()->getStartDateCtrl(), wxDateTime(1, wxDateTime::Jan, 2024));
+    EXPECT_TRUE(talUserStartDate.IsSameDate(wxDateTime(1, wxDateTime::Jan, 2024))) << logText();
+    EXPECT_TRUE(talUserLimitDate.IsSameDate(wxDateTime(31, wxDateTime::Dec, 2024))) << logText();
+    EXPECT_TRUE(frame->getCageControl()->getDateCtrl()->GetValue().IsSameDate(talUserLimitDate));
+    EXPECT_TRUE(frame->GetTitle().Contains("Exercice 2024")) << frame->GetTitle();
+    EXPECT_TRUE(log().has(wxString::FromUTF8("La date de début (01/01/2024) est postérieure à l'ancienne date de fin : "
+                                             "la période va jusqu'au 31/12/2024."),
+                          wxLOG_Message))
+        << logText();
+}
+
+// A book whose entries predate its opening balance says so as it opens: how
+// many, in which journals, and how to reach them.
+TEST_F(talBookCalendarWindowTest, ABookWithEntriesBeforeItsFirstDaySaysSoAtOpening)
+{
+    talDocument* doc = openPurchases([](wxString& text) {
+        EXPECT_EQ(text.Replace("balance date=\"2024-01-01", "balance date=\"2025-01-01"), 2u);
+    });
+    ASSERT_NE(doc, nullptr) << logText();
+    EXPECT_TRUE(log().has(wxString::FromUTF8("Ce document contient 1 écriture datée avant son premier jour (balance "
+                                             "d'ouverture du 01/01/2025)\u00A0: 1 dans «\u00A0Achats\u00A0»."),
+                          wxLOG_Warning)
+                || logText().Contains(wxString::FromUTF8("Ce document contient 1 écriture datée avant son premier "
+                                                         "jour (balance d'ouverture du 01/01/2025)\u00A0: 1 dans "
+                                                         "«\u00A0Achats\u00A0».")))
+        << logText();
+}
+
+// Changed on 2024, saved while looking at 2023: the closing date of 30 June is
+// kept as stored, and the book opens on 2024, where the work was done.
+TEST_F(talBookCalendarWindowTest, ASaveKeepsTheClosingDateAndTheYearWorkedOn)
+{
+    talDocument* doc = openPurchases([](wxString& text) {
+        EXPECT_EQ(text.Replace("date_cloture=\"2024-12-31 00:00:00:000\"", "date_cloture=\"2024-06-30 00:00:00:000\""),
+                  1u);
+        EXPECT_EQ(text.Replace("balance date=\"2024-01-01", "balance date=\"2023-01-01"), 2u);
+    });
+    ASSERT_NE(doc, nullptr) << logText();
+    talFrame* frame = talFrameOf(doc);
+    ASSERT_EQ(talUserLimitDate.GetYear(), 2024);
+    frame->theDocumentIsModified();   // worked on 2024
+    frame->setUserStartDate(wxDateTime(1, wxDateTime::Jan, 2023));
+    frame->setUserLimitDate(wxDateTime(31, wxDateTime::Dec, 2023));
+    frame->doDateChanged();
+    ASSERT_EQ(talUserLimitDate.GetYear(), 2023);
+    const wxString path = doc->GetFilename();
+    doc = saveAndReopen(doc);
+    ASSERT_NE(doc, nullptr) << logText();
+    EXPECT_TRUE(talUserLimitDate.IsSameDate(wxDateTime(31, wxDateTime::Dec, 2024))) << talShownDate(talUserLimitDate);
+    talFileFormat saved;
+    ASSERT_TRUE(saved.openFile(path));
+    const wxXmlNode* exercice = saved.getXmlDoc().GetRoot()->GetChildren();
+    EXPECT_EQ(exercice->GetAttribute("date_cloture", wxString()), "2024-06-30 00:00:00:000");
+    EXPECT_EQ(exercice->GetAttribute("annee_travail", wxString()), "2024");
+}
+
+// A date before the book's first day typed in the « Attributs » panel: refused,
+// and the field shows again the entry's date, the one in force.
+TEST_F(talBookCalendarWindowTest, ADateRefusedInTheAttributsPanelShowsTheDateInForce)
+{
+    talDocument* doc = openBakeryOf2025();
+    ASSERT_NE(doc, nullptr) << logText();
+    talJrn* caisse = showPage(talFrameOf(doc), "Caisse");
+    ASSERT_NE(caisse, nullptr);
+    talArticle* sale = nullptr;
+    for (talArticle* entry : caisse->getShownArticles())
+        if (entry->getDescription() == "Vente du jour")
+            sale = entry;
+    ASSERT_NE(sale, nullptr);
+    talClickRow(caisse, caisse->getModel().dateRowOf(sale));
+    talPAttributView* grid = caisse->getAttributeGrid();
+    ASSERT_EQ(grid->getShownArticle(), sale);
+    wxPGProperty* date = grid->GetGrid()->GetProperty("Date");
+    ASSERT_NE(date, nullptr);
+    const wxDateTime stored = sale->getValueDate();
+    log().clear();
+    grid->GetGrid()->ChangePropertyValue(date, wxVariant(wxDateTime(2, wxDateTime::Mar, 2024)));
+    settle();
+    EXPECT_TRUE(logText().Contains(wxString::FromUTF8("antérieure au premier jour du document"))) << logText();
+    EXPECT_TRUE(sale->getValueDate().IsSameDate(stored));
+    EXPECT_TRUE(date->GetValue().GetDateTime().IsSameDate(stored)) << date->GetValueAsString();
 }

@@ -448,9 +448,12 @@ TEST_F(talMainWindowFiguresTest, ATypedDateIsCheckedOnceComplete)
          L"La date que vous avez choisie (15/12/2023) est antérieure à celle de la balance initiale (01/01/2024). "
          L"Veuillez en choisir une plus récente."},
         {"an end date of a two-digit year", true, wxDateTime(30, wxDateTime::Apr, 2024), true, true},
-        {"a start date after the end date", false, wxDateTime(15, wxDateTime::Jan, 2025), false, false,
-         L"La date de début (15/01/2025) est postérieure à la date de fin (31/12/2024) : la période n'a pas été "
-         L"changée."},
+        // « au » would follow to 31/12/2025, past the book's last year.
+        {"a start date after the end date, in a year the book does not have", false,
+         wxDateTime(15, wxDateTime::Jan, 2025), false, false,
+         L"La date de fin (31/12/2025) est après le dernier exercice du document (du 01/01/2024 au 31/12/2024) : la "
+         L"période n'a pas été changée.\nUn exercice s'ajoute au document par une écriture datée dans cet exercice "
+         L"(« Saisir une pièce »)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -492,6 +495,8 @@ TEST_F(talMainWindowFiguresTest, ATypedDateIsCheckedOnceComplete)
             EXPECT_TRUE(talUserStartDate.IsSameDate(start));
             EXPECT_TRUE(talUserLimitDate.IsSameDate(limit));
             EXPECT_TRUE(field->GetValue().IsSameDate(c.endField ? limit : start));
+            // The field shows the date in force, not the one refused.
+            EXPECT_EQ(text->GetValue(), (c.endField ? limit : start).Format(format));
             EXPECT_TRUE(log().has(wxString(c.refusal), wxLOG_Warning)) << logText();
         }
         // Put back for the next case.

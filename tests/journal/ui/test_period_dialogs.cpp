@@ -1,5 +1,6 @@
-// The find-entries and period dialogs: their frame, the period they store on
-// OK (refusing a start after the end), and what afficher does with it.
+// The find-entries and period dialogs: their frame, the period they check on
+// OK (refusing a start after the end), and what afficher does with it: the
+// period applied as the period toolbar applies it, nothing changed when refused.
 #include <gtest/gtest.h>
 #include <wx/bannerwindow.h>
 #include <wx/choice.h>
@@ -88,14 +89,12 @@ TEST_F(talPeriodDialogsTest, BothDialogsRefuseAStartAfterTheEnd)
         wxWindow* focus = wxWindow::FindFocus();
         EXPECT_TRUE(focus == start || start->IsDescendant(focus));
 
-        // A period of one day is accepted.
+        // A period of one day is accepted; afficher applies it.
         start->SetValue(kMar31);
         EXPECT_TRUE(pressOK(*dialog));
         EXPECT_EQ(answers.seen.size(), 1u);
-        EXPECT_TRUE(talUserStartDate.IsSameDate(kMar31));
-        EXPECT_TRUE(talUserLimitDate.IsSameDate(kMar31));
-        talUserStartDate = kJan1;
-        talUserLimitDate = kJun15;
+        EXPECT_TRUE(talUserStartDate.IsSameDate(kJan1));
+        EXPECT_TRUE(talUserLimitDate.IsSameDate(kJun15));
         dialog->Hide();
     }
 }
@@ -107,12 +106,12 @@ TEST_F(talPeriodDialogsTest, FindEntriesShowsTheJournalForThePeriod)
     dialog.getStartDateCtrl()->SetValue(kMar31);
     dialog.getDateCtrl()->SetValue(kJun15);
     ASSERT_TRUE(pressOK(dialog));
-    EXPECT_TRUE(talUserStartDate.IsSameDate(kMar31));
     dialog.afficher();
 
     EXPECT_EQ(talUserLastJrn, "Banque");
+    EXPECT_TRUE(talUserStartDate.IsSameDate(kMar31));
     // Applied as the period bar applies a period: the book's years follow it.
-    EXPECT_EQ(host->calls, (std::vector<wxString>{"start", "limit", "doDateChanged"}));
+    EXPECT_EQ(host->calls, std::vector<wxString>{"applyPeriod"});
     EXPECT_EQ(host->asked, std::vector<wxString>{"Banque"});
     EXPECT_EQ(host->shown, std::vector<wxString>{"Banque"});
     // The page rebuilt for the period with the toolbar's search text.
@@ -125,8 +124,8 @@ TEST_F(talPeriodDialogsTest, FindEntriesWithoutJournalOrPage)
     talListeSaisieDlg dialog(host->frame, nullptr, false, host.get());
     dialog.getStartDateCtrl()->SetValue(kMar31);
     ASSERT_TRUE(pressOK(dialog));
-    dialog.afficher();   // no journal: the period is taken, nothing is shown
-    EXPECT_TRUE(talUserStartDate.IsSameDate(kMar31));
+    dialog.afficher();   // no journal: nothing is applied, nothing is shown
+    EXPECT_TRUE(talUserStartDate.IsSameDate(kJan1));
     EXPECT_TRUE(host->calls.empty());
     EXPECT_TRUE(host->shown.empty());
 
@@ -154,8 +153,31 @@ TEST_F(talPeriodDialogsTest, PeriodDialogAppliesKeywordsAndPeriod)
 
     EXPECT_EQ(host->search->GetValue(), "eau");
     EXPECT_EQ(heard, std::vector<wxString>{"eau"});   // as typed text
-    EXPECT_EQ(host->calls, (std::vector<wxString>{"start", "limit", "doDateChanged"}));
+    EXPECT_EQ(host->calls, std::vector<wxString>{"applyPeriod"});
     EXPECT_TRUE(talUserStartDate.IsSameDate(kMar31));
     EXPECT_TRUE(talUserLimitDate.IsSameDate(kJun15));
     EXPECT_FALSE(talForceDateChanged);
+}
+
+// A period the book's rules refuse changes nothing: the period dialog leaves the
+// keywords and the period in force, « Mes saisies » shows no page.
+TEST_F(talPeriodDialogsTest, ARefusedPeriodChangesNothing)
+{
+    host->refusePeriod = true;
+    talSelectPeriodDlg period(host->frame, nullptr, false, host.get());
+    period.getKeywordsCtrl()->ChangeValue("eau");
+    period.getStartDateCtrl()->SetValue(kMar31);
+    ASSERT_TRUE(pressOK(period));
+    EXPECT_FALSE(period.afficher(nullptr, "Balance"));
+    EXPECT_EQ(host->search->GetValue(), "loyer");
+
+    talListeSaisieDlg find(host->frame, nullptr, false, host.get());
+    find.getJournalChoice()->SetStringSelection("Banque");
+    find.getStartDateCtrl()->SetValue(kMar31);
+    ASSERT_TRUE(pressOK(find));
+    find.afficher();
+    EXPECT_EQ(host->calls, (std::vector<wxString>{"applyPeriod", "applyPeriod"}));
+    EXPECT_TRUE(host->shown.empty());
+    EXPECT_TRUE(talUserStartDate.IsSameDate(kJan1));
+    EXPECT_TRUE(talUserLimitDate.IsSameDate(kJun15));
 }
