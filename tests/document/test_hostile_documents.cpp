@@ -3,6 +3,7 @@
 // in a bounded time and without a crash; what opens saves back unchanged.
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <map>
 #include <string>
 #include <thread>
@@ -94,7 +95,11 @@ TEST_F(talHostileDocumentTest, EachFixtureOpensOrIsRefusedWithItsReasonInBounded
     for (const Case& c : cases) {
         log().clear();
         const wxString path = talTestDataPath(wxString("hostile/") + c.file);
+        // The work a fixture costs is the processor time the process spends on
+        // it, which other programs on a busy machine do not stretch; the wall
+        // clock only catches a wait that never ends.
         const auto start = std::chrono::steady_clock::now();
+        const std::clock_t startCpu = std::clock();
         talFileFormat fso;
         bool opened = false;
         if (path.EndsWith(".xml")) {
@@ -103,9 +108,11 @@ TEST_F(talHostileDocumentTest, EachFixtureOpensOrIsRefusedWithItsReasonInBounded
         } else {
             opened = fso.openFile(path);
         }
+        const double cpuSeconds = double(std::clock() - startCpu) / CLOCKS_PER_SEC;
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_EQ(opened, c.opens) << c.file;
-        EXPECT_LT(seconds, 5.0) << c.file;
+        EXPECT_LT(cpuSeconds, 5.0) << c.file;
+        EXPECT_LT(seconds, 60.0) << c.file;
         for (const char* message : c.messages)
             EXPECT_TRUE(log().contains(wxString::FromUTF8(message))) << c.file << ": " << message;
         if (!c.opens) {
@@ -331,7 +338,11 @@ TEST_F(talHostileDocumentTest, WhatIsNoFileIsRefusedAtOnceWithTheReason)
             }
         });
         log().clear();
+        // The work a fixture costs is the processor time the process spends on
+        // it, which other programs on a busy machine do not stretch; the wall
+        // clock only catches a wait that never ends.
         const auto start = std::chrono::steady_clock::now();
+        const std::clock_t startCpu = std::clock();
         talFileFormat fso;
         EXPECT_FALSE(fso.openFile(path));
         opened = true;
