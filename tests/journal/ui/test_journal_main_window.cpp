@@ -307,9 +307,8 @@ TEST_F(talJournalMainWindowTest, OnePressOfSupprDeletesOnce)
         talPressKey(page->getTable(), WXK_DELETE);
         settle();
 
-        // An entry is asked about once, a line not at all; nothing is said but
-        // the imbalance the line leaves.
-        EXPECT_EQ(yes.asked, line ? 0 : 1);
+        // Asked about once; nothing is said but the imbalance the line leaves.
+        EXPECT_EQ(yes.asked, 1);
         for (const wxString& text : log().texts())
             EXPECT_TRUE(line && text.StartsWith(wxString::FromUTF8("Déséquilibre au"))) << text;
         if (line) {
