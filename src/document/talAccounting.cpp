@@ -221,10 +221,10 @@ void talAccounting::initNotes()
         return;   // cancelled, or no notes could be made: nothing changed
     const wxString script = notesScript(m_host->getDocumentName(), year, kind, notes);
     if (!m_host->currentPageIsWebView())
-        openLiasse("Etats financiers", false, false);
+        openLiasse(wxString::FromUTF8("États financiers"), false, false);
     if (m_host->currentPageIsWebView())
         m_host->runScriptInCurrentPage(script);
-    openLiasse("Etats financiers", false, true);
+    openLiasse(wxString::FromUTF8("États financiers"), false, true);
     m_host->theDocumentIsModified();
 }
 
