@@ -386,7 +386,8 @@ TEST_F(talJournalMainWindowTest, PrintedToAFileThroughThePrintDialogAJournalPage
     }
 }
 
-// « Créer un PDF » on a journal page's entry table writes the PDF of what
+// « Créer un PDF » on a journal page's entry table proposes the journal's name
+// and writes the PDF of what
 // « Imprimer » prints (no preview, no print dialog; its first page kept as
 // screenshots/journal-pdf-page-1.png), leaves the page on its table, and
 // « Imprimer » right after prints as usual; a file that cannot be written is
@@ -416,6 +417,7 @@ TEST_F(talJournalMainWindowTest, CreatePdfOnTheEntryTableWritesThePdf)
         EXPECT_EQ(closeOtherWindows(), 0) << "a window stayed open (a print preview?)";
         ASSERT_EQ(dialogs.asked.size(), 2u);
         EXPECT_EQ(dialogs.asked[0].message, "Exporter en PDF");
+        EXPECT_EQ(dialogs.asked[0].fileName, page->getName() + ".pdf");
         EXPECT_EQ(dialogs.asked[1].caption, wxString::FromUTF8("Sauvegarde terminée"));
         EXPECT_TRUE(dialogs.asked[1].message.Contains("journal.pdf")) << dialogs.asked[1].message;
     }
