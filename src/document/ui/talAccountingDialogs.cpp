@@ -65,7 +65,7 @@ bool talJournalRenameDialog::TransferDataFromWindow()
     else if (newName != oldName && m_names->FindString(newName, true) != wxNOT_FOUND)
         refusal = talXTranslate("Another journal has the same name. Please try again with another name.");
     if (refusal.empty())
-        return true;
+        return wxDialog::TransferDataFromWindow();
     wxMessageBox(refusal, talXTranslate("Rename journal"), wxOK | wxICON_INFORMATION, this);
     m_newName->SetFocus();
     return false;
