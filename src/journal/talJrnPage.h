@@ -115,7 +115,7 @@ public:
     void onDelete();
     // « Supprimer l'écriture <piece> <description> du <dd/mm/yyyy> ? »
     static wxString deleteEntryQuestion(const talArticle& entry);
-    // « Supprimer la ligne <débit|crédit> du compte <n> de <montant> de l'écriture … ? »
+    // « Supprimer la ligne au débit|au crédit du compte <n> de <montant> de l'écriture … ? »
     static wxString deleteLineQuestion(const talArticle& entry, const talMouvement& line);
     void onContrePasser();
 
