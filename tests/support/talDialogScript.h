@@ -57,7 +57,8 @@ protected:
         if (auto* file = dynamic_cast<wxFileDialog*>(dialog)) {
             // The native dialog gives no path unless it really runs: only ours takes an answer.
             asked.push_back({"file", file->GetMessage(), file->GetWildcard(), {}, {}, {}, {}});
-            asked.back().fileName = file->GetFilename();
+            if (!file->HasFlag(wxFD_MULTIPLE))
+                asked.back().fileName = file->GetFilename();
             auto* ours = dynamic_cast<talFileDialog*>(file);
             if (!ours || files.empty())
                 return wxID_CANCEL;
