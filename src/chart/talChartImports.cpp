@@ -27,6 +27,12 @@ namespace {
 
 const char* const kCannotOpen = "Erreur 850b: Impossible d'ouvrir le fichier";
 
+// The title of a chart import's questions: the file's name, not where it lies.
+wxString importCaption(const wxString& path)
+{
+    return wxString::FromUTF8("Importation de «\u00A0") + wxFileName(path).GetFullName() + wxString::FromUTF8("\u00A0»");
+}
+
 // The file's text; a file that cannot be opened or is refused is told, one that
 // cannot be read is not. Lines that held bytes that are not UTF-8 are told.
 bool readFile(const wxString& path, wxString& text)
@@ -279,9 +285,9 @@ bool talImportChartFile(talChartHost& host, const wxString& path, bool several, 
     bool replace = false;
     if (chart && chart->GetChildren() && !content.accounts.empty() && !several) {
         const int answer = host.askYesNoCancel(
-            "Importation de \"" + path + "\"",
-            "Voulez-vous supprimer les comptes existant avant d'importer ceux-ci? Cliquez sur \"Non\" si vous voulez "
-            "fusionner les plans comptables.");
+            importCaption(path),
+            wxString::FromUTF8("Voulez-vous supprimer les comptes existants avant d'importer ceux-ci\u00A0? Cliquez sur "
+                               "«\u00A0Non\u00A0» si vous voulez fusionner les plans comptables."));
         if (answer == wxCANCEL)
             return false;
         replace = answer == wxYES;
@@ -296,7 +302,7 @@ bool talImportChartFile(talChartHost& host, const wxString& path, bool several, 
     wxArrayString numbers;
     for (const talChartFileAccount& account : content.accounts)
         numbers.Add(account.number);
-    const std::unordered_set<wxString> keptOut = numbersKeptOut(host, index, numbers, "Importation de \"" + path + "\"");
+    const std::unordered_set<wxString> keptOut = numbersKeptOut(host, index, numbers, importCaption(path));
     // Emptying the chart tells no account hook; each account added tells its own.
     if (replace)
         host.theDocumentIsModified();
@@ -348,7 +354,7 @@ bool talImportTrialBalanceFile(talChartHost& host, const talTrialBalanceImport& 
     if (!readFile(path, text))
         return false;
     talTrialBalanceText parsed = talParseTrialBalance(text, import.separator);
-    const wxString caption = "Importation de \"" + path + "\"";
+    const wxString caption = importCaption(path);
     const wxString nothing = "Importation de \"" + path + wxString::FromUTF8("\" : rien n'a été importé.\n");
     // A line that may be a total or an account is imported only as the user says.
     if (!parsed.doubtful.empty()) {

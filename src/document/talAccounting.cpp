@@ -14,6 +14,7 @@
 #include "document/talFileFormat.h"
 #include "document/talGrandLivreData.h"
 #include "document/talJournalPage.h"
+#include "document/talJrnData.h"
 #include "document/talNotesInstances.h"
 #include "document/talSIG.h"
 #include "document/talWorkingPeriod.h"
@@ -225,12 +226,38 @@ void talAccounting::initNotes()
         return;   // cancelled, or no notes could be made: nothing changed
     const wxString script = notesScript(m_host->getDocumentName(), year, kind, notes);
     if (!m_host->currentPageIsWebView())
-        openLiasse("Etats financiers", false, false);
+        openLiasse(wxString::FromUTF8("États financiers"), false, false);
     if (m_host->currentPageIsWebView())
         m_host->runScriptInCurrentPage(script);
-    openLiasse("Etats financiers", false, true);
+    openLiasse(wxString::FromUTF8("États financiers"), false, true);
     m_host->theDocumentIsModified();
 }
+
+namespace {
+
+// The entries of the SIG journal (its closing entries); 0 without the journal.
+std::size_t closingEntries(talJournalPage* page)
+{
+    if (!page)
+        return 0;
+    std::size_t count = 0;
+    const talArticleObjContainer& entries = page->getData().getArticles();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].hasMouvement() && !entries[i].isDeleted())
+            ++count;
+    return count;
+}
+
+// « 3 écritures <what>s », « 1 écriture <what> », « aucune écriture <what> ».
+wxString entriesText(std::size_t count, const wxString& what)
+{
+    if (count == 0)
+        return wxString::FromUTF8("aucune écriture ") + what;
+    return wxString::Format(count == 1 ? wxString::FromUTF8("%zu écriture ") : wxString::FromUTF8("%zu écritures "), count)
+           + what + (count == 1 ? "" : "s");
+}
+
+}  // namespace
 
 void talAccounting::writeSIG()
 {
@@ -238,7 +265,13 @@ void talAccounting::writeSIG()
         wxLogWarning("%s", wxString::FromUTF8("E3627a Incohérence interne"));
         return;
     }
+    const std::size_t before = closingEntries(getSigJrn());
     m_sig->write();
+    const std::size_t after = closingEntries(getSigJrn());
+    wxString text = wxString::FromUTF8("Journal des SIG\u00A0: ") + entriesText(after, wxString::FromUTF8("de clôture écrite"));
+    if (before > 0)
+        text += wxString::FromUTF8(" ; ") + entriesText(before, wxString::FromUTF8("remplacée"));
+    m_host->showMessage(wxString::FromUTF8("Écrire les SIG"), text + ".");
 }
 
 void talAccounting::clearSIG()
@@ -247,7 +280,25 @@ void talAccounting::clearSIG()
         wxLogWarning("%s", wxString::FromUTF8("E3627b Incohérence interne"));
         return;
     }
+    // The journal is emptied at once: its entries go only when the user says so.
+    const std::size_t before = closingEntries(getSigJrn());
+    if (before > 0
+        && m_host->askYesNoCancel(wxString::FromUTF8("Effacer les SIG"),
+                                  (before == 1 ? wxString::FromUTF8("L'écriture du journal des SIG sera effacée")
+                                               : wxString::Format(wxString::FromUTF8("Les %zu écritures du journal des "
+                                                                                     "SIG seront effacées"),
+                                                                  before))
+                                      + wxString::FromUTF8(" ; seules les clôtures des exercices terminés y seront "
+                                                           "écrites de nouveau.\n\nVoulez-vous effacer les SIG\u00A0?"))
+               != wxYES)
+        return;
     m_sig->writeAndIgnoreLast();
+    const std::size_t after = closingEntries(getSigJrn());
+    wxString text = wxString::FromUTF8("Journal des SIG\u00A0: ") + entriesText(before, wxString::FromUTF8("effacée"));
+    if (after > 0)
+        text += wxString::FromUTF8(" ; ")
+                + entriesText(after, wxString::FromUTF8("de clôture des exercices terminés écrite"));
+    m_host->showMessage(wxString::FromUTF8("Effacer les SIG"), text + ".");
 }
 
 void talAccounting::exportLiasse(int outputMode) { m_host->exportLiasse(outputMode); }

@@ -351,6 +351,17 @@ wxString talResetInstance(talFileFormat& fso, wxXmlNode* exercice, const wxStrin
     std::unique_ptr<wxXmlNode> instance(makeInstance(fso, exercice, kind, modelCode, year, previousYear, copied));
     if (!instance)
         return wxString();
+    // The year's notes as they stand are typed work: they give way only when the user says so.
+    const wxString text = talInstanceText(*instance);
+    if (const wxXmlNode* stored = talGetInstance(exercice, kind, year); stored && talInstanceText(*stored) != text) {
+        const wxString replacement = copied.empty() ? wxString::FromUTF8("des champs vierges")
+                                                    : wxString::FromUTF8("celles de l'exercice ") + copied;
+        const wxString question = wxString::FromUTF8("Les notes saisies pour l'exercice ") + year
+                                  + wxString::FromUTF8(" seront remplacées par ") + replacement
+                                  + wxString::FromUTF8(".\n\nVoulez-vous vraiment remplacer les notes saisies\u00A0?");
+        if (!chooser.confirmReplace(talNotesQuestionCaption(year), question))
+            return wxString();
+    }
     talUpdateInstance(exercice, kind, year, *instance);
-    return talInstanceText(*instance);
+    return text;
 }

@@ -22,6 +22,9 @@ public:
     virtual ~talInstanceChooser() = default;
     // The index of the chosen item, or -1 (cancelled).
     virtual int chooseYear(const wxString& caption, const wxString& message, const wxArrayString& years) = 0;
+    // Whether the year's notes as they stand may be replaced (true only for
+    // « Oui »); a chooser that cannot ask keeps them.
+    virtual bool confirmReplace(const wxString& /*caption*/, const wxString& /*message*/) { return false; }
 };
 
 // The stored instance of that kind ("prevision", "realisation") and year, or null.
@@ -71,7 +74,8 @@ wxString talInstanceText(const wxXmlNode& instance);
 
 // A new instance of the year stored in place of the year's one: when notes of
 // the book's years are stored, the user picks a year to copy or blank fields ("Champs vierges", the
-// list's last item); its notes text, or "" when the user cancelled or none could
-// be made (nothing changed).
+// list's last item); notes of the year that the new ones would change are replaced
+// only when the user confirms it. Its notes text, or "" when the user cancelled or
+// none could be made (nothing changed).
 wxString talResetInstance(talFileFormat& fso, wxXmlNode* exercice, const wxString& kind, const wxString& modelCode,
                           const wxString& year, const wxString& previousYear, talInstanceChooser& chooser);

@@ -42,3 +42,16 @@ wxString talVoucherAccounts::groupRefusal(const wxString& number) const
                                                "Saisissez l'un des comptes de ce groupe : %s."),
                             number, list);
 }
+
+wxString talVoucherAccounts::absenceNote(const wxString& number) const
+{
+    if (number.empty() || isUsable(number) || !groupRefusal(number).empty())
+        return wxString();
+    wxString nearest;
+    for (const wxString& leaf : m_numbers)
+        if (leaf.length() > nearest.length() && number.StartsWith(leaf))
+            nearest = leaf;
+    if (nearest.empty())
+        return wxString::FromUTF8("Compte absent du plan comptable");
+    return wxString::FromUTF8("Compte absent du plan comptable (le plan a le compte ") + nearest + ")";
+}

@@ -28,6 +28,11 @@ public:
     // Why a typed account is refused: a group of the chart (not a leaf) whose
     // leaf accounts are named; empty for a usable or unknown number.
     wxString groupRefusal(const wxString& number) const;
+    // What the form shows beside a typed account the chart does not hold (no leaf
+    // of that number, and no group either): that it is missing, with the leaf
+    // account it begins like when there is one (5711 where the chart has 571);
+    // empty for a usable number, a group or nothing typed.
+    wxString absenceNote(const wxString& number) const;
     // The account an item of that list stands for: its text up to the first space.
     static wxString accountOfListItem(const wxString& item);
 

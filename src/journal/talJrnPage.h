@@ -110,10 +110,13 @@ public:
     bool createArticle(talArticle& entry);
     // Removes that entry of the journal with its rows; nothing stays selected.
     void removeArticle(talArticle& entry);
-    // Suppr: the selected line, or the selected entry after a question (« Non » by default).
+    // Suppr: the selected line or the selected entry, each after a question
+    // (« Non » by default) when it holds something to lose.
     void onDelete();
     // « Supprimer l'écriture <piece> <description> du <dd/mm/yyyy> ? »
     static wxString deleteEntryQuestion(const talArticle& entry);
+    // « Supprimer la ligne au débit|au crédit du compte <n> de <montant> de l'écriture … ? »
+    static wxString deleteLineQuestion(const talArticle& entry, const talMouvement& line);
     void onContrePasser();
 
     // The journal check ("CHECK_JOURNAL"): walks the shown entries, making each the

@@ -3,6 +3,7 @@
 
 #include <wx/log.h>
 
+#include "core/talAmountFormat.h"
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
@@ -82,14 +83,34 @@ bool talJrnPage::createArticle(talArticle& entry)
     return true;
 }
 
-wxString talJrnPage::deleteEntryQuestion(const talArticle& entry)
+namespace {
+
+// « <piece> <description> du <dd/mm/yyyy> »: the entry as a question names it.
+wxString entryNamed(const talArticle& entry)
 {
     wxString named = entry.getReference();
     if (!entry.getDescription().empty())
         named += (named.empty() ? "" : " ") + entry.getDescription();
     const wxDateTime& date = entry.getValueDate();
-    return wxString::FromUTF8("Supprimer l'écriture ") + (named.empty() ? wxString() : named + " ") + "du "
-           + (date.IsValid() ? date.Format("%d/%m/%Y") : wxString()) + " ?";
+    return (named.empty() ? wxString() : named + " ") + "du " + (date.IsValid() ? date.Format("%d/%m/%Y") : wxString());
+}
+
+}  // namespace
+
+wxString talJrnPage::deleteEntryQuestion(const talArticle& entry)
+{
+    return wxString::FromUTF8("Supprimer l'écriture ") + entryNamed(entry) + " ?";
+}
+
+wxString talJrnPage::deleteLineQuestion(const talArticle& entry, const talMouvement& line)
+{
+    wxString text = wxString::FromUTF8("Supprimer la ligne ")
+                    + (line.getType() == TAL_MVT_CREDIT ? wxString::FromUTF8("au crédit") : wxString::FromUTF8("au débit"));
+    if (!line.number().empty())
+        text += " du compte " + line.number();
+    if (!line.getValue().empty())
+        text += " de " + talPrintDouble(line.amount());
+    return text + wxString::FromUTF8(" de l'écriture ") + entryNamed(entry) + wxString::FromUTF8("\u00A0?");
 }
 
 void talJrnPage::onDelete()
@@ -103,6 +124,14 @@ void talJrnPage::onDelete()
             wxLogMessage("%s", wxString::FromUTF8("E526 Erreur d'incohérence interne: Article invalide."));
             return;
         }
+        // A line with neither account nor amount loses nothing.
+        const talMouvement& line = *lineRow->getMouvement();
+        if ((!line.number().empty() || !line.getValue().empty())
+            && !askYesNoDefaultNo(wxString::FromUTF8("Supprimer la ligne"),
+                                  deleteLineQuestion(*lineRow->getArticle(), line)))
+            return;
+        if (m_selected != row)
+            return;   // the table changed while the question was open
         removeMvtFromModel(*lineRow->getArticle(), *lineRow->getMouvement());
     } else if (talArticleID* entryRow = talAsEntryRow(row)) {
         talArticle* entry = entryRow->getArticle();

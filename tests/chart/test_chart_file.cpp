@@ -6,6 +6,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <wx/filename.h>
 #include <wx/ffile.h>
 #include <wx/xml/xml.h>
 
@@ -356,9 +357,10 @@ TEST_F(talChartFileTest, TheQuestionDecidesBetweenReplacingAndMerging)
         EXPECT_EQ(talShapeOf(host.plan), c.shape) << c.answer;
         ASSERT_EQ(host.questions.size(), 1u);
         EXPECT_EQ(host.questions[0],
-                  "Importation de \"" + path +
-                      "\"|Voulez-vous supprimer les comptes existant avant d'importer ceux-ci? Cliquez sur \"Non\" si "
-                      "vous voulez fusionner les plans comptables.");
+                  wxString::FromUTF8("Importation de «\u00A0") + wxFileName(path).GetFullName()
+                      + wxString::FromUTF8("\u00A0»|Voulez-vous supprimer les comptes existants avant d'importer "
+                                           "ceux-ci\u00A0? Cliquez sur «\u00A0Non\u00A0» si vous voulez fusionner les "
+                                           "plans comptables."));
         EXPECT_EQ(talChartOfAccounts::retrieveName2(host.plan, "411", 0), c.answer == wxCANCEL ? "Tiers" : "Clients");
         EXPECT_EQ(host.modified > 0, c.answer != wxCANCEL);
         if (c.answer == wxCANCEL) {
@@ -439,7 +441,8 @@ TEST_F(talChartFileTest, AnAccountUnderALeafInUseComesInOnlyWithTheUsersAgreemen
         if (*c.told) {
             ASSERT_EQ(host.questions.size(), 2u);
             EXPECT_TRUE(host.questions[1].Contains(wxString::FromUTF8(c.told))) << host.questions[1];
-            EXPECT_TRUE(host.questions[1].StartsWith("Importation de \"" + path + "\"|"));
+            EXPECT_TRUE(host.questions[1].StartsWith(wxString::FromUTF8("Importation de «\u00A0")
+                                                     + wxFileName(path).GetFullName() + wxString::FromUTF8("\u00A0»|")));
         } else {
             EXPECT_EQ(host.questions.size(), 1u);
         }

@@ -209,8 +209,10 @@ TEST_F(talAccountingTest, InitNotesStoresTheFreshInstanceUnderAQuotedKey)
     host.modified = 0;
     accounting->initNotes();
     EXPECT_EQ(host.resetKinds, std::vector<wxString>{"realisation"});
-    // Not on a web page: the statements are opened first, then again after the script.
-    EXPECT_EQ(host.shownStatements.size(), 2u);
+    // Not on a web page: the statements are opened first, then again after the script,
+    // under their French title.
+    EXPECT_EQ(host.shownStatements, (std::vector<wxString>{wxString::FromUTF8("États financiers"),
+                                                           wxString::FromUTF8("États financiers")}));
     ASSERT_EQ(host.scripts.size(), 1u);
     // (The line break before a text is the text's: kept as a reference.)
     EXPECT_EQ(host.scripts[0], "try { localStorage.setItem(\"C:\\\\livres\\\\l\\'an \\\"24\\\"-" + talExoYears[0]

@@ -5,6 +5,7 @@
 #include <wx/xml/xml.h>
 
 #include <memory>
+#include <vector>
 
 #include "core/talGlobals.h"
 #include "core/talReferentiel.h"
@@ -30,13 +31,21 @@ public:
     }
 };
 
-// Picks the last item offered (blank fields, on a reset).
+// Picks the last item offered (blank fields, on a reset), then answers the
+// question on the notes it would replace.
 class talLastChoice : public talNoChoice {
 public:
+    bool replace = true;
+    std::vector<wxString> confirmations;
     int chooseYear(const wxString& caption, const wxString& message, const wxArrayString& items) override
     {
         talNoChoice::chooseYear(caption, message, items);
         return static_cast<int>(items.size()) - 1;
+    }
+    bool confirmReplace(const wxString&, const wxString& message) override
+    {
+        confirmations.push_back(message);
+        return replace;
     }
 };
 
@@ -172,9 +181,19 @@ TEST_F(talNotesStorageTest, ResetStoresAFreshInstanceAndGivesItsText)
     EXPECT_EQ(cancel.asked, 1);
     EXPECT_EQ(text(), stored0);
 
+    // Blank fields over the notes typed: « Non » to the second question keeps them.
     talLastChoice chooser;
+    chooser.replace = false;
+    EXPECT_EQ(talResetInstance(fso, exercice(), "realisation", "SYSCOHADA2017_SN", "2024", "2023", chooser), "");
+    ASSERT_EQ(chooser.confirmations.size(), 1u);
+    EXPECT_TRUE(chooser.confirmations[0].StartsWith(
+        wxString::FromUTF8("Les notes saisies pour l'exercice 2024 seront remplacées par des champs vierges.")));
+    EXPECT_EQ(text(), stored0);
+
+    chooser = talLastChoice();
     const wxString notes = talResetInstance(fso, exercice(), "realisation", "SYSCOHADA2017_SN", "2024", "2023", chooser);
     EXPECT_EQ(chooser.asked, 1);   // 2024 was stored: the user may copy it, or take blank fields
+    EXPECT_EQ(chooser.confirmations.size(), 1u);
     ASSERT_EQ(chooser.offered.size(), 2u);
     EXPECT_EQ(chooser.offered[0], "2024");
     EXPECT_EQ(chooser.offered[1], talBlankNotesChoice());
@@ -187,6 +206,12 @@ TEST_F(talNotesStorageTest, ResetStoresAFreshInstanceAndGivesItsText)
     EXPECT_EQ(talGetRegisteredInstances(exercice(), "realisation").size(), 1u);
     EXPECT_EQ(talInstanceText(*stored), notes);
     EXPECT_FALSE(text().Contains("<old/>"));
+
+    // Blank fields over blank fields lose nothing: no second question.
+    chooser = talLastChoice();
+    chooser.replace = false;
+    EXPECT_FALSE(talResetInstance(fso, exercice(), "realisation", "SYSCOHADA2017_SN", "2024", "2023", chooser).empty());
+    EXPECT_TRUE(chooser.confirmations.empty());
 
     // No template for the model: nothing changes.
     const wxString before = text();

@@ -156,8 +156,22 @@ TEST_F(talSIGTest, WriteAndIgnoreLastLeavesThePartialYearOut)
 {
     start();
     accounting->writeSIG();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0], wxString::FromUTF8("Écrire les SIG|Journal des SIG\u00A0: 6 écritures de clôture écrites."));
+    // The journal is emptied at once: asked first, and « Non » (the default) keeps it.
+    host.yesNoAnswers = {wxNO};
+    accounting->clearSIG();
+    EXPECT_EQ(sigJournal(), join({k2023, k2024, k2025}));
+    ASSERT_EQ(host.questions.size(), 1u);
+    EXPECT_EQ(host.questions[0], wxString::FromUTF8("Effacer les SIG|Les 6 écritures du journal des SIG seront effacées ; "
+                                                    "seules les clôtures des exercices terminés y seront écrites de "
+                                                    "nouveau.\n\nVoulez-vous effacer les SIG\u00A0?"));
+    host.yesNoAnswers = {wxYES};
     accounting->clearSIG();
     EXPECT_EQ(sigJournal(), join({k2023, k2024}));
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_EQ(host.messages[1], wxString::FromUTF8("Effacer les SIG|Journal des SIG\u00A0: 6 écritures effacées ; 4 "
+                                                   "écritures de clôture des exercices terminés écrites."));
     EXPECT_TRUE(talUserLimitDate.IsEqualTo(limit));
     // The ledger was left at the last closing date: the next use posts again.
     EXPECT_TRUE(accounting->getJournal()->isPostPending());
@@ -253,6 +267,7 @@ TEST_F(talSIGTest, FaultsOfTheDefinitionAreReportedAndWritingGoesOn)
         EXPECT_EQ(log().texts(wxLOG_Error), c.writeErrors);
 
         log().clear();
+        host.yesNoAnswers = {wxYES};   // the entries written go
         accounting->clearSIG();
         EXPECT_EQ(log().texts(wxLOG_Error), c.ignoreLastErrors);
         EXPECT_TRUE(talUserLimitDate.IsEqualTo(limit));

@@ -388,6 +388,19 @@ TEST_F(talJournalPageTest, DeleteTakesTheSelectedLineElseTheSelectedEntry)
     page->init("");
     page->onSelectionChanged(lineRowOf(*page, entry, 0));
     EXPECT_EQ(talCurrentMvt, &entry.getMouvements()[0]);
+    // A line goes once the user agreed too: « Non » keeps it.
+    page->yesNoCancel = {wxNO};
+    page->onDelete();
+    ASSERT_EQ(entry.getMouvements().size(), 2u);
+    EXPECT_EQ(host->modified, 0);
+    ASSERT_EQ(page->questions.size(), 1u);
+    EXPECT_EQ(page->questions[0].caption, "Supprimer la ligne");
+    EXPECT_TRUE(page->questions[0].text.StartsWith(wxString::FromUTF8("Supprimer la ligne au débit du compte 601 de ")))
+        << page->questions[0].text;
+    EXPECT_TRUE(page->questions[0].text.EndsWith(wxString::FromUTF8(" de l'écriture E du 01/03/2024\u00A0?")))
+        << page->questions[0].text;
+    page->questions.clear();
+    page->yesNoCancel = {wxYES};
     page->onDelete();
     ASSERT_EQ(entry.getMouvements().size(), 1u);
     EXPECT_EQ(entry.getMouvements()[0].number(), "521");
@@ -398,6 +411,7 @@ TEST_F(talJournalPageTest, DeleteTakesTheSelectedLineElseTheSelectedEntry)
 
     // The whole entry goes once the user agreed.
     page->onSelectionChanged(page->getModel().descriptionRowOf(page->getModel().dateRowOf(&entry)));
+    page->questions.clear();
     page->yesNoCancel = {wxNO};
     page->onDelete();
     EXPECT_FALSE(entry.isDeleted());

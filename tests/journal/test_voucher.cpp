@@ -446,6 +446,29 @@ TEST_F(talVoucherTest, AGroupAccountIsRefusedNamingItsAccounts)
     EXPECT_TRUE(many.EndsWith(wxString::FromUTF8(", ….")));
 }
 
+// A typed number the chart lacks is said so, with the leaf it begins like;
+// a leaf, a group (refused on its own) or nothing typed get no note.
+TEST_F(talVoucherTest, ANumberTheChartLacksIsSaidWithTheLeafItBeginsLike)
+{
+    const talVoucherAccounts usable = chartLeaves();
+    struct Case {
+        const char* typed;
+        const char* note;
+    } cases[] = {
+        {"60111", "Compte absent du plan comptable (le plan a le compte 6011)"},
+        {"5211", "Compte absent du plan comptable (le plan a le compte 521)"},
+        {"6012", "Compte absent du plan comptable (le plan a le compte 601)"},
+        {"9", "Compte absent du plan comptable"},
+        {"601", ""},
+        {"60", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(usable.absenceNote(c.typed), wxString::FromUTF8(c.note));
+    }
+}
+
 TEST_F(talVoucherTest, ProposedJournalAndDate)
 {
     wxArrayString journals;

@@ -30,6 +30,7 @@ public:
         wxString no;
         wxString cancel;
         long style = 0;   // a message's buttons and default button (wxNO_DEFAULT, ...)
+        wxString fileName;   // the name a file dialog proposes
     };
 
     talDialogScript() { Register(); }
@@ -67,6 +68,8 @@ protected:
         if (auto* file = dynamic_cast<wxFileDialog*>(dialog)) {
             // The native dialog gives no path unless it really runs: only ours takes an answer.
             asked.push_back({"file", file->GetMessage(), file->GetWildcard(), {}, {}, {}, {}});
+            if (!file->HasFlag(wxFD_MULTIPLE))
+                asked.back().fileName = file->GetFilename();
             auto* ours = dynamic_cast<talFileDialog*>(file);
             if (!ours || files.empty())
                 return wxID_CANCEL;

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include <wx/choicdlg.h>
+#include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/translation.h>
 
 #include "chart/talChartFile.h"
@@ -47,9 +49,10 @@ void talClicExportPlan(wxWindow* parent, talChartHost& host)
                          "Fichier CSV (*.csv)|*.csv", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return;
-    const wxString path = dialog.getPath();
-    if (!path.empty())
-        talExportPlan(host, path);
+    const wxString path = dialog.getPathOfChosenType(wxString::FromUTF8("Exporter le plan"));
+    if (!path.empty() && talExportPlan(host, path))
+        wxLogMessage("%s", wxString::FromUTF8("Le plan comptable a été exporté dans «\u00A0") + wxFileName(path).GetFullName()
+                               + wxString::FromUTF8("\u00A0»."));
 }
 
 bool talExportPlan(talChartHost& host, const wxString& path)

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include <gtk/gtk.h>
+
 #include <wx/bannerwindow.h>
 #include <wx/dataview.h>
 #include <wx/display.h>
 #include <wx/log.h>
+#include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -26,7 +29,33 @@ wxBEGIN_EVENT_TABLE(talFirstBalanceDlg, wxDialog)
     EVT_DATAVIEW_ITEM_START_EDITING(wxID_ANY, talFirstBalanceDlg::onEditSolde)
     EVT_DATAVIEW_ITEM_EDITING_DONE(wxID_ANY, talFirstBalanceDlg::onEndEditSolde)
     EVT_DATAVIEW_ITEM_VALUE_CHANGED(wxID_ANY, talFirstBalanceDlg::onValueChanged)
+    // Annuler, Échap and the close box all come here.
+    EVT_BUTTON(wxID_CANCEL, talFirstBalanceDlg::onCancel)
+    EVT_CHAR_HOOK(talFirstBalanceDlg::onCharHook)
 wxEND_EVENT_TABLE()
+
+namespace {
+
+void caretAtEnd(GtkWidget* entry, gpointer)
+{
+    gtk_editable_select_region(GTK_EDITABLE(entry), -1, -1);
+    gtk_editable_set_position(GTK_EDITABLE(entry), -1);
+}
+
+// An amount cell's editor opens with the key typed on the cell, the caret after it.
+void amountEditingStarted(GtkCellRenderer*, GtkCellEditable* editable, gchar*, gpointer dialog)
+{
+    const wxString typed = static_cast<talFirstBalanceDlg*>(dialog)->takeTypedStart();
+    if (typed.empty() || !GTK_IS_ENTRY(editable))
+        return;
+    gtk_entry_set_text(GTK_ENTRY(editable), typed.utf8_str());
+    // The entry selects its whole text as it takes the keyboard: the caret goes
+    // after the key once it has it, so the next keys follow it.
+    g_signal_connect_after(editable, "grab-focus", G_CALLBACK(caretAtEnd), nullptr);
+    gtk_editable_set_position(GTK_EDITABLE(editable), -1);
+}
+
+}  // namespace
 
 talFirstBalanceDlg::talFirstBalanceDlg(wxWindow* parent, talChartHost& host, bool forecast)
     : wxDialog(parent, wxID_ANY, talXTranslate("First balance editing"), wxDefaultPosition, wxDefaultSize,
@@ -47,6 +76,11 @@ talFirstBalanceDlg::talFirstBalanceDlg(wxWindow* parent, talChartHost& host, boo
     m_list->AppendTextColumn(talXTranslate("Credit balance"), wxDATAVIEW_CELL_EDITABLE, FromDIP(110), wxALIGN_RIGHT,
                              0);
     m_list->SetMinSize(FromDIP(wxSize(680, 250)));
+    // Keys typed on the list edit the amounts: the list does not search its rows.
+    gtk_tree_view_set_enable_search(GTK_TREE_VIEW(m_list->GtkGetTreeView()), FALSE);
+    for (unsigned column : {talOpeningSheet::DEBIT, talOpeningSheet::CREDIT})
+        g_signal_connect_after(m_list->GetColumn(column)->GetRenderer()->GetGtkHandle(), "editing-started",
+                               G_CALLBACK(amountEditingStarted), this);
     sizer->Add(m_list, 1, wxEXPAND | wxALL, 10);
 
     auto* box = new wxStaticBoxSizer(wxHORIZONTAL, this, talXTranslate("Trial balance date"));
@@ -112,7 +146,62 @@ void talFirstBalanceDlg::load()
     parcourtPrefixe(m_host.getAccountPlan());
     if (date.IsValid())
         m_date->SetValue(date);
+    m_loaded = m_sheet.rows();
     showTotals();
+}
+
+bool talFirstBalanceDlg::hasTypedAmounts() const
+{
+    const std::vector<talOpeningSheet::Row>& rows = m_sheet.rows();
+    if (rows.size() != m_loaded.size())
+        return true;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].debit != m_loaded[i].debit || rows[i].credit != m_loaded[i].credit)
+            return true;
+    return false;
+}
+
+wxString talFirstBalanceDlg::takeTypedStart()
+{
+    wxString typed;
+    typed.swap(m_typedStart);
+    return typed;
+}
+
+void talFirstBalanceDlg::onCancel(wxCommandEvent& event)
+{
+    if (hasTypedAmounts()
+        && wxMessageBox(wxString::FromUTF8("Les soldes saisis seront perdus.\n"
+                                           "Abandonner la saisie de la balance d'ouverture\u00A0?"),
+                        wxString::FromUTF8("Abandonner la saisie"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this)
+               != wxYES)
+        return;
+    event.Skip();
+}
+
+void talFirstBalanceDlg::onCharHook(wxKeyEvent& event)
+{
+    const wxChar typed = event.GetUnicodeKey();
+    const bool startsAmount = typed != WXK_NONE && (wxIsdigit(typed) || typed == '-' || typed == '+' || typed == ','
+                                                    || typed == '.');
+    const int row = m_list->GetSelectedRow();
+    // The list itself has the keyboard (a cell's editor holds it while it edits).
+    const bool onList = gtk_widget_has_focus(m_list->GtkGetTreeView());
+    const bool shifted = event.ControlDown() || event.AltDown() || event.MetaDown();
+    if (!startsAmount || shifted || !onList || row == wxNOT_FOUND || m_list->GetItemCount() <= row) {
+        event.Skip();
+        return;
+    }
+    // The amount column the click went to, else the side the row holds (the debit when none).
+    const wxDataViewColumn* current = m_list->GetCurrentColumn();
+    unsigned column = current ? current->GetModelColumn() : unsigned(talOpeningSheet::NUMBER);
+    if (column != talOpeningSheet::DEBIT && column != talOpeningSheet::CREDIT)
+        column = m_sheet.cell(static_cast<std::size_t>(row), talOpeningSheet::CREDIT).empty()
+                     ? unsigned(talOpeningSheet::DEBIT)
+                     : unsigned(talOpeningSheet::CREDIT);
+    m_typedStart = wxString(typed);
+    m_list->EditItem(m_list->RowToItem(row), m_list->GetColumn(column));
+    m_typedStart.clear();
 }
 
 void talFirstBalanceDlg::parcourtPrefixe(wxXmlNode* node)

@@ -3,6 +3,8 @@
 // is accepted; save() writes it as the book's opening balance.
 #pragma once
 
+#include <vector>
+
 #include <wx/dialog.h>
 #include <wx/hashmap.h>
 
@@ -39,7 +41,17 @@ public:
     wxStaticText* getTotalCreditLabel() const { return m_totalCredit; }
     const talOpeningSheet& getSheet() const { return m_sheet; }
 
+    // Whether an amount differs from what the book held when the sheet was loaded.
+    bool hasTypedAmounts() const;
+    // The text a key typed on a selected cell starts its editor with ("" once given).
+    wxString takeTypedStart();
+
 private:
+    // Annuler, Échap and the close box: asks first when amounts were typed.
+    void onCancel(wxCommandEvent& event);
+    // A key that starts an amount, typed on the list outside an editor, edits
+    // the selected row's cell (the clicked amount column, else the row's side).
+    void onCharHook(wxKeyEvent& event);
     void onEditSolde(wxDataViewEvent& event);
     void onEndEditSolde(wxDataViewEvent& event);
     void onValueChanged(wxDataViewEvent& event);
@@ -58,6 +70,8 @@ private:
     wxStringToStringHashMap m_debit;
     wxStringToStringHashMap m_credit;
     talOpeningSheet m_sheet;
+    std::vector<talOpeningSheet::Row> m_loaded;
+    wxString m_typedStart;
 
     wxDECLARE_EVENT_TABLE();
 };

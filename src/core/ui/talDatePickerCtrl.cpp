@@ -94,6 +94,14 @@ void talDatePickerCtrl::SetValue(const wxDateTime& date)
     wxDatePickerCtrl::SetValue(date);
     if (m_text)
         m_shownText = m_text->GetValue();
+    m_proposal = false;
+    m_touched = false;
+}
+
+void talDatePickerCtrl::proposeDate(const wxDateTime& date)
+{
+    SetValue(date);
+    m_proposal = true;
 }
 
 void talDatePickerCtrl::reportWhenComplete()
@@ -114,6 +122,7 @@ void talDatePickerCtrl::onText(wxCommandEvent& event)
         return;
     }
     m_typed = true;
+    m_touched = true;
 }
 
 void talDatePickerCtrl::onKey(wxKeyEvent& event)
@@ -176,9 +185,11 @@ bool talDatePickerCtrl::takeTypedDate()
     // The value may be what the toolkit read as the user typed (12/03/26 as the
     // year 26): the date typed replaces it, shown with its four-digit year.
     const wxDateTime before = GetValue();
-    if (m_text->GetValue() != m_shownText)
+    // A proposed date typed again is the user's date now.
+    const bool proposalTaken = m_proposal && m_touched;
+    if (m_text->GetValue() != m_shownText || proposalTaken)
         SetValue(date);
-    if (!before.IsValid() || !before.IsSameDate(date)) {
+    if (proposalTaken || !before.IsValid() || !before.IsSameDate(date)) {
         wxDateEvent changed(this, date, wxEVT_DATE_CHANGED);
         GetEventHandler()->ProcessEvent(changed);
     }

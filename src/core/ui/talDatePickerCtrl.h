@@ -17,6 +17,10 @@ public:
     ~talDatePickerCtrl() override;
 
     void SetValue(const wxDateTime& date) override;
+    // Shows a date the field only proposes (a field with no date of its own
+    // starts from it): a date typed and taken is then told as a change even
+    // when it is that same date. Leaving the field untouched tells nothing.
+    void proposeDate(const wxDateTime& date);
 
     // Échap in the field puts its date back (nothing typed is kept or told),
     // then the key goes on to the window.
@@ -51,6 +55,9 @@ private:
     bool m_numeric = false;
     wxString m_shownText;
     bool m_typed = false;
+    // The shown date is a proposal (proposeDate), and something was typed since it was shown.
+    bool m_proposal = false;
+    bool m_touched = false;
     bool m_completing = false;
     bool m_tellPending = false;
 };

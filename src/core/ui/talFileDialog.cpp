@@ -1,5 +1,8 @@
 #include "core/ui/talFileDialog.h"
 
+#include <algorithm>
+
+#include <wx/arrstr.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 
@@ -44,4 +47,17 @@ wxString talFileDialog::getPathWithExtension(const wxString& extension, const wx
                         caption, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, GetParent()) != wxYES)
         return wxString();
     return named;
+}
+
+wxString talFileDialog::getPathOfChosenType(const wxString& caption) const
+{
+    const wxArrayString parts = wxSplit(GetWildcard(), '|');
+    const wxString typed = getPath().Lower();
+    for (std::size_t i = 1; i < parts.size(); i += 2)
+        if (typed.EndsWith(parts[i].AfterLast('*').Lower()))
+            return getPath();
+    const std::size_t pattern = 2 * static_cast<std::size_t>(std::max(GetFilterIndex(), 0)) + 1;
+    if (pattern >= parts.size())
+        return getPath();
+    return getPathWithExtension(parts[pattern].AfterLast('*'), caption);
 }

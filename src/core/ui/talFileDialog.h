@@ -20,6 +20,9 @@ public:
     // file is asked about here, under the caption: "" when the user keeps it
     // (or chose nothing).
     wxString getPathWithExtension(const wxString& extension, const wxString& caption) const;
+    // The same with the extension of the file type chosen in the dialog; a name
+    // that ends with the extension of any of its types is kept as typed.
+    wxString getPathOfChosenType(const wxString& caption) const;
     // The name with the extension added unless it already ends so (in any case).
     static wxString withExtension(const wxString& typed, const wxString& extension);
 

@@ -42,6 +42,8 @@ talJournalRenameDialog::talJournalRenameDialog(wxWindow* parent, const wxArraySt
     sizer->Add(talMakeDialogBanner(this, talXTranslate("Rename journal"), talXTranslate("Please select a journal to rename it.")),
                1, wxEXPAND);
     m_names = makeNames(this, names, current);
+    if (m_names->GetSelection() == wxNOT_FOUND && !names.empty())
+        m_names->SetSelection(0);
     sizer->Add(m_names, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
     m_newName = new wxTextCtrl(this, wxID_ANY, wxString());
     m_newName->SetHint(talXTranslate("Type here the right name"));
@@ -49,6 +51,24 @@ talJournalRenameDialog::talJournalRenameDialog(wxWindow* parent, const wxArraySt
     sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALIGN_RIGHT);
     SetSizerAndFit(sizer);
     Centre();
+}
+
+bool talJournalRenameDialog::TransferDataFromWindow()
+{
+    const wxString oldName = getOldName();
+    const wxString newName = wxString(getNewName()).Trim().Trim(false);
+    wxString refusal;
+    if (oldName.empty())
+        refusal = talXTranslate("Please select a journal to rename it.");
+    else if (newName.empty())
+        refusal = wxString::FromUTF8("Saisissez le nouveau nom du journal «\u00A0") + oldName + wxString::FromUTF8("\u00A0».");
+    else if (newName != oldName && m_names->FindString(newName, true) != wxNOT_FOUND)
+        refusal = talXTranslate("Another journal has the same name. Please try again with another name.");
+    if (refusal.empty())
+        return wxDialog::TransferDataFromWindow();
+    wxMessageBox(refusal, talXTranslate("Rename journal"), wxOK | wxICON_INFORMATION, this);
+    m_newName->SetFocus();
+    return false;
 }
 
 talJournalDeleteDialog::talJournalDeleteDialog(wxWindow* parent, const wxArrayString& names, const wxString& current)

@@ -18,7 +18,8 @@
 // "Add journal": a text-entry dialog; false when cancelled.
 bool talAskJournalName(wxWindow* parent, const wxString& message, const wxString& caption, wxString& answer);
 
-// "Rename journal": a banner, the journal names (read-only), the new name.
+// "Rename journal": a banner, the journal names (read-only; the current journal,
+// else the first, chosen), the new name.
 class talJournalRenameDialog : public wxDialog {
 public:
     talJournalRenameDialog(wxWindow* parent, const wxArrayString& names, const wxString& current);
@@ -26,6 +27,9 @@ public:
     wxString getNewName() const { return m_newName->GetValue(); }
     wxComboBox* getNamesCtrl() { return m_names; }
     wxTextCtrl* getNewNameCtrl() { return m_newName; }
+    // « Valider » keeps the dialog, saying why, without a journal chosen, without
+    // a new name, or with the name of another journal.
+    bool TransferDataFromWindow() override;
 
 private:
     wxComboBox* m_names;

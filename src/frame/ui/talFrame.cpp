@@ -473,8 +473,11 @@ void talFrame::changeSkin()
             ribbon->SetArtProvider(new wxRibbonMetroArtProvider);
         toolBarPane->Hide();
     }
+    // The new look measures the ribbon anew: the window gives it the height it
+    // now needs, so no group of the page shown is folded for want of room.
     if (ribbon)
         ribbon->Realise();
+    Layout();
     if (manager)
         manager->Update();
     if (wxConfigBase* config = wxConfigBase::Get(false))

@@ -1,7 +1,6 @@
 // The main window's part in the entry import and the CSV and FEC exports: the
 // file dialogs, the progress the user may stop, the trial balance's FEC rows and
 // the closing message. The work is the controller's (talAccountingExchange.cpp).
-#include <algorithm>
 
 #include <wx/msgdlg.h>
 
@@ -27,17 +26,8 @@ wxString talFrame::askSavePath(const wxString& message, const wxString& defaultN
     talFileDialog dialog(this, message, wxString(), defaultName, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return wxString();
-    // A name typed bare gets the extension of the file type chosen; a name that
-    // ends with the extension of any of the types is kept as typed.
-    const wxArrayString parts = wxSplit(wildcard, '|');
-    const wxString typed = dialog.getPath().Lower();
-    for (std::size_t i = 1; i < parts.size(); i += 2)
-        if (typed.EndsWith(parts[i].AfterLast('*').Lower()))
-            return dialog.getPath();
-    const std::size_t pattern = 2 * static_cast<std::size_t>(std::max(dialog.GetFilterIndex(), 0)) + 1;
-    if (pattern >= parts.size())
-        return dialog.getPath();
-    return dialog.getPathWithExtension(parts[pattern].AfterLast('*'), message);
+    // A name typed bare gets the extension of the file type chosen.
+    return dialog.getPathOfChosenType(message);
 }
 
 std::unique_ptr<talStoppableProgress> talFrame::startStoppableProgress()

@@ -32,12 +32,18 @@ public:
     {
         auto* field = new talDatePickerCtrl(grid->GetPanel(), wxID_ANY, startDate(*property), pos, size);
         field->reportWhenComplete();
+        UpdateControl(property, field);
         return wxPGWindowList(field);
     }
 
     void UpdateControl(wxPGProperty* property, wxWindow* control) const override
     {
-        static_cast<talDatePickerCtrl*>(control)->SetValue(startDate(*property));
+        // An empty field's start is only proposed: typed as it is, it is stored.
+        auto* field = static_cast<talDatePickerCtrl*>(control);
+        if (shownDate(*property).IsValid())
+            field->SetValue(startDate(*property));
+        else
+            field->proposeDate(startDate(*property));
     }
 
     bool OnEvent(wxPropertyGrid*, wxPGProperty*, wxWindow*, wxEvent& event) const override

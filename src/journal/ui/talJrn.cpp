@@ -607,7 +607,7 @@ void talJrn::print(bool flag)
     }
     // The PDF of what the printer prints and its preview shows, written at once:
     // the page stays on its table.
-    const wxString path = talAskPdfPath(this);
+    const wxString path = talAskPdfPath(this, getName());
     if (path.empty())
         return;
     std::unique_ptr<wxHtmlPrintout> printout = talHtmlPrinterPrintout::make(*g_htmlPrinter, getCode());

@@ -216,7 +216,12 @@ void talSaisiePieceDlg::onCellChanging(wxGridEvent& event)
             });
             return;
         }
-        m_grid->SetCellValue(row, TAL_VOUCHER_WORDING, accountTitle(text));
+        // An account the chart lacks is said where it is typed, not shown under
+        // the title of the account it begins like (« Valider » still refuses it).
+        const wxString absent = m_usable.absenceNote(text);
+        m_grid->SetCellValue(row, TAL_VOUCHER_WORDING, absent.empty() ? accountTitle(text) : absent);
+        m_grid->SetCellTextColour(row, TAL_VOUCHER_WORDING, absent.empty() ? m_grid->GetDefaultCellTextColour()
+                                                                           : kUnbalancedColour);
         if (row == m_grid->GetNumberRows() - 1) {
             m_grid->SetCellValue(row, TAL_VOUCHER_DEBIT, wxString());
             m_grid->SetCellValue(row, TAL_VOUCHER_CREDIT, wxString());
@@ -396,6 +401,7 @@ void talSaisiePieceDlg::addActivatedLine(const wxString& account, const wxString
     const int column = debit ? TAL_VOUCHER_DEBIT : TAL_VOUCHER_CREDIT;
     m_grid->SetCellValue(r, TAL_VOUCHER_ACCOUNT, account);
     m_grid->SetCellValue(r, TAL_VOUCHER_WORDING, accountTitle(account));
+    m_grid->SetCellTextColour(r, TAL_VOUCHER_WORDING, m_grid->GetDefaultCellTextColour());
     m_grid->SetCellValue(r, column, amount);
     m_grid->SetCellValue(r, debit ? TAL_VOUCHER_CREDIT : TAL_VOUCHER_DEBIT, wxString());
     m_grid->MakeCellVisible(r, column);

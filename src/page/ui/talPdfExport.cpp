@@ -3,6 +3,7 @@
 #include <gtk/gtkunixprint.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,8 @@
 #include <wx/log.h>
 #include <wx/paper.h>
 #include <wx/print.h>
+#include <wx/progdlg.h>
+#include <wx/time.h>
 #include <wx/weakref.h>
 
 #include "core/ui/talFileDialog.h"
@@ -194,13 +197,20 @@ void talQueuePdfSaved(wxWindow* from, const wxString& path, bool written)
     wxQueueEvent(from, event);
 }
 
-wxString talAskPdfPath(wxWindow* parent)
+wxString talAskPdfPath(wxWindow* parent, const wxString& proposedName)
 {
-    talFileDialog dialog(parent, "Exporter en PDF", wxString(), "Export.pdf", "Documents PDF (*.pdf)|*.pdf",
+    // A name may hold what a file name may not (a journal « Achats/Ventes »).
+    wxString name = proposedName;
+    for (const wxUniChar forbidden : wxFileName::GetForbiddenChars())
+        name.Replace(wxString(forbidden), "-");
+    name.Replace(wxString(wxFileName::GetPathSeparator()), "-");
+    if (name.Trim().Trim(false).empty())
+        name = "Export";
+    talFileDialog dialog(parent, "Exporter en PDF", wxString(), name + ".pdf", "Documents PDF (*.pdf)|*.pdf",
                          wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return wxString();
-    return dialog.getPathWithExtension(".pdf", "Exporter en PDF");
+    return dialog.getPathOfChosenType("Exporter en PDF");
 }
 
 bool talExportWebViewToPdf(wxWebView* webView, bool landscape, talPrintLayout layout)
@@ -221,8 +231,16 @@ struct talPrintoutExport {
     wxPrintData data;
     std::unique_ptr<wxPrinterDC> dc;
     int firstPage = 1;
+    int pages = 0;
     bool started = false;
+    // The pages drawn shown once the work lasts, with « Annuler ».
+    wxLongLong begun = wxGetLocalTimeMillis();
+    std::unique_ptr<wxProgressDialog> progress;
+    bool cancelled = false;
 };
+
+// How long an export runs before its progress shows.
+constexpr int kProgressAfterMs = 500;
 
 void exportBegins(GtkPrintOperation* operation, GtkPrintContext* context, gpointer data)
 {
@@ -258,18 +276,28 @@ void exportBegins(GtkPrintOperation* operation, GtkPrintContext* context, gpoint
         return;
     }
     job->firstPage = fromPage;
-    gtk_print_operation_set_n_pages(operation, toPage - fromPage + 1);
+    job->pages = toPage - fromPage + 1;
+    gtk_print_operation_set_n_pages(operation, job->pages);
 }
 
-void exportDrawsPage(GtkPrintOperation*, GtkPrintContext*, gint index, gpointer data)
+void exportDrawsPage(GtkPrintOperation* operation, GtkPrintContext*, gint index, gpointer data)
 {
     auto* job = static_cast<talPrintoutExport*>(data);
     const int page = job->firstPage + index;
-    if (!job->dc || !job->printout.HasPage(page))
+    if (job->cancelled || !job->dc || !job->printout.HasPage(page))
         return;
     job->dc->StartPage();
     job->printout.OnPrintPage(page);
     job->dc->EndPage();
+    const wxString told = wxString::Format(wxString::FromUTF8("Page %d sur %d"), index + 1, job->pages);
+    if (!job->progress && wxGetLocalTimeMillis() - job->begun >= kProgressAfterMs && index + 1 < job->pages)
+        job->progress = std::make_unique<wxProgressDialog>(
+            wxString::FromUTF8("Créer un PDF"), told, job->pages, nullptr,
+            wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME | wxPD_REMAINING_TIME);
+    if (job->progress && !job->progress->Update(std::min(index + 1, job->pages - 1), told)) {
+        job->cancelled = true;
+        gtk_print_operation_cancel(operation);
+    }
 }
 
 void exportEnds(GtkPrintOperation*, GtkPrintContext*, gpointer data)
@@ -327,11 +355,17 @@ bool talPrintoutToPdf(wxPrintout& printout, const wxPrintData& data, const wxStr
     if (error)
         g_error_free(error);
     g_object_unref(operation);
+    job.progress.reset();
     printout.SetDC(nullptr);
     job.dc.reset();
     // The print data's native part is shared with the data it was copied from:
     // it keeps no context of an operation gone.
     static_cast<wxGtkPrintNativeData*>(job.data.GetNativeData())->SetPrintContext(nullptr);
+    // « Annuler » leaves no half-written file behind.
+    if (job.cancelled) {
+        wxRemoveFile(path);
+        return false;
+    }
     return result == GTK_PRINT_OPERATION_RESULT_APPLY && isPdfFile(path);
 }
 

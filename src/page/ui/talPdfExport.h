@@ -34,12 +34,14 @@ bool talPrintWebViewToPdf(wxWebView* webView, const wxString& path, bool landsca
 // Raises TAL_PDF_SAVED_EVENT from that window, later: the file written (or not).
 void talQueuePdfSaved(wxWindow* from, const wxString& path, bool written);
 
-// Asks for the PDF file with the "Exporter en PDF" dialog; empty when cancelled.
-wxString talAskPdfPath(wxWindow* parent);
+// Asks for the PDF file with the "Exporter en PDF" dialog, proposing that name
+// (a file name of the text, ".pdf" added); empty when cancelled.
+wxString talAskPdfPath(wxWindow* parent, const wxString& proposedName = "Export");
 
 // Writes the printout's pages to the PDF file as the printer draws them, on the
 // paper and in the orientation of that print data (A4 when it names none),
-// without a dialog. True when the file was written.
+// without a print dialog; once the work lasts, the pages drawn show with
+// « Annuler », which stops it and leaves no file. True when the file was written.
 bool talPrintoutToPdf(wxPrintout& printout, const wxPrintData& data, const wxString& path);
 
 // Asks for the file with the "Exporter en PDF" dialog and starts the export;

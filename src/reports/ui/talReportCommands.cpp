@@ -33,7 +33,7 @@ bool talSaveViewAsCsv(wxWindow* parent, const wxString& text)
                          "Fichier CSV (*.csv)|*.csv", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    const wxString path = dialog.getPathWithExtension(".csv", wxString::FromUTF8("Exporter la vue (CSV)"));
+    const wxString path = dialog.getPathOfChosenType(wxString::FromUTF8("Exporter la vue (CSV)"));
     return !path.empty() && talWriteCsvText(path, text);
 }
 

@@ -1,6 +1,7 @@
 #include "startup/ui/talInstanceDialogChooser.h"
 
 #include <wx/choicdlg.h>
+#include <wx/msgdlg.h>
 
 int talInstanceDialogChooser::chooseYear(const wxString& caption, const wxString& message, const wxArrayString& years)
 {
@@ -8,4 +9,9 @@ int talInstanceDialogChooser::chooseYear(const wxString& caption, const wxString
     if (dialog.ShowModal() != wxID_OK)
         return -1;
     return dialog.GetSelection();
+}
+
+bool talInstanceDialogChooser::confirmReplace(const wxString& caption, const wxString& message)
+{
+    return wxMessageBox(message, caption, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, m_parent) == wxYES;
 }

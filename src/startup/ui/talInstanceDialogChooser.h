@@ -10,6 +10,8 @@ class talInstanceDialogChooser : public talInstanceChooser {
 public:
     explicit talInstanceDialogChooser(wxWindow* parent) : m_parent(parent) {}
     int chooseYear(const wxString& caption, const wxString& message, const wxArrayString& years) override;
+    // A Yes/No question over the window, « Non » by default.
+    bool confirmReplace(const wxString& caption, const wxString& message) override;
 
 private:
     wxWindow* m_parent;

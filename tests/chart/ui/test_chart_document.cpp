@@ -6,6 +6,7 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+#include <wx/filename.h>
 #include <wx/choicdlg.h>
 #include <wx/choice.h>
 #include <wx/ffile.h>
@@ -155,7 +156,12 @@ TEST_F(talChartDocumentTest, ChartImportMergesAndExportWritesTheLeaves)
     ASSERT_EQ(dialogs.asked.size(), 3u) << logText();
     EXPECT_EQ(dialogs.asked[0].kind, "file");
     EXPECT_EQ(dialogs.asked[1].kind, wxString::FromUTF8("Choix du séparateur"));
-    EXPECT_EQ(dialogs.asked[2].caption, "Importation de \"" + path + "\"");
+    // The file's name, not where it lies on the machine.
+    EXPECT_EQ(dialogs.asked[2].caption,
+              wxString::FromUTF8("Importation de «\u00A0") + wxFileName(path).GetFullName() + wxString::FromUTF8("\u00A0»"));
+    EXPECT_EQ(dialogs.asked[2].message,
+              wxString::FromUTF8("Voulez-vous supprimer les comptes existants avant d'importer ceux-ci\u00A0? Cliquez "
+                                 "sur «\u00A0Non\u00A0» si vous voulez fusionner les plans comptables."));
     EXPECT_EQ(title("401"), "Fournisseurs");
     EXPECT_EQ(title("4"), "Fournisseurs");   // the parents take the title of the first account that needs them
     EXPECT_TRUE(has("57"));
@@ -164,13 +170,20 @@ TEST_F(talChartDocumentTest, ChartImportMergesAndExportWritesTheLeaves)
     EXPECT_TRUE(log().contains(wxString::FromUTF8("1 lignes ignorées")));
     EXPECT_TRUE(frame->canCredit("401"));
 
-    const wxString exported = tempDir() + "/export.csv";
-    dialogs.files = {wxArrayString(1, &exported)};
+    // « Exporter le plan » to a name typed without extension: the file is a « .csv », and it is said.
+    const wxString typed = tempDir() + "/plan_sn";
+    dialogs.files = {wxArrayString(1, &typed)};
+    log().clear();
     click("EXPORT_PLAN");
+    EXPECT_FALSE(wxFileName::FileExists(typed));
+    const wxString exported = typed + ".csv";
     wxFFile in(exported, "rb");
     wxString text;
     ASSERT_TRUE(in.ReadAll(&text, wxConvUTF8));
     EXPECT_EQ(text, wxString::FromUTF8("52;Banques\n57;Caisse\n60;Achats\n70;Ventes\n401;Fournisseurs\n411;Clients\n"));
+    EXPECT_TRUE(log().has(wxString::FromUTF8("Le plan comptable a été exporté dans «\u00A0plan_sn.csv\u00A0»."),
+                          wxLOG_Message))
+        << logText();
 }
 
 // Files saved from a spreadsheet: a title holding the separator or a quote is
@@ -531,10 +544,10 @@ TEST_F(talChartDocumentTest, ReplacingTheChartKeepsTheAccountsTheBookUsesAndSays
     talDialogScript dialogs;
     dialogs.files = {wxArrayString(1, &suppliers)};
     dialogs.handlers = {chooseFirstSeparator};
-    dialogs.answers = {wxID_YES};   // « Voulez-vous supprimer les comptes existant … »
+    dialogs.answers = {wxID_YES};   // « Voulez-vous supprimer les comptes existants … »
     click("IMPORT_PLAN");
     ASSERT_EQ(dialogs.asked.size(), 3u) << logText();
-    EXPECT_TRUE(dialogs.asked[2].message.StartsWith("Voulez-vous supprimer les comptes existant"));
+    EXPECT_TRUE(dialogs.asked[2].message.StartsWith("Voulez-vous supprimer les comptes existants"));
 
     // Used: 4111 (the sale), 52, 57, 60 and 70 (the bakery's entries, 57 its opening balance).
     for (const char* kept : {"4111", "52", "57", "60", "70"})

@@ -3,7 +3,9 @@
 // does not balance, and the lines saved.
 #include <gtest/gtest.h>
 #include <wx/dataview.h>
+#include <wx/msgdlg.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 
 #include "chart/ui/talChartCommands.h"
 #include "chart/ui/talFirstBalanceDlg.h"
@@ -11,6 +13,7 @@
 #include "core/ui/talDatePickerCtrl.h"
 #include "document/talChartOfAccounts.h"
 #include "talChartUiKit.h"
+#include "talDialogAnswers.h"
 #include "talDialogScript.h"
 #include "talScreenshot.h"
 #include "talUiWait.h"
@@ -205,6 +208,73 @@ TEST_F(talFirstBalanceTest, TheCommandSavesOnOkOnly)
     ASSERT_EQ(host.savedBalances.size(), 1u);
     EXPECT_EQ(host.savedBalances[0].lines.size(), 2u);
     EXPECT_EQ(dialogs.asked[0].kind, "First balance editing");
+}
+
+// A click on an amount cell, then the digits typed and Entrée, as a user does
+// it on the screen: the cell takes the amount (the list does not jump to the
+// accounts whose numbers begin with the digits). « Annuler » then asks before
+// the typed balances go: Entrée (« Non ») keeps the editor and its amounts;
+// « Oui » closes it. Unchanged amounts close it without a question.
+TEST_F(talFirstBalanceTest, AClickThenTypingEditsTheCellAndAnnulerAsksFirst)
+{
+    wxDataViewListCtrl* list = dialog->getList();
+    dialog->Raise();
+    talRunFor(200);
+    std::vector<talSeenDialog> questions;
+    bool yes = false;
+    talDialogAnswers answers([&](wxDialog* shown) -> int {
+        auto* box = dynamic_cast<wxMessageDialog*>(shown);
+        if (!box)
+            return wxID_CANCEL;
+        questions.push_back({box->GetCaption(), box->GetMessage()});
+        if (yes)
+            return wxID_YES;
+        return (box->GetMessageDialogStyle() & wxNO_DEFAULT) ? wxID_NO : wxID_YES;   // Entrée
+    });
+    auto cancel = [&] {
+        wxCommandEvent event(wxEVT_BUTTON, wxID_CANCEL);
+        event.SetEventObject(dialog->FindWindow(wxID_CANCEL));
+        dialog->FindWindow(wxID_CANCEL)->GetEventHandler()->ProcessEvent(event);
+        talRunFor(50);
+    };
+    // Nothing typed yet: « Annuler » asks nothing (the window hides, as a modal one closes).
+    cancel();
+    EXPECT_TRUE(questions.empty());
+    EXPECT_FALSE(dialog->IsShown());
+    dialog->Show();
+    dialog->Raise();
+    talRunFor(200);
+
+    const unsigned row = rowOf("57");
+    const wxRect area = list->GetItemRect(list->RowToItem(static_cast<int>(row)), list->GetColumn(2));
+    ASSERT_FALSE(area.IsEmpty());
+    wxUIActionSimulator hands;
+    hands.MouseMove(list->ClientToScreen(wxPoint(area.x + area.width / 2, area.y + area.height / 2)));
+    talRunFor(50);
+    hands.MouseClick();
+    talRunFor(100);
+    ASSERT_EQ(list->GetSelectedRow(), static_cast<int>(row));
+    hands.Text("60");
+    talRunFor(50);
+    hands.Char(WXK_RETURN);
+    talRunFor(100);
+    EXPECT_EQ(list->GetSelectedRow(), static_cast<int>(row));   // no jump to 601
+    EXPECT_EQ(cell("57", 2), "60");
+    EXPECT_EQ(dialog->getSheet().cell(row, talOpeningSheet::DEBIT), "60");
+    EXPECT_EQ(totals(), "140.00 / 80.00");
+
+    cancel();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].title, "Abandonner la saisie");
+    EXPECT_EQ(questions[0].message, wxString::FromUTF8("Les soldes saisis seront perdus.\nAbandonner la saisie de la "
+                                                       "balance d'ouverture\u00A0?"));
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_EQ(cell("57", 2), "60");
+    yes = true;
+    cancel();
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_TRUE(host.savedBalances.empty());
 }
 
 // Keeps a picture of the editor with a balanced sheet beside the test program.

@@ -2,10 +2,14 @@
 // questions answered by a dialog hook; the saved document keeps its journals.
 #include <gtest/gtest.h>
 
+#include "core/talGlobals.h"
+#include "core/talTranslate.h"
 #include "document/talAccounting.h"
 #include "document/talJournal.h"
 #include "document/talJournalPage.h"
+#include "document/ui/talAccountingDialogs.h"
 #include "journal/ui/talJrn.h"
+#include "talDialogAnswers.h"
 #include "talJournalDialogScript.h"
 #include "talDocumentWindows.h"
 
@@ -38,6 +42,7 @@ protected:
 
 TEST_F(talFrameJournalsTest, RibbonJournalCommandsAndSaveKeepTheJournalsAndTheirEntries)
 {
+    updateTranslations();   // the program's French texts
     const wxString path = copyFixture();
     talDocument* doc = open(path);
     ASSERT_NE(doc, nullptr) << logText();
@@ -55,7 +60,9 @@ TEST_F(talFrameJournalsTest, RibbonJournalCommandsAndSaveKeepTheJournalsAndTheir
     dialogs.typeName("Caisse");
     click(frame, "NEW_JOURNAL");
     EXPECT_EQ(journalNames(frame).size(), 4u);
-    EXPECT_TRUE(log().has("Another journal has the same name. Please try again with another name.", wxLOG_Message));
+    EXPECT_TRUE(log().has(wxString::FromUTF8("Un autre journal porte déjà ce nom. Veuillez réessayer avec un autre nom."),
+                          wxLOG_Message))
+        << logText();
 
     dialogs.rename("Banque", "Banque SGBS");
     click(frame, "RENAME_JOURNAL");
@@ -99,6 +106,46 @@ TEST_F(talFrameJournalsTest, RibbonJournalCommandsAndSaveKeepTheJournalsAndTheir
         withLines += articles[i].getMouvements().empty() ? 0 : 1;
     ASSERT_EQ(withLines, 1u);
     EXPECT_EQ(articles[0].getDescription(), "Versement en banque");
+}
+
+// « Renommer le journal » opens on a journal even when no journal was used
+// yet, and its « Valider » keeps it open, saying why, without a new name or
+// with the name of another journal.
+TEST_F(talFrameJournalsTest, TheRenameDialogOpensOnAJournalAndSaysWhyItStays)
+{
+    updateTranslations();
+    talDocument* doc = open(copyFixture());
+    ASSERT_NE(doc, nullptr) << logText();
+    talFrame* frame = talFrameOf(doc);
+    ASSERT_NE(frame, nullptr);
+    talUserLastJrn.clear();
+    std::vector<wxString> messages;
+    wxString chosen;
+    std::vector<bool> accepted;
+    talDialogAnswers answers([&](wxDialog* dialog) -> int {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            messages.push_back(box->GetMessage());
+            return wxID_OK;
+        }
+        auto* rename = dynamic_cast<talJournalRenameDialog*>(dialog);
+        if (!rename)
+            return wxID_CANCEL;
+        chosen = rename->getOldName();
+        // « Valider » runs the dialog's transfer: each typed name in turn.
+        for (const char* typed : {"", "Banque", "Caisse principale"}) {
+            rename->getNewNameCtrl()->SetValue(wxString::FromUTF8(typed));
+            accepted.push_back(rename->TransferDataFromWindow());
+        }
+        return wxID_OK;
+    });
+    click(frame, "RENAME_JOURNAL");
+    EXPECT_EQ(chosen, "Caisse");
+    EXPECT_EQ(accepted, (std::vector<bool>{false, false, true}));
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], wxString::FromUTF8("Saisissez le nouveau nom du journal «\u00A0Caisse\u00A0»."));
+    EXPECT_EQ(messages[1], wxString::FromUTF8("Un autre journal porte déjà ce nom. Veuillez réessayer avec un autre nom."));
+    EXPECT_EQ(journalNames(frame), (std::vector<wxString>{"Caisse principale", "Banque", kSIGName}));
+    doc->Modify(false);
 }
 
 TEST_F(talFrameJournalsTest, AnOpenedDocumentShowsItsFirstJournalByName)

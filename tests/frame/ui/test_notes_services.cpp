@@ -12,6 +12,7 @@
 #include <wx/fs_mem.h>
 #include <wx/html/htmlwin.h>
 #include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/ribbon/bar.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
@@ -212,19 +213,30 @@ TEST_F(talNotesServicesTest, NotesFromTheProgramsOwnPageAreStoredAndOthersIgnore
 }
 
 // "Réinitialiser les notes" on the ribbon, notes of the year stored: blank
-// fields are one of the list's items; Annuler (as Échap) changes nothing.
+// fields are one of the list's items; Annuler (as Échap) changes nothing, and
+// the typed notes give way to blank fields only on a second « Oui » (Entrée
+// answers « Non »).
 TEST_F(talNotesServicesTest, ResetNotesStoresAFreshInstanceOfTheYearOnlyWhenAsked)
 {
     talFrame* frame = openBook();
     ASSERT_NE(frame, nullptr) << logText();
     frame->updateInstance("realisation", "2024", wxString("<instance exercice=\"2024\"><vieux/></instance>"));
     const wxString before = storedNotes(frame);
-    for (const bool blank : {false, true}) {
-        SCOPED_TRACE(blank ? "blank fields" : "cancelled");
+    enum Answer { cancelled, blankThenEnter, blankThenYes };
+    for (const Answer how : {cancelled, blankThenEnter, blankThenYes}) {
+        SCOPED_TRACE(how == cancelled ? "cancelled" : how == blankThenEnter ? "blank fields, Entrée" : "blank fields, Oui");
         document->Modify(false);
-        talDialogAnswer answer([blank](wxDialog* dialog) {
+        std::vector<wxString> questions;
+        talDialogAnswer answer([how, &questions](wxDialog* dialog) {
+            if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+                questions.push_back(box->GetMessage());
+                if (how == blankThenYes)
+                    return wxID_YES;
+                // Entrée: the default button.
+                return (box->GetMessageDialogStyle() & wxNO_DEFAULT) ? wxID_NO : wxID_YES;
+            }
             auto* choice = dynamic_cast<wxSingleChoiceDialog*>(dialog);
-            if (!blank || !choice)
+            if (how == cancelled || !choice)
                 return wxID_CANCEL;
             choice->SetSelection(1);   // 2024, then "Champs vierges"
             return wxID_OK;
@@ -234,9 +246,15 @@ TEST_F(talNotesServicesTest, ResetNotesStoresAFreshInstanceOfTheYearOnlyWhenAske
         ASSERT_FALSE(answer.titles.empty());
         EXPECT_EQ(answer.titles[0], "Initialisation des notes de l'exercice 2024");
         const wxString notes = storedNotes(frame);
-        if (!blank) {
+        if (how != blankThenYes) {
             EXPECT_EQ(notes, before);
             EXPECT_FALSE(document->IsModified());
+            if (how == blankThenEnter) {
+                ASSERT_EQ(questions.size(), 1u);
+                EXPECT_EQ(questions[0], wxString::FromUTF8("Les notes saisies pour l'exercice 2024 seront remplacées par "
+                                                           "des champs vierges.\n\nVoulez-vous vraiment remplacer les "
+                                                           "notes saisies\u00A0?"));
+            }
             continue;
         }
         EXPECT_FALSE(notes.empty());

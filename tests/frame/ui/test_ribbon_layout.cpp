@@ -5,11 +5,13 @@
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
 
 #include <algorithm>
 #include <functional>
 #include <vector>
 
+#include "core/talGlobals.h"
 #include "core/talTranslate.h"
 #include "ribbon/ui/wxRibbonMetroArtProvider.h"
 #include "talDocumentWindows.h"
@@ -96,4 +98,61 @@ TEST_F(talRibbonLayoutTest, ButtonLabelsKeepInsideTheirButtonsOnEveryPage)
         for (const char* label : {"Renommer le journal", "Supprimer le journal"})
             EXPECT_NE(std::find(labels.begin(), labels.end(), wxString::FromUTF8(label)), labels.end()) << label;
     }
+}
+
+// « Changer d'apparence » clicked round the three looks of the window: after
+// each click the « Affichage » group shows its five buttons at their size, and
+// back to the first look the ribbon is as it was.
+TEST_F(talRibbonLayoutTest, ChangingTheLookKeepsTheDisplayGroupWhole)
+{
+    updateTranslations();
+    talFrame* frame = openFrame(copyFixture());
+    ASSERT_NE(frame, nullptr);
+    wxRibbonBar* ribbon = frame->getRibbon();
+    ASSERT_NE(ribbon, nullptr);
+    // The bar of the button that changes the look, on the page shown.
+    const auto displayBar = [&]() -> wxRibbonButtonBar* {
+        std::function<wxRibbonButtonBar*(wxWindow*)> find = [&](wxWindow* window) -> wxRibbonButtonBar* {
+            if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(window))
+                for (size_t i = 0; i < bar->GetButtonCount(); ++i) {
+                    const auto it = frame->getCommandMap().find(bar->GetItemId(bar->GetItem(i)));
+                    if (it != frame->getCommandMap().end() && it->second == "SKIN")
+                        return bar;
+                }
+            for (wxWindow* child : window->GetChildren())
+                if (wxRibbonButtonBar* bar = find(child))
+                    return bar;
+            return nullptr;
+        };
+        return find(ribbon);
+    };
+    wxRibbonButtonBar* bar = displayBar();
+    ASSERT_NE(bar, nullptr);
+    auto* page = dynamic_cast<wxRibbonPage*>(bar->GetParent()->GetParent());
+    ASSERT_NE(page, nullptr);
+    ribbon->SetActivePage(page);
+    talRunFor(200);
+    const wxRect first = bar->GetScreenRect();
+    ASSERT_GT(first.width, 0);
+    const wxString look = talSkin;
+    for (int click = 1; click <= 3; ++click) {
+        SCOPED_TRACE(click);
+        ASSERT_TRUE(talClickRibbonButton(frame, "SKIN"));
+        talRunFor(300);
+        ribbon = frame->getRibbon();
+        bar = displayBar();
+        ASSERT_NE(bar, nullptr);
+        ribbon->SetActivePage(dynamic_cast<wxRibbonPage*>(bar->GetParent()->GetParent()));
+        talRunFor(200);
+        EXPECT_EQ(bar->GetButtonCount(), 5u);
+        auto* panel = dynamic_cast<wxRibbonPanel*>(bar->GetParent());
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(panel->IsMinimised()) << talSkin;
+        EXPECT_TRUE(bar->IsShownOnScreen()) << talSkin;
+        // Five large buttons side by side.
+        EXPECT_GE(bar->GetSize().x, 5 * 32) << talSkin << " " << bar->GetSize().x;
+        EXPECT_GE(bar->GetSize().y, 32) << talSkin << " " << bar->GetSize().y;
+    }
+    EXPECT_EQ(talSkin, look);
+    EXPECT_EQ(bar->GetScreenRect(), first);
 }

@@ -8,6 +8,7 @@
 #include <wx/ffile.h>
 #include <wx/grid.h>
 
+#include "chart/ui/talFirstBalanceDlg.h"
 #include "core/talAmountFormat.h"
 #include "document/talJournal.h"
 #include "document/talJournalPage.h"
@@ -101,6 +102,30 @@ TEST_F(talDestructiveQuestionsTest, EveryQuestionThatLosesWorkDefaultsToNo)
          [&] {
              talClickRow(bank, bank->getModel().dateRowOf(stored));
              ASSERT_TRUE(talClickRibbonButton(frame, "DELETE"));
+         }},
+        {"« Supprimer » on a line of the entry",
+         [&] {
+             talArticleID* date = bank->getModel().dateRowOf(stored);
+             ASSERT_NE(date, nullptr);
+             talClickRow(bank, date);
+             if (!date->isExpanded())
+                 bank->getArticleModel()->toggle(bank->getArticleModel()->itemOf(date));
+             talClickRow(bank, bank->getModel().getChildren(date).front().get());
+             ASSERT_TRUE(talClickRibbonButton(frame, "DELETE"));
+         }},
+        {"« Balance d'ouverture »: an amount typed, then « Annuler »",
+         [&] {
+             other = [](wxDialog* d) -> int {
+                 auto* sheet = dynamic_cast<talFirstBalanceDlg*>(d);
+                 if (!sheet)
+                     return wxID_CANCEL;
+                 sheet->beginEdit(0, talOpeningSheet::DEBIT);
+                 sheet->endEdit(0, talOpeningSheet::DEBIT, "125000");
+                 wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+                 sheet->ProcessWindowEvent(cancel);
+                 return wxID_CANCEL;
+             };
+             ASSERT_TRUE(talClickRibbonButton(frame, "FIRST_BALANCE"));
          }},
         {"« Saisir une pièce »: a double click on an account of the form, then « Annuler »",
          [&] {

@@ -257,6 +257,52 @@ TEST_F(talJournalDailyUseTest, SupprAfterRefreshDeletesAnUnbalancedEntry)
     }
 }
 
+// Suppr on one line of an open entry asks first: Entrée on the question
+// (« Non », its default button) keeps the line, its account and its amount;
+// « Oui » removes it.
+TEST_F(talJournalDailyUseTest, SupprOnALineAsksAndEnterKeepsIt)
+{
+    talFrame* frame = nullptr;
+    talJrn* page = nullptr;
+    talArticleID* date = openFlourPurchase("line.talx", frame, page);
+    ASSERT_NE(date, nullptr);
+    talArticle* entry = date->getArticle();
+    const std::size_t lines = entry->getMouvements().size();
+    ASSERT_GE(lines, 2u);
+    const talMouvement& first = entry->getMouvements()[0];
+    const wxString account = first.number();
+    const wxString amount = first.value();
+
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Oui" : "Entrée");
+        // The line kept stays selected (a click on it now would edit its label).
+        talArticleModelBase* line = page->getModel().getChildren(date).front().get();
+        if (!yes)
+            ASSERT_TRUE(talClickCell(page, line, 3));
+        ASSERT_EQ(page->getSelectedRow(), line);
+        talBoxesValidatedByHand boxes([yes](wxDialog* dialog) {
+            auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+            return yes && box ? wxID_YES : wxID_NONE;
+        });
+        document->Modify(false);
+        talTypeKey(WXK_DELETE);
+        settle();
+        if (!yes) {
+            ASSERT_EQ(boxes.validated.size(), 1u);
+            EXPECT_TRUE(boxes.validated[0].StartsWith("Supprimer la ligne ")) << boxes.validated[0];
+            EXPECT_TRUE(boxes.validated[0].Contains(" du compte " + account + " de ")) << boxes.validated[0];
+            ASSERT_EQ(entry->getMouvements().size(), lines);
+            EXPECT_EQ(entry->getMouvements()[0].number(), account);
+            EXPECT_EQ(entry->getMouvements()[0].value(), amount);
+            EXPECT_FALSE(document->IsModified());
+        } else {
+            EXPECT_EQ(entry->getMouvements().size(), lines - 1);
+            EXPECT_TRUE(document->IsModified());
+        }
+    }
+    document->Modify(false);
+}
+
 // An amount double-clicked on a line already selected: its editor opens with
 // the whole amount selected, so what is typed replaces it (the second click
 // of the double click does not put the caret inside the number).
@@ -376,7 +422,7 @@ TEST_F(talJournalDailyUseTest, ThePreviewClosedByItsTitleBarGivesTheKeyboardToTh
     EXPECT_EQ(page->getSelectedRow(), page->getModel().getDateItems()[1].get());
 }
 
-// Suppr through the key: on a line, the line goes without a question and its
+// Suppr through the key: on a line, the line goes after its question and its
 // entry shows unbalanced at once; on an entry's date row, « Supprimer
 // l'écriture … du … ? » is asked first, « Non » keeping it; with nothing
 // selected, nothing happens and nothing is said.
@@ -393,10 +439,11 @@ TEST_F(talJournalDailyUseTest, SupprAsksBeforeAnEntryAndMarksALineAtOnce)
     talArticleID* date = openByHand(page, purchase);
     ASSERT_NE(date, nullptr);
     talClickCell(page, page->getModel().getChildren(date).front().get(), 3);
-    talDialogAnswers none([](wxDialog*) { return wxID_YES; });
+    talDialogAnswers lineAsked([](wxDialog*) { return wxID_YES; });
     talTypeKey(WXK_DELETE);
     settle();
-    EXPECT_EQ(none.asked, 0);
+    ASSERT_EQ(lineAsked.seen.size(), 1u);
+    EXPECT_TRUE(lineAsked.seen[0].message.StartsWith("Supprimer la ligne ")) << lineAsked.seen[0].message;
     ASSERT_EQ(purchase->getMouvements().size(), 1u);
     EXPECT_TRUE(page->getModel().isRed(date));
     for (const auto& child : page->getModel().getChildren(date))

@@ -308,9 +308,8 @@ TEST_F(talJournalMainWindowTest, OnePressOfSupprDeletesOnce)
         talPressKey(page->getTable(), WXK_DELETE);
         settle();
 
-        // An entry is asked about once, a line not at all; nothing is said but
-        // the imbalance the line leaves.
-        EXPECT_EQ(yes.asked, line ? 0 : 1);
+        // Asked about once; nothing is said but the imbalance the line leaves.
+        EXPECT_EQ(yes.asked, 1);
         for (const wxString& text : log().texts())
             EXPECT_TRUE(line && text.StartsWith(wxString::FromUTF8("Déséquilibre au"))) << text;
         if (line) {
@@ -388,7 +387,8 @@ TEST_F(talJournalMainWindowTest, PrintedToAFileThroughThePrintDialogAJournalPage
     }
 }
 
-// « Créer un PDF » on a journal page's entry table writes the PDF of what
+// « Créer un PDF » on a journal page's entry table proposes the journal's name
+// and writes the PDF of what
 // « Imprimer » prints (no preview, no print dialog; its first page kept as
 // screenshots/journal-pdf-page-1.png), leaves the page on its table, and
 // « Imprimer » right after prints as usual; a file that cannot be written is
@@ -418,6 +418,7 @@ TEST_F(talJournalMainWindowTest, CreatePdfOnTheEntryTableWritesThePdf)
         EXPECT_EQ(closeOtherWindows(), 0) << "a window stayed open (a print preview?)";
         ASSERT_EQ(dialogs.asked.size(), 2u);
         EXPECT_EQ(dialogs.asked[0].message, "Exporter en PDF");
+        EXPECT_EQ(dialogs.asked[0].fileName, page->getName() + ".pdf");
         EXPECT_EQ(dialogs.asked[1].caption, wxString::FromUTF8("Sauvegarde terminée"));
         EXPECT_TRUE(dialogs.asked[1].message.Contains("journal.pdf")) << dialogs.asked[1].message;
     }

@@ -24,6 +24,7 @@
 #include "journal/talAttributeNames.h"
 #include "journal/ui/talPAttributView.h"
 #include "talDateFieldText.h"
+#include "talDialogAnswers.h"
 #include "talJournalUiKit.h"
 #include "talScreenshotPath.h"
 
@@ -89,8 +90,12 @@ TEST_F(talJournalWindowTest, DeletingTheSelectedLineClearsTheGridAndLeavesNothin
     EXPECT_EQ(grid->getShownMouvement(), line);
     EXPECT_EQ(grid->GetPropertyByName("Compte")->GetValueAsString(), "411");
 
-    static_cast<talPageBase*>(page)->onDelete();
-    talRunFor(100);
+    {
+        talDialogAnswers yes([](wxDialog*) { return wxID_YES; });   // « Supprimer la ligne … ? »
+        static_cast<talPageBase*>(page)->onDelete();
+        talRunFor(100);
+        EXPECT_EQ(yes.asked, 1);
+    }
     EXPECT_EQ(entry->getMouvements().size(), 1u);
     EXPECT_EQ(grid->getShownMouvement(), nullptr);
     EXPECT_EQ(grid->getShownArticle(), nullptr);
@@ -193,6 +198,28 @@ TEST_F(talJournalWindowTest, EveryFieldOfTheGridWritesOneStoredAttributeAndShows
     EXPECT_GT(fields, 0);
 }
 
+namespace {
+
+// The field of the grid's date property being edited, the keyboard on it (the
+// pointer over it: without a window manager the keyboard follows the pointer)
+// and its text selected; null without one. dayFirst tells whether it writes
+// the shown date day first (the test's locale may write the month first).
+wxTextCtrl* keyboardOnDateField(wxPropertyGrid* grid, const wxDateTime& shown, bool& dayFirst)
+{
+    wxTextCtrl* text = grid->GetEditorControl() ? talDateFieldText(grid->GetEditorControl()) : nullptr;
+    if (!text)
+        return nullptr;
+    dayFirst = text->GetValue().StartsWith(shown.Format("%d/"));
+    const wxRect face = text->GetScreenRect();
+    wxUIActionSimulator().MouseMove(face.GetLeft() + face.GetWidth() / 2, face.GetTop() + face.GetHeight() / 2);
+    text->SetFocus();
+    text->SelectAll();
+    talRunFor(20);
+    return text;
+}
+
+}  // namespace
+
 // 12/03/26 typed key by key in the grid's « Date » and confirmed with Enter:
 // the entry is dated 12 March 2026, never the year 2 a half-typed text reads as.
 TEST_F(talJournalWindowTest, ADateTypedInTheGridIsTakenWholeWithItsCentury)
@@ -206,19 +233,10 @@ TEST_F(talJournalWindowTest, ADateTypedInTheGridIsTakenWholeWithItsCentury)
     ASSERT_NE(date, nullptr);
     ASSERT_TRUE(grid->SelectProperty(date, true));
     talRunFor(50);
-    wxWindow* editor = grid->GetEditorControl();
-    ASSERT_NE(editor, nullptr);
-    wxTextCtrl* text = talDateFieldText(editor);
-    ASSERT_NE(text, nullptr);
-    // Typed in the order the field writes its dates (the test's locale may write the month first).
-    const bool dayFirst = text->GetValue().StartsWith(entry->getValueDate().Format("%d/"));
-    // The keyboard on the field and the pointer over it (without a window manager the keyboard follows the pointer).
+    // Typed in the order the field writes its dates.
+    bool dayFirst = true;
+    ASSERT_NE(keyboardOnDateField(grid, entry->getValueDate(), dayFirst), nullptr);
     wxUIActionSimulator keys;
-    const wxRect face = text->GetScreenRect();
-    keys.MouseMove(face.GetLeft() + face.GetWidth() / 2, face.GetTop() + face.GetHeight() / 2);
-    text->SetFocus();
-    text->SelectAll();
-    talRunFor(20);
     for (const char c : std::string(dayFirst ? "12/03/26" : "03/12/26")) {
         keys.Char(c);
         talRunFor(5);
@@ -232,7 +250,7 @@ TEST_F(talJournalWindowTest, ADateTypedInTheGridIsTakenWholeWithItsCentury)
 
 // « Echéance » of a line without due date, in a 2024 book opened in December
 // 2026: its field starts from the entry's date, not from the clock's day, and
-// nothing is stored until a date is typed.
+// nothing is stored until a date is typed; the entry's date typed is stored.
 TEST_F(talJournalWindowTest, AnEmptyDueDateStartsFromTheEntrysDate)
 {
     talSetToday(wxDateTime(14, wxDateTime::Dec, 2026));
@@ -256,6 +274,22 @@ TEST_F(talJournalWindowTest, AnEmptyDueDateStartsFromTheEntrysDate)
     talRunFor(50);
     EXPECT_FALSE(line->echeance().IsValid()) << line->echeance().FormatISODate();
     EXPECT_EQ(frame->modified, 0);
+
+    // The entry's own date typed there (payable at once), then another field
+    // clicked: that due date is stored, though the field started from it.
+    ASSERT_TRUE(grid->SelectProperty(due, true));
+    talRunFor(50);
+    bool dayFirst = true;
+    ASSERT_NE(keyboardOnDateField(grid, entry->getValueDate(), dayFirst), nullptr);
+    wxUIActionSimulator keys;
+    keys.Text(entry->getValueDate().Format(dayFirst ? "%d/%m/%Y" : "%m/%d/%Y").ToStdString().c_str());
+    keys.Char(WXK_RETURN);
+    talRunFor(50);
+    ASSERT_TRUE(grid->SelectProperty(grid->GetPropertyByName("Compte"), true));
+    talRunFor(50);
+    ASSERT_TRUE(line->echeance().IsValid());
+    EXPECT_TRUE(line->echeance().IsSameDate(entry->getValueDate())) << line->echeance().FormatISODate();
+    EXPECT_GT(frame->modified, 0);
 }
 
 TEST_F(talJournalWindowTest, TheExpanderOpensAndClosesAnEntry)

@@ -25,8 +25,11 @@
 #include "journal/ui/talJrnOnDemand.h"
 #include "journal/ui/talListeSaisieDlg.h"
 #include "journal/ui/talSaisiePieceDlg.h"
+#include "startup/talStartup.h"
+#include "startup/ui/talStartupSteps.h"
 #include "talDialogScript.h"
 #include "talDocumentWindows.h"
+#include "talScriptedPrompter.h"
 #include "talVoucherKit.h"
 
 namespace {
@@ -145,6 +148,51 @@ TEST_F(talVoucherDocumentTest, AStoredEntryIsThereAfterSaveAndReopen)
     EXPECT_EQ(entry.getMouvements()[1].getType(), TAL_MVT_CREDIT);
     EXPECT_EQ(entry.getMouvements()[1].getValue(), "1000");
     EXPECT_EQ(entries(talFrameOf(reopened), "Achats").size(), 1u);
+}
+
+// 5711 typed in the voucher form of a new association book, whose chart holds
+// 571 and nothing under it: the form says at once, beside it and in red, that
+// the chart lacks it, instead of showing it under 571's title; « Valider »
+// still refuses it; 571 itself comes with its title.
+TEST_F(talVoucherDocumentTest, AnAccountTheChartLacksIsSaidWhereItIsTyped)
+{
+    int association = -1;
+    for (std::size_t i = 0; i < talNewDocumentSystems().size(); ++i)
+        if (talNewDocumentSystems()[i].modelCode == "SYCEBNL_AOP")
+            association = static_cast<int>(i);
+    ASSERT_GE(association, 0);
+    talScriptedPrompter prompter;
+    prompter.choices = {association};
+    prompter.paths = {tempDir() + "/association"};
+    ASSERT_TRUE(talAskNewDocument(prompter)) << logText();
+    talDocument* doc = open(talUserDocument);
+    ASSERT_NE(doc, nullptr) << logText();
+    talFrame* frame = talFrameOf(doc);
+    ASSERT_NE(frame, nullptr);
+
+    talDialogScript dialogs;
+    auto* form = new talSaisiePieceDlg(frame, doc, false);
+    form->Show();
+    talRunFor(50);
+    wxGrid* grid = form->getGrid();
+    talTypeInCell(grid, 0, TAL_VOUCHER_ACCOUNT, "5711");
+    EXPECT_EQ(grid->GetCellValue(0, TAL_VOUCHER_ACCOUNT), "5711");
+    EXPECT_EQ(grid->GetCellValue(0, TAL_VOUCHER_WORDING),
+              wxString::FromUTF8("Compte absent du plan comptable (le plan a le compte 571)"));
+    EXPECT_EQ(grid->GetCellTextColour(0, TAL_VOUCHER_WORDING), wxColour(200, 0, 0));
+    talTypeInCell(grid, 0, TAL_VOUCHER_DEBIT, "1000");
+    talTypeInCell(grid, 1, TAL_VOUCHER_ACCOUNT, "571");
+    EXPECT_EQ(grid->GetCellValue(1, TAL_VOUCHER_WORDING), wxString::FromUTF8("Caisse en monnaie nationale"));
+    EXPECT_NE(grid->GetCellTextColour(1, TAL_VOUCHER_WORDING), wxColour(200, 0, 0));
+    form->getReferenceCtrl()->SetValue("P-1");
+    form->getDescriptionCtrl()->SetValue("Don");
+    talPressOK(form);
+    EXPECT_TRUE(log().contains(wxString::FromUTF8("5711 ne peut être mouvementé"))) << logText();
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_TRUE(form->IsShown());
+    form->Destroy();
+    settle();
+    doc->Modify(false);
 }
 
 TEST_F(talVoucherDocumentTest, FindEntriesMovesThePeriodToolbar)

@@ -314,7 +314,9 @@ TEST_F(talVoucherFormTest, UnbalancedOrUnknownAccountsAreRefusedWithTheReasons)
     // A number that only begins like an account of the chart is no account.
     log().clear();
     type(1, TAL_VOUCHER_ACCOUNT, "40199");
-    EXPECT_EQ(cell(1, TAL_VOUCHER_WORDING), "Fournisseurs, dettes");   // the title still helps
+    // Said beside it, not shown under the title of the account it begins like.
+    EXPECT_EQ(cell(1, TAL_VOUCHER_WORDING), wxString::FromUTF8("Compte absent du plan comptable (le plan a le compte 401)"));
+    EXPECT_EQ(grid->GetCellTextColour(1, TAL_VOUCHER_WORDING), kRed);
     EXPECT_EQ(cell(1, TAL_VOUCHER_CREDIT), "1000.00");
     pressOK();
     EXPECT_TRUE(log().has(L"Le compte 40199 ne peut être mouvementé. Veuillez vérifiez votre saisie.\n", wxLOG_Message));

@@ -6,7 +6,9 @@
 #include <wx/frame.h>
 #include <wx/fs_mem.h>
 #include <wx/image.h>
+#include <wx/progdlg.h>
 #include <wx/modalhook.h>
+#include <wx/print.h>
 #include <wx/sizer.h>
 
 #include "core/talGlobals.h"
@@ -227,4 +229,61 @@ TEST_F(talReportBaseTest, ReportResourcesAreRegistered)
     talRegisterReportResources();
     EXPECT_TRUE(log().contains("davove-res est introuvable"));
     EXPECT_TRUE(log().contains("styles est introuvable"));
+}
+
+namespace {
+
+// A printout of many pages, each drawn slowly; from the page given on, each
+// page drawn presses « Annuler » of the progress window shown, if any.
+class talSlowPrintout : public wxPrintout {
+public:
+    explicit talSlowPrintout(int cancelFrom) : wxPrintout("long"), m_cancelFrom(cancelFrom) {}
+    bool HasPage(int page) override { return page >= 1 && page <= kPages; }
+    void GetPageInfo(int* minPage, int* maxPage, int* fromPage, int* toPage) override
+    {
+        *minPage = *fromPage = 1;
+        *maxPage = *toPage = kPages;
+    }
+    bool OnPrintPage(int page) override
+    {
+        GetDC()->DrawText(wxString::Format("Page %d", page), 100, 100);
+        wxMilliSleep(25);
+        ++drawn;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* progress = dynamic_cast<wxGenericProgressDialog*>(window); progress && progress->IsShown()) {
+                shown = true;
+                if (page >= m_cancelFrom) {
+                    wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+                    progress->FindWindow(wxID_CANCEL)->GetEventHandler()->ProcessEvent(cancel);
+                }
+            }
+        return true;
+    }
+    static constexpr int kPages = 60;
+    int drawn = 0;
+    bool shown = false;
+
+private:
+    int m_cancelFrom;
+};
+
+}  // namespace
+
+// A printout written to a PDF file: a long one shows its pages drawn with
+// « Annuler », which stops it and leaves no file; one left to run is written whole.
+TEST_F(talReportBaseTest, ALongPdfShowsItsProgressAndAnnulerLeavesNoFile)
+{
+    const wxString path = tempDir() + "/long.pdf";
+    wxPrintData data;
+    talSlowPrintout whole(talSlowPrintout::kPages + 1);
+    ASSERT_TRUE(talPrintoutToPdf(whole, data, path));
+    EXPECT_TRUE(whole.shown);
+    EXPECT_EQ(whole.drawn, talSlowPrintout::kPages);
+    EXPECT_TRUE(wxFileName::FileExists(path));
+
+    talSlowPrintout stopped(40);
+    EXPECT_FALSE(talPrintoutToPdf(stopped, data, path));
+    EXPECT_TRUE(stopped.shown);
+    EXPECT_LT(stopped.drawn, talSlowPrintout::kPages);
+    EXPECT_FALSE(wxFileName::FileExists(path));
 }
