@@ -14,7 +14,6 @@
 #include "document/talModelRules.h"
 #include "document/talObjContainer.h"
 
-class wxXmlNode;
 
 // Side of a line, of an entry's cost driver and of a posted operation.
 enum talMouvementType : std::int32_t {
@@ -93,8 +92,6 @@ public:
     void contrePasser();
     // Sets one field by its document attribute name.
     void setAttribute(const wxString& name, const wxString& value);
-    // A new "mouvement" element owned by the caller; tags go under "attributs".
-    wxXmlNode* getXmlNode() const;
 
     // What the document held for the line that the program does not use.
     const talKeptXml& kept() const { return m_kept; }

@@ -24,6 +24,7 @@
 #include <wx/zipstrm.h>
 
 #include "core/talGlobals.h"
+#include "document/talArticle.h"
 #include "document/talContainers.h"
 #include "document/talDocumentWriter.h"
 #include "document/talFileFormat.h"
@@ -82,6 +83,50 @@ bool isJournal(const wxXmlNode* node)
 }
 
 // Applies f to each pair of nodes standing at the same place in two equal trees.
+// An entry as an element of the tree, built here from what the entry holds, in
+// the form the toolkit would save it: the saved text's entries are checked
+// against it.
+wxXmlNode* entryElement(const talArticle& entry)
+{
+    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "article");
+    const auto flag = [](bool value) { return value ? "true" : "false"; };
+    node->AddAttribute("code", entry.storedReference());
+    node->AddAttribute("libelle", entry.getDescription());
+    node->AddAttribute("lettrage", entry.getLettrage());
+    node->AddAttribute("deleted", flag(entry.isDeleted()));
+    node->AddAttribute("recordDate", talKeptDateText(entry.getRecordDate(), entry.kept(), "recordDate"));
+    node->AddAttribute("valueDate", talKeptDateText(entry.getValueDate(), entry.kept(), "valueDate"));
+    node->AddAttribute("validated", flag(entry.isValidated()));
+    node->AddAttribute("expanded", flag(entry.getIsExpanded()));
+    wxXmlNode* lastLine = nullptr;
+    for (const auto& line : entry.getMouvements()) {
+        auto* child = new wxXmlNode(wxXML_ELEMENT_NODE, "mouvement");
+        child->AddAttribute("label", line->label());
+        child->AddAttribute("reference", line->storedReference());
+        child->AddAttribute("lettrage", line->getLettrage());
+        child->AddAttribute("echeance", talKeptDateText(line->echeance(), line->kept(), "echeance"));
+        child->AddAttribute("type", line->typeText());
+        child->AddAttribute("number", line->number());
+        child->AddAttribute("deleted", "false");
+        child->AddAttribute("value", line->value());
+        if (!line->attributes().empty()) {
+            auto* tags = new wxXmlNode(child, wxXML_ELEMENT_NODE, "attributs");
+            wxXmlNode* lastTag = nullptr;
+            for (const wxString& tag : line->attributes()) {
+                auto* item = new wxXmlNode(wxXML_ELEMENT_NODE, "attribut");
+                item->AddAttribute("value", tag);
+                tags->InsertChildAfter(item, lastTag);
+                lastTag = item;
+            }
+        }
+        line->kept().addTo(child);
+        node->InsertChildAfter(child, lastLine);
+        lastLine = child;
+    }
+    entry.kept().addTo(node);
+    return node;
+}
+
 void walkTogether(wxXmlNode* a, wxXmlNode* b, const std::function<void(wxXmlNode*, wxXmlNode*)>& f)
 {
     for (; a && b; a = a->GetNext(), b = b->GetNext()) {
@@ -181,7 +226,7 @@ TEST_F(talDocumentTest, SavedTextIsTheSerialisationOfTheWholeTree)
                          if (const talJrnData* journal = document.getJournalData(mine))
                              for (const auto& entry : journal->getArticles())
                                  if (talJrnData::isWritten(*entry))
-                                     copy->AddChild(entry->getXmlNode());
+                                     copy->AddChild(entryElement(*entry));
                      });
         return saved(full);
     };
