@@ -1,7 +1,5 @@
 #include "document/talChartOfAccounts.h"
 
-#include <wx/log.h>
-#include <wx/translation.h>
 #include <wx/xml/xml.h>
 
 #include "document/talXmlScanner.h"
@@ -21,12 +19,6 @@ wxString nomOf(const wxXmlNode* node)
     return node->GetAttribute("nom", wxString());
 }
 
-// The messages of the chart's lookups go through the toolkit's catalog.
-void logError(const char* utf8)
-{
-    wxLogError("%s", wxGetTranslation(wxString::FromUTF8(utf8)));
-}
-
 }  // namespace
 
 wxString talAccountNumberRefusal(const wxString& number)
@@ -36,24 +28,6 @@ wxString talAccountNumberRefusal(const wxString& number)
     return wxString::Format(wxString::FromUTF8("numéro de compte « %s… » de %zu caractères : un plan comptable n'en "
                                                "prend que %zu au plus"),
                             number.Left(20), number.length(), talAccountNumberLimit);
-}
-
-void talChartOfAccounts::resertPossibilities(const wxXmlNode* chart, bool hasDocument)
-{
-    if (!hasDocument) {
-        logError("Erreur 33: Document invalide");
-        return;
-    }
-    wxArrayString numbers;
-    wxArrayString titles;
-    parcourtPrefixe(chart, numbers, titles);
-    m_debitList = numbers;
-    m_debit.clear();
-    m_credit.clear();
-    for (const wxString& number : numbers) {
-        m_debit.insert(number);
-        m_credit.insert(number);
-    }
 }
 
 namespace {
@@ -88,40 +62,6 @@ void talChartOfAccounts::parcourtPrefixe(const wxXmlNode* node, wxArrayString& n
         parcourtPrefixe(child, numbers, titles);
 }
 
-wxXmlNode* talChartOfAccounts::retrieveNode(wxXmlNode* node, const wxString& number, unsigned long n)
-{
-    if (!node) {
-        logError("Erreur n°48a: Noeud invalide");
-        return nullptr;
-    }
-    const wxString prefix = number.Left(n);
-    for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
-        wxString num;
-        if (!child->GetAttribute("num", &num) || num != prefix)
-            continue;
-        if (number.length() == n)
-            return child;
-        return retrieveNode(child, number, n + 1);
-    }
-    return nullptr;
-}
-
-wxXmlNode* talChartOfAccounts::retrieveNode2(wxXmlNode* node, const wxString& number, unsigned long n)
-{
-    if (!node)
-        return nullptr;
-    const wxString num = numOf(node);
-    if (num == number)
-        return node;
-    if (number.Left(n) != num.Left(n))
-        return nullptr;
-    for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
-        if (wxXmlNode* found = retrieveNode2(child, number, n + 1))
-            return found;
-    }
-    return nullptr;
-}
-
 wxString talChartOfAccounts::retrieveName2(const wxXmlNode* node, const wxString& number, unsigned long n)
 {
     if (!node)
@@ -140,19 +80,4 @@ wxString talChartOfAccounts::retrieveName2(const wxXmlNode* node, const wxString
             return title;
     }
     return nomOf(node);
-}
-
-void talChartOfAccounts::addAccount(const wxXmlNode* node, long level, wxString& printText)
-{
-    if (!node) {
-        logError("Erreur n° 49: Noeud XML non valide.");
-        return;
-    }
-    if (!node->GetChildren()) {
-        printText += "<tr><UL>";
-        printText += wxString(' ', static_cast<size_t>(8 * (level < 0 ? 0 : level)));
-        printText += numOf(node) + " - " + nomOf(node) + "</UL></tr>";
-    }
-    for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext())
-        addAccount(child, level + 1, printText);
 }

@@ -16,7 +16,6 @@
 #include <wx/imaglist.h>
 
 #include "document/talAccountingHost.h"
-#include "document/talChartOfAccounts.h"
 #include "document/talMouvement.h"
 #include "document/ui/talDocumentWindow.h"
 #include "frame/talCommandTarget.h"
@@ -165,7 +164,6 @@ public:
     // Any leaf of the chart as it stands now, whatever tree was filled last.
     bool canDebit(const wxString& number) override;
     bool canCredit(const wxString& number) override;
-    talChartOfAccounts& getAccountLists() override { return accountLists; }
     wxImageList* getTreeImages() override { return treeImages; }
     bool getBalanceDate(wxDateTime& date) override;
     void setShouldUpdate() override;
@@ -360,8 +358,6 @@ private:
     wxXmlNode* uiNode = nullptr;
     wxPrintData printData;
     wxPageSetupDialogData pageSetupData;
-    // The accounts the journal pages may debit and credit (refreshed when a chart tree is filled).
-    talChartOfAccounts accountLists;
     std::unordered_map<wxString, int> bitmapIds;
     talSIdMap commandMap;
     talSIdMap labelMap;

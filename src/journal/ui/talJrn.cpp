@@ -366,7 +366,7 @@ void talJrn::fillChartTree()
         wxLogError("%s", "E2662 Fenetre invalide");
         return;
     }
-    talCreateAccountsTree(m_tree.get(), host->getAccountPlan(), host->getAccountLists(), host->getTreeImages());
+    talCreateAccountsTree(m_tree.get(), host->getAccountPlan(), host->getTreeImages());
 }
 
 // ---------------------------------------------------------------- events
