@@ -195,7 +195,6 @@ public:
     // The statements: the dialog (false when cancelled), the page's output mode,
     // the page shown, the workbook written (frame/ui/talFrameStatements.cpp).
     bool runStatementsDialog() override;
-    void setShouldCallDisplayReporting() override;
     int getStatementsOutputMode() override;
     void exportLiasse(int outputMode) override;
     void showStatementsPage(const wxString& title) override;
