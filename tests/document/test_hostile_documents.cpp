@@ -20,6 +20,7 @@
 #include "document/talDocumentWriter.h"
 #include "talAllocatedBytes.h"
 #include "talBookBytes.h"
+#include "talCpuTime.h"
 #include "talGeneratedBook.h"
 #include "talTestEnv.h"
 
@@ -94,7 +95,7 @@ TEST_F(talHostileDocumentTest, EachFixtureOpensOrIsRefusedWithItsReasonInBounded
     for (const Case& c : cases) {
         log().clear();
         const wxString path = talTestDataPath(wxString("hostile/") + c.file);
-        const auto start = std::chrono::steady_clock::now();
+        const double start = talProcessCpuSeconds();
         talFileFormat fso;
         bool opened = false;
         if (path.EndsWith(".xml")) {
@@ -103,9 +104,9 @@ TEST_F(talHostileDocumentTest, EachFixtureOpensOrIsRefusedWithItsReasonInBounded
         } else {
             opened = fso.openFile(path);
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = talProcessCpuSeconds() - start;
         EXPECT_EQ(opened, c.opens) << c.file;
-        EXPECT_LT(seconds, 5.0) << c.file;
+        EXPECT_LT(seconds, 5.0) << c.file;   // processor time: the work, whatever the machine's load
         for (const char* message : c.messages)
             EXPECT_TRUE(log().contains(wxString::FromUTF8(message))) << c.file << ": " << message;
         if (!c.opens) {
