@@ -193,18 +193,3 @@ void talMouvement::setAttribute(const wxString& name, const wxString& value)
         wxLogError("%s", wxString::FromUTF8("E426 Attribut non prévu: ") + name);
     }
 }
-
-wxString talMouvement::typeText() const
-{
-    if (const wxString* unread = m_kept.unreadValue("type"))
-        return *unread;
-    return m_type == TAL_MVT_DEBIT ? "debit" : "credit";
-}
-
-wxString talKeptDateText(const wxDateTime& date, const talKeptXml& kept, std::string_view attribute)
-{
-    if (date.IsValid())
-        return talDateToString(date);
-    const wxString* unread = kept.unreadValue(attribute);
-    return unread != nullptr ? *unread : wxString();
-}

@@ -96,8 +96,6 @@ public:
     // What the document held for the line that the program does not use.
     const talKeptXml& kept() const { return m_kept; }
     talKeptXml& kept() { return m_kept; }
-    // The side as written: "debit", "credit", or the text that could not be read.
-    wxString typeText() const;
 
 private:
     void readAmount();
@@ -121,10 +119,6 @@ private:
     std::unique_ptr<Extra> m_extra;
     talKeptXml m_kept;
 };
-
-// A date as written into a document: the date's text, the unreadable text kept
-// for the attribute when the date is unset, else empty.
-wxString talKeptDateText(const wxDateTime& date, const talKeptXml& kept, std::string_view attribute);
 
 using talMouvementObjContainer = talObjContainer<talMouvement>;
 

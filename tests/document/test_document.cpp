@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <sys/stat.h>
@@ -23,6 +24,7 @@
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
 
+#include "core/talConversions.h"
 #include "core/talGlobals.h"
 #include "document/talArticle.h"
 #include "document/talContainers.h"
@@ -83,6 +85,32 @@ bool isJournal(const wxXmlNode* node)
 }
 
 // Applies f to each pair of nodes standing at the same place in two equal trees.
+// A date attribute as a document holds it: the date, else the text kept
+// because it could not be read, else empty.
+wxString dateText(const wxDateTime& date, const talKeptXml& kept, std::string_view attribute)
+{
+    if (date.IsValid())
+        return talDateToString(date);
+    const wxString* unread = kept.unreadValue(attribute);
+    return unread ? *unread : wxString();
+}
+
+// What reading kept and the program does not use: its attributes after the
+// element's own, its elements after the element's children.
+void addKept(wxXmlNode* element, const talKeptXml& kept)
+{
+    for (const auto& [name, value] : kept.unknownAttributes())
+        element->AddAttribute(name, value);
+    wxXmlNode* last = element->GetChildren();
+    while (last && last->GetNext())
+        last = last->GetNext();
+    for (const wxXmlNode* child = kept.firstChild(); child; child = child->GetNext()) {
+        auto* copy = new wxXmlNode(*child);
+        element->InsertChildAfter(copy, last);
+        last = copy;
+    }
+}
+
 // An entry as an element of the tree, built here from what the entry holds, in
 // the form the toolkit would save it: the saved text's entries are checked
 // against it.
@@ -94,8 +122,8 @@ wxXmlNode* entryElement(const talArticle& entry)
     node->AddAttribute("libelle", entry.getDescription());
     node->AddAttribute("lettrage", entry.getLettrage());
     node->AddAttribute("deleted", flag(entry.isDeleted()));
-    node->AddAttribute("recordDate", talKeptDateText(entry.getRecordDate(), entry.kept(), "recordDate"));
-    node->AddAttribute("valueDate", talKeptDateText(entry.getValueDate(), entry.kept(), "valueDate"));
+    node->AddAttribute("recordDate", dateText(entry.getRecordDate(), entry.kept(), "recordDate"));
+    node->AddAttribute("valueDate", dateText(entry.getValueDate(), entry.kept(), "valueDate"));
     node->AddAttribute("validated", flag(entry.isValidated()));
     node->AddAttribute("expanded", flag(entry.getIsExpanded()));
     wxXmlNode* lastLine = nullptr;
@@ -104,8 +132,10 @@ wxXmlNode* entryElement(const talArticle& entry)
         child->AddAttribute("label", line->label());
         child->AddAttribute("reference", line->storedReference());
         child->AddAttribute("lettrage", line->getLettrage());
-        child->AddAttribute("echeance", talKeptDateText(line->echeance(), line->kept(), "echeance"));
-        child->AddAttribute("type", line->typeText());
+        child->AddAttribute("echeance", dateText(line->echeance(), line->kept(), "echeance"));
+        const wxString* unreadSide = line->kept().unreadValue("type");
+        child->AddAttribute("type", unreadSide ? *unreadSide
+                                               : wxString(line->getType() == TAL_MVT_DEBIT ? "debit" : "credit"));
         child->AddAttribute("number", line->number());
         child->AddAttribute("deleted", "false");
         child->AddAttribute("value", line->value());
@@ -119,11 +149,11 @@ wxXmlNode* entryElement(const talArticle& entry)
                 lastTag = item;
             }
         }
-        line->kept().addTo(child);
+        addKept(child, line->kept());
         node->InsertChildAfter(child, lastLine);
         lastLine = child;
     }
-    entry.kept().addTo(node);
+    addKept(node, entry.kept());
     return node;
 }
 
