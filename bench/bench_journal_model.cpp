@@ -10,7 +10,6 @@
 
 #include "core/talGlobals.h"
 #include "document/talArticle.h"
-#include "document/talChartOfAccounts.h"
 #include "document/talJrnData.h"
 #include "journal/talJrnHost.h"
 #include "journal/talJrnPage.h"
@@ -22,7 +21,6 @@ public:
     bool canDebit(const wxString&) override { return true; }
     bool canCredit(const wxString&) override { return true; }
     wxXmlNode* getAccountPlan() override { return nullptr; }
-    talChartOfAccounts& getAccountLists() override { return lists; }
     void theDocumentIsModified() override {}
     wxString getSearchText() override { return wxString(); }
     bool getBalanceDate(wxDateTime& date) override
@@ -36,7 +34,6 @@ public:
     void displayNoCommentInfo() override {}
     void resetCommentInfo() override {}
 
-    talChartOfAccounts lists;
 };
 
 // Balanced entries over five years, two to four lines each, every one described.

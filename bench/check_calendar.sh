@@ -22,9 +22,9 @@ cmp bench-calendar-fec-2024-01-01.csv bench-calendar-fec-2024-07-01.csv
 fec=bench-calendar-fec-2024-01-01.csv
 test "$(grep -c '^REPORT;' "$fec")" -gt 0
 # No opening row of amount 0, none on an income or expense account (classes 6 to 8).
-test "$(awk -F';' '$1 == "REPORT" && $12 ~ /^0(,0*)?$/' "$fec" | wc -l)" -eq 0
-test "$(awk -F';' '$1 == "REPORT" && $5 ~ /^[678]/' "$fec" | wc -l)" -eq 0
+test "$(LC_ALL=C awk -F';' '$1 == "REPORT" && $12 ~ /^0(,0*)?$/' "$fec" | wc -l)" -eq 0
+test "$(LC_ALL=C awk -F';' '$1 == "REPORT" && $5 ~ /^[678]/' "$fec" | wc -l)" -eq 0
 # The opening rows balance, and no entry row is dated before 2024.
-awk -F';' '$1 == "REPORT" { a = $12; gsub(",", ".", a); if ($13 == "D") s += a; else s -= a }
+LC_ALL=C awk -F';' '$1 == "REPORT" { a = $12; gsub(",", ".", a); if ($13 == "D") s += a; else s -= a }
            END { if (s > 0.005 || s < -0.005) { print "opening rows off by " s; exit 1 } }' "$fec"
-test "$(awk -F';' 'NR > 1 && $1 != "REPORT" && $4 < "20240101"' "$fec" | wc -l)" -eq 0
+test "$(LC_ALL=C awk -F';' 'NR > 1 && $1 != "REPORT" && $4 < "20240101"' "$fec" | wc -l)" -eq 0

@@ -9,7 +9,7 @@ bench=$1
 grep -q 'importée' bench-exchange.log
 ! grep -q 'non importée' bench-exchange.log
 "$bench" fec bench-exchange.talx bench-exchange-fec.csv
-test "$(awk -F';' 'NF != 18' bench-exchange-fec.csv | wc -l)" -eq 0
+test "$(LC_ALL=C awk -F';' 'NF != 18' bench-exchange-fec.csv | wc -l)" -eq 0
 test "$(wc -l < bench-exchange-fec.csv)" -gt 400
 # The same export imported into an empty copy of the book (its chart, journals,
 # opening balance and closing date, no entry: the same seed with no entries):

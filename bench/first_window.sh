@@ -25,4 +25,4 @@ while [ "$i" -lt "$runs" ]; do
     times="$times $t"
     i=$((i + 1))
 done
-echo "$times" | tr ' ' '\n' | grep . | sort -n | awk '{ v[NR] = $1 } END { if (NR) printf "median %.3f s of %d runs\n", (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2), NR }'
+echo "$times" | tr ' ' '\n' | grep . | LC_ALL=C sort -n | LC_ALL=C awk '{ v[NR] = $1 } END { if (NR) printf "median %.3f s of %d runs\n", (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2), NR }'

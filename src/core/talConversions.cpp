@@ -119,22 +119,11 @@ double talDoubleFromCLocale(const wxString& text)
     return talDoubleFromCurrentLocale(text);
 }
 
-double talStringToDouble(const wxString& text)
-{
-    return talDoubleFromCLocale(text);
-}
-
 bool talIsCurrentLocalDouble(const wxString& text, double& value)
 {
     if (text.empty())
         return true;
     return parseAmount(text, value) == Parse::Whole;
-}
-
-bool talIsCurrentLocalDouble(const wxString& text)
-{
-    double ignored = 0;
-    return talIsCurrentLocalDouble(text, ignored);
 }
 
 wxString talCurrentToCLocale(const wxString& text)
@@ -172,11 +161,6 @@ long talStringToLong(const wxString& text)
     if (!whole || errno == ERANGE)
         wxLogError("%s", "E727b Impossible de convertir en long " + copy);
     return value;
-}
-
-wxString talBoolToString(bool value)
-{
-    return value ? "true" : "false";
 }
 
 bool talStringToBool(const wxString& text)

@@ -18,10 +18,8 @@ wxString talDoubleToString(double value);
 
 double talDoubleFromCurrentLocale(const wxString& text);
 double talDoubleFromCLocale(const wxString& text);
-double talStringToDouble(const wxString& text);
 
 bool talIsCurrentLocalDouble(const wxString& text, double& value);
-bool talIsCurrentLocalDouble(const wxString& text);
 
 wxString talCurrentToCLocale(const wxString& text);
 wxString talCToCurrentLocale(const wxString& text);
@@ -29,7 +27,6 @@ wxString talCToCurrentLocale(const wxString& text);
 long talStringToLong(const wxString& text);
 void talRemoveWhite(wxString& text);
 
-wxString talBoolToString(bool value);
 bool talStringToBool(const wxString& text);
 
 wxString talDateToString(const wxDateTime& date);

@@ -134,8 +134,6 @@ void talAccounting::openLiasse(const wxString& title, bool /*unused*/, bool show
     const bool hasSheets = !talCurrentSystem.getReportingSheets().empty();
     if (hasSheets && showDialog && !m_host->runStatementsDialog())
         return;
-    if (hasSheets)
-        m_host->setShouldCallDisplayReporting();
     const int mode = m_host->getStatementsOutputMode();
     if (mode >= 1) {
         initJournal(true);

@@ -17,7 +17,6 @@ void talAccountingHost::listeSaisies(bool) { notAvailable("listeSaisies"); }
 void talAccountingHost::saisirPiece(bool) { notAvailable("saisirPiece"); }
 void talAccountingHost::openReportPage(talReportPageKind, const wxString&, bool, bool) { notAvailable("openReportPage"); }
 bool talAccountingHost::runStatementsDialog() { return true; }
-void talAccountingHost::setShouldCallDisplayReporting() {}
 int talAccountingHost::getStatementsOutputMode() { return 0; }
 void talAccountingHost::exportLiasse(int) { notAvailable("exportLiasse"); }
 void talAccountingHost::showStatementsPage(const wxString&) { notAvailable("showStatementsPage"); }

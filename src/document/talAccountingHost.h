@@ -86,7 +86,6 @@ public:
     // Statements: true when the system's statements dialog may be offered and was
     // accepted (or was not offered); the statements page's output mode; showing it.
     virtual bool runStatementsDialog();
-    virtual void setShouldCallDisplayReporting();
     virtual int getStatementsOutputMode();
     virtual void exportLiasse(int outputMode);
     virtual void showStatementsPage(const wxString& title);

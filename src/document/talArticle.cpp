@@ -5,7 +5,6 @@
 #include <unordered_set>
 
 #include <wx/log.h>
-#include <wx/xml/xml.h>
 
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
@@ -267,27 +266,6 @@ bool talArticle::setDateFromString(const wxString& text)
                                                 "l'utilisation dun format de date standard ou demandez-nous "
                                                 "conseil."));
     return false;
-}
-
-wxXmlNode* talArticle::getXmlNode() const
-{
-    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "article");
-    node->AddAttribute("code", m_reference.str());
-    node->AddAttribute("libelle", m_description->str());
-    node->AddAttribute("lettrage", getLettrage());
-    node->AddAttribute("deleted", talBoolToString(m_deleted));
-    node->AddAttribute("recordDate", talKeptDateText(m_recordDate, m_kept, "recordDate"));
-    node->AddAttribute("valueDate", talKeptDateText(m_valueDate, m_kept, "valueDate"));
-    node->AddAttribute("validated", talBoolToString(m_validated));
-    node->AddAttribute("expanded", talBoolToString(m_expanded));
-    wxXmlNode* last = nullptr;
-    for (const auto& line : m_mouvements) {
-        wxXmlNode* child = line->getXmlNode();
-        node->InsertChildAfter(child, last);
-        last = child;
-    }
-    m_kept.addTo(node);
-    return node;
 }
 
 void sortArticles(talArticleArray& entries)

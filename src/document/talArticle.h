@@ -13,7 +13,6 @@
 #include "document/talMouvement.h"
 #include "document/talObjContainer.h"
 
-class wxXmlNode;
 
 class talArticle {
 public:
@@ -113,8 +112,6 @@ public:
     // numbers each row with the shared counter.
     wxString exporter(const wxString& journal, std::size_t number) const;
     wxString exporterFEC(const wxString& journal, std::size_t& counter, wxChar separator) const;
-    // A new "article" element with one "mouvement" child per line, owned by the caller.
-    wxXmlNode* getXmlNode() const;
 
     // What the document held for the entry that the program does not use (kept
     // and written back, see talKeptXml).

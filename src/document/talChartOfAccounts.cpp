@@ -1,7 +1,5 @@
 #include "document/talChartOfAccounts.h"
 
-#include <wx/log.h>
-#include <wx/translation.h>
 #include <wx/xml/xml.h>
 
 #include "document/talXmlScanner.h"
@@ -21,12 +19,6 @@ wxString nomOf(const wxXmlNode* node)
     return node->GetAttribute("nom", wxString());
 }
 
-// The messages of the chart's lookups go through the toolkit's catalog.
-void logError(const char* utf8)
-{
-    wxLogError("%s", wxGetTranslation(wxString::FromUTF8(utf8)));
-}
-
 }  // namespace
 
 wxString talAccountNumberRefusal(const wxString& number)
@@ -36,24 +28,6 @@ wxString talAccountNumberRefusal(const wxString& number)
     return wxString::Format(wxString::FromUTF8("numéro de compte « %s… » de %zu caractères : un plan comptable n'en "
                                                "prend que %zu au plus"),
                             number.Left(20), number.length(), talAccountNumberLimit);
-}
-
-void talChartOfAccounts::resertPossibilities(const wxXmlNode* chart, bool hasDocument)
-{
-    if (!hasDocument) {
-        logError("Erreur 33: Document invalide");
-        return;
-    }
-    wxArrayString numbers;
-    wxArrayString titles;
-    parcourtPrefixe(chart, numbers, titles);
-    m_debitList = numbers;
-    m_debit.clear();
-    m_credit.clear();
-    for (const wxString& number : numbers) {
-        m_debit.insert(number);
-        m_credit.insert(number);
-    }
 }
 
 namespace {
@@ -88,40 +62,6 @@ void talChartOfAccounts::parcourtPrefixe(const wxXmlNode* node, wxArrayString& n
         parcourtPrefixe(child, numbers, titles);
 }
 
-wxXmlNode* talChartOfAccounts::retrieveNode(wxXmlNode* node, const wxString& number, unsigned long n)
-{
-    if (!node) {
-        logError("Erreur n°48a: Noeud invalide");
-        return nullptr;
-    }
-    const wxString prefix = number.Left(n);
-    for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
-        wxString num;
-        if (!child->GetAttribute("num", &num) || num != prefix)
-            continue;
-        if (number.length() == n)
-            return child;
-        return retrieveNode(child, number, n + 1);
-    }
-    return nullptr;
-}
-
-wxXmlNode* talChartOfAccounts::retrieveNode2(wxXmlNode* node, const wxString& number, unsigned long n)
-{
-    if (!node)
-        return nullptr;
-    const wxString num = numOf(node);
-    if (num == number)
-        return node;
-    if (number.Left(n) != num.Left(n))
-        return nullptr;
-    for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
-        if (wxXmlNode* found = retrieveNode2(child, number, n + 1))
-            return found;
-    }
-    return nullptr;
-}
-
 wxString talChartOfAccounts::retrieveName2(const wxXmlNode* node, const wxString& number, unsigned long n)
 {
     if (!node)
@@ -142,20 +82,27 @@ wxString talChartOfAccounts::retrieveName2(const wxXmlNode* node, const wxString
     return nomOf(node);
 }
 
-void talChartOfAccounts::addAccount(const wxXmlNode* node, long level, wxString& printText)
+namespace {
+
+// The element of the account with exactly that number under the node, or null.
+const wxXmlNode* accountNode(const wxXmlNode* node, const wxString& number)
 {
-    if (!node) {
-        logError("Erreur n° 49: Noeud XML non valide.");
-        return;
+    if (!node)
+        return nullptr;
+    for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
+        if (child->GetType() != wxXML_ELEMENT_NODE)
+            continue;
+        const wxString childNumber = numOf(child);
+        if (childNumber == number)
+            return child;
+        if (number.StartsWith(childNumber) || childNumber.empty())
+            if (const wxXmlNode* found = accountNode(child, number))
+                return found;
     }
-    if (!node->GetChildren()) {
-        printText += "<tr><UL>";
-        printText += wxString(' ', static_cast<size_t>(8 * (level < 0 ? 0 : level)));
-        printText += numOf(node) + " - " + nomOf(node) + "</UL></tr>";
-    }
-    for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext())
-        addAccount(child, level + 1, printText);
+    return nullptr;
 }
+
+} // namespace
 
 std::pair<wxString, wxString> talChartOfAccounts::carriedResultAccount(const wxXmlNode* chart, bool profit)
 {
@@ -167,8 +114,7 @@ std::pair<wxString, wxString> talChartOfAccounts::carriedResultAccount(const wxX
                 return child;
         return nullptr;
     };
-    auto* root = const_cast<wxXmlNode*>(chart);
-    if (const wxXmlNode* pending = retrieveNode2(root, "130", 0)) {
+    if (const wxXmlNode* pending = accountNode(chart, "130")) {
         bool hasChildren = false;
         for (const wxXmlNode* child = pending->GetChildren(); child; child = child->GetNext())
             hasChildren = hasChildren || child->GetType() == wxXML_ELEMENT_NODE;
@@ -176,7 +122,7 @@ std::pair<wxString, wxString> talChartOfAccounts::carriedResultAccount(const wxX
             return {"130", nomOf(pending)};
         if (const wxXmlNode* leaf = leafOfSign(pending))
             return {numOf(leaf), nomOf(leaf)};
-    } else if (const wxXmlNode* result = retrieveNode2(root, "13", 0)) {
+    } else if (const wxXmlNode* result = accountNode(chart, "13")) {
         if (const wxXmlNode* leaf = leafOfSign(result))
             return {numOf(leaf), nomOf(leaf)};
     }

@@ -3,13 +3,12 @@
 // through. Numbers are compared as exact text; only childless nodes (leaves)
 // take entries.
 //
-// The main window owns one talChartOfAccounts (the lists of accounts that may be
-// debited and credited, refreshed when an account tree is filled) and forwards
-// its own lookups (talFrame::retrieveName2, parcourtPrefixe, canDebit, ...) here.
+// The account of a number, as an import finds it, is talChartIndex's
+// (chart/talChartFile.h); the chart's printout rows are talAppendChartRows's
+// (reports/talChartPrintout.h).
 #pragma once
 
 #include <cstddef>
-#include <unordered_set>
 #include <utility>
 
 #include <wx/arrstr.h>
@@ -30,34 +29,18 @@ wxString talAccountNumberRefusal(const wxString& number);
 
 class talChartOfAccounts {
 public:
-    // Sets both lists to the numbers of every leaf under the chart element. Without
-    // a document ("Erreur 33: Document invalide") the lists stay as they are.
-    void resertPossibilities(const wxXmlNode* chart, bool hasDocument = true);
-    // Exact text equality against the lists of the last refresh (empty before); the
-    // empty number is never an account.
-    bool canDebit(const wxString& number) const { return !number.empty() && m_debit.count(number) > 0; }
-    bool canCredit(const wxString& number) const { return !number.empty() && m_credit.count(number) > 0; }
     // True when a leaf account of the chart as it stands has exactly that number
     // (never for the empty number, nor for the chart element itself). What the
     // main window's canDebit and canCredit answer, so an account added a moment
     // ago takes entries at once.
     static bool isLeafAccount(const wxXmlNode* chart, const wxString& number);
-    const wxArrayString& getDebitList() const { return m_debitList; }
 
     // Appends num and nom of every leaf under the node, in document order (the
     // lists are not emptied first; a childless start node lists itself).
     static void parcourtPrefixe(const wxXmlNode* node, wxArrayString& numbers, wxArrayString& titles);
-    // The "compt" with that number, one character of prefix per level from n (the
-    // chart import passes the chart element and 1); null when absent.
-    static wxXmlNode* retrieveNode(wxXmlNode* node, const wxString& number, unsigned long n);
-    // The same found by comparing the whole number at every node first, trying the
-    // next sibling when a descent finds nothing (callers pass the chart and 0).
-    static wxXmlNode* retrieveNode2(wxXmlNode* node, const wxString& number, unsigned long n);
     // The title of the account with that number, or of its longest existing prefix
     // account; empty when not even the class exists (callers pass the chart and 0).
     static wxString retrieveName2(const wxXmlNode* node, const wxString& number, unsigned long n);
-    // Appends the printout rows of every leaf under the node to the text.
-    static void addAccount(const wxXmlNode* node, long level, wxString& printText);
 
     // The account a result carried over to a new year goes on, with its title: the
     // chart's 130 ("Résultat en instance d'affectation"); where the chart splits it,
@@ -65,9 +48,4 @@ public:
     // (the associations' and projects'), the year's result account of that sign
     // (131 a surplus, 139 a deficit). 130 without a chart.
     static std::pair<wxString, wxString> carriedResultAccount(const wxXmlNode* chart, bool profit);
-
-private:
-    wxArrayString m_debitList;
-    std::unordered_set<wxString> m_debit;
-    std::unordered_set<wxString> m_credit;
 };

@@ -1,8 +1,9 @@
 // Writes a document as UTF-8 XML text: the DOM serialised exactly as
 // wxXmlDocument::Save does with an indentation of 2, and each journal's entries
 // written straight into its "journal_auxiliaire" element, after the element's own
-// children, as talArticle::getXmlNode would have put them there. The text is thus
-// the one a DOM holding every entry would give, without building that DOM.
+// children, as "article" elements with one "mouvement" child per line (its tags
+// under "attributs"). The text is thus the one a DOM holding every entry would
+// give, without building that DOM.
 #pragma once
 
 #include <cstdint>

@@ -116,19 +116,3 @@ void talKeptXml::addChild(wxXmlNode* element)
         last = last->GetNext();
     holder.InsertChildAfter(element, last);
 }
-
-void talKeptXml::addTo(wxXmlNode* element) const
-{
-    if (m_data == nullptr)
-        return;
-    for (const Attribute& a : m_data->unknown)
-        element->AddAttribute(a.first, a.second);
-    wxXmlNode* last = element->GetChildren();
-    while (last != nullptr && last->GetNext() != nullptr)
-        last = last->GetNext();
-    for (const wxXmlNode* child = m_data->children.GetChildren(); child != nullptr; child = child->GetNext()) {
-        auto* copy = new wxXmlNode(*child);
-        element->InsertChildAfter(copy, last);
-        last = copy;
-    }
-}

@@ -47,9 +47,6 @@ public:
     // Takes the element (detached, owned from now on).
     void addChild(wxXmlNode* element);
 
-    // Adds the kept attributes and copies of the kept children to an element.
-    void addTo(wxXmlNode* element) const;
-
 private:
     const wxString* findUnreadValue(std::string_view name) const;
     struct Data;

@@ -1,7 +1,6 @@
 #include "document/talMouvement.h"
 
 #include <wx/log.h>
-#include <wx/xml/xml.h>
 
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
@@ -193,45 +192,4 @@ void talMouvement::setAttribute(const wxString& name, const wxString& value)
     } else {
         wxLogError("%s", wxString::FromUTF8("E426 Attribut non prévu: ") + name);
     }
-}
-
-wxXmlNode* talMouvement::getXmlNode() const
-{
-    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "mouvement");
-    node->AddAttribute("label", m_label.str());
-    node->AddAttribute("reference", m_reference.str());
-    node->AddAttribute("lettrage", m_lettrage.str());
-    node->AddAttribute("echeance", talKeptDateText(echeance(), m_kept, "echeance"));
-    node->AddAttribute("type", typeText());
-    node->AddAttribute("number", *m_number);
-    node->AddAttribute("deleted", "false");
-    node->AddAttribute("value", m_value.str());
-    // Tags are written so that a save loses none of them.
-    if (!attributes().empty()) {
-        auto* tags = new wxXmlNode(node, wxXML_ELEMENT_NODE, "attributs");
-        wxXmlNode* last = nullptr;
-        for (const wxString& tag : attributes()) {
-            auto* item = new wxXmlNode(wxXML_ELEMENT_NODE, "attribut");
-            item->AddAttribute("value", tag);
-            tags->InsertChildAfter(item, last);
-            last = item;
-        }
-    }
-    m_kept.addTo(node);
-    return node;
-}
-
-wxString talMouvement::typeText() const
-{
-    if (const wxString* unread = m_kept.unreadValue("type"))
-        return *unread;
-    return m_type == TAL_MVT_DEBIT ? "debit" : "credit";
-}
-
-wxString talKeptDateText(const wxDateTime& date, const talKeptXml& kept, std::string_view attribute)
-{
-    if (date.IsValid())
-        return talDateToString(date);
-    const wxString* unread = kept.unreadValue(attribute);
-    return unread != nullptr ? *unread : wxString();
 }

@@ -14,7 +14,6 @@
 #include "document/talModelRules.h"
 #include "document/talObjContainer.h"
 
-class wxXmlNode;
 
 // Side of a line, of an entry's cost driver and of a posted operation.
 enum talMouvementType : std::int32_t {
@@ -93,14 +92,10 @@ public:
     void contrePasser();
     // Sets one field by its document attribute name.
     void setAttribute(const wxString& name, const wxString& value);
-    // A new "mouvement" element owned by the caller; tags go under "attributs".
-    wxXmlNode* getXmlNode() const;
 
     // What the document held for the line that the program does not use.
     const talKeptXml& kept() const { return m_kept; }
     talKeptXml& kept() { return m_kept; }
-    // The side as written: "debit", "credit", or the text that could not be read.
-    wxString typeText() const;
 
 private:
     void readAmount();
@@ -124,10 +119,6 @@ private:
     std::unique_ptr<Extra> m_extra;
     talKeptXml m_kept;
 };
-
-// A date as written into a document: the date's text, the unreadable text kept
-// for the attribute when the date is unset, else empty.
-wxString talKeptDateText(const wxDateTime& date, const talKeptXml& kept, std::string_view attribute);
 
 using talMouvementObjContainer = talObjContainer<talMouvement>;
 

@@ -159,16 +159,6 @@ wxString talOperation::getLabel() const
     return m_label ? talXTranslate(m_label->str()) : wxString();
 }
 
-bool talOperation::matcheAttributes(const wxArrayString& filters) const
-{
-    return matches(talFilter(filters));
-}
-
-wxString talOperation::getValue(const wxArrayString& filters) const
-{
-    return matcheAttributes(filters) ? value() : wxString();
-}
-
 double talOperation::amount() const
 {
     return m_amountKnown ? m_amount : talReadAmount(value());

@@ -65,11 +65,7 @@ public:
     // The label through the translation table.
     wxString getLabel() const;
     const wxArrayString& getAttributes() const;
-    // The amount text when the operation passes the filter list, else the empty text.
-    wxString getValue(const wxArrayString& filters) const;
-    bool matcheAttributes(const wxArrayString& filters) const;
-
-    // For the balance queries: the test with a parsed list, and the amount as a number.
+    // For the balance queries: the test with a parsed filter list, and the amount as a number.
     bool matches(const talFilter& filter) const
     {
         return filter.isEmpty() || (filter.matchesDate(m_date) && filter.matchesTags(getAttributes()));

@@ -11,7 +11,6 @@
 #include <wx/datetime.h>
 #include <wx/string.h>
 
-class talChartOfAccounts;
 class wxImageList;
 class wxXmlNode;
 
@@ -23,9 +22,7 @@ public:
     virtual bool canCredit(const wxString& number) = 0;
     // The document's "plan_comptable" element (null when missing).
     virtual wxXmlNode* getAccountPlan() = 0;
-    // The main window's lists behind canDebit and canCredit, refreshed when an
-    // account tree is filled, and its six account-tree images (null: none).
-    virtual talChartOfAccounts& getAccountLists() = 0;
+    // The main window's six account-tree images (null: none).
     virtual wxImageList* getTreeImages() { return nullptr; }
     // talFrame::theDocumentIsModified: the document is marked modified.
     virtual void theDocumentIsModified() = 0;

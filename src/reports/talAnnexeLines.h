@@ -23,7 +23,6 @@ public:
     double getAug3() const { return m_aug3; }
     double getDim1() const { return m_dim1; }
     double getDim2() const { return m_dim2; }
-    double getCloture() const { return m_cloture; }
 
     wxString printBrutOuverture(const wxArrayString& options) const;
     wxString printAugmentation1(const wxArrayString& options) const;
@@ -53,7 +52,6 @@ public:
     double getOuverture() const { return m_ouverture; }
     double getDotation() const { return m_dotation; }
     double getReprise() const { return m_reprise; }
-    double getCloture() const { return m_cloture; }
 
     wxString printOuverture(const wxArrayString& options) const;
     wxString printDotation(const wxArrayString& options) const;
@@ -83,7 +81,6 @@ public:
     double getRepriseExp() const { return m_repriseExp; }
     double getRepriseFin() const { return m_repriseFin; }
     double getRepriseHao() const { return m_repriseHao; }
-    double getCloture() const { return m_cloture; }
 
     wxString printOuverture(const wxArrayString& options) const;
     wxString printDotationExp(const wxArrayString& options) const;
@@ -115,14 +112,13 @@ public:
     double getBrut() const { return m_brut; }
     double getAmort() const { return m_amort; }
     double getPrix() const { return m_prix; }
-    // Net book value (gross − depreciation) and gain or loss (price − net book value).
-    double getVNC() const { return m_vnc; }
-    double getPMValue() const { return m_pmvalue; }
 
     wxString printBrut(const wxArrayString& options) const;
     wxString printAmort(const wxArrayString& options) const;
+    // Net book value (gross − depreciation).
     wxString printVNC(const wxArrayString& options) const;
     wxString printPrix(const wxArrayString& options) const;
+    // Gain or loss (price − net book value).
     wxString printPMValue(const wxArrayString& options) const;
 
 private:

@@ -59,7 +59,6 @@ double talReference::getBrut(int i, const wxArrayString& /*filters*/) const { re
 double talReference::getAmort(int i, const wxArrayString& /*filters*/) const { return at(m_amort, i); }
 double talReference::getEmplois(int i, const wxArrayString& /*filters*/) const { return at(m_emplois, i); }
 double talReference::getRessources(int i, const wxArrayString& /*filters*/) const { return at(m_ressources, i); }
-double talReference::getRatio(int i) const { return at(m_ratio, i); }
 
 wxString talReference::printVal(int i, const wxArrayString& options, bool thousands) const
 {

@@ -28,14 +28,12 @@ public:
                  std::vector<double> ratio);
 
     const wxString& getRef() const { return m_ref; }
-    talReferenceType getType() const { return m_side; }
 
     // The value at fiscal year i, 0 when the line has no such year. The filter list is not used.
     double getBrut(int i, const wxArrayString& filters = wxArrayString()) const;
     double getAmort(int i, const wxArrayString& filters = wxArrayString()) const;
     double getEmplois(int i, const wxArrayString& filters = wxArrayString()) const;
     double getRessources(int i, const wxArrayString& filters = wxArrayString()) const;
-    double getRatio(int i) const;
 
     // Printed forms: an empty text when year i (or i + 1 for the variations) is
     // missing or when the value tested is zero; thousands divides by 1000; the

@@ -235,7 +235,7 @@ TEST_F(talChartFileTest, AccountNumbersStayWithinWhatABookOpensWith)
             const wxString line = number + ";Compte" + import.after;
             ASSERT_TRUE(import.import(host, write(line.utf8_string())));
             const bool taken = number.length() <= talAccountNumberLimit;
-            EXPECT_EQ(talChartOfAccounts::retrieveNode(host.plan, number, 1) != nullptr, taken);
+            EXPECT_EQ(talChartIndex(host.plan).find(number) != nullptr, taken);
             EXPECT_EQ(log().contains(wxString::Format(wxString::FromUTF8("de %zu caractères : un plan comptable n'en "
                                                                          "prend que 100 au plus"),
                                                       number.length())),
@@ -250,8 +250,8 @@ TEST_F(talChartFileTest, AccountNumbersStayWithinWhatABookOpensWith)
     talChartIndex chart(host.plan);
     EXPECT_EQ(talAddAccountByNumber(chart, tooLong, "x"), 0u);
     EXPECT_EQ(talAddAccountByNumber(chart, longest, "x"), talAccountNumberLimit);
-    EXPECT_TRUE(talCandidateNumbers(talChartOfAccounts::retrieveNode(host.plan, longest, 1)).empty());
-    EXPECT_EQ(talCandidateNumbers(talChartOfAccounts::retrieveNode(host.plan, longest.Left(talAccountNumberLimit - 1), 1)).size(), 9u);
+    EXPECT_TRUE(talCandidateNumbers(talChartIndex(host.plan).find(longest)).empty());
+    EXPECT_EQ(talCandidateNumbers(talChartIndex(host.plan).find(longest.Left(talAccountNumberLimit - 1))).size(), 9u);
 }
 
 TEST(talChartFile, ExportWritesOneLinePerLeaf)
@@ -288,10 +288,10 @@ TEST_F(talChartFileTest, ExportToAFolderThatIsNotThereFails)
     EXPECT_TRUE(log().has("Impossible d'exporter le plan comptable.", wxLOG_Error));
 }
 
-// The index of an import finds an account exactly where the chart's own
-// lookup does, also in a chart nested otherwise than by its numbers (an older
-// document's): one character per level, the first match at each.
-TEST(talChartFile, TheIndexFindsWhatTheChartLookupFinds)
+// The index of an import finds an account one character per level, the first
+// match at each, also in a chart nested otherwise than by its numbers (an older
+// document's).
+TEST(talChartFile, TheIndexFindsOneCharacterPerLevelTheFirstMatchAtEach)
 {
     talFakeChartHost host{R"(<talliro><exercice><plan_comptable>
   <compt num="4" nom="Tiers">
@@ -303,10 +303,23 @@ TEST(talChartFile, TheIndexFindsWhatTheChartLookupFinds)
   <compt num="5" nom="Tresorerie"/>
 </plan_comptable></exercice></talliro>)"};
     const talChartIndex index(host.plan);
-    for (const char* number : {"4", "40", "401", "402", "41", "4011", "5", "6", ""})
-        EXPECT_EQ(index.find(number), talChartOfAccounts::retrieveNode(host.plan, number, 1)) << number;
-    EXPECT_EQ(index.findAncestor("4011"), talChartOfAccounts::retrieveNode(host.plan, "401", 1));
+    const struct {
+        const char* number;
+        const char* title;   // null: not found
+    } cases[] = {
+        {"4", "Tiers"}, {"40", "Premier"}, {"401", "Fournisseurs"},   // not the 401 straight under 4
+        {"402", nullptr},                                             // under the second 40: never reached
+        {"41", "Clients"}, {"4011", nullptr},                         // not under its 401
+        {"5", "Tresorerie"}, {"6", nullptr}, {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        const wxXmlNode* found = index.find(c.number);
+        EXPECT_EQ(found ? found->GetAttribute("nom") : wxString("(none)"), c.title ? c.title : "(none)") << c.number;
+    }
+    ASSERT_NE(index.findAncestor("4011"), nullptr);
+    EXPECT_EQ(index.findAncestor("4011")->GetAttribute("nom"), "Fournisseurs");
     EXPECT_EQ(index.findAncestor("6"), nullptr);
+    EXPECT_EQ(talChartIndex(nullptr).find("4"), nullptr);
 }
 
 TEST(talChartFile, AddingByNumberMakesTheMissingParentsWithTheSameTitle)
@@ -448,7 +461,7 @@ TEST_F(talChartFileTest, AnAccountUnderALeafInUseComesInOnlyWithTheUsersAgreemen
         }
         wxArrayString added;
         for (const wxString& number : numbers)
-            if (talChartOfAccounts::retrieveNode(host.plan, number, 1))
+            if (talChartIndex(host.plan).find(number))
                 added.Add(number);
         EXPECT_EQ(wxJoin(added, ' ', 0), c.added);
         const wxString summary = log().texts(wxLOG_Message).back();

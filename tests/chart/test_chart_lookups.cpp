@@ -1,5 +1,5 @@
-// The chart of accounts' lookups: titles and elements by number, the leaf walk,
-// the lists of accounts that may be debited or credited, and the printout rows.
+// The chart of accounts' lookups: titles by number, the leaf walk and the
+// accounts that may be debited or credited.
 #include <gtest/gtest.h>
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
@@ -74,29 +74,7 @@ TEST_F(talChartTest, TitleOfANumberOrOfItsLongestExistingPrefix)
     EXPECT_TRUE(log().empty());
 }
 
-TEST_F(talChartTest, TheTwoElementRulesDifferOnSiblingsAndLongerNumbers)
-{
-    // The first rule descends into the first sibling of the number only.
-    EXPECT_EQ(talChartOfAccounts::retrieveNode(chart, "461", 1), nullptr);
-    wxXmlNode* second = talChartOfAccounts::retrieveNode2(chart, "461", 0);
-    ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->GetAttribute("nom"), "Sous second");
-
-    // An account two characters longer than its parent is found by the second rule only.
-    EXPECT_EQ(talChartOfAccounts::retrieveNode(chart, "4567", 1), nullptr);
-    ASSERT_NE(talChartOfAccounts::retrieveNode2(chart, "4567", 0), nullptr);
-
-    // An account with sub-accounts is found by its own number.
-    wxXmlNode* forty = talChartOfAccounts::retrieveNode(chart, "40", 1);
-    ASSERT_NE(forty, nullptr);
-    EXPECT_EQ(forty->GetAttribute("nom"), "Fournisseurs");
-    EXPECT_EQ(talChartOfAccounts::retrieveNode(chart, "4012", 1)->GetAttribute("nom"), "Fournisseurs groupe");
-
-    EXPECT_EQ(talChartOfAccounts::retrieveNode(nullptr, "4", 1), nullptr);
-    EXPECT_TRUE(log().has(wxString::FromUTF8("Erreur n°48a: Noeud invalide"), wxLOG_Error));
-}
-
-TEST_F(talChartTest, LeafWalkAndThePossibilityLists)
+TEST_F(talChartTest, LeafWalkInDocumentOrder)
 {
     wxArrayString numbers;
     wxArrayString titles;
@@ -105,46 +83,17 @@ TEST_F(talChartTest, LeafWalkAndThePossibilityLists)
     const wxArrayString expected = wxSplit("kept,4011,4012,411,412,4567,462,461,601", ',');
     EXPECT_EQ(numbers, expected);
     EXPECT_EQ(titles[0], "Fournisseurs locaux");
-
-    talChartOfAccounts lists;
-    EXPECT_FALSE(lists.canDebit("601"));   // nothing before the first fill
-    lists.resertPossibilities(chart);
-    EXPECT_TRUE(lists.canDebit("601"));
-    EXPECT_TRUE(lists.canCredit("4011"));
-    EXPECT_FALSE(lists.canDebit("401"));   // has sub-accounts
-    EXPECT_FALSE(lists.canCredit("60"));
-    EXPECT_FALSE(lists.canDebit("6011"));
-
-    // Without a document the lists stay.
-    lists.resertPossibilities(nullptr, false);
-    EXPECT_TRUE(log().has("Erreur 33: Document invalide", wxLOG_Error));
-    EXPECT_TRUE(lists.canDebit("601"));
 }
 
-TEST_F(talChartTest, AChartWithoutAccountsListsOneEmptyAccount)
+TEST_F(talChartTest, AChartWithoutAccountsListsOneEmptyAccountThatTakesNoEntry)
 {
     wxXmlNode empty(wxXML_ELEMENT_NODE, "plan_comptable");
-    talChartOfAccounts lists;
-    lists.resertPossibilities(&empty);
+    wxArrayString numbers;
+    wxArrayString titles;
+    talChartOfAccounts::parcourtPrefixe(&empty, numbers, titles);
     // The chart element lists itself, but the empty number is never an account.
-    EXPECT_EQ(lists.getDebitList().size(), 1u);
-    EXPECT_FALSE(lists.canDebit(""));
-    EXPECT_FALSE(lists.canCredit(""));
+    EXPECT_EQ(numbers, wxArrayString(1, wxString()));
     EXPECT_FALSE(talChartOfAccounts::isLeafAccount(&empty, ""));
-}
-
-TEST_F(talChartTest, PrintoutRowsIndentLeavesByDepth)
-{
-    wxStringInputStream in("<plan_comptable><compt num=\"4\" nom=\"T\"><compt num=\"40\" nom=\"F\">"
-                           "<compt num=\"401\" nom=\"Fournisseurs\"/></compt></compt></plan_comptable>");
-    wxXmlDocument small;
-    ASSERT_TRUE(small.Load(in));
-    wxString text;
-    talChartOfAccounts::addAccount(small.GetRoot(), 0, text);
-    EXPECT_EQ(text, "<tr><UL>" + wxString(' ', 24) + "401 - Fournisseurs</UL></tr>");
-
-    talChartOfAccounts::addAccount(nullptr, 0, text);
-    EXPECT_TRUE(log().has(wxString::FromUTF8("Erreur n° 49: Noeud XML non valide."), wxLOG_Error));
 }
 
 }  // namespace
@@ -162,7 +111,7 @@ TEST_F(talChartTest, LeafAccountsOfTheChartAsItStands)
         EXPECT_EQ(talChartOfAccounts::isLeafAccount(chart, c.number), c.leaf) << c.number;
 
     // An account added a moment ago takes entries at once; its parent no longer does.
-    wxXmlNode* account = talChartOfAccounts::retrieveNode2(chart, "601", 0);
+    wxXmlNode* account = chart->GetChildren()->GetNext()->GetChildren();   // 6 > 601
     ASSERT_NE(account, nullptr);
     account->AddChild(new wxXmlNode(wxXML_ELEMENT_NODE, "compt"));
     account->GetChildren()->AddAttribute("num", "6011");

@@ -9,13 +9,14 @@
 #include "document/talChartOfAccounts.h"
 #include "talFakeChartHost.h"
 #include "talTestEnv.h"
+#include "talFindAccount.h"
 
 namespace {
 
 
 wxXmlNode* find(wxXmlNode* node, const wxString& number)
 {
-    return talChartOfAccounts::retrieveNode2(node, number, 0);
+    return talFindAccount(node, number);
 }
 
 class talChartSetupTest : public talTestFixture {

@@ -6,6 +6,7 @@
 #include "chart/talChartImports.h"
 #include "chart/talTrialBalance.h"
 #include "core/talGlobals.h"
+#include "chart/talChartFile.h"
 #include "document/talChartOfAccounts.h"
 #include "document/talWorkingPeriod.h"
 #include "talFakeChartHost.h"
@@ -465,7 +466,7 @@ TEST_F(talTrialBalanceTest, AnAccountUnderALeafInUseComesInWithItsAmountsOnlyWit
         EXPECT_TRUE(fresh.questions[0].Contains(wxString::FromUTF8(
             "- le compte 521 : la balance d'ouverture porte un solde sur le compte 521")))
             << fresh.questions[0];
-        EXPECT_EQ(talChartOfAccounts::retrieveNode(fresh.plan, "5211", 1) != nullptr, agree);
+        EXPECT_EQ(talChartIndex(fresh.plan).find("5211") != nullptr, agree);
         ASSERT_EQ(fresh.savedBalances.size(), 1u);
         EXPECT_EQ(linesText(fresh.savedBalances[0].lines), agree ? "D 5211 300|C 401 300" : "C 401 300");
         EXPECT_EQ(log().contains(wxString::FromUTF8("Compte non importé, avec ses montants : 5211")), !agree);
@@ -484,8 +485,8 @@ TEST_F(talTrialBalanceTest, ARefusedLineIsListedAndNothingOfItIsStored)
                                 "411;Clients;1e20;0\n");
     ASSERT_TRUE(talImportTrialBalanceFile(host, import(1, 0), path));
     EXPECT_EQ(talChartOfAccounts::retrieveName2(host.plan, "401", 0), "Fournisseurs");
-    EXPECT_EQ(talChartOfAccounts::retrieveNode(host.plan, "571", 0), nullptr);
-    EXPECT_EQ(talChartOfAccounts::retrieveNode(host.plan, "411", 0), nullptr);
+    EXPECT_EQ(talChartIndex(host.plan).find("571"), nullptr);
+    EXPECT_EQ(talChartIndex(host.plan).find("411"), nullptr);
     ASSERT_EQ(host.savedBalances.size(), 1u);
     EXPECT_EQ(linesText(host.savedBalances[0].lines), "C 401 12500|D 521 12500");
     const wxString summary = log().texts(wxLOG_Message).back();

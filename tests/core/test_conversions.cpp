@@ -79,14 +79,12 @@ TEST_P(talConversionsTest, AmountReadersAcceptCAndFrenchNotationWithEveryBlankKi
         else
             EXPECT_EQ(log().texts(wxLOG_Error), std::vector<wxString>{"E27I Cannot convert this amount: " + text});
 
-        // The aliases are the same reader.
+        // The alias is the same reader.
         EXPECT_DOUBLE_EQ(talDoubleFromCurrentLocale(text), c.value);
-        EXPECT_DOUBLE_EQ(talStringToDouble(text), c.value);
 
         log().clear();
         double out = -99;
         EXPECT_EQ(talIsCurrentLocalDouble(text, out), c.whole);
-        EXPECT_EQ(talIsCurrentLocalDouble(text), c.whole);
         // Something parsed (a leading part included) is written out; nothing leaves it.
         EXPECT_DOUBLE_EQ(out, (c.whole || c.value != 0) ? c.value : -99);
         EXPECT_TRUE(log().empty());
@@ -287,8 +285,6 @@ TEST_P(talConversionsTest, ADateOfThreeNumbersTellsWhichOrdersReadIt)
 
 TEST_P(talConversionsTest, BooleansAndIntegers)
 {
-    EXPECT_EQ(talBoolToString(true), "true");
-    EXPECT_EQ(talBoolToString(false), "false");
     const struct {
         const char* text;
         bool value;

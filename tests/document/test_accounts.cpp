@@ -121,17 +121,15 @@ TEST_F(talAccountTest, FilterListsSelectOperations)
         {"tags are case-sensitive", filters({"Virement"}),
          op(TAL_MVT_DEBIT, day(1, wxDateTime::Feb, 2024), "1", {"virement"}), false},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(c.operation.matcheAttributes(c.list), c.passes) << c.name;
-        EXPECT_EQ(c.operation.getValue(c.list), c.passes ? "1" : "") << c.name;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(c.operation.matches(talFilter(c.list)), c.passes) << c.name;
 }
 
 TEST_F(talAccountTest, RepeatedFilterKindIsReportedAndTheLastOneApplies)
 {
     const talOperation early = op(TAL_MVT_DEBIT, day(15, wxDateTime::Jan, 2024), "1");
     const wxArrayString list = filters({"min-date:2024-01-01 00:00:00:000", "min-date:2024-02-01 00:00:00:000", "flux:true"});
-    EXPECT_FALSE(early.matcheAttributes(list));
+    EXPECT_FALSE(early.matches(talFilter(list)));
     EXPECT_TRUE(log().has(wxString::FromUTF8("E382C L'attribut min-date: est spécifié 2 fois."), wxLOG_Message));
 }
 

@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <sys/stat.h>
@@ -23,7 +24,9 @@
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
 
+#include "core/talConversions.h"
 #include "core/talGlobals.h"
+#include "document/talArticle.h"
 #include "document/talContainers.h"
 #include "document/talDocumentWriter.h"
 #include "document/talFileFormat.h"
@@ -82,6 +85,78 @@ bool isJournal(const wxXmlNode* node)
 }
 
 // Applies f to each pair of nodes standing at the same place in two equal trees.
+// A date attribute as a document holds it: the date, else the text kept
+// because it could not be read, else empty.
+wxString dateText(const wxDateTime& date, const talKeptXml& kept, std::string_view attribute)
+{
+    if (date.IsValid())
+        return talDateToString(date);
+    const wxString* unread = kept.unreadValue(attribute);
+    return unread ? *unread : wxString();
+}
+
+// What reading kept and the program does not use: its attributes after the
+// element's own, its elements after the element's children.
+void addKept(wxXmlNode* element, const talKeptXml& kept)
+{
+    for (const auto& [name, value] : kept.unknownAttributes())
+        element->AddAttribute(name, value);
+    wxXmlNode* last = element->GetChildren();
+    while (last && last->GetNext())
+        last = last->GetNext();
+    for (const wxXmlNode* child = kept.firstChild(); child; child = child->GetNext()) {
+        auto* copy = new wxXmlNode(*child);
+        element->InsertChildAfter(copy, last);
+        last = copy;
+    }
+}
+
+// An entry as an element of the tree, built here from what the entry holds, in
+// the form the toolkit would save it: the saved text's entries are checked
+// against it.
+wxXmlNode* entryElement(const talArticle& entry)
+{
+    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "article");
+    const auto flag = [](bool value) { return value ? "true" : "false"; };
+    node->AddAttribute("code", entry.storedReference());
+    node->AddAttribute("libelle", entry.getDescription());
+    node->AddAttribute("lettrage", entry.getLettrage());
+    node->AddAttribute("deleted", flag(entry.isDeleted()));
+    node->AddAttribute("recordDate", dateText(entry.getRecordDate(), entry.kept(), "recordDate"));
+    node->AddAttribute("valueDate", dateText(entry.getValueDate(), entry.kept(), "valueDate"));
+    node->AddAttribute("validated", flag(entry.isValidated()));
+    node->AddAttribute("expanded", flag(entry.getIsExpanded()));
+    wxXmlNode* lastLine = nullptr;
+    for (const auto& line : entry.getMouvements()) {
+        auto* child = new wxXmlNode(wxXML_ELEMENT_NODE, "mouvement");
+        child->AddAttribute("label", line->label());
+        child->AddAttribute("reference", line->storedReference());
+        child->AddAttribute("lettrage", line->getLettrage());
+        child->AddAttribute("echeance", dateText(line->echeance(), line->kept(), "echeance"));
+        const wxString* unreadSide = line->kept().unreadValue("type");
+        child->AddAttribute("type", unreadSide ? *unreadSide
+                                               : wxString(line->getType() == TAL_MVT_DEBIT ? "debit" : "credit"));
+        child->AddAttribute("number", line->number());
+        child->AddAttribute("deleted", "false");
+        child->AddAttribute("value", line->value());
+        if (!line->attributes().empty()) {
+            auto* tags = new wxXmlNode(child, wxXML_ELEMENT_NODE, "attributs");
+            wxXmlNode* lastTag = nullptr;
+            for (const wxString& tag : line->attributes()) {
+                auto* item = new wxXmlNode(wxXML_ELEMENT_NODE, "attribut");
+                item->AddAttribute("value", tag);
+                tags->InsertChildAfter(item, lastTag);
+                lastTag = item;
+            }
+        }
+        addKept(child, line->kept());
+        node->InsertChildAfter(child, lastLine);
+        lastLine = child;
+    }
+    addKept(node, entry.kept());
+    return node;
+}
+
 void walkTogether(wxXmlNode* a, wxXmlNode* b, const std::function<void(wxXmlNode*, wxXmlNode*)>& f)
 {
     for (; a && b; a = a->GetNext(), b = b->GetNext()) {
@@ -181,7 +256,7 @@ TEST_F(talDocumentTest, SavedTextIsTheSerialisationOfTheWholeTree)
                          if (const talJrnData* journal = document.getJournalData(mine))
                              for (const auto& entry : journal->getArticles())
                                  if (talJrnData::isWritten(*entry))
-                                     copy->AddChild(entry->getXmlNode());
+                                     copy->AddChild(entryElement(*entry));
                      });
         return saved(full);
     };

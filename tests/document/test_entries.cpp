@@ -23,6 +23,7 @@
 #include "document/talModelRules.h"
 #include "talAssertRecorder.h"
 #include "talTestEnv.h"
+#include "talWrittenEntries.h"
 
 namespace {
 
@@ -382,7 +383,10 @@ TEST_F(talEntryTest, WrittenElementsCarryAttributesInOrderAndTags)
     wxArrayString tags;
     tags.Add("virement");
     entry.add(talMouvement(-1, C, "231", "12.5", "l", "r", "x", tags, wxDateTime()));
-    std::unique_ptr<wxXmlNode> node(entry.getXmlNode());
+    const std::unique_ptr<wxXmlDocument> written = talWrittenEntry(entry);
+    ASSERT_NE(written, nullptr);
+    const wxXmlNode* node = written->GetRoot()->GetChildren();
+    ASSERT_NE(node, nullptr);
     std::vector<wxString> names;
     for (wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext())
         names.push_back(a->GetName());

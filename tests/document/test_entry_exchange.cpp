@@ -18,6 +18,7 @@
 #include "talControllerTest.h"
 #include "talFakeAccountingHost.h"
 #include "talTestEnv.h"
+#include "talWrittenEntries.h"
 
 namespace {
 
@@ -820,10 +821,9 @@ TEST_F(talExchangeTest, TheCsvRoundTripGivesBackEachEntryWhole)
     start(journal("Achats", achats) + journal("Banque", banque));
     std::vector<wxString> before;
     for (talJournalPage* p : accounting->getJournal()->getPages())
-        for (const auto& entry : p->getData().getArticles()) {
-            std::unique_ptr<wxXmlNode> node(entry->getXmlNode());
-            before.push_back(p->getName() + ": " + wholeText(node.get()));
-        }
+        if (const auto written = talWrittenEntries(p->getData()))
+            for (const wxXmlNode* node = written->GetRoot()->GetChildren(); node; node = node->GetNext())
+                before.push_back(p->getName() + ": " + wholeText(node));
     ASSERT_EQ(before.size(), 4u);
     const wxString path = tempDir() + "/book.csv";
     host->saveAnswers.push_back(path);
@@ -835,10 +835,9 @@ TEST_F(talExchangeTest, TheCsvRoundTripGivesBackEachEntryWhole)
     accounting->importEcritures("talliro");
     std::vector<wxString> after;
     for (talJournalPage* p : accounting->getJournal()->getPages())
-        for (const auto& entry : p->getData().getArticles()) {
-            std::unique_ptr<wxXmlNode> node(entry->getXmlNode());
-            after.push_back(p->getName() + ": " + wholeText(node.get()));
-        }
+        if (const auto written = talWrittenEntries(p->getData()))
+            for (const wxXmlNode* node = written->GetRoot()->GetChildren(); node; node = node->GetNext())
+                after.push_back(p->getName() + ": " + wholeText(node));
     EXPECT_EQ(after, before) << (host->messages.empty() ? wxString() : host->messages[0]);
 }
 

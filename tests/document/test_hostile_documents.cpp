@@ -3,7 +3,6 @@
 // in a bounded time and without a crash; what opens saves back unchanged.
 #include <atomic>
 #include <chrono>
-#include <ctime>
 #include <map>
 #include <string>
 #include <thread>
@@ -21,6 +20,7 @@
 #include "document/talDocumentWriter.h"
 #include "talAllocatedBytes.h"
 #include "talBookBytes.h"
+#include "talCpuTime.h"
 #include "talGeneratedBook.h"
 #include "talTestEnv.h"
 
@@ -95,11 +95,7 @@ TEST_F(talHostileDocumentTest, EachFixtureOpensOrIsRefusedWithItsReasonInBounded
     for (const Case& c : cases) {
         log().clear();
         const wxString path = talTestDataPath(wxString("hostile/") + c.file);
-        // The work a fixture costs is the processor time the process spends on
-        // it, which other programs on a busy machine do not stretch; the wall
-        // clock only catches a wait that never ends.
-        const auto start = std::chrono::steady_clock::now();
-        const std::clock_t startCpu = std::clock();
+        const double start = talProcessCpuSeconds();
         talFileFormat fso;
         bool opened = false;
         if (path.EndsWith(".xml")) {
@@ -108,11 +104,9 @@ TEST_F(talHostileDocumentTest, EachFixtureOpensOrIsRefusedWithItsReasonInBounded
         } else {
             opened = fso.openFile(path);
         }
-        const double cpuSeconds = double(std::clock() - startCpu) / CLOCKS_PER_SEC;
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = talProcessCpuSeconds() - start;
         EXPECT_EQ(opened, c.opens) << c.file;
-        EXPECT_LT(cpuSeconds, 5.0) << c.file;
-        EXPECT_LT(seconds, 60.0) << c.file;
+        EXPECT_LT(seconds, 5.0) << c.file;   // processor time: the work, whatever the machine's load
         for (const char* message : c.messages)
             EXPECT_TRUE(log().contains(wxString::FromUTF8(message))) << c.file << ": " << message;
         if (!c.opens) {
@@ -215,36 +209,6 @@ TEST_F(talHostileDocumentTest, ALargeArchiveReadAsItIsInflatedIsRefusedWhenDamag
     }
 }
 
-// An archive whose member another tool packed by a method the program does not
-// read (bzip2, LZMA...) is no damaged archive: the refusal says what it is,
-// for a plain archive and for one the toolkit reads (zip64).
-TEST_F(talHostileDocumentTest, AMemberPackedByAnotherMethodIsSaidSoNotDamaged)
-{
-    const wxString plain = tempDir() + "/petit.talx";
-    ASSERT_TRUE(talWriteGeneratedBook(plain, 10));
-    for (const wxString& source : {plain, talTestDataPath("hostile/zip64.talx")}) {
-        SCOPED_TRACE(source.utf8_string());
-        std::string bytes = talTestReadFile(source);
-        // Every local and central header of the member says method 12 (bzip2).
-        for (const auto& [signature, offset] : {std::pair<std::string, std::size_t>{std::string("PK\x03\x04", 4), 8},
-                                                 {std::string("PK\x01\x02", 4), 10}})
-            for (std::size_t at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at + 4)) {
-                bytes[at + offset] = 12;
-                bytes[at + offset + 1] = 0;
-            }
-        const wxString other = tempDir() + "/autre-methode.talx";
-        ASSERT_TRUE(talWriteFileAtomically(other, bytes.data(), bytes.size()));
-        log().clear();
-        talFileFormat fso;
-        EXPECT_FALSE(fso.openFile(other));
-        EXPECT_FALSE(fso.getXmlDoc().IsOk());
-        EXPECT_TRUE(log().contains(wxString::FromUTF8("autre-methode.talx\" n'a pas été ouvert : son élément "
-                                                      "mirel.xml est compressé par une autre méthode (n° 12)")))
-            << (log().texts().empty() ? wxString() : log().texts()[0]);
-        EXPECT_FALSE(log().contains(wxString::FromUTF8("endommagée")));
-    }
-}
-
 // An archive is held to its text's size, never to how well it packs: past the
 // machine's memory it is refused, before any memory is taken when it declares
 // its size, as it is inflated when it does not (or lies); within it, a text that
@@ -338,11 +302,7 @@ TEST_F(talHostileDocumentTest, WhatIsNoFileIsRefusedAtOnceWithTheReason)
             }
         });
         log().clear();
-        // The work a fixture costs is the processor time the process spends on
-        // it, which other programs on a busy machine do not stretch; the wall
-        // clock only catches a wait that never ends.
         const auto start = std::chrono::steady_clock::now();
-        const std::clock_t startCpu = std::clock();
         talFileFormat fso;
         EXPECT_FALSE(fso.openFile(path));
         opened = true;

@@ -70,7 +70,6 @@ TEST_F(talPostingTotalsTest, OperationsKeepTheLinesAmountTexts)
     for (std::size_t i = 0; i < operations.size(); ++i) {
         const wxString expected = wxString::FromUTF8(texts[i]);
         EXPECT_EQ(operations[i].value(), expected) << texts[i];
-        EXPECT_EQ(operations[i].getValue(wxArrayString()), expected) << texts[i];
         const talOperation copy = operations[i];
         EXPECT_EQ(copy.value(), expected) << texts[i];
         EXPECT_DOUBLE_EQ(copy.amount(), talReadAmount(expected)) << texts[i];

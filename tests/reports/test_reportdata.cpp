@@ -26,6 +26,7 @@
 #include "core/talGlobals.h"
 #include "page/talReportTemplate.h"
 #include "reports/talBalanceAgeReport.h"
+#include "chart/talChartFile.h"
 #include "document/talChartOfAccounts.h"
 #include "reports/talBalanceReport.h"
 #include "reports/talCsvExport.h"
@@ -319,7 +320,7 @@ TEST_F(talReportDataTest, FecOpeningRowsFollowTheJournalRows)
     EXPECT_TRUE(rows.StartsWith("REPORT\tREPORT\t1\t20240101\t101\tCapital social\t\t\tREPORT\t")) << rows;
 
     // An account's name a spreadsheet would run as a formula shows there as text.
-    wxXmlNode* capital = talChartOfAccounts::retrieveNode(book.chart(), "101", 1);
+    wxXmlNode* capital = talChartIndex(book.chart()).find("101");
     ASSERT_NE(capital, nullptr);
     capital->DeleteAttribute("nom");
     capital->AddAttribute("nom", "=HYPERLINK(\"http://x\";\"ici\")");

@@ -156,7 +156,6 @@ TEST_F(talStatementLinesTest, AnnexLinesComputeTheirClosingFigures)
 {
     const wxArrayString none;
     const talAnnexeImmoLine immo("I", 15000, 800, 1000, 600, 2000, 1000);
-    EXPECT_DOUBLE_EQ(immo.getCloture(), 14400);
     EXPECT_EQ(immo.printBrutCloture(none), "14400.00");
     EXPECT_EQ(immo.printDiminution2(none), "1000.00");
 

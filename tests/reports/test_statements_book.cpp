@@ -124,6 +124,8 @@ TEST_F(talStatementsBookTest, LinesAndAnnexesOfTheHandCheckedBook)
                                     [](const talReference& r) { return r.getRef() == "MARGE"; });
     ASSERT_NE(marge, engine.getReferences().end());
     EXPECT_EQ(marge->printRatio(0, none), "40.00 %");
+    // An annex figure as the statements show it: two decimals, nothing for zero.
+    const auto shown = [](double value) { return value == 0 ? wxString() : wxString::Format("%.2f", value); };
 
     struct Immo {
         const char* ref;
@@ -147,7 +149,7 @@ TEST_F(talStatementsBookTest, LinesAndAnnexesOfTheHandCheckedBook)
         EXPECT_DOUBLE_EQ(l.getAug3(), e.aug3) << e.ref;
         EXPECT_DOUBLE_EQ(l.getDim1(), e.dim1) << e.ref;
         EXPECT_DOUBLE_EQ(l.getDim2(), e.dim2) << e.ref;
-        EXPECT_DOUBLE_EQ(l.getCloture(), e.closing) << e.ref;
+        EXPECT_EQ(l.printBrutCloture(none), shown(e.closing)) << e.ref;
     }
 
     struct Amort {
@@ -165,7 +167,7 @@ TEST_F(talStatementsBookTest, LinesAndAnnexesOfTheHandCheckedBook)
         EXPECT_DOUBLE_EQ(l.getOuverture(), amorts[i].opening) << amorts[i].ref;
         EXPECT_DOUBLE_EQ(l.getDotation(), amorts[i].allowance) << amorts[i].ref;
         EXPECT_DOUBLE_EQ(l.getReprise(), amorts[i].reversal) << amorts[i].ref;
-        EXPECT_DOUBLE_EQ(l.getCloture(), amorts[i].closing) << amorts[i].ref;
+        EXPECT_EQ(l.printCloture(none), shown(amorts[i].closing)) << amorts[i].ref;
     }
 
     ASSERT_EQ(engine.getProvLines().size(), 2u);
@@ -174,7 +176,7 @@ TEST_F(talStatementsBookTest, LinesAndAnnexesOfTheHandCheckedBook)
     EXPECT_DOUBLE_EQ(litiges.getDotationExp(), 150000);
     EXPECT_DOUBLE_EQ(litiges.getDotationFin(), 50000);
     EXPECT_DOUBLE_EQ(litiges.getRepriseExp(), 100000);
-    EXPECT_DOUBLE_EQ(litiges.getCloture(), 500000);
+    EXPECT_EQ(litiges.printCloture(none), "500000.00");
     // A type other than "fin" or "hao" exactly is an operating provision.
     EXPECT_DOUBLE_EQ(engine.getProvLines()[1].getDotationExp(), 50000);
     EXPECT_DOUBLE_EQ(engine.getProvLines()[1].getDotationFin(), 0);
@@ -195,11 +197,10 @@ TEST_F(talStatementsBookTest, LinesAndAnnexesOfTheHandCheckedBook)
         const Disposal& e = disposals[i];
         EXPECT_DOUBLE_EQ(l.getBrut(), e.gross) << e.ref;
         EXPECT_DOUBLE_EQ(l.getAmort(), e.dep) << e.ref;
-        EXPECT_DOUBLE_EQ(l.getVNC(), e.vnc) << e.ref;
+        EXPECT_EQ(l.printVNC(none), shown(e.vnc)) << e.ref;
         EXPECT_DOUBLE_EQ(l.getPrix(), e.price) << e.ref;
-        EXPECT_DOUBLE_EQ(l.getPMValue(), e.gain) << e.ref;
+        EXPECT_EQ(l.printPMValue(none), shown(e.gain)) << e.ref;
     }
-    EXPECT_EQ(engine.getPMVCLines()[2].printPMValue(none), "");
 
     EXPECT_TRUE(log().empty()) << log().texts().front();
     EXPECT_TRUE(engine.integriteBilan());

@@ -168,11 +168,14 @@ TEST_F(talStatementsEngineTest, EachRuleComputesItsLine)
         EXPECT_NEAR(l->getAmort(e.year), e.dep, 1e-9) << name;
         EXPECT_NEAR(l->getEmplois(e.year), e.uses, 1e-9) << name;
         EXPECT_NEAR(l->getRessources(e.year), e.sources, 1e-9) << name;
-        EXPECT_NEAR(l->getRatio(e.year), e.ratio, 1e-12) << name;
+        // The ratio as the statements show it: a percentage of two decimals, none for no ratio.
+        EXPECT_EQ(l->printRatio(e.year, wxArrayString()),
+                  e.ratio == 0 ? wxString() : wxString::Format("%.2f %%", e.ratio * 100))
+            << name;
     }
-    EXPECT_EQ(line("F")->getType(), TAL_REFERENCE_DEBIT);
-    EXPECT_EQ(line("P")->getType(), TAL_REFERENCE_CREDIT);
-    EXPECT_EQ(line("F1")->getType(), TAL_REFERENCE_DEBIT);
+    // A line of a debit table shows its balance as it is, one of a credit table negated.
+    EXPECT_EQ(line("F")->printVal(0, wxArrayString(), false), "-200.00");
+    EXPECT_EQ(line("P")->printVal(0, wxArrayString(), false), "5500.00");
     EXPECT_TRUE(log().texts(wxLOG_Error).empty()) << log().texts(wxLOG_Error).front();
 
     // Two lines of one name: both are kept, every lookup finds the first.
@@ -350,12 +353,14 @@ TEST_F(talStatementsEngineTest, FaultsOfTheRulesAreReportedOnceAndAddNothing)
     EXPECT_DOUBLE_EQ(line("A")->getBrut(0), 1000);
     EXPECT_DOUBLE_EQ(line("A")->getAmort(0), 0);
     EXPECT_DOUBLE_EQ(line("B")->getBrut(0), 0);
-    EXPECT_DOUBLE_EQ(line("B")->getRatio(0), 0);
+    EXPECT_EQ(line("B")->printRatio(0, wxArrayString()), "");
     EXPECT_DOUBLE_EQ(line("C")->getBrut(0), 1000);
     EXPECT_DOUBLE_EQ(line("D")->getEmplois(0), 0);
     EXPECT_DOUBLE_EQ(line("E")->getBrut(0), 1000);
-    EXPECT_EQ(line("E")->getType(), TAL_REFERENCE_DEBIT);
-    EXPECT_EQ(line("F")->getType(), TAL_REFERENCE_DEBIT);
+    // A table of an unknown type or of none is a debit table: its lines show their balance as it is.
+    EXPECT_EQ(line("E")->printVal(0, wxArrayString(), false), "1000.00");
+    EXPECT_EQ(line("F")->printVal(0, wxArrayString(), false),
+              line("F")->getBrut(0) == 0 ? wxString() : wxString::Format("%.2f", line("F")->getBrut(0)));
     ASSERT_EQ(engine.getImmoLines().size(), 4u);  // the comment is no line
     EXPECT_DOUBLE_EQ(engine.getImmoLines()[0].getOuverture(), 1000);
     EXPECT_DOUBLE_EQ(engine.getImmoLines()[1].getOuverture(), 0);

@@ -100,7 +100,6 @@ public:
         ++statementsDialogs;
         return statementsAccepted;
     }
-    void setShouldCallDisplayReporting() override { ++displayReporting; }
     int getStatementsOutputMode() override { return outputMode; }
     void exportLiasse(int mode) override { exported.push_back(mode); }
     void showStatementsPage(const wxString& title) override
@@ -188,7 +187,6 @@ public:
     int voucherForms = 0;
     int statementsDialogs = 0;
     bool statementsAccepted = true;
-    int displayReporting = 0;
     int outputMode = 0;
     std::vector<int> exported;
     std::vector<wxString> shownStatements;

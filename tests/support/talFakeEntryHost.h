@@ -55,7 +55,6 @@ public:
 </plan_comptable>)";
         wxMemoryInputStream stream(chart, std::strlen(chart));
         m_chartDoc.Load(stream);
-        // The lists behind canDebit and canCredit stay empty until a dialog fills an account tree.
         plan = m_chartDoc.GetRoot();
         balanceDate = wxDateTime(1, wxDateTime::Jan, 2024);
         for (const char* name : {"Achats", "Banque"})
@@ -81,7 +80,7 @@ public:
     wxXmlNode* getAccountPlan() override { return plan; }
     void createAccountsTree(talTreeCtrlBase* tree) override
     {
-        talCreateAccountsTree(tree, getAccountPlan(), chart, nullptr);
+        talCreateAccountsTree(tree, getAccountPlan(), nullptr);
     }
     wxArrayString getJrnNameList(bool all) override
     {

@@ -15,13 +15,12 @@
 
 class talFakeJrnHost : public talJrnHost {
 public:
-    // The lists behind canDebit and canCredit start as the chart's leaves.
-    explicit talFakeJrnHost(wxXmlNode* plan = nullptr) : plan(plan) { chart.resertPossibilities(plan); }
+    explicit talFakeJrnHost(wxXmlNode* plan = nullptr) : plan(plan) {}
 
-    bool canDebit(const wxString& number) override { return chart.canDebit(number); }
-    bool canCredit(const wxString& number) override { return chart.canCredit(number); }
+    // As the main window answers: from the chart as it stands.
+    bool canDebit(const wxString& number) override { return talChartOfAccounts::isLeafAccount(plan, number); }
+    bool canCredit(const wxString& number) override { return talChartOfAccounts::isLeafAccount(plan, number); }
     wxXmlNode* getAccountPlan() override { return plan; }
-    talChartOfAccounts& getAccountLists() override { return chart; }
     wxImageList* getTreeImages() override { return treeImages; }
     void theDocumentIsModified() override { ++modified; }
     wxString getSearchText() override { return searchText; }
@@ -41,7 +40,6 @@ public:
     void resetCommentInfo() override { indicators.push_back("described"); }
 
     wxXmlNode* plan;
-    talChartOfAccounts chart;
     wxImageList* treeImages = nullptr;
     int modified = 0;
     wxString searchText;

@@ -4,22 +4,24 @@
 
 #include <vector>
 
-#include <wx/arrstr.h>
 #include <wx/string.h>
-#include <wx/utils.h>
 
 #include "talScreenshotPath.h"
+#include "talSpawn.h"
 
-// A command's standard output (each argument quoted); empty when it fails.
+// A command's standard output; empty when it fails.
 inline wxString talCommandOutput(const std::vector<wxString>& arguments)
 {
-    wxString command;
+    std::vector<std::string> argv;
     for (const wxString& argument : arguments)
-        command << (command.empty() ? "" : " ") << '"' << argument << '"';
-    wxArrayString output, errors;
-    if (wxExecute(command, output, errors, wxEXEC_SYNC | wxEXEC_NODISABLE) != 0)
+        argv.push_back(argument.utf8_string());
+    const talSpawnRun run = talRunProgram(argv);
+    if (run.exitCode != 0)
         return wxString();
-    return wxJoin(output, '\n', '\0');
+    wxString output = wxString::FromUTF8(run.out);
+    if (output.EndsWith("\n"))
+        output.RemoveLast();
+    return output;
 }
 
 // The number of pages of the file; 0 when it cannot be read.

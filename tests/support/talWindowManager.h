@@ -14,23 +14,26 @@
 #include <wx/app.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
-#include <wx/utils.h>
 
+#include "talSpawn.h"
 #include "talUiWait.h"
 
 class talWindowManager {
 public:
     talWindowManager()
     {
-        m_pid = wxExecute("openbox --sm-disable", wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER);
+        talSpawnOptions options;
+        options.newSession = true;
+        m_pid = talSpawn({"openbox", "--sm-disable"}, options);
         if (m_pid > 0)
             m_running = talRunUntil([] { return isManaged(); }, 10000);
     }
     ~talWindowManager()
     {
         if (m_pid > 0) {
-            wxKill(m_pid, wxSIGTERM);
+            ::kill(m_pid, SIGTERM);
             talRunUntil([] { return !isManaged(); }, 5000);
+            talRunUntil([this] { return talSpawnEnded(m_pid); }, 5000);
             // The keyboard follows the pointer again, as on the bare display
             // (the window manager left it on a window of its own), and the
             // pointer is back in the middle of the screen.
@@ -79,6 +82,6 @@ private:
         return GDK_IS_X11_SCREEN(screen) && g_strcmp0(gdk_x11_screen_get_window_manager_name(screen), "unknown") != 0;
     }
 
-    long m_pid = 0;
+    pid_t m_pid = 0;
     bool m_running = false;
 };

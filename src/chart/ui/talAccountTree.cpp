@@ -8,7 +8,6 @@
 #include "chart/ui/talTreeCtrlBase.h"
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
-#include "document/talChartOfAccounts.h"
 
 namespace {
 
@@ -19,10 +18,8 @@ void logError(const char* utf8)
 
 }  // namespace
 
-void talCreateAccountsTree(talTreeCtrlBase* tree, wxXmlNode* chart, talChartOfAccounts& lists, wxImageList* images,
-                           bool hasDocument)
+void talCreateAccountsTree(talTreeCtrlBase* tree, wxXmlNode* chart, wxImageList* images)
 {
-    lists.resertPossibilities(chart, hasDocument);
     if (!tree) {
         logError("Erreur n°28b: Arborescence invalide");
         return;

@@ -4,16 +4,13 @@
 // window's six tree images (0 node, 2 node open, 4 sheet).
 #pragma once
 
-class talChartOfAccounts;
 class talTreeCtrlBase;
 class talTreeItem;
 class wxImageList;
 class wxXmlNode;
 
-// Refreshes the lists of accounts that may be debited or credited (even without a
-// tree), then empties the tree and fills it; the title item is expanded, the
-// accounts below it stay collapsed.
-void talCreateAccountsTree(talTreeCtrlBase* tree, wxXmlNode* chart, talChartOfAccounts& lists, wxImageList* images,
-                           bool hasDocument = true);
+// Empties the tree and fills it; the title item is expanded, the accounts below
+// it stay collapsed.
+void talCreateAccountsTree(talTreeCtrlBase* tree, wxXmlNode* chart, wxImageList* images);
 // Appends an account and all its descendants under an item.
 void talBuildTree(talTreeCtrlBase* tree, wxXmlNode* node, const talTreeItem& parent);

@@ -38,9 +38,7 @@
 
 wxBEGIN_EVENT_TABLE(talPlanSetupDialog, wxDialog)
     EVT_TREELIST_SELECTION_CHANGED(TAL_ID_PLAN_TREE, talPlanSetupDialog::onChangeSelectionList)
-    EVT_TREE_SEL_CHANGING(TAL_ID_PLAN_TREE, talPlanSetupDialog::onChangeSelectionTree)
     EVT_TREELIST_ITEM_CONTEXT_MENU(TAL_ID_PLAN_TREE, talPlanSetupDialog::onPopupList)
-    EVT_TREE_ITEM_RIGHT_CLICK(TAL_ID_PLAN_TREE, talPlanSetupDialog::onPopupTree)
     EVT_TEXT_ENTER(TAL_ID_PLAN_TITLE, talPlanSetupDialog::onAdd)
     EVT_BUTTON(TAL_ID_PLAN_ADD, talPlanSetupDialog::onAdd)
     EVT_MENU(TAL_ID_PLAN_DELETE, talPlanSetupDialog::onDelete)
@@ -405,19 +403,7 @@ void talPlanSetupDialog::onChangeSelectionList(wxTreeListEvent& event)
     onChangeSelection(wrapped);
 }
 
-void talPlanSetupDialog::onChangeSelectionTree(wxTreeEvent& event)
-{
-    talTreeEvent wrapped(&event);
-    onChangeSelection(wrapped);
-}
-
 void talPlanSetupDialog::onPopupList(wxTreeListEvent& event)
-{
-    talTreeEvent wrapped(&event);
-    onPopup(wrapped);
-}
-
-void talPlanSetupDialog::onPopupTree(wxTreeEvent& event)
 {
     talTreeEvent wrapped(&event);
     onPopup(wrapped);

@@ -22,7 +22,6 @@ class wxButton;
 class wxChoice;
 class wxMenu;
 class wxTextCtrl;
-class wxTreeEvent;
 class wxTreeListCtrl;
 class wxTreeListEvent;
 class wxXmlNode;
@@ -75,9 +74,7 @@ public:
 
 private:
     void onChangeSelectionList(wxTreeListEvent& event);
-    void onChangeSelectionTree(wxTreeEvent& event);
     void onPopupList(wxTreeListEvent& event);
-    void onPopupTree(wxTreeEvent& event);
     // Annuler, Échap or the close box: the edits go only once the user agreed.
     void onCancel(wxCommandEvent& event);
     // The candidates under the item; problem: what to log when it carries no account.

@@ -16,7 +16,6 @@
 #include <wx/imaglist.h>
 
 #include "document/talAccountingHost.h"
-#include "document/talChartOfAccounts.h"
 #include "document/talMouvement.h"
 #include "document/ui/talDocumentWindow.h"
 #include "frame/talCommandTarget.h"
@@ -169,7 +168,6 @@ public:
     // Any leaf of the chart as it stands now, whatever tree was filled last.
     bool canDebit(const wxString& number) override;
     bool canCredit(const wxString& number) override;
-    talChartOfAccounts& getAccountLists() override { return accountLists; }
     wxImageList* getTreeImages() override { return treeImages; }
     bool getBalanceDate(wxDateTime& date) override;
     void setShouldUpdate() override;
@@ -203,7 +201,6 @@ public:
     // The statements: the dialog (false when cancelled), the page's output mode,
     // the page shown, the workbook written (frame/ui/talFrameStatements.cpp).
     bool runStatementsDialog() override;
-    void setShouldCallDisplayReporting() override;
     int getStatementsOutputMode() override;
     void exportLiasse(int outputMode) override;
     void showStatementsPage(const wxString& title) override;
@@ -366,8 +363,6 @@ private:
     wxXmlNode* uiNode = nullptr;
     wxPrintData printData;
     wxPageSetupDialogData pageSetupData;
-    // The accounts the journal pages may debit and credit (refreshed when a chart tree is filled).
-    talChartOfAccounts accountLists;
     std::unordered_map<wxString, int> bitmapIds;
     talSIdMap commandMap;
     talSIdMap labelMap;

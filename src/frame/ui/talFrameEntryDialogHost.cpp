@@ -4,13 +4,11 @@
 
 #include "chart/ui/talAccountTree.h"
 #include "document/talAccounting.h"
-#include "document/talChartOfAccounts.h"
 #include "document/talJournal.h"
 #include "document/talJournalPage.h"
 #include "document/ui/talDocument.h"
 #include "frame/ui/talCageControl.h"
 #include "frame/ui/talFrame.h"
-#include "journal/talJrnHost.h"
 #include "journal/ui/talDebitOrCreditDialog.h"
 #include "journal/ui/talJrn.h"
 #include "journal/ui/talJrnOnDemand.h"
@@ -32,14 +30,7 @@ wxXmlNode* talFrameEntryDialogHost::getAccountPlan()
 
 void talFrameEntryDialogHost::createAccountsTree(talTreeCtrlBase* tree)
 {
-    // The lists of accounts the journal pages may debit or credit follow every fill,
-    // when the window keeps them (as the journal pages' host).
-    if (auto* pages = dynamic_cast<talJrnHost*>(&m_frame)) {
-        talCreateAccountsTree(tree, pages->getAccountPlan(), pages->getAccountLists(), pages->getTreeImages());
-        return;
-    }
-    talChartOfAccounts lists;
-    talCreateAccountsTree(tree, m_frame.getAccountPlan(), lists, m_frame.getTreeImages());
+    talCreateAccountsTree(tree, m_frame.getAccountPlan(), m_frame.getTreeImages());
 }
 
 wxArrayString talFrameEntryDialogHost::getJrnNameList(bool all)

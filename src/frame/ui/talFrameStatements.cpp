@@ -37,12 +37,6 @@ bool talFrame::runStatementsDialog()
     return true;
 }
 
-void talFrame::setShouldCallDisplayReporting()
-{
-    if (talReport* page = getStatementsPage())
-        page->setShouldCallDisplayReporting();
-}
-
 int talFrame::getStatementsOutputMode()
 {
     talReport* page = getStatementsPage();

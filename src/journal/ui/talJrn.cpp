@@ -13,7 +13,6 @@
 #include <wx/stattext.h>
 #include <wx/textdlg.h>
 #include <wx/translation.h>
-#include <wx/treectrl.h>
 #include <wx/treelist.h>
 #include <wx/webview.h>
 
@@ -36,7 +35,6 @@
 #include "page/ui/talPdfExport.h"
 
 wxBEGIN_EVENT_TABLE(talJrn, wxChoicebook)
-    EVT_TREE_ITEM_ACTIVATED(talJrn::ID_CHART, talJrn::onActivateTree)
     EVT_TREELIST_ITEM_ACTIVATED(talJrn::ID_CHART, talJrn::onActivateList)
     // The vetoable notification: the label of an expanded date row opens a dialog, not an editor.
     EVT_DATAVIEW_ITEM_START_EDITING(talJrn::ID_TABLE, talJrn::onModifyingValue)
@@ -366,16 +364,10 @@ void talJrn::fillChartTree()
         wxLogError("%s", "E2662 Fenetre invalide");
         return;
     }
-    talCreateAccountsTree(m_tree.get(), host->getAccountPlan(), host->getAccountLists(), host->getTreeImages());
+    talCreateAccountsTree(m_tree.get(), host->getAccountPlan(), host->getTreeImages());
 }
 
 // ---------------------------------------------------------------- events
-
-void talJrn::onActivateTree(wxTreeEvent& event)
-{
-    talTreeEvent wrapped(&event);
-    onActivate(wrapped);
-}
 
 void talJrn::onActivateList(wxTreeListEvent& event)
 {

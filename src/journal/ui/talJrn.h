@@ -32,7 +32,6 @@ class wxDataViewEvent;
 class wxStaticText;
 class wxTreeListCtrl;
 class wxTreeListEvent;
-class wxTreeEvent;
 class wxBookCtrlEvent;
 class wxHtmlEasyPrinting;
 
@@ -131,7 +130,6 @@ private:
     // Shows the side book on one of its pages, or hides/shows it when that page is forward.
     void showSidePage(wxWindow* page);
 
-    void onActivateTree(wxTreeEvent& event);
     void onActivateList(wxTreeListEvent& event);
     void onModifyingValue(wxDataViewEvent& event);
     void onValueChanged(wxDataViewEvent& event);

@@ -12,8 +12,8 @@ class talGrandLivreData;
 
 class talBalance : public talReportPage {
 public:
-    // The page area, the document and the journal list's ledger it reads
-    // (talJournal::getLedger, talAccounting::getGrandLivre), whose budget flag is the journal list's.
+    // The page area, the document and the ledger it reads: the controller's
+    // (talAccounting::getGrandLivre, posted by the journal list), whose budget flag is the controller's.
     talBalance(wxWindow* parent, talDocument* document, talGrandLivreData* ledger);
 
     wxXmlNode* generate(wxString filter) override;

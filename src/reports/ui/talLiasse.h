@@ -31,7 +31,6 @@ public:
     void onDateChanged() override;
     void onStartDateChanged() override {}
 
-    void setShouldCallDisplayReporting() { m_shouldCallDisplayReporting = true; }
     // Whether the engine is there with rule sections (false: the system has no statement rules, logged).
     bool prepareEngine();
     // The notes text the page embeds.
@@ -46,7 +45,6 @@ private:
 
     talReferenceManager* m_engine = nullptr;
     std::function<wxString()> m_instance;
-    bool m_shouldCallDisplayReporting = true;
 };
 
 // Owns the statements page of a main window, hidden until shown; the page

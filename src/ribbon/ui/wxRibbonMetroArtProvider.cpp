@@ -296,14 +296,6 @@ void wxRibbonMetroArtProvider::DrawPanelBackground(wxDC& dc, wxRibbonPanel* wnd,
     dc.DrawLine(right, rect.y + 10, right, bottom - 10);
 }
 
-void wxRibbonMetroArtProvider::DrawPanelExpandedBackground(wxDC& dc, wxRibbonPanel*, const wxRect& rect)
-{
-    dc.SetPen(m_button_bar_hover_border_pen);
-    dc.SetBrush(wxBrush(m_page_background_colour));
-    dc.DrawRectangle(rect);
-    dc.DrawLine(rect.GetTopLeft(), rect.GetTopRight());
-}
-
 void wxRibbonMetroArtProvider::DrawMinimisedPanel(wxDC& dc, wxRibbonPanel* wnd, const wxRect& rect, wxBitmap& bitmap)
 {
     dc.SetPen(wnd->IsHovered() ? m_button_bar_hover_border_pen : m_page_border_pen);

@@ -50,7 +50,6 @@ public:
     void DrawBg(wxDC& dc, const wxRect& rect);
     void RenderHelpIcon(wxDC& dc, const wxRect& rect, wxRibbonBar* bar);
     void RenderToggleIcon(wxDC& dc, const wxRect& rect, wxRibbonBar* bar, wxRibbonDisplayMode mode);
-    void DrawPanelExpandedBackground(wxDC& dc, wxRibbonPanel* wnd, const wxRect& rect);
 
     // Told of every button label drawn: the button bar, the label, the button's
     // and the text's rectangles (for tests).

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "talSpawn.h"
 #include "talTestEnv.h"
 
 namespace {
@@ -26,25 +27,19 @@ wxString programPath()
 talRun runProgram(const wxString& program, const wxArrayString& args, const wxString& home,
                   bool withDisplay = true)
 {
-    wxExecuteEnv env;
-    wxGetEnvMap(&env.env);
-    if (!withDisplay) {
-        env.env.erase("DISPLAY");
-        env.env.erase("WAYLAND_DISPLAY");
-    }
-    env.env["HOME"] = home;
-    env.env["TALLIRO_NO_DESKTOP_REFRESH"] = "1";
-    env.env["ASAN_OPTIONS"] = "detect_leaks=0";   // the toolkit's own allocations kept until exit
-    wxString command = "\"" + program + "\"";
+    talSpawnOptions options;
+    if (!withDisplay)
+        options.unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY"};
+    options.setEnv["HOME"] = home.utf8_string();
+    options.setEnv["TALLIRO_NO_DESKTOP_REFRESH"] = "1";
+    options.setEnv["ASAN_OPTIONS"] = "detect_leaks=0";   // the toolkit's own allocations kept until exit
+    std::vector<std::string> argv{program.utf8_string()};
     for (const wxString& a : args)
-        command += " \"" + a + "\"";
-    wxArrayString output, errors;
+        argv.push_back(a.utf8_string());
+    const talSpawnRun spawned = talRunProgram(argv, options);
     talRun run;
-    run.exitCode = wxExecute(command, output, errors, wxEXEC_SYNC | wxEXEC_NODISABLE, &env);
-    for (const wxString& line : output)
-        run.out += line + "\n";
-    for (const wxString& line : errors)
-        run.out += line + "\n";
+    run.exitCode = spawned.exitCode;
+    run.out = wxString::FromUTF8(spawned.out) + wxString::FromUTF8(spawned.err);
     return run;
 }
 

@@ -78,9 +78,8 @@ TEST_F(talAccountTreeTest, ItemsGoUnderTheirParentAndTextsToTheirColumn)
 TEST_F(talAccountTreeTest, FillingATreeWithTheChart)
 {
     talTreeCtrlBase wrapper(list);
-    talChartOfAccounts lists;
     for (int twice = 0; twice < 2; ++twice)
-        talCreateAccountsTree(&wrapper, doc.GetRoot(), lists, nullptr);
+        talCreateAccountsTree(&wrapper, doc.GetRoot(), nullptr);
     const talTreeItem title = wrapper.getFirstItem();
     EXPECT_EQ(list->GetItemText(title.getListItem(), 0), "Chart of accounts of ");
     EXPECT_TRUE(list->IsExpanded(title.getListItem()));
@@ -93,17 +92,15 @@ TEST_F(talAccountTreeTest, FillingATreeWithTheChart)
     for (wxTreeListItem item = list->GetNextItem(title.getListItem()); item.IsOk(); item = list->GetNextItem(item))
         texts.push_back(list->GetItemText(item, 0));
     EXPECT_EQ(texts, (std::vector<wxString>{"4 - Tiers", "40 - Fournisseurs", "401 - Dettes", "6 - Charges", "601 - Achats"}));
-    EXPECT_TRUE(lists.canDebit("401"));
-    EXPECT_FALSE(lists.canDebit("40"));
 
     talAccountData renamed(doc.GetRoot()->GetChildren());
     renamed.setName("Autre");
     EXPECT_EQ(doc.GetRoot()->GetChildren()->GetAttribute("nom"), "Tiers");
     EXPECT_EQ(talAccountData(nullptr).getNum(), "");
 
-    talCreateAccountsTree(nullptr, doc.GetRoot(), lists, nullptr);
+    talCreateAccountsTree(nullptr, doc.GetRoot(), nullptr);
     EXPECT_TRUE(log().has(wxString::FromUTF8("Erreur n°28b: Arborescence invalide"), wxLOG_Error));
-    talCreateAccountsTree(&wrapper, nullptr, lists, nullptr);
+    talCreateAccountsTree(&wrapper, nullptr, nullptr);
     EXPECT_TRUE(log().has(wxString::FromUTF8("Erreur n°28a: Arborescence ou plan invalide"), wxLOG_Error));
     EXPECT_TRUE(wrapper.getFirstItem().IsOk());
 }

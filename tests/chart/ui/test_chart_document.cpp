@@ -32,6 +32,7 @@
 #include "talLastRow.h"
 #include "talStderrCapture.h"
 #include "talUiWait.h"
+#include "talFindAccount.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ protected:
     }
     wxXmlNode* chart() const { return doc->getAccountPlan(); }
     wxString title(const wxString& number) const { return talChartOfAccounts::retrieveName2(chart(), number, 0); }
-    bool has(const wxString& number) const { return talChartOfAccounts::retrieveNode2(chart(), number, 0) != nullptr; }
+    bool has(const wxString& number) const { return talFindAccount(chart(), number) != nullptr; }
     // The actual book's opening balance as "debit 57 1000|credit ..." and its date.
     wxString openingBalance(wxString* date = nullptr) const
     {

@@ -17,6 +17,7 @@
 #include "talDialogScript.h"
 #include "talScreenshot.h"
 #include "talUiWait.h"
+#include "talFindAccount.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST_F(talFirstBalanceTest, LeafRowsWithTheBookAmountsAndTheTotals)
 TEST_F(talFirstBalanceTest, TheLeavesUnderAnAccountAreAppendedWithTheirAmounts)
 {
     const int before = dialog->getList()->GetItemCount();
-    dialog->parcourtPrefixe(talChartOfAccounts::retrieveNode2(host.plan, "40", 0));
+    dialog->parcourtPrefixe(talFindAccount(host.plan, "40"));
     ASSERT_EQ(dialog->getList()->GetItemCount(), before + 2);
     const unsigned first = static_cast<unsigned>(before);
     EXPECT_EQ(dialog->getList()->GetTextValue(first, 0), "4011");
@@ -103,7 +104,7 @@ TEST_F(talFirstBalanceTest, TheLeavesUnderAnAccountAreAppendedWithTheirAmounts)
     EXPECT_EQ(dialog->getList()->GetTextValue(first + 1, 3), "80");
     EXPECT_EQ(dialog->getSheet().size(), static_cast<std::size_t>(before + 2));
     // A leaf has no account under it; without a node nothing is added.
-    dialog->parcourtPrefixe(talChartOfAccounts::retrieveNode2(host.plan, "57", 0));
+    dialog->parcourtPrefixe(talFindAccount(host.plan, "57"));
     dialog->parcourtPrefixe(nullptr);
     EXPECT_EQ(dialog->getList()->GetItemCount(), before + 2);
     // Loading again starts from the chart's leaves.

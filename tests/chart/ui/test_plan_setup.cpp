@@ -18,6 +18,7 @@
 #include "talDialogScript.h"
 #include "talScreenshot.h"
 #include "talUiWait.h"
+#include "talFindAccount.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ TEST_F(talPlanSetupTest, AddingGoesInNumberOrderInTheDocumentAndLastInTheTree)
     EXPECT_EQ(talChartOfAccounts::retrieveName2(work(), "408", 0), "Factures non parvenues");
 
     // Nothing reached the document before OK.
-    EXPECT_EQ(talChartOfAccounts::retrieveNode2(host.plan, "4012", 0), nullptr);
+    EXPECT_EQ(talFindAccount(host.plan, "4012"), nullptr);
     EXPECT_EQ(host.modified, 0);
 }
 
@@ -141,7 +142,7 @@ TEST_F(talPlanSetupTest, ASubAccountUnderAUsedLeafIsAskedFirst)
         select(c.leaf);
         add(c.number, "Sous-compte");
         EXPECT_EQ(!host.questions.empty(), c.asked) << c.leaf;
-        EXPECT_EQ(talChartOfAccounts::retrieveNode2(work(), c.number, 0) != nullptr, c.added) << c.leaf;
+        EXPECT_EQ(talFindAccount(work(), c.number) != nullptr, c.added) << c.leaf;
     }
     select("4011");
     host.yesNo = {false};
@@ -218,7 +219,7 @@ TEST_F(talPlanSetupTest, ProtectedAndUsedAccountsAreNotDeleted)
         log().clear();
         select(c.number);
         menu(TAL_ID_PLAN_DELETE);
-        EXPECT_EQ(talChartOfAccounts::retrieveNode2(work(), c.number, 0) == nullptr, c.deleted) << c.number;
+        EXPECT_EQ(talFindAccount(work(), c.number) == nullptr, c.deleted) << c.number;
         EXPECT_EQ(talFindAccountItem(*dialog, c.number).IsOk(), !c.deleted) << c.number;
         if (*c.told) {
             EXPECT_TRUE(log().has(wxString::FromUTF8(c.told), wxLOG_Warning)) << c.number;
@@ -233,7 +234,7 @@ TEST_F(talPlanSetupTest, DeletingTakesTheSubAccounts)
 {
     select("6");
     menu(TAL_ID_PLAN_DELETE);   // 601 is used: refused
-    EXPECT_NE(talChartOfAccounts::retrieveNode2(work(), "60", 0), nullptr);
+    EXPECT_NE(talFindAccount(work(), "60"), nullptr);
     select("401");
     menu(TAL_ID_PLAN_DELETE);   // 4011 used
     select("41");
@@ -243,8 +244,8 @@ TEST_F(talPlanSetupTest, DeletingTakesTheSubAccounts)
     host.balances->GetChildren()->GetChildren()->DeleteAttribute("num");   // 411 no longer in use
     select("41");
     menu(TAL_ID_PLAN_DELETE);
-    EXPECT_EQ(talChartOfAccounts::retrieveNode2(work(), "41", 0), nullptr);
-    EXPECT_EQ(talChartOfAccounts::retrieveNode2(work(), "411", 0), nullptr);
+    EXPECT_EQ(talFindAccount(work(), "41"), nullptr);
+    EXPECT_EQ(talFindAccount(work(), "411"), nullptr);
     EXPECT_FALSE(talFindAccountItem(*dialog, "411").IsOk());
 }
 
@@ -256,8 +257,8 @@ TEST_F(talPlanSetupTest, OkKeepsTheEditsAndCancelDropsThem)
     menu(TAL_ID_PLAN_DELETE);
 
     dialog->discardChanges();
-    EXPECT_EQ(talChartOfAccounts::retrieveNode2(host.plan, "58", 0), nullptr);
-    EXPECT_NE(talChartOfAccounts::retrieveNode2(host.plan, "5211", 0), nullptr);
+    EXPECT_EQ(talFindAccount(host.plan, "58"), nullptr);
+    EXPECT_NE(talFindAccount(host.plan, "5211"), nullptr);
     EXPECT_EQ(host.modified, 0);
     EXPECT_EQ(talShapeOf(work()), talShapeOf(host.plan));   // the dialog shows the document's chart again
     EXPECT_TRUE(talFindAccountItem(*dialog, "5211").IsOk());
@@ -298,10 +299,10 @@ TEST_F(talPlanSetupTest, SetPlanCommandRunsTheDialogModally)
     dialogs.handlers = {talSetupAdds("60", "602", wxString::FromUTF8("Matières"), wxID_OK),
                         talSetupAdds("60", "603", "Stocks", wxID_CANCEL)};
     talClicSetPlan(nullptr, host);
-    EXPECT_NE(talChartOfAccounts::retrieveNode2(host.plan, "602", 0), nullptr);
+    EXPECT_NE(talFindAccount(host.plan, "602"), nullptr);
     EXPECT_EQ(host.modified, 1);
     talClicSetPlan(nullptr, host);   // Cancel after adding: nothing
-    EXPECT_EQ(talChartOfAccounts::retrieveNode2(host.plan, "603", 0), nullptr);
+    EXPECT_EQ(talFindAccount(host.plan, "603"), nullptr);
     EXPECT_EQ(host.modified, 1);
 }
 

@@ -30,7 +30,6 @@ public:
     explicit talTestJournalFrame(talFileFormat& fso)
         : wxFrame(nullptr, wxID_ANY, "Journal", wxDefaultPosition, wxSize(1920, 1000)), m_fso(fso)
     {
-        // The lists behind canDebit and canCredit stay empty until a page fills its chart tree.
         plan = talChartOf(fso);
         balanceDate = wxDateTime(1, wxDateTime::Jan, 2024);
         wxInitAllImageHandlers();

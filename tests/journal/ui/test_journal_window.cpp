@@ -27,6 +27,7 @@
 #include "talDialogAnswers.h"
 #include "talJournalUiKit.h"
 #include "talScreenshotPath.h"
+#include "talWrittenEntries.h"
 
 namespace {
 
@@ -121,11 +122,16 @@ namespace {
 std::map<wxString, wxString> storedAttributes(const talArticle& entry, const talMouvement& line)
 {
     std::map<wxString, wxString> stored;
-    const std::unique_ptr<wxXmlNode> entryNode(entry.getXmlNode());
+    const std::unique_ptr<wxXmlDocument> written = talWrittenEntry(entry);
+    if (!written)
+        return stored;
+    const wxXmlNode* entryNode = written->GetRoot()->GetChildren();
     for (const wxXmlAttribute* a = entryNode->GetAttributes(); a; a = a->GetNext())
         stored["article " + a->GetName()] = a->GetValue();
-    const std::unique_ptr<wxXmlNode> lineNode(line.getXmlNode());
-    for (const wxXmlAttribute* a = lineNode->GetAttributes(); a; a = a->GetNext())
+    const wxXmlNode* lineNode = entryNode->GetChildren();
+    for (std::size_t i = 0; i < entry.getMouvements().size() && &entry.getMouvements()[i] != &line; ++i)
+        lineNode = lineNode ? lineNode->GetNext() : nullptr;
+    for (const wxXmlAttribute* a = lineNode ? lineNode->GetAttributes() : nullptr; a; a = a->GetNext())
         stored["mouvement " + a->GetName()] = a->GetValue();
     return stored;
 }

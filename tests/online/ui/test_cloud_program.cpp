@@ -4,16 +4,18 @@
 // the virtual display.
 #include <algorithm>
 
+#include <signal.h>
+
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/image.h>
-#include <wx/process.h>
 #include <wx/stdpaths.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include "talScreenCapture.h"
+#include "talSpawn.h"
 #include "talStandInServer.h"
 #include "talTestEnv.h"
 #include "talUiWait.h"
@@ -59,14 +61,12 @@ TEST_F(talCloudProgramTest, TheWebShellOpensOnTheServerOfTheSettings)
     const wxString home = tempDir();
     ASSERT_TRUE(wxFFile(home + "/.TALLIRO", "w").Write("server=" + server.address() + "\n"));
 
-    wxExecuteEnv env;
-    wxGetEnvMap(&env.env);
-    env.env["HOME"] = home;
-    env.env["TALLIRO_NO_DESKTOP_REFRESH"] = "1";
-    env.env["ASAN_OPTIONS"] = "detect_leaks=0";
-    auto* process = new wxProcess;   // deletes itself when the program ends
-    process->Detach();
-    const long pid = wxExecute("\"" + programPath() + "\" --cloud", wxEXEC_ASYNC, process, &env);
+    // Started without forking this process, whose server thread runs (talSpawn.h).
+    talSpawnOptions options;
+    options.setEnv["HOME"] = home.utf8_string();
+    options.setEnv["TALLIRO_NO_DESKTOP_REFRESH"] = "1";
+    options.setEnv["ASAN_OPTIONS"] = "detect_leaks=0";
+    const pid_t pid = talSpawn({programPath().utf8_string(), "--cloud"}, options);
     ASSERT_GT(pid, 0);
 
     // The user clicks the page: the window stands centred on the screen.
@@ -80,10 +80,10 @@ TEST_F(talCloudProgramTest, TheWebShellOpensOnTheServerOfTheSettings)
     wxInitAllImageHandlers();
     EXPECT_TRUE(talCaptureScreen().SaveFile(talScreenshotPath("web-shell-program.png"), wxBITMAP_TYPE_PNG));
 
-    const bool running = wxProcess::Exists(pid);
+    const bool running = !talSpawnEnded(pid);
     if (running)
-        wxProcess::Kill(pid, wxSIGTERM);
-    EXPECT_TRUE(talRunUntil([&] { return !wxProcess::Exists(pid); }, 10000)) << "the program did not end";
+        ::kill(pid, SIGTERM);
+    EXPECT_TRUE(!running || talRunUntil([&] { return talSpawnEnded(pid); }, 10000)) << "the program did not end";
 
     EXPECT_TRUE(running) << "the program ended by itself";
     wxString seen;
