@@ -10,6 +10,7 @@
 #include "document/talChartOfAccounts.h"
 #include "document/talWorkingPeriod.h"
 #include "talFakeChartHost.h"
+#include "talFindAccount.h"
 #include "talTestEnv.h"
 
 namespace {
@@ -320,7 +321,7 @@ TEST_F(talTrialBalanceTest, ALineAboveOthersIsATotalOnlyWhenItsAmountsAreTheirs)
         if (!accounts) {
             EXPECT_TRUE(fresh.savedBalances.empty());
             EXPECT_TRUE(fresh.entries.empty());
-            EXPECT_EQ(talChartOfAccounts::retrieveNode(fresh.plan, "401", 0), nullptr);
+            EXPECT_EQ(talFindAccount(fresh.plan, "401"), nullptr);
             EXPECT_TRUE(summary.Contains(wxString::FromUTF8("\" : rien n'a été importé.\n"))) << summary;
             continue;
         }
@@ -371,7 +372,7 @@ TEST_F(talTrialBalanceTest, ANoToAnyQuestionStoresNothingOfTheFile)
     EXPECT_TRUE(fresh.savedBalances.empty());
     EXPECT_TRUE(fresh.entries.empty());
     EXPECT_EQ(fresh.postings, 0);
-    EXPECT_EQ(talChartOfAccounts::retrieveNode(fresh.plan, "401", 0), nullptr);
+    EXPECT_EQ(talFindAccount(fresh.plan, "401"), nullptr);
     const wxString summary = log().texts(wxLOG_Message).back();
     EXPECT_TRUE(summary.StartsWith("Importation de \"" + path + wxString::FromUTF8("\" : rien n'a été importé.\n")))
         << summary;

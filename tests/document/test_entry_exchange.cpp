@@ -1247,8 +1247,9 @@ TEST_F(talExchangeTest, EntriesDatedOutsideTheFiscalYearsAreImportedOnlyWhenTheU
         const auto& stored = page("Achats")->getData().getArticles();
         ASSERT_EQ(stored.size(), answer == wxYES ? 2u : 1u);
         EXPECT_EQ(stored[0].getDescription(), "Courante");
-        if (answer == wxYES)
+        if (answer == wxYES) {
             EXPECT_EQ(stored[1].getDescription(), "Suivante");
+        }
         ASSERT_EQ(host->messages.size(), 1u);
         const wxString& summary = host->messages[0];
         for (const char* line : {"ligne 1 : date antérieure au premier jour du document",

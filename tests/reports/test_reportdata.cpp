@@ -32,6 +32,7 @@
 #include "reports/talCsvExport.h"
 #include "reports/talGrandLivreReport.h"
 #include "talLedgerPageData.h"
+#include "talFindAccount.h"
 #include "reports/talReportDataText.h"
 #include "core/talStoppableProgress.h"
 #include "talReportBook.h"
@@ -362,7 +363,7 @@ TEST_F(talReportDataTest, TheFecCarriesTheResultOnTheChartsOwnAccount)
 
     // The book's second year: 2024's surplus (5700.5 of sales, 3025.25 of charges)
     // opens 2025 on the surplus account of an association's chart.
-    wxXmlNode* resources = talChartOfAccounts::retrieveNode(book.chart(), "1", 1);
+    wxXmlNode* resources = talFindAccount(book.chart(), "1");
     ASSERT_NE(resources, nullptr);
     auto* result = new wxXmlNode(wxXML_ELEMENT_NODE, "compt");
     result->AddAttribute("num", "13");

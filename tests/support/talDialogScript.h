@@ -50,7 +50,7 @@ protected:
             inspect(dialog);
         // A summary reads as a message with its OK button.
         if (auto* summary = dynamic_cast<talSummaryDialog*>(dialog)) {
-            asked.push_back({"message", summary->getText(), {}, summary->GetTitle(), {}, {}, {}, wxOK});
+            asked.push_back({"message", summary->getText(), {}, summary->GetTitle(), {}, {}, {}, wxOK, {}});
             talTakeAnswer<int>(answers, wxID_OK);
             return wxID_OK;
         }
@@ -62,12 +62,12 @@ protected:
             };
             asked.push_back({"message", message->GetMessage(), message->GetExtendedMessage(), message->GetCaption(),
                              label(message->GetYesLabel()), label(message->GetNoLabel()),
-                             label(message->GetCancelLabel()), message->GetMessageDialogStyle()});
+                             label(message->GetCancelLabel()), message->GetMessageDialogStyle(), {}});
             return talTakeAnswer<int>(answers, wxID_CANCEL);
         }
         if (auto* file = dynamic_cast<wxFileDialog*>(dialog)) {
             // The native dialog gives no path unless it really runs: only ours takes an answer.
-            asked.push_back({"file", file->GetMessage(), file->GetWildcard(), {}, {}, {}, {}});
+            asked.push_back({"file", file->GetMessage(), file->GetWildcard(), {}, {}, {}, {}, 0, {}});
             if (!file->HasFlag(wxFD_MULTIPLE))
                 asked.back().fileName = file->GetFilename();
             auto* ours = dynamic_cast<talFileDialog*>(file);
@@ -77,7 +77,7 @@ protected:
             files.pop_front();
             return wxID_OK;
         }
-        asked.push_back({dialog->GetTitle(), {}, {}, {}, {}, {}, {}});
+        asked.push_back({dialog->GetTitle(), {}, {}, {}, {}, {}, {}, 0, {}});
         if (handlers.empty())
             return wxID_CANCEL;
         const std::function<int(wxDialog*)> handler = handlers.front();

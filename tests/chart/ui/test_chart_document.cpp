@@ -478,7 +478,7 @@ TEST_F(talChartDocumentTest, ANoInATrialBalanceImportStoresNothing)
     EXPECT_EQ(openingBalance(&after), lines);
     EXPECT_EQ(after, before);
     EXPECT_EQ(frame->getRDavove()->getJournal()->getPages().size(), journals);   // no « Journal des imports »
-    EXPECT_EQ(talChartOfAccounts::retrieveNode(frame->getAccountPlan(), "4011", 0), nullptr);
+    EXPECT_EQ(talFindAccount(frame->getAccountPlan(), "4011"), nullptr);
     EXPECT_FALSE(doc->IsModified());
     EXPECT_TRUE(log().contains(wxString::FromUTF8("\" : rien n'a été importé.\n"))) << logText();
     EXPECT_FALSE(log().contains(wxString::FromUTF8("terminée"))) << logText();
