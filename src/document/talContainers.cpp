@@ -1205,9 +1205,13 @@ bool writeFileAtomically(const wxString& path, const Content& content, talFileSt
             const bool isThere = ::stat(target.c_str(), &after) == 0;
             bool same = wasThere == isThere
                         && (!isThere || (after.st_dev == before.st_dev && after.st_ino == before.st_ino));
+            // Held through the folder while the name shows no file (nothing, or a
+            // folder the rename then refuses with its own reason); else through
+            // the file the name still shows.
             if (same && lock >= 0 && ::fstat(lock, &held) == 0)
-                same = isThere ? S_ISREG(after.st_mode) && after.st_dev == held.st_dev && after.st_ino == held.st_ino
-                               : S_ISDIR(held.st_mode);
+                same = S_ISDIR(held.st_mode) ? !isThere || !S_ISREG(after.st_mode)
+                                             : isThere && S_ISREG(after.st_mode) && after.st_dev == held.st_dev
+                                                   && after.st_ino == held.st_ino;
             if (same && byLockFile)
                 same = lockFile.stillHeld();
             if (!same) {
