@@ -949,7 +949,7 @@ private:
 enum class talReplaceLock { held, busy, unavailable };
 
 // Holds the file a save replaces (the folder, while no regular file has that
-// name) against every other save of it, without waiting: the check that it is
+// name) against every other save of it, without waiting but for a folder: the check that it is
 // still the one the document knows and its replacement are then one step. The
 // lock is on the file the name shows once held (a save that replaced it meanwhile
 // is seen). A file system without these locks gives `unavailable`: the lock
@@ -967,8 +967,15 @@ talReplaceLock lockForReplace(const std::string& target, const std::string& fold
                 continue;   // gone meanwhile
             return talReplaceLock::unavailable;
         }
-        if (lockFile(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int error = errno;
+        int error = lockFile(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+        // The folder is held by the save of any new file in it, another book's
+        // too, which is no conflict: that one is waited for a little (a save
+        // holds it for the time it writes) before this one is called busy.
+        for (int waited = 0; !exists && error != 0 && !locksUnavailable(error) && waited < 250; ++waited) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            error = lockFile(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+        }
+        if (error != 0) {
             ::close(fd);
             fd = -1;
             return locksUnavailable(error) ? talReplaceLock::unavailable : talReplaceLock::busy;

@@ -5,6 +5,7 @@
 // still running), and never replacing a file that changed on the disk since the
 // document was read or last saved without being asked.
 #include <array>
+#include <chrono>
 #include <cerrno>
 #include <cstdint>
 #include <initializer_list>
@@ -14,12 +15,14 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 #include <cstring>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -708,6 +711,31 @@ TEST_F(talSavingTest, ASaveWhileAnotherWritesIsRefusedAndLeavesItsTemporaryFile)
     }
     if (!caught)
         GTEST_SKIP() << "the other save ended before it could be stopped while it wrote";
+}
+
+// Saving a new book holds its folder while it writes: another new book saved in
+// that folder meanwhile waits for it rather than being refused, and only a save
+// that holds the folder far longer (paused) gets the refusal.
+TEST_F(talSavingTest, TwoNewBooksSavedInOneFolderAtOnceAreBothSaved)
+{
+    const wxString folder = tempDir();
+    const int other = ::open(folder.utf8_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::flock(other, LOCK_UN);
+    });
+    EXPECT_TRUE(save(folder + "/premier.talx"));
+    release.join();
+    EXPECT_EQ(talTestReadFile(folder + "/premier.talx"), kNew);
+
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    log().clear();
+    EXPECT_FALSE(save(folder + "/second.talx"));
+    EXPECT_TRUE(log().contains(wxString::FromUTF8("l'enregistre au même moment")));
+    EXPECT_FALSE(wxFileName::FileExists(folder + "/second.talx"));
+    ::close(other);
 }
 
 // A book in a folder shared by a group stays the group's after a save, with its
