@@ -33,11 +33,6 @@ void collectNumbers(const wxXmlNode* node, ChartNumbers& numbers)
     }
 }
 
-wxString dateText(const wxDateTime& date)
-{
-    return date.IsValid() ? talShownDate(date) : wxString::FromUTF8("sans date");
-}
-
 wxString quoted(const wxString& text)
 {
     return wxString::FromUTF8("« ") + text + wxString::FromUTF8(" »");
@@ -51,10 +46,11 @@ std::vector<talJournalFinding> talCheckJournalEntries(const talArticleArray& ent
     ChartNumbers numbers;
     collectNumbers(chart, numbers);
     std::vector<talJournalFinding> findings;
-    for (const talArticle* entry : entries) {
+    for (talArticle* entry : entries) {
         if (!entry || !entry->hasMouvement())
             continue;
-        talJournalFinding finding{entry->getValueDate(), entry->getReference(), entry->getDescription(), {}};
+        talJournalFinding finding{entry->getValueDate(), entry->getReference(), entry->getDescription(), {},
+                                  entry, !years.contains(entry->getValueDate())};
         double debit = 0.0;
         double credit = 0.0;
         talExactSum difference;
@@ -80,7 +76,7 @@ std::vector<talJournalFinding> talCheckJournalEntries(const talArticleArray& ent
             else
                 finding.problems.push_back("compte " + number + wxString::FromUTF8(" absent du plan comptable"));
         }
-        if (!years.contains(entry->getValueDate()))
+        if (finding.outsideYears)
             finding.problems.push_back(wxString::FromUTF8("date hors des exercices du document (") + years.describe()
                                        + wxString::FromUTF8(") : l'écriture n'apparaît dans aucun journal ni état"));
         if (!finding.problems.empty())
@@ -89,26 +85,38 @@ std::vector<talJournalFinding> talCheckJournalEntries(const talArticleArray& ent
     return findings;
 }
 
-wxString talJournalCheckReport(const wxString& journalName, std::size_t checked,
-                               const std::vector<talJournalFinding>& findings)
+wxString talJournalCheckSummary(const talJournalCheckResult& result)
 {
+    const std::size_t checked = result.checked;
     const wxString counted = checked == 1 ? wxString::FromUTF8("1 écriture contrôlée")
                                           : wxString::Format(wxString::FromUTF8("%zu écritures contrôlées"), checked);
-    if (findings.empty())
-        return "Le journal " + quoted(journalName) + " est correct : " + counted + ", aucune anomalie.";
-    wxString report = "Journal " + quoted(journalName) + " : " + counted + ", "
-                      + (findings.size() == 1 ? wxString::FromUTF8("1 écriture à corriger")
-                                              : wxString::Format(wxString::FromUTF8("%zu écritures à corriger"),
-                                                                 findings.size()))
-                      + ".\n";
-    for (const talJournalFinding& finding : findings) {
-        report += "\n" + dateText(finding.date) + ", ";
-        report += finding.reference.empty() ? wxString::FromUTF8("sans référence") : wxString::FromUTF8("pièce ") + finding.reference;
-        if (!finding.description.empty())
-            report += " (" + finding.description + ")";
-        report += " : ";
-        for (std::size_t i = 0; i < finding.problems.size(); ++i)
-            report += (i ? " ; " : "") + finding.problems[i];
-    }
-    return report;
+    if (result.findings.empty())
+        return "Le journal " + quoted(result.journal) + " est correct : " + counted + ", aucune anomalie.";
+    return "Journal " + quoted(result.journal) + " : " + counted + ", "
+           + (result.findings.size() == 1
+                  ? wxString::FromUTF8("1 écriture à corriger")
+                  : wxString::Format(wxString::FromUTF8("%zu écritures à corriger"), result.findings.size()))
+           + ".";
+}
+
+wxString talJournalFindingDate(const talJournalFinding& finding)
+{
+    return finding.date.IsValid() ? talShownDate(finding.date) : wxString::FromUTF8("sans date");
+}
+
+wxString talJournalFindingProblems(const talJournalFinding& finding)
+{
+    wxString text;
+    for (std::size_t i = 0; i < finding.problems.size(); ++i)
+        text += (i ? " ; " : "") + finding.problems[i];
+    return text;
+}
+
+wxString talJournalFindingText(const talJournalFinding& finding)
+{
+    wxString text = talJournalFindingDate(finding) + ", ";
+    text += finding.reference.empty() ? wxString::FromUTF8("sans référence") : wxString::FromUTF8("pièce ") + finding.reference;
+    if (!finding.description.empty())
+        text += " (" + finding.description + ")";
+    return text + " : " + talJournalFindingProblems(finding);
 }

@@ -17,19 +17,35 @@
 
 class wxXmlNode;
 
-// What was found on one entry, each problem as a French phrase.
+// What was found on one entry, each problem as a French phrase. The entry is
+// the journal's own (valid until its page is rebuilt); outsideYears tells that
+// it is dated outside the book's years, so that no page shows it.
 struct talJournalFinding {
     wxDateTime date;
     wxString reference;
     wxString description;
     wxArrayString problems;
+    talArticle* entry = nullptr;
+    bool outsideYears = false;
 };
 
 // Checks the entries in their order against the chart element ("plan_comptable").
 std::vector<talJournalFinding> talCheckJournalEntries(const talArticleArray& entries, const wxXmlNode* chart,
                                                       const talFiscalYearsSpan& years);
 
-// The report the user reads: each finding on its own line by date and
-// reference, or a sentence saying the journal is sound.
-wxString talJournalCheckReport(const wxString& journalName, std::size_t checked,
-                               const std::vector<talJournalFinding>& findings);
+// A journal's check: how many entries were checked and what was found.
+struct talJournalCheckResult {
+    wxString journal;
+    std::size_t checked = 0;
+    std::vector<talJournalFinding> findings;
+};
+
+// The sentence the check's window opens with: the journal is sound, or how
+// many entries are to be corrected.
+wxString talJournalCheckSummary(const talJournalCheckResult& result);
+// One finding as a line: its date, its reference and description, its problems.
+wxString talJournalFindingText(const talJournalFinding& finding);
+// The finding's date as shown, or « sans date ».
+wxString talJournalFindingDate(const talJournalFinding& finding);
+// The finding's problems, separated by « ; ».
+wxString talJournalFindingProblems(const talJournalFinding& finding);

@@ -21,6 +21,7 @@
 #include "document/talEntryWatcher.h"
 #include "document/talJournalPage.h"
 #include "journal/talArticleRows.h"
+#include "journal/talJournalCheck.h"
 #include "journal/talJournalSelfTests.h"
 
 class talJrnData;
@@ -113,6 +114,10 @@ public:
     // Suppr: the selected line or the selected entry, each after a question
     // (« Non » by default) when it holds something to lose.
     void onDelete();
+    // Deletes an entry of the journal, shown or not, once the user agreed
+    // (« Supprimer l'écriture », « Non » by default; an entry without lines goes
+    // without a question); true when it went.
+    bool deleteEntry(talArticle& entry);
     // « Supprimer l'écriture <piece> <description> du <dd/mm/yyyy> ? »
     static wxString deleteEntryQuestion(const talArticle& entry);
     // « Supprimer la ligne au débit|au crédit du compte <n> de <montant> de l'écriture … ? »
@@ -120,9 +125,10 @@ public:
     void onContrePasser();
 
     // The journal check ("CHECK_JOURNAL"): walks the shown entries, making each the
-    // current entry in turn (the last one stays selected), and gives the report of
-    // what is wrong with them, or that the journal is sound.
-    wxString checkJournal();
+    // current entry in turn (the last one stays selected), and tells what is wrong
+    // with them and with the journal's entries dated outside the book's years,
+    // which no page shows (each finding names its entry until the next rebuild).
+    talJournalCheckResult checkJournal();
 
     // The self-tests of the debug mode. peupler adds one generated entry on the
     // leaf accounts of the chart (the document holds it like any other) and

@@ -23,7 +23,7 @@ public:
 
 }  // namespace
 
-wxString talJrnPage::checkJournal()
+talJournalCheckResult talJrnPage::checkJournal()
 {
     const talArticleArray shown = getShownArticles();
     {
@@ -47,9 +47,8 @@ wxString talJrnPage::checkJournal()
     for (const talArticle* entry : checkedEntries)
         if (entry->hasMouvement())
             ++checked;
-    const auto findings =
-        talCheckJournalEntries(checkedEntries, m_host ? m_host->getAccountPlan() : nullptr, years);
-    return talJournalCheckReport(getName(), checked, findings);
+    return {getName(), checked,
+            talCheckJournalEntries(checkedEntries, m_host ? m_host->getAccountPlan() : nullptr, years)};
 }
 
 bool talJrnPage::peupler(unsigned seed)

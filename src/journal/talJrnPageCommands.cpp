@@ -139,17 +139,32 @@ void talJrnPage::onDelete()
             wxLogMessage("%s", wxString::FromUTF8("E526 Erreur d'incohérence interne: Article invalide."));
             return;
         }
-        // An entry without lines loses nothing.
-        if (entry->hasMouvement()
-            && !askYesNoDefaultNo(wxString::FromUTF8("Supprimer l'écriture"), deleteEntryQuestion(*entry)))
-            return;
-        removeFromModel(*entry);
+        deleteEntry(*entry);
+        return;
     } else {
         return;
     }
     talCurrentArticle = nullptr;
     talCurrentMvt = nullptr;
     markModified();
+}
+
+bool talJrnPage::deleteEntry(talArticle& entry)
+{
+    // An entry without lines loses nothing.
+    if (entry.hasMouvement()
+        && !askYesNoDefaultNo(wxString::FromUTF8("Supprimer l'écriture"), deleteEntryQuestion(entry)))
+        return false;
+    // A shown entry goes with its rows; one no page shows (dated outside the
+    // book's years) has none, and goes as a deleted entry does.
+    if (m_rows.dateRowOf(&entry))
+        removeFromModel(entry);
+    else
+        entry.setDeleted(true);
+    talCurrentArticle = nullptr;
+    talCurrentMvt = nullptr;
+    markModified();
+    return true;
 }
 
 void talJrnPage::onContrePasser()

@@ -19,6 +19,17 @@
 
 namespace {
 
+// What the check's window shows: its sentence, then each finding's line.
+wxString reportOf(const talJournalCheckResult& result)
+{
+    wxString report = talJournalCheckSummary(result);
+    if (!result.findings.empty())
+        report += "\n";
+    for (const talJournalFinding& finding : result.findings)
+        report += "\n" + talJournalFindingText(finding);
+    return report;
+}
+
 wxString readText(const wxString& name)
 {
     const std::string bytes = talTestReadFile(talTestDataPath(name));
@@ -98,6 +109,17 @@ protected:
         talJournalFixture::SetUp();
         talComputeExoYears(day(31, wxDateTime::Dec), day(1, wxDateTime::Jan, 2023));
     }
+    // The book's years start with its opening balance of 1 January 2023: beside a
+    // purchase of 2024, « Loyer » (L7) of 2022 shows in no page.
+    void addRentBeforeTheYears()
+    {
+        host->balanceDate = day(1, wxDateTime::Jan, 2023);
+        add(talEntry(day(2, wxDateTime::Feb), "Achat",
+                     {talLine(TAL_MVT_DEBIT, "601", "10"), talLine(TAL_MVT_CREDIT, "4011", "10")}));
+        add(talEntry(day(15, wxDateTime::Jun, 2022), "Loyer",
+                     {talLine(TAL_MVT_DEBIT, "601", "10"), talLine(TAL_MVT_CREDIT, "4011", "10")}, "L7"));
+        page->init("");
+    }
 };
 
 TEST_F(talJournalCheckTest, EachKindOfFaultIsFoundOnItsEntry)
@@ -166,7 +188,7 @@ TEST_F(talJournalCheckTest, TheReportNamesEachFaultyEntryByDateAndReference)
     add(talEntry(day(5, wxDateTime::Feb), "Frais", {talLine(TAL_MVT_DEBIT, "6099", "10"), talLine(TAL_MVT_CREDIT, "4011", "10")}));
     page->init("");
 
-    const wxString report = page->checkJournal();
+    const wxString report = reportOf(page->checkJournal());
     const wxString expected = wxString::FromUTF8("Journal « Test » : 4 écritures contrôlées, 3 écritures à corriger.\n\n")
                               + wxString("03/02/2024")
                               + wxString::FromUTF8(", pièce F1 (Achat) : écriture déséquilibrée (débit 10.00, crédit 9.00)\n")
@@ -184,35 +206,60 @@ TEST_F(talJournalCheckTest, TheReportNamesEachFaultyEntryByDateAndReference)
 
 TEST_F(talJournalCheckTest, AnEntryNoPageShowsIsCheckedAndListed)
 {
-    // The book's years start with its opening balance of 1 January 2023: an
-    // entry of 2022 shows in no page, so the check lists it.
-    host->balanceDate = day(1, wxDateTime::Jan, 2023);
-    add(talEntry(day(2, wxDateTime::Feb), "Achat", {talLine(TAL_MVT_DEBIT, "601", "10"), talLine(TAL_MVT_CREDIT, "4011", "10")}));
-    add(talEntry(day(15, wxDateTime::Jun, 2022), "Loyer",
-                 {talLine(TAL_MVT_DEBIT, "601", "10"), talLine(TAL_MVT_CREDIT, "4011", "10")}, "L7"));
-    page->init("");
+    // An entry of 2022 shows in no page, so the check lists it.
+    addRentBeforeTheYears();
     for (const talArticle* shown : page->getShownArticles())
         EXPECT_NE(shown->getDescription(), "Loyer");
 
-    const wxString report = page->checkJournal();
+    const talJournalCheckResult result = page->checkJournal();
+    const wxString report = reportOf(result);
     const wxString expected = wxString::FromUTF8(
         "Journal « Test » : 2 écritures contrôlées, 1 écriture à corriger.\n\n"
         "15/06/2022, pièce L7 (Loyer) : date hors des exercices du document (du 01/01/2023 au 31/12/2024) : "
         "l'écriture n'apparaît dans aucun journal ni état");
     EXPECT_EQ(report, expected) << report.utf8_string();
+    // The finding names the journal's own entry, for the window to reach it.
+    ASSERT_EQ(result.findings.size(), 1u);
+    ASSERT_NE(result.findings[0].entry, nullptr);
+    EXPECT_EQ(result.findings[0].entry->getDescription(), "Loyer");
+    EXPECT_TRUE(result.findings[0].outsideYears);
+}
+
+// An entry no page shows, reached from the check's list, is deleted as the
+// page deletes: after its question, « Non » by default; « Non » keeps it.
+TEST_F(talJournalCheckTest, AnEntryNoPageShowsIsDeletedOnlyOnYes)
+{
+    addRentBeforeTheYears();
+    const std::size_t shown = page->getShownArticles().size();
+    talArticle* loyer = page->checkJournal().findings.at(0).entry;
+    ASSERT_NE(loyer, nullptr);
+
+    page->yesNoCancel = {wxNO};
+    EXPECT_FALSE(page->deleteEntry(*loyer));
+    EXPECT_TRUE(talJrnData::isWritten(*loyer));
+    EXPECT_EQ(host->modified, 0);
+    ASSERT_EQ(page->questions.size(), 1u);
+    EXPECT_EQ(page->questions[0].text, wxString::FromUTF8("Supprimer l'écriture L7 Loyer du 15/06/2022 ?"));
+
+    page->yesNoCancel = {wxYES};
+    EXPECT_TRUE(page->deleteEntry(*loyer));
+    EXPECT_FALSE(talJrnData::isWritten(*loyer));
+    EXPECT_EQ(host->modified, 1);
+    EXPECT_TRUE(page->checkJournal().findings.empty());
+    EXPECT_EQ(page->getShownArticles().size(), shown);
 }
 
 TEST_F(talJournalCheckTest, ASoundJournalIsSaidToBeSound)
 {
     add(talEntry(day(2, wxDateTime::Feb), "Achat", {talLine(TAL_MVT_DEBIT, "601", "10"), talLine(TAL_MVT_CREDIT, "4011", "10")}));
     page->init("");
-    EXPECT_EQ(page->checkJournal(),
+    EXPECT_EQ(reportOf(page->checkJournal()),
               wxString::FromUTF8("Le journal « Test » est correct : 1 écriture contrôlée, aucune anomalie."));
 
     talJrnData empty(nullptr, "Vide");
     talScriptedPage emptyPage(empty, host.get());
     emptyPage.init("");
-    EXPECT_EQ(emptyPage.checkJournal(),
+    EXPECT_EQ(reportOf(emptyPage.checkJournal()),
               wxString::FromUTF8("Le journal « Vide » est correct : 0 écritures contrôlées, aucune anomalie."));
 }
 

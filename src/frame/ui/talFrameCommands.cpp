@@ -17,6 +17,7 @@
 #include "document/ui/talDocument.h"
 #include "frame/talAccountingCommands.h"
 #include "journal/talJrnPage.h"
+#include "journal/ui/talJournalCheckDialog.h"
 #include "journal/ui/talReportDialog.h"
 #include "page/ui/talPageArea.h"
 #include "page/ui/talPdfExport.h"
@@ -74,8 +75,10 @@ void talFrame::journalPageCommand(talJournalPageOp op)
             page->onContrePasser();
         return;
     case talJournalPageOp::checkJournal:
-        if (page)
-            talShowReport(this, wxString::FromUTF8("Contrôle du journal"), page->checkJournal());
+        if (page) {
+            talJournalCheckDialog dialog(this, *page);
+            dialog.ShowModal();
+        }
         break;
     case talJournalPageOp::peupler:
         // The self-tests are tools of the debug mode.

@@ -1,5 +1,5 @@
 // A report the user reads and closes: its text in a read-only box that scrolls
-// (a check may find thousands of entries), with a Close button.
+// (the debug mode's balance-sheet test lists every account), with a Close button.
 #pragma once
 
 #include <wx/dialog.h>

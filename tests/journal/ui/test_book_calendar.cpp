@@ -1,13 +1,18 @@
 // The book's calendar in the main window: a book that declares no closing
 // date, opened long after its year, keeps typing in its own year; a book opens
 // on the year it was being worked on, whatever its latest entry; a period is
-// applied only once accepted, never adds a year, and follows the first day.
+// applied only once accepted, never adds a year, and follows the first day; the
+// journal check reaches the entries dated before the first day.
 #include <functional>
 
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/ffile.h>
+#include <wx/listctrl.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include "core/talConversions.h"
 #include "core/talFileReaders.h"
@@ -21,7 +26,9 @@
 #include "talJournalHands.h"
 #include "document/talAccounting.h"
 #include "document/talContainers.h"
+#include "document/talGrandLivreData.h"
 #include "document/talJournal.h"
+#include "journal/ui/talJrn.h"
 #include "journal/ui/talJrnOnDemand.h"
 #include "journal/ui/talDebitOrCreditDialog.h"
 #include "frame/talFixedCommands.h"
@@ -702,4 +709,232 @@ TEST_F(talBookCalendarWindowTest, ADateRefusedInTheAttributsPanelShowsTheDateInF
     EXPECT_TRUE(logText().Contains(wxString::FromUTF8("antérieure au premier jour du document"))) << logText();
     EXPECT_TRUE(sale->getValueDate().IsSameDate(stored));
     EXPECT_TRUE(date->GetValue().GetDateTime().IsSameDate(stored)) << date->GetValueAsString();
+}
+
+namespace {
+
+// The window's children of a kind, in tree order.
+template <class T>
+void collectChildren(wxWindow* window, std::vector<T*>& found)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* kind = dynamic_cast<T*>(child))
+            found.push_back(kind);
+        collectChildren(child, found);
+    }
+}
+
+// The button of the window that carries that label, or null.
+wxButton* buttonLabelled(wxWindow* window, const wxString& label)
+{
+    std::vector<wxButton*> buttons;
+    collectChildren(window, buttons);
+    for (wxButton* button : buttons)
+        if (button->GetLabel() == label)
+            return button;
+    return nullptr;
+}
+
+// A click on a button of a dialog the test holds (not shown): what the button does.
+void press(wxButton* button)
+{
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+// The row of the list whose cells hold that text (-1: none).
+long rowHolding(wxListCtrl* list, const wxString& text)
+{
+    for (long row = 0; row < list->GetItemCount(); ++row)
+        for (int column = 0; column < list->GetColumnCount(); ++column)
+            if (list->GetItemText(row, column).Contains(text))
+                return row;
+    return -1;
+}
+
+}  // namespace
+
+// Opened with two entries before its first day, the book says so; « Vérifier le
+// journal » on their journal lists them, and from that list each is reached:
+// « Facture 16 » re-dated (a date before the first day refused, one after the
+// last year asked with « Non », then a day of the year taken: it shows on its
+// page, in the FEC and the ledger, and a save keeps it there), « Facture 9 »
+// deleted (« Non » keeps it, « Oui » deletes it, and the save no longer holds it).
+TEST_F(talBookCalendarWindowTest, TheJournalCheckReachesEachEntryBeforeTheFirstDayToRedateOrDeleteIt)
+{
+    talSetToday(wxDateTime(10, wxDateTime::Apr, 2025));
+    talDocument* doc = openPurchases([](wxString& text) {
+        EXPECT_EQ(text.Replace("balance date=\"2024-01-01", "balance date=\"2025-01-01"), 2u);
+        const int at = text.Find("<article code=\"A1\"");
+        ASSERT_NE(at, wxNOT_FOUND);
+        text.insert(static_cast<size_t>(at),
+                    "<article code=\"A0\" libelle=\"Facture 9\" lettrage=\"\" deleted=\"false\" "
+                    "recordDate=\"2023-09-12 00:00:00:000\" valueDate=\"2023-09-12 00:00:00:000\" validated=\"true\" "
+                    "expanded=\"false\"><mouvement label=\"\" reference=\"A0\" lettrage=\"\" echeance=\"\" "
+                    "type=\"debit\" number=\"601\" deleted=\"false\" value=\"700\"/><mouvement label=\"\" "
+                    "reference=\"A0\" lettrage=\"\" echeance=\"\" type=\"credit\" number=\"401\" deleted=\"false\" "
+                    "value=\"700\"/></article>");
+    });
+    ASSERT_NE(doc, nullptr) << logText();
+    EXPECT_TRUE(logText().Contains(wxString::FromUTF8("Ce document contient 2 écritures datées avant son premier jour")))
+        << logText();
+    talFrame* frame = talFrameOf(doc);
+    ASSERT_EQ(talUserLimitDate.GetYear(), 2025);
+    talJrn* achats = showPage(frame, "Achats");
+    ASSERT_NE(achats, nullptr);
+    EXPECT_FALSE(shows(achats, "Facture 16"));
+    talArticle* facture16 = nullptr;
+    talArticle* facture9 = nullptr;
+    for (const auto& entry : achats->getData().getArticles()) {
+        if (entry->getDescription() == "Facture 16")
+            facture16 = entry.get();
+        if (entry->getDescription() == "Facture 9")
+            facture9 = entry.get();
+    }
+    ASSERT_NE(facture16, nullptr);
+    ASSERT_NE(facture9, nullptr);
+
+    // The dates typed in the value-date dialog, one per « Redater… ».
+    const auto typeDate = [](const wxDateTime& date) {
+        return [date](wxDialog* shown) {
+            auto* asked = dynamic_cast<talJrn::talDateModifyDialog*>(shown);
+            EXPECT_NE(asked, nullptr) << shown->GetTitle();
+            if (!asked)
+                return wxID_CANCEL;
+            asked->getDateField()->SetValue(date);
+            return wxID_OK;
+        };
+    };
+    talDialogScript dialogs;
+    bool checked = false;
+    dialogs.handlers = {
+        [&](wxDialog* shown) {
+            checked = true;
+            EXPECT_EQ(shown->GetTitle(), wxString::FromUTF8("Contrôle du journal"));
+            std::vector<wxListCtrl*> lists;
+            collectChildren(shown, lists);
+            if (lists.size() != 1u) {
+                ADD_FAILURE() << "the check's window has no list of its entries";
+                return wxID_CANCEL;
+            }
+            wxListCtrl* list = lists[0];
+            wxButton* redate = buttonLabelled(shown, wxString::FromUTF8("Redater…"));
+            wxButton* remove = buttonLabelled(shown, wxString::FromUTF8("Supprimer…"));
+            if (!redate || !remove) {
+                ADD_FAILURE() << "no « Redater… » or « Supprimer… » in the check's window";
+                return wxID_CANCEL;
+            }
+            EXPECT_EQ(list->GetItemCount(), 2);
+            const auto selectRow = [&](const wxString& text) {
+                const long row = rowHolding(list, text);
+                EXPECT_GE(row, 0) << text;
+                list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+            };
+
+            // The selected row whole, in a box that wraps: nothing cut at the window's edge.
+            selectRow("Facture 16");
+            std::vector<wxTextCtrl*> boxes;
+            collectChildren(shown, boxes);
+            bool whole = false;
+            for (wxTextCtrl* box : boxes)
+                whole = whole
+                        || (box->IsMultiLine() && !box->HasFlag(wxTE_DONTWRAP) && !box->HasFlag(wxHSCROLL)
+                            && box->GetValue().Contains(wxString::FromUTF8(
+                                "02/03/2024, pièce A1 (Facture 16) : date hors des exercices du document (du "
+                                "01/01/2025 au 31/12/2025) : l'écriture n'apparaît dans aucun journal ni état")));
+            EXPECT_TRUE(whole);
+            EXPECT_TRUE(redate->IsEnabled());
+
+            // Before the first day: refused, the entry keeps its date.
+            log().clear();
+            press(redate);
+            EXPECT_TRUE(logText().Contains(wxString::FromUTF8("antérieure au premier jour du document"))) << logText();
+            EXPECT_TRUE(facture16->getValueDate().IsSameDate(wxDateTime(2, wxDateTime::Mar, 2024)));
+            EXPECT_EQ(list->GetItemCount(), 2);
+            // After the last year: asked, « Non » by default; « Non » keeps the date.
+            selectRow("Facture 16");
+            press(redate);
+            EXPECT_TRUE(facture16->getValueDate().IsSameDate(wxDateTime(2, wxDateTime::Mar, 2024)));
+            EXPECT_EQ(talExoLastDay.GetYear(), 2025);
+            // Inside the year: taken, and the row goes.
+            selectRow("Facture 16");
+            press(redate);
+            EXPECT_TRUE(facture16->getValueDate().IsSameDate(wxDateTime(15, wxDateTime::Mar, 2025)));
+            EXPECT_EQ(list->GetItemCount(), 1);
+            EXPECT_EQ(rowHolding(list, "Facture 16"), -1);
+
+            // « Supprimer… »: « Non » keeps the entry, « Oui » deletes it.
+            selectRow("Facture 9");
+            EXPECT_TRUE(remove->IsEnabled());
+            press(remove);
+            EXPECT_FALSE(facture9->isDeleted());
+            EXPECT_EQ(list->GetItemCount(), 1);
+            selectRow("Facture 9");
+            press(remove);
+            EXPECT_EQ(list->GetItemCount(), 0);
+            EXPECT_FALSE(remove->IsEnabled());
+            std::vector<wxStaticText*> texts;
+            collectChildren(shown, texts);
+            bool sound = false;
+            for (wxStaticText* text : texts)
+                sound = sound || text->GetLabel().StartsWith(wxString::FromUTF8("Le journal « Achats » est correct"));
+            EXPECT_TRUE(sound);
+            return wxID_CANCEL;
+        },
+        typeDate(wxDateTime(1, wxDateTime::Dec, 2024)),
+        typeDate(wxDateTime(15, wxDateTime::Mar, 2026)),
+        typeDate(wxDateTime(15, wxDateTime::Mar, 2025)),
+    };
+    dialogs.answers = {wxID_NO, wxID_NO, wxID_YES};
+    ASSERT_TRUE(talClickRibbonButton(frame, "CHECK_JOURNAL"));
+    settle();
+    ASSERT_TRUE(checked);
+
+    // The questions: the year after the last one, then the deletion twice, each « Non » by default.
+    std::vector<talDialogScript::Asked> questions;
+    for (const auto& asked : dialogs.asked)
+        if (asked.kind == "message")
+            questions.push_back(asked);
+    ASSERT_EQ(questions.size(), 3u);
+    EXPECT_TRUE(questions[0].message.Contains(wxString::FromUTF8("est après le dernier exercice du document")))
+        << questions[0].message;
+    EXPECT_EQ(questions[1].message, wxString::FromUTF8("Supprimer l'écriture A0 Facture 9 du 12/09/2023 ?"));
+    EXPECT_EQ(questions[1].caption, wxString::FromUTF8("Supprimer l'écriture"));
+    for (const auto& asked : questions)
+        EXPECT_TRUE(asked.style & wxNO_DEFAULT) << asked.message;
+
+    // Re-dated: on its page, in the FEC and the ledger of its year.
+    EXPECT_TRUE(shows(achats, "Facture 16"));
+    EXPECT_TRUE(doc->IsModified());
+    const wxString fec = tempDir() + "/fec.csv";
+    {
+        talDialogScript exporting;
+        exporting.files.push_back(wxArrayString(1, &fec));
+        ASSERT_TRUE(talClickRibbonButton(frame, "EXPORT_FEC"));
+        settle();
+    }
+    const wxString fecText = getFileContent(fec);
+    EXPECT_TRUE(fecText.Contains(";20250315;601;")) << fecText;
+    EXPECT_FALSE(fecText.Contains("20230912")) << fecText;
+    bool posted = false;
+    for (const auto& year : frame->getRDavove()->getGrandLivre()->getAccounts())
+        for (const talAccount* account : year)
+            if (account->getNumber() == "601")
+                for (const talOperation& operation : account->getOperations())
+                    posted = posted || operation.getDate().IsSameDate(wxDateTime(15, wxDateTime::Mar, 2025));
+    EXPECT_TRUE(posted);
+
+    // Saved and opened again: the entry on its new day, the deleted one gone, nothing said.
+    doc = saveAndReopen(doc);
+    ASSERT_NE(doc, nullptr) << logText();
+    EXPECT_FALSE(logText().Contains(wxString::FromUTF8("avant son premier jour"))) << logText();
+    achats = showPage(talFrameOf(doc), "Achats");
+    ASSERT_NE(achats, nullptr);
+    EXPECT_TRUE(shows(achats, "Facture 16"));
+    std::vector<wxString> stored;
+    for (const auto& entry : achats->getData().getArticles())
+        if (entry->hasMouvement() && !entry->isDeleted())
+            stored.push_back(entry->getDescription() + " " + talShownDate(entry->getValueDate()));
+    EXPECT_EQ(stored, std::vector<wxString>{"Facture 16 15/03/2025"});
 }

@@ -4,6 +4,8 @@
 // self-tests exist only in debug mode.
 #include <gtest/gtest.h>
 #include <wx/filedlg.h>
+#include <wx/listctrl.h>
+#include <wx/stattext.h>
 #include <wx/ffile.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -15,6 +17,7 @@
 #include "document/talJournal.h"
 #include "journal/ui/talJrn.h"
 #include "journal/ui/talJrnOnDemand.h"
+#include "journal/ui/talJournalCheckDialog.h"
 #include "journal/ui/talJrnView.h"
 #include "journal/ui/talReportDialog.h"
 #include "page/ui/talPdfExport.h"
@@ -35,6 +38,18 @@ public:
     {
         if (auto* report = dynamic_cast<talReportDialog*>(dialog)) {
             reports.push_back({report->GetTitle(), report->getText()});
+            return wxID_CANCEL;
+        }
+        // The check's window as it reads: its sentence, then each row's cells.
+        if (auto* check = dynamic_cast<talJournalCheckDialog*>(dialog)) {
+            wxString text = check->getSummary()->GetLabel();
+            wxListCtrl* list = check->getList();
+            for (long row = 0; row < list->GetItemCount(); ++row) {
+                text += "\n";
+                for (int column = 0; column < list->GetColumnCount(); ++column)
+                    text += (column ? " | " : "") + list->GetItemText(row, column);
+            }
+            reports.push_back({check->GetTitle(), text});
             return wxID_CANCEL;
         }
         if (auto* file = dynamic_cast<wxFileDialog*>(dialog)) {
@@ -107,7 +122,8 @@ TEST_F(talJournalCheckWindowTest, CheckJournalSaysTheJournalIsSoundOrShowsWhatIt
     frame->clicBtn(check);
     ASSERT_EQ(dialogs.reports.size(), 2u);
     const wxString& found = dialogs.reports[1].second;
-    EXPECT_NE(found.Find(wxString::FromUTF8("pièce X1 (Frais) : écriture déséquilibrée")), wxNOT_FOUND) << found;
+    EXPECT_NE(found.Find(wxString::FromUTF8("05/02/2024 | X1 | Frais | écriture déséquilibrée")), wxNOT_FOUND)
+        << found;
     EXPECT_NE(found.Find("compte 699999 absent du plan comptable"), wxNOT_FOUND) << found;
 }
 
