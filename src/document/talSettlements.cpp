@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/talGlobals.h"
 #include "document/talModelRules.h"
 
 bool talSettlements::reads(const wxString& number)
