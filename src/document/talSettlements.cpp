@@ -127,7 +127,7 @@ std::vector<std::vector<talCounterMove>> talSettlements::moves(std::size_t years
 // without cash against the other side's lines.
 void talGrandLivreData::settle(const talMouvementObjContainer& lines, std::size_t year)
 {
-    std::vector<talSettlements::Counterpart> counterparts;
+    std::vector<talSettlements::Counterpart>& counterparts = m_settlements->counterparts();
     for (std::size_t p = 0; p < lines.size(); ++p) {
         if (m_lineSlots[p] == nullptr || !m_lineSlots[p]->settled || m_signed[p] == 0.0)
             continue;

@@ -54,6 +54,9 @@ public:
     void post(std::size_t year, const wxString& number, bool debit, double cash, double withoutCash,
               const std::vector<Counterpart>& counterparts);
 
+    // A list of counterparts to fill for post, kept from one entry to the next.
+    std::vector<Counterpart>& counterparts() { return m_counterparts; }
+
     // Per fiscal year (talExoFirstDays' indexes), the cash settled: by account
     // (number) and counterpart, paid out (debit) and received (credit),
     // sorted by account, then counterpart.
@@ -74,6 +77,7 @@ private:
     void meet(std::size_t year, const wxString& number, Account& account, bool debit, const Open& item);
 
     std::unordered_map<wxString, Account, wxStringHash, wxStringEqual> m_accounts;
+    std::vector<Counterpart> m_counterparts;
     // (year, account, counterpart) -> paid, received.
     std::map<std::tuple<std::size_t, wxString, wxString>, std::pair<double, double>> m_settled;
 };
