@@ -86,7 +86,7 @@ const std::vector<StatementModel> kModels = {
     // The third: allowances and reversals through the HAO accounts alone.
     {"SYSCOHADA2017_SN", "syscohada2017/sn/",
      {"syscohada2017-sn.book", "syscohada2017-sn-financial.book", "syscohada2017-sn-hao.book",
-      "syscohada2017-sn-unnamed.book"},
+      "syscohada2017-sn-unnamed.book", "syscohada2017-sn-settled.book"},
      {{"BZ", "DZ"}, {"XI", "CJ"}},
      {{"ZH", "ZHC"}},
      cafgIsTheResultWithoutTheEntriesThatMoveNoCash,
@@ -94,7 +94,8 @@ const std::vector<StatementModel> kModels = {
      {TAL_SN_FLOWS}},
     // The second book: value added tax, rent owed at the close, a receivable
     // and a debt of the opening settled.
-    {"SYSCOHADA2017_SMT", "syscohada2017/smt/", {"syscohada2017-smt.book", "syscohada2017-smt-owed.book"},
+    {"SYSCOHADA2017_SMT", "syscohada2017/smt/", {"syscohada2017-smt.book", "syscohada2017-smt-owed.book",
+                                                "syscohada2017-smt-settled.book"},
      {{"GZ", "HZ"}, {"KZC", "HB"}},
      {},
      nullptr,
