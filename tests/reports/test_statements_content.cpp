@@ -649,6 +649,11 @@ const std::vector<CashOperation> kCashOperations = {
     {"SYCEBNL_PDA", "a staff advance justified in part by travel costs",
      {"2024-02-01 D 4211 300000 C 5211 300000", "2024-03-01 D 6181 250000 C 4211 250000"},
      {{"FN", "250000"}, {"FT", "50000"}, {"GT", "300000"}, {"GU", "300000"}, {"GV", "-300000"}}},
+    // An advance of 100 000 on a pay of 400 000, kept from the pay: pay.
+    {"SYCEBNL_PDA", "a salary advance kept from the pay",
+     {"2024-02-01 D 4211 100000 C 5211 100000", "2024-02-28 D 6611 400000 C 422 400000",
+      "2024-02-28 D 422 100000 C 4211 100000", "2024-02-28 D 422 300000 C 5211 300000"},
+     {{"FR", "400000"}, {"GT", "400000"}, {"GU", "400000"}, {"GV", "-400000"}}},
     {"SYCEBNL_PDA", "a staff advance not justified at the close",
      {"2024-02-01 D 4211 300000 C 5211 300000"},
      {{"FT", "300000"}, {"GT", "300000"}, {"GU", "300000"}, {"GV", "-300000"}}},
