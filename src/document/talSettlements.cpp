@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/talCompactText.h"
 #include "document/talModelRules.h"
 
 bool talSettlements::reads(const wxString& number)
@@ -32,10 +33,11 @@ void talSettlements::open(const wxString& number, bool debit, double amount)
     Open item;
     item.amount = amount;
     // Opening balances are met before any entry: the year does not matter.
-    meet(0, number, m_accounts[number], debit, item);
+    const wxString* key = &talInternText(number);
+    meet(0, key, m_accounts[key], debit, item);
 }
 
-void talSettlements::meet(std::size_t year, const wxString& number, Account& account, bool debit, const Open& item)
+void talSettlements::meet(std::size_t year, const wxString* number, Account& account, bool debit, const Open& item)
 {
     std::vector<Open>& other = account.sides[debit ? 1 : 0];
     double total = 0.0;
@@ -55,7 +57,7 @@ void talSettlements::meet(std::size_t year, const wxString& number, Account& acc
             // Cash met an amount booked against a counterpart: it settled that
             // counterpart, paid out when the cash is a debit of the account.
             const Open& booked = item.cash ? open : item;
-            if (booked.counterpart.empty())
+            if (booked.counterpart == nullptr)
                 continue;
             const bool paid = item.cash ? debit : !debit;
             std::pair<double, double>& settled = m_settled[{year, number, booked.counterpart}];
@@ -82,12 +84,12 @@ void talSettlements::meet(std::size_t year, const wxString& number, Account& acc
 void talSettlements::post(std::size_t year, const wxString& number, bool debit, double cash, double withoutCash,
                           const std::vector<Counterpart>& counterparts)
 {
-    Account& account = m_accounts[number];
+    Account& account = m_accounts[&number];
     if (!talIsNilAtPrecision(cash)) {
         Open item;
         item.cash = true;
         item.amount = cash;
-        meet(year, number, account, debit, item);
+        meet(year, &number, account, debit, item);
     }
     if (talIsNilAtPrecision(withoutCash))
         return;
@@ -97,28 +99,32 @@ void talSettlements::post(std::size_t year, const wxString& number, bool debit, 
     if (counterparts.empty() || talIsNilAtPrecision(total)) {
         Open item;
         item.amount = withoutCash;
-        meet(year, number, account, debit, item);
+        meet(year, &number, account, debit, item);
         return;
     }
     double given = 0.0;
     for (std::size_t i = 0; i < counterparts.size(); ++i) {
         Open item;
-        item.counterpart = *counterparts[i].number;
+        item.counterpart = counterparts[i].number;
         item.amount = i + 1 == counterparts.size() ? withoutCash - given
                                                     : counterparts[i].amount * (withoutCash / total);
         given += item.amount;
-        meet(year, number, account, debit, item);
+        meet(year, &number, account, debit, item);
     }
 }
 
 std::vector<std::vector<talCounterMove>> talSettlements::moves(std::size_t years) const
 {
     std::vector<std::vector<talCounterMove>> out(years);
-    for (const auto& [key, amounts] : m_settled) {
-        const auto& [year, number, counterpart] = key;
-        if (year < years)
-            out[year].push_back({number, counterpart, amounts.first, amounts.second});
-    }
+    for (const auto& [key, amounts] : m_settled)
+        if (key.year < years)
+            out[key.year].push_back({*key.number, *key.counterpart, amounts.first, amounts.second});
+    for (auto& year : out)
+        std::sort(year.begin(), year.end(), [](const talCounterMove& a, const talCounterMove& b) {
+            if (const int c = a.number.compare(b.number))
+                return c < 0;
+            return a.counterpart.compare(b.counterpart) < 0;
+        });
     return out;
 }
 

@@ -20,9 +20,9 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
-#include <tuple>
+#include <functional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <wx/string.h>
@@ -42,11 +42,11 @@ public:
     // against no counterpart.
     void open(const wxString& number, bool debit, double amount);
 
-    // One line of an entry of fiscal year `year` (talExoFirstDays.size() when
-    // it lies in none): its account, its side, its cash and the amount it
-    // moved without cash. Then, for each line of the other side, what that
-    // line moved without cash (the line's share is spread over them in
-    // proportion).
+    // One line of an entry of fiscal year `year`: its account, its side, its
+    // cash and the amount it moved without cash. Then, for each line of the
+    // other side, what that line moved without cash (the line's share is
+    // spread over them in proportion). Account numbers are the lines' own,
+    // one copy per number (talInternText).
     struct Counterpart {
         const wxString* number;
         double amount;
@@ -64,9 +64,9 @@ public:
 
 private:
     // What is open on one side of an account: cash (no counterpart) or
-    // amounts booked against a counterpart ("" for an opening balance).
+    // amounts booked against a counterpart (none for an opening balance).
     struct Open {
-        wxString counterpart;
+        const wxString* counterpart = nullptr;
         bool cash = false;
         double amount = 0.0;
     };
@@ -74,10 +74,26 @@ private:
         std::vector<Open> sides[2];  // 0 debit, 1 credit
     };
     // Meets `amount` of one side with what is open on the other, then keeps the rest open.
-    void meet(std::size_t year, const wxString& number, Account& account, bool debit, const Open& item);
+    void meet(std::size_t year, const wxString* number, Account& account, bool debit, const Open& item);
 
-    std::unordered_map<wxString, Account, wxStringHash, wxStringEqual> m_accounts;
+    std::unordered_map<const wxString*, Account> m_accounts;
     std::vector<Counterpart> m_counterparts;
-    // (year, account, counterpart) -> paid, received.
-    std::map<std::tuple<std::size_t, wxString, wxString>, std::pair<double, double>> m_settled;
+    struct Key {
+        std::size_t year;
+        const wxString* number;
+        const wxString* counterpart;
+        bool operator==(const Key& other) const
+        {
+            return year == other.year && number == other.number && counterpart == other.counterpart;
+        }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const
+        {
+            const std::hash<const void*> hash;
+            return (hash(key.number) * 31 + hash(key.counterpart)) * 31 + key.year;
+        }
+    };
+    // Paid, received.
+    std::unordered_map<Key, std::pair<double, double>, KeyHash> m_settled;
 };
