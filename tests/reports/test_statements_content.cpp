@@ -654,6 +654,10 @@ const std::vector<CashOperation> kCashOperations = {
      {"2024-02-01 D 4211 100000 C 5211 100000", "2024-02-28 D 6611 400000 C 422 400000",
       "2024-02-28 D 422 100000 C 4211 100000", "2024-02-28 D 422 300000 C 5211 300000"},
      {{"FR", "400000"}, {"GT", "400000"}, {"GU", "400000"}, {"GV", "-400000"}}},
+    // Supplies on an account the chart lacks (607, with the purchases).
+    {"SYCEBNL_PDA", "a staff advance justified by supplies on an account the chart lacks",
+     {"2024-02-01 D 4211 100000 C 5211 100000", "2024-02-20 D 607 100000 C 4211 100000"},
+     {{"FM", "100000"}, {"GT", "100000"}, {"GU", "100000"}, {"GV", "-100000"}}},
     {"SYCEBNL_PDA", "a staff advance not justified at the close",
      {"2024-02-01 D 4211 300000 C 5211 300000"},
      {{"FT", "300000"}, {"GT", "300000"}, {"GU", "300000"}, {"GV", "-300000"}}},
