@@ -7,7 +7,7 @@
 
 bool talSettlements::reads(const wxString& number)
 {
-    static const char* const prefixes[] = {"404", "481", "482", "4211", "4491", "4494", "473", "4582", "4692"};
+    static const char* const prefixes[] = {"404", "481", "482", "4211", "4491", "4494", "473", "4582"};
     if (number.length() < 3 || number[0] != '4')
         return false;
     for (const char* prefix : prefixes)

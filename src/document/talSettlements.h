@@ -1,7 +1,7 @@
 // What the cash paid to or received from a third-party account settles: the
 // supplier of a fixed asset is paid for the assets it delivered, a staff
 // advance is spent on the charges that justify it, a grant receivable brings
-// the grant it was booked against, a funder's call its funds.
+// the grant it was booked against.
 //
 // Posting hands over, entry by entry in date order, the lines of the accounts
 // read so (talSettlements::reads): each line's cash (what the entry's
@@ -32,8 +32,8 @@
 class talSettlements {
 public:
     // The accounts whose cash is read as what they settle: the suppliers of
-    // fixed assets (404, 481, 482), the staff advances (4211), the grant
-    // receivables (4491, 4494, 473, 4582) and the funds called (4692).
+    // fixed assets (404, 481, 482), the staff advances (4211) and the grant
+    // receivables (4491, 4494, 473, 4582).
     static bool reads(const wxString& number);
 
     // Forgets every account (a new posting run).
