@@ -37,7 +37,7 @@ void talSettlements::open(const wxString& number, bool debit, double amount)
     meet(0, key, m_accounts[key], debit, item);
 }
 
-void talSettlements::meet(std::size_t year, const wxString* number, Account& account, bool debit, const Open& item)
+void talSettlements::meet(std::size_t year, const wxString* number, Account& account, bool debit, Open item)
 {
     std::vector<Open>& other = account.sides[debit ? 1 : 0];
     double total = 0.0;
@@ -56,12 +56,15 @@ void talSettlements::meet(std::size_t year, const wxString* number, Account& acc
                 continue;
             // Cash met an amount booked against a counterpart: it settled that
             // counterpart, paid out when the cash is a debit of the account.
-            const Open& booked = item.cash ? open : item;
+            Open& booked = item.cash ? open : item;
             if (booked.counterpart == nullptr)
                 continue;
+            if (booked.record == nullptr || booked.recordYear != year) {
+                booked.record = &m_settled[{year, number, booked.counterpart}];
+                booked.recordYear = year;
+            }
             const bool paid = item.cash ? debit : !debit;
-            std::pair<double, double>& settled = m_settled[{year, number, booked.counterpart}];
-            (paid ? settled.first : settled.second) += take;
+            (paid ? booked.record->first : booked.record->second) += take;
         }
         other.erase(std::remove_if(other.begin(), other.end(),
                                    [](const Open& open) { return talIsNilAtPrecision(open.amount); }),
@@ -76,9 +79,8 @@ void talSettlements::meet(std::size_t year, const wxString* number, Account& acc
             open.amount += left;
             return;
         }
-    Open rest = item;
-    rest.amount = left;
-    own.push_back(rest);
+    item.amount = left;
+    own.push_back(item);
 }
 
 void talSettlements::post(std::size_t year, const wxString& number, bool debit, double cash, double withoutCash,

@@ -69,12 +69,15 @@ private:
         const wxString* counterpart = nullptr;
         bool cash = false;
         double amount = 0.0;
+        // The record of what cash settled of it in year recordYear, once looked up.
+        std::pair<double, double>* record = nullptr;
+        std::size_t recordYear = 0;
     };
     struct Account {
         std::vector<Open> sides[2];  // 0 debit, 1 credit
     };
     // Meets `amount` of one side with what is open on the other, then keeps the rest open.
-    void meet(std::size_t year, const wxString* number, Account& account, bool debit, const Open& item);
+    void meet(std::size_t year, const wxString* number, Account& account, bool debit, Open item);
 
     std::unordered_map<const wxString*, Account> m_accounts;
     std::vector<Counterpart> m_counterparts;
