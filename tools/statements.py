@@ -34,6 +34,14 @@ A source file holds, in any order:
                moved without cash on 44 against 21 or 481: debits less
                credits; each side a list of accounts, each with exclusions
                (nc:46-461/21-2714)
+    cs:481/245,2495  what the year's entries paid out less what they
+               received in cash on a third-party account (481) that
+               settled what it was booked against on 245 or 2495: a
+               supplier paid for the vehicle it delivered, a staff advance
+               spent on the charges that justified it, a grant receivable
+               received for the grant; the year of the later of the cash and
+               the booking (posting: talSettlements); each side a list of
+               accounts, each with exclusions (cs:481-4813/26,27)
     old:12     the balance of 12 at the previous year's close
     report:AE  starts from an earlier line
 
@@ -296,9 +304,9 @@ def _statement_term(token, table, where, chart, model):
             if "c" in sides:
                 out.append((node, {"cash_credit" if cash else "flux_credit": value}))
             return out
-        if kind == "nc":
+        if kind in ("nc", "cs"):
             if value.count("/") != 1:
-                raise StatementError(f"{where}: nc: takes accounts/counterparts")
+                raise StatementError(f"{where}: {kind}: takes accounts/counterparts")
             sides = []
             for text in value.split("/"):
                 accounts = []
@@ -308,7 +316,8 @@ def _statement_term(token, table, where, chart, model):
                     accounts += expand(prefix, excluded, chart)
                 sides.append(accounts)
             node = "minus" if minus else "sum"
-            return [(node, {"noncash": a, "against": " ".join(sides[1])}) for a in sides[0]]
+            account, against = ("noncash", "against") if kind == "nc" else ("settled", "as")
+            return [(node, {account: a, against: " ".join(sides[1])}) for a in sides[0]]
         if kind == "old":
             m = NUMBER.match(value)
             if minus or not m or m.group(3):

@@ -11,6 +11,7 @@
 #include "core/talGlobals.h"
 #include "document/talChartOfAccounts.h"
 #include "document/talModelRules.h"
+#include "document/talSettlements.h"
 
 namespace {
 
@@ -61,7 +62,8 @@ bool outsideOperating(const wxString& number)
 }  // namespace
 
 
-talGrandLivreData::talGrandLivreData(bool budgetGL) : m_budgetGL(budgetGL), m_balanceDate(talToday())
+talGrandLivreData::talGrandLivreData(bool budgetGL)
+    : m_budgetGL(budgetGL), m_balanceDate(talToday()), m_settlements(std::make_unique<talSettlements>())
 {
     resetComptes();
 }
@@ -97,6 +99,8 @@ void talGrandLivreData::resetComptes()
     m_provisionMoves.clear();
     m_pendingNonCashMoves.clear();
     m_nonCashMoves.clear();
+    m_settlements->clear();
+    m_settlementMoves.clear();
 }
 
 void talGrandLivreData::reset()
@@ -164,6 +168,9 @@ void talGrandLivreData::load(wxXmlNode* first)
             const wxString solde = child->GetAttribute("solde");
             (debit ? m_debitSoldesInitiaux : m_creditSoldesInitiaux)[num] = talCToCurrentLocale(solde);
             const talAccount account(num, titleOf(num), solde, debit ? TAL_SOLDE_DEBIT : TAL_SOLDE_CREDIT, dateText);
+            double amount = 0.0;
+            if (talSettlements::reads(num) && solde.ToCDouble(&amount))
+                m_settlements->open(num, debit, amount);
             if (!accounts.empty())
                 accounts[0].add(account);
             if (!results.empty() && !talExoFirstDays.empty() && !isBefore(b, talExoFirstDays[0]))
@@ -280,6 +287,7 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
     bool notProvision = false;
     bool outside = false;
     bool operating = false;
+    bool settling = false;
     m_lineAccounts.assign(lines.size() * m_targets.size(), nullptr);
     // Entries come in date order, lines from all over memory: ask for them all at once.
     for (const auto& line : lines) {
@@ -298,12 +306,14 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
             slots.treasury = number.StartsWith("5") && !number.StartsWith("59");
             slots.provision = number.length() >= 2 && number[1] == '9' && number[0] >= '1' && number[0] <= '5';
             slots.outsideOperating = outsideOperating(number);
+            slots.settled = talSettlements::reads(number);
         }
         m_lineSlots[l] = &slots;
         (slots.treasury ? treasury : other) = true;
         (slots.provision ? provision : notProvision) = true;
         if (!slots.treasury)
             (slots.outsideOperating ? outside : operating) = true;
+        settling = settling || slots.settled;
         // The accounts the line posts to, in the order the operations go.
         for (std::size_t t = 0; t < m_targets.size(); ++t) {
             const std::size_t target = m_targets[t];
@@ -333,7 +343,7 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
             (debit ? debitAsset : creditAsset) = true;
     }
 
-    if ((treasury && other) || (provision && notProvision) || (outside && operating)) {
+    if ((treasury && other) || (provision && notProvision) || (outside && operating) || settling) {
         // The fiscal year of the date: j when F(j) <= v < F(j - 1).
         std::size_t year = 0;
         while (year < talExoFirstDays.size() && isBefore(v, talExoFirstDays[year]))
@@ -346,6 +356,8 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
                 spreadProvisions(lines, year);
             if (outside && operating)
                 spreadWithoutCash(lines, year);
+            if (settling)
+                settle(lines, year);
         }
     }
 
@@ -502,32 +514,34 @@ void talGrandLivreData::spreadProvisions(const talMouvementObjContainer& lines, 
     }
 }
 
+double talGrandLivreData::withoutCash(std::size_t l) const
+{
+    if (m_lineSlots[l] == nullptr || m_lineSlots[l]->treasury)
+        return 0.0;
+    const double rest = (m_signed[l] > 0 ? m_signed[l] : -m_signed[l]) - m_cashShare[l];
+    return talIsNilAtPrecision(rest) ? 0.0 : rest;
+}
+
 void talGrandLivreData::spreadWithoutCash(const talMouvementObjContainer& lines, std::size_t year)
 {
-    const auto without = [this](std::size_t l) {
-        if (m_lineSlots[l] == nullptr || m_lineSlots[l]->treasury)
-            return 0.0;
-        const double rest = (m_signed[l] > 0 ? m_signed[l] : -m_signed[l]) - m_cashShare[l];
-        return talIsNilAtPrecision(rest) ? 0.0 : rest;
-    };
     for (std::size_t p = 0; p < lines.size(); ++p) {
-        const double amount = without(p);
+        const double amount = withoutCash(p);
         if (amount == 0.0)
             continue;
         const bool debit = m_signed[p] > 0;
         double total = 0.0;
         std::size_t last = lines.size();
         for (std::size_t l = 0; l < lines.size(); ++l) {
-            if ((m_signed[l] > 0) == debit || without(l) == 0.0)
+            if ((m_signed[l] > 0) == debit || withoutCash(l) == 0.0)
                 continue;
-            total += without(l);
+            total += withoutCash(l);
             last = l;
         }
         if (last == lines.size())
             continue;
         double given = 0.0;
         for (std::size_t l = 0; l <= last; ++l) {
-            const double other = (m_signed[l] > 0) == debit ? 0.0 : without(l);
+            const double other = (m_signed[l] > 0) == debit ? 0.0 : withoutCash(l);
             if (other == 0.0)
                 continue;
             const double share = l == last ? amount - given : other * (amount / total);
@@ -573,6 +587,7 @@ void talGrandLivreData::endProcessing(const wxString& /*filter*/)
                   [](const talCashMove& a, const talCashMove& b) { return a.number.compare(b.number) < 0; });
     fold(m_pendingProvisionMoves, m_provisionMoves);
     fold(m_pendingNonCashMoves, m_nonCashMoves);
+    m_settlementMoves = m_settlements->moves(talExoFirstDays.size());
     std::vector<talAccountObjContainer>& accounts = m_content.getMyAccounts();
     std::vector<talAccountObjContainer>& results = m_content.getMyResultAccounts();
     for (std::size_t i = 0; i < accounts.size() && i < m_accounts.size(); ++i) {

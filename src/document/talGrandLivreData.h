@@ -30,6 +30,7 @@
 #include "document/talGrandLivreContent.h"
 
 class wxXmlNode;
+class talSettlements;
 
 // What an account's lines of one fiscal year moved in cash: in every posted entry
 // that moves the treasury (the accounts of class 5 but their impairment, 59),
@@ -155,6 +156,14 @@ public:
         bringUpToDate();
         return m_nonCashMoves;
     }
+    // Per fiscal year, the cash paid to or received from a third-party account
+    // read as what it settles (talSettlements): by account and the
+    // counterpart it settled, sorted as the provisions' ones.
+    const std::vector<std::vector<talCounterMove>>& getSettlementMoves()
+    {
+        bringUpToDate();
+        return m_settlementMoves;
+    }
     talGrandLivreContent& getContent() { return m_content; }
     bool isBudgetGL() const { return m_budgetGL; }
     wxStringToStringHashMap getDebitSoldesInitiaux() const { return m_debitSoldesInitiaux; }
@@ -173,6 +182,8 @@ private:
         bool provision = false;
         // Not read by the operating cash flows (outsideOperating).
         bool outsideOperating = false;
+        // Read as what it settles (talSettlements::reads).
+        bool settled = false;
         // Per fiscal year j, the cash its lines moved: debit at 2j, credit at 2j + 1.
         std::vector<double> cash;
     };
@@ -184,6 +195,11 @@ private:
     // Spreads what each line of an entry moved without cash over the lines of its
     // other side (m_cashShare: the cash share of each line).
     void spreadWithoutCash(const talMouvementObjContainer& lines, std::size_t year);
+    // What line l of the entry being posted moved without cash (0 for a treasury line).
+    double withoutCash(std::size_t l) const;
+    // Hands the lines of the accounts read as what they settle to m_settlements
+    // (talSettlements.cpp).
+    void settle(const talMouvementObjContainer& lines, std::size_t year);
 
     const wxString& titleOf(const wxString& number);
     // The account of that number in the container, made when missing.
@@ -229,6 +245,8 @@ private:
     std::vector<std::vector<talCounterMove>> m_provisionMoves;
     std::vector<PendingCounterMove> m_pendingNonCashMoves;
     std::vector<std::vector<talCounterMove>> m_nonCashMoves;
+    std::unique_ptr<talSettlements> m_settlements;
+    std::vector<std::vector<talCounterMove>> m_settlementMoves;
     // Folds the pending moves into one record per year, account and counterpart.
     static void fold(std::vector<PendingCounterMove>& pending, std::vector<std::vector<talCounterMove>>& moves);
     std::vector<std::size_t> m_targets;

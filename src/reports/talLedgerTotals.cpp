@@ -26,7 +26,8 @@ void talLedgerTotals::build(const std::vector<talAccountArray>& balanceSheet,
                             const std::vector<talAccountArray>& result,
                             const std::vector<std::vector<talCashMove>>& cash,
                             const std::vector<std::vector<talCounterMove>>& provisions,
-                            const std::vector<std::vector<talCounterMove>>& nonCash, bool openingYear)
+                            const std::vector<std::vector<talCounterMove>>& nonCash,
+                            const std::vector<std::vector<talCounterMove>>& settlements, bool openingYear)
 {
     clear();
     const auto fill = [](const std::vector<talAccountArray>& arrays, std::vector<Year>& years) {
@@ -74,7 +75,8 @@ void talLedgerTotals::build(const std::vector<talAccountArray>& balanceSheet,
         for (const talCashMove& move : cash[k])
             m_cash[k].numbers.push_back(move.number);
     }
-    for (auto [from, to] : {std::make_pair(&provisions, &m_provisions), std::make_pair(&nonCash, &m_nonCash)}) {
+    for (auto [from, to] : {std::make_pair(&provisions, &m_provisions), std::make_pair(&nonCash, &m_nonCash),
+                            std::make_pair(&settlements, &m_settlements)}) {
         to->resize(from->size());
         for (std::size_t k = 0; k < from->size(); ++k) {
             (*to)[k].moves = (*from)[k];
@@ -91,6 +93,7 @@ void talLedgerTotals::clear()
     m_cash.clear();
     m_provisions.clear();
     m_nonCash.clear();
+    m_settlements.clear();
 }
 
 const talLedgerTotals::Year* talLedgerTotals::year(bool result, int k) const
@@ -227,4 +230,9 @@ double talLedgerTotals::provisionAgainst(int k, const wxString& prefix, const wx
 double talLedgerTotals::nonCashAgainst(int k, const wxString& prefix, const wxString& counterpart) const
 {
     return against(m_nonCash, k, prefix, counterpart, true) - against(m_nonCash, k, prefix, counterpart, false);
+}
+
+double talLedgerTotals::settledAs(int k, const wxString& prefix, const wxString& counterpart) const
+{
+    return against(m_settlements, k, prefix, counterpart, true) - against(m_settlements, k, prefix, counterpart, false);
 }

@@ -39,7 +39,8 @@ public:
     void build(const std::vector<talAccountArray>& balanceSheet, const std::vector<talAccountArray>& result,
                const std::vector<std::vector<talCashMove>>& cash,
                const std::vector<std::vector<talCounterMove>>& provisions,
-               const std::vector<std::vector<talCounterMove>>& nonCash, bool openingYear = false);
+               const std::vector<std::vector<talCounterMove>>& nonCash,
+               const std::vector<std::vector<talCounterMove>>& settlements, bool openingYear = false);
     // The years the totals hold (both families).
     int years() const { return static_cast<int>(std::min(m_balanceSheet.size(), m_result.size())); }
     void clear();
@@ -67,6 +68,11 @@ public:
     // cash, on the matching accounts against the accounts of the counterpart
     // prefix: debits less credits (talGrandLivreData::getNonCashMoves).
     double nonCashAgainst(int year, const wxString& prefix, const wxString& counterpart) const;
+    // What the year's entries paid out (positive) or received (negated) in
+    // cash on the matching third-party accounts that settled what they were
+    // booked against on the accounts of the counterpart prefix
+    // (talGrandLivreData::getSettlementMoves).
+    double settledAs(int year, const wxString& prefix, const wxString& counterpart) const;
     // The accounts of year k whose number begins with the prefix and whose
     // balance is not nil, with their balances, in number order.
     std::vector<std::pair<wxString, double>> balances(bool result, int year, const wxString& prefix) const;
@@ -98,6 +104,7 @@ private:
     };
     std::vector<CounterYear> m_provisions;
     std::vector<CounterYear> m_nonCash;
+    std::vector<CounterYear> m_settlements;
     // The debits (debit) or credits of the moves of year k whose account and counterpart match.
     static double against(const std::vector<CounterYear>& years, int k, const wxString& prefix,
                           const wxString& counterpart, bool debit);

@@ -92,7 +92,8 @@ void talReferenceManager::reset()
         const bool openingYear = !talExoFirstDays.empty() && m_ledger->getBalanceDate().IsValid()
                                  && m_ledger->getBalanceDate().IsSameDate(talExoFirstDays.back());
         m_totals.build(m_ledger->getAccounts(), m_ledger->getResultAccounts(), m_ledger->getCashMoves(),
-                       m_ledger->getProvisionMoves(), m_ledger->getNonCashMoves(), openingYear);
+                       m_ledger->getProvisionMoves(), m_ledger->getNonCashMoves(), m_ledger->getSettlementMoves(),
+                       openingYear);
     } else {
         m_totals.clear();
     }
@@ -223,6 +224,10 @@ void talReferenceManager::evaluate(const talStatementRule& r, int years)
             G = G + m_totals.nonCashAgainst(k, prefix, counterpart);
         for (const auto& [prefix, counterpart] : r.minusNonCash)
             G = G - m_totals.nonCashAgainst(k, prefix, counterpart);
+        for (const auto& [prefix, counterpart] : r.sumSettled)
+            G = G + m_totals.settledAs(k, prefix, counterpart);
+        for (const auto& [prefix, counterpart] : r.minusSettled)
+            G = G - m_totals.settledAs(k, prefix, counterpart);
         G = G + balances(r.brut, k, res) - balances(r.minusNum, k, res) + balances(r.sumOldRef, k + 1, res)
             + balances(r.sumOldNum, k + 1, res);
         G = G + openings(r.opening, k, res) - openings(r.minusOpening, k, res);

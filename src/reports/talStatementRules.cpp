@@ -117,16 +117,16 @@ talSoldeType readSide(Reader& reader, const wxXmlNode* node)
     return TAL_SOLDE_ZERO;
 }
 
-// noncash=".." against="..": a prefix and a list of counterpart prefixes
-// separated by blanks, one pair each; without both the node is reported and
-// read without them.
-void readNonCash(Reader& reader, const wxXmlNode* node, const wxString& elementRef,
-                 std::vector<std::pair<wxString, wxString>>& pairs)
+// noncash=".." against=".." (settled=".." as=".."): a prefix and a list of
+// counterpart prefixes separated by blanks, one pair each; without both the
+// node is reported and read without them.
+void readPairs(Reader& reader, const wxXmlNode* node, const wxString& elementRef, const char* account,
+               const char* against, std::vector<std::pair<wxString, wxString>>& pairs)
 {
     wxString prefix;
     wxString counterparts;
-    if (!reader.optionalPrefix(node, "noncash", elementRef, prefix)
-        || !reader.requiredPrefix(node, "against", elementRef, counterparts))
+    if (!reader.optionalPrefix(node, account, elementRef, prefix)
+        || !reader.requiredPrefix(node, against, elementRef, counterparts))
         return;
     const wxArrayString list = wxSplit(counterparts, ' ', '\0');
     std::size_t read = 0;
@@ -136,7 +136,8 @@ void readNonCash(Reader& reader, const wxXmlNode* node, const wxString& elementR
             ++read;
         }
     if (read == 0)
-        reader.fault("E257c L'attribut against est vide" + Reader::where(node->GetName(), elementRef, node));
+        reader.fault("E257c L'attribut " + wxString(against) + " est vide"
+                     + Reader::where(node->GetName(), elementRef, node));
 }
 
 void readFlux(Reader& reader, const wxXmlNode* flux, talStatementRule& rule)
@@ -200,7 +201,8 @@ void readElement(Reader& reader, const wxXmlNode* element, talStatementRule& rul
                 rule.minusCashDebit.Add(prefix);
             if (reader.optionalPrefix(child, "cash_credit", self, prefix))
                 rule.minusCashCredit.Add(prefix);
-            readNonCash(reader, child, self, rule.minusNonCash);
+            readPairs(reader, child, self, "noncash", "against", rule.minusNonCash);
+            readPairs(reader, child, self, "settled", "as", rule.minusSettled);
         } else if (name == "sum") {
             if (child->GetAttribute("ref", &value))
                 resolve(rule.sum, value, child);
@@ -212,7 +214,8 @@ void readElement(Reader& reader, const wxXmlNode* element, talStatementRule& rul
                 rule.sumCashDebit.Add(prefix);
             if (reader.optionalPrefix(child, "cash_credit", self, prefix))
                 rule.sumCashCredit.Add(prefix);
-            readNonCash(reader, child, self, rule.sumNonCash);
+            readPairs(reader, child, self, "noncash", "against", rule.sumNonCash);
+            readPairs(reader, child, self, "settled", "as", rule.sumSettled);
         } else if (name == "sum_old") {
             const talSoldeType side = readSide(reader, child);
             if (reader.optionalPrefix(child, "num", self, prefix))

@@ -18,6 +18,10 @@
 //                                                           read by cash and another moved without cash
 //                                                           on the accounts against those of "against" (a list
 //                                                           separated by blanks): debits less credits
+//       <sum|minus settled=".." as=".."/>                    what the year's entries paid out less what they
+//                                                           received in cash on a third-party account that
+//                                                           settled what it was booked against on the
+//                                                           accounts of "as" (a list separated by blanks)
 //       <sum_old num=".." ref=".."/>                        previous year's balance (and, in a funds-flow
 //                                                           table, the previous year's flows of line ref)
 //       <opening num=".." type_solde=".."/> <minus_opening ../>  the balance at the year's opening: the book's
@@ -82,6 +86,8 @@ struct talStatementRule {
     wxArrayString sumCashDebit, sumCashCredit, minusCashDebit, minusCashCredit;
     // <sum|minus noncash=".." against=".. ..">: account prefix, counterpart prefix (one pair per counterpart).
     std::vector<std::pair<wxString, wxString>> sumNonCash, minusNonCash;
+    // <sum|minus settled=".." as=".. ..">: third-party account prefix, counterpart prefix (one pair per counterpart).
+    std::vector<std::pair<wxString, wxString>> sumSettled, minusSettled;
     wxArrayString fluxEmplois, fluxRessources;
     wxArrayString sum, minus, var, ratio1, ratio2;
     wxArrayString net, minusNet, realNet, minusRealNet, realNetOld, minusRealNetOld, sumOldLines;

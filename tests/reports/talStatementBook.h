@@ -67,6 +67,7 @@ public:
         return true;
     }
 
+    const wxDateTime& openingDate() const { return m_openingDate; }
     void setOpeningDate(const wxDateTime& date) { m_openingDate = date; }
     void setOpening(const wxDateTime& date, std::vector<Line> lines)
     {

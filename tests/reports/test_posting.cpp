@@ -249,6 +249,32 @@ TEST_F(talPostingTest, MovesWithoutCashAreKeptAgainstTheAccountsOutsideTheOperat
     EXPECT_TRUE(nonCash[1].empty());
 }
 
+// Cash paid to a supplier of fixed assets meets what it still has open: an
+// opening debt, whose assets the book does not hold, and a vehicle delivered
+// the year before, in proportion; a staff advance meets the charges that
+// justify it later; cash that meets nothing booked (the rest of an advance)
+// settles nothing.
+TEST_F(talPostingTest, CashOnAThirdPartyAccountSettlesWhatItWasBookedAgainst)
+{
+    Book book("<debit num=\"5211\" solde=\"10000\"/><credit num=\"4812\" solde=\"1000\"/>"
+              "<credit num=\"1013\" solde=\"9000\"/>",
+              "2022-12-31 00:00:00:000");
+    book.entry(day(1, wxDateTime::Feb, 2023), {{D, "2451", "3000"}, {C, "4812", "3000"}})
+        .entry(day(1, wxDateTime::Apr, 2023), {{D, "4211", "500"}, {C, "5211", "500"}})
+        .entry(day(1, wxDateTime::Mar, 2024), {{D, "4812", "2000"}, {C, "5211", "2000"}})
+        .entry(day(1, wxDateTime::May, 2024), {{D, "6181", "400"}, {C, "4211", "400"}});
+    book.post();
+    const auto& settled = book.ledger().getSettlementMoves();
+    ASSERT_EQ(settled.size(), 3u);
+    std::map<wxString, std::pair<double, double>> moves;
+    for (const talCounterMove& move : settled[0])
+        moves[move.number + "/" + move.counterpart] = {move.debit, move.credit};
+    const std::map<wxString, std::pair<double, double>> expected = {{"4211/6181", {400, 0}}, {"4812/2451", {1500, 0}}};
+    EXPECT_EQ(moves, expected);
+    EXPECT_TRUE(settled[1].empty());
+    EXPECT_TRUE(settled[2].empty());
+}
+
 TEST_F(talPostingTest, OpeningBalancesFollowTheBalanceElements)
 {
     talGrandLivreData ledger;

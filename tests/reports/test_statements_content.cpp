@@ -86,7 +86,7 @@ const std::vector<StatementModel> kModels = {
     // The third: allowances and reversals through the HAO accounts alone.
     {"SYSCOHADA2017_SN", "syscohada2017/sn/",
      {"syscohada2017-sn.book", "syscohada2017-sn-financial.book", "syscohada2017-sn-hao.book",
-      "syscohada2017-sn-unnamed.book"},
+      "syscohada2017-sn-unnamed.book", "syscohada2017-sn-settled.book"},
      {{"BZ", "DZ"}, {"XI", "CJ"}},
      {{"ZH", "ZHC"}},
      cafgIsTheResultWithoutTheEntriesThatMoveNoCash,
@@ -94,7 +94,8 @@ const std::vector<StatementModel> kModels = {
      {TAL_SN_FLOWS}},
     // The second book: value added tax, rent owed at the close, a receivable
     // and a debt of the opening settled.
-    {"SYSCOHADA2017_SMT", "syscohada2017/smt/", {"syscohada2017-smt.book", "syscohada2017-smt-owed.book"},
+    {"SYSCOHADA2017_SMT", "syscohada2017/smt/", {"syscohada2017-smt.book", "syscohada2017-smt-owed.book",
+                                                "syscohada2017-smt-settled.book"},
      {{"GZ", "HZ"}, {"KZC", "HB"}},
      {},
      nullptr,
@@ -103,7 +104,7 @@ const std::vector<StatementModel> kModels = {
     // The endowment's and the donor's funds moved to the income statement move
     // no cash; nor do gifts in kind, charges passed on, debts given up.
     {"SYCEBNL_AOP", "sycebnl/aop/", {"sycebnl-aop.book", "sycebnl-aop-endowment.book", "sycebnl-aop-in-kind.book",
-                                     "sycebnl-aop-transit.book"},
+                                     "sycebnl-aop-transit.book", "sycebnl-aop-settled.book"},
      {{"BZ", "DZ"}, {"XE", "CH"}},
      {{"ZG", "ZGC"}},
      nullptr,
@@ -112,7 +113,7 @@ const std::vector<StatementModel> kModels = {
     // The project's own receipts are funds received like the funders' ones; a
     // third funder's on its own line, as received; the uses as paid.
     {"SYCEBNL_PDA", "sycebnl/pda/", {"sycebnl-pda.book", "sycebnl-pda-own-receipts.book", "sycebnl-pda-owed.book",
-                                     "sycebnl-pda-transit.book"},
+                                     "sycebnl-pda-transit.book", "sycebnl-pda-settled.book"},
      {{"BZ", "DZ"}, {"XC", "CC"}},
      // The cash at the close is the cash at the opening, plus the funds
      // received, less what they paid for.
@@ -331,7 +332,9 @@ TEST_P(talStatementsContent, HandCheckedBooksGiveTheirFigures)
 // closing balance of the year before either way, and every statement shows
 // the same figures in both columns (the N-1 balance sheet is the opening
 // balance, the opening net cash shows in ZA). The year of the opening balance
-// shows no flow.
+// shows no flow. A book of two years of entries (its opening balance on
+// 1 January 2023) shows the same figures with its balance dated the day
+// before.
 TEST_P(talStatementsContent, CashFlowsDoNotDependOnTheOpeningBalanceDate)
 {
     ASSERT_FALSE(GetParam().cashFlow.empty());
@@ -340,19 +343,26 @@ TEST_P(talStatementsContent, CashFlowsDoNotDependOnTheOpeningBalanceDate)
         SCOPED_TRACE(name);
         talStatementBook book;
         ASSERT_TRUE(readBook(name, book));
-        run(book);
+        const wxDateTime opening = book.openingDate();
+        const bool lastDay = opening.GetMonth() == wxDateTime::Dec;
+        const std::size_t years = static_cast<std::size_t>(2024 - opening.GetYear() + 1);
+        run(book, years);
         std::vector<wxString> keys;
         for (const talReference& line : m_engine.getReferences())
             keys.insert(keys.end(), {line.getRef() + ".net", line.getRef() + ".old"});
-        const std::vector<wxString> twoYears = values(keys);
-        EXPECT_EQ(values(before), std::vector<wxString>(before.size(), "0"));
-        EXPECT_NE(value(wxString(GetParam().alwaysEqual.front().first) + ".old"), "0");
-
-        book.setOpeningDate(wxDateTime(1, wxDateTime::Jan, 2024));
-        run(book, 1);
-        const std::vector<wxString> oneYear = values(keys);
+        const std::vector<wxString> asRead = values(keys);
+        if (lastDay) {
+            EXPECT_EQ(values(before), std::vector<wxString>(before.size(), "0"));
+            EXPECT_NE(value(wxString(GetParam().alwaysEqual.front().first) + ".old"), "0");
+            book.setOpeningDate(wxDateTime(1, wxDateTime::Jan, opening.GetYear() + 1));
+            run(book, years - 1);
+        } else {
+            book.setOpeningDate(wxDateTime(31, wxDateTime::Dec, opening.GetYear() - 1));
+            run(book, years + 1);
+        }
+        const std::vector<wxString> moved = values(keys);
         for (std::size_t i = 0; i < keys.size(); ++i)
-            EXPECT_EQ(oneYear[i], twoYears[i]) << keys[i];
+            EXPECT_EQ(moved[i], asRead[i]) << keys[i];
         expectEqual(GetParam().equalOnTheBook, {".net"});
     }
 }
@@ -554,6 +564,11 @@ const std::vector<CashOperation> kCashOperations = {
       {"ZE", "2750000"},
       {"ZF", "2750000"},
       {"ZG", "2260000"}}},
+    // A supplier of intangible assets (4811) that delivered equipment: the
+    // cash it is paid is read as the equipment.
+    {"SYSCOHADA2017_SN", "equipment from a supplier of intangible assets, paid",
+     {"2024-04-01 D 2441 1000000 C 4811 1000000", "2024-06-01 D 4811 1000000 C 5211 1000000"},
+     {{"FG", "-1000000"}, {"ZC", "-1000000"}, {"ZG", "-1000000"}}},
     {"SYCEBNL_AOP", "equipment received as a gift", {"2024-03-01 D 2441 600000 C 1671 600000"}, {}},
     // A receipt and a payment booked in one entry, with the cash on both
     // sides: the member's dues received and the supplier paid, each whole.
@@ -572,6 +587,20 @@ const std::vector<CashOperation> kCashOperations = {
      {"2024-01-05 D 6221 300000 C 5211 300000", "2024-03-01 D 4711 100000 C 781 100000",
       "2024-05-01 D 5211 40000 C 4711 40000"},
      {{"FF", "-300000"}, {"FH", "40000"}, {"ZB", "-260000"}, {"ZF", "-260000"}}},
+    // A grant receivable is read as the grant it was booked against: an
+    // investment grant (FN), an operating one (FB).
+    {"SYCEBNL_AOP", "an investment grant received through its receivable",
+     {"2024-02-01 D 4491 2000000 C 1411 2000000", "2024-05-01 D 5211 2000000 C 4491 2000000"},
+     {{"FN", "2000000"}, {"ZD", "2000000"}, {"ZF", "2000000"}}},
+    {"SYCEBNL_AOP", "an operating grant received through its receivable",
+     {"2024-02-01 D 4732 500000 C 711 500000", "2024-05-01 D 5211 500000 C 4732 500000"},
+     {{"FB", "500000"}, {"ZB", "500000"}, {"ZF", "500000"}}},
+    // A staff advance of 300 000: travel costs justify 250 000 (with the
+    // suppliers' payments), taxes 30 000 (other payments); 20 000 is still
+    // the staff's.
+    {"SYCEBNL_AOP", "a staff advance justified in part by travel costs and taxes",
+     {"2024-02-01 D 4211 300000 C 5211 300000", "2024-03-01 D 6181 250000 D 6411 30000 C 4211 280000"},
+     {{"FF", "-250000"}, {"FG", "-20000"}, {"FH", "-30000"}, {"ZB", "-300000"}, {"ZF", "-300000"}}},
     {"SYCEBNL_AOP", "dues called, received in part",
      {"2024-01-10 D 411 500000 C 701 500000", "2024-02-10 D 5211 200000 C 411 200000"},
      {{"FA", "200000"}, {"ZB", "200000"}, {"ZF", "200000"}}},
@@ -597,6 +626,41 @@ const std::vector<CashOperation> kCashOperations = {
      {"2024-04-01 D 2451 4000000 C 5211 3000000 C 4812 1000000"},
      {{"FJ", "3000000"}, {"GS", "3000000"}, {"GU", "3000000"}, {"GV", "-3000000"}}},
     {"SYCEBNL_PDA", "equipment received as a gift", {"2024-03-01 D 2441 600000 C 1671 600000"}, {}},
+    // What is paid to a supplier of fixed assets is read as the assets it
+    // delivered: a vehicle (FJ), not an advance (FK).
+    {"SYCEBNL_PDA", "vehicle delivered on credit, its supplier paid",
+     {"2024-03-01 D 2451 4000000 C 4812 4000000", "2024-06-01 D 4812 4000000 C 5211 4000000"},
+     {{"FJ", "4000000"}, {"GS", "4000000"}, {"GU", "4000000"}, {"GV", "-4000000"}}},
+    // Equipment 1 000 000 and a vehicle 3 000 000 from one supplier, half
+    // paid: each kind takes its share of the cash.
+    {"SYCEBNL_PDA", "equipment and a vehicle from one supplier, paid in half",
+     {"2024-03-01 D 2441 1000000 D 2451 3000000 C 4812 4000000", "2024-06-01 D 4812 2000000 C 5211 2000000"},
+     {{"FI", "500000"}, {"FJ", "1500000"}, {"GS", "2000000"}, {"GU", "2000000"}, {"GV", "-2000000"}}},
+    // Paid 1 500 000 for equipment of 1 000 000: the rest is an advance.
+    {"SYCEBNL_PDA", "a supplier of equipment paid beyond what it delivered",
+     {"2024-03-01 D 2441 1000000 C 4812 1000000", "2024-06-01 D 4812 1500000 C 5211 1500000"},
+     {{"FI", "1000000"}, {"FK", "500000"}, {"GS", "1500000"}, {"GU", "1500000"}, {"GV", "-1500000"}}},
+    // An advance paid before the delivery is the vehicle once delivered.
+    {"SYCEBNL_PDA", "a supplier paid before it delivers a vehicle",
+     {"2024-02-01 D 4812 4000000 C 5211 4000000", "2024-03-01 D 2451 4000000 C 4812 4000000"},
+     {{"FJ", "4000000"}, {"GS", "4000000"}, {"GU", "4000000"}, {"GV", "-4000000"}}},
+    // A staff advance of 300 000, of which travel costs justify 250 000 in the
+    // year: those are transport, the rest an advance still to justify.
+    {"SYCEBNL_PDA", "a staff advance justified in part by travel costs",
+     {"2024-02-01 D 4211 300000 C 5211 300000", "2024-03-01 D 6181 250000 C 4211 250000"},
+     {{"FN", "250000"}, {"FT", "50000"}, {"GT", "300000"}, {"GU", "300000"}, {"GV", "-300000"}}},
+    // An advance of 100 000 on a pay of 400 000, kept from the pay: pay.
+    {"SYCEBNL_PDA", "a salary advance kept from the pay",
+     {"2024-02-01 D 4211 100000 C 5211 100000", "2024-02-28 D 6611 400000 C 422 400000",
+      "2024-02-28 D 422 100000 C 4211 100000", "2024-02-28 D 422 300000 C 5211 300000"},
+     {{"FR", "400000"}, {"GT", "400000"}, {"GU", "400000"}, {"GV", "-400000"}}},
+    // Supplies on an account the chart lacks (607, with the purchases).
+    {"SYCEBNL_PDA", "a staff advance justified by supplies on an account the chart lacks",
+     {"2024-02-01 D 4211 100000 C 5211 100000", "2024-02-20 D 607 100000 C 4211 100000"},
+     {{"FM", "100000"}, {"GT", "100000"}, {"GU", "100000"}, {"GV", "-100000"}}},
+    {"SYCEBNL_PDA", "a staff advance not justified at the close",
+     {"2024-02-01 D 4211 300000 C 5211 300000"},
+     {{"FT", "300000"}, {"GT", "300000"}, {"GU", "300000"}, {"GV", "-300000"}}},
     // Sales 3 000 000 + VAT 540 000, purchases 1 000 000 + VAT 180 000, all
     // settled; the VAT return leaves 360 000 to pay the State, paid.
     {"SYSCOHADA2017_SMT", "value added tax returned and paid",

@@ -1,0 +1,149 @@
+#include "document/talSettlements.h"
+
+#include <algorithm>
+
+#include "document/talCompactText.h"
+#include "document/talModelRules.h"
+
+bool talSettlements::reads(const wxString& number)
+{
+    static const char* const prefixes[] = {"404", "481", "482", "4211", "4491", "4494", "473", "4582"};
+    if (number.length() < 3 || number[0] != '4')
+        return false;
+    for (const char* prefix : prefixes)
+        if (number.StartsWith(prefix))
+            return true;
+    return false;
+}
+
+void talSettlements::clear()
+{
+    m_accounts.clear();
+    m_settled.clear();
+}
+
+void talSettlements::open(const wxString& number, bool debit, double amount)
+{
+    if (amount < 0.0) {
+        amount = -amount;
+        debit = !debit;
+    }
+    if (talIsNilAtPrecision(amount))
+        return;
+    Open item;
+    item.amount = amount;
+    // Opening balances are met before any entry: the year does not matter.
+    const wxString* key = &talInternText(number);
+    meet(0, key, m_accounts[key], debit, item);
+}
+
+void talSettlements::meet(std::size_t year, const wxString* number, Account& account, bool debit, Open item)
+{
+    std::vector<Open>& other = account.sides[debit ? 1 : 0];
+    double total = 0.0;
+    for (const Open& open : other)
+        total += open.amount;
+    double left = item.amount;
+    if (!other.empty() && !talIsNilAtPrecision(total)) {
+        const double met = std::min(left, total);
+        double given = 0.0;
+        for (std::size_t i = 0; i < other.size(); ++i) {
+            Open& open = other[i];
+            const double take = i + 1 == other.size() ? met - given : open.amount * (met / total);
+            given += take;
+            open.amount -= take;
+            if (open.cash == item.cash)
+                continue;
+            // Cash met an amount booked against a counterpart: it settled that
+            // counterpart, paid out when the cash is a debit of the account.
+            Open& booked = item.cash ? open : item;
+            if (booked.counterpart == nullptr)
+                continue;
+            if (booked.record == nullptr || booked.recordYear != year) {
+                booked.record = &m_settled[{year, number, booked.counterpart}];
+                booked.recordYear = year;
+            }
+            const bool paid = item.cash ? debit : !debit;
+            (paid ? booked.record->first : booked.record->second) += take;
+        }
+        other.erase(std::remove_if(other.begin(), other.end(),
+                                   [](const Open& open) { return talIsNilAtPrecision(open.amount); }),
+                    other.end());
+        left -= met;
+    }
+    if (talIsNilAtPrecision(left))
+        return;
+    std::vector<Open>& own = account.sides[debit ? 0 : 1];
+    for (Open& open : own)
+        if (open.cash == item.cash && open.counterpart == item.counterpart) {
+            open.amount += left;
+            return;
+        }
+    item.amount = left;
+    own.push_back(item);
+}
+
+void talSettlements::post(std::size_t year, const wxString& number, bool debit, double cash, double withoutCash,
+                          const std::vector<Counterpart>& counterparts)
+{
+    Account& account = m_accounts[&number];
+    if (!talIsNilAtPrecision(cash)) {
+        Open item;
+        item.cash = true;
+        item.amount = cash;
+        meet(year, &number, account, debit, item);
+    }
+    if (talIsNilAtPrecision(withoutCash))
+        return;
+    double total = 0.0;
+    for (const Counterpart& counterpart : counterparts)
+        total += counterpart.amount;
+    if (counterparts.empty() || talIsNilAtPrecision(total)) {
+        Open item;
+        item.amount = withoutCash;
+        meet(year, &number, account, debit, item);
+        return;
+    }
+    double given = 0.0;
+    for (std::size_t i = 0; i < counterparts.size(); ++i) {
+        Open item;
+        item.counterpart = counterparts[i].number;
+        item.amount = i + 1 == counterparts.size() ? withoutCash - given
+                                                    : counterparts[i].amount * (withoutCash / total);
+        given += item.amount;
+        meet(year, &number, account, debit, item);
+    }
+}
+
+std::vector<std::vector<talCounterMove>> talSettlements::moves(std::size_t years) const
+{
+    std::vector<std::vector<talCounterMove>> out(years);
+    for (const auto& [key, amounts] : m_settled)
+        if (key.year < years)
+            out[key.year].push_back({*key.number, *key.counterpart, amounts.first, amounts.second});
+    for (auto& year : out)
+        std::sort(year.begin(), year.end(), [](const talCounterMove& a, const talCounterMove& b) {
+            if (const int c = a.number.compare(b.number))
+                return c < 0;
+            return a.counterpart.compare(b.counterpart) < 0;
+        });
+    return out;
+}
+
+// Posting's side: the lines of an entry whose accounts are read as what they
+// settle, handed over with their cash (spreadCash's share) and what they moved
+// without cash against the other side's lines.
+void talGrandLivreData::settle(const talMouvementObjContainer& lines, std::size_t year)
+{
+    std::vector<talSettlements::Counterpart>& counterparts = m_settlements->counterparts();
+    for (std::size_t p = 0; p < lines.size(); ++p) {
+        if (m_lineSlots[p] == nullptr || !m_lineSlots[p]->settled || m_signed[p] == 0.0)
+            continue;
+        const bool debit = m_signed[p] > 0;
+        counterparts.clear();
+        for (std::size_t l = 0; l < lines.size(); ++l)
+            if ((m_signed[l] > 0) != debit && m_signed[l] != 0.0 && withoutCash(l) != 0.0)
+                counterparts.push_back({&lines[l].number(), withoutCash(l)});
+        m_settlements->post(year, lines[p].number(), debit, m_cashShare[p], withoutCash(p), counterparts);
+    }
+}

@@ -1,0 +1,102 @@
+// What the cash paid to or received from a third-party account settles: the
+// supplier of a fixed asset is paid for the assets it delivered, a staff
+// advance is spent on the charges that justify it, a grant receivable brings
+// the grant it was booked against.
+//
+// Posting hands over, entry by entry in date order, the lines of the accounts
+// read so (talSettlements::reads): each line's cash (what the entry's
+// treasury moved against it) and what it moved without cash, against the
+// lines of the other side. Each account keeps, by side, what is still open on
+// it: cash, and amounts booked against counterparts. A debit meets the
+// credits still open and a credit the debits, in proportion to their amounts,
+// in whichever order they come: when cash meets an amount booked against a
+// counterpart, that cash settled the counterpart, in the fiscal year of the
+// later of the two (a supplier paid for the vehicle it delivered the year
+// before; an advance paid, then justified by travel costs). Cash that meets
+// nothing booked yet stays open (an advance not yet justified, a supplier
+// paid beyond what it delivered), as does an opening balance, whose
+// counterparts the book does not hold: the cash that settles it is read by
+// the account itself.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <wx/string.h>
+
+#include "document/talGrandLivreData.h"
+
+class talSettlements {
+public:
+    // The accounts whose cash is read as what they settle: the suppliers of
+    // fixed assets (404, 481, 482), the staff advances (4211) and the grant
+    // receivables (4491, 4494, 473, 4582).
+    static bool reads(const wxString& number);
+
+    // Forgets every account (a new posting run).
+    void clear();
+    // An opening balance of an account read so (debit: its side): open,
+    // against no counterpart.
+    void open(const wxString& number, bool debit, double amount);
+
+    // One line of an entry of fiscal year `year`: its account, its side, its
+    // cash and the amount it moved without cash. Then, for each line of the
+    // other side, what that line moved without cash (the line's share is
+    // spread over them in proportion). Account numbers are the lines' own,
+    // one copy per number (talInternText).
+    struct Counterpart {
+        const wxString* number;
+        double amount;
+    };
+    void post(std::size_t year, const wxString& number, bool debit, double cash, double withoutCash,
+              const std::vector<Counterpart>& counterparts);
+
+    // A list of counterparts to fill for post, kept from one entry to the next.
+    std::vector<Counterpart>& counterparts() { return m_counterparts; }
+
+    // Per fiscal year (talExoFirstDays' indexes), the cash settled: by account
+    // (number) and counterpart, paid out (debit) and received (credit),
+    // sorted by account, then counterpart.
+    std::vector<std::vector<talCounterMove>> moves(std::size_t years) const;
+
+private:
+    // What is open on one side of an account: cash (no counterpart) or
+    // amounts booked against a counterpart (none for an opening balance).
+    struct Open {
+        const wxString* counterpart = nullptr;
+        bool cash = false;
+        double amount = 0.0;
+        // The record of what cash settled of it in year recordYear, once looked up.
+        std::pair<double, double>* record = nullptr;
+        std::size_t recordYear = 0;
+    };
+    struct Account {
+        std::vector<Open> sides[2];  // 0 debit, 1 credit
+    };
+    // Meets `amount` of one side with what is open on the other, then keeps the rest open.
+    void meet(std::size_t year, const wxString* number, Account& account, bool debit, Open item);
+
+    std::unordered_map<const wxString*, Account> m_accounts;
+    std::vector<Counterpart> m_counterparts;
+    struct Key {
+        std::size_t year;
+        const wxString* number;
+        const wxString* counterpart;
+        bool operator==(const Key& other) const
+        {
+            return year == other.year && number == other.number && counterpart == other.counterpart;
+        }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const
+        {
+            const std::hash<const void*> hash;
+            return (hash(key.number) * 31 + hash(key.counterpart)) * 31 + key.year;
+        }
+    };
+    // Paid, received.
+    std::unordered_map<Key, std::pair<double, double>, KeyHash> m_settled;
+};
