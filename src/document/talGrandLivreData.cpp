@@ -1,6 +1,7 @@
 #include "document/talGrandLivreData.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include <wx/intl.h>
@@ -56,6 +57,21 @@ bool outsideOperating(const wxString& number)
         if (number.StartsWith(prefix))
             return true;
     return false;
+}
+
+// A charge or a product on the treasury's side of an entry that moves cash
+// on that side alone carries what the cash leaves over of the lines it
+// settles (a discount, an exchange difference): the accounts of classes 6
+// and 7 but the book values and prices of current disposals (654, 754), the
+// allowances (68, 69) and the reversals (79), which go with no cash.
+bool carriesWhatCashLeaves(const wxString& number)
+{
+    if (number.length() < 2 || (number[0] != '6' && number[0] != '7'))
+        return false;
+    const wxUniChar second = number[1];
+    if (number[0] == '6')
+        return second != '8' && second != '9' && !number.StartsWith("654");
+    return second != '9' && !number.StartsWith("754");
 }
 
 }  // namespace
@@ -423,8 +439,7 @@ void talGrandLivreData::spreadCash(const talMouvementObjContainer& lines, std::s
             const Slots* slots = m_lineSlots[l];
             if (slots == nullptr || slots->treasury || m_signed[l] == 0.0 || (m_signed[l] > 0) != cashIn)
                 continue;
-            const wxString& number = lines[l].number();
-            if (number.empty() || (number[0] != '6' && number[0] != '7'))
+            if (!carriesWhatCashLeaves(lines[l].number()))
                 continue;
             const double amount = cashIn ? m_signed[l] : -m_signed[l];
             carries[l] = 1;
@@ -432,20 +447,37 @@ void talGrandLivreData::spreadCash(const talMouvementObjContainer& lines, std::s
             (cashIn ? received : paid) += amount;
         }
     }
-    // Each side's cash over the lines of the other side in proportion to their
-    // amounts, up to their whole amounts: cash paid for the debit lines, cash
-    // received from the credit lines. An entry with cash on both sides pays
-    // and receives at once (a receipt and a payment booked together); what
-    // one side's cash has over the other side's lines is a transfer.
+    // The lines the cash settles, each at its own amount: when the cash does
+    // not cover every line of the other side, the lines that balance among
+    // themselves without it (a fixed asset leaving against its depreciation
+    // and its book value, a debt set off against a receivable) are set apart,
+    // and the cash goes to the others whole.
+    std::vector<char>& apart = m_withoutCash;
+    apart.assign(lines.size(), 0);
+    const auto takesAny = [&](std::size_t l) {
+        const Slots* slots = m_lineSlots[l];
+        return slots != nullptr && !slots->treasury && !carries[l] && m_signed[l] != 0.0;
+    };
+    double debits = 0.0;
+    double credits = 0.0;
+    for (std::size_t l = 0; l < lines.size(); ++l)
+        if (takesAny(l))
+            (m_signed[l] > 0 ? debits : credits) += m_signed[l] > 0 ? m_signed[l] : -m_signed[l];
+    const auto covers = [](double cash, double total) { return cash >= total || talIsNilAtPrecision(total - cash); };
+    if (!covers(paid, debits) || !covers(received, credits))
+        setApartWhatBalancesWithoutCash(paid - debits, received - credits);
+    // Each side's cash over the lines of the other side, up to their whole
+    // amounts: cash paid for the debit lines, cash received from the credit
+    // lines. An entry with cash on both sides pays and receives at once (a
+    // receipt and a payment booked together); what one side's cash has over
+    // the other side's lines is a transfer. Only where no lines balance
+    // without the cash (a purchase paid in part at once) is the cash spread
+    // over the lines in proportion to their amounts.
     for (const bool out : {true, false}) {
         const double pool = out ? paid : received;
         if (talIsNilAtPrecision(pool))
             continue;
-        const auto takes = [&](std::size_t l) {
-            const Slots* slots = m_lineSlots[l];
-            return slots != nullptr && !slots->treasury && !carries[l] && m_signed[l] != 0.0 &&
-                   (m_signed[l] > 0) == out;
-        };
+        const auto takes = [&](std::size_t l) { return takesAny(l) && !apart[l] && (m_signed[l] > 0) == out; };
         double total = 0.0;
         std::size_t last = lines.size();
         for (std::size_t l = 0; l < lines.size(); ++l) {
@@ -458,7 +490,7 @@ void talGrandLivreData::spreadCash(const talMouvementObjContainer& lines, std::s
             continue;
         // The last line takes what the shares of the others leave, so that the
         // shares add up to the cash exactly.
-        const bool whole = pool >= total || talIsNilAtPrecision(total - pool);
+        const bool whole = covers(pool, total);
         const double moved = whole ? total : pool;
         double given = 0.0;
         for (std::size_t l = 0; l <= last; ++l) {
@@ -470,6 +502,51 @@ void talGrandLivreData::spreadCash(const talMouvementObjContainer& lines, std::s
             record(l, out, share);
         }
     }
+}
+
+void talGrandLivreData::setApartWhatBalancesWithoutCash(double paidOver, double receivedOver)
+{
+    // The lines that may go without cash, at most kMostWithoutCash of them:
+    // each subset is tried, the smallest one that balances by itself and
+    // leaves the others within the cash wins (the first of equal size).
+    std::array<std::size_t, kMostWithoutCash> index{};
+    std::array<double, kMostWithoutCash> amount{};
+    std::size_t count = 0;
+    for (std::size_t l = 0; l < m_signed.size(); ++l) {
+        const Slots* slots = m_lineSlots[l];
+        if (slots == nullptr || slots->treasury || m_carries[l] || m_signed[l] == 0.0)
+            continue;
+        if (count == kMostWithoutCash)
+            return;
+        index[count] = l;
+        amount[count] = m_signed[l];
+        ++count;
+    }
+    unsigned best = 0;
+    int bestSize = static_cast<int>(count) + 1;
+    for (unsigned mask = 1; mask < (1u << count); ++mask) {
+        const int size = __builtin_popcount(mask);
+        if (size >= bestSize)
+            continue;
+        double sum = 0.0;
+        double debit = 0.0;
+        double credit = 0.0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if ((mask & (1u << i)) == 0)
+                continue;
+            sum += amount[i];
+            (amount[i] > 0 ? debit : credit) += amount[i] > 0 ? amount[i] : -amount[i];
+        }
+        // Without them, each side's lines are within its cash.
+        if (!talIsNilAtPrecision(sum) || (debit + paidOver < 0 && !talIsNilAtPrecision(debit + paidOver)) ||
+            (credit + receivedOver < 0 && !talIsNilAtPrecision(credit + receivedOver)))
+            continue;
+        best = mask;
+        bestSize = size;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        if ((best & (1u << i)) != 0)
+            m_withoutCash[index[i]] = 1;
 }
 
 void talGrandLivreData::spreadProvisions(const talMouvementObjContainer& lines, std::size_t year)
