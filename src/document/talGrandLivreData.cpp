@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 
 #include <wx/intl.h>
@@ -454,61 +455,66 @@ void talGrandLivreData::spreadCash(const talMouvementObjContainer& lines, std::s
     // and the cash goes to the others whole.
     std::vector<char>& apart = m_withoutCash;
     apart.assign(lines.size(), 0);
-    const auto takesAny = [&](std::size_t l) {
+    const auto takes = [&](std::size_t l) {
         const Slots* slots = m_lineSlots[l];
-        return slots != nullptr && !slots->treasury && !carries[l] && m_signed[l] != 0.0;
+        return slots != nullptr && !slots->treasury && !carries[l] && !apart[l] && m_signed[l] != 0.0;
     };
     double debits = 0.0;
     double credits = 0.0;
-    for (std::size_t l = 0; l < lines.size(); ++l)
-        if (takesAny(l))
-            (m_signed[l] > 0 ? debits : credits) += m_signed[l] > 0 ? m_signed[l] : -m_signed[l];
+    std::size_t lastDebit = lines.size();
+    std::size_t lastCredit = lines.size();
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        if (!takes(l))
+            continue;
+        if (m_signed[l] > 0) {
+            debits += m_signed[l];
+            lastDebit = l;
+        } else {
+            credits -= m_signed[l];
+            lastCredit = l;
+        }
+    }
     const auto covers = [](double cash, double total) { return cash >= total || talIsNilAtPrecision(total - cash); };
-    if (!covers(paid, debits) || !covers(received, credits))
-        setApartWhatBalancesWithoutCash(paid - debits, received - credits);
+    bool paidWhole = covers(paid, debits);
+    bool receivedWhole = covers(received, credits);
+    if ((!paidWhole || !receivedWhole) && setApartWhatBalancesWithoutCash(paid - debits, received - credits))
+        paidWhole = receivedWhole = true;
     // Each side's cash over the lines of the other side, up to their whole
     // amounts: cash paid for the debit lines, cash received from the credit
     // lines. An entry with cash on both sides pays and receives at once (a
     // receipt and a payment booked together); what one side's cash has over
     // the other side's lines is a transfer. Only where no lines balance
     // without the cash (a purchase paid in part at once) is the cash spread
-    // over the lines in proportion to their amounts.
-    for (const bool out : {true, false}) {
-        const double pool = out ? paid : received;
-        if (talIsNilAtPrecision(pool))
+    // over the lines in proportion to their amounts, the last line taking
+    // what the shares of the others leave, so that they add up to the cash.
+    const bool paying = !talIsNilAtPrecision(paid);
+    const bool receiving = !talIsNilAtPrecision(received);
+    double givenOut = 0.0;
+    double givenIn = 0.0;
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        if (!takes(l))
             continue;
-        const auto takes = [&](std::size_t l) { return takesAny(l) && !apart[l] && (m_signed[l] > 0) == out; };
-        double total = 0.0;
-        std::size_t last = lines.size();
-        for (std::size_t l = 0; l < lines.size(); ++l) {
-            if (!takes(l))
-                continue;
-            total += out ? m_signed[l] : -m_signed[l];
-            last = l;
-        }
-        if (last == lines.size())
+        const bool out = m_signed[l] > 0;
+        if (!(out ? paying : receiving))
             continue;
-        // The last line takes what the shares of the others leave, so that the
-        // shares add up to the cash exactly.
-        const bool whole = covers(pool, total);
-        const double moved = whole ? total : pool;
-        double given = 0.0;
-        for (std::size_t l = 0; l <= last; ++l) {
-            if (!takes(l))
-                continue;
-            const double amount = out ? m_signed[l] : -m_signed[l];
-            const double share = whole ? amount : l == last ? moved - given : amount * (moved / total);
+        const double amount = out ? m_signed[l] : -m_signed[l];
+        double share = amount;
+        if (!(out ? paidWhole : receivedWhole)) {
+            double& given = out ? givenOut : givenIn;
+            share = l == (out ? lastDebit : lastCredit) ? (out ? paid : received) - given
+                                                         : amount * ((out ? paid : received) / (out ? debits : credits));
             given += share;
-            record(l, out, share);
         }
+        record(l, out, share);
     }
 }
 
-void talGrandLivreData::setApartWhatBalancesWithoutCash(double paidOver, double receivedOver)
+bool talGrandLivreData::setApartWhatBalancesWithoutCash(double paidOver, double receivedOver)
 {
     // The lines that may go without cash, at most kMostWithoutCash of them:
     // each subset is tried, the smallest one that balances by itself and
-    // leaves the others within the cash wins (the first of equal size).
+    // leaves the others within the cash wins (of equal size, the one whose
+    // lines come first in the entry).
     std::array<std::size_t, kMostWithoutCash> index{};
     std::array<double, kMostWithoutCash> amount{};
     std::size_t count = 0;
@@ -517,16 +523,25 @@ void talGrandLivreData::setApartWhatBalancesWithoutCash(double paidOver, double 
         if (slots == nullptr || slots->treasury || m_carries[l] || m_signed[l] == 0.0)
             continue;
         if (count == kMostWithoutCash)
-            return;
+            return false;
         index[count] = l;
         amount[count] = m_signed[l];
         ++count;
     }
+    // The subsets in Gray order, one line in or out at each step, their sum
+    // kept as it goes; one that may balance is checked from its amounts.
     unsigned best = 0;
     int bestSize = static_cast<int>(count) + 1;
-    for (unsigned mask = 1; mask < (1u << count); ++mask) {
+    unsigned mask = 0;
+    double running = 0.0;
+    for (unsigned step = 1; step < (1u << count); ++step) {
+        const int flipped = __builtin_ctz(step);
+        mask ^= 1u << flipped;
+        running += (mask & (1u << flipped)) != 0 ? amount[flipped] : -amount[flipped];
+        if (std::fabs(running) > 1.0)
+            continue;
         const int size = __builtin_popcount(mask);
-        if (size >= bestSize)
+        if (size > bestSize || (size == bestSize && mask > best))
             continue;
         double sum = 0.0;
         double debit = 0.0;
@@ -547,6 +562,7 @@ void talGrandLivreData::setApartWhatBalancesWithoutCash(double paidOver, double 
     for (std::size_t i = 0; i < count; ++i)
         if ((best & (1u << i)) != 0)
             m_withoutCash[index[i]] = 1;
+    return best != 0;
 }
 
 void talGrandLivreData::spreadProvisions(const talMouvementObjContainer& lines, std::size_t year)

@@ -182,15 +182,16 @@ private:
         std::vector<double> cash;
     };
 
-    // Spreads the cash an entry of value date v moved over its other lines.
+    // Reads the cash an entry of value date v moved against its other lines.
     void spreadCash(const talMouvementObjContainer& lines, std::size_t year);
     // Marks in m_withoutCash the smallest set of an entry's lines (neither
     // treasury nor carrying) that balances by itself and leaves each side's
     // other lines within its cash (paidOver: the cash paid less the debit
-    // lines, receivedOver: the cash received less the credit lines); none
-    // when no set does, or the entry has more such lines than are searched.
-    void setApartWhatBalancesWithoutCash(double paidOver, double receivedOver);
-    static constexpr std::size_t kMostWithoutCash = 12;
+    // lines, receivedOver: the cash received less the credit lines). False,
+    // marking none, when no set does or the entry has more such lines than
+    // are searched.
+    bool setApartWhatBalancesWithoutCash(double paidOver, double receivedOver);
+    static constexpr std::size_t kMostWithoutCash = 10;
     // Spreads each provision line of an entry over the lines of its other side.
     void spreadProvisions(const talMouvementObjContainer& lines, std::size_t year);
     // Spreads what each line of an entry moved without cash over the lines of its
