@@ -452,33 +452,47 @@ void talGrandLivreData::spreadCash(const talMouvementObjContainer& lines, std::s
     // not cover every line of the other side, the lines that balance among
     // themselves without it (a fixed asset leaving against its depreciation
     // and its book value, a debt set off against a receivable) are set apart,
-    // and the cash goes to the others whole.
+    // and the cash goes to the others, whole when it covers them.
     std::vector<char>& apart = m_withoutCash;
     apart.assign(lines.size(), 0);
     const auto takes = [&](std::size_t l) {
         const Slots* slots = m_lineSlots[l];
         return slots != nullptr && !slots->treasury && !carries[l] && !apart[l] && m_signed[l] != 0.0;
     };
+    // The lines the cash goes to, side by side: their totals and the last of each.
     double debits = 0.0;
     double credits = 0.0;
     std::size_t lastDebit = lines.size();
     std::size_t lastCredit = lines.size();
-    for (std::size_t l = 0; l < lines.size(); ++l) {
-        if (!takes(l))
-            continue;
-        if (m_signed[l] > 0) {
-            debits += m_signed[l];
-            lastDebit = l;
-        } else {
-            credits -= m_signed[l];
-            lastCredit = l;
+    const auto sumLines = [&] {
+        debits = credits = 0.0;
+        lastDebit = lastCredit = lines.size();
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            if (!takes(l))
+                continue;
+            if (m_signed[l] > 0) {
+                debits += m_signed[l];
+                lastDebit = l;
+            } else {
+                credits -= m_signed[l];
+                lastCredit = l;
+            }
         }
-    }
+    };
+    sumLines();
     const auto covers = [](double cash, double total) { return cash >= total || talIsNilAtPrecision(total - cash); };
     bool paidWhole = covers(paid, debits);
     bool receivedWhole = covers(received, credits);
-    if ((!paidWhole || !receivedWhole) && setApartWhatBalancesWithoutCash(paid - debits, received - credits))
-        paidWhole = receivedWhole = true;
+    if (!paidWhole || !receivedWhole) {
+        const SetApart found = setApartWhatBalancesWithoutCash(paid, received, debits, credits);
+        if (found == SetApart::theRestWhole) {
+            paidWhole = receivedWhole = true;
+        } else if (found == SetApart::theRestInPart) {
+            sumLines();
+            paidWhole = covers(paid, debits);
+            receivedWhole = covers(received, credits);
+        }
+    }
     // Each side's cash over the lines of the other side, up to their whole
     // amounts: cash paid for the debit lines, cash received from the credit
     // lines. An entry with cash on both sides pays and receives at once (a
@@ -509,29 +523,38 @@ void talGrandLivreData::spreadCash(const talMouvementObjContainer& lines, std::s
     }
 }
 
-bool talGrandLivreData::setApartWhatBalancesWithoutCash(double paidOver, double receivedOver)
+talGrandLivreData::SetApart talGrandLivreData::setApartWhatBalancesWithoutCash(double paid, double received, double debits,
+                                                                                 double credits)
 {
     // The lines that may go without cash, at most kMostWithoutCash of them:
     // each subset is tried, the smallest one that balances by itself and
     // leaves the others within the cash wins (of equal size, the one whose
-    // lines come first in the entry).
+    // lines come first in the entry); when none does, the largest one that
+    // balances by itself and leaves a line to each side's cash.
     std::array<std::size_t, kMostWithoutCash> index{};
     std::array<double, kMostWithoutCash> amount{};
     std::size_t count = 0;
+    int debitLines = 0;
+    int creditLines = 0;
     for (std::size_t l = 0; l < m_signed.size(); ++l) {
         const Slots* slots = m_lineSlots[l];
         if (slots == nullptr || slots->treasury || m_carries[l] || m_signed[l] == 0.0)
             continue;
         if (count == kMostWithoutCash)
-            return false;
+            return SetApart::none;
         index[count] = l;
         amount[count] = m_signed[l];
+        ++(m_signed[l] > 0 ? debitLines : creditLines);
         ++count;
     }
+    const double paidOver = paid - debits;
+    const double receivedOver = received - credits;
     // The subsets in Gray order, one line in or out at each step, their sum
     // kept as it goes; one that may balance is checked from its amounts.
     unsigned best = 0;
     int bestSize = static_cast<int>(count) + 1;
+    unsigned largest = 0;
+    int largestSize = 0;
     unsigned mask = 0;
     double running = 0.0;
     for (unsigned step = 1; step < (1u << count); ++step) {
@@ -541,28 +564,46 @@ bool talGrandLivreData::setApartWhatBalancesWithoutCash(double paidOver, double 
         if (std::fabs(running) > 1.0)
             continue;
         const int size = __builtin_popcount(mask);
-        if (size > bestSize || (size == bestSize && mask > best))
+        const bool smaller = size < bestSize || (size == bestSize && mask < best);
+        const bool larger = best == 0 && (size > largestSize || (size == largestSize && mask < largest));
+        if (!smaller && !larger)
             continue;
         double sum = 0.0;
         double debit = 0.0;
         double credit = 0.0;
+        int debitsIn = 0;
+        int creditsIn = 0;
         for (std::size_t i = 0; i < count; ++i) {
             if ((mask & (1u << i)) == 0)
                 continue;
             sum += amount[i];
-            (amount[i] > 0 ? debit : credit) += amount[i] > 0 ? amount[i] : -amount[i];
+            if (amount[i] > 0) {
+                debit += amount[i];
+                ++debitsIn;
+            } else {
+                credit -= amount[i];
+                ++creditsIn;
+            }
         }
-        // Without them, each side's lines are within its cash.
-        if (!talIsNilAtPrecision(sum) || (debit + paidOver < 0 && !talIsNilAtPrecision(debit + paidOver)) ||
-            (credit + receivedOver < 0 && !talIsNilAtPrecision(credit + receivedOver)))
+        if (!talIsNilAtPrecision(sum))
             continue;
-        best = mask;
-        bestSize = size;
+        // Without them, each side's lines are within its cash.
+        const bool within = (debit + paidOver >= 0 || talIsNilAtPrecision(debit + paidOver)) &&
+                            (credit + receivedOver >= 0 || talIsNilAtPrecision(credit + receivedOver));
+        if (within && smaller) {
+            best = mask;
+            bestSize = size;
+        } else if (!within && larger && (debitsIn < debitLines || talIsNilAtPrecision(paid)) &&
+                   (creditsIn < creditLines || talIsNilAtPrecision(received))) {
+            largest = mask;
+            largestSize = size;
+        }
     }
+    const unsigned chosen = best != 0 ? best : largest;
     for (std::size_t i = 0; i < count; ++i)
-        if ((best & (1u << i)) != 0)
+        if ((chosen & (1u << i)) != 0)
             m_withoutCash[index[i]] = 1;
-    return best != 0;
+    return best != 0 ? SetApart::theRestWhole : largest != 0 ? SetApart::theRestInPart : SetApart::none;
 }
 
 void talGrandLivreData::spreadProvisions(const talMouvementObjContainer& lines, std::size_t year)

@@ -42,8 +42,8 @@ class wxXmlNode;
 // with it. When the cash does not cover the lines of the other side, the
 // lines that balance among themselves without it (a fixed asset leaving
 // against its depreciation and book value, beside its price received) move
-// none; only where no lines do (a purchase paid in part at once) is the cash
-// spread over the lines in proportion to their amounts.
+// none; the cash is spread over the lines in proportion to their amounts
+// only where what is left is not covered (a purchase paid in part at once).
 // An entry without a treasury line (a contribution in kind, a purchase on
 // credit, a closing entry) moves no cash; one paid in part shows that part.
 struct talCashMove {
@@ -186,11 +186,13 @@ private:
     void spreadCash(const talMouvementObjContainer& lines, std::size_t year);
     // Marks in m_withoutCash the smallest set of an entry's lines (neither
     // treasury nor carrying) that balances by itself and leaves each side's
-    // other lines within its cash (paidOver: the cash paid less the debit
-    // lines, receivedOver: the cash received less the credit lines). False,
-    // marking none, when no set does or the entry has more such lines than
-    // are searched.
-    bool setApartWhatBalancesWithoutCash(double paidOver, double receivedOver);
+    // other lines within its cash (the cash paid and received, the debit and
+    // credit lines' totals): the cash then goes to the others whole. When no
+    // set does, the largest set that balances by itself and leaves a line to
+    // each side's cash: the cash is then shared over the others. None when no
+    // set balances, or the entry has more such lines than are searched.
+    enum class SetApart { none, theRestWhole, theRestInPart };
+    SetApart setApartWhatBalancesWithoutCash(double paid, double received, double debits, double credits);
     static constexpr std::size_t kMostWithoutCash = 10;
     // Spreads each provision line of an entry over the lines of its other side.
     void spreadProvisions(const talMouvementObjContainer& lines, std::size_t year);

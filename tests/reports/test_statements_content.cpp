@@ -575,6 +575,14 @@ const std::vector<CashOperation> kCashOperations = {
      {"2024-01-10 D 2451 1200000 C 5211 1200000", "2024-06-30 D 6813 400000 C 2845 400000",
       "2024-09-30 D 5211 900000 D 2845 400000 D 812 800000 D 6318 5000 C 2451 1200000 C 822 900000 C 5711 5000"},
      {{"FA", "-5000"}, {"ZB", "-5000"}, {"FG", "-1200000"}, {"FI", "900000"}, {"ZC", "-300000"}, {"ZG", "-305000"}}},
+    // The same sale, 500 000 of the price paid at once and 400 000 owed
+    // (485), paid later: the vehicle and its depreciation still leave without
+    // cash, the price shows as it is paid.
+    {"SYSCOHADA2017_SN", "a fixed asset sold with part of its price paid in the entry",
+     {"2024-01-10 D 2451 1200000 C 5211 1200000", "2024-06-30 D 6813 400000 C 2845 400000",
+      "2024-09-30 D 5211 500000 D 4851 400000 D 2845 400000 D 812 800000 C 2451 1200000 C 822 900000",
+      "2024-11-15 D 5211 400000 C 4851 400000"},
+     {{"FG", "-1200000"}, {"FI", "900000"}, {"ZC", "-300000"}, {"ZG", "-300000"}}},
     // The same for a current disposal (book value 654, price 754), with the
     // bank charges of the sale in the entry.
     {"SYSCOHADA2017_SN", "a current disposal with its cash and a charge in one entry",
