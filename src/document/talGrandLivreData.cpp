@@ -1,6 +1,8 @@
 #include "document/talGrandLivreData.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 
 #include <wx/intl.h>
@@ -57,6 +59,21 @@ bool outsideOperating(const wxString& number)
         if (number.StartsWith(prefix))
             return true;
     return false;
+}
+
+// A charge or a product on the treasury's side of an entry that moves cash
+// on that side alone carries what the cash leaves over of the lines it
+// settles (a discount, an exchange difference): the accounts of classes 6
+// and 7 but the book values and prices of current disposals (654, 754), the
+// allowances (68, 69) and the reversals (79), which go with no cash.
+bool carriesWhatCashLeaves(const wxString& number)
+{
+    if (number.length() < 2 || (number[0] != '6' && number[0] != '7'))
+        return false;
+    const wxUniChar second = number[1];
+    if (number[0] == '6')
+        return second != '8' && second != '9' && !number.StartsWith("654");
+    return second != '9' && !number.StartsWith("754");
 }
 
 }  // namespace
@@ -435,8 +452,7 @@ void talGrandLivreData::spreadCash(const talMouvementObjContainer& lines, std::s
             const Slots* slots = m_lineSlots[l];
             if (slots == nullptr || slots->treasury || m_signed[l] == 0.0 || (m_signed[l] > 0) != cashIn)
                 continue;
-            const wxString& number = lines[l].number();
-            if (number.empty() || (number[0] != '6' && number[0] != '7'))
+            if (!carriesWhatCashLeaves(lines[l].number()))
                 continue;
             const double amount = cashIn ? m_signed[l] : -m_signed[l];
             carries[l] = 1;
@@ -444,44 +460,162 @@ void talGrandLivreData::spreadCash(const talMouvementObjContainer& lines, std::s
             (cashIn ? received : paid) += amount;
         }
     }
-    // Each side's cash over the lines of the other side in proportion to their
-    // amounts, up to their whole amounts: cash paid for the debit lines, cash
-    // received from the credit lines. An entry with cash on both sides pays
-    // and receives at once (a receipt and a payment booked together); what
-    // one side's cash has over the other side's lines is a transfer.
-    for (const bool out : {true, false}) {
-        const double pool = out ? paid : received;
-        if (talIsNilAtPrecision(pool))
-            continue;
-        const auto takes = [&](std::size_t l) {
-            const Slots* slots = m_lineSlots[l];
-            return slots != nullptr && !slots->treasury && !carries[l] && m_signed[l] != 0.0 &&
-                   (m_signed[l] > 0) == out;
-        };
-        double total = 0.0;
-        std::size_t last = lines.size();
+    // The lines the cash settles, each at its own amount: when the cash does
+    // not cover every line of the other side, the lines that balance among
+    // themselves without it (a fixed asset leaving against its depreciation
+    // and its book value, a debt set off against a receivable) are set apart,
+    // and the cash goes to the others, whole when it covers them.
+    std::vector<char>& apart = m_withoutCash;
+    apart.assign(lines.size(), 0);
+    const auto takes = [&](std::size_t l) {
+        const Slots* slots = m_lineSlots[l];
+        return slots != nullptr && !slots->treasury && !carries[l] && !apart[l] && m_signed[l] != 0.0;
+    };
+    // The lines the cash goes to, side by side: their totals and the last of each.
+    double debits = 0.0;
+    double credits = 0.0;
+    std::size_t lastDebit = lines.size();
+    std::size_t lastCredit = lines.size();
+    const auto sumLines = [&] {
+        debits = credits = 0.0;
+        lastDebit = lastCredit = lines.size();
         for (std::size_t l = 0; l < lines.size(); ++l) {
             if (!takes(l))
                 continue;
-            total += out ? m_signed[l] : -m_signed[l];
-            last = l;
+            if (m_signed[l] > 0) {
+                debits += m_signed[l];
+                lastDebit = l;
+            } else {
+                credits -= m_signed[l];
+                lastCredit = l;
+            }
         }
-        if (last == lines.size())
-            continue;
-        // The last line takes what the shares of the others leave, so that the
-        // shares add up to the cash exactly.
-        const bool whole = pool >= total || talIsNilAtPrecision(total - pool);
-        const double moved = whole ? total : pool;
-        double given = 0.0;
-        for (std::size_t l = 0; l <= last; ++l) {
-            if (!takes(l))
-                continue;
-            const double amount = out ? m_signed[l] : -m_signed[l];
-            const double share = whole ? amount : l == last ? moved - given : amount * (moved / total);
-            given += share;
-            record(l, out, share);
+    };
+    sumLines();
+    const auto covers = [](double cash, double total) { return cash >= total || talIsNilAtPrecision(total - cash); };
+    bool paidWhole = covers(paid, debits);
+    bool receivedWhole = covers(received, credits);
+    if (!paidWhole || !receivedWhole) {
+        const SetApart found = setApartWhatBalancesWithoutCash(paid, received, debits, credits);
+        if (found == SetApart::theRestWhole) {
+            paidWhole = receivedWhole = true;
+        } else if (found == SetApart::theRestInPart) {
+            sumLines();
+            paidWhole = covers(paid, debits);
+            receivedWhole = covers(received, credits);
         }
     }
+    // Each side's cash over the lines of the other side, up to their whole
+    // amounts: cash paid for the debit lines, cash received from the credit
+    // lines. An entry with cash on both sides pays and receives at once (a
+    // receipt and a payment booked together); what one side's cash has over
+    // the other side's lines is a transfer. Only where no lines balance
+    // without the cash (a purchase paid in part at once) is the cash spread
+    // over the lines in proportion to their amounts, the last line taking
+    // what the shares of the others leave, so that they add up to the cash.
+    const bool paying = !talIsNilAtPrecision(paid);
+    const bool receiving = !talIsNilAtPrecision(received);
+    double givenOut = 0.0;
+    double givenIn = 0.0;
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        if (!takes(l))
+            continue;
+        const bool out = m_signed[l] > 0;
+        if (!(out ? paying : receiving))
+            continue;
+        const double amount = out ? m_signed[l] : -m_signed[l];
+        double share = amount;
+        if (!(out ? paidWhole : receivedWhole)) {
+            double& given = out ? givenOut : givenIn;
+            share = l == (out ? lastDebit : lastCredit) ? (out ? paid : received) - given
+                                                         : amount * ((out ? paid : received) / (out ? debits : credits));
+            given += share;
+        }
+        record(l, out, share);
+    }
+}
+
+talGrandLivreData::SetApart talGrandLivreData::setApartWhatBalancesWithoutCash(double paid, double received, double debits,
+                                                                                 double credits)
+{
+    // The lines that may go without cash, at most kMostWithoutCash of them:
+    // each subset is tried, the smallest one that balances by itself and
+    // leaves the others within the cash wins (of equal size, the one whose
+    // lines come first in the entry); when none does, the largest one that
+    // balances by itself and leaves a line to each side's cash.
+    std::array<std::size_t, kMostWithoutCash> index{};
+    std::array<double, kMostWithoutCash> amount{};
+    std::size_t count = 0;
+    int debitLines = 0;
+    int creditLines = 0;
+    for (std::size_t l = 0; l < m_signed.size(); ++l) {
+        const Slots* slots = m_lineSlots[l];
+        if (slots == nullptr || slots->treasury || m_carries[l] || m_signed[l] == 0.0)
+            continue;
+        if (count == kMostWithoutCash)
+            return SetApart::none;
+        index[count] = l;
+        amount[count] = m_signed[l];
+        ++(m_signed[l] > 0 ? debitLines : creditLines);
+        ++count;
+    }
+    const double paidOver = paid - debits;
+    const double receivedOver = received - credits;
+    // The subsets in Gray order, one line in or out at each step, their sum
+    // kept as it goes; one that may balance is checked from its amounts.
+    unsigned best = 0;
+    int bestSize = static_cast<int>(count) + 1;
+    unsigned largest = 0;
+    int largestSize = 0;
+    unsigned mask = 0;
+    double running = 0.0;
+    for (unsigned step = 1; step < (1u << count); ++step) {
+        const int flipped = __builtin_ctz(step);
+        mask ^= 1u << flipped;
+        running += (mask & (1u << flipped)) != 0 ? amount[flipped] : -amount[flipped];
+        if (std::fabs(running) > 1.0)
+            continue;
+        const int size = __builtin_popcount(mask);
+        const bool smaller = size < bestSize || (size == bestSize && mask < best);
+        const bool larger = best == 0 && (size > largestSize || (size == largestSize && mask < largest));
+        if (!smaller && !larger)
+            continue;
+        double sum = 0.0;
+        double debit = 0.0;
+        double credit = 0.0;
+        int debitsIn = 0;
+        int creditsIn = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if ((mask & (1u << i)) == 0)
+                continue;
+            sum += amount[i];
+            if (amount[i] > 0) {
+                debit += amount[i];
+                ++debitsIn;
+            } else {
+                credit -= amount[i];
+                ++creditsIn;
+            }
+        }
+        if (!talIsNilAtPrecision(sum))
+            continue;
+        // Without them, each side's lines are within its cash.
+        const bool within = (debit + paidOver >= 0 || talIsNilAtPrecision(debit + paidOver)) &&
+                            (credit + receivedOver >= 0 || talIsNilAtPrecision(credit + receivedOver));
+        if (within && smaller) {
+            best = mask;
+            bestSize = size;
+        } else if (!within && larger && (debitsIn < debitLines || talIsNilAtPrecision(paid)) &&
+                   (creditsIn < creditLines || talIsNilAtPrecision(received))) {
+            largest = mask;
+            largestSize = size;
+        }
+    }
+    const unsigned chosen = best != 0 ? best : largest;
+    for (std::size_t i = 0; i < count; ++i)
+        if ((chosen & (1u << i)) != 0)
+            m_withoutCash[index[i]] = 1;
+    return best != 0 ? SetApart::theRestWhole : largest != 0 ? SetApart::theRestInPart : SetApart::none;
 }
 
 void talGrandLivreData::spreadProvisions(const talMouvementObjContainer& lines, std::size_t year)

@@ -34,12 +34,17 @@ class talSettlements;
 
 // What an account's lines of one fiscal year moved in cash: in every posted entry
 // that moves the treasury (the accounts of class 5 but their impairment, 59),
-// the cash its treasury lines paid out (credits) is spread over its debit
-// lines, the cash they received (debits) over its credit lines, in proportion
-// to their amounts and up to them; other lines on the treasury's side move
-// none, but a charge or a product there (of classes 6 and 7: a discount, an
-// exchange difference, when the cash is on one side) moves cash at its own
-// amount the other way, the lines it settles taking the cash with it.
+// the cash its treasury lines paid out (credits) goes to its debit lines, the
+// cash they received (debits) to its credit lines, each line at its own
+// amount. Other lines on the treasury's side move none, but a charge or a
+// product there (of classes 6 and 7 but disposals, allowances and reversals:
+// a discount, an exchange difference, when the cash is on one side) moves
+// cash at its own amount the other way, the lines it settles taking the cash
+// with it. When the cash does not cover the lines of the other side, the
+// lines that balance among themselves without it (a fixed asset leaving
+// against its depreciation and book value, beside its price received) move
+// none; the cash is spread over the lines in proportion to their amounts
+// only where what is left is not covered (a purchase paid in part at once).
 // An entry without a treasury line (a contribution in kind, a purchase on
 // credit, a closing entry) moves no cash; one paid in part shows that part.
 struct talCashMove {
@@ -188,8 +193,18 @@ private:
         std::vector<double> cash;
     };
 
-    // Spreads the cash an entry of value date v moved over its other lines.
+    // Reads the cash an entry of value date v moved against its other lines.
     void spreadCash(const talMouvementObjContainer& lines, std::size_t year);
+    // Marks in m_withoutCash the smallest set of an entry's lines (neither
+    // treasury nor carrying) that balances by itself and leaves each side's
+    // other lines within its cash (the cash paid and received, the debit and
+    // credit lines' totals): the cash then goes to the others whole. When no
+    // set does, the largest set that balances by itself and leaves a line to
+    // each side's cash: the cash is then shared over the others. None when no
+    // set balances, or the entry has more such lines than are searched.
+    enum class SetApart { none, theRestWhole, theRestInPart };
+    SetApart setApartWhatBalancesWithoutCash(double paid, double received, double debits, double credits);
+    static constexpr std::size_t kMostWithoutCash = 10;
     // Spreads each provision line of an entry over the lines of its other side.
     void spreadProvisions(const talMouvementObjContainer& lines, std::size_t year);
     // Spreads what each line of an entry moved without cash over the lines of its
@@ -233,6 +248,8 @@ private:
     std::vector<double> m_cashShare;
     // Per line, whether it carries what the cash leaves over (spreadCash).
     std::vector<char> m_carries;
+    // Per line, whether it balances with other lines of its entry without cash (spreadCash).
+    std::vector<char> m_withoutCash;
     std::vector<std::vector<talCashMove>> m_cashMoves;
     struct PendingCounterMove {
         std::size_t year;

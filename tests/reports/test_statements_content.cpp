@@ -86,7 +86,8 @@ const std::vector<StatementModel> kModels = {
     // The third: allowances and reversals through the HAO accounts alone.
     {"SYSCOHADA2017_SN", "syscohada2017/sn/",
      {"syscohada2017-sn.book", "syscohada2017-sn-financial.book", "syscohada2017-sn-hao.book",
-      "syscohada2017-sn-unnamed.book", "syscohada2017-sn-settled.book"},
+      "syscohada2017-sn-unnamed.book", "syscohada2017-sn-settled.book",
+      "syscohada2017-sn-disposal.book"},
      {{"BZ", "DZ"}, {"XI", "CJ"}},
      {{"ZH", "ZHC"}},
      cafgIsTheResultWithoutTheEntriesThatMoveNoCash,
@@ -95,7 +96,8 @@ const std::vector<StatementModel> kModels = {
     // The second book: value added tax, rent owed at the close, a receivable
     // and a debt of the opening settled.
     {"SYSCOHADA2017_SMT", "syscohada2017/smt/", {"syscohada2017-smt.book", "syscohada2017-smt-owed.book",
-                                                "syscohada2017-smt-settled.book"},
+                                                "syscohada2017-smt-settled.book",
+                                                "syscohada2017-smt-settlements.book"},
      {{"GZ", "HZ"}, {"KZC", "HB"}},
      {},
      nullptr,
@@ -104,7 +106,8 @@ const std::vector<StatementModel> kModels = {
     // The endowment's and the donor's funds moved to the income statement move
     // no cash; nor do gifts in kind, charges passed on, debts given up.
     {"SYCEBNL_AOP", "sycebnl/aop/", {"sycebnl-aop.book", "sycebnl-aop-endowment.book", "sycebnl-aop-in-kind.book",
-                                     "sycebnl-aop-transit.book", "sycebnl-aop-settled.book"},
+                                     "sycebnl-aop-transit.book", "sycebnl-aop-settled.book",
+                                     "sycebnl-aop-disposal.book"},
      {{"BZ", "DZ"}, {"XE", "CH"}},
      {{"ZG", "ZGC"}},
      nullptr,
@@ -113,7 +116,8 @@ const std::vector<StatementModel> kModels = {
     // The project's own receipts are funds received like the funders' ones; a
     // third funder's on its own line, as received; the uses as paid.
     {"SYCEBNL_PDA", "sycebnl/pda/", {"sycebnl-pda.book", "sycebnl-pda-own-receipts.book", "sycebnl-pda-owed.book",
-                                     "sycebnl-pda-transit.book", "sycebnl-pda-settled.book"},
+                                     "sycebnl-pda-transit.book", "sycebnl-pda-settled.book",
+                                     "sycebnl-pda-disposal.book"},
      {{"BZ", "DZ"}, {"XC", "CC"}},
      // The cash at the close is the cash at the opening, plus the funds
      // received, less what they paid for.
@@ -455,6 +459,13 @@ struct CashOperation {
 
 void PrintTo(const CashOperation& c, std::ostream* os) { *os << c.model << ": " << c.what; }
 
+// A vehicle of 1 200 000 bought, depreciated by 400 000, sold for 900 000
+// paid at once, booked in one entry: the vehicle and its depreciation out,
+// its book value 800 000, its price.
+const std::vector<const char*> kVehicleSoldWithItsCash = {
+    "2024-01-10 D 2451 1200000 C 5211 1200000", "2024-06-30 D 6813 400000 C 2845 400000",
+    "2024-09-30 D 5211 900000 D 2845 400000 D 812 800000 C 2451 1200000 C 822 900000"};
+
 const std::vector<CashOperation> kCashOperations = {
     {"SYSCOHADA2017_SN", "capital increase in kind",
      {"2024-03-01 D 4611 1500000 C 1013 1500000", "2024-03-15 D 2444 1500000 C 4611 1500000"},
@@ -569,6 +580,55 @@ const std::vector<CashOperation> kCashOperations = {
     {"SYSCOHADA2017_SN", "equipment from a supplier of intangible assets, paid",
      {"2024-04-01 D 2441 1000000 C 4811 1000000", "2024-06-01 D 4811 1000000 C 5211 1000000"},
      {{"FG", "-1000000"}, {"ZC", "-1000000"}, {"ZG", "-1000000"}}},
+    // The price is the disposal's whole, the purchase stays whole; the book
+    // value and the price are no part of the CAFG, which holds nothing
+    // (result -300 000 = -400 000 - 800 000 + 900 000, with the allowance
+    // and the book value less the price).
+    {"SYSCOHADA2017_SN", "a fixed asset sold with its cash in one entry",
+     kVehicleSoldWithItsCash,
+     {{"FG", "-1200000"}, {"FI", "900000"}, {"ZC", "-300000"}, {"ZG", "-300000"}}},
+    // The same sale with its bank charges paid from the cash box in the same
+    // entry, cash on both sides: the price received whole, the charges paid
+    // whole.
+    {"SYSCOHADA2017_SN", "a fixed asset sold with its cash and a charge paid from another cash in one entry",
+     {"2024-01-10 D 2451 1200000 C 5211 1200000", "2024-06-30 D 6813 400000 C 2845 400000",
+      "2024-09-30 D 5211 900000 D 2845 400000 D 812 800000 D 6318 5000 C 2451 1200000 C 822 900000 C 5711 5000"},
+     {{"FA", "-5000"}, {"ZB", "-5000"}, {"FG", "-1200000"}, {"FI", "900000"}, {"ZC", "-300000"}, {"ZG", "-305000"}}},
+    // The same sale, 500 000 of the price paid at once and 400 000 owed
+    // (485), paid later: the vehicle and its depreciation still leave without
+    // cash, the price shows as it is paid.
+    {"SYSCOHADA2017_SN", "a fixed asset sold with part of its price paid in the entry",
+     {"2024-01-10 D 2451 1200000 C 5211 1200000", "2024-06-30 D 6813 400000 C 2845 400000",
+      "2024-09-30 D 5211 500000 D 4851 400000 D 2845 400000 D 812 800000 C 2451 1200000 C 822 900000",
+      "2024-11-15 D 5211 400000 C 4851 400000"},
+     {{"FG", "-1200000"}, {"FI", "900000"}, {"ZC", "-300000"}, {"ZG", "-300000"}}},
+    // The same for a current disposal (book value 654, price 754), with the
+    // bank charges of the sale in the entry.
+    {"SYSCOHADA2017_SN", "a current disposal with its cash and a charge in one entry",
+     {"2024-01-10 D 2441 800000 C 5211 800000", "2024-06-30 D 6813 300000 C 2844 300000",
+      "2024-09-30 D 5211 495000 D 6312 5000 D 2844 300000 D 6542 500000 C 2441 800000 C 7542 500000"},
+     {{"FA", "-5000"}, {"ZB", "-5000"}, {"FG", "-800000"}, {"FI", "500000"}, {"ZC", "-300000"}, {"ZG", "-305000"}}},
+    // A loan instalment of 400 000 in a foreign currency with its interest
+    // (50 000), paid 446 000 with an exchange gain of 4 000: the instalment
+    // shows whole, the gain with the interest in the CAFG.
+    {"SYSCOHADA2017_SN", "a loan instalment with an exchange gain",
+     {"2024-01-15 D 5211 3000000 C 162 3000000", "2024-06-30 D 162 400000 D 6712 50000 C 5211 446000 C 776 4000"},
+     {{"FA", "-46000"},
+      {"ZB", "-46000"},
+      {"FO", "3000000"},
+      {"FQ", "-400000"},
+      {"ZE", "2600000"},
+      {"ZF", "2600000"},
+      {"ZG", "2554000"}}},
+    {"SYSCOHADA2017_SN", "a fixed-asset supplier paid with an exchange loss",
+     {"2024-04-01 D 2441 1000000 C 4812 1000000", "2024-06-01 D 4812 1000000 D 676 15000 C 5211 1015000"},
+     {{"FA", "-15000"}, {"ZB", "-15000"}, {"FG", "-1000000"}, {"ZC", "-1000000"}, {"ZG", "-1015000"}}},
+    // A vehicle sold on credit (485) for its book value, the buyer paying
+    // 980 000 with a discount of 20 000 granted: the receivable shows whole.
+    {"SYSCOHADA2017_SN", "a disposal receivable collected less a discount",
+     {"2024-01-10 D 2451 1000000 C 5211 1000000", "2024-07-01 D 4851 1000000 D 812 1000000 C 2451 1000000 C 822 1000000",
+      "2024-08-01 D 5211 980000 D 673 20000 C 4851 1000000"},
+     {{"FA", "-20000"}, {"ZB", "-20000"}, {"FG", "-1000000"}, {"FI", "1000000"}, {"ZC", "0"}, {"ZG", "-20000"}}},
     {"SYCEBNL_AOP", "equipment received as a gift", {"2024-03-01 D 2441 600000 C 1671 600000"}, {}},
     // A receipt and a payment booked in one entry, with the cash on both
     // sides: the member's dues received and the supplier paid, each whole.
@@ -604,6 +664,14 @@ const std::vector<CashOperation> kCashOperations = {
     {"SYCEBNL_AOP", "dues called, received in part",
      {"2024-01-10 D 411 500000 C 701 500000", "2024-02-10 D 5211 200000 C 411 200000"},
      {{"FA", "200000"}, {"ZB", "200000"}, {"ZF", "200000"}}},
+    {"SYCEBNL_AOP", "a fixed asset sold with its cash in one entry",
+     kVehicleSoldWithItsCash,
+     {{"FI", "-1200000"}, {"FK", "900000"}, {"ZC", "-300000"}, {"ZF", "-300000"}}},
+    // The price of a vehicle sold is a receipt of the project's own; the
+    // vehicle's line shows its purchase alone.
+    {"SYCEBNL_PDA", "a fixed asset sold with its cash in one entry",
+     kVehicleSoldWithItsCash,
+     {{"FD", "900000"}, {"GR", "900000"}, {"FJ", "1200000"}, {"GS", "1200000"}, {"GU", "1200000"}, {"GV", "-300000"}}},
     {"SYCEBNL_PDA", "funds of funder B received, part refunded",
      {"2024-02-01 D 5212 1000000 C 4622 1000000", "2024-11-01 D 4622 200000 C 5212 200000"},
      {{"FB", "800000"}, {"GR", "800000"}, {"GV", "800000"}}},
@@ -674,6 +742,12 @@ const std::vector<CashOperation> kCashOperations = {
       {"JX", "1540000"},
       {"KZ", "2000000"},
       {"KZC", "2000000"}}},
+    // A fixed asset is no charge: its price received is a receipt (KB), its
+    // purchase and book value are no payments; the result takes the
+    // allowance and the book value.
+    {"SYSCOHADA2017_SMT", "a fixed asset sold with its cash in one entry",
+     kVehicleSoldWithItsCash,
+     {{"KB", "900000"}, {"KX", "900000"}, {"KZ", "900000"}, {"JG", "400000"}, {"KZC", "-300000"}}},
     {"SYSCOHADA2017_SMT", "equipment bought on credit, still owed at the close",
      {"2024-04-01 D 2441 500000 C 4812 500000"},
      {}},
