@@ -466,6 +466,11 @@ const std::vector<const char*> kVehicleSoldWithItsCash = {
     "2024-01-10 D 2451 1200000 C 5211 1200000", "2024-06-30 D 6813 400000 C 2845 400000",
     "2024-09-30 D 5211 900000 D 2845 400000 D 812 800000 C 2451 1200000 C 822 900000"};
 
+// An advance of 100 000 on a pay of 400 000, kept from the pay.
+const std::vector<const char*> kSalaryAdvanceKeptFromPay = {
+    "2024-02-01 D 4211 100000 C 5211 100000", "2024-02-28 D 6611 400000 C 422 400000",
+    "2024-02-28 D 422 100000 C 4211 100000", "2024-02-28 D 422 300000 C 5211 300000"};
+
 const std::vector<CashOperation> kCashOperations = {
     {"SYSCOHADA2017_SN", "capital increase in kind",
      {"2024-03-01 D 4611 1500000 C 1013 1500000", "2024-03-15 D 2444 1500000 C 4611 1500000"},
@@ -717,10 +722,9 @@ const std::vector<CashOperation> kCashOperations = {
     {"SYCEBNL_PDA", "a staff advance justified in part by travel costs",
      {"2024-02-01 D 4211 300000 C 5211 300000", "2024-03-01 D 6181 250000 C 4211 250000"},
      {{"FN", "250000"}, {"FT", "50000"}, {"GT", "300000"}, {"GU", "300000"}, {"GV", "-300000"}}},
-    // An advance of 100 000 on a pay of 400 000, kept from the pay: pay.
+    // Kept from the pay: pay.
     {"SYCEBNL_PDA", "a salary advance kept from the pay",
-     {"2024-02-01 D 4211 100000 C 5211 100000", "2024-02-28 D 6611 400000 C 422 400000",
-      "2024-02-28 D 422 100000 C 4211 100000", "2024-02-28 D 422 300000 C 5211 300000"},
+     kSalaryAdvanceKeptFromPay,
      {{"FR", "400000"}, {"GT", "400000"}, {"GU", "400000"}, {"GV", "-400000"}}},
     // Supplies on an account the chart lacks (607, with the purchases).
     {"SYCEBNL_PDA", "a staff advance justified by supplies on an account the chart lacks",
@@ -748,6 +752,25 @@ const std::vector<CashOperation> kCashOperations = {
     {"SYSCOHADA2017_SMT", "a fixed asset sold with its cash in one entry",
      kVehicleSoldWithItsCash,
      {{"KB", "900000"}, {"KX", "900000"}, {"KZ", "900000"}, {"JG", "400000"}, {"KZC", "-300000"}}},
+    // A staff advance of 300 000: travel costs justify 250 000 (other
+    // payments), taxes 30 000; 20 000 is still the staff's, pay and a
+    // receivable. The year's payments stay the cash it paid out.
+    {"SYSCOHADA2017_SMT", "a staff advance justified in part by travel costs and taxes",
+     {"2024-02-01 D 4211 300000 C 5711 300000", "2024-03-01 D 6181 250000 D 6411 30000 C 4211 280000"},
+     {{"JC", "20000"},
+      {"JD", "30000"},
+      {"JF", "250000"},
+      {"JX", "300000"},
+      {"KZ", "-300000"},
+      {"VB", "20000"},
+      {"KZC", "-280000"}}},
+    // An advance kept from the pay, or spent on equipment, stays pay.
+    {"SYSCOHADA2017_SMT", "a salary advance kept from the pay",
+     kSalaryAdvanceKeptFromPay,
+     {{"JC", "400000"}, {"JX", "400000"}, {"KZ", "-400000"}, {"KZC", "-400000"}}},
+    {"SYSCOHADA2017_SMT", "a staff advance spent on equipment",
+     {"2024-02-01 D 4211 200000 C 5211 200000", "2024-03-01 D 2441 200000 C 4211 200000"},
+     {{"JC", "200000"}, {"JX", "200000"}, {"KZ", "-200000"}}},
     {"SYSCOHADA2017_SMT", "equipment bought on credit, still owed at the close",
      {"2024-04-01 D 2441 500000 C 4812 500000"},
      {}},
