@@ -8,6 +8,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/print.h>
+#include <wx/textctrl.h>
 
 #include "../talJournalTestKit.h"
 #include "core/talGlobals.h"
@@ -34,7 +35,8 @@ public:
     int Enter(wxDialog* dialog) override
     {
         if (auto* report = dynamic_cast<talReportDialog*>(dialog)) {
-            reports.push_back({report->GetTitle(), report->getText()});
+            auto* text = dynamic_cast<wxTextCtrl*>(report->FindWindow(talReportDialog::ID_TEXT));
+            reports.push_back({report->GetTitle(), text ? text->GetValue() : wxString()});
             return wxID_CANCEL;
         }
         if (auto* file = dynamic_cast<wxFileDialog*>(dialog)) {
