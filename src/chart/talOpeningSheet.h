@@ -22,13 +22,13 @@ public:
         wxString credit;
     };
 
-    // In place of the rows before, one row per childless node under the chart element
-    // (the element itself never gives one), with the amounts of the two maps
-    // (account number -> amount text).
+    // One row per childless node under the chart element (the element itself never
+    // gives one), with the amounts of the two maps (account number -> amount text).
     void load(const wxXmlNode* chart, const wxStringToStringHashMap& debit, const wxStringToStringHashMap& credit);
     // Appends the rows of the childless nodes under the node, depth first in document order.
     void parcourtPrefixe(const wxXmlNode* node, const wxStringToStringHashMap& debit,
                          const wxStringToStringHashMap& credit);
+    void clear() { m_rows.clear(); }
 
     const std::vector<Row>& rows() const { return m_rows; }
     std::size_t size() const { return m_rows.size(); }

@@ -141,9 +141,9 @@ void talFirstBalanceDlg::load()
 {
     wxDateTime date;
     m_host.readOpeningBalance(m_forecast, m_debit, m_credit, date);
-    m_sheet.load(m_host.getAccountPlan(), m_debit, m_credit);
+    m_sheet.clear();
     m_list->DeleteAllItems();
-    appendRows(0);
+    parcourtPrefixe(m_host.getAccountPlan());
     if (date.IsValid())
         m_date->SetValue(date);
     m_loaded = m_sheet.rows();
@@ -206,14 +206,9 @@ void talFirstBalanceDlg::onCharHook(wxKeyEvent& event)
 
 void talFirstBalanceDlg::parcourtPrefixe(wxXmlNode* node)
 {
-    const std::size_t first = m_sheet.size();
+    std::size_t row = m_sheet.size();
     m_sheet.parcourtPrefixe(node, m_debit, m_credit);
-    appendRows(first);
-}
-
-void talFirstBalanceDlg::appendRows(std::size_t first)
-{
-    for (std::size_t row = first; row < m_sheet.size(); ++row) {
+    for (; row < m_sheet.size(); ++row) {
         const talOpeningSheet::Row& added = m_sheet.rows()[row];
         wxVector<wxVariant> values;
         values.push_back(added.number);

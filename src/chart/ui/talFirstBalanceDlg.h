@@ -60,8 +60,6 @@ private:
     void fitColumns();
     // The list's cells of a row as the sheet holds them.
     void showRow(unsigned row);
-    // Appends to the list the sheet's rows from the one given on.
-    void appendRows(std::size_t first);
 
     wxDataViewListCtrl* m_list = nullptr;
     talDatePickerCtrl* m_date = nullptr;
