@@ -77,9 +77,7 @@ protected:
         talFrame* frame = talFrameOf(document);
         // The book holds an entry of 2025 and opens on that year: the notes here are 2024's.
         if (frame) {
-            frame->setUserStartDate(wxDateTime(1, wxDateTime::Jan, 2024));
-            frame->setUserLimitDate(wxDateTime(31, wxDateTime::Dec, 2024));
-            frame->doDateChanged();
+            EXPECT_TRUE(frame->applyPeriod(wxDateTime(1, wxDateTime::Jan, 2024), wxDateTime(31, wxDateTime::Dec, 2024)));
         }
         return frame;
     }
