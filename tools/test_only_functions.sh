@@ -15,10 +15,11 @@ export LC_ALL=C
 root=$(cd "$(dirname "$0")/.." && pwd)
 tests=$(cd "${1:?usage: $0 BUILD_TEST [WORK_DIR]}" && pwd)
 work=${2:-$root/build-gc}
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
 launcher=()
 if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 
-mkdir -p "$work"
 cmake -S "$root" -B "$work" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g0" \
     -DCMAKE_CXX_FLAGS="-ffunction-sections" -DTAL_SANITIZE=OFF -DTAL_TESTS=OFF -DTAL_BENCH=OFF \
     "${launcher[@]}" >"$work/gc-configure.log"
