@@ -14,6 +14,7 @@
 #include "document/talXmlScanner.h"
 #include "talFastRoute.h"
 #include "talXmlCallTrace.h"
+#include "talWrittenText.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ Reading streaming(const char* data, std::size_t size)
     talFuzzTakeMessages();
     r.ok = talDocumentReader::parseStreaming(data, size, document, journals, r.repaired);
     if (r.ok)
-        r.text = talDocumentWriter::text(document, journals);
+        r.text = talWrittenText(document, journals);
     r.messages = talFuzzTakeMessages();
     return r;
 }
@@ -63,7 +64,7 @@ bool fast(const char* data, std::size_t size, Reading& r)
     talFuzzTakeMessages();
     r.ok = talReadByFastRoute(buffer, document, journals, r.repaired);
     if (r.ok)
-        r.text = talDocumentWriter::text(document, journals);
+        r.text = talWrittenText(document, journals);
     r.messages = talFuzzTakeMessages();
     if (!r.ok && !r.messages.empty())
         talFuzzFail("the fast route declined a text but logged", r.messages.front().utf8_string());
@@ -168,7 +169,7 @@ void talFuzzOpenDocumentText(const char* data, std::size_t size)
     talDocumentReader::Journals journals;
     bool repaired = false;
     if (talDocumentReader::parse(data, size, document, journals, repaired))
-        talDocumentWriter::text(document, journals);
+        talWrittenText(document, journals);
     talFuzzTakeMessages();
 }
 
@@ -248,7 +249,7 @@ void talFuzzCheckSavedImport(const talFuzzKept& kept)
         if (talJrnData::isWritten(*entry))
             journals[0]->getArticles().add(*entry);
     const Book held = bookOf(document, journals);
-    const std::string text = talDocumentWriter::text(document, journals);
+    const std::string text = talWrittenText(document, journals);
     talFuzzTakeMessages();
 
     wxXmlDocument streamed;

@@ -18,13 +18,6 @@ wxString valueIn(const wxStringToStringHashMap& map, const wxString& number)
 
 }  // namespace
 
-void talOpeningSheet::load(const wxXmlNode* chart, const wxStringToStringHashMap& debit,
-                           const wxStringToStringHashMap& credit)
-{
-    m_rows.clear();
-    parcourtPrefixe(chart, debit, credit);
-}
-
 void talOpeningSheet::parcourtPrefixe(const wxXmlNode* node, const wxStringToStringHashMap& debit,
                                       const wxStringToStringHashMap& credit)
 {

@@ -22,10 +22,9 @@ public:
         wxString credit;
     };
 
-    // One row per childless node under the chart element (the element itself never
-    // gives one), with the amounts of the two maps (account number -> amount text).
-    void load(const wxXmlNode* chart, const wxStringToStringHashMap& debit, const wxStringToStringHashMap& credit);
-    // Appends the rows of the childless nodes under the node, depth first in document order.
+    // Appends a row per childless node under the node (the node itself never gives
+    // one), depth first in document order, with the amounts of the two maps
+    // (account number -> amount text).
     void parcourtPrefixe(const wxXmlNode* node, const wxStringToStringHashMap& debit,
                          const wxStringToStringHashMap& credit);
     void clear() { m_rows.clear(); }

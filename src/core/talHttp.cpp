@@ -221,9 +221,3 @@ void talLogHttpOutcome(const wxString& url, const talHttpResponse& response)
     }
 }
 
-talHttpResponse talHttpGet(const wxString& url, const talHttpLimits& limits)
-{
-    const talHttpResponse response = talHttpFetch(url, limits);
-    talLogHttpOutcome(url, response);
-    return response;
-}

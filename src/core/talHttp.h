@@ -59,8 +59,5 @@ bool talHttpReady();
 // refused at message level: the server is at fault, not the network).
 void talLogHttpOutcome(const wxString& url, const talHttpResponse& response);
 
-// talHttpFetch on the calling thread, its outcome logged.
-talHttpResponse talHttpGet(const wxString& url, const talHttpLimits& limits = talHttpLimits());
-
-// How a caller fetches: talHttpGet, or a fetch the window waits for (online/ui).
+// How a caller fetches: a fetch the window waits for (online/ui, talWaitingFetcher).
 using talHttpFetcher = std::function<talHttpResponse(const wxString& url, const talHttpLimits& limits)>;

@@ -529,26 +529,11 @@ bool talDocumentWriter::Pieces::write(std::size_t i, talTextBuffer& out) const
     return writer.ok();
 }
 
-void talDocumentWriter::write(const wxXmlDocument& document, const Journals& journals, std::string& out)
-{
-    talTextBuffer text(out.capacity());
-    write(document, journals, text);
-    out.assign(text.data() != nullptr ? text.data() : "", text.size());
-}
-
 talDocumentWriter::Journals talDocumentWriter::byNode(const std::vector<std::unique_ptr<talJrnData>>& journals)
 {
     Journals out;
     for (const auto& journal : journals)
         if (journal->getNode() != nullptr)
             out[journal->getNode()] = journal.get();
-    return out;
-}
-
-std::string talDocumentWriter::text(const wxXmlDocument& document,
-                                    const std::vector<std::unique_ptr<talJrnData>>& journals)
-{
-    std::string out;
-    write(document, byNode(journals), out);
     return out;
 }

@@ -23,10 +23,9 @@ public:
     // Entries to write inside a journal element, by element.
     using Journals = std::unordered_map<const wxXmlNode*, const talJrnData*>;
 
-    // Entries that are deleted or have no line are not written (a reader drops them).
-    static void write(const wxXmlDocument& document, const Journals& journals, std::string& out);
-    // The same into a buffer, which grows from its capacity as needed (so give it
-    // about the text's size); false when memory ran out.
+    // Into a buffer, which grows from its capacity as needed (so give it about
+    // the text's size); false when memory ran out. Entries that are deleted or
+    // have no line are not written (a reader drops them).
     static bool write(const wxXmlDocument& document, const Journals& journals, talTextBuffer& out);
     // The journals of a document as write takes them (those bound to an element).
     static Journals byNode(const std::vector<std::unique_ptr<talJrnData>>& journals);
@@ -58,7 +57,4 @@ public:
         std::uint64_t m_text;   // tells this text's dates from another's
         bool m_ok = false;
     };
-
-    // The text of a document and its journals as a reader gave them.
-    static std::string text(const wxXmlDocument& document, const std::vector<std::unique_ptr<talJrnData>>& journals);
 };

@@ -28,7 +28,6 @@ talKeptXml& talKeptXml::operator=(const talKeptXml& other)
 
 talKeptXml::talKeptXml() = default;
 talKeptXml::talKeptXml(talKeptXml&& other) noexcept = default;
-talKeptXml& talKeptXml::operator=(talKeptXml&& other) noexcept = default;
 talKeptXml::~talKeptXml() = default;
 
 talKeptXml::Data& talKeptXml::data()

@@ -26,7 +26,6 @@ public:
     talKeptXml(const talKeptXml& other);
     talKeptXml& operator=(const talKeptXml& other);
     talKeptXml(talKeptXml&& other) noexcept;
-    talKeptXml& operator=(talKeptXml&& other) noexcept;
     ~talKeptXml();
 
     bool empty() const { return m_data == nullptr; }

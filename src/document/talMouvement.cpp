@@ -63,30 +63,10 @@ talMouvement::talMouvement(const talMouvement& other)
 {
 }
 
-talMouvement& talMouvement::operator=(const talMouvement& other)
-{
-    if (this != &other) {
-        talMouvement copy(other);
-        *this = std::move(copy);
-    }
-    return *this;
-}
-
 const wxArrayString& talMouvement::attributes() const
 {
     static const wxArrayString* const none = new wxArrayString;
     return m_extra ? m_extra->attributes : *none;
-}
-
-void talMouvement::takeTexts(wxString& number, wxString& value, wxString& label, wxString& reference,
-                             wxString& lettrage)
-{
-    m_number = &talInternText(number);
-    m_value.assign(value);
-    m_label.assign(label);
-    m_reference.assign(reference);
-    m_lettrage.assign(lettrage);
-    readAmount();
 }
 
 void talMouvement::setDocumentTexts(std::string_view number, std::string_view value, std::string_view label,

@@ -28,10 +28,10 @@ public:
                  const wxArrayString& attributes, const wxDateTime& echeance);
     // A line whose texts a reader sets next (setDocumentTexts): no text converted for nothing.
     talMouvement(talMouvementType type, const wxArrayString& attributes, const wxDateTime& echeance);
+    // Lines are copied (an entry adds a copy of each) and moved, never assigned.
     talMouvement(const talMouvement& other);
-    talMouvement& operator=(const talMouvement& other);
     talMouvement(talMouvement&&) noexcept = default;
-    talMouvement& operator=(talMouvement&&) noexcept = default;
+    talMouvement& operator=(const talMouvement&) = delete;
     ~talMouvement();
 
     talMouvementType getType() const { return m_type; }
@@ -66,8 +66,6 @@ public:
         m_value.assign(value);
         readAmount();
     }
-    // Takes the texts (see talMouvement::takeTexts, kept for callers holding strings).
-    void takeTexts(wxString& number, wxString& value, wxString& label, wxString& reference, wxString& lettrage);
     // Sets the texts from a document's UTF-8, as talXmlText reads them: the reader
     // builds hundreds of thousands of lines and makes no string for them.
     void setDocumentTexts(std::string_view number, std::string_view value, std::string_view label,

@@ -29,7 +29,7 @@ talHttpResponse talFetchClientDescription(const talHttpFetcher& fetch, talHttpLi
 // Fetches the client UI description of the current server and language into
 // talDefaultMenuData and talConfigDoc; true when no usable description came
 // back. The fetch stops once the answer passes talClientTextLimit.
-bool shouldWeWait(const talHttpLimits& limits = talHttpLimits(), const talHttpFetcher& fetch = talHttpGet);
+bool shouldWeWait(const talHttpLimits& limits, const talHttpFetcher& fetch);
 
 // Keeps an answer's body as talDefaultMenuData and reads it into talConfigDoc
 // (talReadClientXml); false when it is not XML, too deep or too large, or
@@ -42,7 +42,7 @@ bool talLoadClientDescription(const talHttpResponse& response);
 // and stored under "server"; otherwise "Impossible de se connecter au serveur
 // ..." is logged and the previous address (and stored key) comes back.
 bool talSwitchServer(const wxString& entered, const wxString& fallback,
-                     const talHttpLimits& limits = talHttpLimits(), const talHttpFetcher& fetch = talHttpGet);
+                     const talHttpLimits& limits, const talHttpFetcher& fetch);
 
 // For an address typed without a scheme that is reached over https: a
 // sentence saying that "http://" may be typed in front for a server without

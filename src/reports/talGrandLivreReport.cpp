@@ -116,11 +116,6 @@ bool talGrandLivreReport::writeText(std::size_t until)
     return true;
 }
 
-bool talGrandLivreReport::textComplete() const
-{
-    return !m_text || m_text->complete;
-}
-
 bool talGrandLivreReport::textStale() const
 {
     return m_text && !m_text->complete && m_text->run != m_ledger.runs();

@@ -46,7 +46,6 @@ public:
     // ledger as last posted and the same filter.
     void startText(const wxString& filter, std::string& out);
     bool writeText(std::size_t until);
-    bool textComplete() const;
     bool textStale() const;
     // A guess at the text's whole size once some accounts are written, more
     // than what is written until it is complete; then its size.

@@ -73,4 +73,4 @@ enum class talOnlineStart {
 // the client UI description of the current language ("/default/fr/client-c.xml"
 // in French) from the full server address, and reports. An answer past
 // talClientTextLimit counts as none.
-talOnlineStart talFetchClientDescriptionAtStart(const talHttpFetcher& fetch = talHttpGet);
+talOnlineStart talFetchClientDescriptionAtStart(const talHttpFetcher& fetch);

@@ -118,7 +118,7 @@ protected:
         talPrecisionDecimale = 2;
         debit["521"] = "1500";
         credit["401"] = "1500";
-        sheet.load(host.plan, debit, credit);
+        sheet.parcourtPrefixe(host.plan, debit, credit);
     }
     talFakeChartHost host{wxString::FromUTF8(kChart)};
     wxStringToStringHashMap debit;
@@ -143,7 +143,7 @@ TEST_F(talOpeningSheetTest, OneRowPerLeafWithItsOpeningAmounts)
 
     talOpeningSheet empty;
     wxXmlNode chart(wxXML_ELEMENT_NODE, "plan_comptable");
-    empty.load(&chart, debit, credit);
+    empty.parcourtPrefixe(&chart, debit, credit);
     EXPECT_EQ(empty.size(), 0u);
     EXPECT_TRUE(empty.isEquilibre());
     EXPECT_TRUE(empty.lines().empty());
@@ -166,7 +166,8 @@ TEST_F(talOpeningSheetTest, TheSheetBalancesWhenTheTotalsAreEqualAsDecimals)
     };
     talPrecisionDecimale = 4;
     for (const Case& c : cases) {
-        sheet.load(host.plan, wxStringToStringHashMap(), wxStringToStringHashMap());
+        sheet.clear();
+        sheet.parcourtPrefixe(host.plan, wxStringToStringHashMap(), wxStringToStringHashMap());
         wxString message;
         ASSERT_TRUE(sheet.setAmount(1, talOpeningSheet::DEBIT, c.debit411, message));
         ASSERT_TRUE(sheet.setAmount(2, talOpeningSheet::CREDIT, c.credit521, message));
@@ -213,7 +214,8 @@ TEST_F(talOpeningSheetTest, TheLinesAreExactlyWhatTheTotalsCount)
 {
     talScopedLocale french("fr_FR.UTF-8");
     ASSERT_TRUE(french.ok());
-    sheet.load(host.plan, wxStringToStringHashMap(), wxStringToStringHashMap());
+    sheet.clear();
+    sheet.parcourtPrefixe(host.plan, wxStringToStringHashMap(), wxStringToStringHashMap());
     wxString message;
     ASSERT_TRUE(sheet.setAmount(0, talOpeningSheet::DEBIT, "1 234,50", message));
     ASSERT_TRUE(sheet.setAmount(0, talOpeningSheet::CREDIT, "200", message));   // both sides of one row

@@ -7,6 +7,7 @@
 
 #include "core/talHttp.h"
 #include "talStandInServer.h"
+#include "talTestFetch.h"
 #include "talTestEnv.h"
 
 using talHttpTest = talTestFixture;
@@ -18,15 +19,15 @@ TEST_F(talHttpTest, GivesStatusAndBodyBytesAndText)
     server.answer("/latin", {200, "text/plain", "Caf\xe9"});
     server.answer("/refused", {401, "text/plain", "no"});
 
-    const talHttpResponse ok = talHttpGet(server.address() + "/ok");
+    const talHttpResponse ok = talTestFetch(server.address() + "/ok");
     EXPECT_FALSE(ok.failed);
     EXPECT_EQ(ok.status, 200);
     EXPECT_EQ(ok.body, "Caf\xc3\xa9");
     EXPECT_EQ(ok.text(), wxString(L"Café"));
-    EXPECT_EQ(talHttpGet(server.address() + "/latin").text(), wxString(L"Café"));
+    EXPECT_EQ(talTestFetch(server.address() + "/latin").text(), wxString(L"Café"));
     EXPECT_TRUE(log().texts(wxLOG_Message).empty());
 
-    const talHttpResponse refused = talHttpGet(server.address() + "/refused");
+    const talHttpResponse refused = talTestFetch(server.address() + "/refused");
     EXPECT_FALSE(refused.failed);
     EXPECT_EQ(refused.status, 401);
     EXPECT_TRUE(log().has(wxString(L"Le serveur a répondu 401 à la requête ") + server.address() + "/refused",
@@ -35,26 +36,26 @@ TEST_F(talHttpTest, GivesStatusAndBodyBytesAndText)
 
 TEST_F(talHttpTest, NoServerOrSilentServerOrOtherSchemeIsAFailedExchange)
 {
-    const talHttpResponse none = talHttpGet(wxString::Format("http://127.0.0.1:%d/x", talStandInServer::closedPort()));
+    const talHttpResponse none = talTestFetch(wxString::Format("http://127.0.0.1:%d/x", talStandInServer::closedPort()));
     EXPECT_TRUE(none.failed);
     EXPECT_FALSE(none.error.empty());
 
     talStandInServer server;
     server.answer("/hang", {200, "text/plain", "", true});
     const auto start = std::chrono::steady_clock::now();
-    const talHttpResponse hung = talHttpGet(server.address() + "/hang", talHttpLimits{1, 1});
+    const talHttpResponse hung = talTestFetch(server.address() + "/hang", talHttpLimits{1, 1});
     EXPECT_TRUE(hung.failed);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 
     // TLS is asked for and a plain server cannot pass for a secure one.
     wxString secure = server.address();
     secure.Replace("http://", "https://");
-    EXPECT_TRUE(talHttpGet(secure + "/x").failed);
+    EXPECT_TRUE(talTestFetch(secure + "/x").failed);
 
     // Only web addresses are fetched.
     const wxString file = tempDir() + "/secret.txt";
     wxFFile(file, "w").Write("secret");
-    const talHttpResponse local = talHttpGet("file://" + file);
+    const talHttpResponse local = talTestFetch("file://" + file);
     EXPECT_TRUE(local.failed);
     EXPECT_TRUE(local.body.empty());
 }
@@ -67,7 +68,7 @@ TEST_F(talHttpTest, AnAnswerPastItsLimitStopsAsSoonAsItPassesIt)
     server.answer("/small", {200, "text/xml", std::string(4000, 'x')});
 
     const auto start = std::chrono::steady_clock::now();
-    const talHttpResponse endless = talHttpGet(server.address() + "/endless", talHttpLimits{5, 30, 64 * 1024});
+    const talHttpResponse endless = talTestFetch(server.address() + "/endless", talHttpLimits{5, 30, 64 * 1024});
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_TRUE(endless.failed);
     EXPECT_TRUE(endless.tooLarge);
@@ -76,9 +77,9 @@ TEST_F(talHttpTest, AnAnswerPastItsLimitStopsAsSoonAsItPassesIt)
     EXPECT_TRUE(log().has(L"Échec de la requête " + server.address() + L"/endless : la réponse dépasse 64 Ko",
                           wxLOG_Message));
 
-    const talHttpResponse announced = talHttpGet(server.address() + "/announced", talHttpLimits{5, 30, 4096});
+    const talHttpResponse announced = talTestFetch(server.address() + "/announced", talHttpLimits{5, 30, 4096});
     EXPECT_TRUE(announced.tooLarge);
-    const talHttpResponse small = talHttpGet(server.address() + "/small", talHttpLimits{5, 30, 4096});
+    const talHttpResponse small = talTestFetch(server.address() + "/small", talHttpLimits{5, 30, 4096});
     EXPECT_FALSE(small.failed);
     EXPECT_EQ(small.body.size(), 4000u);
 }
@@ -93,12 +94,12 @@ TEST_F(talHttpTest, RedirectsAreFollowedOnlyOnTheAddressesOwnOrigin)
     server.answer("/byname", talStandInServer::redirect("http://localhost:" + std::to_string(server.port()) + "/there"));
     server.answer("/loop", talStandInServer::redirect("/loop"));
 
-    const talHttpResponse here = talHttpGet(server.address() + "/here");
+    const talHttpResponse here = talTestFetch(server.address() + "/here");
     EXPECT_FALSE(here.failed);
     EXPECT_EQ(here.status, 200);
     EXPECT_EQ(here.body, "ici");
     for (const char* path : {"/away", "/byname", "/loop"}) {
-        const talHttpResponse refused = talHttpGet(server.address() + path);
+        const talHttpResponse refused = talTestFetch(server.address() + path);
         EXPECT_TRUE(refused.failed) << path;
         EXPECT_TRUE(refused.body.empty()) << path;
         EXPECT_TRUE(refused.error.StartsWith(L"redirection refusée vers ")) << refused.error;

@@ -161,8 +161,9 @@ TEST_F(talCompactTextTest, WhatFewLinesAndEntriesHaveIsKeptThroughCopies)
     tags.Add("virement");
     const wxDateTime due(15, wxDateTime::Mar, 2024);
     const talMouvement plain(-1, TAL_MVT_CREDIT, "401", "10", "", "", "", wxArrayString(), wxDateTime());
-    talMouvement rich(7, TAL_MVT_DEBIT, "601", "10", "", "", "", tags, due);
-    rich = talMouvement(rich);
+    talMouvement original(7, TAL_MVT_DEBIT, "601", "10", "", "", "", tags, due);
+    talMouvement copied(original);
+    const talMouvement rich(std::move(copied));
     EXPECT_EQ(plain.getId(), -1);
     EXPECT_FALSE(plain.echeance().IsValid());
     EXPECT_TRUE(plain.attributes().empty());

@@ -195,27 +195,35 @@ TEST_F(talEntryTest, TheAmountFollowsEveryWayTheTextChanges)
 {
     struct Case {
         const char* name;
-        std::function<void(talMouvement&)> change;
+        // Changes the line, or gives the line that stands for it (a copy).
+        std::function<talMouvement(talMouvement&)> change;
         const char* text;
     };
     const Case cases[] = {
-        {"as made", [](talMouvement&) {}, "100"},
-        {"setValue", [](talMouvement& l) { l.setValue("250.75"); }, "250.75"},
-        {"setValue to nothing", [](talMouvement& l) { l.setValue(""); }, ""},
-        {"by attribute name", [](talMouvement& l) { l.setAttribute("value", "0.1"); }, "0.1"},
-        {"reversed", [](talMouvement& l) { l.contrePasser(); }, "-100"},
-        {"texts taken",
+        {"as made", [](talMouvement& l) { return l; }, "100"},
+        {"setValue", [](talMouvement& l) { l.setValue("250.75"); return l; }, "250.75"},
+        {"setValue to nothing", [](talMouvement& l) { l.setValue(""); return l; }, ""},
+        {"by attribute name", [](talMouvement& l) { l.setAttribute("value", "0.1"); return l; }, "0.1"},
+        {"reversed", [](talMouvement& l) { l.contrePasser(); return l; }, "-100"},
+        {"read from a document",
          [](talMouvement& l) {
-             wxString number = "512", value = "42.5", label, reference, lettrage;
-             l.takeTexts(number, value, label, reference, lettrage);
+             l.setDocumentTexts("512", "42.5", "", "", "");
+             return l;
          },
          "42.5"},
-        {"copied from another line", [](talMouvement& l) { l = line(D, "401", "7.25"); }, "7.25"},
-        {"a text in another notation", [](talMouvement& l) { l.setValue("12,5"); }, "12,5"},
+        {"read from a document in another notation",
+         [](talMouvement& l) { l.setDocumentTexts("512", "12,5", "", "", ""); return l; }, "12,5"},
+        {"copied from another line",
+         [](talMouvement&) {
+             const talMouvement other = line(D, "401", "7.25");
+             return talMouvement(other);
+         },
+         "7.25"},
+        {"a text in another notation", [](talMouvement& l) { l.setValue("12,5"); return l; }, "12,5"},
     };
     for (const Case& c : cases) {
-        talMouvement l = line(C, "401", "100");
-        c.change(l);
+        talMouvement first = line(C, "401", "100");
+        const talMouvement l = c.change(first);
         ASSERT_EQ(l.value(), c.text) << c.name;
         const double expected = talReadAmount(wxString(c.text));
         EXPECT_EQ(l.amount(), expected) << c.name;

@@ -23,6 +23,7 @@
 #include "talCpuTime.h"
 #include "talGeneratedBook.h"
 #include "talTestEnv.h"
+#include "talWrittenText.h"
 
 namespace {
 
@@ -181,7 +182,7 @@ TEST_F(talHostileDocumentTest, ALargeArchiveReadAsItIsInflatedIsRefusedWhenDamag
     EXPECT_EQ(opened.getFileName(), path);
     std::string text;
     talXmlBytesOf(opened, text);
-    EXPECT_TRUE(text == talDocumentWriter::text(document, journals));
+    EXPECT_TRUE(text == talWrittenText(document, journals));
     EXPECT_TRUE(log().empty());
 
     const std::string zip = talTestReadFile(path);
@@ -384,7 +385,7 @@ TEST_F(talHostileDocumentTest, BlanksByTheMegabyteInOneValueCostTheirTextAFewTim
                 EXPECT_LT(allocated.bytes(), 6 * text.size());
             }
         }
-        const std::string saved = talDocumentWriter::text(document, journals);
+        const std::string saved = talWrittenText(document, journals);
         EXPECT_NE(saved.find(c.blanks), std::string::npos) << "the blanks are kept";
         for (const wxString& message : log().texts())
             EXPECT_LT(message.length(), 300u) << "a message quotes the start of a value only";
@@ -393,6 +394,6 @@ TEST_F(talHostileDocumentTest, BlanksByTheMegabyteInOneValueCostTheirTextAFewTim
         wxXmlDocument streamed;
         talDocumentReader::Journals streamedJournals;
         ASSERT_TRUE(talDocumentReader::parseStreaming(text.data(), text.size(), streamed, streamedJournals, repaired));
-        EXPECT_TRUE(talDocumentWriter::text(streamed, streamedJournals) == saved);
+        EXPECT_TRUE(talWrittenText(streamed, streamedJournals) == saved);
     }
 }

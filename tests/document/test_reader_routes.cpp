@@ -25,6 +25,7 @@
 #include "talFastRoute.h"
 #include "talTestEnv.h"
 #include "talXmlCallTrace.h"
+#include "talWrittenText.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ private:
         talDocumentReader::Journals journals;
         o.ok = parse(document, journals, o.repaired);
         if (o.ok) {
-            o.text = talDocumentWriter::text(document, journals);
+            o.text = talWrittenText(document, journals);
             o.version = document.GetVersion();
         }
         o.messages = log().texts();

@@ -12,6 +12,7 @@
 #include "core/talTranslate.h"
 #include "online/talServer.h"
 #include "talStandInServer.h"
+#include "talTestFetch.h"
 #include "talTestEnv.h"
 
 namespace {
@@ -97,7 +98,7 @@ TEST_P(talShouldWeWaitTest, OnlyAnXmlAnswerIsADescription)
     talConfigDoc.SetRoot(new wxXmlNode(wxXML_ELEMENT_NODE, "catalogue"));
 
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(shouldWeWait(talHttpLimits{1, 2}), c.waits);
+    EXPECT_EQ(shouldWeWait(talHttpLimits{1, 2}, talTestFetch), c.waits);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
     EXPECT_EQ(talDefaultMenuData, c.keepsBody ? wxString::FromUTF8(c.body) : wxString("before"));
     EXPECT_EQ(talConfigDoc.GetRoot()->GetName(), c.loadsDocument ? "root" : "catalogue");
@@ -143,7 +144,7 @@ private:
 
 TEST_F(talSwitchServerTest, AServerThatAnswersIsKeptAndStored)
 {
-    EXPECT_TRUE(talSwitchServer(good.address(), "http://fallback.example"));
+    EXPECT_TRUE(talSwitchServer(good.address(), "http://fallback.example", talHttpLimits(), talTestFetch));
     EXPECT_EQ(talServerAddress, good.address());
     EXPECT_EQ(config->read("server"), good.address());
     EXPECT_EQ(talDefaultMenuData, wxString::FromUTF8(kClientXml));
@@ -152,14 +153,14 @@ TEST_F(talSwitchServerTest, AServerThatAnswersIsKeptAndStored)
 
 TEST_F(talSwitchServerTest, AnEmptyEntryTakesTheFallback)
 {
-    EXPECT_TRUE(talSwitchServer("", good.address()));
+    EXPECT_TRUE(talSwitchServer("", good.address(), talHttpLimits(), talTestFetch));
     EXPECT_EQ(talServerAddress, good.address());
     EXPECT_EQ(config->read("server"), good.address());
 }
 
 TEST_F(talSwitchServerTest, AServerThatDoesNotAnswerGivesThePreviousOneBack)
 {
-    EXPECT_FALSE(talSwitchServer(badAddress(), "", talHttpLimits{1, 2}));
+    EXPECT_FALSE(talSwitchServer(badAddress(), "", talHttpLimits{1, 2}, talTestFetch));
     EXPECT_TRUE(log().has("Impossible de se connecter au serveur \"" + badAddress() + "\".", wxLOG_Message));
     EXPECT_EQ(talServerAddress, "http://previous.example");
     EXPECT_EQ(talDefaultMenuData, "previous description");
@@ -167,7 +168,7 @@ TEST_F(talSwitchServerTest, AServerThatDoesNotAnswerGivesThePreviousOneBack)
 
     // An answer that is no description is no better.
     good.answer("/default/fr/client-c.xml", {200, "text/html", "<html>maintenance"});
-    EXPECT_FALSE(talSwitchServer(good.address(), ""));
+    EXPECT_FALSE(talSwitchServer(good.address(), "", talHttpLimits(), talTestFetch));
     EXPECT_EQ(talServerAddress, "http://previous.example");
     EXPECT_EQ(talDefaultMenuData, "previous description");
 }
@@ -175,7 +176,7 @@ TEST_F(talSwitchServerTest, AServerThatDoesNotAnswerGivesThePreviousOneBack)
 TEST_F(talSwitchServerTest, ThePublicServerAsksToCheckTheConnection)
 {
     talPublicServerAddress = badAddress();
-    EXPECT_FALSE(talSwitchServer(badAddress(), "", talHttpLimits{1, 2}));
+    EXPECT_FALSE(talSwitchServer(badAddress(), "", talHttpLimits{1, 2}, talTestFetch));
     EXPECT_TRUE(log().has("Impossible de se connecter au serveur \"" + badAddress() + "\". " +
                               talXTranslate("Verifiez votre connexion internet puis reessayez."),
                           wxLOG_Message));
@@ -187,8 +188,8 @@ TEST_F(talSwitchServerTest, ALocalServerHasTheKeyAtOnceAndBackOnFailure)
     wxFFile(tempDir() + "/server", "w").Write("");
     wxConfigBase::Get()->Write("server", "http://previous.example");
 
-    EXPECT_FALSE(talSwitchServer(badAddress(), "", talHttpLimits{1, 2}));
+    EXPECT_FALSE(talSwitchServer(badAddress(), "", talHttpLimits{1, 2}, talTestFetch));
     EXPECT_EQ(config->read("server"), "http://previous.example");
-    EXPECT_TRUE(talSwitchServer(good.address(), ""));
+    EXPECT_TRUE(talSwitchServer(good.address(), "", talHttpLimits(), talTestFetch));
     EXPECT_EQ(config->read("server"), good.address());
 }

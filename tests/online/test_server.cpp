@@ -7,6 +7,7 @@
 #include "core/talGlobals.h"
 #include "online/talServer.h"
 #include "talStandInServer.h"
+#include "talTestFetch.h"
 #include "talTestEnv.h"
 
 namespace {
@@ -86,19 +87,19 @@ TEST_F(talServerTest, ShouldWeWaitAsksForTheLanguageFolderAndLoadsOnlyXml)
     talPublicServerAddress = "https://talliro.app";
 
     talCurrentLanguage = "en_US";
-    EXPECT_FALSE(shouldWeWait());
+    EXPECT_FALSE(shouldWeWait(talHttpLimits(), talTestFetch));
     EXPECT_FALSE(talUsingPublicServer);
     EXPECT_EQ(talDefaultMenuData, wxString::FromUTF8(kClientXml));
     ASSERT_TRUE(talConfigDoc.IsOk());
     EXPECT_EQ(talConfigDoc.GetRoot()->GetAttribute("app"), "Caisse");
 
     talCurrentLanguage = "e";
-    EXPECT_TRUE(shouldWeWait());   // no XML: the description before stays
+    EXPECT_TRUE(shouldWeWait(talHttpLimits(), talTestFetch));   // no XML: the description before stays
     EXPECT_EQ(talDefaultMenuData, wxString::FromUTF8(kClientXml));
     EXPECT_EQ(talConfigDoc.GetRoot()->GetAttribute("app"), "Caisse");
 
     talCurrentLanguage = "ar_AR";
-    EXPECT_TRUE(shouldWeWait());   // 404
+    EXPECT_TRUE(shouldWeWait(talHttpLimits(), talTestFetch));   // 404
     EXPECT_EQ(talDefaultMenuData, wxString::FromUTF8(kClientXml));
 
     EXPECT_EQ(server.requestedPaths(), (std::vector<std::string>{"/default/en/client-c.xml",
@@ -109,6 +110,6 @@ TEST_F(talServerTest, ShouldWeWaitAsksForTheLanguageFolderAndLoadsOnlyXml)
 
     talServerAddress = wxString::Format("http://127.0.0.1:%d", talStandInServer::closedPort());
     talPublicServerAddress = talServerAddress;
-    EXPECT_TRUE(shouldWeWait());
+    EXPECT_TRUE(shouldWeWait(talHttpLimits(), talTestFetch));
     EXPECT_TRUE(talUsingPublicServer);
 }

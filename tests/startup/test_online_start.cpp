@@ -7,6 +7,7 @@
 #include "online/talServer.h"
 #include "startup/talStartup.h"
 #include "talStandInServer.h"
+#include "talTestFetch.h"
 #include "talTestEnv.h"
 
 namespace {
@@ -37,7 +38,7 @@ protected:
 TEST_F(talOnlineStartTest, AnswerWithXmlBecomesTheClientDescription)
 {
     server.answer("/default/fr/client-c.xml", {200, "text/xml", kClientXml});
-    EXPECT_EQ(talFetchClientDescriptionAtStart(), talOnlineStart::Loaded);
+    EXPECT_EQ(talFetchClientDescriptionAtStart(talTestFetch), talOnlineStart::Loaded);
     EXPECT_FALSE(talIsServerMachine);
     EXPECT_EQ(talDefaultMenuData, wxString::FromUTF8(kClientXml));
     ASSERT_TRUE(talConfigDoc.IsOk());
@@ -49,7 +50,7 @@ TEST_F(talOnlineStartTest, AnswerWithXmlBecomesTheClientDescription)
 TEST_F(talOnlineStartTest, AnswerThatIsNotXmlEndsStartUp)
 {
     server.answer("/default/fr/client-c.xml", {200, "text/html", "<html><p>Bienvenue</html"});
-    EXPECT_EQ(talFetchClientDescriptionAtStart(), talOnlineStart::NotXml);
+    EXPECT_EQ(talFetchClientDescriptionAtStart(talTestFetch), talOnlineStart::NotXml);
     EXPECT_TRUE(log().has(talXTranslate("We could not process the server's response."), wxLOG_Message));
     EXPECT_EQ(log().records().size(), 1u);
     // Nothing of it is kept.
@@ -60,7 +61,7 @@ TEST_F(talOnlineStartTest, AnswerThatIsNotXmlEndsStartUp)
 TEST_F(talOnlineStartTest, OtherStatusOpensTheShellWithoutTheServersDescription)
 {
     // nothing registered: the stand-in answers 404
-    EXPECT_EQ(talFetchClientDescriptionAtStart(), talOnlineStart::NoDescription);
+    EXPECT_EQ(talFetchClientDescriptionAtStart(talTestFetch), talOnlineStart::NoDescription);
     EXPECT_TRUE(log().has(wxString(L"Le serveur a répondu 404 à la requête ") + server.address()
                               + "/default/fr/client-c.xml",
                           wxLOG_Message));
@@ -75,7 +76,7 @@ TEST_F(talOnlineStartTest, ADescriptionSentOnToAnotherServerIsNotTaken)
     other.answer("/default/fr/client-c.xml", {200, "text/xml", kClientXml});
     server.answer("/default/fr/client-c.xml",
                   talStandInServer::redirect(std::string(other.address().utf8_str()) + "/default/fr/client-c.xml"));
-    EXPECT_EQ(talFetchClientDescriptionAtStart(), talOnlineStart::Redirected);
+    EXPECT_EQ(talFetchClientDescriptionAtStart(talTestFetch), talOnlineStart::Redirected);
     EXPECT_TRUE(other.requestedPaths().empty());
     EXPECT_FALSE(log().has(talXTranslate("We could not join to the host."), wxLOG_Message));
     EXPECT_TRUE(talDefaultMenuData.empty());
@@ -85,7 +86,7 @@ TEST_F(talOnlineStartTest, ADescriptionSentOnToAnotherServerIsNotTaken)
 TEST_F(talOnlineStartTest, NoServerEndsStartUp)
 {
     talServerAddress = wxString::Format("http://127.0.0.1:%d", talStandInServer::closedPort());
-    EXPECT_EQ(talFetchClientDescriptionAtStart(), talOnlineStart::Failed);
+    EXPECT_EQ(talFetchClientDescriptionAtStart(talTestFetch), talOnlineStart::Failed);
     EXPECT_TRUE(log().has(talXTranslate("We could not join to the host."), wxLOG_Message));
     EXPECT_EQ(log().texts(wxLOG_Message).size(), 1u);
     EXPECT_TRUE(talDefaultMenuData.empty());

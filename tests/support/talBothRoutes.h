@@ -12,6 +12,7 @@
 #include "document/talDocumentReader.h"
 #include "document/talDocumentWriter.h"
 #include "talFastRoute.h"
+#include "talWrittenText.h"
 
 // Success with the text the streaming route read (as saving writes it again) in `read`.
 inline ::testing::AssertionResult talReadsBackThroughBothRoutes(const std::string& text, std::string* read = nullptr)
@@ -21,14 +22,14 @@ inline ::testing::AssertionResult talReadsBackThroughBothRoutes(const std::strin
     bool repaired = false;
     if (!talDocumentReader::parseStreaming(text.data(), text.size(), streamed, streamedJournals, repaired))
         return ::testing::AssertionFailure() << "the streaming route refuses the saved text:\n" << text;
-    const std::string again = talDocumentWriter::text(streamed, streamedJournals);
+    const std::string again = talWrittenText(streamed, streamedJournals);
     talTextBuffer buffer(text.size());
     std::copy(text.begin(), text.end(), buffer.data());
     buffer.setSize(text.size());
     wxXmlDocument fast;
     talDocumentReader::Journals fastJournals;
     if (talReadByFastRoute(buffer, fast, fastJournals, repaired)
-        && talDocumentWriter::text(fast, fastJournals) != again)
+        && talWrittenText(fast, fastJournals) != again)
         return ::testing::AssertionFailure() << "the routes read different documents from:\n" << text;
     if (read != nullptr)
         *read = again;

@@ -11,6 +11,7 @@
 #include "document/talArticle.h"
 #include "document/talDocumentWriter.h"
 #include "document/talJrnData.h"
+#include "talWrittenText.h"
 
 // The journal's written entries: the "article" elements under the returned
 // document's root, in the order the save writes them (deleted entries and
@@ -20,8 +21,7 @@ inline std::unique_ptr<wxXmlDocument> talWrittenEntries(const talJrnData& journa
     wxXmlDocument document;
     auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, "journal_auxiliaire");
     document.SetRoot(element);
-    std::string text;
-    talDocumentWriter::write(document, {{element, &journal}}, text);
+    const std::string text = talWrittenText(document, {{element, &journal}});
     wxMemoryInputStream in(text.data(), text.size());
     auto written = std::make_unique<wxXmlDocument>();
     if (!written->Load(in))

@@ -138,7 +138,6 @@ public:
     wxDateTime getDate() override;
     wxDateTime getStartDate() override;
     void setUserLimitDate(const wxDateTime& date) override;
-    void setUserStartDate(const wxDateTime& date);
     void doDateChanged() override;
     // Applies the period start-end as the period toolbar does (the fields then
     // the rules): false when refused, and then the period in force, its fields

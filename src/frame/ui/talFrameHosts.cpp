@@ -94,13 +94,6 @@ void talFrame::setUserLimitDate(const wxDateTime& date)
     talUserLimitDate = date;
 }
 
-void talFrame::setUserStartDate(const wxDateTime& date)
-{
-    if (startDateCtrl)
-        startDateCtrl->SetValue(date);
-    talUserStartDate = date;
-}
-
 void talFrame::doDateChanged()
 {
     talPeriodRules::applyLimitDate(*this);

@@ -36,11 +36,6 @@ wxString talManualPath()
     return talResourceDir() + wxFileName::GetPathSeparator() + "Manuel.pdf";
 }
 
-wxDialog* talManualDialog()
-{
-    return manualDialog.get();
-}
-
 void talSetExternalViewer(talFileOpener opener)
 {
     externalViewer = std::move(opener);

@@ -7,16 +7,12 @@
 
 #include <wx/string.h>
 
-class wxDialog;
 class wxWindow;
 
 wxString talManualPath();
 
 // Shows the manual for the main window (modal when shown in the dialog).
 void talShowManual(wxWindow* parent);
-
-// The manual's dialog while it exists, else null.
-wxDialog* talManualDialog();
 
 // Opens a file in the desktop's default application; true when started.
 using talFileOpener = std::function<bool(const wxString& path)>;

@@ -220,7 +220,7 @@ void talJrn::updateHeading()
     const talArticle* current = m_table && m_table->GetSelection().IsOk() ? talCurrentArticle : nullptr;
     if (current && !current->getReference().empty())
         text += wxString::FromUTF8("    Pièce n° ") + current->getReference();
-    if (text != m_heading->GetLabel()) {
+    if (text != getHeading()) {
         m_heading->SetLabel(text);
         GetControlSizer()->Layout();
     }

@@ -8,19 +8,14 @@ talReportDialog::talReportDialog(wxWindow* parent, const wxString& title, const 
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    m_text = new wxTextCtrl(this, ID_TEXT, text, wxDefaultPosition, FromDIP(wxSize(640, 360)),
+    auto* report = new wxTextCtrl(this, ID_TEXT, text, wxDefaultPosition, FromDIP(wxSize(640, 360)),
                             wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
-    sizer->Add(m_text, 1, wxEXPAND | wxALL, FromDIP(10));
+    sizer->Add(report, 1, wxEXPAND | wxALL, FromDIP(10));
     sizer->Add(new wxButton(this, wxID_CANCEL, wxString::FromUTF8("Fermer")), 0, wxALIGN_RIGHT | wxRIGHT | wxBOTTOM,
                FromDIP(10));
     SetEscapeId(wxID_CANCEL);
     SetSizerAndFit(sizer);
     CentreOnParent();
-}
-
-wxString talReportDialog::getText() const
-{
-    return m_text->GetValue();
 }
 
 void talShowReport(wxWindow* parent, const wxString& title, const wxString& text)

@@ -4,16 +4,10 @@
 
 #include <wx/dialog.h>
 
-class wxTextCtrl;
-
 class talReportDialog : public wxDialog {
 public:
     enum { ID_TEXT = 2190 };
     talReportDialog(wxWindow* parent, const wxString& title, const wxString& text);
-    wxString getText() const;
-
-private:
-    wxTextCtrl* m_text = nullptr;
 };
 
 // Shows the report, modal.

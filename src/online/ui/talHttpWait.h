@@ -18,7 +18,7 @@ class wxWindow;
 bool talRunWithWait(wxWindow* parent, const wxString& caption, const wxString& message,
                     const std::function<void(std::atomic<bool>& cancel)>& work);
 
-// talHttpFetch on a second thread, its outcome logged as talHttpGet logs it.
+// talHttpFetch on a second thread, its outcome logged (talLogHttpOutcome).
 // The wait window (over `parent`, none at start-up) shows after a moment, with
 // `message`; "Annuler" gives the fetch up (a failed, cancelled response).
 talHttpResponse talHttpGetWithWait(wxWindow* parent, const wxString& url, const talHttpLimits& limits,

@@ -131,11 +131,6 @@ void talGrandLivreBook::setPartSizes(std::size_t first, std::size_t next)
     m_nextPart = next > 0 ? next : 1;
 }
 
-bool talGrandLivreBook::dataComplete() const
-{
-    return !m_report || m_report->textComplete();
-}
-
 bool talGrandLivreBook::sendRemainingData()
 {
     wxWebView* view = liveWebView();

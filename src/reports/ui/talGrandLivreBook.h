@@ -38,11 +38,9 @@ public:
     // The bytes of the page's first part, and of each part after it (each
     // part then runs on to the end of a tag).
     void setPartSizes(std::size_t first, std::size_t next);
-    // The last generation's data written so far, in bytes, and whether it is
-    // all written; how many bytes the page was published with; how many parts
-    // renderAllRows had to send itself.
+    // The last generation's data written so far, in bytes; how many bytes the
+    // page was published with; how many parts renderAllRows had to send itself.
     std::size_t dataSize() const { return m_data.size(); }
-    bool dataComplete() const;
     std::size_t firstPartSize() const { return m_firstEnd; }
     int partsSent() const { return m_partsSent; }
 

@@ -77,9 +77,7 @@ protected:
         talFrame* frame = talFrameOf(document);
         // The book holds an entry of 2025 and opens on that year: the notes here are 2024's.
         if (frame) {
-            frame->setUserStartDate(wxDateTime(1, wxDateTime::Jan, 2024));
-            frame->setUserLimitDate(wxDateTime(31, wxDateTime::Dec, 2024));
-            frame->doDateChanged();
+            EXPECT_TRUE(frame->applyPeriod(wxDateTime(1, wxDateTime::Jan, 2024), wxDateTime(31, wxDateTime::Dec, 2024)));
         }
         return frame;
     }
@@ -488,14 +486,17 @@ TEST_F(talNotesServicesTest, HelpButtonAndF1OpenTheManual)
     // when the web engine cannot show a PDF.
     ASSERT_TRUE(wxFileName::Mkdir(tempDir() + "/share", 0755, wxPATH_MKDIR_FULL));
     wxFFile(talManualPath(), "w").Write("%PDF-1.4\n%%EOF\n");
-    talDialogAnswer shown([](wxDialog*) { return wxID_OK; });
+    std::vector<wxDialog*> dialogs;
+    talDialogAnswer shown([&](wxDialog* dialog) {
+        dialogs.push_back(dialog);
+        return wxID_OK;
+    });
     clickHelp();
-    wxDialog* first = talManualDialog();
     clickHelp();
     // F1 opens it as the button does.
     talPressKey(frame, WXK_F1);
-    if (first) {
-        EXPECT_EQ(talManualDialog(), first);
+    if (!dialogs.empty()) {
+        EXPECT_EQ(dialogs, std::vector<wxDialog*>(3, dialogs.front()));
         EXPECT_EQ(shown.titles, std::vector<wxString>({"Manuel", "Manuel", "Manuel"}));
         EXPECT_TRUE(opened.empty());
     } else {

@@ -319,9 +319,8 @@ TEST_F(talBookCalendarWindowTest, PastingAnEntryOfAnotherYearSaysItsNewDateFirst
     talJrn* page = pageNamed(frame, "Achats");
     ASSERT_NE(page, nullptr);
     const auto showYear = [&](int year) {
-        frame->setUserStartDate(wxDateTime(1, wxDateTime::Jan, year));
-        frame->setUserLimitDate(wxDateTime(31, wxDateTime::Dec, year));
-        frame->doDateChanged();
+        ASSERT_TRUE(
+            frame->applyPeriod(wxDateTime(1, wxDateTime::Jan, year), wxDateTime(31, wxDateTime::Dec, year)));
         frame->selectPage(page, page->getName());
         page->goingToShow(page->getName());
         settle();
@@ -428,9 +427,8 @@ TEST_F(talBookCalendarWindowTest, AFarFutureEntryDoesNotMoveTheYearTheBookOpensO
     frame = talFrameOf(doc);
 
     // The entry is kept: the period bar on 2199 shows it.
-    frame->setUserStartDate(wxDateTime(1, wxDateTime::Jan, 2199));
-    frame->setUserLimitDate(wxDateTime(31, wxDateTime::Dec, 2199));
-    frame->doDateChanged();
+    ASSERT_TRUE(
+        frame->applyPeriod(wxDateTime(1, wxDateTime::Jan, 2199), wxDateTime(31, wxDateTime::Dec, 2199)));
     settle();
     talJrn* caisse = pageNamed(frame, "Caisse");
     ASSERT_NE(caisse, nullptr);
@@ -623,9 +621,7 @@ TEST_F(talBookCalendarWindowTest, DuAfterAuMovesToTheNextYear)
     talDocument* doc = openTwoYears();
     ASSERT_NE(doc, nullptr) << logText();
     talFrame* frame = talFrameOf(doc);
-    frame->setUserStartDate(wxDateTime(1, wxDateTime::Jan, 2023));
-    frame->setUserLimitDate(wxDateTime(31, wxDateTime::Dec, 2023));
-    frame->doDateChanged();
+    ASSERT_TRUE(frame->applyPeriod(wxDateTime(1, wxDateTime::Jan, 2023), wxDateTime(31, wxDateTime::Dec, 2023)));
     ASSERT_EQ(talUserLimitDate.GetYear(), 2023);
     log().clear();
     typeInBar(frame->getCageControl()->getStartDateCtrl(), wxDateTime(1, wxDateTime::Jan, 2024));
@@ -669,9 +665,7 @@ TEST_F(talBookCalendarWindowTest, ASaveKeepsTheClosingDateAndTheYearWorkedOn)
     talFrame* frame = talFrameOf(doc);
     ASSERT_EQ(talUserLimitDate.GetYear(), 2024);
     frame->theDocumentIsModified();   // worked on 2024
-    frame->setUserStartDate(wxDateTime(1, wxDateTime::Jan, 2023));
-    frame->setUserLimitDate(wxDateTime(31, wxDateTime::Dec, 2023));
-    frame->doDateChanged();
+    ASSERT_TRUE(frame->applyPeriod(wxDateTime(1, wxDateTime::Jan, 2023), wxDateTime(31, wxDateTime::Dec, 2023)));
     ASSERT_EQ(talUserLimitDate.GetYear(), 2023);
     const wxString path = doc->GetFilename();
     doc = saveAndReopen(doc);

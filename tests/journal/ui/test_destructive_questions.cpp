@@ -87,8 +87,8 @@ TEST_F(talDestructiveQuestionsTest, EveryQuestionThatLosesWorkDefaultsToNo)
          }},
         {"a double click on an account of the entry in the chart tree",
          [&] {
-             frame->setUserStartDate(wxDateTime(1, wxDateTime::Jan, 2024));
-             frame->setUserLimitDate(wxDateTime(31, wxDateTime::Dec, 2024));
+             ASSERT_TRUE(
+                 frame->applyPeriod(wxDateTime(1, wxDateTime::Jan, 2024), wxDateTime(31, wxDateTime::Dec, 2024)));
              frame->selectPage(bank, bank->getName());
              bank->goingToShow(bank->getName());
              settle();

@@ -10,6 +10,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/print.h>
+#include <wx/textctrl.h>
 
 #include "../talJournalTestKit.h"
 #include "core/talGlobals.h"
@@ -37,7 +38,8 @@ public:
     int Enter(wxDialog* dialog) override
     {
         if (auto* report = dynamic_cast<talReportDialog*>(dialog)) {
-            reports.push_back({report->GetTitle(), report->getText()});
+            auto* text = dynamic_cast<wxTextCtrl*>(report->FindWindow(talReportDialog::ID_TEXT));
+            reports.push_back({report->GetTitle(), text ? text->GetValue() : wxString()});
             return wxID_CANCEL;
         }
         // The check's window as it reads: its sentence, then each row's cells.
@@ -79,8 +81,7 @@ protected:
             if (candidate->getName() == "Banque")
                 page = talJrnOnDemand::windowOf(candidate, true);
         ASSERT_NE(page, nullptr);
-        frame->setUserStartDate(wxDateTime(1, wxDateTime::Jan, 2024));
-        frame->setUserLimitDate(wxDateTime(31, wxDateTime::Dec, 2024));
+        ASSERT_TRUE(frame->applyPeriod(wxDateTime(1, wxDateTime::Jan, 2024), wxDateTime(31, wxDateTime::Dec, 2024)));
         frame->selectPage(page, page->getName());
         page->goingToShow(page->getName());
     }

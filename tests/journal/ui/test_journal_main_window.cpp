@@ -44,8 +44,7 @@ protected:
     }
     void showPage(talFrame* frame, talJrn* page)
     {
-        frame->setUserStartDate(wxDateTime(1, wxDateTime::Jan, 2024));
-        frame->setUserLimitDate(wxDateTime(31, wxDateTime::Dec, 2024));
+        ASSERT_TRUE(frame->applyPeriod(wxDateTime(1, wxDateTime::Jan, 2024), wxDateTime(31, wxDateTime::Dec, 2024)));
         frame->selectPage(page, page->getName());
         page->goingToShow(page->getName());
     }

@@ -500,9 +500,7 @@ TEST_F(talMainWindowFiguresTest, ATypedDateIsCheckedOnceComplete)
             EXPECT_TRUE(log().has(wxString(c.refusal), wxLOG_Warning)) << logText();
         }
         // Put back for the next case.
-        frame->setUserStartDate(start);
-        frame->setUserLimitDate(limit);
-        frame->doDateChanged();
+        ASSERT_TRUE(frame->applyPeriod(start, limit));
     }
 }
 

@@ -19,7 +19,10 @@
 #include <wx/uiaction.h>
 
 #include "core/talGlobals.h"
+#include "online/talServer.h"
 #include "online/ui/OrvelFrame.h"
+#include "online/ui/talHttpWait.h"
+#include "online/ui/talSetServer.h"
 #include "startup/talStartup.h"
 #include "startup/ui/talStartupSteps.h"
 #include "talStandInServer.h"
@@ -198,7 +201,9 @@ protected:
     // address in use when the window opens.
     OrvelFrame* start(const wxString& address = wxString())
     {
-        EXPECT_EQ(talFetchClientDescriptionAtStart(), talOnlineStart::Loaded);
+        EXPECT_EQ(talFetchClientDescriptionAtStart(
+                      talWaitingFetcher(nullptr, talServerWaitMessage(talGetFullServerAdress(wxString())))),
+                  talOnlineStart::Loaded);
         if (!address.empty())
             talServerAddress = address;
         frame = talOpenWebShell();

@@ -17,6 +17,7 @@
 #include "core/talGlobals.h"
 #include "online/talServer.h"
 #include "online/ui/OrvelFrame.h"
+#include "online/ui/talHttpWait.h"
 #include "online/ui/talSetServer.h"
 #include "talStandInServer.h"
 #include "talTestEnv.h"
@@ -75,7 +76,7 @@ protected:
         second.answer("/default/fr/client-c.xml", {200, "text/xml", description("Second")});
         second.answer("/", {200, "text/html", "<html><head><title>Deux</title></head></html>"});
         talServerAddress = first.address();
-        ASSERT_FALSE(shouldWeWait());
+        ASSERT_FALSE(shouldWeWait(talHttpLimits(), talWaitingFetcher(nullptr, wxString())));
         frame = new OrvelFrame(nullptr, "TALLIRO");
         frame->addTab(wxString(), wxString(), true);
     }

@@ -145,6 +145,16 @@ protected:
         }
     }
 
+    // The size of the whole data the page is to have, as the ledger now stands.
+    std::size_t wholeDataSize()
+    {
+        talGrandLivreReport report(book.ledger());
+        std::string text;
+        report.startText(frame->search, text);
+        report.writeText(static_cast<std::size_t>(-1));
+        return text.size();
+    }
+
     // The data written when the page was handed to the engine.
     std::size_t writtenBeforePage = 0;
     // Shows the page with every row made at once: each operation of the data
@@ -192,8 +202,9 @@ TEST_F(talGlPartsTest, TheFirstScreenComesFirstAndTheReaderScrollsToTheLastTotal
     EXPECT_LT(progress, 20);
 
     // The rest is written and arrives in parts, without the reader doing anything.
+    const std::size_t whole = wholeDataSize();
     ASSERT_TRUE(talRunUntil(
-        [&] { return gl->dataComplete() && eval("talReport.received()") == wxString::Format("%zu", gl->dataSize()); },
+        [&] { return gl->dataSize() == whole && eval("talReport.received()") == wxString::Format("%zu", whole); },
         60000));
     // Only the first part's accounts were written before the page.
     EXPECT_LT(gl->firstPartSize() * 10, gl->dataSize());
@@ -219,7 +230,7 @@ TEST_F(talGlPartsTest, TheFirstScreenComesFirstAndTheReaderScrollsToTheLastTotal
     gl->setPartSizes(static_cast<size_t>(-1) / 2, 32 * 1024);
     show();
     EXPECT_EQ(gl->firstPartSize(), gl->dataSize());
-    EXPECT_TRUE(gl->dataComplete());
+    EXPECT_EQ(gl->dataSize(), whole);
     EXPECT_EQ(eval("talReport.times.progressShown"), "undefined");
     ASSERT_TRUE(gl->renderAllRows());
     EXPECT_EQ(gl->partsSent(), 0);
@@ -231,7 +242,7 @@ TEST_F(talGlPartsTest, PrintingSearchingAndTheCsvSeeEveryLineAtOnce)
     // Asked for at once after the first screen: every part is sent first.
     const long operations = showWhole();
     EXPECT_EQ(count("tr.grand-total"), 1);
-    EXPECT_TRUE(gl->dataComplete());
+    EXPECT_EQ(gl->dataSize(), wholeDataSize());
     EXPECT_EQ(eval("talReport.received()"), wxString::Format("%zu", gl->dataSize()));
     // The parts the page had on their way are not taken twice.
     talRunFor(300);
@@ -281,14 +292,16 @@ TEST_F(talGlPartsTest, ALedgerPostedAgainIsNotMixedIntoThePageMadeBefore)
     // Posted again as soon as the page is on its way, before the rest is
     // written: the steps stop there.
     std::size_t written = 0;
+    std::size_t whole = 0;
     show([&] {
-        EXPECT_FALSE(gl->dataComplete());
+        whole = wholeDataSize();
         written = gl->dataSize();
+        EXPECT_LT(written, whole);
         book.post(wxDateTime(1, wxDateTime::Jan, 2024), wxDateTime(30, wxDateTime::Jun, 2024));
     });
     talRunFor(300);
     EXPECT_EQ(gl->dataSize(), written);
-    EXPECT_FALSE(gl->dataComplete());
+    EXPECT_LT(gl->dataSize(), whole);
 
     // Every row asked for (printing, the PDF, the search): the page is made
     // again first and shows the new posting whole, nothing of the old one.
@@ -296,7 +309,7 @@ TEST_F(talGlPartsTest, ALedgerPostedAgainIsNotMixedIntoThePageMadeBefore)
     wxString lastTotal;
     expectedFigures(operations, lastTotal);
     expectEveryRowRendered(operations, lastTotal);
-    EXPECT_TRUE(gl->dataComplete());
+    EXPECT_EQ(gl->dataSize(), wholeDataSize());
 
     // Shown again, the same.
     showWhole();

@@ -64,6 +64,7 @@ TEST_F(talLargeBookTest, ReportPagesShowQuickly)
     std::printf("posting              %7.3f s\n", seconds(watch));
 
     // The data alone, without the page.
+    std::size_t wholeGl = 0;
     {
         talGrandLivreReport gl(book.ledger());
         std::string text;
@@ -71,6 +72,7 @@ TEST_F(talLargeBookTest, ReportPagesShowQuickly)
         gl.startText(wxString(), text);
         gl.writeText(static_cast<std::size_t>(-1));
         std::printf("gl data as text      %7.3f s (%.1f MB)\n", seconds(watch), text.size() / 1e6);
+        wholeGl = text.size();
         talBalanceReport balance(book.ledger());
         watch.Start();
         delete balance.generate(wxString());
@@ -125,7 +127,7 @@ TEST_F(talLargeBookTest, ReportPagesShowQuickly)
             ASSERT_TRUE(talRunUntil([&] {
                 wxString received;
                 p.page->getWebView()->RunScript("talReport.received()", &received);
-                return gl->dataComplete() && received == wxString::Format("%zu", gl->dataSize());
+                return gl->dataSize() == wholeGl && received == wxString::Format("%zu", wholeGl);
             }, 120000));
             wxString parts;
             p.page->getWebView()->RunScript("talReport.partsLoaded()", &parts);
