@@ -213,6 +213,19 @@ protected:
     }
 };
 
+// The last entry of that description the page shows, and its row clicked, as
+// a user picks an entry before a command.
+talArticle* clickShownEntry(talJrn* page, const wxString& description)
+{
+    talArticle* found = nullptr;
+    for (talArticle* entry : page->getShownArticles())
+        if (entry->getDescription() == description)
+            found = entry;
+    if (found != nullptr)
+        talClickRow(page, page->getModel().dateRowOf(found));
+    return found;
+}
+
 }  // namespace
 
 // Opened in December of the next year, the 2024 book shows 2024: a line typed on
@@ -333,12 +346,8 @@ TEST_F(talBookCalendarWindowTest, PastingAnEntryOfAnotherYearSaysItsNewDateFirst
         return dates;
     };
     showYear(2023);
-    talArticle* copied = nullptr;
-    for (talArticle* entry : page->getShownArticles())
-        if (entry->getDescription() == "Facture 9")
-            copied = entry;
+    talArticle* copied = clickShownEntry(page, "Facture 9");
     ASSERT_NE(copied, nullptr);
-    talClickRow(page, page->getModel().dateRowOf(copied));
     ASSERT_TRUE(talClickRibbonButton(frame, "COPY"));
 
     showYear(2024);
@@ -492,12 +501,8 @@ TEST_F(talBookCalendarWindowTest, ARefusedPeriodChangesNothingAndNothingIsStored
     };
 
     // « Copier » then « Coller » of « Vente du jour »: pasted on its own day.
-    talArticle* sale = nullptr;
-    for (talArticle* entry : caisse->getShownArticles())
-        if (entry->getDescription() == "Vente du jour")
-            sale = entry;
+    talArticle* sale = clickShownEntry(caisse, "Vente du jour");
     ASSERT_NE(sale, nullptr);
-    talClickRow(caisse, caisse->getModel().dateRowOf(sale));
     ASSERT_TRUE(talClickRibbonButton(frame, "COPY"));
     {
         talDialogScript dialogs;
@@ -686,12 +691,8 @@ TEST_F(talBookCalendarWindowTest, ADateRefusedInTheAttributsPanelShowsTheDateInF
     ASSERT_NE(doc, nullptr) << logText();
     talJrn* caisse = showPage(talFrameOf(doc), "Caisse");
     ASSERT_NE(caisse, nullptr);
-    talArticle* sale = nullptr;
-    for (talArticle* entry : caisse->getShownArticles())
-        if (entry->getDescription() == "Vente du jour")
-            sale = entry;
+    talArticle* sale = clickShownEntry(caisse, "Vente du jour");
     ASSERT_NE(sale, nullptr);
-    talClickRow(caisse, caisse->getModel().dateRowOf(sale));
     talPAttributView* grid = caisse->getAttributeGrid();
     ASSERT_EQ(grid->getShownArticle(), sale);
     wxPGProperty* date = grid->GetGrid()->GetProperty("Date");
