@@ -69,12 +69,21 @@ public:
 class talReportsInMainWindowTest : public talDocumentWindowsTest {
 protected:
     // The hand-checked book of the report tests as a document file.
-    wxString bookFile()
+    wxString bookFile() { return bookFileWithInserted("book.talx", {}); }
+
+    // The same with each text put before the first place of its marker.
+    wxString bookFileWithInserted(const wxString& name, const std::vector<std::pair<std::string, std::string>>& texts)
     {
         wxFFile in(talTestDataPath("reports/book.xml"), "rb");
         std::string bytes(static_cast<std::size_t>(in.Length()), '\0');
         in.Read(bytes.data(), bytes.size());
-        const wxString path = tempDir() + "/book.talx";
+        for (const auto& [before, text] : texts) {
+            const std::size_t at = bytes.find(before);
+            EXPECT_NE(at, std::string::npos) << before;
+            if (at != std::string::npos)
+                bytes.insert(at, text);
+        }
+        const wxString path = tempDir() + "/" + name;
         EXPECT_TRUE(talWriteTalxBytes(bytes, path));
         return path;
     }
@@ -83,9 +92,6 @@ protected:
     // the period: a trial balance of several printed pages.
     wxString generatedBookFile()
     {
-        wxFFile in(talTestDataPath("reports/book.xml"), "rb");
-        std::string bytes(static_cast<std::size_t>(in.Length()), '\0');
-        in.Read(bytes.data(), bytes.size());
         // One digit more at each level of the chart, as in the OHADA charts.
         std::string accounts = "<compt num=\"62\" nom=\"Services extérieurs A\">";
         std::string entries;
@@ -105,17 +111,7 @@ protected:
                            .ToStdString();
         }
         accounts += "</compt></compt>";
-        const auto insert = [&](const std::string& before, const std::string& text) {
-            const std::size_t at = bytes.find(before);
-            EXPECT_NE(at, std::string::npos) << before;
-            if (at != std::string::npos)
-                bytes.insert(at, text);
-        };
-        insert("<compt num=\"63\"", accounts);
-        insert("</journal_auxiliaire>", entries);
-        const wxString path = tempDir() + "/generated.talx";
-        EXPECT_TRUE(talWriteTalxBytes(bytes, path));
-        return path;
+        return bookFileWithInserted("generated.talx", {{"<compt num=\"63\"", accounts}, {"</journal_auxiliaire>", entries}});
     }
 
     // The hand-checked book with the text put before the end of its "exercice"
@@ -730,24 +726,16 @@ TEST_F(talReportsInMainWindowTest, TheStatementsPdfKeepsTheResultWithItsLinesAnd
 TEST_F(talReportsInMainWindowTest, TheStatementsPageSaysWhereTheStatementsDoNotAgreeWithTheBook)
 {
     updateTranslations();   // the French texts, as the program shows them
-    wxFFile in(talTestDataPath("reports/book.xml"), "rb");
-    std::string bytes(static_cast<std::size_t>(in.Length()), '\0');
-    in.Read(bytes.data(), bytes.size());
-    const auto insert = [&](const std::string& before, const std::string& text) {
-        const std::size_t at = bytes.find(before);
-        ASSERT_NE(at, std::string::npos) << before;
-        bytes.insert(at, text);
-    };
-    insert("<compt num=\"4\"", "<compt num=\"3\" nom=\"Stocks\"><compt num=\"30\" nom=\"Stocks divers\">"
-                                 "<compt num=\"301\" nom=\"Stock hors plan\"/></compt></compt>");
-    insert("</journal_auxiliaire>",
-           "<article code=\"S1\" libelle=\"Stock hors plan\" lettrage=\"\" deleted=\"false\" "
-           "recordDate=\"2024-06-10 00:00:00:000\" valueDate=\"2024-06-10 00:00:00:000\" validated=\"true\" "
-           "expanded=\"false\"><mouvement label=\"\" reference=\"\" lettrage=\"\" echeance=\"\" type=\"debit\" "
-           "number=\"301\" deleted=\"false\" value=\"250\"/><mouvement label=\"\" reference=\"\" lettrage=\"\" "
-           "echeance=\"\" type=\"credit\" number=\"521\" deleted=\"false\" value=\"250\"/></article>\n");
-    const wxString path = tempDir() + "/unread.talx";
-    ASSERT_TRUE(talWriteTalxBytes(bytes, path));
+    const wxString path = bookFileWithInserted(
+        "unread.talx",
+        {{"<compt num=\"4\"", "<compt num=\"3\" nom=\"Stocks\"><compt num=\"30\" nom=\"Stocks divers\">"
+                               "<compt num=\"301\" nom=\"Stock hors plan\"/></compt></compt>"},
+         {"</journal_auxiliaire>",
+          "<article code=\"S1\" libelle=\"Stock hors plan\" lettrage=\"\" deleted=\"false\" "
+          "recordDate=\"2024-06-10 00:00:00:000\" valueDate=\"2024-06-10 00:00:00:000\" validated=\"true\" "
+          "expanded=\"false\"><mouvement label=\"\" reference=\"\" lettrage=\"\" echeance=\"\" type=\"debit\" "
+          "number=\"301\" deleted=\"false\" value=\"250\"/><mouvement label=\"\" reference=\"\" lettrage=\"\" "
+          "echeance=\"\" type=\"credit\" number=\"521\" deleted=\"false\" value=\"250\"/></article>\n"}});
 
     {
         talFrame* frame = openFrame(path);
@@ -797,20 +785,12 @@ TEST_F(talReportsInMainWindowTest, TheStatementsPageSaysWhereTheStatementsDoNotA
 TEST_F(talReportsInMainWindowTest, AResultAwaitingItsAllocationIsANoteNotAnAlert)
 {
     updateTranslations();   // the French texts, as the program shows them
-    wxFFile in(talTestDataPath("reports/book.xml"), "rb");
-    std::string bytes(static_cast<std::size_t>(in.Length()), '\0');
-    in.Read(bytes.data(), bytes.size());
-    const auto insert = [&](const std::string& after, const std::string& text) {
-        const std::size_t at = bytes.find(after);
-        ASSERT_NE(at, std::string::npos) << after;
-        bytes.insert(at + after.size(), text);
-    };
-    insert("<compt num=\"101\" nom=\"Capital social\"/></compt>",
-           "<compt num=\"13\" nom=\"Résultat net de l'exercice\"><compt num=\"130\" nom=\"Résultat en instance "
-           "d'affectation\"><compt num=\"1301\" nom=\"Résultat en instance d'affectation : bénéfice\"/></compt></compt>");
-    insert("<credit num=\"101\" solde=\"12500\"/>", "<debit num=\"411\" solde=\"600\"/><credit num=\"1301\" solde=\"600\"/>");
-    const wxString path = tempDir() + "/awaiting.talx";
-    ASSERT_TRUE(talWriteTalxBytes(bytes, path));
+    const wxString path = bookFileWithInserted(
+        "awaiting.talx",
+        {{"</compt>\n      <compt num=\"2\"",
+          "<compt num=\"13\" nom=\"Résultat net de l'exercice\"><compt num=\"130\" nom=\"Résultat en instance "
+          "d'affectation\"><compt num=\"1301\" nom=\"Résultat en instance d'affectation : bénéfice\"/></compt></compt>"},
+         {"<credit num=\"101\"", "<debit num=\"411\" solde=\"600\"/><credit num=\"1301\" solde=\"600\"/>"}});
 
     talFrame* frame = openFrame(path);
     ASSERT_NE(frame, nullptr);
