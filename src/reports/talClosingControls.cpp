@@ -540,10 +540,8 @@ std::vector<talReferenceManager::ClosingNote> talReferenceManager::closingNotes(
                 for (const wxString& prefix : awaiting.carried) {
                     bool inChart = false;
                     accountTitle(prefix + (profit ? "1" : "9"), inChart);
-                    if (inChart) {
-                        accounts.Add(prefix + (profit ? "1" : "9"));
-                        break;
-                    }
+                    accounts.Add(inChart ? prefix + (profit ? "1" : "9") : prefix);
+                    break;
                 }
             }
             wxArrayString targets;
