@@ -239,13 +239,16 @@ std::unique_ptr<talReferenceManager::ControlFailure> talReferenceManager::equali
     failure->ref1 = control.ref1;
     failure->ref2 = control.ref2;
     failure->difference = first - second;
+    // Each side as the page shows its lines, the result awaiting its allocation beside the year's.
     const auto side = [&](const wxString& ref, const wxArrayString& less, double value) {
         wxString text = ref;
         for (const wxString& line : less)
             text << utf8(" − ") << line;
-        text << " " << talPrintDouble(value);
-        if (awaiting != nullptr && awaiting->result == ref && !talIsNilAtPrecision(held))
-            text << utf8(" (avec ") << talPrintDouble(held) << utf8(" en instance d'affectation)");
+        const bool withHeld = awaiting != nullptr && awaiting->result == ref && !talIsNilAtPrecision(held);
+        text << " " << talPrintDouble(withHeld ? value - held : value);
+        if (withHeld)
+            text << (held > 0 ? " + " : utf8(" − ")) << talPrintDouble(std::fabs(held))
+                 << utf8(" en instance d'affectation");
         return text;
     };
     wxString text = "Exercice " + yearLabel(k) + utf8(" : ") +
