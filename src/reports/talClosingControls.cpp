@@ -135,6 +135,15 @@ void talReferenceManager::balanceTerms(const wxString& ref, int sign, std::vecto
         balanceTerms(line, -sign, terms, depth + 1);
 }
 
+int talReferenceManager::readCount(const std::vector<BalanceTerm>& terms, const wxString& number, double balance)
+{
+    int reads = 0;
+    for (const BalanceTerm& term : terms)
+        if (term.takes(number, balance))
+            reads += term.sign;
+    return reads;
+}
+
 double talReferenceManager::printedValue(const wxString& ref, int k) const
 {
     // Liabilities and products print positive.
@@ -273,11 +282,7 @@ std::unique_ptr<talReferenceManager::ControlFailure> talReferenceManager::equali
             for (const auto& [number, balance] : m_totals.balances(false, k, prefix)) {
                 if (underAny(number, reading.excepted))
                     continue;
-                const talSoldeType sideOf = balance > 0 ? TAL_SOLDE_DEBIT : TAL_SOLDE_CREDIT;
-                const bool read = std::any_of(terms.begin(), terms.end(), [&](const BalanceTerm& term) {
-                    return (term.side == TAL_SOLDE_ZERO || term.side == sideOf) && number.StartsWith(term.prefix);
-                });
-                if (!read) {
+                if (readCount(terms, number, balance) == 0) {
                     unread.Add(accountWords(number, balance));
                     unreadTotal += balance;
                 }
@@ -324,8 +329,7 @@ std::unique_ptr<talReferenceManager::ControlFailure> talReferenceManager::equali
         if (!term.depreciation || term.result)
             continue;
         for (const auto& [number, balance] : m_totals.balances(false, k, term.prefix)) {
-            const talSoldeType sideOf = balance > 0 ? TAL_SOLDE_DEBIT : TAL_SOLDE_CREDIT;
-            if ((term.side != TAL_SOLDE_ZERO && term.side != sideOf) || seen.Index(number) != wxNOT_FOUND)
+            if (!term.takes(number, balance) || seen.Index(number) != wxNOT_FOUND)
                 continue;
             seen.Add(number);
             depreciated.Add(accountWords(number, balance));
@@ -416,11 +420,7 @@ std::vector<talReferenceManager::ControlFailure> talReferenceManager::closingCon
                 for (const auto& [number, balance] : m_totals.balances(result, k, prefix)) {
                     if (underAny(number, control.excepted))
                         continue;
-                    const talSoldeType side = balance > 0 ? TAL_SOLDE_DEBIT : TAL_SOLDE_CREDIT;
-                    int reads = 0;
-                    for (const BalanceTerm& term : terms)
-                        if ((term.side == TAL_SOLDE_ZERO || term.side == side) && number.StartsWith(term.prefix))
-                            reads += term.sign;
+                    const int reads = readCount(terms, number, balance);
                     if (reads == 1)
                         continue;
                     failure.accounts.Add(number + " (" + talPrintDouble(balance) + ")");
@@ -568,7 +568,7 @@ std::vector<talReferenceManager::ClosingNote> talReferenceManager::closingNotes(
                     (targets.empty() ? wxString()
                                      : (profit ? utf8(", au crédit de ") : utf8(", au débit de ")) + choices) +
                     utf8(", selon la décision d'affectation.");
-            notes.push_back({k, amount, text});
+            notes.push_back({k, text});
         }
     }
     return notes;

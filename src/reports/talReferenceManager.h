@@ -112,8 +112,9 @@ public:
         // value less the second's.
         wxString ref1, ref2;
         double difference = 0.0;
-        // The accounts named ("585 (300 000)", with their balance): those a
-        // reading takes other than once, or that explain an equality's difference.
+        // A reading: the accounts it names ("585 (300 000)", with their
+        // balance): those its lines take other than once, those apart from the
+        // statements that do not balance among themselves; and the lines.
         wxArrayString accounts;
         wxArrayString lines;
         // The message the statements page shows, in French: what differs, the
@@ -130,8 +131,7 @@ public:
     // the year before (1).
     struct ClosingNote {
         int year = 0;
-        double amount = 0.0;  // printed value: a profit positive
-        wxString text;        // which years, the amount, where it is, the entry that clears it
+        wxString text;  // which years, the amount, where it is, the entry that clears it
     };
     std::vector<ClosingNote> closingNotes() const;
 
@@ -208,7 +208,15 @@ private:
         int sign;
         bool result;
         bool depreciation;
+        // The term takes the account with that balance (by its side).
+        bool takes(const wxString& number, double balance) const
+        {
+            const talSoldeType of = balance > 0 ? TAL_SOLDE_DEBIT : TAL_SOLDE_CREDIT;
+            return (side == TAL_SOLDE_ZERO || side == of) && number.StartsWith(prefix);
+        }
     };
+    // How many times the terms read the account: the signs of those that take it, added.
+    static int readCount(const std::vector<BalanceTerm>& terms, const wxString& number, double balance);
     void balanceTerms(const wxString& ref, int sign, std::vector<BalanceTerm>& terms, int depth = 0) const;
     const talStatementRule* findRule(const wxString& ref) const;
     // What the closing controls and notes say of year k (talClosingControls.cpp).
