@@ -114,8 +114,10 @@ public:
     wxString askSavePath(const wxString&, const wxString&, const wxString&) override { return path; }
     bool fecOpeningRows(std::size_t& counter, wxChar separator, wxString& rows) override
     {
+        // With the chart, as the window writes them: the earlier result on the
+        // chart's own account of a result awaiting its allocation.
         talBalanceReport balance(*accounting->getGrandLivre());
-        return balance.exportFEC(counter, separator, nullptr, rows);
+        return balance.exportFEC(counter, separator, nullptr, rows, plan);
     }
     void showMessage(const wxString&, const wxString& text) override { summary = text; }
 

@@ -21,9 +21,13 @@
 //                                        that every save said done is in the file
 //   tal_bench statements FILE.talx [RULES.xml]
 //                                        the financial statements of the book under
-//                                        the rules (by default bench/statements-rules.xml):
-//                                        "table;ref;year;gross;depreciation;net" per
-//                                        line and year, then the balance-sheet check
+//                                        its system's rules (or those given, such as
+//                                        bench/statements-rules.xml): "ref;year;gross;
+//                                        depreciation;net" per line and year, then what
+//                                        the statements page says: each control that
+//                                        fails on a line "contrôle …", each note (a
+//                                        result awaiting its allocation) on a line
+//                                        "note …"; the balance-sheet check on stderr
 //   tal_bench csv FILE.talx OUT.csv      the CSV export of every entry
 //   tal_bench fec FILE.talx OUT          the FEC (";" for OUT ending in csv, else tab)
 //   tal_bench import FILE.talx LAYOUT IN OUT.talx
@@ -556,7 +560,8 @@ int statements(const wxString& path, const wxString& rulesPath)
     PostedBook book;
     if (!openAndPost(path, stages, book))
         return 1;
-    if (!book.fso.getFunc().Load(rulesPath)) {
+    // The book's own rules were read with its system, as the window reads them.
+    if (!rulesPath.empty() && !book.fso.getFunc().Load(rulesPath)) {
         std::fprintf(stderr, "cannot read the rules %s\n", static_cast<const char*>(rulesPath.utf8_str()));
         return 1;
     }
@@ -586,6 +591,15 @@ int statements(const wxString& path, const wxString& rulesPath)
     stages.done("print lines");
     const std::unique_ptr<wxXmlNode> tree = talExportReporting(engine);
     stages.done("reporting tree");
+    // What the statements page says beside the sheets, in its words.
+    std::string said;
+    for (const auto& failure : engine.closingControls())
+        said += wxString::FromUTF8("contrôle ").utf8_string() + failure.text.utf8_string() + "\n";
+    for (const auto& note : engine.closingNotes())
+        said += "note " + note.text.utf8_string() + "\n";
+    std::fwrite(said.data(), 1, said.size(), stdout);
+    std::fflush(stdout);
+    stages.done("controls");
     const bool balanced = engine.integriteBilan();
     stages.done("balance check");
     stages.total("total");
@@ -925,7 +939,7 @@ int main(int argc, char** argv)
     if (command == "verify" && argc == 4)
         return verify(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argv[3]));
     if (command == "statements" && (argc == 3 || argc == 4))
-        return statements(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argc == 4 ? argv[3] : TAL_BENCH_RULES));
+        return statements(wxString::FromUTF8(argv[2]), argc == 4 ? wxString::FromUTF8(argv[3]) : wxString());
     if (command == "save" && argc == 4)
         return save(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argv[3]));
     if (command == "nobalance" && argc == 4)

@@ -59,12 +59,29 @@ A source file holds, in any order:
                                                "covers" exactly once (none of
                                                the excepted ones); the year's
   check result XI covers 6 7 8                 accounts for "result"
+  check sum BZ DZ covers 1 2 3 apart 9 | du bilan
+                                               the accounts under "apart" stand
+                                               apart from the statements (class 9):
+                                               they must balance among themselves;
+                                               the label says what the lines are,
+                                               for the page ("du bilan")
   control BZ = DZ | le total de l'actif et celui du passif
+  control ZH = BT - DT | la trésorerie du tableau et celle du bilan
                                                a closing control the statements
-                                               page shows when the two lines
-                                               differ (each check above is one
+                                               page shows when the two sides
+                                               differ, the second less the lines
+                                               after "-" (each check above is one
                                                too: the page names the accounts
                                                its lines read other than once)
+  awaiting XI CJ carried 13 | profit 11 121 465 | loss 129
+                                               the balance sheet's result line CJ
+                                               holds, beside the year's result XI,
+                                               the earlier years' result awaiting
+                                               its allocation (on 13, and on the
+                                               accounts of the income statement not
+                                               closed): the page says it in a note,
+                                               with the entry to the accounts named
+                                               that clears a profit or a loss
   protect 2281 2315                            accounts the sheets name besides
   added 1623 4623                              accounts the user adds to the
                                                chart, read though the chart has
@@ -161,8 +178,9 @@ class Statements:
         self.tables = []
         self.annexes = {s: [] for s in ANNEX_SECTIONS}
         self.sheets = []
-        self.checks = []     # (kind, lines, covers, excepted, where)
-        self.controls = []   # (line, line, label, where)
+        self.checks = []     # (kind, lines, covers, excepted, apart, label, where)
+        self.controls = []   # (line, line, lines subtracted, label, where)
+        self.awaiting = []   # (result line, balance-sheet line, carried, profit, loss, where)
         self.protect = []
         self.added = []      # accounts the user adds, read though the chart has none
         self.prefixes = set()  # every account number the rules read
@@ -386,6 +404,14 @@ def _columns(text, where):
     return out
 
 
+def _matched(pattern, line, where, usage):
+    """The match of a line of the given form; the usage told when it has another."""
+    m = re.match(pattern, line)
+    if not m:
+        raise StatementError(f"{where}: {usage}")
+    return m
+
+
 def parse(name, text, chart):
     """Reads a source; chart is the set of the model's account numbers."""
     model = Statements(name)
@@ -415,17 +441,25 @@ def parse(name, text, chart):
             section = "table"
             continue
         if word == "check":
-            m = re.match(r"^check (sum|result) ([A-Z0-9_ ]+?) covers ([\d ]+?)(?: except ([\d ]+))?$", line)
-            if not m:
-                raise StatementError(f"{where}: check sum|result LINES covers PREFIXES [except PREFIXES]")
+            m = _matched(r"^check (sum|result) ([A-Z0-9_ ]+?) covers ([\d ]+?)(?: except ([\d ]+?))?"
+                         r"(?: apart ([\d ]+?))?(?: \| (.+))?$", line, where,
+                         "check sum|result LINES covers PREFIXES [except PREFIXES] [apart PREFIXES] [| label]")
             model.checks.append((m.group(1), m.group(2).split(), m.group(3).split(),
-                                 (m.group(4) or "").split(), where))
+                                 (m.group(4) or "").split(), (m.group(5) or "").split(),
+                                 (m.group(6) or "").strip(), where))
             continue
         if word == "control":
-            m = re.match(r"^control ([A-Z][A-Z0-9_]*) = ([A-Z][A-Z0-9_]*) \| (.+)$", line)
-            if not m:
-                raise StatementError(f"{where}: control LINE = LINE | label")
-            model.controls.append((m.group(1), m.group(2), m.group(3).strip(), where))
+            m = _matched(r"^control ([A-Z][A-Z0-9_]*) = ([A-Z][A-Z0-9_]*)((?: - [A-Z][A-Z0-9_]*)*) \| (.+)$",
+                         line, where, "control LINE = LINE [- LINE ...] | label")
+            model.controls.append((m.group(1), m.group(2), m.group(3).replace("-", " ").split(),
+                                   m.group(4).strip(), where))
+            continue
+        if word == "awaiting":
+            m = _matched(r"^awaiting ([A-Z][A-Z0-9_]*) ([A-Z][A-Z0-9_]*) carried ([\d ]+?) "
+                         r"\| profit ([\d ]+?) \| loss ([\d ]+)$", line, where,
+                         "awaiting RESULT LINE carried PREFIXES | profit ACCOUNTS | loss ACCOUNTS")
+            model.awaiting.append((m.group(1), m.group(2), m.group(3).split(), m.group(4).split(),
+                                   m.group(5).split(), where))
             continue
         if word == "protect":
             model.protect += line.split()[1:]
@@ -516,10 +550,17 @@ def _validate(model, chart):
         clash = sorted({line.ref for line in model.annexes[section]} & other)
         if clash:
             raise StatementError(f"{model.name}: {section} lines {clash} share their keys with other lines")
-    for first, second, _, where in model.controls:
-        for ref in (first, second):
+    for first, second, less, _, where in model.controls:
+        for ref in [first, second] + less:
             if ref not in seen:
                 raise StatementError(f"{where}: control of {ref}, which is no line")
+    for result, sheet, carried, profit, loss, where in model.awaiting:
+        for ref in (result, sheet):
+            if ref not in seen:
+                raise StatementError(f"{where}: awaiting names {ref}, which is no line")
+        absent = [n for n in carried + profit + loss if n not in chart]
+        if absent:
+            raise StatementError(f"{where}: accounts not in the chart: {' '.join(absent)}")
     missing = sorted(p for p in (model.prefixes - set(model.added)) | set(model.protect) if p not in chart)
     if missing:
         raise StatementError(f"{model.name}: accounts not in the chart: {' '.join(missing)}")
@@ -559,13 +600,24 @@ def sections_xml(model, indent):
             children = [_node(n, a) for n, a in line.terms if n != "report"]
             out.append(head + (">" + "".join(children) + "</element>" if children else "/>"))
         out.append(pad + "  </table>")
-    for first, second, label, _ in model.controls:
-        out.append(pad + "  " + _node("controle", {"egal": f"{first} {second}", "libelle": label}))
-    for _, lines, covers, excepted, _ in model.checks:
+    for first, second, less, label, _ in model.controls:
+        attrs = {"egal": f"{first} {second}"}
+        if less:
+            attrs["moins"] = " ".join(less)
+        attrs["libelle"] = label
+        out.append(pad + "  " + _node("controle", attrs))
+    for _, lines, covers, excepted, apart, label, _ in model.checks:
         attrs = {"lignes": " ".join(lines), "comptes": " ".join(covers)}
         if excepted:
             attrs["sauf"] = " ".join(excepted)
+        if apart:
+            attrs["hors"] = " ".join(apart)
+        if label:
+            attrs["libelle"] = label
         out.append(pad + "  " + _node("lecture", attrs))
+    for result, sheet, carried, profit, loss, _ in model.awaiting:
+        out.append(pad + "  " + _node("attente", {"resultat": result, "bilan": sheet, "comptes": " ".join(carried),
+                                                  "benefice": " ".join(profit), "perte": " ".join(loss)}))
     out.append(pad + "</references>")
     for section in ANNEX_SECTIONS:
         lines = model.annexes[section]
@@ -633,7 +685,7 @@ LIMIT = 20
 def check_coverage(model, chart):
     leaves = _leaves(chart)
     values = _expansion(model, leaves)
-    for kind, lines, covers, excepted, where in model.checks:
+    for kind, lines, covers, excepted, _, _, where in model.checks:
         total = {}
         for ref in lines:
             if ref not in values:

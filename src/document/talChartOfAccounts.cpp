@@ -104,6 +104,15 @@ const wxXmlNode* accountNode(const wxXmlNode* node, const wxString& number)
 
 } // namespace
 
+bool talChartOfAccounts::findTitle(const wxXmlNode* chart, const wxString& number, wxString& title)
+{
+    const wxXmlNode* node = number.empty() ? nullptr : accountNode(chart, number);
+    if (node == nullptr)
+        return false;
+    title = nomOf(node);
+    return true;
+}
+
 std::pair<wxString, wxString> talChartOfAccounts::carriedResultAccount(const wxXmlNode* chart, bool profit)
 {
     // The leaf of that sign under an account: its number ends in 1 for a profit,

@@ -41,6 +41,9 @@ public:
     // The title of the account with that number, or of its longest existing prefix
     // account; empty when not even the class exists (callers pass the chart and 0).
     static wxString retrieveName2(const wxXmlNode* node, const wxString& number, unsigned long n);
+    // True, with its title, when the chart has an account of exactly that number
+    // (a leaf or not); false for a number the chart does not have.
+    static bool findTitle(const wxXmlNode* chart, const wxString& number, wxString& title);
 
     // The account a result carried over to a new year goes on, with its title: the
     // chart's 130 ("Résultat en instance d'affectation"); where the chart splits it,

@@ -1,5 +1,7 @@
 #include "document/talWorkingPeriod.h"
 
+#include <cmath>
+
 #include <wx/log.h>
 
 #include "core/talConversions.h"
@@ -41,6 +43,27 @@ void talComputeExoYears(const wxDateTime& limitDate, const wxDateTime& balanceDa
         if (later->IsValid() && later->GetYear() > bookLastYear)
             bookLastYear = later->GetYear();
     talExoLastDay = wxDateTime(31, wxDateTime::Dec, bookLastYear);
+}
+
+double talMonthsCovered(const wxDateTime& first, const wxDateTime& last)
+{
+    if (!first.IsValid() || !last.IsValid() || last.GetDateOnly().IsEarlierThan(first.GetDateOnly()))
+        return 0.0;
+    // Whole months from the first day to the day after the last, then the days left.
+    const wxDateTime start = first.GetDateOnly();
+    wxDateTime end = last.GetDateOnly();
+    end.Add(wxDateSpan::Day());
+    int months = (end.GetYear() - start.GetYear()) * 12 + (static_cast<int>(end.GetMonth()) - static_cast<int>(start.GetMonth()));
+    wxDateTime whole = start;
+    whole.Add(wxDateSpan::Months(months));
+    if (whole.IsLaterThan(end)) {
+        --months;
+        whole = start;
+        whole.Add(wxDateSpan::Months(months));
+    }
+    const double days = (end - whole).GetDays();
+    const double partial = days / wxDateTime::GetNumberOfDays(whole.GetMonth(), whole.GetYear());
+    return std::round((months + partial) * 10.0) / 10.0;
 }
 
 wxString talFiscalYear(std::size_t i)

@@ -23,6 +23,11 @@
 void talComputeExoYears(const wxDateTime& limitDate, const wxDateTime& balanceDate,
                         const wxDateTime& latestEntry = wxDateTime());
 
+// The months from the first day to the last, both whole days: 6 from 1 January
+// to 30 June, 12 for a calendar year; a part of a month counts by its days
+// (rounded to a tenth). 0 when either date is unset or the last comes first.
+double talMonthsCovered(const wxDateTime& first, const wxDateTime& last);
+
 // Fiscal year i of talExoYears (0 the current one); the year before the
 // oldest, past the list (a fiscal year is a calendar year), so that a book's
 // first year still has a previous year; "" when no year is known.

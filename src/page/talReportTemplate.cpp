@@ -1,5 +1,6 @@
 #include "page/talReportTemplate.h"
 
+#include <cmath>
 #include <set>
 
 #include <wx/app.h>
@@ -8,9 +9,11 @@
 #include <wx/textfile.h>
 #include <wx/xml/xml.h>
 
+#include "core/talAmountFormat.h"
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
+#include "document/talWorkingPeriod.h"
 
 namespace {
 
@@ -99,8 +102,16 @@ void talFillSheetPlaceholders(wxString& content, const wxString& sheetName, bool
     replaceBothForms(content, "controller.entreprise.adresse", talHtmlEscaped(talTheEnterpriseAddress));
     replaceBothForms(content, "controller.entreprise.identifiantFiscal", talHtmlEscaped(talTheEnterpriseID));
     replaceBothForms(content, "controller.entreprise.raisonSociale", talHtmlEscaped(talTheEnterpriseName));
-    replaceBothForms(content, "controller.exercice.duree", wxString::Format(talDoubleFormat, talTheExerciceLength));
-    replaceBothForms(content, "controller.exercice.debut.Format(\"d/m/Y\")", talUserStartDate.Format("%x"));
+    // The statements cover the current fiscal year from its first day (the
+    // opening balance's in the book's first year) to the end of the period
+    // shown, whatever the period's start: a half-year's are six months long.
+    const wxDateTime first =
+        !talExoFirstDays.empty() && talExoFirstDays[0].IsValid() ? talExoFirstDays[0] : talUserStartDate;
+    const double months = talMonthsCovered(first, talUserLimitDate);
+    replaceBothForms(content, "controller.exercice.duree",
+                     months == std::floor(months) ? wxString::Format("%.0f", months)
+                                                  : talPrintDouble(months, 1, 'f', true));
+    replaceBothForms(content, "controller.exercice.debut.Format(\"d/m/Y\")", first.Format("%x"));
     replaceBothForms(content, "controller.exercice.fin.Format(\"d/m/Y\")", talUserLimitDate.Format("%x"));
 }
 

@@ -24,7 +24,8 @@ void talFillReportPlaceholders(wxString& content, const wxString& data);
 wxString talReportDataText(wxXmlNode* element);
 
 // Fills a statement sheet: the large page title when asked, the enterprise
-// (escaped), the fiscal year's length and the period's dates.
+// (escaped), the period the statements cover (the current fiscal year's first
+// day to the end of the period shown) and its length in months.
 void talFillSheetPlaceholders(wxString& content, const wxString& sheetName, bool largeTitle);
 
 // Replaces every occurrence of key by value, except for the six keys that name

@@ -97,28 +97,43 @@ public:
     double getPmvcPrix(const wxArrayString& refs) const;
 
     // Recomputes, then tells whether total assets (line "BZ") equal total
-    // liabilities (line "DZ") for the current year at the document's precision.
-    // Missing rules or a missing line is a failure with its message, never
-    // "balanced"; an imbalance logs "Actif: … Passif: …".
+    // liabilities (line "DZ") for the current year at the document's precision:
+    // the balance-sheet control of the statements page (the rules' control of
+    // the two totals, else the program's own), whose failure is logged in the
+    // page's words. Missing rules or a missing line is a failure with its
+    // message, never "balanced".
     bool integriteBilan();
 
-    // A closing control of the rules ("controle", "lecture") that does not hold
-    // over the last run, for the current year (0) or the year before (1).
+    // A closing control of the rules ("controle", "lecture", "attente") that does
+    // not hold over the last run, for the current year (0) or the year before (1).
     struct ControlFailure {
         int year = 0;
-        // An equality: the two lines, and the first's printed value less the second's.
+        // An equality: the two sides' first lines, and the first side's printed
+        // value less the second's.
         wxString ref1, ref2;
         double difference = 0.0;
-        // A reading: the accounts with a balance that its lines read other than
-        // once ("585 (300 000)", with their balance), and the lines.
+        // A reading: the accounts it names ("585 (300 000)", with their
+        // balance): those its lines take other than once, those apart from the
+        // statements that do not balance among themselves; and the lines.
         wxArrayString accounts;
         wxArrayString lines;
-        // The message the statements page shows, in French.
+        // The message the statements page shows, in French: what differs, the
+        // accounts with their titles and balances, the entries or the kind of
+        // entry responsible and what to do.
         wxString text;
     };
     // The controls that fail over the last run, year by year, each equality
     // followed by the readings of its year.
     std::vector<ControlFailure> closingControls() const;
+    // A state of the books the page tells beside the statements, not as a
+    // disagreement: the result of earlier years the balance sheet holds beside
+    // the year's until it is allocated ("attente"), for the current year (0) or
+    // the year before (1).
+    struct ClosingNote {
+        int year = 0;
+        wxString text;  // which years, the amount, where it is, the entry that clears it
+    };
+    std::vector<ClosingNote> closingNotes() const;
 
     // The rules as read (with their faults), and whether a statement section exists.
     const talStatementRules& getRules();
@@ -184,15 +199,37 @@ private:
 
     void evaluate(const talStatementRule& rule, int years);
     // The balances a line reads, through the lines it adds: each prefix with its
-    // side and +1 (added) or -1 (subtracted); an account is read as many times
-    // as the signs of the terms it matches add up to.
+    // side, +1 (added) or -1 (subtracted), whether it is read in the
+    // income-statement arrays and whether it feeds a depreciation column; an
+    // account is read as many times as the signs of the terms it matches add up to.
     struct BalanceTerm {
         wxString prefix;
         talSoldeType side;
         int sign;
+        bool result;
+        bool depreciation;
+        // The term takes the account with that balance (by its side).
+        bool takes(const wxString& number, double balance) const
+        {
+            const talSoldeType of = balance > 0 ? TAL_SOLDE_DEBIT : TAL_SOLDE_CREDIT;
+            return (side == TAL_SOLDE_ZERO || side == of) && number.StartsWith(prefix);
+        }
     };
+    // How many times the terms read the account: the signs of those that take it, added.
+    static int readCount(const std::vector<BalanceTerm>& terms, const wxString& number, double balance);
     void balanceTerms(const wxString& ref, int sign, std::vector<BalanceTerm>& terms, int depth = 0) const;
     const talStatementRule* findRule(const wxString& ref) const;
+    // What the closing controls and notes say of year k (talClosingControls.cpp).
+    double printedValue(const wxString& ref, int k) const;
+    bool readsIncomeStatement(const talReadingControl& control) const;
+    bool hasIncomeStatement(int k) const;
+    wxString yearLabel(int k) const;
+    std::unique_ptr<ControlFailure> equalityFailure(const talEqualityControl& control, int k) const;
+    const talAwaitingResult* awaitingOf(const talEqualityControl& control) const;
+    double awaitingAmount(const talAwaitingResult& awaiting, int k) const;
+    wxString accountWords(const wxString& number, double balance) const;
+    wxString accountTitle(const wxString& number, bool& inChart) const;
+    wxString entriesWords(const wxString& number, int k) const;
     // The annex line of a rule, its earlier lines read from the list as it stands.
     talAnnexeImmoLine generateAnnexeImmoLine(const talAnnexRule& rule) const;
     talAnnexeAmortLine generateAnnexeAmortLine(const talAnnexRule& rule) const;

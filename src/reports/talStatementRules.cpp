@@ -265,37 +265,60 @@ void readElement(Reader& reader, const wxXmlNode* element, talStatementRule& rul
     }
 }
 
+// The blank-separated items of an attribute.
+wxArrayString itemsOf(const wxXmlNode* node, const char* attribute)
+{
+    wxArrayString items;
+    for (const wxString& item : wxSplit(node->GetAttribute(attribute), ' ', '\0'))
+        if (!item.empty())
+            items.Add(item);
+    return items;
+}
+
 // A closing control, after the tables (it names lines of any of them).
 void readControl(Reader& reader, const wxXmlNode* node, talStatementRules& rules, const RefSet& allRefs)
 {
     const bool equality = node->GetName() == "controle";
+    const bool awaiting = node->GetName() == "attente";
     const wxString where = Reader::where(node->GetName(), wxString(), node);
-    const wxArrayString lines = wxSplit(node->GetAttribute(equality ? "egal" : "lignes"), ' ', '\0');
-    wxArrayString known;
-    for (const wxString& line : lines) {
-        if (line.empty())
-            continue;
-        if (allRefs.count(line) == 0)
-            reader.fault(kMissingReference + line + where);
-        else
-            known.Add(line);
+    const auto known = [&](const wxArrayString& lines) {
+        wxArrayString found;
+        for (const wxString& line : lines) {
+            if (allRefs.count(line) == 0)
+                reader.fault(kMissingReference + line + where);
+            else
+                found.Add(line);
+        }
+        return found;
+    };
+    if (awaiting) {
+        const wxArrayString lines = known(itemsOf(node, "resultat")), sheet = known(itemsOf(node, "bilan"));
+        if (lines.size() != 1 || sheet.size() != 1) {
+            reader.fault(wxString::FromUTF8("E257d Un résultat en attente d'affectation nomme la ligne du résultat et "
+                                            "celle du bilan") +
+                         where);
+            return;
+        }
+        rules.awaiting.push_back(
+            {lines[0], sheet[0], itemsOf(node, "comptes"), itemsOf(node, "benefice"), itemsOf(node, "perte")});
+        return;
     }
+    const wxArrayString lines = known(itemsOf(node, equality ? "egal" : "lignes"));
     if (equality) {
-        if (known.size() != 2) {
+        const wxArrayString less = known(itemsOf(node, "moins"));
+        if (lines.size() != 2) {
             reader.fault(wxString::FromUTF8("E257d Un contrôle compare deux lignes") + where);
             return;
         }
-        rules.equalities.push_back({known[0], known[1], node->GetAttribute("libelle")});
+        rules.equalities.push_back({lines[0], lines[1], less, node->GetAttribute("libelle")});
         return;
     }
     talReadingControl reading;
-    reading.lines = known;
-    for (const wxString& prefix : wxSplit(node->GetAttribute("comptes"), ' ', '\0'))
-        if (!prefix.empty())
-            reading.prefixes.Add(prefix);
-    for (const wxString& prefix : wxSplit(node->GetAttribute("sauf"), ' ', '\0'))
-        if (!prefix.empty())
-            reading.excepted.Add(prefix);
+    reading.lines = lines;
+    reading.prefixes = itemsOf(node, "comptes");
+    reading.excepted = itemsOf(node, "sauf");
+    reading.apart = itemsOf(node, "hors");
+    reading.label = node->GetAttribute("libelle");
     if (reading.lines.empty() || reading.prefixes.empty()) {
         reader.fault(wxString::FromUTF8("E257d Un contrôle de lecture nomme des lignes et des comptes") + where);
         return;
@@ -314,7 +337,7 @@ void readReferences(Reader& reader, wxXmlNode* references, talStatementRules& ru
                     allRefs.insert(element->GetAttribute("ref"));
 
     for (const wxXmlNode* tableNode = references->GetChildren(); tableNode; tableNode = tableNode->GetNext()) {
-        if (isElement(tableNode, "controle") || isElement(tableNode, "lecture")) {
+        if (isElement(tableNode, "controle") || isElement(tableNode, "lecture") || isElement(tableNode, "attente")) {
             readControl(reader, tableNode, rules, allRefs);
             continue;
         }

@@ -33,12 +33,26 @@
 //       <retreive><emplois target="dividende"/><ressources target="CAFG"/></retreive>
 //     </element>
 //   </table>
-//   <controle egal="BZ DZ" libelle=".."/>   a closing control: the two lines show the
-//                                           same value (printed sides)
-//   <lecture lignes="BZ DZ" comptes="1 2 .." sauf=".."/>  a closing control: the lines, added,
-//                                           read every account under the prefixes
-//                                           once (each account by the side of its
-//                                           balance, in the arrays of the first line)
+//   <controle egal="BZ DZ" moins=".." libelle=".."/>   a closing control: the two lines show
+//                                           the same value (printed sides), the second
+//                                           less the lines of "moins" if any (ZG = BX - DX)
+//   <lecture lignes="BZ DZ" comptes="1 2 .." sauf=".." hors="9" libelle="le bilan"/>
+//                                           a closing control: the lines, added, read
+//                                           every account under the prefixes once
+//                                           (each account by the side of its balance, in
+//                                           the arrays of the first line); the accounts
+//                                           under "hors" stand apart from the statements
+//                                           and must balance among themselves; the label
+//                                           says what the lines are, in words
+//   <attente resultat="XI" bilan="CJ" comptes="13" benefice="11 121 465" perte="129"/>
+//                                           the balance sheet's result line holds, beside
+//                                           the year's result, the earlier years' result
+//                                           awaiting its allocation: on the accounts of
+//                                           "comptes", and on those of the income
+//                                           statement (its reading's) not closed; an
+//                                           entry to the accounts named clears it (a
+//                                           profit to those of "benefice", a loss to
+//                                           those of "perte")
 // Sections "immobilisations", "amortissements", "provisions", "pmvalues": one annex
 // line per child element, <element ref=".."> with <compt num=".." type=".."/>,
 // <sum ref=".."/> and (disposals) <minus ref=".."/>.
@@ -114,12 +128,22 @@ struct talAnnexRule {
 // Closing controls of the statements (talReferenceManager::closingControls).
 struct talEqualityControl {
     wxString ref1, ref2;
-    wxString label;  // what the two lines are, for the message
+    wxArrayString less;  // "moins": lines subtracted from the second
+    wxString label;      // what the two sides are, for the message
 };
 struct talReadingControl {
     wxArrayString lines;
     wxArrayString prefixes;
     wxArrayString excepted;  // "sauf": accounts under the prefixes left out
+    wxArrayString apart;     // "hors": accounts apart from the statements, balanced among themselves
+    wxString label;          // "libelle": what the lines are ("le bilan")
+};
+// The result of earlier years the balance sheet's result line holds until it
+// is allocated.
+struct talAwaitingResult {
+    wxString result, balanceSheet;  // the income statement's result line, the balance sheet's
+    wxArrayString carried;          // the accounts of the results carried to the next year (13)
+    wxArrayString profit, loss;     // the accounts an allocation entry goes to
 };
 
 struct talStatementRules {
@@ -127,6 +151,7 @@ struct talStatementRules {
     std::vector<talStatementRule> lines;
     std::vector<talEqualityControl> equalities;
     std::vector<talReadingControl> readings;
+    std::vector<talAwaitingResult> awaiting;
     std::vector<talAnnexRule> immobilisations;
     std::vector<talAnnexRule> amortissements;
     std::vector<talAnnexRule> provisions;

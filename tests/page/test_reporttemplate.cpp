@@ -4,6 +4,7 @@
 #include <wx/xml/xml.h>
 
 #include "core/talGlobals.h"
+#include "document/talWorkingPeriod.h"
 #include "page/talMemoryResources.h"
 #include "page/talReportTemplate.h"
 #include "talTestEnv.h"
@@ -86,7 +87,9 @@ TEST_F(talReportTemplateTest, DataTextDropsTheDeclaration)
 TEST_F(talReportTemplateTest, StatementSheetPlaceholders)
 {
     talTheEnterpriseName = "A&B";
-    talTheExerciceLength = 12.0;
+    talComputeExoYears(wxDateTime(31, wxDateTime::Dec, 2024), wxDateTime(31, wxDateTime::Dec, 2023));
+    talUserStartDate = wxDateTime(1, wxDateTime::Jan, 2024);
+    talUserLimitDate = wxDateTime(31, wxDateTime::Dec, 2024);
     wxString content = "@PageTitle {{controller.entreprise.raisonSociale}} {{ controller.entreprise.raisonSociale }} "
                        "{{controller.exercice.duree}}";
     wxString plain = content;
@@ -94,6 +97,38 @@ TEST_F(talReportTemplateTest, StatementSheetPlaceholders)
     EXPECT_EQ(content, "BILAN : ACTIF - NET A&amp;B A&amp;B 12");
     talFillSheetPlaceholders(plain, "Bilan - Actif", false);
     EXPECT_TRUE(plain.StartsWith("@PageTitle "));
+}
+
+// The sheets give the period their figures cover: from the fiscal year's first
+// day (the opening balance's, in a book's first year) to the end of the period
+// shown, whatever its start, and its length in months.
+TEST_F(talReportTemplateTest, StatementSheetsSayThePeriodTheyCover)
+{
+    struct Case {
+        wxDateTime balance, start, limit;
+        const char* months;
+        wxDateTime first;
+    };
+    const Case cases[] = {
+        {wxDateTime(31, wxDateTime::Dec, 2023), wxDateTime(1, wxDateTime::Jan, 2024),
+         wxDateTime(30, wxDateTime::Jun, 2024), "6", wxDateTime(1, wxDateTime::Jan, 2024)},
+        // The period bar from April: the statements still start in January.
+        {wxDateTime(31, wxDateTime::Dec, 2023), wxDateTime(1, wxDateTime::Apr, 2024),
+         wxDateTime(30, wxDateTime::Sep, 2024), "9", wxDateTime(1, wxDateTime::Jan, 2024)},
+        // A book opened in the middle of March: nine and a half months.
+        {wxDateTime(16, wxDateTime::Mar, 2024), wxDateTime(16, wxDateTime::Mar, 2024),
+         wxDateTime(31, wxDateTime::Dec, 2024), "9.5", wxDateTime(16, wxDateTime::Mar, 2024)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limit.FormatISODate() + " " + c.months);
+        talComputeExoYears(c.limit, c.balance);
+        talUserStartDate = c.start;
+        talUserLimitDate = c.limit;
+        wxString content = "{{ controller.exercice.debut.Format(\"d/m/Y\") }}|{{ controller.exercice.fin.Format(\"d/m/Y\") "
+                           "}}|{{ controller.exercice.duree }}";
+        talFillSheetPlaceholders(content, "Bilan", false);
+        EXPECT_EQ(content, c.first.Format("%x") + "|" + c.limit.Format("%x") + "|" + c.months);
+    }
 }
 
 TEST_F(talReportTemplateTest, ReplaceKeepsTheStatementColumnKeys)

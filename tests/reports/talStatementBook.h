@@ -7,6 +7,8 @@
 //   D 4111 12000000                a debit line (C: a credit line)
 //   expect BZ.net 20460000         a value of the statements, as the workbook
 //                                  receives it (C notation, "0" for nothing)
+//   alert ZG                       the closing control of line ZG fails on the
+//                                  book: the statements page says so
 #pragma once
 
 #include <memory>
@@ -59,6 +61,8 @@ public:
                                   rest.AfterFirst(' ').Trim(false)});
             } else if (word == "expect" && rest.Find(' ') != wxNOT_FOUND) {
                 m_expected.emplace_back(rest.BeforeFirst(' '), rest.AfterFirst(' ').Trim(false));
+            } else if (word == "alert" && !rest.empty()) {
+                m_alerts.Add(rest);
             } else {
                 error = wxString::Format("%s:%d: %s", path, number, line);
                 return false;
@@ -131,6 +135,8 @@ public:
 
     talGrandLivreData& ledger() { return m_book->ledger(); }
     const std::vector<std::pair<wxString, wxString>>& expected() const { return m_expected; }
+    // The lines whose closing control fails on the book.
+    const wxArrayString& alerts() const { return m_alerts; }
 
 private:
     struct Entry {
@@ -143,5 +149,6 @@ private:
     std::vector<Line> m_opening;
     std::vector<Entry> m_entries;
     std::vector<std::pair<wxString, wxString>> m_expected;
+    wxArrayString m_alerts;
     std::unique_ptr<talLedgerKit::Book> m_book;
 };

@@ -213,8 +213,13 @@ TEST_F(talStatementsBookTest, AnAlteredRuleUnbalancesTheCheck)
     element("DH")->GetChildren()->DeleteAttribute("num");
     element("DH")->GetChildren()->AddAttribute("num", "482");
     EXPECT_FALSE(engine.integriteBilan());
-    EXPECT_EQ(log().texts(), std::vector<wxString>{"Actif: 20700000 Passif: 19900000"});
-    EXPECT_TRUE(log().has("Actif: 20700000 Passif: 19900000", wxLOG_Message));
+    // In the words of the statements page.
+    const wxString said = wxString::FromUTF8(
+        "Exercice 2024 : Le total de l'actif (BZ) et celui du passif (DZ) ne concordent pas : BZ 20700000.00, DZ "
+        "19900000.00, écart 800000.00. Aucun compte du livre n'explique cet écart à lui seul : les règles des états du "
+        "programme sont peut-être en cause, signalez-le.");
+    EXPECT_EQ(log().texts(), std::vector<wxString>{said});
+    EXPECT_TRUE(log().has(said, wxLOG_Message));
 }
 
 TEST_F(talStatementsBookTest, MissingRulesNeverPassTheCheck)

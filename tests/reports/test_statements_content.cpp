@@ -275,17 +275,29 @@ protected:
         return ::testing::AssertionFailure() << error;
     }
 
-    // The closing controls the statements page shows: none fails, either year.
-    void expectControlsHold()
+    // The closing controls the statements page shows: none fails, either year,
+    // but those of the lines the book says (a control of the first line given).
+    void expectControlsHold(const wxArrayString& alerted = wxArrayString())
     {
-        for (const auto& failure : m_engine.closingControls())
-            ADD_FAILURE() << failure.text.utf8_string();
+        wxArrayString said;
+        for (const auto& failure : m_engine.closingControls()) {
+            if (alerted.Index(failure.ref1) == wxNOT_FOUND)
+                ADD_FAILURE() << failure.text.utf8_string();
+            else
+                said.Add(failure.ref1);
+        }
+        for (const wxString& line : alerted)
+            EXPECT_NE(said.Index(line), wxNOT_FOUND) << "no alert on " << line;
     }
 
+    // Pairs of lines that show the same values, but those whose first line the
+    // book says differs (alerted).
     void expectEqual(const std::vector<std::pair<const char*, const char*>>& pairs,
-                     std::initializer_list<const char*> columns)
+                     std::initializer_list<const char*> columns, const wxArrayString& alerted = wxArrayString())
     {
         for (const auto& [a, b] : pairs) {
+            if (alerted.Index(a) != wxNOT_FOUND)
+                continue;
             for (const char* column : columns) {
                 EXPECT_EQ(value(wxString(a) + column), value(wxString(b) + column)) << a << " and " << b << column;
             }
@@ -323,11 +335,11 @@ TEST_P(talStatementsContent, HandCheckedBooksGiveTheirFigures)
         // The book's first year is its opening balance alone, with the result of
         // that year already in 13: the identities hold for the year of the entries.
         expectEqual(GetParam().alwaysEqual, {".net"});
-        expectEqual(GetParam().equalOnTheBook, {".net", ".old"});
+        expectEqual(GetParam().equalOnTheBook, {".net", ".old"}, book.alerts());
         // The program's balance-sheet check reads the lines BZ and DZ of every model.
         EXPECT_TRUE(m_engine.integriteBilan());
         EXPECT_TRUE(log().empty()) << log().texts().front();
-        expectControlsHold();
+        expectControlsHold(book.alerts());
     }
 }
 
@@ -367,7 +379,7 @@ TEST_P(talStatementsContent, CashFlowsDoNotDependOnTheOpeningBalanceDate)
         const std::vector<wxString> moved = values(keys);
         for (std::size_t i = 0; i < keys.size(); ++i)
             EXPECT_EQ(moved[i], asRead[i]) << keys[i];
-        expectEqual(GetParam().equalOnTheBook, {".net"});
+        expectEqual(GetParam().equalOnTheBook, {".net"}, book.alerts());
     }
 }
 
@@ -413,8 +425,8 @@ TEST_P(talStatementsContent, ClosingEntriesMoveNoCash)
         log().clear();
         ASSERT_NE(talExportReporting(m_engine), nullptr);
         EXPECT_EQ(values(keys), open);
-        expectEqual(GetParam().equalOnTheBook, {".net"});
-        expectControlsHold();
+        expectEqual(GetParam().equalOnTheBook, {".net"}, book.alerts());
+        expectControlsHold(book.alerts());
         EXPECT_TRUE(log().texts(wxLOG_Error).empty()) << log().texts(wxLOG_Error).front();
     }
 }

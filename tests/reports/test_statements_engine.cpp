@@ -491,14 +491,21 @@ TEST_F(talStatementsEngineTest, ClosingControlsSayWhatDiffersAndWhichAccounts)
     EXPECT_EQ(failures[0].ref1, "A");
     EXPECT_EQ(failures[0].ref2, "P");
     EXPECT_DOUBLE_EQ(failures[0].difference, -200);
-    EXPECT_EQ(failures[0].text, wxString::FromUTF8("Exercice 2024 : L'actif et le passif ne concordent pas : A "
-                                                   "800.00, P 1000.00, écart -200.00."));
+    // The difference is the balance of the account no line reads, which the
+    // reading names with the entry that moved it.
+    EXPECT_EQ(failures[0].text.utf8_string(),
+              "Exercice 2024 : L'actif et le passif ne concordent pas : A 800.00, P 1000.00, écart -200.00. L'écart "
+              "vient du solde du compte 301 (solde débiteur 200.00), qu'aucun poste des états ne reprend.");
     EXPECT_EQ(failures[1].accounts, wxArrayString(1, "301 (200.00)"));
-    EXPECT_EQ(failures[1].text,
-              wxString::FromUTF8("Exercice 2024 : le compte 301 (200.00) n'est lu par aucune ligne de A, P."));
-    EXPECT_EQ(failures[2].text, wxString::FromUTF8("Exercice 2024 : le compte 521 (800.00) est lu plusieurs fois par "
-                                                   "les lignes de A, Q."));
+    EXPECT_EQ(failures[1].text.utf8_string(),
+              "Exercice 2024 : le compte 301 (solde débiteur 200.00) n'entre dans aucun poste des lignes A et P : "
+              "virez son solde sur le compte du plan qui convient (mouvementé par l'écriture du 01/03/2024 "
+              "« Ecriture »).");
+    EXPECT_EQ(failures[2].text.utf8_string(),
+              "Exercice 2024 : le compte 521 (solde débiteur 800.00) est repris 2 fois dans les postes des lignes A "
+              "et Q : les règles des états du programme sont en cause, signalez-le.");
     EXPECT_EQ(failures[3].year, 1);
-    EXPECT_EQ(failures[3].text, wxString::FromUTF8("Exercice 2023 : le compte 521 (1000.00) est lu plusieurs fois "
-                                                   "par les lignes de A, Q."));
+    EXPECT_EQ(failures[3].text.utf8_string(),
+              "Exercice 2023 : le compte 521 (solde débiteur 1000.00) est repris 2 fois dans les postes des lignes A "
+              "et Q : les règles des états du programme sont en cause, signalez-le.");
 }

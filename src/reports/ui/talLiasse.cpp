@@ -55,14 +55,24 @@ wxXmlNode* talReport::generate(wxString)
 
 wxString talReport::controlsContent() const
 {
-    const auto failures = m_engine->closingControls();
-    if (failures.empty())
-        return wxString();
-    wxString html = "<section class=\"controls\" id=\"controls\" role=\"alert\">\n<h2>" +
-                    talHtmlEscaped(wxString::FromUTF8("Les états ne concordent pas avec les livres")) + "</h2>\n<ul>\n";
-    for (const auto& failure : failures)
-        html << "<li>" << talHtmlEscaped(failure.text) << "</li>\n";
-    return html + "</ul>\n</section>\n";
+    // The controls that fail, as an alert; the states of the books worth
+    // knowing (a result awaiting its allocation), as a note below it.
+    const auto section = [](const char* kind, const char* role, const char* title, const wxArrayString& items) {
+        if (items.empty())
+            return wxString();
+        wxString html = wxString::Format("<section class=\"%s\" id=\"%s\" role=\"%s\">\n<h2>", kind, kind, role) +
+                        talHtmlEscaped(wxString::FromUTF8(title)) + "</h2>\n<ul>\n";
+        for (const wxString& item : items)
+            html << "<li>" << talHtmlEscaped(item) << "</li>\n";
+        return html + "</ul>\n</section>\n";
+    };
+    wxArrayString alerts, notes;
+    for (const auto& failure : m_engine->closingControls())
+        alerts.Add(failure.text);
+    for (const auto& note : m_engine->closingNotes())
+        notes.Add(note.text);
+    return section("controls", "alert", "Les états ne concordent pas avec les livres", alerts) +
+           section("control-notes", "note", "À noter", notes);
 }
 
 wxString talReport::getCurrentInstanceText() const

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <gtest/gtest.h>
+#include <wx/dateevt.h>
 #include <wx/msgdlg.h>
 #include <wx/fdrepdlg.h>
 #include <wx/filedlg.h>
@@ -22,6 +23,7 @@
 #include "talUiWait.h"
 #include "core/talAmountFormat.h"
 #include "core/talTranslate.h"
+#include "core/ui/talDatePickerCtrl.h"
 #include "document/talAccounting.h"
 #include "document/talContainers.h"
 #include "document/talNotesInstances.h"
@@ -67,12 +69,21 @@ public:
 class talReportsInMainWindowTest : public talDocumentWindowsTest {
 protected:
     // The hand-checked book of the report tests as a document file.
-    wxString bookFile()
+    wxString bookFile() { return bookFileWithInserted("book.talx", {}); }
+
+    // The same with each text put before the first place of its marker.
+    wxString bookFileWithInserted(const wxString& name, const std::vector<std::pair<std::string, std::string>>& texts)
     {
         wxFFile in(talTestDataPath("reports/book.xml"), "rb");
         std::string bytes(static_cast<std::size_t>(in.Length()), '\0');
         in.Read(bytes.data(), bytes.size());
-        const wxString path = tempDir() + "/book.talx";
+        for (const auto& [before, text] : texts) {
+            const std::size_t at = bytes.find(before);
+            EXPECT_NE(at, std::string::npos) << before;
+            if (at != std::string::npos)
+                bytes.insert(at, text);
+        }
+        const wxString path = tempDir() + "/" + name;
         EXPECT_TRUE(talWriteTalxBytes(bytes, path));
         return path;
     }
@@ -81,9 +92,6 @@ protected:
     // the period: a trial balance of several printed pages.
     wxString generatedBookFile()
     {
-        wxFFile in(talTestDataPath("reports/book.xml"), "rb");
-        std::string bytes(static_cast<std::size_t>(in.Length()), '\0');
-        in.Read(bytes.data(), bytes.size());
         // One digit more at each level of the chart, as in the OHADA charts.
         std::string accounts = "<compt num=\"62\" nom=\"Services extérieurs A\">";
         std::string entries;
@@ -103,17 +111,7 @@ protected:
                            .ToStdString();
         }
         accounts += "</compt></compt>";
-        const auto insert = [&](const std::string& before, const std::string& text) {
-            const std::size_t at = bytes.find(before);
-            EXPECT_NE(at, std::string::npos) << before;
-            if (at != std::string::npos)
-                bytes.insert(at, text);
-        };
-        insert("<compt num=\"63\"", accounts);
-        insert("</journal_auxiliaire>", entries);
-        const wxString path = tempDir() + "/generated.talx";
-        EXPECT_TRUE(talWriteTalxBytes(bytes, path));
-        return path;
+        return bookFileWithInserted("generated.talx", {{"<compt num=\"63\"", accounts}, {"</journal_auxiliaire>", entries}});
     }
 
     // The hand-checked book with the text put before the end of its "exercice"
@@ -722,30 +720,22 @@ TEST_F(talReportsInMainWindowTest, TheStatementsPdfKeepsTheResultWithItsLinesAnd
 // A book with a balance on an account no line of the statements reads (301,
 // under a division of stocks the chart does not have): the statements page
 // opened from the ribbon says above the sheets that the balance sheet does not
-// balance, with the difference, and names the account with its balance; its
-// PDF says the same. A book that agrees shows no such words (the test of a
-// first year, below).
+// balance, with the difference, and names the account in words: its title,
+// its balance, the entry that moved it and what to do; its PDF says the same.
+// A book that agrees shows no such words (the test of a first year, above).
 TEST_F(talReportsInMainWindowTest, TheStatementsPageSaysWhereTheStatementsDoNotAgreeWithTheBook)
 {
     updateTranslations();   // the French texts, as the program shows them
-    wxFFile in(talTestDataPath("reports/book.xml"), "rb");
-    std::string bytes(static_cast<std::size_t>(in.Length()), '\0');
-    in.Read(bytes.data(), bytes.size());
-    const auto insert = [&](const std::string& before, const std::string& text) {
-        const std::size_t at = bytes.find(before);
-        ASSERT_NE(at, std::string::npos) << before;
-        bytes.insert(at, text);
-    };
-    insert("<compt num=\"4\"", "<compt num=\"3\" nom=\"Stocks\"><compt num=\"30\" nom=\"Stocks divers\">"
-                                 "<compt num=\"301\" nom=\"Stock hors plan\"/></compt></compt>");
-    insert("</journal_auxiliaire>",
-           "<article code=\"S1\" libelle=\"Stock hors plan\" lettrage=\"\" deleted=\"false\" "
-           "recordDate=\"2024-06-10 00:00:00:000\" valueDate=\"2024-06-10 00:00:00:000\" validated=\"true\" "
-           "expanded=\"false\"><mouvement label=\"\" reference=\"\" lettrage=\"\" echeance=\"\" type=\"debit\" "
-           "number=\"301\" deleted=\"false\" value=\"250\"/><mouvement label=\"\" reference=\"\" lettrage=\"\" "
-           "echeance=\"\" type=\"credit\" number=\"521\" deleted=\"false\" value=\"250\"/></article>\n");
-    const wxString path = tempDir() + "/unread.talx";
-    ASSERT_TRUE(talWriteTalxBytes(bytes, path));
+    const wxString path = bookFileWithInserted(
+        "unread.talx",
+        {{"<compt num=\"4\"", "<compt num=\"3\" nom=\"Stocks\"><compt num=\"30\" nom=\"Stocks divers\">"
+                               "<compt num=\"301\" nom=\"Stock hors plan\"/></compt></compt>"},
+         {"</journal_auxiliaire>",
+          "<article code=\"S1\" libelle=\"Stock hors plan\" lettrage=\"\" deleted=\"false\" "
+          "recordDate=\"2024-06-10 00:00:00:000\" valueDate=\"2024-06-10 00:00:00:000\" validated=\"true\" "
+          "expanded=\"false\"><mouvement label=\"\" reference=\"\" lettrage=\"\" echeance=\"\" type=\"debit\" "
+          "number=\"301\" deleted=\"false\" value=\"250\"/><mouvement label=\"\" reference=\"\" lettrage=\"\" "
+          "echeance=\"\" type=\"credit\" number=\"521\" deleted=\"false\" value=\"250\"/></article>\n"}});
 
     {
         talFrame* frame = openFrame(path);
@@ -760,9 +750,15 @@ TEST_F(talReportsInMainWindowTest, TheStatementsPageSaysWhereTheStatementsDoNotA
                                                      "(DZ) ne concordent pas"))) << said;
         // Amounts as the program prints them.
         EXPECT_TRUE(said.Contains(wxString::FromUTF8("écart ") + talPrintDouble(-250.0) + ".")) << said;
-        EXPECT_TRUE(said.Contains("le compte 301 (" + talPrintDouble(250.0) +
-                                  wxString::FromUTF8(") n'est lu par aucune ligne de BZ, DZ.")))
+        EXPECT_TRUE(said.Contains(wxString::FromUTF8("le compte 301 « Stock hors plan » (solde débiteur ") +
+                                  talPrintDouble(250.0) + wxString::FromUTF8(") n'entre dans aucun poste du bilan")))
             << said;
+        EXPECT_TRUE(said.Contains(wxString::FromUTF8("virez son solde sur le compte du plan qui convient (mouvementé "
+                                                     "par l'écriture du 10/06/2024 « Stock hors plan »)")))
+            << said;
+        EXPECT_TRUE(said.Contains(wxString::FromUTF8("L'écart vient du solde du compte 301"))) << said;
+        EXPECT_FALSE(said.Contains(wxString::FromUTF8("lu par aucune ligne"))) << said;
+        EXPECT_EQ(count(page, "#control-notes"), 0);
         // Above the sheets.
         EXPECT_EQ(talWebViewText(page->getWebView(),
                                  "document.getElementById('controls').nextElementSibling.id"), "sheets");
@@ -779,6 +775,65 @@ TEST_F(talReportsInMainWindowTest, TheStatementsPageSaysWhereTheStatementsDoNotA
         EXPECT_TRUE(printed.Contains(wxString::FromUTF8("ne concordent pas avec les livres"))) << printed;
         EXPECT_TRUE(printed.Contains("301")) << printed;
     }
+}
+
+// A book in its second year whose earlier result is not allocated yet (the
+// opening balance carries it on 1301): the statements page opened from the
+// ribbon shows no alert, since the balance sheet's result is the year's with
+// that result; a note above the sheets says which year's result awaits its
+// allocation, how much, where it is and the entry that clears it.
+TEST_F(talReportsInMainWindowTest, AResultAwaitingItsAllocationIsANoteNotAnAlert)
+{
+    updateTranslations();   // the French texts, as the program shows them
+    const wxString path = bookFileWithInserted(
+        "awaiting.talx",
+        {{"</compt>\n      <compt num=\"2\"",
+          "<compt num=\"13\" nom=\"Résultat net de l'exercice\"><compt num=\"130\" nom=\"Résultat en instance "
+          "d'affectation\"><compt num=\"1301\" nom=\"Résultat en instance d'affectation : bénéfice\"/></compt></compt>"},
+         {"<credit num=\"101\"", "<debit num=\"411\" solde=\"600\"/><credit num=\"1301\" solde=\"600\"/>"}});
+
+    talFrame* frame = openFrame(path);
+    ASSERT_NE(frame, nullptr);
+    talReport* page = frame->getStatementsPage();
+    ASSERT_NE(page, nullptr);
+    openStatements(frame, page);
+    EXPECT_EQ(count(page, "#controls"), 0)
+        << talWebViewText(page->getWebView(), "document.getElementById('controls').innerText");
+    ASSERT_EQ(count(page, "#control-notes"), 1);
+    const wxString said = talWebViewText(page->getWebView(), "document.getElementById('control-notes').innerText");
+    EXPECT_TRUE(said.Contains(wxString::FromUTF8("Exercice 2024 : le résultat de l'exercice 2023, bénéficiaire de ") +
+                              talPrintDouble(600.0) + wxString::FromUTF8(", attend son affectation.")))
+        << said;
+    EXPECT_TRUE(said.Contains(wxString::FromUTF8("le compte 1301 « Résultat en instance d'affectation : bénéfice » "
+                                                 "(solde créditeur ") +
+                              talPrintDouble(600.0) + ")"))
+        << said;
+    EXPECT_TRUE(said.Contains(wxString::FromUTF8("L'écriture d'affectation le solde : au débit de 1301"))) << said;
+    // Above the sheets, and no alert's colour.
+    EXPECT_EQ(talWebViewText(page->getWebView(), "document.getElementById('control-notes').nextElementSibling.id"),
+              "sheets");
+    EXPECT_EQ(talWebViewText(page->getWebView(),
+                             "document.getElementById('control-notes').getAttribute('role')"), "note");
+}
+
+// Statements of a half-year (the period bar from 1 January to 30 June): each
+// sheet says the period it covers and its own length in months.
+TEST_F(talReportsInMainWindowTest, TheStatementsOfAHalfYearSayTheirLength)
+{
+    talFrame* frame = openFrame(bookFile());
+    ASSERT_NE(frame, nullptr);
+    talDatePickerCtrl* end = frame->getCageControl()->getDateCtrl();
+    end->SetValue(wxDateTime(30, wxDateTime::Jun, 2024));
+    wxDateEvent changed(end, end->GetValue(), wxEVT_DATE_CHANGED);
+    end->GetEventHandler()->ProcessEvent(changed);
+    ASSERT_TRUE(talUserLimitDate.IsSameDate(wxDateTime(30, wxDateTime::Jun, 2024)));
+    talReport* page = frame->getStatementsPage();
+    ASSERT_NE(page, nullptr);
+    openStatements(frame, page);
+    const wxString period = talWebViewText(page->getWebView(), "document.querySelector('.sheet-head .period').innerText");
+    EXPECT_TRUE(period.Contains(wxString::FromUTF8("Durée (en mois) : 6"))) << period;
+    EXPECT_TRUE(period.Contains(wxDateTime(1, wxDateTime::Jan, 2024).Format("%x"))) << period;
+    EXPECT_TRUE(period.Contains(wxDateTime(30, wxDateTime::Jun, 2024).Format("%x"))) << period;
 }
 
 // The notes of the year typed in the statements page: in correction mode the
