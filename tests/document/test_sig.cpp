@@ -31,7 +31,7 @@ wxString book(bool withSIGJournal)
                              + talTestEntry("2023-04-01", "Vente", "521", "701", "500")
                              + talTestEntry("2024-02-01", "Achat", "601", "521", "800")
                              + talTestEntry("2025-03-01", "Vente", "521", "701", "100");
-    return talTestDocument(journal("Banque", entries) + (withSIGJournal ? journal(kSIGName) : wxString()),
+    return talTestDocument(journal("Banque", entries) + (withSIGJournal ? talTestSigJournal() : wxString()),
                            "<instances/><balances><balance date=\"2023-01-01 00:00:00:000\" realisation=\"true\">"
                            "<debit num=\"521\" solde=\"1000\"/><credit num=\"101\" solde=\"1000\"/></balance></balances>");
 }

@@ -728,7 +728,10 @@ TEST_F(talJournalPageTest, InsertionAddsAnExpandedCopyOfAnEntryWithLines)
 
 TEST_F(talJournalPageTest, GatheringForPostingPurgesAndSetsTheSIGFlag)
 {
-    data->setName("SIG");
+    // The SIG journal is the one its element marks so.
+    wxXmlNode sigJournal(wxXML_ELEMENT_NODE, "journal_auxiliaire");
+    sigJournal.AddAttribute("special_type", "sig");
+    data->setNode(&sigJournal);
     add(talEntry(day(1, wxDateTime::Mar), "A", {talLine(TAL_MVT_DEBIT, "601", "1"), talLine(TAL_MVT_CREDIT, "521", "1")}));
     page->init("");   // appends the empty entry, which has rows
     EXPECT_EQ(data->getArticles().size(), 2u);
@@ -737,7 +740,7 @@ TEST_F(talJournalPageTest, GatheringForPostingPurgesAndSetsTheSIGFlag)
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_TRUE(posted[0]->getIsSIGArticle());
     EXPECT_EQ(data->getArticles().size(), 1u);
-    EXPECT_EQ(page->getModel().getDateItems().size(), 1u);
+    EXPECT_EQ(page->getModel().getDateItems().size(), 1u);    data->setNode(nullptr);
 }
 
 TEST_F(talJournalPageTest, ExpandingAndCollapsingKeepTheEntrysFlagOnly)
