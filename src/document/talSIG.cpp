@@ -118,6 +118,7 @@ void talSIG::run(bool ignoreLast, const Messages& messages)
         return;
     }
 
+    bool wrote = false;
     {
         const talLimitDateGuard guard;
         const wxDateTime& limit = guard.saved();
@@ -134,21 +135,26 @@ void talSIG::run(bool ignoreLast, const Messages& messages)
                 talCurrentSIGDate = sigDate;
                 talUserLimitDate = sigDate;
                 m_accounting.initJournal(true);
-                writeArticles(*page, messages);
+                wrote |= writeArticles(*page, messages);
             }
         }
     }
+    // Told once the working period is back: a change is work on the year shown,
+    // not on the year a closing is dated in.
+    if (wrote)
+        m_accounting.getHost()->theDocumentIsModified();
     // The ledger was last posted up to a closing date, not to the working period's end.
     m_accounting.setShouldUpdate();
     page->init(m_accounting.getHost()->getSearchText());
 }
 
-void talSIG::writeArticles(talJournalPage& page, const Messages& messages)
+bool talSIG::writeArticles(talJournalPage& page, const Messages& messages)
 {
     if (m_definition == nullptr) {
         logError(messages.noDefinition);
-        return;
+        return false;
     }
+    bool wrote = false;
     talGrandLivreData* ledger = m_accounting.getGrandLivre();
     const talAccountArray noAccounts;
     for (wxXmlNode* article = m_definition->GetChildren(); article != nullptr; article = article->GetNext()) {
@@ -174,8 +180,9 @@ void talSIG::writeArticles(talJournalPage& page, const Messages& messages)
         const talAccountArray& accounts =
             ledger != nullptr && !ledger->getAccounts().empty() ? ledger->getAccounts()[0] : noAccounts;
         talSIGArticle closing(number, prefixes, description, accounts);
-        m_accounting.getHost()->theDocumentIsModified();
+        wrote = true;
         page.insertArticle(*closing.getArticle(), false);
         m_accounting.getJournal()->updateSIG();
     }
+    return wrote;
 }

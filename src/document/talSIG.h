@@ -36,11 +36,12 @@ public:
 private:
     struct Messages;
     void run(bool ignoreLast, const Messages& messages);
-    void writeArticles(talJournalPage& page, const Messages& messages);
+    // True when a definition article was written (an entry without lines is not stored).
+    bool writeArticles(talJournalPage& page, const Messages& messages);
 
     talAccounting& m_accounting;
     // Set by initialize; the page itself is asked of the journal list each time, as
-    // the list may let it go (a renamed SIG journal can be deleted).
+    // the list may let it go.
     bool m_hasPage = false;
     wxXmlNode* m_definition = nullptr;
 };

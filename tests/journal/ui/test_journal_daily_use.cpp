@@ -657,3 +657,39 @@ TEST_F(talJournalDailyUseTest, ACutEntryStaysInItsJournalUntilItIsPasted)
         EXPECT_EQ(storedIn(), std::vector<wxString>(1, accepted ? "Banque" : "Caisse"));
     }
 }
+
+// « Effacer les SIG » while 2025 is worked on writes the closing of 2024 again:
+// Ctrl+S, and the book opens again on 2025.
+TEST_F(talJournalDailyUseTest, EffacerLesSigKeepsTheYearWorkedOn)
+{
+    talFrame* frame = openBakery("clear-sig.talx", [](std::string& text) {
+        replaceOnce(text, "      </journal_auxiliaire>\n      <journal_auxiliaire budget=\"false\" id=\"\" deleted=\"false\" nom=\"Banque\"",
+                    "        <article code=\"P3\" libelle=\"Vente de 2025\" lettrage=\"\" deleted=\"false\" "
+                    "recordDate=\"2025-02-10 00:00:00:000\" valueDate=\"2025-02-10 00:00:00:000\" validated=\"true\" "
+                    "expanded=\"false\"><mouvement label=\"Vente\" reference=\"\" lettrage=\"\" echeance=\"\" "
+                    "type=\"debit\" number=\"57\" deleted=\"false\" value=\"900\"/><mouvement label=\"Vente\" "
+                    "reference=\"\" lettrage=\"\" echeance=\"\" type=\"credit\" number=\"70\" deleted=\"false\" "
+                    "value=\"900\"/></article>\n"
+                    "      </journal_auxiliaire>\n      <journal_auxiliaire budget=\"false\" id=\"\" deleted=\"false\" nom=\"Banque\"");
+    });
+    ASSERT_NE(frame, nullptr);
+    talJrn* cash = pageNamed(frame, "Caisse");
+    ASSERT_NE(cash, nullptr);
+    showForYear(frame, cash, 2025);
+    {
+        talBoxesValidatedByHand boxes;
+        ASSERT_TRUE(talClickRibbonButton(frame, "CLEAR_SIG"));
+        settle();
+        ASSERT_EQ(boxes.validated.size(), 1u);   // what was erased and written, told
+        EXPECT_EQ(boxes.validated[0], "Effacer les SIG");
+    }
+    ASSERT_TRUE(document->IsModified());
+    ASSERT_TRUE(talClickCell(cash, cash->getModel().getDateItems().front().get(), 3));
+    const wxString path = document->GetFilename();
+    saveByKeyAndClose(frame);
+
+    frame = openWindow(path);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(talUserLimitDate.GetYear(), 2025);
+    EXPECT_TRUE(frame->getCageControl()->getDateCtrl()->GetValue().IsSameDate(wxDateTime(31, wxDateTime::Dec, 2025)));
+}
