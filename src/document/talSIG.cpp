@@ -1,5 +1,9 @@
 #include "document/talSIG.h"
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
@@ -9,6 +13,7 @@
 #include "document/talFiscalYears.h"
 #include "document/talGrandLivreData.h"
 #include "document/talJournalPage.h"
+#include "document/talJrnData.h"
 #include "document/talSIGArticle.h"
 
 struct talSIG::Messages {
@@ -146,6 +151,118 @@ void talSIG::run(bool ignoreLast, const Messages& messages)
     // The ledger was last posted up to a closing date, not to the working period's end.
     m_accounting.setShouldUpdate();
     page->init(m_accounting.getHost()->getSearchText());
+}
+
+namespace {
+
+// What the writer leaves an account at once it has written a year's closings:
+// nil when the last article that touches it closes it; an article's result
+// account keeps the result unless a later article closes it.
+class talClosedAccounts {
+public:
+    explicit talClosedAccounts(const wxXmlNode* definition)
+    {
+        for (const wxXmlNode* article = definition ? definition->GetChildren() : nullptr; article;
+             article = article->GetNext()) {
+            if (article->GetType() != wxXML_ELEMENT_NODE || article->GetName() != "article")
+                continue;
+            Article read;
+            for (const wxXmlNode* solde = article->GetChildren(); solde; solde = solde->GetNext())
+                if (solde->GetType() == wxXML_ELEMENT_NODE && solde->GetName() == "solde" && solde->HasAttribute("num"))
+                    read.prefixes.Add(solde->GetAttribute("num"));
+            const wxString result = article->GetAttribute("num", wxString());
+            if (result == "13") {
+                read.results.Add("131");
+                read.results.Add("139");
+            } else {
+                read.results.Add(result);
+            }
+            m_articles.push_back(read);
+        }
+    }
+    bool closes(const wxString& number) const
+    {
+        bool closed = false;
+        for (const Article& article : m_articles) {
+            for (const wxString& prefix : article.prefixes)
+                if (number.StartsWith(prefix))
+                    closed = true;
+            if (article.results.Index(number) != wxNOT_FOUND)
+                closed = false;
+        }
+        return closed;
+    }
+
+private:
+    struct Article {
+        wxArrayString prefixes;
+        wxArrayString results;
+    };
+    std::vector<Article> m_articles;
+};
+
+}  // namespace
+
+std::vector<int> talSIG::staleYears()
+{
+    talJournalPage* page = getPage();
+    talGrandLivreData* ledger = m_accounting.getGrandLivre();
+    if (!page || !m_definition || !ledger)
+        return {};
+    // The days the closings were written for, and the end of every year between,
+    // by day number, each at its last instant as the writer dates them.
+    std::map<long, wxDateTime> days;
+    int first = 0;
+    int last = 0;
+    const auto addDay = [&days](const wxDateTime& date) {
+        days.emplace(static_cast<long>(date.GetDateOnly().GetJDN()),
+                     endOfDay(date.GetDay(), date.GetMonth(), date.GetYear()));
+    };
+    for (const auto& entry : page->getData().getArticles()) {
+        const wxDateTime& date = entry->getValueDate();
+        if (!talJrnData::isWritten(*entry) || !date.IsValid())
+            continue;
+        addDay(date);
+        first = first == 0 ? date.GetYear() : std::min(first, date.GetYear());
+        last = std::max(last, date.GetYear());
+    }
+    if (days.empty())
+        return {};
+    for (int year = first; year < last; ++year)
+        addDay(wxDateTime(31, wxDateTime::Dec, year));
+
+    // Written afresh, each day's closings leave every closed account nil: what an
+    // account moved since the day before, closings included, is nil. (A year
+    // left stale carries its balances on; the years after it are not told for it.)
+    const talClosedAccounts closed(m_definition);
+    const wxArrayString noFilter;
+    std::map<wxString, double> before;
+    std::vector<int> stale;
+    {
+        const talLimitDateGuard guard;
+        for (const auto& day : days) {
+            talUserLimitDate = day.second;
+            m_accounting.initJournal(true);
+            if (ledger->getAccounts().empty())
+                continue;
+            bool matches = true;
+            for (const talAccount* account : ledger->getAccounts()[0]) {
+                if (!closed.closes(account->getNumber()))
+                    continue;
+                double& balance = before[account->getNumber()];
+                const double now = account->getSoldeAsDouble(0, noFilter);
+                if (talSoldeTypeOf(now - balance) != TAL_SOLDE_ZERO)
+                    matches = false;
+                balance = now;
+            }
+            const int year = day.second.GetYear();
+            if (!matches && (stale.empty() || stale.back() != year))
+                stale.push_back(year);
+        }
+    }
+    // Posted to the working period again, which the page shown is rebuilt with.
+    m_accounting.initJournal(true);
+    return stale;
 }
 
 bool talSIG::writeArticles(talJournalPage& page, const Messages& messages)

@@ -8,6 +8,8 @@
 // (the last "sig" of the last section named after the current system's model code).
 #pragma once
 
+#include <vector>
+
 class talAccounting;
 class talJournalPage;
 class wxXmlNode;
@@ -28,6 +30,12 @@ public:
     void writeAndIgnoreLast();
     // Empties the SIG journal and posts the journals again.
     void clear();
+    // The years whose closing entries no longer match the journals, earliest
+    // first: posted up to the end of each year from the first closing's to the
+    // last closing's (or to a closing's own day), an account the definition
+    // closes keeps a balance. None when the journal holds no closing. The
+    // journals are posted to the working period again afterwards.
+    std::vector<int> staleYears();
 
     // The SIG journal page (the journal list's, read when used), or null.
     talJournalPage* getPage() const;

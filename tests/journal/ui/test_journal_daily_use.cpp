@@ -693,3 +693,54 @@ TEST_F(talJournalDailyUseTest, EffacerLesSigKeepsTheYearWorkedOn)
     EXPECT_EQ(talUserLimitDate.GetYear(), 2025);
     EXPECT_TRUE(frame->getCageControl()->getDateCtrl()->GetValue().IsSameDate(wxDateTime(31, wxDateTime::Dec, 2025)));
 }
+
+// On the page, the account of a line typed over (601 to 602): the line whose
+// label was the title of 601 takes that of 602. The closing entries written
+// before no longer match the journals: « Contrôler le journal » names the
+// year to write again, and says nothing once they are written again.
+TEST_F(talJournalDailyUseTest, AnAccountTypedOverTakesItsTitleAndStaleClosingsAreSaid)
+{
+    talFrame* frame = openBakery("retitle.talx", [](std::string& text) {
+        replaceOnce(text, "<compt num=\"60\" nom=\"Achats\"/>",
+                    "<compt num=\"60\" nom=\"Achats\"><compt num=\"601\" nom=\"Achats de farine\"/>"
+                    "<compt num=\"602\" nom=\"Achats d'emballages\"/></compt>");
+        replaceOnce(text, "label=\"Farine\" reference=\"\" lettrage=\"\" echeance=\"\" type=\"debit\" number=\"60\"",
+                    "label=\"Achats de farine\" reference=\"\" lettrage=\"\" echeance=\"\" type=\"debit\" number=\"601\"");
+    });
+    ASSERT_NE(frame, nullptr);
+    talJrn* cash = cashPage(frame);
+    ASSERT_NE(cash, nullptr);
+    const auto writeClosings = [&] {
+        talBoxesValidatedByHand boxes;
+        ASSERT_TRUE(talClickRibbonButton(frame, "WRITE_SIG"));
+        settle();
+        showForYear(frame, cash, 2024);
+    };
+    writeClosings();
+    ASSERT_FALSE(frame->getRDavove()->getSigJrn()->getData().getArticles().empty());
+    EXPECT_FALSE(checkSummary(frame).Contains("SIG")) << checkSummary(frame);
+
+    talArticleID* date = openByHand(cash, shownEntry(cash, "Achat de farine"));
+    ASSERT_NE(date, nullptr);
+    talMouvementID* debit = nullptr;
+    for (const auto& child : cash->getModel().getChildren(date))
+        if (talMouvementID* row = talAsLineRow(child.get()); row && row->getMouvement()->getType() == TAL_MVT_DEBIT)
+            debit = row;
+    ASSERT_NE(debit, nullptr);
+    const talMouvement* line = debit->getMouvement();
+    ASSERT_TRUE(talClickCell(cash, debit, 3));
+    ASSERT_TRUE(talClickCell(cash, debit, 0, true));
+    talTypeKey('A', wxMOD_CONTROL);
+    talTypeText("602");
+    talTypeKey(WXK_RETURN);
+    settle();
+    ASSERT_EQ(line->number(), "602");
+    EXPECT_EQ(line->label(), "Achats d'emballages");
+
+    const wxString said = checkSummary(frame);
+    EXPECT_TRUE(said.Contains(wxString::FromUTF8("Les écritures de clôture des SIG de 2024 ne correspondent plus aux journaux")))
+        << said;
+    writeClosings();
+    EXPECT_FALSE(checkSummary(frame).Contains("SIG")) << checkSummary(frame);
+    document->Modify(false);
+}
