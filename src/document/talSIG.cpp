@@ -153,55 +153,35 @@ void talSIG::run(bool ignoreLast, const Messages& messages)
     page->init(m_accounting.getHost()->getSearchText());
 }
 
-namespace {
-
-// What the writer leaves an account at once it has written a year's closings:
-// nil when the last article that touches it closes it; an article's result
-// account keeps the result unless a later article closes it.
-class talClosedAccounts {
-public:
-    explicit talClosedAccounts(const wxXmlNode* definition)
-    {
-        for (const wxXmlNode* article = definition ? definition->GetChildren() : nullptr; article;
-             article = article->GetNext()) {
-            if (article->GetType() != wxXML_ELEMENT_NODE || article->GetName() != "article")
-                continue;
-            Article read;
-            for (const wxXmlNode* solde = article->GetChildren(); solde; solde = solde->GetNext())
-                if (solde->GetType() == wxXML_ELEMENT_NODE && solde->GetName() == "solde" && solde->HasAttribute("num"))
-                    read.prefixes.Add(solde->GetAttribute("num"));
-            const wxString result = article->GetAttribute("num", wxString());
-            if (result == "13") {
-                read.results.Add("131");
-                read.results.Add("139");
-            } else {
-                read.results.Add(result);
-            }
-            m_articles.push_back(read);
-        }
-    }
-    bool closes(const wxString& number) const
-    {
-        bool closed = false;
-        for (const Article& article : m_articles) {
-            for (const wxString& prefix : article.prefixes)
-                if (number.StartsWith(prefix))
-                    closed = true;
-            if (article.results.Index(number) != wxNOT_FOUND)
-                closed = false;
-        }
-        return closed;
-    }
-
-private:
-    struct Article {
-        wxArrayString prefixes;
-        wxArrayString results;
+std::vector<talSIG::Article> talSIG::readDefinition(const Messages* messages) const
+{
+    const auto tell = [messages](const char* Messages::*text) {
+        if (messages)
+            logError(messages->*text);
     };
-    std::vector<Article> m_articles;
-};
-
-}  // namespace
+    std::vector<Article> articles;
+    for (const wxXmlNode* article = m_definition ? m_definition->GetChildren() : nullptr; article;
+         article = article->GetNext()) {
+        if (article->GetType() != wxXML_ELEMENT_NODE || article->GetName() != "article")
+            continue;
+        Article read;
+        if (!article->GetAttribute("num", &read.number))
+            tell(&Messages::noNumber);
+        if (!article->GetAttribute("ref", &read.description))
+            tell(&Messages::noReference);
+        for (const wxXmlNode* solde = article->GetChildren(); solde; solde = solde->GetNext()) {
+            if (solde->GetType() != wxXML_ELEMENT_NODE || solde->GetName() != "solde")
+                continue;
+            wxString prefix;
+            if (solde->GetAttribute("num", &prefix))
+                read.prefixes.Add(prefix);
+            else
+                tell(&Messages::noPrefix);
+        }
+        articles.push_back(read);
+    }
+    return articles;
+}
 
 std::vector<int> talSIG::staleYears()
 {
@@ -234,7 +214,21 @@ std::vector<int> talSIG::staleYears()
     // Written afresh, each day's closings leave every closed account nil: what an
     // account moved since the day before, closings included, is nil. (A year
     // left stale carries its balances on; the years after it are not told for it.)
-    const talClosedAccounts closed(m_definition);
+    // What the writer leaves an account at once it has written a day's closings:
+    // nil when the last article that touches it closes it; an article's result
+    // account keeps the result unless a later article closes it.
+    const std::vector<Article> articles = readDefinition(nullptr);
+    const auto closes = [&articles](const wxString& number) {
+        bool closed = false;
+        for (const Article& article : articles) {
+            for (const wxString& prefix : article.prefixes)
+                closed = closed || number.StartsWith(prefix);
+            if (number == talSIGArticle::resultAccount(article.number, true)
+                || number == talSIGArticle::resultAccount(article.number, false))
+                closed = false;
+        }
+        return closed;
+    };
     const wxArrayString noFilter;
     std::map<wxString, double> before;
     std::vector<int> stale;
@@ -247,7 +241,7 @@ std::vector<int> talSIG::staleYears()
                 continue;
             bool matches = true;
             for (const talAccount* account : ledger->getAccounts()[0]) {
-                if (!closed.closes(account->getNumber()))
+                if (!closes(account->getNumber()))
                     continue;
                 double& balance = before[account->getNumber()];
                 const double now = account->getSoldeAsDouble(0, noFilter);
@@ -274,29 +268,11 @@ bool talSIG::writeArticles(talJournalPage& page, const Messages& messages)
     bool wrote = false;
     talGrandLivreData* ledger = m_accounting.getGrandLivre();
     const talAccountArray noAccounts;
-    for (wxXmlNode* article = m_definition->GetChildren(); article != nullptr; article = article->GetNext()) {
-        if (article->GetType() != wxXML_ELEMENT_NODE || article->GetName() != "article")
-            continue;
-        wxString number;
-        if (!article->GetAttribute("num", &number))
-            logError(messages.noNumber);
-        wxString description;
-        if (!article->GetAttribute("ref", &description))
-            logError(messages.noReference);
-        wxArrayString prefixes;
-        for (wxXmlNode* solde = article->GetChildren(); solde != nullptr; solde = solde->GetNext()) {
-            if (solde->GetType() != wxXML_ELEMENT_NODE || solde->GetName() != "solde")
-                continue;
-            wxString prefix;
-            if (solde->GetAttribute("num", &prefix))
-                prefixes.Add(prefix);
-            else
-                logError(messages.noPrefix);
-        }
+    for (const Article& article : readDefinition(&messages)) {
         // The accounts as the last posting left them (pointers die with the next posting).
         const talAccountArray& accounts =
             ledger != nullptr && !ledger->getAccounts().empty() ? ledger->getAccounts()[0] : noAccounts;
-        talSIGArticle closing(number, prefixes, description, accounts);
+        talSIGArticle closing(article.number, article.prefixes, article.description, accounts);
         wrote = true;
         page.insertArticle(*closing.getArticle(), false);
         m_accounting.getJournal()->updateSIG();

@@ -10,6 +10,9 @@
 
 #include <vector>
 
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
 class talAccounting;
 class talJournalPage;
 class wxXmlNode;
@@ -43,6 +46,15 @@ public:
 
 private:
     struct Messages;
+    // A definition article: its result account, description and prefixes.
+    struct Article {
+        wxString number;
+        wxString description;
+        wxArrayString prefixes;
+    };
+    // The definition's articles in order; what one lacks is told with the
+    // messages (none given: nothing is told).
+    std::vector<Article> readDefinition(const Messages* messages) const;
     void run(bool ignoreLast, const Messages& messages);
     // True when a definition article was written (an entry without lines is not stored).
     bool writeArticles(talJournalPage& page, const Messages& messages);
