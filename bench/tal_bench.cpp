@@ -75,6 +75,7 @@
 #include "document/talContainers.h"
 #include "document/talFileFormat.h"
 #include "document/talGrandLivreData.h"
+#include "document/talJournalPage.h"
 #include "document/talModelRules.h"
 #include "document/talWorkingPeriod.h"
 #include "reports/talReferenceManager.h"
@@ -369,7 +370,7 @@ struct PostedBook {
     wxXmlNode* exercice() { return fso.getXmlDoc().GetRoot() ? fso.getXmlDoc().GetRoot()->GetChildren() : nullptr; }
 };
 
-// The journal list's gathering: actual journals not marked deleted, SIG flag by name,
+// The journal list's gathering: actual journals not marked deleted, SIG flag by the journal's mark,
 // sorted as posting takes them.
 talArticleArray entriesToPost(talFileFormat& fso)
 {
@@ -378,9 +379,8 @@ talArticleArray entriesToPost(talFileFormat& fso)
         const wxXmlNode* node = journal->getNode();
         if (node->GetAttribute("budget") == "true" || node->GetAttribute("deleted") == "true")
             continue;
-        const wxString& name = journal->getName();
         journal->purge();
-        journal->collect(entries, name == "SIG" || name == "Journal des Soldes Significatifs de Gestion");
+        journal->collect(entries, talJournalPage::isClosingJournal(node));
     }
     sortArticles(entries);
     return entries;

@@ -84,6 +84,10 @@ bool talAccounting::newJournal()
     if (!m_host->askText(talXTranslate("Journal's name"), talXTranslate("Add journal"), name) || name.empty())
         return false;
     talMakeXmlSafe(name);
+    if (const wxString refusal = talJournalPage::reservedNameRefusal(name); !refusal.empty()) {
+        wxLogMessage("%s", refusal);
+        return false;
+    }
     // A refused name (already used) adds nothing: that is no success.
     return m_journal->addJrn(name) != nullptr;
 }
@@ -92,7 +96,8 @@ void talAccounting::renameJournal()
 {
     wxString oldName;
     wxString newName;
-    if (m_host->askJournalRename(m_journal->getJrnNameList(true), talUserLastJrn, oldName, newName)
+    // The SIG journal keeps its name: it is not offered.
+    if (m_host->askJournalRename(m_journal->getJrnNameList(false), talUserLastJrn, oldName, newName)
         && !newName.empty())
         m_journal->rename(oldName, talXmlSafeText(newName));
 }

@@ -7,6 +7,7 @@
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
 #include "document/talFileFormat.h"
+#include "document/talJournalPage.h"
 #include "document/talNotesInstances.h"
 #include "document/talSystemsTable.h"
 #include "document/talWorkingPeriod.h"
@@ -220,6 +221,20 @@ bool talRegularisePlan(wxXmlNode* plan, wxXmlNode*& kept)
     return true;
 }
 
+namespace {
+
+void setAttribute(wxXmlNode* node, const char* name, const wxString& value)
+{
+    for (wxXmlAttribute* attribute = node->GetAttributes(); attribute; attribute = attribute->GetNext())
+        if (attribute->GetName() == name) {
+            attribute->SetValue(value);
+            return;
+        }
+    node->AddAttribute(name, value);
+}
+
+}  // namespace
+
 bool talRegulariseJournal(wxXmlNode* livreJournal)
 {
     if (!livreJournal) {
@@ -227,30 +242,42 @@ bool talRegulariseJournal(wxXmlNode* livreJournal)
         return false;
     }
     bool modified = false;
-    bool actualSig = false;
-    bool forecastSig = false;
+    // Per kind (actual, forecast): the SIG journal marked and bearing its name,
+    // else the last journal bearing one of its names (an older book's), else none.
+    wxXmlNode* marked[2] = {nullptr, nullptr};
+    wxXmlNode* named[2] = {nullptr, nullptr};
     for (wxXmlNode* journal = livreJournal->GetChildren(); journal; journal = journal->GetNext()) {
         if (journal->GetType() != wxXML_ELEMENT_NODE)
             continue;
         modified |= addMissing(journal, "budget", "false");
         modified |= addMissing(journal, "deleted", "false");
         modified |= addMissing(journal, "special_type", wxString());
-        const wxString name = journal->GetAttribute("nom", wxString());
-        if (name == kSigName || name == "SIG") {
-            if (journal->GetAttribute("budget", wxString()) == "true")
-                forecastSig = true;
-            else
-                actualSig = true;
+        const int kind = journal->GetAttribute("budget", wxString()) == "true" ? 1 : 0;
+        if (talJournalPage::isSIGName(journal->GetAttribute("nom", wxString()))) {
+            named[kind] = journal;
+            if (talJournalPage::isClosingJournal(journal))
+                marked[kind] = journal;
         }
         // Versioned entries never reach the tree: the reader converts them into the
         // journal's entries and reports it (talFileFormat::entriesWereRepaired).
     }
-    for (const char* budget : {"false", "true"}) {
-        if ((budget[0] == 'f' && actualSig) || (budget[0] == 't' && forecastSig))
+    // The SIG journal is found by its mark alone from now on. An older book's is
+    // marked; a journal marked but renamed since is one that earlier versions took
+    // for an ordinary journal, and stays so. Neither changes what the book holds.
+    for (int kind = 0; kind < 2; ++kind) {
+        wxXmlNode* closing = marked[kind] ? marked[kind] : named[kind];
+        for (wxXmlNode* journal = livreJournal->GetChildren(); journal; journal = journal->GetNext())
+            if (journal->GetType() == wxXML_ELEMENT_NODE && journal != closing
+                && (journal->GetAttribute("budget", wxString()) == "true" ? 1 : 0) == kind
+                && talJournalPage::isClosingJournal(journal))
+                setAttribute(journal, "special_type", wxString());
+        if (closing) {
+            setAttribute(closing, "special_type", "sig");
             continue;
+        }
         auto* sig = new wxXmlNode(wxXML_ELEMENT_NODE, "journal_auxiliaire");
         sig->AddAttribute("nom", kSigName);
-        sig->AddAttribute("budget", budget);
+        sig->AddAttribute("budget", kind == 1 ? "true" : "false");
         sig->AddAttribute("deleted", "false");
         sig->AddAttribute("special_type", "sig");
         livreJournal->AddChild(sig);

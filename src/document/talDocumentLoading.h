@@ -33,8 +33,11 @@ bool talLoadDocumentData(talFileFormat& fso, talInstanceChooser& chooser, talLoa
 // at the end of its parent and given back in kept; true when it was replaced.
 bool talRegularisePlan(wxXmlNode* plan, wxXmlNode*& kept);
 
-// Completes the journals' attributes and adds the actual and forecast SIG
-// journals a "livre_journal" lacks; true when anything changed.
+// Completes the journals' attributes, marks the actual and the forecast SIG
+// journal (special_type "sig": the one marked and named so, else in a book of
+// an earlier version the last journal named so; a mark on another journal is
+// taken off) and adds the SIG journals a "livre_journal" lacks; true when
+// anything was added (a mark set or taken off changes nothing the book holds).
 bool talRegulariseJournal(wxXmlNode* livreJournal);
 
 // Completes "balances": every "balance" gets "realisation", and an actual and a

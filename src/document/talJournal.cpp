@@ -118,7 +118,7 @@ void talJournal::displayList()
             }
             page->setName(name);
             m_pages.push_back(page);
-            if (talJournalPage::isSIGName(name))
+            if (page->isSpecial())
                 m_sigPage = page;
         }
     }
@@ -246,9 +246,18 @@ std::vector<talJournalPage*> talJournal::addAbsentJrns(const wxArrayString& name
 
 bool talJournal::rename(const wxString& oldName, const wxString& newName)
 {
+    if (const wxString refusal = talJournalPage::reservedNameRefusal(newName); !refusal.empty()) {
+        wxLogMessage("%s", refusal);
+        return false;
+    }
     bool found = false;
     for (const talJournalPage* page : m_pages) {
         const wxString name = page->getName();
+        if (name == oldName && page->isSpecial()) {
+            wxLogMessage("%s", wxString::FromUTF8("Le journal des soldes significatifs de gestion est tenu par le "
+                                                  "programme : il ne peut pas être renommé."));
+            return false;
+        }
         if (name == oldName) {
             found = true;
         } else if (name == newName) {
@@ -302,7 +311,6 @@ bool talJournal::deleteJournal(const wxString& name)
         for (const auto& entry : data.getArticles())
             gone.insert(entry.get());
         dropped.push_back(&data);
-        // A renamed SIG journal is no longer special, and may go.
         if (page == m_sigPage)
             m_sigPage = nullptr;
         page->dispose();

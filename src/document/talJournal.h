@@ -53,13 +53,16 @@ public:
     // "talliro" document with "exercice" first.
     void updateXml();
 
-    // The new page, or null (duplicate name: message, nothing added).
+    // The new page, or null (duplicate name: message, nothing added). The names
+    // the program keeps are the caller's to refuse: the imports make theirs here.
     talJournalPage* addJrn(const wxString& name);
     // The same for names the caller knows no journal has (the entry import looks
     // its journals up by name once), in that order: nothing is looked through
     // again, so making thousands of journals takes time in proportion. A page
     // per name, null where it could not be made.
     std::vector<talJournalPage*> addAbsentJrns(const wxArrayString& names);
+    // Refused, told, for the SIG journal and for a name the program keeps
+    // (talJournalPage::reservedNameRefusal) or another journal bears.
     bool rename(const wxString& oldName, const wxString& newName);
     // Asks for confirmation; on Yes the journal leaves the list and the document.
     bool deleteJournal(const wxString& name);

@@ -4,6 +4,7 @@
 #include <wx/xml/xml.h>
 
 #include "core/talTranslate.h"
+#include "document/talEntryImport.h"
 #include "document/talJrnData.h"
 
 wxString talJournalPage::getStoredName() const { return getData().getName(); }
@@ -17,7 +18,27 @@ bool talJournalPage::isSIGName(const wxString& storedName)
     return storedName == wxS("SIG") || storedName == wxS("Journal des Soldes Significatifs de Gestion");
 }
 
-bool talJournalPage::isSpecial() const { return isSIGName(getStoredName()); }
+bool talJournalPage::isClosingJournal(const wxXmlNode* journal)
+{
+    return journal && journal->GetAttribute("special_type", wxString()) == "sig";
+}
+
+bool talJournalPage::isSpecial() const { return isClosingJournal(getData().getNode()); }
+
+wxString talJournalPage::reservedNameRefusal(const wxString& name)
+{
+    const wxString typed = wxString(name).Trim().Trim(false);
+    const auto is = [&typed](const wxString& kept) { return typed.CmpNoCase(kept) == 0; };
+    wxString keptFor;
+    if (is("SIG") || is("Journal des Soldes Significatifs de Gestion"))
+        keptFor = "au journal des soldes significatifs de gestion, que le programme tient";
+    else if (is(wxString::FromUTF8(talImportJournal)))
+        keptFor = wxString::FromUTF8("au journal des écritures importées sans journal");
+    if (keptFor.empty())
+        return wxString();
+    return wxString::FromUTF8("Le nom «\u00A0") + typed + wxString::FromUTF8("\u00A0» est réservé ") + keptFor
+           + ". Veuillez choisir un autre nom.";
+}
 
 void talJournalPage::regularize(talArticleArray& entries, const wxString& /*filter*/)
 {

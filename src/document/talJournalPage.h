@@ -35,9 +35,18 @@ public:
     virtual void setName(const wxString& name);
     // The display name: the stored name through the translation table.
     wxString getName() const;
-    // The SIG journal: stored name "SIG" or "Journal des Soldes Significatifs de Gestion".
+    // The SIG journal, found by its element's mark (special_type "sig"), never by
+    // a name: a user's journal may bear any name the program does not keep.
     bool isSpecial() const;
+    static bool isClosingJournal(const wxXmlNode* journal);
+    // The names earlier versions took the SIG journal by (exactly "SIG" or
+    // "Journal des Soldes Significatifs de Gestion"): the journal an older book
+    // holds under one of them is marked when it opens (talRegulariseJournal).
     static bool isSIGName(const wxString& storedName);
+    // Why a name the user gives a journal is refused because the program keeps
+    // it (the SIG journal's names, the imports journal's), whatever its case and
+    // blanks; empty for any other name.
+    static wxString reservedNameRefusal(const wxString& name);
 
     // Drops the entries without lines or marked deleted, sets the kept entries' SIG
     // flag to isSpecial() and appends them to the array. The filter is not used.

@@ -1,5 +1,9 @@
 #include "document/talSIG.h"
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
@@ -9,6 +13,7 @@
 #include "document/talFiscalYears.h"
 #include "document/talGrandLivreData.h"
 #include "document/talJournalPage.h"
+#include "document/talJrnData.h"
 #include "document/talSIGArticle.h"
 
 struct talSIG::Messages {
@@ -118,6 +123,7 @@ void talSIG::run(bool ignoreLast, const Messages& messages)
         return;
     }
 
+    bool wrote = false;
     {
         const talLimitDateGuard guard;
         const wxDateTime& limit = guard.saved();
@@ -134,48 +140,142 @@ void talSIG::run(bool ignoreLast, const Messages& messages)
                 talCurrentSIGDate = sigDate;
                 talUserLimitDate = sigDate;
                 m_accounting.initJournal(true);
-                writeArticles(*page, messages);
+                wrote |= writeArticles(*page, messages);
             }
         }
     }
+    // Told once the working period is back: a change is work on the year shown,
+    // not on the year a closing is dated in.
+    if (wrote)
+        m_accounting.getHost()->theDocumentIsModified();
     // The ledger was last posted up to a closing date, not to the working period's end.
     m_accounting.setShouldUpdate();
     page->init(m_accounting.getHost()->getSearchText());
 }
 
-void talSIG::writeArticles(talJournalPage& page, const Messages& messages)
+std::vector<talSIG::Article> talSIG::readDefinition(const Messages* messages) const
 {
-    if (m_definition == nullptr) {
-        logError(messages.noDefinition);
-        return;
-    }
-    talGrandLivreData* ledger = m_accounting.getGrandLivre();
-    const talAccountArray noAccounts;
-    for (wxXmlNode* article = m_definition->GetChildren(); article != nullptr; article = article->GetNext()) {
+    const auto tell = [messages](const char* Messages::*text) {
+        if (messages)
+            logError(messages->*text);
+    };
+    std::vector<Article> articles;
+    for (const wxXmlNode* article = m_definition ? m_definition->GetChildren() : nullptr; article;
+         article = article->GetNext()) {
         if (article->GetType() != wxXML_ELEMENT_NODE || article->GetName() != "article")
             continue;
-        wxString number;
-        if (!article->GetAttribute("num", &number))
-            logError(messages.noNumber);
-        wxString description;
-        if (!article->GetAttribute("ref", &description))
-            logError(messages.noReference);
-        wxArrayString prefixes;
-        for (wxXmlNode* solde = article->GetChildren(); solde != nullptr; solde = solde->GetNext()) {
+        Article read;
+        if (!article->GetAttribute("num", &read.number))
+            tell(&Messages::noNumber);
+        if (!article->GetAttribute("ref", &read.description))
+            tell(&Messages::noReference);
+        for (const wxXmlNode* solde = article->GetChildren(); solde; solde = solde->GetNext()) {
             if (solde->GetType() != wxXML_ELEMENT_NODE || solde->GetName() != "solde")
                 continue;
             wxString prefix;
             if (solde->GetAttribute("num", &prefix))
-                prefixes.Add(prefix);
+                read.prefixes.Add(prefix);
             else
-                logError(messages.noPrefix);
+                tell(&Messages::noPrefix);
         }
+        articles.push_back(read);
+    }
+    return articles;
+}
+
+std::vector<int> talSIG::staleYears()
+{
+    talJournalPage* page = getPage();
+    talGrandLivreData* ledger = m_accounting.getGrandLivre();
+    if (!page || !m_definition || !ledger)
+        return {};
+    // The days the closings were written for, and the end of every year between,
+    // by day number, each at its last instant as the writer dates them.
+    std::map<long, wxDateTime> days;
+    int first = 0;
+    int last = 0;
+    const auto addDay = [&days](const wxDateTime& date) {
+        days.emplace(static_cast<long>(date.GetDateOnly().GetJDN()),
+                     endOfDay(date.GetDay(), date.GetMonth(), date.GetYear()));
+    };
+    for (const auto& entry : page->getData().getArticles()) {
+        const wxDateTime& date = entry->getValueDate();
+        if (!talJrnData::isWritten(*entry) || !date.IsValid())
+            continue;
+        addDay(date);
+        first = first == 0 ? date.GetYear() : std::min(first, date.GetYear());
+        last = std::max(last, date.GetYear());
+    }
+    if (days.empty())
+        return {};
+    for (int year = first; year < last; ++year)
+        addDay(wxDateTime(31, wxDateTime::Dec, year));
+
+    // Written afresh, each day's closings leave every closed account nil: what an
+    // account moved since the day before, closings included, is nil. (A year
+    // left stale carries its balances on; the years after it are not told for it.)
+    // What the writer leaves an account at once it has written a day's closings:
+    // nil when the last article that touches it closes it; an article's result
+    // account keeps the result unless a later article closes it.
+    const std::vector<Article> articles = readDefinition(nullptr);
+    const auto closes = [&articles](const wxString& number) {
+        bool closed = false;
+        for (const Article& article : articles) {
+            for (const wxString& prefix : article.prefixes)
+                closed = closed || number.StartsWith(prefix);
+            if (number == talSIGArticle::resultAccount(article.number, true)
+                || number == talSIGArticle::resultAccount(article.number, false))
+                closed = false;
+        }
+        return closed;
+    };
+    const wxArrayString noFilter;
+    std::map<wxString, double> before;
+    std::vector<int> stale;
+    {
+        const talLimitDateGuard guard;
+        for (const auto& day : days) {
+            talUserLimitDate = day.second;
+            m_accounting.initJournal(true);
+            if (ledger->getAccounts().empty())
+                continue;
+            bool matches = true;
+            for (const talAccount* account : ledger->getAccounts()[0]) {
+                if (!closes(account->getNumber()))
+                    continue;
+                double& balance = before[account->getNumber()];
+                const double now = account->getSoldeAsDouble(0, noFilter);
+                if (talSoldeTypeOf(now - balance) != TAL_SOLDE_ZERO)
+                    matches = false;
+                balance = now;
+            }
+            const int year = day.second.GetYear();
+            if (!matches && (stale.empty() || stale.back() != year))
+                stale.push_back(year);
+        }
+    }
+    // Posted to the working period again, which the page shown is rebuilt with.
+    m_accounting.initJournal(true);
+    return stale;
+}
+
+bool talSIG::writeArticles(talJournalPage& page, const Messages& messages)
+{
+    if (m_definition == nullptr) {
+        logError(messages.noDefinition);
+        return false;
+    }
+    bool wrote = false;
+    talGrandLivreData* ledger = m_accounting.getGrandLivre();
+    const talAccountArray noAccounts;
+    for (const Article& article : readDefinition(&messages)) {
         // The accounts as the last posting left them (pointers die with the next posting).
         const talAccountArray& accounts =
             ledger != nullptr && !ledger->getAccounts().empty() ? ledger->getAccounts()[0] : noAccounts;
-        talSIGArticle closing(number, prefixes, description, accounts);
-        m_accounting.getHost()->theDocumentIsModified();
+        talSIGArticle closing(article.number, article.prefixes, article.description, accounts);
+        wrote = true;
         page.insertArticle(*closing.getArticle(), false);
         m_accounting.getJournal()->updateSIG();
     }
+    return wrote;
 }

@@ -8,6 +8,11 @@
 // (the last "sig" of the last section named after the current system's model code).
 #pragma once
 
+#include <vector>
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
 class talAccounting;
 class talJournalPage;
 class wxXmlNode;
@@ -28,6 +33,12 @@ public:
     void writeAndIgnoreLast();
     // Empties the SIG journal and posts the journals again.
     void clear();
+    // The years whose closing entries no longer match the journals, earliest
+    // first: posted up to the end of each year from the first closing's to the
+    // last closing's (or to a closing's own day), an account the definition
+    // closes keeps a balance. None when the journal holds no closing. The
+    // journals are posted to the working period again afterwards.
+    std::vector<int> staleYears();
 
     // The SIG journal page (the journal list's, read when used), or null.
     talJournalPage* getPage() const;
@@ -35,12 +46,22 @@ public:
 
 private:
     struct Messages;
+    // A definition article: its result account, description and prefixes.
+    struct Article {
+        wxString number;
+        wxString description;
+        wxArrayString prefixes;
+    };
+    // The definition's articles in order; what one lacks is told with the
+    // messages (none given: nothing is told).
+    std::vector<Article> readDefinition(const Messages* messages) const;
     void run(bool ignoreLast, const Messages& messages);
-    void writeArticles(talJournalPage& page, const Messages& messages);
+    // True when a definition article was written (an entry without lines is not stored).
+    bool writeArticles(talJournalPage& page, const Messages& messages);
 
     talAccounting& m_accounting;
     // Set by initialize; the page itself is asked of the journal list each time, as
-    // the list may let it go (a renamed SIG journal can be deleted).
+    // the list may let it go.
     bool m_hasPage = false;
     wxXmlNode* m_definition = nullptr;
 };

@@ -40,11 +40,16 @@ talSIGArticle::talSIGArticle(const wxString& number, const wxArrayString& prefix
     if (netSide == TAL_SOLDE_ZERO)
         return;
     const bool debit = netSide == TAL_SOLDE_DEBIT;
-    wxString result = number;
-    if (result == "13")
-        result = debit ? "139" : "131";
-    addMouvement(talMouvement(-1, debit ? TAL_MVT_DEBIT : TAL_MVT_CREDIT, result, talDoubleToString(std::fabs(net)),
+    addMouvement(talMouvement(-1, debit ? TAL_MVT_DEBIT : TAL_MVT_CREDIT, resultAccount(number, debit),
+                              talDoubleToString(std::fabs(net)),
                               wxString(), wxString(), wxString(), wxArrayString(), wxDateTime()));
+}
+
+wxString talSIGArticle::resultAccount(const wxString& number, bool debit)
+{
+    if (number == "13")
+        return debit ? "139" : "131";
+    return number;
 }
 
 void talSIGArticle::addMouvement(const talMouvement& line)

@@ -18,6 +18,10 @@ public:
     talSIGArticle(const wxString& number, const wxArrayString& prefixes, const wxString& description,
                   const talAccountArray& accounts);
 
+    // The account an article's result goes to: "13" is "139" for a net debit,
+    // "131" for a net credit; any other number as it is.
+    static wxString resultAccount(const wxString& number, bool debit);
+
     talArticle* getArticle() { return m_article.get(); }
     // Appends a copy of the line.
     void addMouvement(const talMouvement& line);

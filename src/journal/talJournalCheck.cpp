@@ -85,18 +85,36 @@ std::vector<talJournalFinding> talCheckJournalEntries(const talArticleArray& ent
     return findings;
 }
 
+namespace {
+
+// « 2024 », « 2023 et 2024 », « 2022, 2023 et 2024 ».
+wxString yearsText(const std::vector<int>& years)
+{
+    wxString text;
+    for (std::size_t i = 0; i < years.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == years.size() ? " et " : ", ") + wxString::Format("%d", years[i]);
+    return text;
+}
+
+}  // namespace
+
 wxString talJournalCheckSummary(const talJournalCheckResult& result)
 {
     const std::size_t checked = result.checked;
     const wxString counted = checked == 1 ? wxString::FromUTF8("1 écriture contrôlée")
                                           : wxString::Format(wxString::FromUTF8("%zu écritures contrôlées"), checked);
-    if (result.findings.empty())
-        return "Le journal " + quoted(result.journal) + " est correct : " + counted + ", aucune anomalie.";
-    return "Journal " + quoted(result.journal) + " : " + counted + ", "
-           + (result.findings.size() == 1
-                  ? wxString::FromUTF8("1 écriture à corriger")
-                  : wxString::Format(wxString::FromUTF8("%zu écritures à corriger"), result.findings.size()))
-           + ".";
+    wxString summary =
+        result.findings.empty()
+            ? "Le journal " + quoted(result.journal) + " est correct : " + counted + ", aucune anomalie."
+            : "Journal " + quoted(result.journal) + " : " + counted + ", "
+                  + (result.findings.size() == 1
+                         ? wxString::FromUTF8("1 écriture à corriger")
+                         : wxString::Format(wxString::FromUTF8("%zu écritures à corriger"), result.findings.size()))
+                  + ".";
+    if (!result.staleClosingYears.empty())
+        summary += wxString::FromUTF8("\nLes écritures de clôture des SIG de ") + yearsText(result.staleClosingYears)
+                   + wxString::FromUTF8(" ne correspondent plus aux journaux : « Écrire les SIG » les écrit de nouveau.");
+    return summary;
 }
 
 wxString talJournalFindingDate(const talJournalFinding& finding)

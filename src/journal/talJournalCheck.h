@@ -38,10 +38,13 @@ struct talJournalCheckResult {
     wxString journal;
     std::size_t checked = 0;
     std::vector<talJournalFinding> findings;
+    // The years whose closing entries (the SIG journal's) no longer match the journals.
+    std::vector<int> staleClosingYears;
 };
 
 // The sentence the check's window opens with: the journal is sound, or how
-// many entries are to be corrected.
+// many entries are to be corrected; then the years whose closings are to be
+// written again.
 wxString talJournalCheckSummary(const talJournalCheckResult& result);
 // One finding as a line: its date, its reference and description, its problems.
 wxString talJournalFindingText(const talJournalFinding& finding);

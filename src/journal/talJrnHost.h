@@ -8,6 +8,8 @@
 // window refuse with an error message.
 #pragma once
 
+#include <vector>
+
 #include <wx/datetime.h>
 #include <wx/string.h>
 
@@ -35,4 +37,7 @@ public:
     virtual void resetEqInfo() = 0;
     virtual void displayNoCommentInfo() = 0;
     virtual void resetCommentInfo() = 0;
+    // The years whose closing entries (the SIG journal's) no longer match the
+    // journals, earliest first; none by default.
+    virtual std::vector<int> staleClosingYears() { return {}; }
 };

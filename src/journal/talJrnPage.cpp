@@ -35,8 +35,12 @@ talJrnPage::talJrnPage(talJrnData& data, bool budget, talJrnHost* host)
     talWatchEntries(this);
 }
 
+talJrnPage::CutEntry talJrnPage::s_cut;
+
 talJrnPage::~talJrnPage()
 {
+    if (s_cut.page == this)
+        s_cut = CutEntry();
     talUnwatchEntries(this);
     m_selected = nullptr;
 }
@@ -71,6 +75,8 @@ void talJrnPage::dispose()
 {
     if (m_disposed)
         return;
+    if (s_cut.page == this)
+        s_cut = CutEntry();
     dropRows();
     m_disposed = true;
     talUnwatchEntries(this);
@@ -355,6 +361,8 @@ void talJrnPage::addLine(talArticle& entry, talMouvementType side, const wxStrin
 
 void talJrnPage::entryDeleted(const talArticle& article)
 {
+    if (s_cut.entry == &article)
+        s_cut = CutEntry();
     if (m_ownDeletion > 0 || m_disposed)
         return;
     // Deleted by someone else while shown: the table lets go of every row at once.

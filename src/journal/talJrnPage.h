@@ -103,9 +103,12 @@ public:
     void onExpanding(talArticleModelBase* row);
     void onCollapsing(talArticleModelBase* row);
 
-    // Entry commands.
+    // Entry commands. copyArticle puts the selected entry in the copy buffer
+    // (false, told, when there is none with lines). cutArticle does the same and
+    // leaves the entry in its journal until it is pasted: pasting it moves it,
+    // a paste refused or cancelled leaves it where it was.
     void newArticle();
-    void copyArticle();
+    bool copyArticle();
     void cutArticle();
     void pasteArticle();
     bool createArticle(talArticle& entry);
@@ -207,6 +210,8 @@ private:
     void dropRows();
     // Deletes the entries that have no line or are marked deleted (rows first).
     void purgeEntries();
+    // Takes an entry of the journal out, shown or not; nothing stays selected.
+    void takeOut(talArticle& entry);
     // Appends the kept entries with their SIG flag; clears the description flag,
     // and the balance flag when asked to test it.
     void gatherEntries(talArticleArray& entries, bool testBalance);
@@ -228,4 +233,12 @@ private:
     talArticleModelBase* m_selected = nullptr;
     // Set while the page deletes entries or lines itself (rows already dropped).
     int m_ownDeletion = 0;
+
+    // The entry « Couper » took, in the journal of that page, until it is pasted;
+    // forgotten when the entry or its page goes, or when another entry is copied.
+    struct CutEntry {
+        talJrnPage* page = nullptr;
+        talArticle* entry = nullptr;
+    };
+    static CutEntry s_cut;
 };

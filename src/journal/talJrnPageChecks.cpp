@@ -25,6 +25,8 @@ public:
 
 talJournalCheckResult talJrnPage::checkJournal()
 {
+    // First, as it posts the journals (and the page shown is rebuilt).
+    std::vector<int> staleClosings = m_host ? m_host->staleClosingYears() : std::vector<int>();
     const talArticleArray shown = getShownArticles();
     {
         CheckingJournal checking;
@@ -48,7 +50,8 @@ talJournalCheckResult talJrnPage::checkJournal()
         if (entry->hasMouvement())
             ++checked;
     return {getName(), checked,
-            talCheckJournalEntries(checkedEntries, m_host ? m_host->getAccountPlan() : nullptr, years)};
+            talCheckJournalEntries(checkedEntries, m_host ? m_host->getAccountPlan() : nullptr, years),
+            std::move(staleClosings)};
 }
 
 bool talJrnPage::peupler(unsigned seed)

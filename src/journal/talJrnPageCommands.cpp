@@ -19,20 +19,32 @@ void talJrnPage::newArticle()
     m_rows.appendItem(stored, m_allBalanced, m_allCommented);
 }
 
-void talJrnPage::copyArticle()
+namespace {
+
+// The buffer takes the entry as it is now, its own date kept: the paste puts it
+// there when the period shows it.
+void putInCopyBuffer(const talArticle& entry)
+{
+    talCopiedArticle = entry;
+    talCopiedArticle.reset();
+    talCopiedArticle.setValueDate(entry.getValueDate());
+}
+
+}  // namespace
+
+bool talJrnPage::copyArticle()
 {
     if (!talCurrentArticle) {
         wxLogWarning("%s", talXTranslate("Please select an article before clicking on copy."));
-        return;
+        return false;
     }
     if (talCurrentArticle->isDeleted() || !talCurrentArticle->hasMouvement()) {
         wxLogWarning("%s", talXTranslate("Please select an article before clicking on cut or on copy"));
-        return;
+        return false;
     }
-    talCopiedArticle = *talCurrentArticle;
-    talCopiedArticle.reset();
-    // The copy keeps its own date: the paste puts it there when the period shows it.
-    talCopiedArticle.setValueDate(talCurrentArticle->getValueDate());
+    putInCopyBuffer(*talCurrentArticle);
+    s_cut = CutEntry();
+    return true;
 }
 
 void talJrnPage::cutArticle()
@@ -41,14 +53,19 @@ void talJrnPage::cutArticle()
         wxLogWarning("%s", talXTranslate("Please select an article before clicking on cut."));
         return;
     }
-    copyArticle();
-    removeFromModel(*talCurrentArticle);
-    updateCurrentArticle();
-    markModified();
+    // The entry stays in the journal until a paste takes it.
+    if (copyArticle())
+        s_cut = {this, talCurrentArticle};
 }
 
 void talJrnPage::pasteArticle()
 {
+    // A cut entry is moved as it is now; one deleted since is pasted as it was cut.
+    CutEntry cut = s_cut;
+    if (cut.entry && cut.entry->isDeleted())
+        cut = CutEntry();
+    if (cut.entry)
+        putInCopyBuffer(*cut.entry);
     talArticle copy(talCopiedArticle);
     copy.setDeleted(false);
     // On its own date when the page shows that date, else on the period's last day
@@ -58,10 +75,14 @@ void talJrnPage::pasteArticle()
         balanceDate = wxDateTime();
     if (!talEntryWindow::current(balanceDate).contains(copy.getValueDate())) {
         const wxString question =
-            wxString::FromUTF8("L'écriture copiée est datée du ") + talShownDate(copy.getValueDate())
-            + wxString::FromUTF8(", que cette page ne montre pas (période du ") + talShownDate(talUserStartDate)
-            + " au " + talShownDate(talUserLimitDate) + wxString::FromUTF8(") : elle sera collée au ")
-            + talShownDate(talUserLimitDate) + wxString::FromUTF8(".\n\nVoulez-vous la coller à cette date ?");
+            wxString::FromUTF8(cut.entry ? "L'écriture coupée est datée du " : "L'écriture copiée est datée du ")
+            + talShownDate(copy.getValueDate()) + wxString::FromUTF8(", que cette page ne montre pas (période du ")
+            + talShownDate(talUserStartDate) + " au " + talShownDate(talUserLimitDate)
+            + wxString::FromUTF8(") : elle sera collée au ") + talShownDate(talUserLimitDate)
+            + wxString::FromUTF8(".\n\nVoulez-vous la coller à cette date ? ")
+            + (cut.entry ? wxString::FromUTF8("« Non » la laisse où elle est, dans le journal « ") + cut.page->getName()
+                               + wxString::FromUTF8(" ».")
+                         : wxString::FromUTF8("« Non » ne colle rien."));
         if (!askYesNoDefaultNo("Coller", question))
             return;
         copy.setValueDate(talUserLimitDate);
@@ -69,6 +90,10 @@ void talJrnPage::pasteArticle()
     // Pasted (or cut and pasted) on a day of the book's years only.
     if (!mayStoreOn(copy.getValueDate()))
         return;
+    if (cut.entry) {
+        cut.page->takeOut(*cut.entry);
+        s_cut = CutEntry();
+    }
     createArticle(copy);
     m_data->getArticles().add(copy);
     init(searchText());
@@ -155,6 +180,12 @@ bool talJrnPage::deleteEntry(talArticle& entry)
     if (entry.hasMouvement()
         && !askYesNoDefaultNo(wxString::FromUTF8("Supprimer l'écriture"), deleteEntryQuestion(entry)))
         return false;
+    takeOut(entry);
+    return true;
+}
+
+void talJrnPage::takeOut(talArticle& entry)
+{
     // A shown entry goes with its rows; one no page shows (dated outside the
     // book's years) has none, and goes as a deleted entry does.
     if (m_rows.dateRowOf(&entry))
@@ -164,7 +195,6 @@ bool talJrnPage::deleteEntry(talArticle& entry)
     talCurrentArticle = nullptr;
     talCurrentMvt = nullptr;
     markModified();
-    return true;
 }
 
 void talJrnPage::onContrePasser()

@@ -264,7 +264,11 @@ bool talJrnPage::setMvtAttribute(const wxString& name, const wxString& value, ta
             return false;
         }
     }
+    // A label that was the former account's title becomes the new account's.
+    const bool titled = name == "number" && !line->label().empty() && line->label() == accountName(line->number());
     line->setAttribute(name, stored);
+    if (titled)
+        line->setAttribute("label", accountName(stored));
     markModified();
     // What the edit does to the entry's balance shows at once.
     if (talCurrentArticle && talCurrentArticle->getMouvements().indexOf(line) >= 0) {

@@ -52,7 +52,7 @@ protected:
 
 TEST_F(talAccountingTest, ConstructionAsksForPostingAndDisplayLoadsTheJournals)
 {
-    start(journal("Banque") + journal(kSIGName));
+    start(journal("Banque") + talTestSigJournal());
     EXPECT_EQ(accounting->getTitle(), "Financial Accounting");
     EXPECT_TRUE(accounting->getJournal()->isPostPending());
     EXPECT_EQ(accounting->getJournal()->getPages().size(), 2u);
@@ -99,12 +99,12 @@ struct VoucherCase {
 TEST_F(talAccountingTest, SaisirPieceAsksForAJournalWhenOnlyTheSpecialOnesExist)
 {
     const std::vector<VoucherCase> cases = {
-        {"a plain journal: straight to the form", journal("Banque") + journal(kSIGName), {}, 0, 1},
-        {"only SIG, cancelled: no form", journal(kSIGName), {}, 1, 0},
-        {"only SIG, empty name: no form", journal(kSIGName), {""}, 1, 0},
-        {"only SIG, a name given: the form", journal(kSIGName), {"Banque"}, 1, 1},
+        {"a plain journal: straight to the form", journal("Banque") + talTestSigJournal(), {}, 0, 1},
+        {"only SIG, cancelled: no form", talTestSigJournal(), {}, 1, 0},
+        {"only SIG, empty name: no form", talTestSigJournal(), {""}, 1, 0},
+        {"only SIG, a name given: the form", talTestSigJournal(), {"Banque"}, 1, 1},
         // The journal list refuses a name in use: that opens no form either.
-        {"only SIG, its own name: no form", journal(kSIGName), {kSIGName}, 1, 0},
+        {"only SIG, its own name: no form", talTestSigJournal(), {kSIGName}, 1, 0},
     };
     for (const VoucherCase& c : cases) {
         SCOPED_TRACE(c.title);
@@ -121,13 +121,14 @@ TEST_F(talAccountingTest, SaisirPieceAsksForAJournalWhenOnlyTheSpecialOnesExist)
 
 TEST_F(talAccountingTest, RenameAndDeleteDialogsOfferTheirNamesAndIgnoreEmptyAnswers)
 {
-    start(journal("Banque") + journal(kSIGName) + journal("Caisse"));
+    start(journal("Banque") + talTestSigJournal() + journal("Caisse"));
     talUserLastJrn = "Caisse";
 
     host.renameAnswers = {{"Banque", ""}};
     accounting->renameJournal();
+    // The SIG journal keeps its name: it is not offered.
     EXPECT_EQ(std::vector<wxString>(host.offeredNames.begin(), host.offeredNames.end()),
-              (std::vector<wxString>{"Banque", kSIGName, "Caisse"}));
+              (std::vector<wxString>{"Banque", "Caisse"}));
     EXPECT_EQ(host.offeredCurrent, "Caisse");
     EXPECT_EQ(accounting->getJournal()->getPages()[0]->getStoredName(), "Banque");
     EXPECT_EQ(host.modified, 0);

@@ -354,6 +354,8 @@ TEST_F(talRepairTest, ChartVersionChoice)
     EXPECT_EQ(kept, &orphan);
 }
 
+// Every journal gets its attributes; the SIG journal of each kind is the one
+// marked so, else in an older book the last one named so, else one is added.
 TEST_F(talRepairTest, JournalsGetTheirAttributesAndBothSigJournals)
 {
     struct Case {
@@ -367,10 +369,25 @@ TEST_F(talRepairTest, JournalsGetTheirAttributesAndBothSigJournals)
          "Journal des Soldes Significatifs de Gestion/true/false/sig|",
          true},
         {"<journal_auxiliaire nom=\"SIG\"/><journal_auxiliaire budget=\"false\" deleted=\"false\" special_type=\"\"/>",
-         "SIG/false/false/|/false/false/|Journal des Soldes Significatifs de Gestion/true/false/sig|", true},
+         "SIG/false/false/sig|/false/false/|Journal des Soldes Significatifs de Gestion/true/false/sig|", true},
         {"<journal_auxiliaire nom=\"SIG\" budget=\"true\" deleted=\"false\" special_type=\"\"/>"
          "<journal_auxiliaire nom=\"Journal des Soldes Significatifs de Gestion\" budget=\"vrai\" deleted=\"false\" special_type=\"sig\"/>",
-         "SIG/true/false/|Journal des Soldes Significatifs de Gestion/vrai/false/sig|", false},
+         "SIG/true/false/sig|Journal des Soldes Significatifs de Gestion/vrai/false/sig|", false},
+        // A user's journal named SIG beside the marked one stays the user's.
+        {"<journal_auxiliaire nom=\"Journal des Soldes Significatifs de Gestion\" budget=\"false\" deleted=\"false\" special_type=\"sig\"/>"
+         "<journal_auxiliaire nom=\"SIG\" budget=\"false\" deleted=\"false\" special_type=\"\"/>"
+         "<journal_auxiliaire nom=\"Journal des Soldes Significatifs de Gestion\" budget=\"true\" deleted=\"false\" special_type=\"sig\"/>",
+         "Journal des Soldes Significatifs de Gestion/false/false/sig|SIG/false/false/|"
+         "Journal des Soldes Significatifs de Gestion/true/false/sig|", false},
+        // The SIG journal renamed by an earlier version was an ordinary journal
+        // since: its mark goes, beside the SIG journal made then, or with one made now.
+        {"<journal_auxiliaire nom=\"Divers\" budget=\"false\" deleted=\"false\" special_type=\"sig\"/>"
+         "<journal_auxiliaire nom=\"Journal des Soldes Significatifs de Gestion\" budget=\"false\" deleted=\"false\" special_type=\"sig\"/>"
+         "<journal_auxiliaire nom=\"SIG\" budget=\"true\" deleted=\"false\" special_type=\"sig\"/>",
+         "Divers/false/false/|Journal des Soldes Significatifs de Gestion/false/false/sig|SIG/true/false/sig|", false},
+        {"<journal_auxiliaire nom=\"Divers\" budget=\"false\" deleted=\"false\" special_type=\"sig\"/>"
+         "<journal_auxiliaire nom=\"SIG\" budget=\"true\" deleted=\"false\" special_type=\"sig\"/>",
+         "Divers/false/false/|SIG/true/false/sig|Journal des Soldes Significatifs de Gestion/false/false/sig|", true},
         {"", "Journal des Soldes Significatifs de Gestion/false/false/sig|Journal des Soldes Significatifs de Gestion/true/false/sig|",
          true},
     };

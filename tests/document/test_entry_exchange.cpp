@@ -674,7 +674,7 @@ TEST_F(talExchangeTest, StoppingTheReadingImportsNothing)
 
 TEST_F(talExchangeTest, ImportFromTheCommandFillsTheJournalsAndSaysWhatWasLeftOut)
 {
-    start(journal("Achats") + journal("Journal des Soldes Significatifs de Gestion"));
+    start(journal("Achats") + talTestSigJournal());
     const wxString dir = tempDir();
     talTestWriteFile(dir + "/one.txt",
                      "01/02/2024;601;100;d;;Achat;P1;Achats\n"
@@ -735,7 +735,7 @@ TEST_F(talExchangeTest, TheCsvExportWritesEveryEntryAndQuotesTheSeparator)
     start(journal("Achats", entry("2024-02-01", "Achat; fournitures", "F-1", "d:601:1 234,50:stylo&#10;rouge|c:401:1234.50:")
                                 + entry("2024-02-02", "Supprimée", "F-2", "d:601:1|c:401:1", "deleted")
                                 + entry("2024-02-03", "Vide", "F-3", ""))
-          + journal("Journal des Soldes Significatifs de Gestion", entry("2024-06-30", "Solde", "S", "d:13:-5|c:7:-5")));
+          + talTestSigJournal(entry("2024-06-30", "Solde", "S", "d:13:-5|c:7:-5")));
     const wxString path = tempDir() + "/export.csv";
     host->saveAnswers.push_back(path);
     accounting->exportEcritures();
@@ -1078,7 +1078,7 @@ TEST_F(talExchangeTest, TheFecNumbersEveryRowAndKeepsToTheFiscalYear)
                            + entry("2023-12-31", "Avant", "F0", "d:601:1|c:401:1"))
           + journal("B", entry("2024-12-31", "Dernier", "", "d:521:1.5|c:701:1|c:443:0.5")
                              + entry("2025-01-01", "Suivant", "F9", "d:521:1|c:701:1"))
-          + journal("Journal des Soldes Significatifs de Gestion", entry("2024-12-31", "Solde", "S", "d:13:5|c:7:5")));
+          + talTestSigJournal(entry("2024-12-31", "Solde", "S", "d:13:5|c:7:5")));
     talTheEnterpriseID = "SN-0001";
     host->openingRows = [](std::size_t& counter, wxChar separator, wxString& rows) {
         for (int i = 0; i < 4; ++i) {
@@ -1112,6 +1112,23 @@ TEST_F(talExchangeTest, TheFecNumbersEveryRowAndKeepsToTheFiscalYear)
     EXPECT_TRUE(lines[10].empty());
     for (std::size_t i = 5; i < 10; ++i)
         EXPECT_EQ(wxSplit(lines[i], ';', 0).size(), 18u) << lines[i];
+}
+
+// The SIG journal is the one its element marks: the entries of a journal of
+// the user's named « SIG » (an older book may hold one) are in the FEC, the
+// SIG journal's closing entries are not.
+TEST_F(talExchangeTest, AJournalOfTheUsersNamedSigIsInTheFec)
+{
+    start(journal("SIG", entry("2024-03-01", "Achat", "F1", "d:601:10|c:401:10"))
+          + talTestSigJournal(entry("2024-12-31", "Solde", "S", "d:13:5|c:7:5")));
+    host->openingRows = [](std::size_t&, wxChar, wxString&) { return true; };
+    const wxString path = tempDir() + "/fec.csv";
+    host->saveAnswers.push_back(path);
+    accounting->exportFEC();
+    const wxString text = wxString::FromUTF8(talTestReadFile(path).substr(3).c_str());
+    EXPECT_TRUE(text.Contains("\nSIG;SIG;1;20240301;601;")) << text;
+    EXPECT_TRUE(text.Contains("\nSIG;SIG;2;20240301;401;")) << text;
+    EXPECT_FALSE(text.Contains("Solde")) << text;
 }
 
 TEST_F(talExchangeTest, TheFecVariantFollowsThePathAndNeverLeavesAHalfFile)

@@ -26,6 +26,12 @@ wxString attrs(const wxString& name, const wxString& budget = "false", const wxS
     return out;
 }
 
+// The SIG journal's element: marked so.
+wxString sigAttrs()
+{
+    return attrs(kSIGName) + " special_type=\"sig\"";
+}
+
 class talJournalListTest : public talTestFixture {
 protected:
     void SetUp() override
@@ -76,7 +82,7 @@ TEST_F(talJournalListTest, LoadKeepsTheJournalsOfTheListsKindInDocumentOrder)
 {
     const std::vector<LoadCase> cases = {
         {"plain journals and the SIG journal",
-         talTestJournal(attrs("Banque")) + talTestJournal(attrs(kSIGName)) + talTestJournal(attrs("Caisse")),
+         talTestJournal(attrs("Banque")) + talTestJournal(sigAttrs()) + talTestJournal(attrs("Caisse")),
          false, {"Banque", kSIGName, "Caisse"}, kSIGName, {}},
         {"a deleted journal is not loaded",
          talTestJournal(attrs("Banque")) + talTestJournal(attrs("Ancien", "false", "true")), false, {"Banque"}, "", {}},
@@ -89,8 +95,9 @@ TEST_F(talJournalListTest, LoadKeepsTheJournalsOfTheListsKindInDocumentOrder)
         {"an unknown budget value is false", talTestJournal(attrs("Banque", "oui")), false, {"Banque"}, "", {}},
         {"missing deleted is logged and the journal loaded", talTestJournal(attrs("Banque", "false", "-")), false,
          {"Banque"}, "", {"E483b Attribut deleted manquant sur un journal"}},
-        {"of two SIG journals the later one is the SIG page",
-         talTestJournal(attrs(kSIGName)) + talTestJournal(attrs("SIG")), false, {kSIGName, "SIG"}, "SIG", {}},
+        {"a journal named SIG without the mark is an ordinary one",
+         talTestJournal(sigAttrs()) + talTestJournal(attrs("SIG")), false, {kSIGName, "SIG"}, kSIGName, {}},
+        {"the mark makes the SIG journal, not the name", talTestJournal(attrs(kSIGName)), false, {kSIGName}, "", {}},
     };
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.title);
@@ -174,7 +181,7 @@ TEST_F(talJournalListTest, InitializeLoadsOnlyWhenItsKindIsShownAndAlwaysAsksFor
 
 TEST_F(talJournalListTest, AddRefusesANameInUseAndOtherwiseAppendsAMarkedJournal)
 {
-    open(talTestDocument(talTestJournal(attrs("Banque")) + talTestJournal(attrs(kSIGName))));
+    open(talTestDocument(talTestJournal(attrs("Banque")) + talTestJournal(sigAttrs())));
     EXPECT_EQ(list->addJrn("Banque"), nullptr);
     EXPECT_TRUE(log().has("Another journal has the same name. Please try again with another name.", wxLOG_Message));
     EXPECT_EQ(host.modified, 0);
@@ -261,7 +268,7 @@ TEST_F(talJournalListTest, DeleteRefusesTheSIGJournalAndAsksBeforeDeleting)
         host.questions.clear();
         host.modified = 0;
         open(talTestDocument(talTestJournal(attrs("Banque"), talTestEntry("2024-03-10", "A", "601", "521", "1"))
-                             + talTestJournal(attrs(kSIGName)) + talTestJournal(attrs("Caisse"))));
+                             + talTestJournal(sigAttrs()) + talTestJournal(attrs("Caisse"))));
         host.yesNoAnswers = c.answers;
         EXPECT_EQ(list->deleteJournal(c.name), c.result);
         EXPECT_EQ(storedNames(), c.names);
@@ -305,13 +312,43 @@ TEST_F(talJournalListTest, DeletingAJournalDropsItsEntriesTheSelectionIntoThemAn
     EXPECT_TRUE(text.Contains("libelle=\"B\""));
 }
 
-TEST_F(talJournalListTest, ARenamedSIGJournalMayBeDeletedAndIsNoLongerTheSIGPage)
+// The SIG journal keeps its name and no journal takes a name the program
+// keeps; a journal of the user's named « SIG » is an ordinary journal, which
+// may be renamed and deleted.
+TEST_F(talJournalListTest, TheSIGJournalKeepsItsNameAndNoJournalTakesANameTheProgramKeeps)
 {
-    open(talTestDocument(talTestJournal(attrs("Banque")) + talTestJournal(attrs("SIG"))));
+    open(talTestDocument(talTestJournal(attrs("Banque")) + talTestJournal(attrs("SIG")) + talTestJournal(sigAttrs())));
+    ASSERT_NE(list->getSigJrn(), nullptr);
+    EXPECT_EQ(list->getSigJrn()->getStoredName(), kSIGName);
+    struct Case {
+        const char* title;
+        wxString oldName;
+        const char* newName;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"the SIG journal", kSIGName, "Clôtures",
+         "Le journal des soldes significatifs de gestion est tenu par le programme : il ne peut pas être renommé."},
+        {"to the SIG journal's short name", "Banque", " sig ",
+         "Le nom «\u00A0sig\u00A0» est réservé au journal des soldes significatifs de gestion, que le programme "
+         "tient. Veuillez choisir un autre nom."},
+        {"to the imports journal's name", "Banque", "JOURNAL DES IMPORTS",
+         "Le nom «\u00A0JOURNAL DES IMPORTS\u00A0» est réservé au journal des écritures importées sans journal. "
+         "Veuillez choisir un autre nom."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        log().clear();
+        EXPECT_FALSE(list->rename(c.oldName, wxString::FromUTF8(c.newName)));
+        EXPECT_EQ(storedNames(), (std::vector<wxString>{"Banque", "SIG", kSIGName}));
+        EXPECT_EQ(log().texts(wxLOG_Message), std::vector<wxString>{wxString::FromUTF8(c.said)});
+        EXPECT_EQ(host.modified, 0);
+    }
     ASSERT_TRUE(list->rename("SIG", "Divers"));
     host.yesNoAnswers = {wxYES};
     ASSERT_TRUE(list->deleteJournal("Divers"));
-    EXPECT_EQ(list->getSigJrn(), nullptr);
+    ASSERT_NE(list->getSigJrn(), nullptr);
+    EXPECT_EQ(list->getSigJrn()->getStoredName(), kSIGName);
 }
 
 // ---------------------------------------------------------------- back into the tree
@@ -351,7 +388,7 @@ TEST_F(talJournalListTest, UpdateXmlKeepsEveryJournalAndEntryThroughASaveAndAReo
     open(talTestDocument(talTestJournal(attrs("Banque"), talTestEntry("2024-03-10", "A", "601", "521", "1"))
                          + talTestJournal(attrs("Ancien", "false", "true"),
                                           talTestEntry("2024-03-12", "Perdu", "601", "521", "3"))
-                         + forecast + talTestJournal(attrs(kSIGName))));
+                         + forecast + talTestJournal(sigAttrs())));
     list->rename("Banque", "Banque principale");
     talJournalPage* added = list->addJrn("Caisse");
     ASSERT_NE(added, nullptr);
@@ -401,7 +438,7 @@ class talPostingPassTest : public talJournalListTest {
 protected:
     void openBook(const wxString& bankEntries)
     {
-        open(talTestDocument(talTestJournal(attrs("Banque"), bankEntries) + talTestJournal(attrs(kSIGName)),
+        open(talTestDocument(talTestJournal(attrs("Banque"), bankEntries) + talTestJournal(sigAttrs()),
                              "<instances/><balances><balance date=\"2024-01-01 00:00:00:000\" realisation=\"true\">"
                              "<debit num=\"521\" solde=\"1000\"/><credit num=\"101\" solde=\"1000\"/></balance></balances>"));
         host.balances = talTestChild(exercice(), "balances");

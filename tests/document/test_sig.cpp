@@ -31,7 +31,7 @@ wxString book(bool withSIGJournal)
                              + talTestEntry("2023-04-01", "Vente", "521", "701", "500")
                              + talTestEntry("2024-02-01", "Achat", "601", "521", "800")
                              + talTestEntry("2025-03-01", "Vente", "521", "701", "100");
-    return talTestDocument(journal("Banque", entries) + (withSIGJournal ? journal(kSIGName) : wxString()),
+    return talTestDocument(journal("Banque", entries) + (withSIGJournal ? talTestSigJournal() : wxString()),
                            "<instances/><balances><balance date=\"2023-01-01 00:00:00:000\" realisation=\"true\">"
                            "<debit num=\"521\" solde=\"1000\"/><credit num=\"101\" solde=\"1000\"/></balance></balances>");
 }
@@ -175,6 +175,40 @@ TEST_F(talSIGTest, WriteAndIgnoreLastLeavesThePartialYearOut)
     EXPECT_TRUE(talUserLimitDate.IsEqualTo(limit));
     // The ledger was left at the last closing date: the next use posts again.
     EXPECT_TRUE(accounting->getJournal()->isPostPending());
+}
+
+// Once written, the closings match the journals. An entry changed since makes
+// the closings of its year stale, and of that year only: the years after it
+// carry its balances on, their own closings still match.
+TEST_F(talSIGTest, StaleYearsAreThoseWhoseEntriesChangedSinceTheClosings)
+{
+    start();
+    EXPECT_TRUE(accounting->getSIG()->staleYears().empty());   // no closing yet
+    accounting->writeSIG();
+    EXPECT_TRUE(accounting->getSIG()->staleYears().empty());
+    struct Case {
+        const char* entry;    // the value date of the entry whose lines change
+        const char* amount;   // their new amount
+        std::vector<int> stale;
+    };
+    const Case cases[] = {
+        {"2024-02-01", "900", {2024}},
+        {"2024-02-01", "800", {}},   // as it was written
+        {"2023-03-10", "350", {2023}},
+        {"2025-03-01", "150", {2023, 2025}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(wxString(c.entry) + " " + c.amount);
+        for (const auto& entry : accounting->getJournal()->getPages()[0]->getData().getArticles())
+            if (entry->getValueDate().FormatISODate() == c.entry)
+                for (const auto& line : entry->getMouvements())
+                    line->setAttribute("value", c.amount);
+        EXPECT_EQ(accounting->getSIG()->staleYears(), c.stale);
+        EXPECT_TRUE(talUserLimitDate.IsEqualTo(limit));
+        EXPECT_FALSE(accounting->getJournal()->isPostPending());
+    }
+    accounting->writeSIG();
+    EXPECT_TRUE(accounting->getSIG()->staleYears().empty());
 }
 
 struct LimitCase {

@@ -263,6 +263,26 @@ TEST_F(talJournalCheckTest, ASoundJournalIsSaidToBeSound)
               wxString::FromUTF8("Le journal « Vide » est correct : 0 écritures contrôlées, aucune anomalie."));
 }
 
+// The check of any journal names the years whose closing entries (the SIG
+// journal's) no longer match the journals.
+TEST_F(talJournalCheckTest, TheYearsWhoseClosingsNoLongerMatchAreNamed)
+{
+    add(talEntry(day(2, wxDateTime::Feb), "Achat", {talLine(TAL_MVT_DEBIT, "601", "10"), talLine(TAL_MVT_CREDIT, "4011", "10")}));
+    page->init("");
+    const wxString sound = wxString::FromUTF8("Le journal « Test » est correct : 1 écriture contrôlée, aucune anomalie.");
+    const wxString stale = wxString::FromUTF8("\nLes écritures de clôture des SIG de %s ne correspondent plus aux "
+                                              "journaux : « Écrire les SIG » les écrit de nouveau.");
+    const struct {
+        std::vector<int> years;
+        const char* named;
+    } cases[] = {{{}, ""}, {{2024}, "2024"}, {{2023, 2024}, "2023 et 2024"}, {{2022, 2023, 2024}, "2022, 2023 et 2024"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        host->staleYears = c.years;
+        EXPECT_EQ(reportOf(page->checkJournal()), sound + (c.years.empty() ? wxString() : wxString::Format(stale, c.named)));
+    }
+}
+
 // ---------------------------------------------------------------- self-tests
 
 class talSelfTestsTest : public talJournalFixture {

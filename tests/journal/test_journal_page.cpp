@@ -3,7 +3,11 @@
 // the entry commands.
 #include <sstream>
 
+#include <functional>
+
 #include <gtest/gtest.h>
+
+#include "document/talJrnData.h"
 
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
@@ -316,17 +320,21 @@ TEST_F(talJournalPageTest, CutInOnePageAndPasteInAnother)
 
     talUserLimitDate = day(30, wxDateTime::Nov);
     const wxDateTime ownDate = facture->getValueDate();
+    // Cut, the entry stays in its journal until it is pasted.
     banque->cutArticle();
-    EXPECT_TRUE(facture->isDeleted());
-    EXPECT_EQ(dateRowOf(*banque, *facture), nullptr);
-    EXPECT_EQ(talCurrentArticle, nullptr);
-    EXPECT_EQ(host->modified, 1);
+    EXPECT_FALSE(facture->isDeleted());
+    EXPECT_NE(dateRowOf(*banque, *facture), nullptr);
+    EXPECT_EQ(talCurrentArticle, facture);
+    EXPECT_EQ(host->modified, 0);
     EXPECT_EQ(talCopiedArticle.getDescription(), "Facture client");
     EXPECT_EQ(talCopiedArticle.getValueDate(), ownDate);
 
-    // The period still shows the copied entry's date: the pasted entries go there.
+    // The period still shows the entry's date: the pasted entries go there; the
+    // first paste moves the cut entry, the second pastes a copy.
     talUserLimitDate = day(31, wxDateTime::Dec);
     ventes->pasteArticle();
+    EXPECT_TRUE(facture->isDeleted());
+    EXPECT_EQ(dateRowOf(*banque, *facture), nullptr);
     ventes->pasteArticle();
     EXPECT_EQ(host->modified, 3);
     int pasted = 0;
@@ -370,15 +378,83 @@ TEST_F(talJournalPageTest, CutInOnePageAndPasteInAnother)
     EXPECT_TRUE(log().has("Please select an article before clicking on cut.", wxLOG_Warning));
 }
 
-TEST_F(talJournalPageTest, CuttingTheEmptyEntryWarnsAndStillDeletesIt)
+TEST_F(talJournalPageTest, CuttingTheEmptyEntryWarnsAndTakesNothing)
 {
     page->init("");
     talArticle& empty = data->getArticles().back();
     page->onSelectionChanged(dateRowOf(*page, empty));
     page->cutArticle();
     EXPECT_TRUE(log().has("Please select an article before clicking on cut or on copy", wxLOG_Warning));
-    EXPECT_TRUE(empty.isDeleted());
+    EXPECT_FALSE(empty.isDeleted());
     EXPECT_FALSE(talCopiedArticle.hasMouvement());
+    EXPECT_EQ(host->modified, 0);
+}
+
+// A cut entry is moved by the paste as it is then; once another entry is
+// copied, or the cut entry deleted, the paste only pastes what the buffer
+// holds. A paste refused on the question of its date leaves the entry in place.
+TEST_F(talJournalPageTest, ACutEntryIsMovedOnlyByItsPaste)
+{
+    const auto written = [this](const wxString& description) {
+        std::vector<const talArticle*> found;
+        for (const auto& entry : data->getArticles())
+            if (entry->getDescription() == description && talJrnData::isWritten(*entry))
+                found.push_back(entry.get());
+        return found;
+    };
+    const auto select = [this](talArticle& entry) {
+        page->init("");
+        page->onSelectionChanged(dateRowOf(*page, entry));
+    };
+    struct Step {
+        const char* what;
+        std::function<void(talArticle& cut, talArticle& other)> between;   // after the cut, before the paste
+        std::size_t cuts;     // entries « Premier » after the paste
+        std::size_t others;   // entries « Second »
+        const char* label;    // the first line's label of the last « Premier »
+    };
+    const Step steps[] = {
+        {"its line changed after the cut", [](talArticle& cut, talArticle&) { cut.getMouvements()[0].setAttribute("label", "revu"); },
+         1, 1, "revu"},
+        {"another entry copied", [&](talArticle&, talArticle& other) { select(other); page->copyArticle(); }, 1, 2, ""},
+        {"the cut entry deleted",
+         [&](talArticle& cut, talArticle&) {
+             page->yesNoCancel = {wxYES};
+             select(cut);
+             page->onDelete();
+         },
+         1, 1, ""},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        data->getArticles().clear();
+        talArticle& cut = add(talEntry(day(1, wxDateTime::Mar), "Premier",
+                                       {talLine(TAL_MVT_DEBIT, "601", "10"), talLine(TAL_MVT_CREDIT, "521", "10")}));
+        talArticle& other = add(talEntry(day(2, wxDateTime::Mar), "Second",
+                                         {talLine(TAL_MVT_DEBIT, "601", "20"), talLine(TAL_MVT_CREDIT, "521", "20")}));
+        select(cut);
+        page->cutArticle();
+        step.between(cut, other);
+        page->pasteArticle();
+        const std::vector<const talArticle*> cuts = written("Premier");
+        ASSERT_EQ(cuts.size(), step.cuts);
+        EXPECT_EQ(cuts.back()->getMouvements()[0].label(), step.label);
+        EXPECT_EQ(written("Second").size(), step.others);
+    }
+
+    // A period that does not show the cut entry's date: asked, « Non » leaves it.
+    talArticle& cut = *const_cast<talArticle*>(written("Premier").back());
+    select(cut);
+    page->cutArticle();
+    talUserStartDate = day(1, wxDateTime::Jun);
+    page->yesNoCancel = {wxNO};
+    page->questions.clear();
+    page->pasteArticle();
+    ASSERT_EQ(page->questions.size(), 1u);
+    EXPECT_TRUE(page->questions[0].text.StartsWith(wxString::FromUTF8("L'écriture coupée est datée du 01/03/2024")))
+        << page->questions[0].text;
+    EXPECT_FALSE(cut.isDeleted());
+    EXPECT_EQ(written("Premier").size(), 1u);
 }
 
 TEST_F(talJournalPageTest, DeleteTakesTheSelectedLineElseTheSelectedEntry)
@@ -728,7 +804,10 @@ TEST_F(talJournalPageTest, InsertionAddsAnExpandedCopyOfAnEntryWithLines)
 
 TEST_F(talJournalPageTest, GatheringForPostingPurgesAndSetsTheSIGFlag)
 {
-    data->setName("SIG");
+    // The SIG journal is the one its element marks so.
+    wxXmlNode sigJournal(wxXML_ELEMENT_NODE, "journal_auxiliaire");
+    sigJournal.AddAttribute("special_type", "sig");
+    data->setNode(&sigJournal);
     add(talEntry(day(1, wxDateTime::Mar), "A", {talLine(TAL_MVT_DEBIT, "601", "1"), talLine(TAL_MVT_CREDIT, "521", "1")}));
     page->init("");   // appends the empty entry, which has rows
     EXPECT_EQ(data->getArticles().size(), 2u);
@@ -738,6 +817,7 @@ TEST_F(talJournalPageTest, GatheringForPostingPurgesAndSetsTheSIGFlag)
     EXPECT_TRUE(posted[0]->getIsSIGArticle());
     EXPECT_EQ(data->getArticles().size(), 1u);
     EXPECT_EQ(page->getModel().getDateItems().size(), 1u);
+    data->setNode(nullptr);
 }
 
 TEST_F(talJournalPageTest, ExpandingAndCollapsingKeepTheEntrysFlagOnly)

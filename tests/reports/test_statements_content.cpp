@@ -401,9 +401,7 @@ TEST_P(talStatementsContent, ClosingEntriesMoveNoCash)
         talFakeHost host;
         talFileFormat fso;
         ASSERT_TRUE(fso.setXmlDoc(talTestDocument(
-            book.journalText("Banque")
-                + "<journal_auxiliaire budget=\"false\" id=\"\" deleted=\"false\" "
-                  "nom=\"Journal des Soldes Significatifs de Gestion\"/>",
+            book.journalText("Banque") + talTestSigJournal(),
             "<instances/>" + book.balancesText())));
         ASSERT_TRUE(fso.getFunc().Load(resFile(GetParam(), "conf.xml")));
         wxXmlNode* exercice = fso.getXmlDoc().GetRoot()->GetChildren();

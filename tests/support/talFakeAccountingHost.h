@@ -273,6 +273,14 @@ inline wxString talTestJournal(const wxString& attrs, const wxString& body = wxS
     return "<journal_auxiliaire " + attrs + ">" + body + "</journal_auxiliaire>";
 }
 
+// The SIG journal's element as the program stores it: named and marked so.
+inline wxString talTestSigJournal(const wxString& body = wxString())
+{
+    return talTestJournal("budget=\"false\" id=\"\" deleted=\"false\" nom=\"Journal des Soldes Significatifs de "
+                          "Gestion\" special_type=\"sig\"",
+                          body);
+}
+
 // A two-line entry on the value date ("2024-03-10"), debit one account and credit the other.
 inline wxString talTestEntry(const wxString& date, const wxString& description, const wxString& debit,
                              const wxString& credit, const wxString& amount, const wxString& creditAmount = wxString())

@@ -38,6 +38,7 @@ public:
     void resetEqInfo() override { indicators.push_back("balanced"); }
     void displayNoCommentInfo() override { indicators.push_back("undescribed"); }
     void resetCommentInfo() override { indicators.push_back("described"); }
+    std::vector<int> staleClosingYears() override { return staleYears; }
 
     wxXmlNode* plan;
     wxImageList* treeImages = nullptr;
@@ -47,4 +48,5 @@ public:
     wxDateTime balanceDate;
     wxDateTime limitSet;
     std::vector<std::string> indicators;
+    std::vector<int> staleYears;
 };

@@ -12,6 +12,7 @@
 #include "core/talTranslate.h"
 #include "core/ui/talDialogBanner.h"
 #include "core/ui/talWebViewRepaint.h"
+#include "document/talJournalPage.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ bool talJournalRenameDialog::TransferDataFromWindow()
         refusal = wxString::FromUTF8("Saisissez le nouveau nom du journal «\u00A0") + oldName + wxString::FromUTF8("\u00A0».");
     else if (newName != oldName && m_names->FindString(newName, true) != wxNOT_FOUND)
         refusal = talXTranslate("Another journal has the same name. Please try again with another name.");
+    else
+        refusal = talJournalPage::reservedNameRefusal(newName);
     if (refusal.empty())
         return wxDialog::TransferDataFromWindow();
     wxMessageBox(refusal, talXTranslate("Rename journal"), wxOK | wxICON_INFORMATION, this);

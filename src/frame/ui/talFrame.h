@@ -170,6 +170,7 @@ public:
     wxImageList* getTreeImages() override { return treeImages; }
     bool getBalanceDate(wxDateTime& date) override;
     void setShouldUpdate() override;
+    std::vector<int> staleClosingYears() override;
 
     // talReportHost
     wxString getSearchText() override;

@@ -16,6 +16,7 @@
 #include "document/talAccounting.h"
 #include "document/talJournal.h"
 #include "document/talJournalPage.h"
+#include "document/talSIG.h"
 #include "document/talWorkingPeriod.h"
 #include "document/ui/talAccountingDialogs.h"
 #include "document/ui/talDocument.h"
@@ -136,6 +137,11 @@ bool talFrame::getBalanceDate(wxDateTime& date)
         return false;
     date = rDavove->getBalanceDate();
     return true;
+}
+
+std::vector<int> talFrame::staleClosingYears()
+{
+    return rDavove && rDavove->getSIG() ? rDavove->getSIG()->staleYears() : std::vector<int>();
 }
 
 void talFrame::setShouldUpdate()

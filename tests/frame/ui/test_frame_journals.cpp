@@ -31,6 +31,42 @@ protected:
         ADD_FAILURE() << "no button for " << command;
     }
 
+    // « Renommer le journal » from the ribbon: its dialog given each typed name in
+    // turn as « Valider » does, on the journal picked (else the one it opens on),
+    // then closed by close. Whether each name was taken, the boxes saying why
+    // not, the journal the dialog opened on and the names it offered.
+    struct RenameTries {
+        std::vector<bool> accepted;
+        std::vector<wxString> messages;
+        wxString chosen;
+        wxArrayString offered;
+    };
+    RenameTries tryRenames(talFrame* frame, const std::vector<const char*>& typed, int close,
+                           const wxString& pick = wxString())
+    {
+        RenameTries tries;
+        talDialogAnswers answers([&](wxDialog* dialog) -> int {
+            if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+                tries.messages.push_back(box->GetMessage());
+                return wxID_OK;
+            }
+            auto* rename = dynamic_cast<talJournalRenameDialog*>(dialog);
+            if (!rename)
+                return wxID_CANCEL;
+            tries.chosen = rename->getOldName();
+            tries.offered = rename->getNamesCtrl()->GetStrings();
+            if (!pick.empty())
+                rename->getNamesCtrl()->SetValue(pick);
+            for (const char* name : typed) {
+                rename->getNewNameCtrl()->SetValue(wxString::FromUTF8(name));
+                tries.accepted.push_back(rename->TransferDataFromWindow());
+            }
+            return close;
+        });
+        click(frame, "RENAME_JOURNAL");
+        return tries;
+    }
+
     static std::vector<wxString> journalNames(talFrame* frame)
     {
         const wxArrayString names = frame->getRDavove()->getJournal()->getJrnNameList(true);
@@ -119,31 +155,14 @@ TEST_F(talFrameJournalsTest, TheRenameDialogOpensOnAJournalAndSaysWhyItStays)
     talFrame* frame = talFrameOf(doc);
     ASSERT_NE(frame, nullptr);
     talUserLastJrn.clear();
-    std::vector<wxString> messages;
-    wxString chosen;
-    std::vector<bool> accepted;
-    talDialogAnswers answers([&](wxDialog* dialog) -> int {
-        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
-            messages.push_back(box->GetMessage());
-            return wxID_OK;
-        }
-        auto* rename = dynamic_cast<talJournalRenameDialog*>(dialog);
-        if (!rename)
-            return wxID_CANCEL;
-        chosen = rename->getOldName();
-        // « Valider » runs the dialog's transfer: each typed name in turn.
-        for (const char* typed : {"", "Banque", "Caisse principale"}) {
-            rename->getNewNameCtrl()->SetValue(wxString::FromUTF8(typed));
-            accepted.push_back(rename->TransferDataFromWindow());
-        }
-        return wxID_OK;
-    });
-    click(frame, "RENAME_JOURNAL");
-    EXPECT_EQ(chosen, "Caisse");
-    EXPECT_EQ(accepted, (std::vector<bool>{false, false, true}));
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0], wxString::FromUTF8("Saisissez le nouveau nom du journal «\u00A0Caisse\u00A0»."));
-    EXPECT_EQ(messages[1], wxString::FromUTF8("Un autre journal porte déjà ce nom. Veuillez réessayer avec un autre nom."));
+    // « Valider » runs the dialog's transfer: each typed name in turn.
+    const RenameTries tries = tryRenames(frame, {"", "Banque", "Caisse principale"}, wxID_OK);
+    EXPECT_EQ(tries.chosen, "Caisse");
+    EXPECT_EQ(tries.accepted, (std::vector<bool>{false, false, true}));
+    ASSERT_EQ(tries.messages.size(), 2u);
+    EXPECT_EQ(tries.messages[0], wxString::FromUTF8("Saisissez le nouveau nom du journal «\u00A0Caisse\u00A0»."));
+    EXPECT_EQ(tries.messages[1],
+              wxString::FromUTF8("Un autre journal porte déjà ce nom. Veuillez réessayer avec un autre nom."));
     EXPECT_EQ(journalNames(frame), (std::vector<wxString>{"Caisse principale", "Banque", kSIGName}));
     doc->Modify(false);
 }
@@ -172,4 +191,50 @@ TEST_F(talFrameJournalsTest, AnOpenedDocumentShowsItsFirstJournalByName)
         talDocManager::closeAll(manager, true);
         settle();
     }
+}
+
+// The names the program gives its own journals (the SIG journal's, and the
+// journal that takes imported entries) are refused, with the reason, for a
+// new journal and as a journal's new name, whatever their case and blanks;
+// the SIG journal is not offered for renaming.
+TEST_F(talFrameJournalsTest, TheProgramsJournalNamesAreRefusedForTheUsersJournals)
+{
+    updateTranslations();
+    talDocument* doc = open(copyFixture());
+    ASSERT_NE(doc, nullptr) << logText();
+    talFrame* frame = talFrameOf(doc);
+    ASSERT_NE(frame, nullptr);
+    const std::vector<wxString> before = journalNames(frame);
+    struct Case {
+        const char* typed;
+        const char* reason;   // what the refusal says the name is kept for
+    };
+    const Case cases[] = {
+        {"SIG", "au journal des soldes significatifs de gestion"},
+        {" sig ", "au journal des soldes significatifs de gestion"},
+        {"journal des soldes significatifs de gestion", "au journal des soldes significatifs de gestion"},
+        {"Journal des imports", "au journal des écritures importées"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        log().clear();
+        talJournalDialogScript dialogs;
+        dialogs.typeName(wxString::FromUTF8(c.typed));
+        click(frame, "NEW_JOURNAL");
+        EXPECT_EQ(journalNames(frame), before);
+        EXPECT_TRUE(log().contains(wxString::FromUTF8(c.reason))) << logText();
+    }
+    EXPECT_FALSE(doc->IsModified());
+
+    std::vector<const char*> typed;
+    for (const Case& c : cases)
+        typed.push_back(c.typed);
+    const RenameTries tries = tryRenames(frame, typed, wxID_CANCEL, "Banque");
+    EXPECT_EQ(tries.accepted, std::vector<bool>(std::size(cases), false));
+    ASSERT_EQ(tries.messages.size(), std::size(cases));
+    for (std::size_t i = 0; i < tries.messages.size(); ++i)
+        EXPECT_TRUE(tries.messages[i].Contains(wxString::FromUTF8(cases[i].reason))) << tries.messages[i];
+    EXPECT_EQ(tries.offered.Index(kSIGName), wxNOT_FOUND);
+    EXPECT_NE(tries.offered.Index("Banque"), wxNOT_FOUND);
+    EXPECT_EQ(journalNames(frame), before);
 }

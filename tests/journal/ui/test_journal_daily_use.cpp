@@ -7,12 +7,18 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/button.h>
+#include <wx/ffile.h>
 #include <wx/msgdlg.h>
+#include <wx/stattext.h>
 
 #include "core/talTranslate.h"
+#include "core/ui/talDatePickerCtrl.h"
+#include "document/talAccounting.h"
 #include "document/talJournal.h"
 #include "frame/talFixedCommands.h"
 #include "frame/ui/talCageControl.h"
+#include "document/talJrnData.h"
+#include "journal/ui/talJournalCheckDialog.h"
 #include "journal/ui/talJrnOnDemand.h"
 #include "journal/ui/talListeSaisieDlg.h"
 #include "reports/ui/talReportPage.h"
@@ -21,6 +27,7 @@
 #include <wx/prntbase.h>
 #include "talDialogAnswers.h"
 #include "talDocumentWindows.h"
+#include "talBookBytes.h"
 #include "talGeneratedBook.h"
 #include "talJournalHands.h"
 #include "talWindowManager.h"
@@ -47,6 +54,11 @@ protected:
     {
         const wxString path = tempDir() + "/" + name;
         EXPECT_TRUE(talWriteGeneratedBook(path, added));
+        return openWindow(path);
+    }
+    // The book's window, 1600×1000 (null, the log saying why, when it does not open).
+    talFrame* openWindow(const wxString& path)
+    {
         document = open(path);
         EXPECT_NE(document, nullptr) << logText();
         talFrame* frame = talFrameOf(document);
@@ -103,6 +115,59 @@ protected:
         frame = openBook(name);
         page = cashPage(frame);
         return page ? openByHand(page, shownEntry(page, "Achat de farine")) : nullptr;
+    }
+    // The bakery's book, its text changed by edit first, in its window.
+    talFrame* openBakery(const wxString& name, const std::function<void(std::string&)>& edit)
+    {
+        wxFFile in(talTestDataPath("frame/boulangerie.xml"), "rb");
+        std::string text(static_cast<std::size_t>(in.IsOpened() ? in.Length() : 0), '\0');
+        EXPECT_EQ(in.Read(text.data(), text.size()), text.size());
+        edit(text);
+        const wxString path = tempDir() + "/" + name;
+        EXPECT_TRUE(talWriteTalxBytes(text, path));
+        return openWindow(path);
+    }
+    // Replaces the only place of a text in a book's text.
+    static void replaceOnce(std::string& text, const std::string& from, const std::string& to)
+    {
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        ASSERT_EQ(text.find(from, at + 1), std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    // The page shown for the year, the keyboard on its first row.
+    static void showForYear(talFrame* frame, talJrn* page, int year, const wxDateTime& from = wxDateTime())
+    {
+        ASSERT_TRUE(frame->applyPeriod(from.IsValid() ? from : wxDateTime(1, wxDateTime::Jan, year),
+                                       wxDateTime(31, wxDateTime::Dec, year)));
+        frame->selectPage(page, page->getName());
+        page->goingToShow(page->getName());
+        talRunFor(300);
+        ASSERT_FALSE(page->getModel().getDateItems().empty());
+        ASSERT_TRUE(talClickCell(page, page->getModel().getDateItems().front().get(), 3));
+    }
+    // Ctrl+S, then the window closed: the book as the file now holds it.
+    void saveByKeyAndClose(talFrame* frame)
+    {
+        talTypeKey('S', wxMOD_CONTROL);
+        settle();
+        EXPECT_FALSE(document->IsModified()) << logText();
+        frame->Close();
+        settle();
+        EXPECT_TRUE(liveFrames().empty());
+    }
+    // What « Contrôler le journal » says first on the page shown.
+    static wxString checkSummary(talFrame* frame)
+    {
+        wxString summary;
+        talDialogAnswers answers([&summary](wxDialog* dialog) {
+            if (auto* check = dynamic_cast<talJournalCheckDialog*>(dialog))
+                summary = check->getSummary()->GetLabel();
+            return wxID_CANCEL;
+        });
+        EXPECT_TRUE(talClickRibbonButton(frame, "CHECK_JOURNAL"));
+        settle();
+        return summary;
     }
     // « Actualiser » on the period toolbar.
     static void refresh(talFrame* frame)
@@ -535,4 +600,147 @@ TEST_F(talJournalDailyUseTest, TheStatusBarAndTheTitleTellThePresentState)
     EXPECT_FALSE(document->IsModified());
     EXPECT_EQ(frame->GetTitle(), balanceTitle);
     EXPECT_FALSE(frame->GetTitle().EndsWith(" | " + talSIdLookup(frame->getLabelMap(), saveId))) << frame->GetTitle();
+}
+
+// « Couper » (Ctrl+X) keeps the entry in its journal until it is pasted. A
+// paste whose date question is answered by Entrée (« Non ») leaves it where
+// it was, as Ctrl+S writes it and the book opens again; a paste accepted
+// moves it, so the book holds it once, in the journal it was pasted in.
+TEST_F(talJournalDailyUseTest, ACutEntryStaysInItsJournalUntilItIsPasted)
+{
+    const wxString path = tempDir() + "/cut.talx";
+    ASSERT_TRUE(talWriteGeneratedBook(path, 2));
+    // The journals in which the file holds « Achat de farine ».
+    const auto storedIn = [&path] {
+        talFileFormat stored;
+        EXPECT_TRUE(stored.openFile(path));
+        std::vector<wxString> journals;
+        for (const auto& journal : stored.getJournals())
+            for (const auto& entry : journal->getArticles())
+                if (entry->getDescription() == "Achat de farine" && talJrnData::isWritten(*entry))
+                    journals.push_back(journal->getName());
+        return journals;
+    };
+    for (const bool accepted : {false, true}) {
+        SCOPED_TRACE(accepted ? "Oui" : "Entrée");
+        talFrame* frame = openWindow(path);
+        ASSERT_NE(frame, nullptr);
+        talJrn* cash = cashPage(frame);
+        ASSERT_NE(cash, nullptr);
+        talArticle* flour = shownEntry(cash, "Achat de farine");
+        ASSERT_NE(flour, nullptr);
+        ASSERT_TRUE(talClickCell(cash, cash->getModel().dateRowOf(flour), 3));
+        talTypeKey('X', wxMOD_CONTROL);
+        settle();
+        EXPECT_FALSE(flour->isDeleted());
+        EXPECT_NE(cash->getModel().dateRowOf(flour), nullptr);
+
+        // « Banque » from April does not show 04/03/2024: the date is asked.
+        talJrn* bank = pageNamed(frame, "Banque");
+        ASSERT_NE(bank, nullptr);
+        showForYear(frame, bank, 2024, wxDateTime(1, wxDateTime::Apr, 2024));
+        talBoxesValidatedByHand boxes([accepted](wxDialog* dialog) {
+            return accepted && dynamic_cast<wxMessageDialog*>(dialog) ? wxID_YES : wxID_NONE;
+        });
+        talTypeKey('V', wxMOD_CONTROL);
+        settle();
+        if (!accepted) {
+            ASSERT_EQ(boxes.validated.size(), 1u);
+            EXPECT_TRUE(boxes.validated[0].StartsWith(
+                wxString::FromUTF8("L'écriture coupée est datée du 04/03/2024, que cette page ne montre pas")))
+                << boxes.validated[0];
+            EXPECT_TRUE(boxes.validated[0].EndsWith(
+                wxString::FromUTF8("« Non » la laisse où elle est, dans le journal « Caisse ».")))
+                << boxes.validated[0];
+        }
+        saveByKeyAndClose(frame);
+        EXPECT_EQ(storedIn(), std::vector<wxString>(1, accepted ? "Banque" : "Caisse"));
+    }
+}
+
+// « Effacer les SIG » while 2025 is worked on writes the closing of 2024 again:
+// Ctrl+S, and the book opens again on 2025.
+TEST_F(talJournalDailyUseTest, EffacerLesSigKeepsTheYearWorkedOn)
+{
+    talFrame* frame = openBakery("clear-sig.talx", [](std::string& text) {
+        replaceOnce(text, "      </journal_auxiliaire>\n      <journal_auxiliaire budget=\"false\" id=\"\" deleted=\"false\" nom=\"Banque\"",
+                    "        <article code=\"P3\" libelle=\"Vente de 2025\" lettrage=\"\" deleted=\"false\" "
+                    "recordDate=\"2025-02-10 00:00:00:000\" valueDate=\"2025-02-10 00:00:00:000\" validated=\"true\" "
+                    "expanded=\"false\"><mouvement label=\"Vente\" reference=\"\" lettrage=\"\" echeance=\"\" "
+                    "type=\"debit\" number=\"57\" deleted=\"false\" value=\"900\"/><mouvement label=\"Vente\" "
+                    "reference=\"\" lettrage=\"\" echeance=\"\" type=\"credit\" number=\"70\" deleted=\"false\" "
+                    "value=\"900\"/></article>\n"
+                    "      </journal_auxiliaire>\n      <journal_auxiliaire budget=\"false\" id=\"\" deleted=\"false\" nom=\"Banque\"");
+    });
+    ASSERT_NE(frame, nullptr);
+    talJrn* cash = pageNamed(frame, "Caisse");
+    ASSERT_NE(cash, nullptr);
+    showForYear(frame, cash, 2025);
+    {
+        talBoxesValidatedByHand boxes;
+        ASSERT_TRUE(talClickRibbonButton(frame, "CLEAR_SIG"));
+        settle();
+        ASSERT_EQ(boxes.validated.size(), 1u);   // what was erased and written, told
+        EXPECT_EQ(boxes.validated[0], "Effacer les SIG");
+    }
+    ASSERT_TRUE(document->IsModified());
+    ASSERT_TRUE(talClickCell(cash, cash->getModel().getDateItems().front().get(), 3));
+    const wxString path = document->GetFilename();
+    saveByKeyAndClose(frame);
+
+    frame = openWindow(path);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(talUserLimitDate.GetYear(), 2025);
+    EXPECT_TRUE(frame->getCageControl()->getDateCtrl()->GetValue().IsSameDate(wxDateTime(31, wxDateTime::Dec, 2025)));
+}
+
+// On the page, the account of a line typed over (601 to 602): the line whose
+// label was the title of 601 takes that of 602. The closing entries written
+// before no longer match the journals: « Contrôler le journal » names the
+// year to write again, and says nothing once they are written again.
+TEST_F(talJournalDailyUseTest, AnAccountTypedOverTakesItsTitleAndStaleClosingsAreSaid)
+{
+    talFrame* frame = openBakery("retitle.talx", [](std::string& text) {
+        replaceOnce(text, "<compt num=\"60\" nom=\"Achats\"/>",
+                    "<compt num=\"60\" nom=\"Achats\"><compt num=\"601\" nom=\"Achats de farine\"/>"
+                    "<compt num=\"602\" nom=\"Achats d'emballages\"/></compt>");
+        replaceOnce(text, "label=\"Farine\" reference=\"\" lettrage=\"\" echeance=\"\" type=\"debit\" number=\"60\"",
+                    "label=\"Achats de farine\" reference=\"\" lettrage=\"\" echeance=\"\" type=\"debit\" number=\"601\"");
+    });
+    ASSERT_NE(frame, nullptr);
+    talJrn* cash = cashPage(frame);
+    ASSERT_NE(cash, nullptr);
+    const auto writeClosings = [&] {
+        talBoxesValidatedByHand boxes;
+        ASSERT_TRUE(talClickRibbonButton(frame, "WRITE_SIG"));
+        settle();
+        showForYear(frame, cash, 2024);
+    };
+    writeClosings();
+    ASSERT_FALSE(frame->getRDavove()->getSigJrn()->getData().getArticles().empty());
+    EXPECT_FALSE(checkSummary(frame).Contains("SIG")) << checkSummary(frame);
+
+    talArticleID* date = openByHand(cash, shownEntry(cash, "Achat de farine"));
+    ASSERT_NE(date, nullptr);
+    talMouvementID* debit = nullptr;
+    for (const auto& child : cash->getModel().getChildren(date))
+        if (talMouvementID* row = talAsLineRow(child.get()); row && row->getMouvement()->getType() == TAL_MVT_DEBIT)
+            debit = row;
+    ASSERT_NE(debit, nullptr);
+    const talMouvement* line = debit->getMouvement();
+    ASSERT_TRUE(talClickCell(cash, debit, 3));
+    ASSERT_TRUE(talClickCell(cash, debit, 0, true));
+    talTypeKey('A', wxMOD_CONTROL);
+    talTypeText("602");
+    talTypeKey(WXK_RETURN);
+    settle();
+    ASSERT_EQ(line->number(), "602");
+    EXPECT_EQ(line->label(), "Achats d'emballages");
+
+    const wxString said = checkSummary(frame);
+    EXPECT_TRUE(said.Contains(wxString::FromUTF8("Les écritures de clôture des SIG de 2024 ne correspondent plus aux journaux")))
+        << said;
+    writeClosings();
+    EXPECT_FALSE(checkSummary(frame).Contains("SIG")) << checkSummary(frame);
+    document->Modify(false);
 }

@@ -340,9 +340,11 @@ TEST_F(talJournalWindowTest, CutInOnePagePasteInAnother)
     talClickRow(banque, banque->getModel().dateRowOf(entry));
     EXPECT_EQ(talCurrentArticle, entry);
 
+    // Cut, the entry stays until it is pasted.
     static_cast<talPageBase*>(banque)->onCut();
-    EXPECT_TRUE(entry->isDeleted());
-    EXPECT_EQ(banque->getModel().dateRowOf(entry), nullptr);
+    EXPECT_FALSE(entry->isDeleted());
+    EXPECT_NE(banque->getModel().dateRowOf(entry), nullptr);
+    EXPECT_EQ(frame->modified, 0);
     frame->show(ventes);
     static_cast<talPageBase*>(ventes)->onPaste();
     talRunFor(100);
