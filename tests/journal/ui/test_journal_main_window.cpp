@@ -21,6 +21,7 @@
 #include "journal/ui/talJrnOnDemand.h"
 #include "journal/ui/talDebitOrCreditDialog.h"
 #include "journal/ui/talJrnView.h"
+#include "journal/ui/talListeSaisieDlg.h"
 #include "journal/ui/talSaisiePieceDlg.h"
 #include "../talJournalTestKit.h"
 #include "talDialogScript.h"
@@ -451,6 +452,36 @@ TEST_F(talJournalMainWindowTest, CreatePdfOnTheEntryTableWritesThePdf)
         EXPECT_EQ(dialogs.asked.size(), 1u);   // the file dialog only
         EXPECT_FALSE(wxFileName::FileExists(denied));
     }
+}
+
+// « Mes saisies », then OK with no journal chosen: the dialog says what to
+// choose and stays open; the journal then chosen is shown.
+TEST_F(talJournalMainWindowTest, MesSaisiesWithoutAJournalSaysWhatToChoose)
+{
+    talJrn* page = nullptr;
+    talFrame* frame = openOnTheEntryTable(page);
+    ASSERT_NE(page, nullptr);
+    talDialogScript dialogs;
+    std::vector<talDialogScript::Asked> toldOnOK;
+    dialogs.handlers.push_back([&](wxDialog* dialog) {
+        auto* find = dynamic_cast<talListeSaisieDlg*>(dialog);
+        if (!find)
+            return wxID_CANCEL;
+        const size_t before = dialogs.asked.size();
+        talPressOK(find);
+        toldOnOK.assign(dialogs.asked.begin() + before, dialogs.asked.end());
+        find->getJournalChoice()->SetStringSelection("Banque");
+        return find->Validate() && find->TransferDataFromWindow() ? wxID_OK : wxID_CANCEL;
+    });
+    ASSERT_TRUE(talClickRibbonButton(frame, "MES_SAISIES"));
+    settle();
+    ASSERT_EQ(toldOnOK.size(), 1u) << "OK without a journal said nothing";
+    EXPECT_EQ(toldOnOK[0].kind, "message");
+    EXPECT_TRUE(toldOnOK[0].message.Contains(wxString::FromUTF8("Choisissez"))) << toldOnOK[0].message;
+    EXPECT_TRUE(toldOnOK[0].message.Contains(wxString::FromUTF8("«\u00A0Journal\u00A0»"))) << toldOnOK[0].message;
+    auto* shown = dynamic_cast<talJrn*>(frame->getCurrentPage());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getName(), "Banque");
 }
 
 // « Oui » to « Voulez-vous l'ouvrir ? » after « Créer un PDF »: the desktop's
