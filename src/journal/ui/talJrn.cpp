@@ -52,6 +52,11 @@ wxEND_EVENT_TABLE()
 namespace {
 wxHtmlEasyPrinting* g_htmlPrinter = nullptr;
 
+// The length of a printable journal past which the printer takes a while to
+// lay it out (some 500 entries; about half a megabyte a second in a build
+// with the checks of the tests, several in the program).
+constexpr size_t kLongLayout = 512 * 1024;
+
 // The printout the application's HTML printer makes for its print and its
 // preview: its fonts, headers and margins.
 struct talHtmlPrinterPrintout : wxHtmlEasyPrinting {
@@ -665,9 +670,20 @@ void talJrn::print(bool flag)
     const wxString path = talAskPdfPath(this, getName());
     if (path.empty())
         return;
-    std::unique_ptr<wxHtmlPrintout> printout = talHtmlPrinterPrintout::make(*g_htmlPrinter, getCode());
+    talPdfProgress progress;
+    wxString code;
+    if (!getCode(code, progress)) {
+        talQueuePdfSaved(this, path, talPdfOutcome::cancelled);
+        return;
+    }
+    // The printer lays a journal out in one step that tells nothing until it
+    // ends: a long one shows its progress first.
+    if (code.length() > kLongLayout)
+        progress.showNow(wxString::FromUTF8("Mise en page du journal…"));
+    std::unique_ptr<wxHtmlPrintout> printout = talHtmlPrinterPrintout::make(*g_htmlPrinter, code);
     wxPrintData* data = g_htmlPrinter->GetPrintData();
-    talQueuePdfSaved(this, path, printout && data && talPrintoutToPdf(*printout, *data, path));
+    talQueuePdfSaved(this, path,
+                     printout && data ? talPrintoutToPdf(*printout, *data, path, progress) : talPdfOutcome::failed);
 }
 
 void talJrn::regularize(talArticleArray& entries, const wxString& filter)
