@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <wx/dataview.h>
 
+#include "journal/ui/talJrnView.h"
 #include "reports/ui/talReportPage.h"
 #include "talDocumentWindows.h"
 #include "talGeneratedBook.h"
@@ -93,16 +94,22 @@ protected:
     }
 };
 
-// Down, next, up, previous and both zooms each change the journal's table.
-TEST_F(talPageCommandsTest, EachPageCommandMovesOrZoomsTheJournalTable)
+// Down, next, up, previous and both zooms each change the journal's table,
+// then its printable journal on the « Vue » tab.
+TEST_F(talPageCommandsTest, EachPageCommandMovesOrZoomsTheJournalTableAndItsView)
 {
     talFrame* frame = nullptr;
     talJrn* page = openLongJournal(frame);
     ASSERT_NE(page, nullptr);
-    eachChangesThePicture(frame, page->getTable(),
-                          {"CONTEXT_DOWN", "CONTEXT_SUIV", "CONTEXT_UP", "CONTEXT_PREC", "CONTEXT_ZOOM_PLUS",
-                           "CONTEXT_ZOOM_MOINS"},
-                          "journal");
+    const std::vector<const char*> commands = {"CONTEXT_DOWN", "CONTEXT_SUIV",      "CONTEXT_UP",
+                                               "CONTEXT_PREC", "CONTEXT_ZOOM_PLUS", "CONTEXT_ZOOM_MOINS"};
+    eachChangesThePicture(frame, page->getTable(), commands, "journal");
+
+    page->SetSelection(1);
+    ASSERT_NE(page->getJournalView(), nullptr);
+    wxWebView* view = page->getJournalView()->getWebView();
+    ASSERT_TRUE(talRunUntil([&] { return !view->IsBusy(); }));
+    eachChangesThePicture(frame, view, commands, "journal-view");
 }
 
 // The same on the trial balance's web page, zoomed first so that it is
