@@ -53,8 +53,8 @@ namespace {
 wxHtmlEasyPrinting* g_htmlPrinter = nullptr;
 
 // The length of a printable journal past which the printer takes a while to
-// lay it out (some 500 entries; about half a megabyte a second in a build
-// with the checks of the tests, several in the program).
+// lay it out: some 500 entries, which the build of the tests (with its
+// checks) lays out in about a second.
 constexpr size_t kLongLayout = 512 * 1024;
 
 // The printout the application's HTML printer makes for its print and its
