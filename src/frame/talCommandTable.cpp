@@ -98,6 +98,8 @@ const std::vector<talCommandRow>& talCommandTable::rows()
         {"EXPORT_ECRITURES", F::accounting, op(talAccountingOp::exportEcritures)},
         {"EXPORT_FEC", F::accounting, op(talAccountingOp::exportFEC)},
         {"EXPORT_LIASSE", F::accounting, op(talAccountingOp::exportLiasse)},
+        {"UNDO", F::noUndo, op(talNoUndoOp::undo)},
+        {"REDO", F::noUndo, op(talNoUndoOp::redo)},
     };
     return table;
 }
@@ -169,5 +171,14 @@ void talCommandTable::run(const wxString& command, const wxString& label, talCom
     case F::unavailable:
         wxLogMessage("%s", "Fonction non disponible, id: " + command);
         break;
+    case F::noUndo: {
+        // Every change goes into the book as it is made.
+        const char* name = static_cast<talNoUndoOp>(row->op) == talNoUndoOp::undo ? "Annuler" : "Rétablir";
+        wxLogMessage("%s", wxString::FromUTF8("Il n'y a pas de commande «\u00A0") + wxString::FromUTF8(name)
+                               + wxString::FromUTF8("\u00A0» : chaque modification est portée dans le document dès "
+                                                    "qu'elle est faite. Pour revenir au document tel qu'il a été "
+                                                    "enregistré, fermez-le sans l'enregistrer."));
+        break;
+    }
     }
 }

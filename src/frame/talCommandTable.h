@@ -11,8 +11,11 @@
 #include "ribbon/talSIdMap.h"
 
 enum class talCommandFamily {
-    page, pageArea, accounting, sig, journalPage, document, print, chart, window, unavailable,
+    page, pageArea, accounting, sig, journalPage, document, print, chart, window, unavailable, noUndo,
 };
+
+// Ctrl+Z and Ctrl+Y: there is no undo, and what to do instead is said.
+enum class talNoUndoOp { undo, redo };
 
 struct talCommandRow {
     const char* keyword;

@@ -5,6 +5,7 @@
 
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
+#include "core/talStoppableProgress.h"
 #include "core/talTranslate.h"
 #include "document/talChartOfAccounts.h"
 #include "document/talJrnData.h"
@@ -92,15 +93,30 @@ talArticleArray talJrnPage::getShownArticles() const
     return shown;
 }
 
-void talJrnPage::makeTexts()
+bool talJrnPage::makeTexts(talStoppableProgress* progress)
 {
     if (m_textsMade)
-        return;
+        return true;
     m_textsMade = true;
     m_xhtml.clear();
     m_exportText.clear();
     addPageHead();
-    for (talArticle* article : getShownArticles()) {
+    const talArticleArray shown = getShownArticles();
+    const int count = static_cast<int>(shown.size());
+    if (progress)
+        progress->start(wxString(), wxString::FromUTF8("Préparation du journal"), count);
+    int done = 0;
+    for (talArticle* article : shown) {
+        ++done;
+        if (progress &&
+            !progress->update(done, wxString::Format(wxString::FromUTF8("Préparation du journal : écriture %d sur %d"),
+                                                     done, count))) {
+            // Stopped: made again in full when next asked for.
+            m_textsMade = false;
+            m_xhtml.clear();
+            m_exportText.clear();
+            return false;
+        }
         if (!article->hasMouvement())
             continue;
         addArticle(article);
@@ -109,6 +125,7 @@ void talJrnPage::makeTexts()
         addComment(*article);
     }
     m_xhtml += talJournalPageTail();
+    return true;
 }
 
 void talJrnPage::addPageHead()
@@ -137,6 +154,14 @@ wxString talJrnPage::getCode()
 {
     makeTexts();
     return m_xhtml;
+}
+
+bool talJrnPage::getCode(wxString& code, talStoppableProgress& progress)
+{
+    if (!makeTexts(&progress))
+        return false;
+    code = m_xhtml;
+    return true;
 }
 
 wxString talJrnPage::exporter()

@@ -26,6 +26,7 @@
 
 class talJrnData;
 class talJrnHost;
+class talStoppableProgress;
 
 class talJrnPage : public talJournalPage, public talEntryWatcher, public talAccountNamer {
 public:
@@ -58,6 +59,9 @@ public:
     // The printable journal (XHTML) and the ";" text of the shown entries, made
     // when first asked for after a rebuild (a large journal is rarely printed).
     wxString getCode();
+    // The same, its making told entry by entry to the progress: false, and
+    // nothing kept, once the user stopped it.
+    bool getCode(wxString& code, talStoppableProgress& progress);
     wxString exporter();
     // The pieces those texts are made of, each appended to both: the page head
     // (to the XHTML only); an entry's date row, the entry also going to the
@@ -216,7 +220,7 @@ private:
     // and the balance flag when asked to test it.
     void gatherEntries(talArticleArray& entries, bool testBalance);
     void onSingleSide(const wxString& number, talMouvementType side);
-    void makeTexts();
+    bool makeTexts(talStoppableProgress* progress = nullptr);
 
     talJrnData* m_data;
     bool m_budget;

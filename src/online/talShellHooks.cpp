@@ -59,8 +59,6 @@ bool clearClientCache(const wxString& name)
     return removed;
 }
 
-void maintenance(bool /*full*/) {}
-
 bool exportation(bool /*full*/)
 {
     return false;

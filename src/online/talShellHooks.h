@@ -11,7 +11,6 @@ void clearServerCache();
 // with everything in it; true when it is gone.
 bool clearClientCache(const wxString& name);
 // Nothing to do on this side; kept for the commands that call them.
-void maintenance(bool full);
 bool exportation(bool full);
 void restoration();
 

@@ -1,5 +1,7 @@
 #include "page/talPageBase.h"
 
+#include <iterator>
+
 void talRunPageOp(talPageBase& page, talPageOp op)
 {
     switch (op) {
@@ -22,4 +24,21 @@ void talRunPageOp(talPageBase& page, talPageOp op)
     // Rebuilt as for a new period: a journal page from its entries, a report from the ledger posted again.
     case talPageOp::update: page.onDateChanged(); break;
     }
+}
+
+double talNextZoom(double current, bool in)
+{
+    static const double steps[] = {0.5, 0.67, 0.75, 0.8, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0};
+    // A zoom between two steps (set by other means) goes to the next one either way.
+    constexpr double near = 0.01;
+    if (in) {
+        for (const double step : steps)
+            if (step > current + near)
+                return step;
+        return steps[std::size(steps) - 1];
+    }
+    for (auto it = std::rbegin(steps); it != std::rend(steps); ++it)
+        if (*it < current - near)
+            return *it;
+    return steps[0];
 }

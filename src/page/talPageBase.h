@@ -42,6 +42,11 @@ enum class talPageOp {
 // Calls the page operation on a page interface.
 void talRunPageOp(talPageBase& page, talPageOp op);
 
+// The zoom a page takes after « Zoom avant » (in) or « Zoom arrière » from
+// the one it has (1 is the size it was made at): the next of the steps a web
+// browser offers, from half to three times the size.
+double talNextZoom(double current, bool in);
+
 // The command id a page area runs when the journal is asked for without a page
 // (the main window's find-entries dialog).
 constexpr int talPageFindEntriesId = 2107;

@@ -101,16 +101,21 @@ wxArrayString talLiasseOutputChoices(const wxString& modelCode)
 {
     wxArrayString choices;
     choices.Add(utf8("États financiers - Affichage intégré"));
+    // A country's workbook is the OHADA layout under its title (no national
+    // form is at hand): its name says so, and promises no tax return.
+    const auto country = [](const char* name) {
+        return utf8("États financiers au format OHADA, titre ") + utf8(name) + " - Classeur Excel";
+    };
     if (modelCode == "SYSCOHADA2017_SN") {
         choices.Add(utf8("États financiers - Classeur Excel"));
-        choices.Add(utf8("États financiers Bénin - Classeur Excel"));
-        choices.Add(utf8("E.F. + Liasse fiscale Cameroun - Classeur Excel"));
-        choices.Add(utf8("E.F. + Liasse fiscale Côte d'Ivoire - Classeur Excel"));
-        choices.Add(utf8("E.F. + Liasse fiscale Togo - Classeur Excel"));
+        choices.Add(country("Bénin"));
+        choices.Add(country("Cameroun"));
+        choices.Add(country("Côte d'Ivoire"));
+        choices.Add(country("Togo"));
     } else if (modelCode == "SYSCOHADA2017_SMT") {
         choices.Add(utf8("États financiers - Classeur Excel"));
-        choices.Add(utf8("E.F. + Liasse fiscale Cameroun - Classeur Excel"));
-        choices.Add(utf8("E.F. + Liasse fiscale Côte d'Ivoire - Classeur Excel"));
+        choices.Add(country("Cameroun"));
+        choices.Add(country("Côte d'Ivoire"));
     }
     return choices;
 }

@@ -102,10 +102,6 @@ protected:
     talFakePage page;
 };
 
-// The commands of the fixed ids that no row handles: their keys and buttons
-// only change the title.
-const std::set<wxString> kWithoutHandler = {"UNDO", "REDO"};
-
 }   // namespace
 
 TEST_F(talCommandTableTest, EveryCommandOfTheShippedWindowDoesOneThingAfterTheTitle)
@@ -128,10 +124,6 @@ TEST_F(talCommandTableTest, EveryCommandOfTheShippedWindowDoesOneThingAfterTheTi
         SCOPED_TRACE(command);
         click(command);
         EXPECT_EQ(target.titles, std::vector<wxString>{"L"});
-        if (kWithoutHandler.count(command)) {
-            EXPECT_TRUE(effects().empty());
-            continue;
-        }
         EXPECT_NE(talCommandTable::find(command), nullptr);
         EXPECT_EQ(effects().size(), 1u);
     }
@@ -155,6 +147,12 @@ TEST_F(talCommandTableTest, EveryRowReachesItsFamilyAndNoTwoRowsDoTheSame)
             break;
         case talCommandFamily::unavailable:
             EXPECT_EQ(done[0], "log:Fonction non disponible, id: " + keyword);
+            break;
+        case talCommandFamily::noUndo:
+            // Ctrl+Z and Ctrl+Y say there is none, naming the command.
+            EXPECT_TRUE(done[0].StartsWith(wxString::FromUTF8("log:Il n'y a pas de commande «\u00A0") +
+                                           wxString::FromUTF8(keyword == "UNDO" ? "Annuler" : "Rétablir")))
+                << done[0];
             break;
         default:
             EXPECT_TRUE(done[0].StartsWith(wxString::Format("%s:%d", talCommandFamilyName(row.family), row.op))) << done[0];
@@ -208,7 +206,7 @@ TEST_F(talCommandTableTest, CommandsThatMatchNoKeyword)
     EXPECT_EQ(target.titles, std::vector<wxString>{""});
 
     // Case differs, or no handler: only the title.
-    for (const char* command : {"save", "UNDO", "REDO", "HELP", "context_update"}) {
+    for (const char* command : {"save", "HELP", "context_update"}) {
         click(command);
         EXPECT_EQ(target.titles, std::vector<wxString>{"L"}) << command;
         EXPECT_TRUE(target.calls.empty()) << command;

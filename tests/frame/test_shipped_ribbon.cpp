@@ -17,9 +17,10 @@ namespace {
 
 // The commands of the dispatcher that no button offers: functions that do
 // nothing or are not available, and those reached by fixed ids only.
-// "CONTEXT_UPDATE" is the period toolbar's "Actualiser" button.
-const std::set<wxString> kNotOffered = {"DEV",       "IMMO",     "SETUP_EVENTS", "SUPPORT",
-                                        "wxID_HELP", "VIEW_JRN", "CONTROL", "CONTEXT_UPDATE"};
+// "CONTEXT_UPDATE" is the period toolbar's "Actualiser" button; "UNDO" and
+// "REDO" are Ctrl+Z and Ctrl+Y, which say there is no undo.
+const std::set<wxString> kNotOffered = {"DEV",       "IMMO",     "SETUP_EVENTS", "SUPPORT",        "wxID_HELP",
+                                        "VIEW_JRN", "CONTROL",  "CONTEXT_UPDATE", "UNDO", "REDO"};
 // The same action as "PRINT", offered in the print drop-down's menu.
 const wxString kMenuOnly = "PRINTING";
 // Developer tools, offered in debug mode only.

@@ -304,7 +304,7 @@ TEST(talLiasseOutputs, ChoicesFollowTheModel)
     EXPECT_EQ(talLiasseOutputChoices("SYSCOHADA2017_SN").size(), 6u);
     EXPECT_EQ(talLiasseOutputChoices("SYSCOHADA2017_SMT").size(), 4u);
     EXPECT_EQ(talLiasseOutputChoices("SYSCOHADA2017_SMT")[2],
-              wxString::FromUTF8("E.F. + Liasse fiscale Cameroun - Classeur Excel"));
+              wxString::FromUTF8("États financiers au format OHADA, titre Cameroun - Classeur Excel"));
     for (const char* other : {"SYCEBNL_AOP", "SYCEBNL_PDA", "SYSCOHADA_SN"})
         EXPECT_EQ(talLiasseOutputChoices(other).size(), 1u) << other;
     EXPECT_EQ(talLiasseWildcard(2), "Classeur Microsoft Excel avec Macros (*.xlsm)|*.xlsm");

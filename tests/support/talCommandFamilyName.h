@@ -1,5 +1,6 @@
 // The name tests record for a command family's operation on the window (none
-// for page operations and unavailable functions, which reach no window family).
+// for page operations, unavailable functions and the undo keys, which reach no
+// window family).
 #pragma once
 
 #include "frame/talCommandTable.h"
@@ -16,7 +17,8 @@ inline const char* talCommandFamilyName(talCommandFamily family)
     case talCommandFamily::chart: return "chart";
     case talCommandFamily::window: return "window";
     case talCommandFamily::page:
-    case talCommandFamily::unavailable: break;
+    case talCommandFamily::unavailable:
+    case talCommandFamily::noUndo: break;
     }
     return "";
 }

@@ -52,6 +52,11 @@ wxEND_EVENT_TABLE()
 namespace {
 wxHtmlEasyPrinting* g_htmlPrinter = nullptr;
 
+// The length of a printable journal past which the printer takes a while to
+// lay it out: some 500 entries, which the build of the tests (with its
+// checks) lays out in about a second.
+constexpr size_t kLongLayout = 512 * 1024;
+
 // The printout the application's HTML printer makes for its print and its
 // preview: its fonts, headers and margins.
 struct talHtmlPrinterPrintout : wxHtmlEasyPrinting {
@@ -228,9 +233,66 @@ void talJrn::updateHeading()
 
 // ---------------------------------------------------------------- page commands
 
-void talJrn::zoom(bool /*in*/)
+talJrnView* talJrn::shownView() const
 {
-    // Zooming changes nothing on a journal page.
+    return m_view && GetCurrentPage() == m_viewPage ? m_view : nullptr;
+}
+
+void talJrn::zoom(bool in)
+{
+    if (talJrnView* view = shownView()) {
+        view->zoom(in);
+        return;
+    }
+    m_zoom = talNextZoom(m_zoom, in);
+    applyZoom();
+}
+
+void talJrn::applyZoom()
+{
+    if (!m_tableFont.IsOk())
+        m_tableFont = m_table->GetFont();
+    wxFont font = m_tableFont;
+    font.SetFractionalPointSize(m_tableFont.GetFractionalPointSize() * m_zoom);
+    m_table->SetFont(font);
+    // The accounts and the amounts keep their room at the new size; the label takes what is left.
+    for (unsigned i = 0; i < m_table->GetColumnCount(); ++i) {
+        wxDataViewColumn* column = m_table->GetColumn(i);
+        const unsigned model = column->GetModelColumn();
+        const int width = model <= 1 ? m_accountWidth : model == 4 || model == 5 ? m_amountWidth : 0;
+        if (width == 0)
+            continue;
+        const int zoomed = static_cast<int>(width * m_zoom);
+        column->SetMinWidth(zoomed);
+        column->SetWidth(zoomed);
+    }
+    fitLabelColumn();
+}
+
+void talJrn::scrollTable(int steps, bool page)
+{
+    GtkAdjustment* rows = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(m_table->GtkGetTreeView()));
+    if (!rows)
+        return;
+    const double step = page ? gtk_adjustment_get_page_increment(rows) : gtk_adjustment_get_step_increment(rows);
+    // Set within the rows there are.
+    gtk_adjustment_set_value(rows, gtk_adjustment_get_value(rows) + steps * step);
+}
+
+void talJrn::go(bool up)
+{
+    if (talJrnView* view = shownView())
+        view->go(up);
+    else
+        scrollTable(up ? -1 : 1, false);
+}
+
+void talJrn::goPS(const wxString& direction)
+{
+    if (talJrnView* view = shownView())
+        view->goPS(direction);
+    else if (direction == "prec" || direction == "suiv")
+        scrollTable(direction == "prec" ? -1 : 1, true);
 }
 
 void talJrn::onDateChanged()
@@ -281,12 +343,18 @@ void talJrn::moveEditColumn(bool right)
 
 void talJrn::mooveLeft()
 {
-    moveEditColumn(false);
+    if (talJrnView* view = shownView())
+        view->mooveLeft();
+    else
+        moveEditColumn(false);
 }
 
 void talJrn::mooveRight()
 {
-    moveEditColumn(true);
+    if (talJrnView* view = shownView())
+        view->mooveRight();
+    else
+        moveEditColumn(true);
 }
 
 void talJrn::onRightPanel()
@@ -602,9 +670,20 @@ void talJrn::print(bool flag)
     const wxString path = talAskPdfPath(this, getName());
     if (path.empty())
         return;
-    std::unique_ptr<wxHtmlPrintout> printout = talHtmlPrinterPrintout::make(*g_htmlPrinter, getCode());
+    talPdfProgress progress;
+    wxString code;
+    if (!getCode(code, progress)) {
+        talQueuePdfSaved(this, path, talPdfOutcome::cancelled);
+        return;
+    }
+    // The printer lays a journal out in one step that tells nothing until it
+    // ends: a long one shows its progress first.
+    if (code.length() > kLongLayout)
+        progress.showNow(wxString::FromUTF8("Mise en page du journal…"));
+    std::unique_ptr<wxHtmlPrintout> printout = talHtmlPrinterPrintout::make(*g_htmlPrinter, code);
     wxPrintData* data = g_htmlPrinter->GetPrintData();
-    talQueuePdfSaved(this, path, printout && data && talPrintoutToPdf(*printout, *data, path));
+    talQueuePdfSaved(this, path,
+                     printout && data ? talPrintoutToPdf(*printout, *data, path, progress) : talPdfOutcome::failed);
 }
 
 void talJrn::regularize(talArticleArray& entries, const wxString& filter)

@@ -14,6 +14,7 @@
 
 #include <wx/choicebk.h>
 #include <wx/dialog.h>
+#include <wx/font.h>
 
 #include "journal/talJrnPage.h"
 #include "page/talPageBase.h"
@@ -47,10 +48,15 @@ public:
     // (the main window gives it to the page once a dialog or the print preview goes).
     void SetFocus() override;
 
-    // talPageBase
+    // talPageBase. On « Édition »: left and right move the cell edited, up
+    // and down scroll the entries by a step of the scroll bar, « prec » and
+    // « suiv » by a screen, and the zoom makes the table's text larger or
+    // smaller; on « Vue », what a web page does.
     void mooveLeft() override;
     void mooveRight() override;
     void zoom(bool in) override;
+    void go(bool up) override;
+    void goPS(const wxString& direction) override;
     void onDateChanged() override;
     void onStartDateChanged() override;
     void onDelete() override;
@@ -127,6 +133,12 @@ private:
     void initialize();
     wxDataViewColumn* columnOfModel(int modelColumn) const;
     void moveEditColumn(bool right);
+    // The "View" tab's page when that tab is shown, else null.
+    talJrnView* shownView() const;
+    // Scrolls the entries by steps of the scroll bar (a step, or a screen when page).
+    void scrollTable(int steps, bool page);
+    // The table's text and fixed columns at the zoom asked.
+    void applyZoom();
     // Shows the side book on one of its pages, or hides/shows it when that page is forward.
     void showSidePage(wxWindow* page);
 
@@ -163,6 +175,8 @@ private:
     int m_labelWidth = 0;
     int m_amountWidth = 0;
     int m_sidePanelWidth = 0;
+    double m_zoom = 1.0;
+    wxFont m_tableFont;   // at zoom 1
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -2,6 +2,7 @@
 
 #include <wx/choice.h>
 #include <wx/log.h>
+#include <wx/msgdlg.h>
 
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
@@ -35,6 +36,13 @@ talListeSaisieDlg::~talListeSaisieDlg() = default;
 
 bool talListeSaisieDlg::TransferDataFromWindow()
 {
+    if (m_journalChoice->GetSelection() == wxNOT_FOUND) {
+        wxMessageBox(wxString::FromUTF8("Choisissez dans la liste «\u00A0") + talXTranslate("Journal") +
+                         wxString::FromUTF8("\u00A0» le journal dont vous voulez voir les écritures."),
+                     GetTitle(), wxOK | wxICON_INFORMATION, this);
+        m_journalChoice->SetFocus();
+        return false;
+    }
     return talStorePeriod(this, m_startDateCtrl, m_dateCtrl);
 }
 

@@ -17,7 +17,8 @@ public:
     talListeSaisieDlg(wxWindow* parent, talDocument* document, bool flag, talEntryDialogHost* host = nullptr);
     ~talListeSaisieDlg() override;
 
-    // Checks the chosen period (refused when the start is later than the end).
+    // Refuses OK without a journal chosen, saying what to choose, and a period
+    // whose start is later than its end; the dialog then stays open.
     bool TransferDataFromWindow() override;
     // Shows the chosen journal's page for the period; nothing without a journal,
     // nothing either when the period is refused.

@@ -770,8 +770,9 @@ void OrvelFrame::clicCalcBtn()
 
 void OrvelFrame::clicSetupBtn()
 {
-    maintenance(true);
-    talTell(wxLOG_Message, L"La maintenance est terminée.");
+    // The books are the server's: nothing of them is kept here to maintain.
+    talTell(wxLOG_Message, L"Il n'y a pas de maintenance à faire sur cet ordinateur : les données sont tenues par le "
+                           L"serveur. Pour vider le cache de l'application, utilisez Ctrl+L.");
 }
 
 void OrvelFrame::cleanCaches(bool server)

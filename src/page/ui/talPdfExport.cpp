@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <sys/stat.h>
+
 #include <wx/cmndata.h>
 #include <wx/utils.h>
 #include <wx/dcprint.h>
@@ -58,7 +60,7 @@ void onFinished(WebKitPrintOperation* operation, gpointer data)
     if (job->done)
         job->done(!job->failed);
     else if (wxWebView* view = job->webView.get(); view && job->toFile)
-        talQueuePdfSaved(view, job->path, !job->failed);
+        talQueuePdfSaved(view, job->path, job->failed ? talPdfOutcome::failed : talPdfOutcome::written);
     if (wxWebView* view = job->webView.get(); view && job->paged)
         restoreLater(view);
     delete job;
@@ -188,13 +190,81 @@ bool talPrintWebViewToPdf(wxWebView* webView, const wxString& path, bool landsca
     return true;
 }
 
-void talQueuePdfSaved(wxWindow* from, const wxString& path, bool written)
+void talQueuePdfSaved(wxWindow* from, const wxString& path, talPdfOutcome outcome)
 {
     auto* event = new wxWebViewEvent(TAL_PDF_SAVED_EVENT, from->GetId(),
                                      wxFileName::FileNameToURL(wxFileName(path)), wxString());
     event->SetEventObject(from);
-    event->SetInt(written ? 1 : 0);
+    event->SetInt(static_cast<int>(outcome));
     wxQueueEvent(from, event);
+}
+
+talPdfProgress::talPdfProgress() : m_begun(wxGetLocalTimeMillis()) {}
+
+talPdfProgress::~talPdfProgress() = default;
+
+wxWindow* talPdfProgress::window() const
+{
+    return m_dialog.get();
+}
+
+void talPdfProgress::show(const wxString& text)
+{
+    m_dialog = std::make_unique<wxProgressDialog>(
+        wxString::FromUTF8("Créer un PDF"), text, m_range, nullptr,
+        wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME | wxPD_REMAINING_TIME);
+}
+
+bool talPdfProgress::draw(int value, const wxString& text)
+{
+    m_drawn = wxGetLocalTimeMillis();
+    // Below the end: the end itself would hide the window while work remains.
+    if (!m_dialog->Update(std::min(value, m_range - 1), text))
+        m_cancelled = true;
+    return !m_cancelled;
+}
+
+void talPdfProgress::start(const wxString& /*title*/, const wxString& message, int range)
+{
+    m_range = std::max(range, 1);
+    m_value = 0;
+    if (m_dialog) {
+        m_dialog->SetRange(m_range);
+        draw(0, message);
+    }
+}
+
+bool talPdfProgress::update(int value, const wxString& text)
+{
+    if (m_cancelled)
+        return false;
+    m_value = value;
+    const wxLongLong now = wxGetLocalTimeMillis();
+    if (!m_dialog) {
+        if (now - m_begun < showAfterMs)
+            return true;
+        show(text);
+    }
+    // Drawn a few times a second: each drawing lets the window answer « Annuler ».
+    if (now - m_drawn < 50)
+        return true;
+    return draw(value, text);
+}
+
+void talPdfProgress::finish()
+{
+    m_dialog.reset();
+}
+
+void talPdfProgress::showNow(const wxString& text)
+{
+    if (m_cancelled)
+        return;
+    if (!m_dialog)
+        show(text);
+    draw(m_value, text);
+    // On the screen before the step that tells nothing.
+    m_dialog->wxWindow::Update();
 }
 
 wxString talAskPdfPath(wxWindow* parent, const wxString& proposedName)
@@ -230,17 +300,11 @@ struct talPrintoutExport {
     wxPrintout& printout;
     wxPrintData data;
     std::unique_ptr<wxPrinterDC> dc;
+    talPdfProgress& progress;
     int firstPage = 1;
     int pages = 0;
     bool started = false;
-    // The pages drawn shown once the work lasts, with « Annuler ».
-    wxLongLong begun = wxGetLocalTimeMillis();
-    std::unique_ptr<wxProgressDialog> progress;
-    bool cancelled = false;
 };
-
-// How long an export runs before its progress shows.
-constexpr int kProgressAfterMs = 500;
 
 void exportBegins(GtkPrintOperation* operation, GtkPrintContext* context, gpointer data)
 {
@@ -278,26 +342,21 @@ void exportBegins(GtkPrintOperation* operation, GtkPrintContext* context, gpoint
     job->firstPage = fromPage;
     job->pages = toPage - fromPage + 1;
     gtk_print_operation_set_n_pages(operation, job->pages);
+    job->progress.start(wxString(), wxString::Format(wxString::FromUTF8("Page 1 sur %d"), job->pages), job->pages);
 }
 
 void exportDrawsPage(GtkPrintOperation* operation, GtkPrintContext*, gint index, gpointer data)
 {
     auto* job = static_cast<talPrintoutExport*>(data);
     const int page = job->firstPage + index;
-    if (job->cancelled || !job->dc || !job->printout.HasPage(page))
+    if (job->progress.cancelled() || !job->dc || !job->printout.HasPage(page))
         return;
     job->dc->StartPage();
     job->printout.OnPrintPage(page);
     job->dc->EndPage();
     const wxString told = wxString::Format(wxString::FromUTF8("Page %d sur %d"), index + 1, job->pages);
-    if (!job->progress && wxGetLocalTimeMillis() - job->begun >= kProgressAfterMs && index + 1 < job->pages)
-        job->progress = std::make_unique<wxProgressDialog>(
-            wxString::FromUTF8("Créer un PDF"), told, job->pages, nullptr,
-            wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME | wxPD_REMAINING_TIME);
-    if (job->progress && !job->progress->Update(std::min(index + 1, job->pages - 1), told)) {
-        job->cancelled = true;
+    if (index + 1 < job->pages && !job->progress.update(index + 1, told))
         gtk_print_operation_cancel(operation);
-    }
 }
 
 void exportEnds(GtkPrintOperation*, GtkPrintContext*, gpointer data)
@@ -319,14 +378,27 @@ bool isPdfFile(const wxString& path)
 
 }   // namespace
 
-bool talPrintoutToPdf(wxPrintout& printout, const wxPrintData& data, const wxString& path)
+talPdfOutcome talPrintoutToPdf(wxPrintout& printout, const wxPrintData& data, const wxString& path,
+                               talPdfProgress& progress)
 {
     // The paper the preview draws: the one named, else A4.
     const wxPrintPaperType* paper = wxThePrintPaperDatabase->FindPaperType(data.GetPaperId());
     if (!paper)
         paper = wxThePrintPaperDatabase->FindPaperType(wxPAPER_A4);
     if (!paper)
-        return false;
+        return talPdfOutcome::failed;
+    // Written beside the file, which it replaces once whole, with the access
+    // a new file of the user gets (the temporary one is made private).
+    wxString partial;
+    {
+        const wxLogNull quiet;   // a folder that takes no file is said once, as a failure
+        partial = wxFileName::CreateTempFileName(path + ".");
+    }
+    if (partial.empty())
+        return talPdfOutcome::failed;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(partial.fn_str(), 0666 & ~mask);
     const wxSize tenthsOfMM = paper->GetSize();
     GtkPaperSize* size = gtk_paper_size_new_custom("talliro", "talliro", tenthsOfMM.GetWidth() / 10.0,
                                                    tenthsOfMM.GetHeight() / 10.0, GTK_UNIT_MM);
@@ -340,12 +412,12 @@ bool talPrintoutToPdf(wxPrintout& printout, const wxPrintData& data, const wxStr
     g_object_unref(setup);
     // The printout keeps its own margins, as on paper and in the preview.
     gtk_print_operation_set_use_full_page(operation, TRUE);
-    gtk_print_operation_set_export_filename(operation, static_cast<const char*>(path.fn_str()));
+    gtk_print_operation_set_export_filename(operation, static_cast<const char*>(partial.fn_str()));
     // The export runs the event loop while it writes: the windows take no input
-    // meanwhile (a long journal takes a while to lay out).
+    // meanwhile (a long journal takes a while to lay out), but for its progress.
     const wxBusyCursor busy;
-    const wxWindowDisabler disabled;
-    talPrintoutExport job{printout, data, nullptr};
+    const wxWindowDisabler disabled(progress.window());
+    talPrintoutExport job{printout, data, nullptr, progress};
     g_signal_connect(operation, "begin-print", G_CALLBACK(exportBegins), &job);
     g_signal_connect(operation, "draw-page", G_CALLBACK(exportDrawsPage), &job);
     g_signal_connect(operation, "end-print", G_CALLBACK(exportEnds), &job);
@@ -355,18 +427,18 @@ bool talPrintoutToPdf(wxPrintout& printout, const wxPrintData& data, const wxStr
     if (error)
         g_error_free(error);
     g_object_unref(operation);
-    job.progress.reset();
     printout.SetDC(nullptr);
     job.dc.reset();
     // The print data's native part is shared with the data it was copied from:
     // it keeps no context of an operation gone.
     static_cast<wxGtkPrintNativeData*>(job.data.GetNativeData())->SetPrintContext(nullptr);
-    // « Annuler » leaves no half-written file behind.
-    if (job.cancelled) {
-        wxRemoveFile(path);
-        return false;
-    }
-    return result == GTK_PRINT_OPERATION_RESULT_APPLY && isPdfFile(path);
+    progress.finish();
+    const bool whole = !progress.cancelled() && result == GTK_PRINT_OPERATION_RESULT_APPLY && isPdfFile(partial);
+    if (whole && wxRenameFile(partial, path, true))
+        return talPdfOutcome::written;
+    // Nothing half written is left behind.
+    wxRemoveFile(partial);
+    return progress.cancelled() ? talPdfOutcome::cancelled : talPdfOutcome::failed;
 }
 
 void talPrintWebView(wxWebView* webView, bool landscape, talPrintLayout layout)

@@ -5,14 +5,56 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
+#include <wx/longlong.h>
 #include <wx/string.h>
 #include <wx/webview.h>
 
+#include "core/talStoppableProgress.h"
+
 class wxPrintData;
 class wxPrintout;
+class wxProgressDialog;
 
 wxDECLARE_EVENT(TAL_PDF_SAVED_EVENT, wxWebViewEvent);
+
+// What became of a PDF file asked for; the event's int: 0, 1 or 2.
+enum class talPdfOutcome { failed = 0, written = 1, cancelled = 2 };
+
+// The progress of a PDF the program makes, « Créer un PDF » with « Annuler »:
+// shown once the work has lasted showAfterMs, or at once when asked (before a
+// step that tells nothing until it ends). Each stage of the work starts it
+// again over its own steps; once « Annuler » is pressed, every update says to stop.
+class talPdfProgress : public talStoppableProgress {
+public:
+    talPdfProgress();
+    ~talPdfProgress() override;
+
+    void start(const wxString& title, const wxString& message, int range) override;
+    bool update(int value, const wxString& text) override;
+    void finish() override;
+    // Shows the progress now with that text, drawn before the caller goes on.
+    void showNow(const wxString& text);
+    bool cancelled() const { return m_cancelled; }
+    // The progress window, or null while it is not shown.
+    wxWindow* window() const;
+
+    // How long work runs before its progress shows.
+    static constexpr int showAfterMs = 300;
+
+private:
+    void show(const wxString& text);
+    // Draws the value and text; false once « Annuler » was pressed.
+    bool draw(int value, const wxString& text);
+
+    std::unique_ptr<wxProgressDialog> m_dialog;
+    wxLongLong m_begun;
+    wxLongLong m_drawn;
+    int m_range = 1;
+    int m_value = 0;
+    bool m_cancelled = false;
+};
 
 // How a page is printed: as the engine cuts it, or laid out first in printed
 // pages that repeat the tables' column heads and say "Page i / n" at their
@@ -31,8 +73,9 @@ bool talPrintWebViewToPdf(wxWebView* webView, const wxString& path, bool landsca
 bool talPrintWebViewToPdf(wxWebView* webView, const wxString& path, bool landscape, talPrintLayout layout,
                           std::function<void(bool)> done);
 
-// Raises TAL_PDF_SAVED_EVENT from that window, later: the file written (or not).
-void talQueuePdfSaved(wxWindow* from, const wxString& path, bool written);
+// Raises TAL_PDF_SAVED_EVENT from that window, later: the file written, not
+// written, or the work cancelled.
+void talQueuePdfSaved(wxWindow* from, const wxString& path, talPdfOutcome outcome);
 
 // Asks for the PDF file with the "Exporter en PDF" dialog, proposing that name
 // (a file name of the text, ".pdf" added); empty when cancelled.
@@ -40,9 +83,11 @@ wxString talAskPdfPath(wxWindow* parent, const wxString& proposedName = "Export"
 
 // Writes the printout's pages to the PDF file as the printer draws them, on the
 // paper and in the orientation of that print data (A4 when it names none),
-// without a print dialog; once the work lasts, the pages drawn show with
-// « Annuler », which stops it and leaves no file. True when the file was written.
-bool talPrintoutToPdf(wxPrintout& printout, const wxPrintData& data, const wxString& path);
+// without a print dialog, the pages drawn told to the progress. The file takes
+// its place only once written whole: « Annuler » or a failure leaves no file,
+// and a file of that name the user had stays as it was.
+talPdfOutcome talPrintoutToPdf(wxPrintout& printout, const wxPrintData& data, const wxString& path,
+                               talPdfProgress& progress);
 
 // Asks for the file with the "Exporter en PDF" dialog and starts the export;
 // false when cancelled.

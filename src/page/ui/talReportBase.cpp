@@ -164,27 +164,54 @@ void talReportBase::reloadMemoryRessource(const wxString& dir, const wxString& n
     addMemoryRessource(dir, name, mimeType);
 }
 
+namespace {
+
+// What a web page scrolls by for a line: an arrow key's step in a browser.
+constexpr int kScrollLine = 40;
+
+// Scrolls the page by those pixels; a page of the screen is its height less a line.
+void scrollBy(wxWebView* view, const wxString& x, const wxString& y)
+{
+    if (view)
+        view->RunScript("window.scrollBy(" + x + ", " + y + "); 0");
+}
+
+wxString pixels(int n)
+{
+    return wxString::Format("%d", n);
+}
+
+}   // namespace
+
+void talReportBase::mooveLeft()
+{
+    scrollBy(m_webView, pixels(-kScrollLine), "0");
+}
+
+void talReportBase::mooveRight()
+{
+    scrollBy(m_webView, pixels(kScrollLine), "0");
+}
+
 void talReportBase::go(bool up)
 {
-    if (!m_webView)
-        return;
-    m_webView->SetScrollPos(wxHORIZONTAL, 50, true);
-    m_webView->SetScrollPos(wxVERTICAL, 50, true);
-    m_webView->ScrollLines(up ? -1 : 1);
+    scrollBy(m_webView, "0", pixels(up ? -kScrollLine : kScrollLine));
 }
 
 void talReportBase::goPS(const wxString& direction)
 {
-    if (!m_webView)
-        return;
-    // The view's first page is the blank one it was made on: going back stops before it.
-    if (direction == "prec" && m_webView->CanGoBack()) {
-        const auto back = m_webView->GetBackwardHistory();
-        if (!back.empty() && back.back()->GetUrl() != "about:blank")
-            m_webView->GoBack();
-    }
-    else if (direction == "suiv" && m_webView->CanGoForward())
-        m_webView->GoForward();
+    // A screen less a line, so the line last seen stays in sight.
+    const wxString screen = "(window.innerHeight - " + pixels(kScrollLine) + ")";
+    if (direction == "prec")
+        scrollBy(m_webView, "0", "-" + screen);
+    else if (direction == "suiv")
+        scrollBy(m_webView, "0", screen);
+}
+
+void talReportBase::zoom(bool in)
+{
+    if (m_webView)
+        m_webView->SetZoomFactor(static_cast<float>(talNextZoom(m_webView->GetZoomFactor(), in)));
 }
 
 void talReportBase::print(bool toPdf)

@@ -41,7 +41,11 @@ public:
     void replace(const wxString& key, const wxString& value);
     void reloadMemoryRessource(const wxString& dir, const wxString& name, const wxString& mimeType);
 
-    void zoom(bool) override {}
+    // The page's own moves and zoom, in its web view: left and right, up and
+    // down by a line, the previous and the next screen (« prec », « suiv »).
+    void mooveLeft() override;
+    void mooveRight() override;
+    void zoom(bool in) override;
     void go(bool up) override;
     void goPS(const wxString& direction) override;
     void print(bool toPdf) override;

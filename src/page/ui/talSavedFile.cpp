@@ -9,6 +9,8 @@
 #include <wx/utils.h>
 #include <wx/webview.h>
 
+#include "page/ui/talPdfExport.h"
+
 namespace {
 
 // Logged and shown at once: the work that tells it is often done from the web
@@ -90,9 +92,17 @@ void talAnnounceSavedFile(const wxString& path, bool offerToOpen, const talYesNo
 
 void talAnnouncePdfSaved(const wxWebViewEvent& event, const talYesNoAsker& ask)
 {
-    if (event.GetInt() != 1) {
-        tell(wxLOG_Error, wxString::FromUTF8("La génération du fichier PDF a échoué."));
+    const wxFileName file = wxFileName::URLToFileName(event.GetURL());
+    switch (static_cast<talPdfOutcome>(event.GetInt())) {
+    case talPdfOutcome::written:
+        talAnnounceSavedFile(file.GetFullPath(), true, ask);
         return;
+    case talPdfOutcome::cancelled:
+        tell(wxLOG_Message, wxString::FromUTF8("La création du PDF a été annulée : «\u00A0") + file.GetFullName()
+                                + wxString::FromUTF8("\u00A0» n'a pas été écrit."));
+        return;
+    case talPdfOutcome::failed:
+        break;
     }
-    talAnnounceSavedFile(wxFileName::URLToFileName(event.GetURL()).GetFullPath(), true, ask);
+    tell(wxLOG_Error, wxString::FromUTF8("La génération du fichier PDF a échoué."));
 }

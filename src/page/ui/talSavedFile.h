@@ -23,6 +23,6 @@ void talOpenSavedFile(const wxString& path);
 // opens it, that is said.
 void talAnnounceSavedFile(const wxString& path, bool offerToOpen, const talYesNoAsker& ask = {});
 
-// The outcome a TAL_PDF_SAVED_EVENT brings: the failure said in French, or the
-// saved file announced and offered to be opened.
+// The outcome a TAL_PDF_SAVED_EVENT brings: the saved file announced and
+// offered to be opened, the work cancelled or the failure said in French.
 void talAnnouncePdfSaved(const wxWebViewEvent& event, const talYesNoAsker& ask = {});

@@ -152,6 +152,10 @@ TEST_F(talMainWindowTest, EveryCommandKeywordReachesItsOperationWithTheButtonLab
             EXPECT_TRUE(log().contains(wxString("Fonction non disponible, id: ") + row.keyword));
             EXPECT_TRUE(frame->calls.empty());
             break;
+        case talCommandFamily::noUndo:
+            EXPECT_TRUE(log().contains(wxString::FromUTF8("Il n'y a pas de commande"))) << row.keyword;
+            EXPECT_TRUE(frame->calls.empty());
+            break;
         default: {
             wxString expected = wxString::Format("%s %d", talCommandFamilyName(row.family), row.op);
             if (row.family == talCommandFamily::accounting)

@@ -12,6 +12,10 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/grid.h>
+#include <wx/stopwatch.h>
+#include <wx/timer.h>
+#include <wx/progdlg.h>
+#include <wx/dir.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -21,10 +25,12 @@
 #include "journal/ui/talJrnOnDemand.h"
 #include "journal/ui/talDebitOrCreditDialog.h"
 #include "journal/ui/talJrnView.h"
+#include "journal/ui/talListeSaisieDlg.h"
 #include "journal/ui/talSaisiePieceDlg.h"
 #include "../talJournalTestKit.h"
 #include "talDialogScript.h"
 #include "talDocumentWindows.h"
+#include "talGeneratedBook.h"
 #include "talJournalUiKit.h"
 #include "talPdfText.h"
 #include "talPrintToFile.h"
@@ -451,6 +457,112 @@ TEST_F(talJournalMainWindowTest, CreatePdfOnTheEntryTableWritesThePdf)
         EXPECT_EQ(dialogs.asked.size(), 1u);   // the file dialog only
         EXPECT_FALSE(wxFileName::FileExists(denied));
     }
+}
+
+// « Créer un PDF » of a long journal on its table: the progress shows at once
+// (the journal is laid out in one step that tells nothing until it ends), and
+// « Annuler » — while the journal's text is made, or once its pages are drawn —
+// says the PDF was cancelled, writes no file and keeps a file of that name the
+// user had.
+TEST_F(talJournalMainWindowTest, ALongJournalsPdfShowsItsProgressAtOnceAndAnnulerSaysItWasCancelled)
+{
+    const wxString book = tempDir() + "/long.talx";
+    ASSERT_TRUE(talWriteGeneratedBook(book, 1500));
+    talFrame* frame = openFrame(book);
+    ASSERT_NE(frame, nullptr);
+    auto* page = dynamic_cast<talJrn*>(frame->getCurrentPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_GT(page->getShownArticles().size(), 1500u);
+    page->SetSelection(0);
+    settle();
+    const struct {
+        const char* when;        // what the progress says when « Annuler » is pressed
+        const char* kept;        // a file of that name the user had, or null
+    } cases[] = {
+        {"", nullptr},       // as soon as it shows
+        {"Page", nullptr},   // once the pages are drawn
+        {"Page", "le PDF de l'an dernier"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.when) + (c.kept ? " over a file" : ""));
+        const wxString path = tempDir() + "/journal.pdf";
+        wxRemoveFile(path);
+        if (c.kept)
+            wxFFile(path, "w").Write(c.kept);
+        talDialogScript dialogs;
+        dialogs.files.push_back(wxArrayString(1, &path));
+        wxStopWatch watch;
+        long shownAt = -1;
+        wxString pressedOn;
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (wxWindow* window : wxTopLevelWindows) {
+                auto* progress = dynamic_cast<wxGenericProgressDialog*>(window);
+                if (!progress || !progress->IsShown())
+                    continue;
+                if (shownAt < 0)
+                    shownAt = watch.Time();
+                if (pressedOn.empty() && progress->GetMessage().StartsWith(c.when)) {
+                    pressedOn = progress->GetMessage();
+                    wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+                    progress->FindWindow(wxID_CANCEL)->GetEventHandler()->ProcessEvent(cancel);
+                }
+            }
+        });
+        timer.Start(10);
+        log().clear();
+        ASSERT_TRUE(talClickRibbonButton(frame, "PAGE_SETUP"));
+        const wxString cancelled = wxString::FromUTF8(
+            "La création du PDF a été annulée : «\u00A0journal.pdf\u00A0» n'a pas été écrit.");
+        EXPECT_TRUE(talRunUntil([&] { return log().has(cancelled, wxLOG_Message); }, 60000)) << logText();
+        timer.Stop();
+        talRunFor(300);
+        EXPECT_GE(shownAt, 0) << "no progress showed";
+        EXPECT_LT(shownAt, 1000) << "the progress showed after " << shownAt << " ms";
+        EXPECT_FALSE(pressedOn.empty());
+        EXPECT_FALSE(log().contains(wxString::FromUTF8("a échoué"))) << logText();
+        EXPECT_EQ(dialogs.asked.size(), 1u);   // the file dialog only
+        if (c.kept) {
+            wxString text;
+            EXPECT_TRUE(wxFFile(path).ReadAll(&text));
+            EXPECT_EQ(text, c.kept);
+        } else {
+            EXPECT_FALSE(wxFileName::Exists(path));
+        }
+        wxArrayString left;
+        wxDir::GetAllFiles(tempDir(), &left, "*.pdf*");
+        EXPECT_EQ(left.size(), c.kept ? 1u : 0u) << wxJoin(left, ' ');
+    }
+}
+
+// « Mes saisies », then OK with no journal chosen: the dialog says what to
+// choose and stays open; the journal then chosen is shown.
+TEST_F(talJournalMainWindowTest, MesSaisiesWithoutAJournalSaysWhatToChoose)
+{
+    talJrn* page = nullptr;
+    talFrame* frame = openOnTheEntryTable(page);
+    ASSERT_NE(page, nullptr);
+    talDialogScript dialogs;
+    std::vector<talDialogScript::Asked> toldOnOK;
+    dialogs.handlers.push_back([&](wxDialog* dialog) {
+        auto* find = dynamic_cast<talListeSaisieDlg*>(dialog);
+        if (!find)
+            return wxID_CANCEL;
+        const size_t before = dialogs.asked.size();
+        talPressOK(find);
+        toldOnOK.assign(dialogs.asked.begin() + before, dialogs.asked.end());
+        find->getJournalChoice()->SetStringSelection("Banque");
+        return find->Validate() && find->TransferDataFromWindow() ? wxID_OK : wxID_CANCEL;
+    });
+    ASSERT_TRUE(talClickRibbonButton(frame, "MES_SAISIES"));
+    settle();
+    ASSERT_EQ(toldOnOK.size(), 1u) << "OK without a journal said nothing";
+    EXPECT_EQ(toldOnOK[0].kind, "message");
+    EXPECT_TRUE(toldOnOK[0].message.Contains(wxString::FromUTF8("Choisissez"))) << toldOnOK[0].message;
+    EXPECT_TRUE(toldOnOK[0].message.Contains(wxString::FromUTF8("«\u00A0Journal\u00A0»"))) << toldOnOK[0].message;
+    auto* shown = dynamic_cast<talJrn*>(frame->getCurrentPage());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getName(), "Banque");
 }
 
 // « Oui » to « Voulez-vous l'ouvrir ? » after « Créer un PDF »: the desktop's

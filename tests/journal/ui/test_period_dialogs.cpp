@@ -71,6 +71,7 @@ TEST_F(talPeriodDialogsTest, FindEntriesDialogListsEveryJournalAndThePeriod)
 TEST_F(talPeriodDialogsTest, BothDialogsRefuseAStartAfterTheEnd)
 {
     talListeSaisieDlg find(host->frame, nullptr, false, host.get());
+    find.getJournalChoice()->SetStringSelection("Banque");
     talSelectPeriodDlg period(host->frame, nullptr, false, host.get());
     for (wxDialog* dialog : {static_cast<wxDialog*>(&find), static_cast<wxDialog*>(&period)}) {
         talDialogAnswers answers([](wxDialog*) { return wxID_OK; });
@@ -123,7 +124,18 @@ TEST_F(talPeriodDialogsTest, FindEntriesWithoutJournalOrPage)
 {
     talListeSaisieDlg dialog(host->frame, nullptr, false, host.get());
     dialog.getStartDateCtrl()->SetValue(kMar31);
-    ASSERT_TRUE(pressOK(dialog));
+    {
+        // OK without a journal says what to choose, and the dialog stays on the list.
+        talDialogAnswers answers([](wxDialog*) { return wxID_OK; });
+        dialog.Show();
+        EXPECT_FALSE(pressOK(dialog));
+        ASSERT_EQ(answers.seen.size(), 1u);
+        EXPECT_TRUE(answers.seen[0].message.StartsWith(wxString::FromUTF8("Choisissez dans la liste «\u00A0Journal")))
+            << answers.seen[0].message;
+        talRunFor(30);
+        EXPECT_EQ(wxWindow::FindFocus(), dialog.getJournalChoice());
+        dialog.Hide();
+    }
     dialog.afficher();   // no journal: nothing is applied, nothing is shown
     EXPECT_TRUE(talUserStartDate.IsSameDate(kJan1));
     EXPECT_TRUE(host->calls.empty());

@@ -526,6 +526,19 @@ TEST_F(talShellCommandsTest, CleaningTheCacheRemovesOnlyTheProgramsOwnFolder)
     EXPECT_TRUE(wxFileName::DirExists(tempDir() + "/cache_erp"));
 }
 
+// Ctrl+M (« Maintenance »): this computer keeps nothing of the books to
+// maintain, which is said with the key that empties the program's cache; it
+// never says a maintenance was done.
+TEST_F(talShellCommandsTest, MaintenanceSaysThereIsNothingToDoOnThisComputer)
+{
+    ASSERT_TRUE(start());
+    pressKey(2107);   // Ctrl+M
+    EXPECT_FALSE(log().contains(L"La maintenance est terminée."));
+    EXPECT_TRUE(log().has(L"Il n'y a pas de maintenance à faire sur cet ordinateur : les données sont tenues par "
+                          L"le serveur. Pour vider le cache de l'application, utilisez Ctrl+L.",
+                          wxLOG_Message));
+}
+
 TEST_F(talShellCommandsTest, LanguageAndBackupSettingsAreStored)
 {
     ASSERT_TRUE(start());

@@ -276,13 +276,20 @@ TEST_F(talReportBaseTest, ALongPdfShowsItsProgressAndAnnulerLeavesNoFile)
     const wxString path = tempDir() + "/long.pdf";
     wxPrintData data;
     talSlowPrintout whole(talSlowPrintout::kPages + 1);
-    ASSERT_TRUE(talPrintoutToPdf(whole, data, path));
+    {
+        talPdfProgress progress;
+        ASSERT_EQ(talPrintoutToPdf(whole, data, path, progress), talPdfOutcome::written);
+    }
     EXPECT_TRUE(whole.shown);
     EXPECT_EQ(whole.drawn, talSlowPrintout::kPages);
     EXPECT_TRUE(wxFileName::FileExists(path));
+    wxRemoveFile(path);
 
     talSlowPrintout stopped(40);
-    EXPECT_FALSE(talPrintoutToPdf(stopped, data, path));
+    {
+        talPdfProgress progress;
+        EXPECT_EQ(talPrintoutToPdf(stopped, data, path, progress), talPdfOutcome::cancelled);
+    }
     EXPECT_TRUE(stopped.shown);
     EXPECT_LT(stopped.drawn, talSlowPrintout::kPages);
     EXPECT_FALSE(wxFileName::FileExists(path));

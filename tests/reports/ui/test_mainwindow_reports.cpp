@@ -546,6 +546,46 @@ TEST_F(talReportsInMainWindowTest, StatementsFromTheRibbon)
                                                 "Classeur Microsoft Excel (*.xlsx)|*.xlsx"}));
 }
 
+// The workbooks the statements dialog offers for a country are named for
+// what they hold: the OHADA layout under the country's title, no national
+// tax return; the workbook written has that title on its first line.
+TEST_F(talReportsInMainWindowTest, CountryWorkbooksAreNamedForWhatTheyHold)
+{
+    talFrame* frame = openFrame(bookFile());
+    ASSERT_NE(frame, nullptr);
+    const struct {
+        const char* country;
+        const char* title;
+    } countries[] = {{"Bénin", "BÉNIN"}, {"Cameroun", "CAMEROUN"}, {"Côte d'Ivoire", "CÔTE D'IVOIRE"}, {"Togo", "TOGO"}};
+    wxString answer;
+    talSetLiasseFileQuestion([&](wxWindow*, const wxString&, const wxString&) { return answer; });
+    for (int mode = 2; mode <= 5; ++mode) {
+        const wxString country = wxString::FromUTF8(countries[mode - 2].country);
+        SCOPED_TRACE(country);
+        answer = tempDir() + wxString::Format("/etats%d", mode);
+        wxString offered;
+        talDialogAnswers answers([&](wxDialog* dialog) {
+            auto* liasse = dynamic_cast<talLiasseDialog*>(dialog);
+            if (!liasse)
+                return wxID_NO;   // « Voulez vous ouvrir le classeur … ? »
+            offered = liasse->getOutputChoice()->GetString(mode);
+            liasse->setOutputMode(mode);
+            return wxID_OK;
+        });
+        ASSERT_TRUE(talClickRibbonButton(frame, "VIEW_LIASSE"));
+        EXPECT_EQ(offered, wxString::FromUTF8("États financiers au format OHADA, titre ") + country +
+                               " - Classeur Excel");
+        const std::string sheet =
+            talZipMember(answer + (mode == 2 ? ".xlsm" : ".xlsx"), "xl/worksheets/sheet1.xml");
+        const std::size_t at = sheet.find("<t>");
+        ASSERT_NE(at, std::string::npos);
+        const wxString title = wxString::FromUTF8(sheet.substr(at + 3, sheet.find("</t>", at) - at - 3));
+        EXPECT_EQ(title, wxString::FromUTF8("ÉTATS FINANCIERS - ") + wxString::FromUTF8(countries[mode - 2].title))
+            << title;
+    }
+    talSetLiasseFileQuestion(nullptr);
+}
+
 // A book whose first year is 2025, opened in 2026, gets the notes of 2026 (the
 // year of the day): asked for from the ribbon, its statements come with every
 // sheet ticked, the notes of 2025 are made without a question (2026 is no year
