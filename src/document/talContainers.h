@@ -81,7 +81,8 @@ bool talReadTalxText(const wxString& path, talTextBuffer& xml);
 
 // The member of a plain archive (deflated, as saving writes it) inflated on a
 // second thread into the buffer while its text is read (talGrowingText): the
-// reading of a large document need not wait for the whole text.
+// reading of a large document need not wait for the whole text. Where no thread
+// can be started, it is inflated whole on the calling one first.
 class talTalxInflation {
 public:
     ~talTalxInflation();
@@ -148,6 +149,12 @@ void talSetFolderSyncForTesting(std::function<bool(const std::string&)> sync);
 // Replaces the advisory lock call of saves (flock; null puts it back): lets tests
 // run saves on what a file system without a lock service answers (ENOLCK).
 void talSetFileLockForTesting(std::function<int(int, int)> call);
+// Replaces what tells whether a folder lies on a file system other machines
+// share (null puts it back): lets tests run saves on a share's locks.
+void talSetSharedFolderForTesting(std::function<bool(const std::string& folder)> shared);
+// Runs the work in every save after its last check, just before it replaces the
+// file (null: none): lets tests see a save stalled there.
+void talSetBeforeReplaceForTesting(std::function<void()> work);
 
 // The version-number rule of the older versioned entries the document reader
 // converts (the greatest number is the version kept): true with the number when
