@@ -610,36 +610,49 @@ TEST_F(talSavingTest, ABookReplacedWhileItIsCheckedIsNotReplacedAgain)
 
 // A save stalled between its last check and the replacing of the book (a
 // stopped process, a share that hangs), on a share whose locks do not reach
-// every machine: once its lock went untouched long enough, another save takes it
-// over and is kept; the stalled save, resumed, is refused and says why, and
+// every machine, while another save of the book comes: for a short while the
+// other save is refused and the stalled one goes on; once its lock went
+// untouched long enough, the other save takes it over and is kept, and the
+// stalled save, resumed, is refused and says why. Never both said done, and
 // nothing of either is left beside the book.
 TEST_F(talSavingTest, AStalledSaveWhoseLockWasTakenOverIsRefused)
 {
+    const struct {
+        const char* name;
+        long stalled;   // seconds
+        bool otherKept;
+        const char* told;
+    } stalls[] = {
+        {"stalled a second", 1, false, "l'enregistre au même moment"},
+        {"stalled three minutes", 180, true, "resté en suspens"},
+    };
     for (const talShareLocks& share : kShares) {
-        SCOPED_TRACE(share.name);
-        useShare(share);
-        const wxString path = tempDir() + "/livre.talx";
-        const wxString lock = tempDir() + "/.livre.talx.talsave.verrou";
-        talFileStamp read;
-        ASSERT_TRUE(talWriteFileAtomically(path, kOld.data(), kOld.size(), &read));
-        const talReplaceCheck unchanged = [&] { return !talFileChangedSince(path, read); };
-        const std::string other = "enregistré pendant l'arrêt";
-        bool otherSaved = false;
-        talSetBeforeReplaceForTesting([&] {
-            talSetBeforeReplaceForTesting(nullptr);
-            // Stalled three minutes: its lock file was not touched since.
-            if (wxFileName::FileExists(lock))
-                ageFile(lock, 180);
-            otherSaved = talWriteFileAtomically(path, other.data(), other.size(), nullptr, unchanged);
-        });
-        log().clear();
-        EXPECT_FALSE(talWriteFileAtomically(path, kNew.data(), kNew.size(), nullptr, unchanged))
-            << "the stalled save said it was done";
-        EXPECT_TRUE(otherSaved) << "the save made meanwhile was refused";
-        EXPECT_EQ(talTestReadFile(path), other);
-        EXPECT_TRUE(log().contains(wxString::FromUTF8("resté en suspens")))
-            << (log().empty() ? wxString() : log().texts().front());
-        EXPECT_EQ(hiddenFilesIn(tempDir()), std::vector<std::string>());
+        for (const auto& stall : stalls) {
+            SCOPED_TRACE(std::string(share.name) + ", " + stall.name);
+            useShare(share);
+            const wxString path = tempDir() + "/livre.talx";
+            const wxString lock = tempDir() + "/.livre.talx.talsave.verrou";
+            talFileStamp read;
+            ASSERT_TRUE(talWriteFileAtomically(path, kOld.data(), kOld.size(), &read));
+            const talReplaceCheck unchanged = [&] { return !talFileChangedSince(path, read); };
+            const std::string other = "enregistré pendant l'arrêt";
+            bool otherSaved = false;
+            talSetBeforeReplaceForTesting([&] {
+                talSetBeforeReplaceForTesting(nullptr);
+                // Its lock file was not touched since the stall began.
+                if (wxFileName::FileExists(lock))
+                    ageFile(lock, stall.stalled);
+                otherSaved = talWriteFileAtomically(path, other.data(), other.size(), nullptr, unchanged);
+            });
+            log().clear();
+            const bool stalledSaved = talWriteFileAtomically(path, kNew.data(), kNew.size(), nullptr, unchanged);
+            EXPECT_EQ(stalledSaved, !stall.otherKept);
+            EXPECT_EQ(otherSaved, stall.otherKept);
+            EXPECT_EQ(talTestReadFile(path), stall.otherKept ? other : kNew);
+            EXPECT_TRUE(log().contains(wxString::FromUTF8(stall.told)))
+                << (log().empty() ? wxString() : log().texts().front());
+            EXPECT_EQ(hiddenFilesIn(tempDir()), std::vector<std::string>());
+        }
     }
 }
 
