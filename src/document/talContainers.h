@@ -19,8 +19,11 @@
 // moment (another process or window) never slips between a save's check that the
 // file is still the one it knows and its rename: both happen under an advisory
 // lock, taken without waiting, and a save that finds it taken is refused (on a
-// file system without advisory locks, a lock file made beside the target; where
-// even that cannot be made the save is made and says it could not be sure). A
+// file system without advisory locks, or one other machines share, a lock file
+// made beside the target as well; where even that cannot be made without locks
+// the save is made and says it could not be sure). A save stalled so long that
+// another took its lock over is refused, never put in the other's place. A
+// name that shows a named pipe or a device is refused, never replaced. A
 // failure is logged with the path and the system's reason and returns false; the
 // previous file is then left as it was. Temporary files that interrupted saves
 // left beside the target are removed by its next save; one a running save holds
