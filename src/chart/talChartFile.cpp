@@ -82,11 +82,8 @@ wxString talChartExportText(const wxXmlNode* chart)
 bool talWriteChartFile(const wxXmlNode* chart, const wxString& path)
 {
     const std::string bytes = talChartExportText(chart).utf8_string();
-    bool written = false;
-    {
-        wxLogNull quiet;
-        written = talWriteFileAtomically(path, bytes.data(), bytes.size());
-    }
+    // The reason, when it is not written, is told with it.
+    const bool written = talWriteFileAtomically(path, bytes.data(), bytes.size());
     if (!written)
         wxLogError("%s", "Impossible d'exporter le plan comptable.");
     return written;

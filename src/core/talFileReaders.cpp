@@ -382,6 +382,16 @@ int talOpenRegularFile(const wxString& path, std::uint64_t& size, wxString& prob
     return openRegularFile(path, size, problem, irregular);
 }
 
+bool talMayWriteFileAt(const wxString& path)
+{
+    struct stat info;
+    // Nothing there, or a folder: the writer is refused with its own reason.
+    if (::stat(static_cast<const char*>(path.fn_str()), &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode))
+        return true;
+    wxLogError(wxString::FromUTF8("Impossible d'écrire dans le fichier \"%s\" : %s"), path, notRegular(info));
+    return false;
+}
+
 talImportFileRead talReadImportFile(const wxString& path, wxString& text, talImportFileNotes* notes)
 {
     text.clear();

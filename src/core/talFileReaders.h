@@ -35,6 +35,12 @@ void talSetMachineMemoryForTesting(std::uint64_t bytes);
 // hold the program forever). The descriptor, with the file's size, or -1 with
 // the reason in words.
 int talOpenRegularFile(const wxString& path, std::uint64_t& size, wxString& problem);
+// Whether a file may be written under the name: nothing is there yet, or a
+// regular file (a link followed). A named pipe, a device or a socket is refused,
+// its reason logged as an error, as reading refuses them: a save or an export
+// never puts a file in its place, nor writes into it. (A folder is left to the
+// writer, which cannot put a file in its place and says so.)
+bool talMayWriteFileAt(const wxString& path);
 
 // An import file's text costs at most this many times the file's size in memory
 // while it is imported (its wide characters, its lines and rows).

@@ -19,8 +19,10 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/xattr.h>
 #include <dirent.h>
 #include <climits>
@@ -666,9 +668,11 @@ int makeTemporary(std::string& temporary, const std::string& pattern)
 }
 
 // Removes what interrupted saves of the file left beside it: a temporary file no
-// save holds any more (where the file system has no locks: one nobody wrote to
+// save holds any more (where the file system has no locks, or on a share whose
+// locks may not reach the machine of the save that holds it: one nobody wrote to
 // for a long while, by the clock of the file just written, `now`).
-void removeStaleTemporaries(const std::string& folder, const std::string& stem, const struct timespec& now)
+void removeStaleTemporaries(const std::string& folder, const std::string& stem, const struct timespec& now,
+                            bool shared)
 {
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr)
@@ -685,7 +689,7 @@ void removeStaleTemporaries(const std::string& folder, const std::string& stem, 
         const bool unheld = lockFile(fd, LOCK_EX | LOCK_NB) == 0;
         const bool abandoned = !unheld && locksUnavailable(errno);
         if ((unheld || abandoned) && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode)
-            && (unheld || olderThan(held, now, kAbandonedTemporarySeconds))
+            && ((unheld && !shared) || olderThan(held, now, kAbandonedTemporarySeconds))
             && ::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
             ::unlink(path.c_str());
         ::close(fd);
@@ -844,13 +848,120 @@ bool keepOwnersAccess(int fd, uid_t owner, mode_t mode)
 
 enum class talLockFile { held, busy, failed };
 
-// The lock of a file system without advisory locks: a file made beside the book
-// only when none is there (O_EXCL, which such shares keep), without waiting. The
-// save that made it keeps it open and touches it while it writes (`refresh`), so
-// a lock file is taken over only once nobody touched it for long (on the file
-// system's clock, `now`): one a killed or long-paused save left. A save checks
-// that the file is still its own before it replaces the book (`stillHeld`), and
-// removes it only then (`release`): another's lock is never removed.
+// This machine as a lock file names it: its name, and what tells its current
+// start and its processes' numbering apart from any other (the start's random
+// identity and the process-number namespace): a process number means something
+// only there. Empty when unknown.
+const std::string& thisMachine()
+{
+    static const std::string name = [] {
+        char text[256] = {};
+        return ::gethostname(text, sizeof text - 1) == 0 ? std::string(text) : std::string();
+    }();
+    return name;
+}
+
+const std::string& thisStart()
+{
+    static const std::string start = [] {
+        std::string boot;
+        if (FILE* file = std::fopen("/proc/sys/kernel/random/boot_id", "re")) {
+            char text[64] = {};
+            if (std::fgets(text, sizeof text, file) != nullptr)
+                boot = text;
+            std::fclose(file);
+        }
+        while (!boot.empty() && (boot.back() == '\n' || boot.back() == ' '))
+            boot.pop_back();
+        char numbering[64] = {};
+        const ssize_t n = ::readlink("/proc/self/ns/pid", numbering, sizeof numbering - 1);
+        if (boot.empty() || n <= 0)
+            return std::string();
+        return boot + " " + std::string(numbering, static_cast<std::size_t>(n));
+    }();
+    return start;
+}
+
+// What a lock file says of the save that made it: its process, machine and
+// machine's start, and its temporary file's name (one line each). A lock file of
+// an earlier version holds the process alone.
+struct talLockHolder {
+    long pid = 0;
+    std::string machine;
+    std::string start;
+    std::string temporary;
+};
+
+std::string lockFileText(const std::string& temporary)
+{
+    return std::to_string(static_cast<long>(::getpid())) + "\n" + thisMachine() + "\n" + thisStart() + "\n" + temporary
+           + "\n";
+}
+
+talLockHolder readLockFile(int fd)
+{
+    char text[1024];
+    ssize_t n = ::pread(fd, text, sizeof text, 0);
+    talLockHolder holder;
+    std::string lines[4];
+    for (ssize_t i = 0, line = 0; i < n && line < 4; ++i) {
+        if (text[i] == '\n')
+            ++line;
+        else
+            lines[line] += text[i];
+    }
+    if (!lines[0].empty() && lines[0].size() < 10
+        && std::all_of(lines[0].begin(), lines[0].end(), [](char c) { return c >= '0' && c <= '9'; }))
+        holder.pid = std::stol(lines[0]);
+    holder.machine = lines[1];
+    holder.start = lines[2];
+    holder.temporary = lines[3];
+    return holder;
+}
+
+// Whether the save that made the lock file ran on this machine since its start
+// (its process number is then this machine's), and whether it is still running.
+bool madeHere(const talLockHolder& holder)
+{
+    return holder.pid > 0 && !thisMachine().empty() && holder.machine == thisMachine() && !thisStart().empty()
+           && holder.start == thisStart();
+}
+
+bool isRunning(long pid)
+{
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// A machine's name as a lock file gives it (written by whoever can write there),
+// as a message may show it: its printable characters, 64 at most.
+wxString shownMachineName(const std::string& name)
+{
+    wxString shown;
+    for (const wxUniChar c : wxString::FromUTF8(name.c_str(), name.size()))
+        if (c >= 0x20 && c != 0x7F && shown.length() < 64)
+            shown += c;
+    return shown;
+}
+
+// A lock file found held by another save: whose it is, as far as can be told.
+struct talLockFound {
+    bool here = true;        // a save of this machine, or one that cannot be told
+    std::string machine;     // the other machine's name
+    long age = 0;            // seconds since the save last touched it
+};
+
+// The lock of a file system whose advisory locks do not reach every machine
+// that writes to it (none at all, or each machine's own): a file made beside the
+// book only when none is there (O_EXCL, which such shares keep), without waiting.
+// The save that made it keeps it open and touches it while it writes (`refresh`,
+// on a thread of its own where one can be had), so a lock file is taken over
+// only once nobody touched it for long (on the file system's clock, `now`), or
+// at once when the save of this machine that made it is over (killed): one a
+// killed or long-paused save left. Taking it over removes the temporary file of
+// the save that made it, so that save, should it resume, has nothing left to
+// put in the book's place. A save checks that the file is still its own before
+// it replaces the book (`stillHeld`), and removes it only then (`release`):
+// another's lock is never removed.
 class talSaveLockFile {
 public:
     talSaveLockFile() = default;
@@ -858,12 +969,16 @@ public:
     talSaveLockFile& operator=(const talSaveLockFile&) = delete;
     ~talSaveLockFile() { release(); }
 
-    talLockFile take(const std::string& path, const struct timespec& now)
+    // `temporary`, the name of the save's own temporary file in the folder;
+    // `stem`, what the save's files are named after.
+    talLockFile take(const std::string& folder, const std::string& stem, const std::string& temporary,
+                     const struct timespec& now, talLockFound& found)
     {
+        const std::string path = folder + "/." + stem + kSaveMark + kLockName;
         for (int attempt = 0; attempt < 3; ++attempt) {
             const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
             if (fd >= 0) {
-                const std::string who = std::to_string(static_cast<long>(::getpid())) + "\n";
+                const std::string who = lockFileText(temporary);
                 const bool told = ::write(fd, who.data(), who.size()) == static_cast<ssize_t>(who.size());
                 static_cast<void>(told);
                 if (::fstat(fd, &m_made) != 0) {
@@ -878,19 +993,37 @@ public:
             }
             if (errno != EEXIST)
                 return talLockFile::failed;
-            struct stat info;
-            if (::lstat(path.c_str(), &info) != 0)
-                continue;   // removed meanwhile
-            if (!S_ISREG(info.st_mode))
+            const int other = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+            if (other < 0) {
+                if (errno == ENOENT)
+                    continue;   // removed meanwhile
                 return talLockFile::failed;
-            if (!olderThan(info, now, kAbandonedLockSeconds))
+            }
+            struct stat info;
+            const bool regular = ::fstat(other, &info) == 0 && S_ISREG(info.st_mode);
+            const talLockHolder holder = regular ? readLockFile(other) : talLockHolder();
+            ::close(other);
+            if (!regular)
+                return talLockFile::failed;
+            const bool here = madeHere(holder);
+            const bool ended = here && !isRunning(holder.pid);
+            if (!ended && !olderThan(info, now, kAbandonedLockSeconds)) {
+                found.here = here || holder.machine.empty();
+                found.machine = holder.machine;
+                found.age = std::max<long>(0, static_cast<long>(now.tv_sec - info.st_mtim.tv_sec));
                 return talLockFile::busy;
-            // Abandoned: removed only when it is still the file found so (another
-            // save may have taken it over meanwhile).
+            }
+            // Abandoned, and still the file found so (another save may have taken
+            // it over meanwhile, its save touched it again): its save's temporary
+            // file goes first (that save, resumed, cannot replace the book any
+            // more), then the lock file.
             struct stat again;
             if (::lstat(path.c_str(), &again) == 0 && again.st_dev == info.st_dev && again.st_ino == info.st_ino
-                && olderThan(again, now, kAbandonedLockSeconds))
+                && (ended || olderThan(again, now, kAbandonedLockSeconds))) {
+                if (isTemporaryOf(holder.temporary, stem))
+                    ::unlink((folder + "/" + holder.temporary).c_str());
                 ::unlink(path.c_str());
+            }
         }
         return talLockFile::busy;
     }
@@ -919,11 +1052,17 @@ public:
 private:
     void startRefreshing()
     {
-        m_refresher = std::thread([this] {
-            std::unique_lock<std::mutex> hold(m_mutex);
-            while (!m_stop.wait_for(hold, std::chrono::seconds(kLockRefreshSeconds), [this] { return m_stopping; }))
-                ::futimens(m_fd, nullptr);
-        });
+        try {
+            m_refresher = std::thread([this] {
+                std::unique_lock<std::mutex> hold(m_mutex);
+                while (!m_stop.wait_for(hold, std::chrono::seconds(kLockRefreshSeconds), [this] { return m_stopping; }))
+                    ::futimens(m_fd, nullptr);
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: the lock file is not touched while the save
+            // runs. A save that lasts longer than a lock is kept may see it
+            // taken over, and is then refused, never lost.
+        }
     }
     void stopRefreshing()
     {
@@ -994,6 +1133,53 @@ talReplaceLock lockForReplace(const std::string& target, const std::string& fold
     return talReplaceLock::busy;
 }
 
+// Whether the folder lies on a file system that other machines may write to
+// as well, whose advisory locks may then not reach them (a network share: some
+// keep each machine's locks to that machine): any but the local ones the
+// kernel names. One that cannot be told is taken for shared.
+bool onSharedFileSystem(const std::string& folder)
+{
+    struct statfs info;
+    if (::statfs(folder.c_str(), &info) != 0)
+        return true;
+    static constexpr unsigned long kLocal[] = {
+        0xEF53,       // ext2, ext3, ext4
+        0x58465342,   // XFS
+        0x9123683E,   // Btrfs
+        0x01021994,   // tmpfs
+        0x858458F6,   // ramfs
+        0xF2F52010,   // F2FS
+        0x2FC12FC1,   // ZFS
+        0xCA451A4E,   // bcachefs
+        0x3153464A,   // JFS
+        0x52654973,   // ReiserFS
+        0x3434,       // NILFS
+        0x482B,       // HFS+
+        0x4D44,       // FAT
+        0x2011BAB0,   // exFAT
+        0x7366746E,   // NTFS (ntfs3)
+        0x5346544E,   // NTFS
+        0x15013346,   // UDF
+        0x794C7630,   // overlay
+        0xF15F,       // eCryptfs
+        0xE0F5E1E2,   // EROFS
+    };
+    const auto type = static_cast<unsigned long>(info.f_type) & 0xFFFFFFFFul;
+    return std::find(std::begin(kLocal), std::end(kLocal), type) == std::end(kLocal);
+}
+
+std::function<bool(const std::string&)>& sharedFolder()
+{
+    static std::function<bool(const std::string&)> shared = onSharedFileSystem;
+    return shared;
+}
+
+std::function<void()>& beforeReplace()
+{
+    static std::function<void()> work;
+    return work;
+}
+
 std::function<bool(const std::string&)>& folderSync()
 {
     static std::function<bool(const std::string&)> sync = syncFolder;
@@ -1010,6 +1196,16 @@ void talSetFolderSyncForTesting(std::function<bool(const std::string&)> sync)
 void talSetFileLockForTesting(std::function<int(int, int)> call)
 {
     lockCall() = call ? std::move(call) : std::function<int(int, int)>(::flock);
+}
+
+void talSetSharedFolderForTesting(std::function<bool(const std::string&)> shared)
+{
+    sharedFolder() = shared ? std::move(shared) : std::function<bool(const std::string&)>(onSharedFileSystem);
+}
+
+void talSetBeforeReplaceForTesting(std::function<void()> work)
+{
+    beforeReplace() = std::move(work);
 }
 
 bool talFileChangedSince(const wxString& path, const talFileStamp& stamp)
@@ -1070,6 +1266,8 @@ using Content = std::function<bool(int fd, std::uint32_t& crc)>;
 bool writeFileAtomically(const wxString& path, const Content& content, talFileStamp* written,
                          const talReplaceCheck& mayReplace)
 {
+    if (!talMayWriteFileAt(path))
+        return false;
     std::string target = nativePath(wxFileName(path).GetFullPath());
     int error = 0;
     if (!followLinks(target, error)) {
@@ -1078,6 +1276,7 @@ bool writeFileAtomically(const wxString& path, const Content& content, talFileSt
     }
     const std::string folder = folderOf(target);
     const std::string stem = temporaryStem(folder, fileNameOf(target));
+    const bool shared = sharedFolder()(folder);
 
     // Keep the target's permissions, group and extended attributes (its access
     // list); a new file gets the usual ones. A
@@ -1136,20 +1335,25 @@ bool writeFileAtomically(const wxString& path, const Content& content, talFileSt
                                       "fenêtre l'enregistre au même moment."),
                    path);
     };
+    talLockFound found;
+    const auto logBusyElsewhere = [&path, &found] {
+        wxLogError(wxString::FromUTF8("Le document \"%s\" n'a pas été enregistré : le poste « %s » l'enregistre au "
+                                      "même moment, ou son enregistrement a été interrompu (il y a %ld s). Le verrou "
+                                      "d'un enregistrement interrompu est levé au bout de %ld s : réessayez dans "
+                                      "%ld s."),
+                   path, shownMachineName(found.machine), found.age, kAbandonedLockSeconds,
+                   std::max<long>(1, kAbandonedLockSeconds + 1 - found.age));
+    };
     int lock = -1;
     talSaveLockFile lockFile;
     bool byLockFile = false;
     bool refused = false;
     bool unsure = false;
-    switch (lockForReplace(target, folder, lock)) {
-    case talReplaceLock::busy:
-        refused = true;
-        break;
-    case talReplaceLock::held:
-        break;
-    case talReplaceLock::unavailable:
+    // The lock file beside the book; where it cannot be made, whether the save
+    // is then made unsure of other saves.
+    const auto takeLockFile = [&](bool unsureWithout) {
         // The file system's clock: the time of the file just made.
-        switch (lockFile.take(folder + "/." + stem + kSaveMark + kLockName, made.st_mtim)) {
+        switch (lockFile.take(folder, stem, fileNameOf(temporary), made.st_mtim, found)) {
         case talLockFile::held:
             byLockFile = true;
             break;
@@ -1157,9 +1361,22 @@ bool writeFileAtomically(const wxString& path, const Content& content, talFileSt
             refused = true;
             break;
         case talLockFile::failed:
-            unsure = true;
+            unsure = unsureWithout;
             break;
         }
+    };
+    switch (lockForReplace(target, folder, lock)) {
+    case talReplaceLock::busy:
+        refused = true;
+        break;
+    case talReplaceLock::held:
+        // On a share, the lock may hold on this machine only: the lock file too.
+        if (shared && madeKnown)
+            takeLockFile(false);
+        break;
+    case talReplaceLock::unavailable:
+        if (madeKnown)
+            takeLockFile(true);
         break;
     }
     if (refused || !madeKnown) {
@@ -1168,12 +1385,23 @@ bool writeFileAtomically(const wxString& path, const Content& content, talFileSt
         ::close(fd);
         if (lock >= 0)
             ::close(lock);
-        if (refused)
+        if (refused && !found.here)
+            logBusyElsewhere();
+        else if (refused)
             logBusy();
         else
             logCannotWrite(path, error);
         return false;
     }
+    // A save stalled after its last check long enough for another to take its
+    // lock over: that other save removed its temporary file and was kept.
+    const auto logTakenOver = [&path] {
+        wxLogError(wxString::FromUTF8("Le document \"%s\" n'a pas été enregistré : cet enregistrement est resté en "
+                                      "suspens plus de %ld s, et un autre enregistrement a été fait entre-temps. Le "
+                                      "fichier sur le disque est celui de cet autre enregistrement ; enregistrez à "
+                                      "nouveau pour le remplacer."),
+                   path, kAbandonedLockSeconds);
+    };
 
     struct stat writtenInfo;
     std::uint32_t crc = 0;
@@ -1219,17 +1447,27 @@ bool writeFileAtomically(const wxString& path, const Content& content, talFileSt
                 same = S_ISDIR(held.st_mode) ? !isThere || !S_ISREG(after.st_mode)
                                              : isThere && S_ISREG(after.st_mode) && after.st_dev == held.st_dev
                                                    && after.st_ino == held.st_ino;
-            if (same && byLockFile)
-                same = lockFile.stillHeld();
-            if (!same) {
+            if (byLockFile && !lockFile.stillHeld()) {
+                refused = true;
+                logTakenOver();
+            } else if (isThere && !S_ISREG(after.st_mode) && !talMayWriteFileAt(path)) {
+                refused = true;
+            } else if (!same) {
                 refused = true;
                 logBusy();
             }
         }
         ok = !refused;
+        if (const std::function<void()> work = beforeReplace(); ok && work)
+            work();
         if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
             ok = false;
             error = errno;
+            // Its temporary file gone with its lock: another save took them over.
+            if (error == ENOENT && byLockFile && !lockFile.stillHeld()) {
+                refused = true;
+                logTakenOver();
+            }
         }
     }
     lockFile.release();
@@ -1257,7 +1495,7 @@ bool writeFileAtomically(const wxString& path, const Content& content, talFileSt
         wxLogWarning(wxString::FromUTF8("Le document \"%s\" a été enregistré, mais le dossier n'a pas pu être "
                                         "synchronisé sur le disque : %s"),
                      path, talSystemReason(errno));
-    removeStaleTemporaries(folder, stem, writtenInfo.st_mtim);
+    removeStaleTemporaries(folder, stem, writtenInfo.st_mtim, shared);
     return true;
 }
 
@@ -1371,9 +1609,14 @@ talTalxInflation::talTalxInflation(talTextBuffer zip, std::size_t start, std::si
     : m_zip(std::move(zip)), m_text(std::make_unique<talGrowingText>(xml.data(), xml.size()))
 {
     talShareTheProcessHeap();
-    m_thread = std::thread([this, start, packed, length = xml.size(), crc, out = xml.data()] {
-        run(start, packed, length, crc, out);
-    });
+    try {
+        m_thread = std::thread([this, start, packed, length = xml.size(), crc, out = xml.data()] {
+            run(start, packed, length, crc, out);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the whole text is inflated here before it is read.
+        run(start, packed, xml.size(), crc, xml.data());
+    }
 }
 
 talTalxInflation::~talTalxInflation()

@@ -19,8 +19,11 @@
 // moment (another process or window) never slips between a save's check that the
 // file is still the one it knows and its rename: both happen under an advisory
 // lock, taken without waiting, and a save that finds it taken is refused (on a
-// file system without advisory locks, a lock file made beside the target; where
-// even that cannot be made the save is made and says it could not be sure). A
+// file system without advisory locks, or one other machines share, a lock file
+// made beside the target as well; where even that cannot be made without locks
+// the save is made and says it could not be sure). A save stalled so long that
+// another took its lock over is refused, never put in the other's place. A
+// name that shows a named pipe or a device is refused, never replaced. A
 // failure is logged with the path and the system's reason and returns false; the
 // previous file is then left as it was. Temporary files that interrupted saves
 // left beside the target are removed by its next save; one a running save holds
@@ -81,7 +84,8 @@ bool talReadTalxText(const wxString& path, talTextBuffer& xml);
 
 // The member of a plain archive (deflated, as saving writes it) inflated on a
 // second thread into the buffer while its text is read (talGrowingText): the
-// reading of a large document need not wait for the whole text.
+// reading of a large document need not wait for the whole text. Where no thread
+// can be started, it is inflated whole on the calling one first.
 class talTalxInflation {
 public:
     ~talTalxInflation();
@@ -148,6 +152,12 @@ void talSetFolderSyncForTesting(std::function<bool(const std::string&)> sync);
 // Replaces the advisory lock call of saves (flock; null puts it back): lets tests
 // run saves on what a file system without a lock service answers (ENOLCK).
 void talSetFileLockForTesting(std::function<int(int, int)> call);
+// Replaces what tells whether a folder lies on a file system other machines
+// share (null puts it back): lets tests run saves on a share's locks.
+void talSetSharedFolderForTesting(std::function<bool(const std::string& folder)> shared);
+// Runs the work in every save after its last check, just before it replaces the
+// file (null: none): lets tests see a save stalled there.
+void talSetBeforeReplaceForTesting(std::function<void()> work);
 
 // The version-number rule of the older versioned entries the document reader
 // converts (the greatest number is the version kept): true with the number when

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <unordered_set>
 #include <vector>
@@ -1302,21 +1303,27 @@ void replay(const CallBlock& block, talXmlSink& sink)
 bool talScanXmlInPlaceAlongside(char* begin, char* end, talXmlSink& sink, talGrowingText* growing)
 {
     CallPipe pipe;
-    std::thread scanning([&pipe, begin, end, growing] {
-        try {
-            CallRecorder recorder(pipe, begin, end);
-            bool ok = false;
+    std::thread scanning;
+    try {
+        scanning = std::thread([&pipe, begin, end, growing] {
             try {
-                ok = scanInPlace(begin, end, recorder, growing);
+                CallRecorder recorder(pipe, begin, end);
+                bool ok = false;
+                try {
+                    ok = scanInPlace(begin, end, recorder, growing);
+                } catch (const CallPipe::Stopped&) {
+                    return;
+                } catch (...) {
+                    ok = false;   // memory ran out: the streaming route reads it then
+                }
+                recorder.finish(ok);
             } catch (const CallPipe::Stopped&) {
-                return;
-            } catch (...) {
-                ok = false;   // memory ran out: the streaming route reads it then
             }
-            recorder.finish(ok);
-        } catch (const CallPipe::Stopped&) {
-        }
-    });
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the scanning and the sink's calls on this one.
+        return scanInPlace(begin, end, sink, growing);
+    }
     // Should a call of the sink throw, the scanning stops at its next block.
     struct Joined {
         CallPipe& pipe;

@@ -118,6 +118,7 @@ private:
 // for long texts, whose reading then costs about the longer of the two halves.
 // The sink is called on the calling thread only. With a growing text, the
 // scanning waits for the bytes it reads; it gives up when they will not come.
+// Where no thread can be started, the scanning is made on the calling thread.
 bool talScanXmlInPlaceAlongside(char* begin, char* end, talXmlSink& sink, talGrowingText* growing = nullptr);
 
 // expat over the bytes; an error is logged with its line and false returned.

@@ -17,6 +17,7 @@
 #include "document/talWorkingPeriod.h"
 #include "talControllerTest.h"
 #include "talFakeAccountingHost.h"
+#include "talNodeOnDisk.h"
 #include "talTestEnv.h"
 #include "talWrittenEntries.h"
 
@@ -1157,6 +1158,37 @@ TEST_F(talExchangeTest, TheFecVariantFollowsThePathAndNeverLeavesAHalfFile)
     host->saveAnswers.push_back(dir + "/stopped.csv");
     accounting->exportFEC();
     EXPECT_FALSE(wxFileName::FileExists(dir + "/stopped.csv"));
+}
+
+// An export to a name that shows no regular file (a named pipe, a character
+// device) is refused with its reason: the node stays as it was, never replaced
+// by a file nor written into, and the user is told nothing was exported.
+TEST_F(talExchangeTest, AnExportToANodeThatIsNoRegularFileIsRefusedAndLeavesIt)
+{
+    start(journal("Achats", entry("2024-02-01", "Achat", "F-1", "d:601:10|c:401:10")));
+    host->openingRows = [](std::size_t&, wxChar, wxString&) { return true; };
+    const struct {
+        const char* name;
+        void (talAccounting::*run)();
+        const char* file;
+    } exports[] = {
+        {"entries", &talAccounting::exportEcritures, "ecritures.csv"},
+        {"FEC", &talAccounting::exportFEC, "FEC.txt"},
+    };
+    for (const auto& e : exports) {
+        const wxString path = tempDir() + "/" + e.file;
+        talForEachNode(path, [&](talNodeKind kind, const talNodeIdentity& before) {
+            SCOPED_TRACE(std::string(e.name) + " to a " + talNodeKindName(kind));
+            host->saveAnswers.push_back(path);
+            host->messages.clear();
+            log().clear();
+            (accounting.get()->*e.run)();
+            EXPECT_TRUE(talIdentityOf(path) == before) << "the node was replaced";
+            EXPECT_TRUE(log().contains(wxString::FromUTF8("ce n'est pas un fichier ordinaire")));
+            EXPECT_TRUE(log().has(wxString::FromUTF8("Impossible d'exporter les écritures comptables."), wxLOG_Error));
+            EXPECT_TRUE(host->messages.empty()) << "an export said done";
+        });
+    }
 }
 
 TEST_F(talExchangeTest, ABookExportedAndImportedIntoAnEmptyCopyHasTheSameBalances)

@@ -15,6 +15,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -37,6 +39,8 @@
 #include "document/talContainers.h"
 #include "document/talFileFormat.h"
 #include "talBookBytes.h"
+#include "talGeneratedBook.h"
+#include "talNodeOnDisk.h"
 #include "talSmallFileSystem.h"
 #include "talTestEnv.h"
 
@@ -52,6 +56,8 @@ protected:
     {
         talSetFolderSyncForTesting(nullptr);
         talSetFileLockForTesting(nullptr);
+        talSetSharedFolderForTesting(nullptr);
+        talSetBeforeReplaceForTesting(nullptr);
         talTestFixture::TearDown();
     }
     bool save(const wxString& path) { return talWriteFileAtomically(path, kNew.data(), kNew.size()); }
@@ -317,6 +323,30 @@ int noLockService(int, int)
     return -1;
 }
 
+// What a share whose locks each machine keeps to itself answers, seen from one
+// machine while another holds the lock: granted.
+int eachMachinesOwnLocks(int, int)
+{
+    return 0;
+}
+
+// Shares whose locks do not reach every machine.
+struct talShareLocks {
+    const char* name;
+    int (*lock)(int, int);
+};
+const talShareLocks kShares[] = {
+    {"no lock service", noLockService},
+    {"each machine's own locks", eachMachinesOwnLocks},
+};
+
+// Saves from now on go to a share of that kind (a network file system).
+void useShare(const talShareLocks& share)
+{
+    talSetFileLockForTesting(share.lock);
+    talSetSharedFolderForTesting([](const std::string&) { return true; });
+}
+
 // The files of a folder whose names begin with a dot (a save's temporary files).
 std::vector<std::string> hiddenFilesIn(const wxString& folder)
 {
@@ -422,49 +452,53 @@ TEST_F(talSavingTest, WithoutLocksOnlyLongAbandonedTemporaryFilesGo)
     EXPECT_TRUE(log().texts(wxLOG_Warning).empty());
 }
 
-// Two saves of one book at once on a file system whose locks fail: a save told
-// done is the one in the file, and the other is told refused. Each save checks,
+// Two saves of one book at once on a share whose locks do not reach every
+// machine (it has none, or each machine keeps its own): a save told done is the
+// one in the file, and the other is told refused. Each save checks,
 // just before it replaces the book, that the book is still the one it read (as a
 // document does), and takes its time over it so that the two meet there.
 TEST_F(talSavingTest, WithoutLocksTwoSavesAtOnceNeverBothSayDone)
 {
-    talSetFileLockForTesting(noLockService);
-    const wxString path = tempDir() + "/livre.talx";
-    int lost = 0;
-    int refusedBoth = 0;
-    for (int round = 0; round < 20; ++round) {
-        talFileStamp read;
-        ASSERT_TRUE(talWriteFileAtomically(path, kOld.data(), kOld.size(), &read));
-        pid_t savers[2];
-        const std::string texts[2] = {"premier poste " + std::to_string(round), "second poste " + std::to_string(round)};
-        std::fflush(nullptr);
-        for (int k = 0; k < 2; ++k) {
-            savers[k] = ::fork();
-            ASSERT_GE(savers[k], 0);
-            if (savers[k] == 0) {
-                const talReplaceCheck unchanged = [&] {
-                    ::usleep(20000);
-                    return !talFileChangedSince(path, read);
-                };
-                ::_exit(talWriteFileAtomically(path, texts[k].data(), texts[k].size(), nullptr, unchanged) ? 0 : 1);
+    for (const talShareLocks& share : kShares) {
+        SCOPED_TRACE(share.name);
+        useShare(share);
+        const wxString path = tempDir() + "/livre.talx";
+        int lost = 0;
+        int refusedBoth = 0;
+        for (int round = 0; round < 20; ++round) {
+            talFileStamp read;
+            ASSERT_TRUE(talWriteFileAtomically(path, kOld.data(), kOld.size(), &read));
+            pid_t savers[2];
+            const std::string texts[2] = {"premier poste " + std::to_string(round), "second poste " + std::to_string(round)};
+            std::fflush(nullptr);
+            for (int k = 0; k < 2; ++k) {
+                savers[k] = ::fork();
+                ASSERT_GE(savers[k], 0);
+                if (savers[k] == 0) {
+                    const talReplaceCheck unchanged = [&] {
+                        ::usleep(20000);
+                        return !talFileChangedSince(path, read);
+                    };
+                    ::_exit(talWriteFileAtomically(path, texts[k].data(), texts[k].size(), nullptr, unchanged) ? 0 : 1);
+                }
             }
+            bool done[2] = {false, false};
+            for (int k = 0; k < 2; ++k) {
+                int status = 0;
+                ASSERT_EQ(::waitpid(savers[k], &status, 0), savers[k]);
+                done[k] = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            }
+            const std::string inFile = talTestReadFile(path);
+            for (int k = 0; k < 2; ++k)
+                if (done[k] && inFile != texts[k])
+                    ++lost;
+            refusedBoth += !done[0] && !done[1];
         }
-        bool done[2] = {false, false};
-        for (int k = 0; k < 2; ++k) {
-            int status = 0;
-            ASSERT_EQ(::waitpid(savers[k], &status, 0), savers[k]);
-            done[k] = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        }
-        const std::string inFile = talTestReadFile(path);
-        for (int k = 0; k < 2; ++k)
-            if (done[k] && inFile != texts[k])
-                ++lost;
-        refusedBoth += !done[0] && !done[1];
+        EXPECT_EQ(lost, 0) << "saves told done whose text is not in the file, in 20 rounds";
+        EXPECT_EQ(refusedBoth, 0);
+        EXPECT_EQ(hiddenFilesIn(tempDir()), std::vector<std::string>()) << "a temporary or lock file was left";
+        std::printf("%s, 20 rounds of two saves at once: %d save(s) told done and lost.\n", share.name, lost);
     }
-    EXPECT_EQ(lost, 0) << "saves told done whose text is not in the file, in 20 rounds";
-    EXPECT_EQ(refusedBoth, 0);
-    EXPECT_EQ(hiddenFilesIn(tempDir()), std::vector<std::string>()) << "a temporary or lock file was left";
-    std::printf("Without locks, 20 rounds of two saves at once: %d save(s) told done and lost.\n", lost);
 }
 
 // A lock file a killed save left does not hold the book for good: once old, the
@@ -572,6 +606,243 @@ TEST_F(talSavingTest, ABookReplacedWhileItIsCheckedIsNotReplacedAgain)
     EXPECT_EQ(talTestReadFile(path), elsewhere);
     EXPECT_TRUE(log().contains(wxString::FromUTF8("l'enregistre au même moment")));
     EXPECT_EQ(hiddenFilesIn(tempDir()), std::vector<std::string>());
+}
+
+// A save stalled between its last check and the replacing of the book (a
+// stopped process, a share that hangs), on a share whose locks do not reach
+// every machine, while another save of the book comes: for a short while the
+// other save is refused and the stalled one goes on; once its lock went
+// untouched long enough, the other save takes it over and is kept, and the
+// stalled save, resumed, is refused and says why. Never both said done, and
+// nothing of either is left beside the book.
+TEST_F(talSavingTest, AStalledSaveWhoseLockWasTakenOverIsRefused)
+{
+    const struct {
+        const char* name;
+        long stalled;   // seconds
+        bool otherKept;
+        const char* told;
+    } stalls[] = {
+        {"stalled a second", 1, false, "l'enregistre au même moment"},
+        {"stalled three minutes", 180, true, "resté en suspens"},
+    };
+    for (const talShareLocks& share : kShares) {
+        for (const auto& stall : stalls) {
+            SCOPED_TRACE(std::string(share.name) + ", " + stall.name);
+            useShare(share);
+            const wxString path = tempDir() + "/livre.talx";
+            const wxString lock = tempDir() + "/.livre.talx.talsave.verrou";
+            talFileStamp read;
+            ASSERT_TRUE(talWriteFileAtomically(path, kOld.data(), kOld.size(), &read));
+            const talReplaceCheck unchanged = [&] { return !talFileChangedSince(path, read); };
+            const std::string other = "enregistré pendant l'arrêt";
+            bool otherSaved = false;
+            talSetBeforeReplaceForTesting([&] {
+                talSetBeforeReplaceForTesting(nullptr);
+                // Its lock file was not touched since the stall began.
+                if (wxFileName::FileExists(lock))
+                    ageFile(lock, stall.stalled);
+                otherSaved = talWriteFileAtomically(path, other.data(), other.size(), nullptr, unchanged);
+            });
+            log().clear();
+            const bool stalledSaved = talWriteFileAtomically(path, kNew.data(), kNew.size(), nullptr, unchanged);
+            EXPECT_EQ(stalledSaved, !stall.otherKept);
+            EXPECT_EQ(otherSaved, stall.otherKept);
+            EXPECT_EQ(talTestReadFile(path), stall.otherKept ? other : kNew);
+            EXPECT_TRUE(log().contains(wxString::FromUTF8(stall.told)))
+                << (log().empty() ? wxString() : log().texts().front());
+            EXPECT_EQ(hiddenFilesIn(tempDir()), std::vector<std::string>());
+        }
+    }
+}
+
+namespace {
+
+// Runs a save in a child process that stops where it would replace the book (a
+// signal it sends itself, left pending with the lock it holds): its pid.
+pid_t saveStoppedBeforeReplacing(const wxString& path, int signal)
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        talSetBeforeReplaceForTesting([signal] { ::raise(signal); });
+        ::_exit(talWriteFileAtomically(path, kNew.data(), kNew.size()) ? 0 : 1);
+    }
+    return child;
+}
+
+// Waits until the child stopped (or ended): true when it stopped.
+bool waitStopped(pid_t child)
+{
+    int status = 0;
+    return ::waitpid(child, &status, WUNTRACED) == child && WIFSTOPPED(status);
+}
+
+}  // namespace
+
+// The lock file a save left where the file system has no locks says whose it is:
+// one of a save of this machine that ended without removing it (killed) is taken
+// over at once, its temporary file removed with it; one of a save still running
+// here refuses the save as a save at the same moment; one of another machine's
+// save, while recent, refuses it too, saying that it may be an interrupted save
+// and when its lock goes.
+TEST_F(talSavingTest, WithoutLocksALockFileLeftBehindIsToldForWhatItIs)
+{
+    useShare(kShares[0]);
+    const wxString path = tempDir() + "/livre.talx";
+    const wxString lock = tempDir() + "/.livre.talx.talsave.verrou";
+
+    // Killed while it held the book.
+    talTestWriteFile(path, kOld);
+    pid_t killed = saveStoppedBeforeReplacing(path, SIGKILL);
+    ASSERT_GT(killed, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(wxFileName::FileExists(lock));
+    log().clear();
+    EXPECT_TRUE(save(path)) << (log().empty() ? wxString() : log().texts().front());
+    EXPECT_EQ(talTestReadFile(path), kNew);
+    EXPECT_EQ(hiddenFilesIn(tempDir()), std::vector<std::string>());
+
+    // Stopped while it holds the book: still running here.
+    talTestWriteFile(path, kOld);
+    const pid_t stopped = saveStoppedBeforeReplacing(path, SIGSTOP);
+    ASSERT_GT(stopped, 0);
+    ASSERT_TRUE(waitStopped(stopped));
+    log().clear();
+    EXPECT_FALSE(save(path));
+    EXPECT_TRUE(log().contains(wxString::FromUTF8("l'enregistre au même moment")));
+    EXPECT_EQ(talTestReadFile(path), kOld);
+    ::kill(stopped, SIGCONT);
+    ASSERT_EQ(::waitpid(stopped, &status, 0), stopped);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save stopped here did not go on";
+    EXPECT_EQ(talTestReadFile(path), kNew);
+
+    // Another machine's, a minute old: as a save there writes it.
+    talTestWriteFile(path, kOld);
+    talTestWriteFile(lock, "4242\nposte-compta-2\n2f1c7a52-5c1e-4d5e-9a7a-2b6f1f0c9e11\n.livre.talx.talsave.Ab12Cd\n");
+    ageFile(lock, 60);
+    log().clear();
+    EXPECT_FALSE(save(path));
+    EXPECT_EQ(talTestReadFile(path), kOld);
+    EXPECT_TRUE(log().contains(wxString::FromUTF8("« poste-compta-2 »"))) << (log().empty() ? wxString() : log().texts().front());
+    EXPECT_TRUE(log().contains(wxString::FromUTF8("interrompu")));
+    EXPECT_FALSE(log().contains(wxString::FromUTF8("une autre fenêtre")));
+    ::unlink(lock.utf8_str());
+}
+
+namespace {
+
+// A book of entries enough for its text to pass 4 MB: read and written the way long texts are.
+wxString writeLongBook(const wxString& folder)
+{
+    const wxString path = folder + "/long.talx";
+    EXPECT_TRUE(talWriteGeneratedBook(path, 12000));
+    return path;
+}
+
+// Runs the work in a child process that may start no thread (its user's process
+// limit reached; the superuser, whom no such limit holds, becomes "nobody" first):
+// its exit status (0 for true), 77 when the limit could not be set.
+int withoutThreads(const std::function<bool()>& work)
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(77);
+        const struct rlimit none = {0, 0};
+        if (::setrlimit(RLIMIT_NPROC, &none) != 0)
+            ::_exit(77);
+        try {
+            std::thread([] {}).join();
+            ::_exit(77);
+        } catch (const std::system_error&) {
+        }
+        // What the work throws ends the child, as it would end the program.
+        const auto run = [&work]() noexcept { return work(); };
+        ::_exit(run() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
+
+// Where no thread can be started (the user's process limit reached), a long
+// book still opens and saves, on the one thread there is, with or without a
+// lock service, and leaves no lock behind.
+TEST_F(talSavingTest, WithoutThreadsALongBookOpensAndSavesOnOneThread)
+{
+    const wxString folder = tempDir() + "/commun";
+    ASSERT_EQ(::mkdir(folder.utf8_str(), 0777), 0);
+    ASSERT_EQ(::chmod(folder.utf8_str(), 0777), 0);
+    ASSERT_EQ(::chmod(tempDir().utf8_str(), 0711), 0);
+    const wxString book = writeLongBook(folder);
+    ASSERT_EQ(::chmod(book.utf8_str(), 0644), 0);
+    const std::string text = talTextOfFile(book);
+    ASSERT_GT(text.size(), std::size_t(4) << 20);
+
+    const int status = withoutThreads([&] {
+        talFileFormat fso;
+        if (!fso.openFile(book))
+            return false;
+        if (!fso.saveFile(folder + "/copie.talx"))
+            return false;
+        talSetFileLockForTesting(noLockService);
+        return fso.saveFile(folder + "/partage.talx");
+    });
+    if (status == 77)
+        GTEST_SKIP() << "the test cannot keep a process from starting threads here";
+    EXPECT_EQ(status, 0) << "the book did not open or save without threads (128 + a signal: it ended)";
+    EXPECT_TRUE(talTextOfFile(folder + "/copie.talx") == text);
+    EXPECT_TRUE(talTextOfFile(folder + "/partage.talx") == text);
+    EXPECT_EQ(hiddenFilesIn(folder), std::vector<std::string>());
+}
+
+// A save over a name that shows no regular file (a named pipe, a character
+// device, a link to one) is refused with its reason, as an import is, whatever
+// writes it (a book in either container, an export): the node stays as it was,
+// never replaced by a file nor written into, and nothing is left beside it.
+TEST_F(talSavingTest, ANameThatIsNoRegularFileIsRefusedAndLeftAsItWas)
+{
+    const wxString source = tempDir() + "/livre.talx";
+    ASSERT_TRUE(talWriteGeneratedBook(source, 20));
+    talFileFormat fso;
+    ASSERT_TRUE(fso.openFile(source));
+    const struct {
+        const char* name;
+        std::function<bool(const wxString&)> write;
+        const char* extension;
+    } writers[] = {
+        {"a book as an archive", [&](const wxString& p) { return fso.saveFile(p); }, ".talx"},
+        {"a book as a text", [&](const wxString& p) { return fso.saveFile(p); }, ".tal"},
+        {"an export", [](const wxString& p) { return talWriteFileAtomically(p, kNew.data(), kNew.size()); }, ".csv"},
+    };
+    int n = 0;
+    for (const bool linked : {false, true}) {
+        for (const auto& writer : writers) {
+            const wxString folder = tempDir() + wxString::Format("/%d", ++n);
+            ASSERT_EQ(::mkdir(folder.utf8_str(), 0755), 0);
+            const wxString node = folder + "/noeud" + writer.extension;
+            const wxString path = linked ? folder + "/lien" + writer.extension : node;
+            if (linked) {
+                ASSERT_EQ(::symlink(("noeud" + std::string(writer.extension)).c_str(), path.utf8_str()), 0);
+            }
+            talForEachNode(node, [&](talNodeKind kind, const talNodeIdentity& before) {
+                SCOPED_TRACE(std::string(talNodeKindName(kind)) + (linked ? " behind a link, " : ", ") + writer.name);
+                log().clear();
+                EXPECT_FALSE(writer.write(path));
+                EXPECT_TRUE(talIdentityOf(node) == before) << "the node was replaced";
+                EXPECT_TRUE(log().contains(wxString::FromUTF8("ce n'est pas un fichier ordinaire")))
+                    << (log().empty() ? wxString() : log().texts().front());
+                EXPECT_EQ(hiddenFilesIn(folder), std::vector<std::string>());
+            });
+        }
+    }
 }
 
 // A snapshot (a hard link) of a book on a disk that fills up: whether the save

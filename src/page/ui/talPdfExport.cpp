@@ -22,6 +22,7 @@
 #include <wx/time.h>
 #include <wx/weakref.h>
 
+#include "core/talFileReaders.h"
 #include "core/ui/talFileDialog.h"
 #include "page/ui/talReportResources.h"
 
@@ -168,7 +169,8 @@ bool talPrintWebViewToPdf(wxWebView* webView, const wxString& path, bool landsca
                           std::function<void(bool)> done)
 {
     WebKitWebView* native = nativeView(webView);
-    if (!native)
+    // The engine writes into what the name shows: a pipe would hold it, a device take the bytes.
+    if (!native || !talMayWriteFileAt(path))
         return false;
     GtkPageSetup* a4 = newA4(landscape);
     const bool paged = layOutForPrint(webView, a4, layout);
@@ -381,6 +383,9 @@ bool isPdfFile(const wxString& path)
 talPdfOutcome talPrintoutToPdf(wxPrintout& printout, const wxPrintData& data, const wxString& path,
                                talPdfProgress& progress)
 {
+    // The export writes into what the name shows: a pipe would hold it, a device take the bytes.
+    if (!talMayWriteFileAt(path))
+        return false;
     // The paper the preview draws: the one named, else A4.
     const wxPrintPaperType* paper = wxThePrintPaperDatabase->FindPaperType(data.GetPaperId());
     if (!paper)

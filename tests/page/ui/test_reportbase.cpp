@@ -19,6 +19,7 @@
 #include "page/ui/talReportBase.h"
 #include "page/ui/talReportResources.h"
 #include "talFirstWebView.h"
+#include "talNodeOnDisk.h"
 #include "talReportHostFrame.h"
 #include "talTestEnv.h"
 #include "talDialogScript.h"
@@ -193,6 +194,30 @@ TEST_F(talReportBaseTest, SavesThePageAsPdf)
     char head[5] = {};
     ASSERT_EQ(pdf.Read(head, 4), 4u);
     EXPECT_STREQ(head, "%PDF");
+}
+
+// A device chosen for the PDF (a copy of the null device's node, where the test
+// may make one) is refused with its reason before the engine is given it: the
+// engine would write the PDF into whatever the device is (and wait for good on
+// a named pipe). Nothing is said written.
+TEST_F(talReportBaseTest, APdfIsNeverWrittenIntoADevice)
+{
+    loadAndShow();
+    const wxString path = tempDir() + "/report.pdf";
+    if (!talMakeNode(path, talNodeKind::device))
+        GTEST_SKIP() << "a device cannot be made here";
+    const talNodeIdentity before = talIdentityOf(path);
+    talDialogScript answers;
+    answers.files.push_back(wxArrayString(1, &path));
+    page->print(true);
+    talRunFor(2000);
+    EXPECT_TRUE(log().has(wxString::FromUTF8("Impossible d'écrire dans le fichier \"") + path
+                              + wxString::FromUTF8("\" : ce n'est pas un fichier ordinaire (un tube ou un "
+                                                   "périphérique, par exemple)."),
+                          wxLOG_Error));
+    EXPECT_FALSE(frame->pdfOk) << "the PDF was said written";
+    EXPECT_TRUE(talIdentityOf(path) == before);
+    ::unlink(path.utf8_str());
 }
 
 TEST_F(talReportBaseTest, CancelledPdfDialogWritesNothing)
