@@ -385,7 +385,7 @@ talPdfOutcome talPrintoutToPdf(wxPrintout& printout, const wxPrintData& data, co
 {
     // The export writes into what the name shows: a pipe would hold it, a device take the bytes.
     if (!talMayWriteFileAt(path))
-        return false;
+        return talPdfOutcome::failed;
     // The paper the preview draws: the one named, else A4.
     const wxPrintPaperType* paper = wxThePrintPaperDatabase->FindPaperType(data.GetPaperId());
     if (!paper)
@@ -439,7 +439,8 @@ talPdfOutcome talPrintoutToPdf(wxPrintout& printout, const wxPrintData& data, co
     static_cast<wxGtkPrintNativeData*>(job.data.GetNativeData())->SetPrintContext(nullptr);
     progress.finish();
     const bool whole = !progress.cancelled() && result == GTK_PRINT_OPERATION_RESULT_APPLY && isPdfFile(partial);
-    if (whole && wxRenameFile(partial, path, true))
+    // A pipe or a device put at the name meanwhile is not replaced either.
+    if (whole && talMayWriteFileAt(path) && wxRenameFile(partial, path, true))
         return talPdfOutcome::written;
     // Nothing half written is left behind.
     wxRemoveFile(partial);
