@@ -368,47 +368,46 @@ private:
     std::unordered_map<wxString, wxString> m_titles;
 };
 
+// Amounts by side and account ("D521"), in the order first met.
+struct SideSums {
+    std::vector<wxString> order;
+    std::unordered_map<wxString, double> sums;
+    void add(bool debit, const wxString& number, double amount)
+    {
+        const wxString key = (debit ? "D" : "C") + number;
+        if (sums.emplace(key, 0).second)
+            order.push_back(key);
+        sums[key] += amount;
+    }
+};
+
 // The balances of the book's opening balance (of the book asked) that the lines
 // would not keep as they are, as "57 débit 1 000"; existing: how many it holds.
 std::vector<wxString> balancesThatWouldGo(const wxXmlNode* balances, bool forecast,
                                           const talMouvementObjContainer& lines, std::size_t& existing)
 {
-    auto sumsOf = [](auto&& each) {
-        std::vector<wxString> order;
-        std::unordered_map<wxString, double> sums;
-        each([&](bool debit, const wxString& number, double amount) {
-            const wxString key = (debit ? "D" : "C") + number;
-            if (sums.emplace(key, 0).second)
-                order.push_back(key);
-            sums[key] += amount;
-        });
-        return std::make_pair(order, sums);
-    };
     const wxString book = forecast ? "false" : "true";
-    const auto [before, held] = sumsOf([&](auto add) {
-        for (const wxXmlNode* balance = balances ? balances->GetChildren() : nullptr; balance;
-             balance = balance->GetNext()) {
-            if (balance->GetName() != "balance" || balance->GetAttribute("realisation", wxString()) != book)
-                continue;
-            for (const wxXmlNode* line = balance->GetChildren(); line; line = line->GetNext())
-                if (line->GetName() == "debit" || line->GetName() == "credit")
-                    add(line->GetName() == "debit", line->GetAttribute("num", wxString()),
-                        talReadAmount(line->GetAttribute("solde", wxString())));
-        }
-    });
-    const auto [order, next] = sumsOf([&](auto add) {
-        for (const auto& line : lines)
-            add(line->getType() == TAL_MVT_DEBIT, line->getNumber(), talReadAmount(line->value()));
-    });
-    (void)order;
-    existing = before.size();
+    SideSums held;
+    for (const wxXmlNode* balance = balances ? balances->GetChildren() : nullptr; balance; balance = balance->GetNext()) {
+        if (balance->GetName() != "balance" || balance->GetAttribute("realisation", wxString()) != book)
+            continue;
+        for (const wxXmlNode* line = balance->GetChildren(); line; line = line->GetNext())
+            if (line->GetName() == "debit" || line->GetName() == "credit")
+                held.add(line->GetName() == "debit", line->GetAttribute("num", wxString()),
+                         talReadAmount(line->GetAttribute("solde", wxString())));
+    }
+    SideSums next;
+    for (const auto& line : lines)
+        next.add(line->getType() == TAL_MVT_DEBIT, line->getNumber(), talReadAmount(line->value()));
+    existing = held.order.size();
     std::vector<wxString> going;
-    for (const wxString& key : before) {
-        const auto kept = next.find(key);
-        if (kept != next.end() && kept->second == held.at(key))
+    for (const wxString& key : held.order) {
+        const double amount = held.sums.at(key);
+        const auto kept = next.sums.find(key);
+        if (kept != next.sums.end() && kept->second == amount)
             continue;
         going.push_back(key.Mid(1) + (key[0] == 'D' ? wxString::FromUTF8(" débit ") : wxString::FromUTF8(" crédit "))
-                        + talPrintDouble(held.at(key)));
+                        + talPrintDouble(amount));
     }
     return going;
 }
@@ -608,25 +607,24 @@ bool talImportTrialBalanceFile(talChartHost& host, const talTrialBalanceImport& 
     const bool balances = import.elements == 0 || import.elements == 1 || closing;
     const bool movements = import.elements == 0 || import.elements == 2;
     const wxDateTime& balanceDate = closing ? import.end : import.start;
-    const wxString balancesEntry = name + wxString::FromUTF8(": Soldes importés");
-    const wxString movementsEntry = name + wxString::FromUTF8(": Mouvements importés");
     // The opening balance is replaced only by balances: a file without any leaves it as it is.
     const bool replacesBalance = balances && import.technique == 0 && !lines.opening.empty();
     // The entries the import would make, each dated.
     talArticleObjContainer entries;
     std::vector<bool> ofMovements;
-    auto entryOf = [&](const talMouvementObjContainer& entryLines, const wxDateTime& date, const wxString& description) {
+    auto entryOf = [&](const talMouvementObjContainer& entryLines, const wxDateTime& date, const wxString& description,
+                       bool ofTheMovements) {
         // An entry without lines is no entry: no journal is made for it.
         if (entryLines.empty())
             return;
         entries.add(talArticle(-1, date, talToday(), description, wxString(), wxString(), wxString(), TAL_MVT_DEBIT,
                                entryLines, false, false, false, false, false, false));
-        ofMovements.push_back(&entryLines == &lines.movements);
+        ofMovements.push_back(ofTheMovements);
     };
     if (balances && import.technique == 1)
-        entryOf(lines.opening, balanceDate, balancesEntry);
+        entryOf(lines.opening, balanceDate, name + wxString::FromUTF8(": Soldes importés"), false);
     if (movements)
-        entryOf(lines.movements, import.end, movementsEntry);
+        entryOf(lines.movements, import.end, name + wxString::FromUTF8(": Mouvements importés"), true);
 
     // Every question is asked before anything is written: one « Non » and
     // nothing of the file is stored, neither accounts, balances nor entries.
