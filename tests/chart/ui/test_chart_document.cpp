@@ -773,14 +773,15 @@ TEST_F(talChartDocumentTest, ATrialBalanceOnGroupAccountsLosesNothingToTheEditor
     EXPECT_EQ(openingBalance(), "debit 52 1000|credit 70 1000");
 }
 
-// A book an earlier version saved with a balance on a group account (5):
-// « Balance d'ouverture » does not list it, says it keeps it, and « Valider »
-// keeps it.
+// A book an earlier version saved with balances on group accounts (5 and 7)
+// beside those of its leaves: « Balance d'ouverture » does not list them,
+// says it keeps them, and « Valider » keeps them.
 TEST_F(talChartDocumentTest, TheEditorKeepsTheBalancesItDoesNotList)
 {
     reopenEdited([](wxString& text) {
         EXPECT_EQ(text.Replace("<debit num=\"57\" solde=\"1000\"/>",
-                               "<debit num=\"57\" solde=\"1000\"/><credit num=\"5\" solde=\"1000\"/>"),
+                               "<debit num=\"57\" solde=\"1000\"/><credit num=\"70\" solde=\"1000\"/>"
+                               "<debit num=\"5\" solde=\"300\"/><credit num=\"7\" solde=\"300\"/>"),
                   1u);
     });
     wxString note;
@@ -793,8 +794,9 @@ TEST_F(talChartDocumentTest, TheEditorKeepsTheBalancesItDoesNotList)
         return editor->isEquilibre() ? wxID_OK : wxID_CANCEL;
     }};
     click("FIRST_BALANCE");
-    EXPECT_TRUE(note.Contains(wxString::FromUTF8("5 (Trésorerie) : crédit ") + talPrintDouble(1000))) << note;
-    EXPECT_EQ(openingBalance(), "debit 57 1000|credit 5 1000");
+    EXPECT_TRUE(note.Contains(wxString::FromUTF8("5 (Trésorerie) : débit ") + talPrintDouble(300))) << note;
+    EXPECT_TRUE(note.Contains(wxString::FromUTF8("7 (Produits) : crédit ") + talPrintDouble(300))) << note;
+    EXPECT_EQ(openingBalance(), "debit 57 1000|credit 70 1000|debit 5 300|credit 7 300");
 }
 
 // A second trial balance would replace the opening balance the book holds:
