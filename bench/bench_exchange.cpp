@@ -4,15 +4,22 @@
 //   tal_bench csv BOOK.talx OUT.csv                  the CSV export of every entry
 //   tal_bench fec BOOK.talx OUT(.csv|.txt) [START]   the FEC of the book's last year, the
 //                                                    period bar's start on START (YYYY-MM-DD)
-//   tal_bench import BOOK.talx LAYOUT FILE OUT.talx  FILE imported into BOOK, saved as OUT
+//   tal_bench import BOOK.talx LAYOUT FILE OUT.talx  FILE imported into BOOK, every question given
+//                                                    its default answer; saved as OUT
 //   tal_bench journals N BOOK.talx DIR               an entry file of N entries, each naming a
 //                                                    journal of its own (a shifted column), made in
 //                                                    DIR and imported into BOOK, the journals made
-//   tal_bench trialbalance BOOK.talx FILE OUT.talx   the trial balance FILE imported into BOOK as the
+//   tal_bench trialbalance BOOK.talx FILE OUT.talx [START END]
+//                                                    the trial balance FILE imported into BOOK as the
 //                                                    window imports it with the choices it offers
 //                                                    first (opening balances into the book's opening
-//                                                    balance, movements as an entry; ";"), every
-//                                                    question given its default answer; saved as OUT
+//                                                    balance, movements as an entry; ";"), its dates
+//                                                    START and END (YYYY-MM-DD) when given, else those
+//                                                    it shows first; every question given its default
+//                                                    answer; saved as OUT
+//
+// import and trialbalance print each question they answer on standard error, as
+// one line: "question (Non): " and the question's text.
 #include "bench_exchange.h"
 
 #include <chrono>
@@ -75,6 +82,14 @@ public:
     int chooseYear(const wxString&, const wxString&, const wxArrayString&) override { return -1; }
 };
 
+// A question answered, told as one line on standard error.
+void tellQuestion(const char* answer, const wxString& question)
+{
+    wxString line = question;
+    line.Replace("\n", " ");
+    std::fprintf(stderr, "question (%s): %s\n", answer, static_cast<const char*>(line.utf8_str()));
+}
+
 // The main window's part: answers given, no windows.
 class Host : public talAccountingHost {
 public:
@@ -87,11 +102,31 @@ public:
     void theDocumentIsModified() override {}
     wxXmlNode* getAccountPlan() override { return plan; }
     wxXmlNode* getBalancesNode() override { return balances; }
-    // No one to ask: a file whose dates disagree is read in its own order, the
-    // rows of the other refused and listed; the journals a file names are made,
-    // as the user who says Yes has them; entries outside the years are left out.
-    int askYesNoCancel(const wxString&, const wxString&) override { return wxYES; }
-    bool askStoreOutsideYears(const wxString&, const wxString&) override { return false; }
+    // Each question gets the answer of its default button: a file whose dates
+    // disagree is refused whole, entries outside the years are left out, and
+    // so is a file whose entries the book holds. The journals a file names are
+    // not made (their entries go to the imports journal), unless the run makes
+    // them, as the user who says Yes has them.
+    int askYesNoCancel(const wxString&, const wxString& question) override
+    {
+        tellQuestion(makeJournals ? "Oui" : "Non", question);
+        return makeJournals ? wxYES : wxNO;
+    }
+    bool askStoreOutsideYears(const wxString&, const wxString& question) override
+    {
+        tellQuestion("Non", question);
+        return false;
+    }
+    int askDateOrder(const wxString&, const wxString& question) override
+    {
+        tellQuestion("Annuler", question);
+        return wxCANCEL;
+    }
+    bool askImportAgain(const wxString&, const wxString& question) override
+    {
+        tellQuestion("Non", question);
+        return false;
+    }
     std::unique_ptr<talProgress> startProgress(const wxString&, const wxString&, int) override { return nullptr; }
     void displayNonEqInfo() override {}
     void resetEqInfo() override {}
@@ -123,6 +158,7 @@ public:
 
     wxString path;
     wxString summary;
+    bool makeJournals = false;
     talAccounting* accounting = nullptr;
     wxXmlNode* plan = nullptr;
     wxXmlNode* balances = nullptr;
@@ -170,10 +206,14 @@ public:
     wxXmlNode* getBalancesNode() override { return m_book.host.balances; }
     talFileFormat* getDocumentData() override { return &m_book.fso; }
     void theDocumentIsModified() override {}
-    int askYesNoCancel(const wxString&, const wxString&) override { return wxNO; }
-    bool askYesNo(const wxString&, const wxString& message) override
+    int askYesNoCancel(const wxString&, const wxString& question) override
     {
-        std::fprintf(stderr, "question (Non): %s\n", static_cast<const char*>(message.utf8_str()));
+        tellQuestion("Non", question);
+        return wxNO;
+    }
+    bool askYesNo(const wxString&, const wxString& question) override
+    {
+        tellQuestion("Non", question);
         return false;
     }
     std::unique_ptr<talProgress> startProgress(const wxString&, const wxString&, int) override { return nullptr; }
@@ -292,6 +332,7 @@ int talBenchExchange(const std::string& command, int argc, char** argv)
             return 1;
         const std::size_t journalsBefore = book.accounting->getJournal()->getPages().size();
         book.host.path = wxString::FromUTF8(file.c_str());
+        book.host.makeJournals = true;
         book.accounting->importEcritures("talliro");
         timer.stage("import+post");
         struct rusage usage;
@@ -302,14 +343,20 @@ int talBenchExchange(const std::string& command, int argc, char** argv)
                      book.accounting->getJournal()->getPages().size() - journalsBefore, usage.ru_maxrss / 1024);
         return 0;
     }
-    if (command == "trialbalance" && argc == 5) {
+    if (command == "trialbalance" && (argc == 5 || argc == 7)) {
         if (!open(wxString::FromUTF8(argv[2]), book, timer))
             return 1;
-        // The window's import dialog as it opens: its first choices, the book's dates.
+        // The window's import dialog as it opens: its first choices, the book's
+        // dates, or the two dates given.
         talTrialBalanceImport import;
         import.start = book.accounting->getBalanceDate().IsValid() ? book.accounting->getBalanceDate()
                                                                    : talUserStartDate;
         import.end = talUserLimitDate;
+        if (argc == 7 && (!import.start.ParseISODate(wxString::FromUTF8(argv[5]))
+                          || !import.end.ParseISODate(wxString::FromUTF8(argv[6])))) {
+            std::fprintf(stderr, "trialbalance: START and END are written YYYY-MM-DD\n");
+            return 2;
+        }
         ChartHost host(book);
         auto* summary = new Summary;
         wxLog* before = wxLog::SetActiveTarget(summary);

@@ -31,10 +31,14 @@
 //   tal_bench csv FILE.talx OUT.csv      the CSV export of every entry
 //   tal_bench fec FILE.talx OUT          the FEC (";" for OUT ending in csv, else tab)
 //   tal_bench import FILE.talx LAYOUT IN OUT.talx
-//                                        IN imported into FILE, saved as OUT
-//   tal_bench trialbalance FILE.talx IN OUT.talx
+//                                        IN imported into FILE, every question given its
+//                                        default answer (each printed), saved as OUT
+//   tal_bench trialbalance FILE.talx IN OUT.talx [START END]
 //                                        the trial balance IN imported into FILE as
-//                                        the window does with its first choices, saved as OUT
+//                                        the window does with its first choices, its
+//                                        dates START and END (YYYY-MM-DD) when given,
+//                                        every question given its default answer (each
+//                                        printed), saved as OUT
 //
 // Stage times, the resident memory after each stage and the peak memory go to
 // standard error.
@@ -960,6 +964,6 @@ int main(int argc, char** argv)
                  "racesave FILE.talx DIR ROUNDS | "
                  "statements FILE.talx [RULES.xml] | csv FILE.talx OUT.csv | fec FILE.talx OUT [START] | "
                  "import FILE.talx talliro|perfecto|ccmx IN OUT.talx | journals N FILE.talx DIR | "
-                 "trialbalance FILE.talx IN OUT.talx\n");
+                 "trialbalance FILE.talx IN OUT.talx [START END]\n");
     return 2;
 }

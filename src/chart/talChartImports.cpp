@@ -17,10 +17,13 @@
 #include "chart/talOpeningBalance.h"
 #include "chart/talTrialBalance.h"
 #include "core/talAmountFormat.h"
+#include "core/talConversions.h"
 #include "core/talGlobals.h"
 #include "document/talChartOfAccounts.h"
+#include "document/talEntryImport.h"
 #include "document/talFileFormat.h"
 #include "document/talFiscalYears.h"
+#include "document/talJrnData.h"
 #include "document/talModelRules.h"
 
 namespace {
@@ -95,6 +98,25 @@ wxString namedLines(const std::vector<wxString>& names)
     return text;
 }
 
+// The summary of a file of which nothing was stored.
+wxString nothingImported(const wxString& path)
+{
+    return "Importation de \"" + path + wxString::FromUTF8("\" : rien n'a été importé.\n");
+}
+
+// Asks about the lines of a file named in the question (head, the names, then
+// ask), « Non » storing nothing of it; true for « Oui ». On « Non », the summary
+// says nothing was imported and names them under title.
+bool agreedForLines(talChartHost& host, const wxString& caption, const wxString& path, const wxString& head,
+                    const std::vector<wxString>& names, const wxString& ask, const wxString& title)
+{
+    if (host.askYesNo(caption, head + namedLines(names) + "\n" + ask +
+                                   wxString::FromUTF8("\n(Non : rien n'est importé de ce fichier.)")))
+        return true;
+    wxLogMessage("%s", nothingImported(path) + title + namedLines(names));
+    return false;
+}
+
 // True when the lines balance or the user wants them written all the same; the
 // question names the lines left out as group totals, which may be why.
 bool balancedOrAccepted(talChartHost& host, const talMouvementObjContainer& lines, const wxString& what,
@@ -119,29 +141,15 @@ bool balancedOrAccepted(talChartHost& host, const talMouvementObjContainer& line
     return host.askYesNo("Importation de la balance", message);
 }
 
-// An entry of the lines into "Journal des imports"; false when it was not added.
-// Its date was accepted before (talMayStoreDated).
-bool insertEntry(talChartHost& host, const talMouvementObjContainer& lines, const wxDateTime& date,
-                 const wxString& description)
+// The entry into "Journal des imports"; false when it was not added. Its date
+// was accepted before (talMayStoreDated).
+bool insertEntry(talChartHost& host, const talArticle& entry)
 {
-    if (lines.empty())
-        return false;   // an entry without lines is no entry: no journal is made for it
-    const talArticle entry(-1, date, talToday(), description, wxString(), wxString(), wxString(), TAL_MVT_DEBIT,
-                           lines, false, false, false, false, false, false);
     if (!host.insertImportedEntry(entry)) {
         wxLogError("%s", wxString::FromUTF8("E52353 Incohérence interne"));
         return false;
     }
     return true;
-}
-
-// An entry dated outside the fiscal years would show nowhere: only when the user agrees.
-bool mayDateEntry(talChartHost& host, const talMouvementObjContainer& lines, const wxDateTime& date,
-                  const wxString& description)
-{
-    return lines.empty() || talMayStoreDated(date, [&](const wxString& question) {
-               return host.askYesNo("Importation de la balance", description + "\n" + question);
-           });
 }
 
 wxString totalsText(const char* counted, std::size_t count, const char* debitLabel, double debit,
@@ -272,7 +280,166 @@ private:
     std::vector<wxString> m_reasons;
 };
 
+// Whether a row brings amounts to the columns the import takes.
+bool bringsAmounts(const talTrialBalanceRow& row, int elements)
+{
+    std::vector<int> columns;
+    if (elements == 0 || elements == 1)
+        columns.insert(columns.end(), {TAL_TB_OPENING_DEBIT, TAL_TB_OPENING_CREDIT});
+    if (elements == 0 || elements == 2)
+        columns.insert(columns.end(), {TAL_TB_MOVEMENT_DEBIT, TAL_TB_MOVEMENT_CREDIT});
+    if (elements == 3)
+        columns.insert(columns.end(), {TAL_TB_CLOSING_DEBIT, TAL_TB_CLOSING_CREDIT});
+    for (int column : columns)
+        if (row.amounts[column] != 0)
+            return true;
+    return false;
+}
+
+const wxXmlNode* firstAccountChild(const wxXmlNode* node)
+{
+    for (const wxXmlNode* child = node ? node->GetChildren() : nullptr; child; child = child->GetNext())
+        if (child->GetName() == "compt")
+            return child;
+    return nullptr;
+}
+
+// The accounts of the file's rows that will have sub-accounts once the file's
+// accounts are in the chart (the chart's own, or the file's: 601 above 6011),
+// and the leaf that takes each one's amounts: the first leaf under it, the
+// chart's first, else the file's lowest number.
+class GroupAccounts {
+public:
+    GroupAccounts(const talChartIndex& chart, const std::vector<talTrialBalanceRow>& rows) : m_chart(chart)
+    {
+        for (const talTrialBalanceRow& row : rows) {
+            m_numbers.push_back(row.number);
+            m_titles.emplace(row.number, row.title);
+        }
+        std::sort(m_numbers.begin(), m_numbers.end());
+        m_numbers.erase(std::unique(m_numbers.begin(), m_numbers.end()), m_numbers.end());
+    }
+    // The leaf that takes the account's amounts, or empty when it will be a leaf
+    // itself; named: the leaf as the question names it.
+    wxString leafFor(const wxString& number, wxString& named) const
+    {
+        wxString at = number;
+        const wxXmlNode* node = m_chart.find(number);
+        for (;;) {
+            if (const wxXmlNode* child = firstAccountChild(node)) {
+                node = child;
+                at = child->GetAttribute("num", wxString());
+                continue;
+            }
+            const wxString below = fileBelow(at);
+            if (below.empty())
+                break;
+            at = below;
+            node = m_chart.find(below);
+        }
+        if (at == number)
+            return wxString();
+        named = nameOf(at, node);
+        return at;
+    }
+    // "5 (Trésorerie)": the chart's title, else the file's.
+    wxString named(const wxString& number) const { return nameOf(number, m_chart.find(number)); }
+
+private:
+    wxString nameOf(const wxString& number, const wxXmlNode* account) const
+    {
+        wxString title = account ? account->GetAttribute("nom", wxString()) : wxString();
+        if (title.empty()) {
+            const auto found = m_titles.find(number);
+            title = found != m_titles.end() ? found->second : wxString();
+        }
+        return title.empty() ? number : number + " (" + title + ")";
+    }
+
+    // The lowest number of the file under the number, or empty.
+    wxString fileBelow(const wxString& number) const
+    {
+        auto at = std::upper_bound(m_numbers.begin(), m_numbers.end(), number);
+        return at != m_numbers.end() && at->StartsWith(number) ? *at : wxString();
+    }
+
+    const talChartIndex& m_chart;
+    std::vector<wxString> m_numbers;
+    std::unordered_map<wxString, wxString> m_titles;
+};
+
+// Amounts by side and account ("D521"), in the order first met.
+struct SideSums {
+    std::vector<wxString> order;
+    std::unordered_map<wxString, double> sums;
+    void add(bool debit, const wxString& number, double amount)
+    {
+        const wxString key = (debit ? "D" : "C") + number;
+        if (sums.emplace(key, 0).second)
+            order.push_back(key);
+        sums[key] += amount;
+    }
+};
+
+// The balances of the book's opening balance (of the book asked) that the lines
+// would not keep as they are, as "57 débit 1 000"; existing: how many it holds.
+std::vector<wxString> balancesThatWouldGo(const wxXmlNode* balances, bool forecast,
+                                          const talMouvementObjContainer& lines, std::size_t& existing)
+{
+    const wxString book = forecast ? "false" : "true";
+    SideSums held;
+    for (const wxXmlNode* balance = balances ? balances->GetChildren() : nullptr; balance; balance = balance->GetNext()) {
+        if (balance->GetName() != "balance" || balance->GetAttribute("realisation", wxString()) != book)
+            continue;
+        for (const wxXmlNode* line = balance->GetChildren(); line; line = line->GetNext())
+            if (line->GetName() == "debit" || line->GetName() == "credit")
+                held.add(line->GetName() == "debit", line->GetAttribute("num", wxString()),
+                         talReadAmount(line->GetAttribute("solde", wxString())));
+    }
+    SideSums next;
+    for (const auto& line : lines)
+        next.add(line->getType() == TAL_MVT_DEBIT, line->getNumber(), talReadAmount(line->value()));
+    existing = held.order.size();
+    std::vector<wxString> going;
+    for (const wxString& key : held.order) {
+        const double amount = held.sums.at(key);
+        const auto kept = next.sums.find(key);
+        if (kept != next.sums.end() && kept->second == amount)
+            continue;
+        going.push_back(key.Mid(1) + (key[0] == 'D' ? wxString::FromUTF8(" débit ") : wxString::FromUTF8(" crédit "))
+                        + talPrintDouble(amount));
+    }
+    return going;
+}
+
+// The book's journal of generated entries, when it has one.
+const talJrnData* importsJournal(talChartHost& host)
+{
+    const talFileFormat* data = host.getDocumentData();
+    if (!data)
+        return nullptr;
+    for (const auto& journal : data->getJournals()) {
+        const wxXmlNode* node = journal->getNode();
+        const bool shown = !node || (node->GetAttribute("budget", wxString()) != "true"
+                                     && node->GetAttribute("deleted", wxString()) != "true");
+        if (shown && journal->getName() == talImportJournal)
+            return journal.get();
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+wxString talTrialBalanceDatesRefusal(int elements, const wxDateTime& start, const wxDateTime& end)
+{
+    if (elements != 0 || !start.IsValid() || !end.IsValid() || talCompareDates(start, end) <= 0)
+        return wxString();
+    return wxString::FromUTF8("La date de début (") + talShownDate(start)
+           + wxString::FromUTF8(") est postérieure à la date de fin (") + talShownDate(end)
+           + wxString::FromUTF8(") : les mouvements seraient datés avant la balance d'ouverture, où aucune page ni "
+                                "aucun état ne les montrerait.\nChoisissez une date de fin postérieure à la date de "
+                                "début.");
+}
 
 bool talImportChartFile(talChartHost& host, const wxString& path, bool several, char separator)
 {
@@ -355,27 +522,22 @@ bool talImportTrialBalanceFile(talChartHost& host, const talTrialBalanceImport& 
         return false;
     talTrialBalanceText parsed = talParseTrialBalance(text, import.separator);
     const wxString caption = importCaption(path);
-    const wxString nothing = "Importation de \"" + path + wxString::FromUTF8("\" : rien n'a été importé.\n");
+    const wxString nothing = nothingImported(path);
     // A line that may be a total or an account is imported only as the user says.
     if (!parsed.doubtful.empty()) {
         std::vector<wxString> names;
         for (const talTrialBalanceRow& row : parsed.doubtful)
             names.push_back(talTrialBalanceLineName(row));
-        const wxString question =
+        const wxString head =
             wxString::Format(wxString::FromUTF8("%zu ligne(s) regroupent d'autres lignes du fichier sans que l'on "
                                                 "puisse dire si ce sont des totaux ou des comptes : leurs montants "
                                                 "sont la somme des lignes qu'elles regroupent dans certaines "
                                                 "colonnes, pas dans d'autres.\n"),
-                             names.size()) +
-            namedLines(names) +
-            wxString::FromUTF8("\nVoulez-vous les importer comme des comptes, avec leurs montants ?\n(Non : rien "
-                               "n'est importé de ce fichier.)");
-        if (!host.askYesNo(caption, question)) {
-            wxLogMessage("%s", nothing + wxString::FromUTF8("Lignes dont on ne peut dire si ce sont des totaux ou "
-                                                            "des comptes :\n") +
-                                   namedLines(names));
+                             names.size());
+        if (!agreedForLines(host, caption, path, head, names,
+                            wxString::FromUTF8("Voulez-vous les importer comme des comptes, avec leurs montants ?"),
+                            wxString::FromUTF8("Lignes dont on ne peut dire si ce sont des totaux ou des comptes :\n")))
             return true;
-        }
         parsed.rows.insert(parsed.rows.end(), parsed.doubtful.begin(), parsed.doubtful.end());
         std::stable_sort(parsed.rows.begin(), parsed.rows.end(),
                          [](const talTrialBalanceRow& a, const talTrialBalanceRow& b) { return a.line < b.line; });
@@ -401,18 +563,71 @@ bool talImportTrialBalanceFile(talChartHost& host, const talTrialBalanceImport& 
     for (const wxString& repeated : parsed.repeated)
         notes.push_back(repeated);
 
+    // The accounts are made as the file names them; amounts go only on
+    // accounts without sub-accounts, the only ones that take them.
+    std::vector<std::pair<wxString, wxString>> accounts;
+    for (const talTrialBalanceRow& row : parsed.rows)
+        accounts.emplace_back(row.number, row.title);
+    {
+        const GroupAccounts groups(index, parsed.rows);
+        std::vector<std::pair<talTrialBalanceRow*, wxString>> moved;
+        std::vector<wxString> names;
+        for (talTrialBalanceRow& row : parsed.rows) {
+            if (!bringsAmounts(row, import.elements))
+                continue;
+            wxString leafName;
+            const wxString leaf = groups.leafFor(row.number, leafName);
+            if (leaf.empty())
+                continue;
+            moved.emplace_back(&row, leaf);
+            names.push_back("compte " + groups.named(row.number) + " : sur le compte " + leafName);
+        }
+        if (!moved.empty()) {
+            const wxString head =
+                wxString::Format(wxString::FromUTF8("Le plan comptable donne des sous-comptes à %zu compte(s) du "
+                                                    "fichier : un compte qui a des sous-comptes ne reçoit ni solde ni "
+                                                    "écriture, et la balance d'ouverture ne le montre pas. Leurs "
+                                                    "montants iraient sur un de leurs sous-comptes :\n"),
+                                 moved.size());
+            if (!agreedForLines(host, caption, path, head, names,
+                                wxString::FromUTF8("Voulez-vous importer leurs montants sur ces sous-comptes ?"),
+                                wxString::FromUTF8("Comptes qui ont des sous-comptes :\n")))
+                return true;
+            for (auto& [row, leaf] : moved) {
+                notes.push_back(wxString::FromUTF8("Montants du compte ") + row->number +
+                                wxString::FromUTF8(" portés sur son sous-compte ") + leaf);
+                row->number = leaf;
+            }
+        }
+    }
+
     const talTrialBalanceLines lines = talTrialBalanceLinesOf(parsed, import.elements);
     const wxString name = import.reference.empty() ? wxFileName(path).GetFullName() : import.reference;
     const bool closing = import.elements == 3;
     const bool balances = import.elements == 0 || import.elements == 1 || closing;
     const bool movements = import.elements == 0 || import.elements == 2;
     const wxDateTime& balanceDate = closing ? import.end : import.start;
-    const wxString balancesEntry = name + wxString::FromUTF8(": Soldes importés");
-    const wxString movementsEntry = name + wxString::FromUTF8(": Mouvements importés");
+    // The opening balance is replaced only by balances: a file without any leaves it as it is.
+    const bool replacesBalance = balances && import.technique == 0 && !lines.opening.empty();
+    // The entries the import would make, each dated.
+    talArticleObjContainer entries;
+    std::vector<bool> ofMovements;
+    auto entryOf = [&](const talMouvementObjContainer& entryLines, const wxDateTime& date, const wxString& description,
+                       bool ofTheMovements) {
+        // An entry without lines is no entry: no journal is made for it.
+        if (entryLines.empty())
+            return;
+        entries.add(talArticle(-1, date, talToday(), description, wxString(), wxString(), wxString(), TAL_MVT_DEBIT,
+                               entryLines, false, false, false, false, false, false));
+        ofMovements.push_back(ofTheMovements);
+    };
+    if (balances && import.technique == 1)
+        entryOf(lines.opening, balanceDate, name + wxString::FromUTF8(": Soldes importés"), false);
+    if (movements)
+        entryOf(lines.movements, import.end, name + wxString::FromUTF8(": Mouvements importés"), true);
 
     // Every question is asked before anything is written: one « Non » and
     // nothing of the file is stored, neither accounts, balances nor entries.
-    const wxDateTime lastDay = talExoLastDay;
     bool accepted = true;
     if (balances)
         accepted = balancedOrAccepted(host, lines.opening,
@@ -423,29 +638,63 @@ bool talImportTrialBalanceFile(talChartHost& host, const talTrialBalanceImport& 
                                       wxString::FromUTF8("Les mouvements importés de « ") + name +
                                           wxString::FromUTF8(" »"),
                                       parsed.totals);
-    if (accepted && balances)
-        // A later opening balance would hide the entries dated before it: asked first.
-        accepted = import.technique == 0 ? talMayMoveOpeningBalance(host, balanceDate, import.forecast)
-                                         : mayDateEntry(host, lines.opening, balanceDate, balancesEntry);
-    if (accepted && movements)
-        accepted = mayDateEntry(host, lines.movements, import.end, movementsEntry);
+    // The entries go into the book's years as this import leaves them: from the
+    // opening balance's date when it moves it (nothing before the first day it
+    // sets: no page would show it).
+    talFiscalYearsSpan years = talFiscalYearsSpan::current();
+    if (replacesBalance && years.first.IsValid()) {
+        years.first = balanceDate;
+        if (talCompareDates(years.last, balanceDate) < 0)
+            years.last = wxDateTime(31, wxDateTime::Dec, balanceDate.GetYear());
+    }
+    for (const auto& entry : entries)
+        accepted = accepted && talMayStoreDated(entry->getValueDate(), years, [&](const wxString& question) {
+                       return host.askYesNo("Importation de la balance", entry->getDescription() + "\n" + question);
+                   });
+    // A later opening balance would hide the entries dated before it.
+    if (accepted && replacesBalance)
+        accepted = talMayMoveOpeningBalance(host, balanceDate, import.forecast);
+    // The balances the book holds that the file's would replace.
+    if (accepted && replacesBalance) {
+        std::size_t existing = 0;
+        const std::vector<wxString> going =
+            balancesThatWouldGo(host.getBalancesNode(), import.forecast, lines.opening, existing);
+        if (!going.empty())
+            accepted = host.askYesNo(
+                caption,
+                wxString::Format(wxString::FromUTF8("La balance d'ouverture du document compte %zu solde(s) de "
+                                                    "comptes, que celle de « %s » remplace : %zu solde(s) de la "
+                                                    "balance d'ouverture actuelle seraient remplacés ou supprimés :\n"),
+                                 existing, name, going.size()) +
+                    namedLines(going) +
+                    wxString::FromUTF8("\nVoulez-vous remplacer la balance d'ouverture par celle du fichier ?\n(Non "
+                                       ": rien n'est importé de ce fichier.)"));
+    }
+    // The entries the imports journal already holds would be there twice.
+    if (accepted && !entries.empty()) {
+        const talJrnData* journal = importsJournal(host);
+        const std::size_t already =
+            talEntriesAlreadyIn(entries, [journal](const talArticle&) { return journal; });
+        if (already > 0)
+            accepted = host.askYesNo(caption, talEntriesAlreadyInQuestion(already, entries.size(), path));
+    }
 
     bool balanceWritten = false;
     bool movementsWritten = false;
     if (accepted) {
-        for (const talTrialBalanceRow& row : parsed.rows)
-            talAddAccountByNumber(index, row.number, row.title, &host);
-        if (balances && import.technique == 0) {
+        for (const auto& [number, title] : accounts)
+            talAddAccountByNumber(index, number, title, &host);
+        if (replacesBalance) {
             host.saveBalance(lines.opening, balanceDate, import.forecast);
             balanceWritten = true;
-        } else if (balances) {
-            balanceWritten = insertEntry(host, lines.opening, balanceDate, balancesEntry);
         }
-        if (movements)
-            movementsWritten = insertEntry(host, lines.movements, import.end, movementsEntry);
-    } else {
-        // Years a date question added wait for an entry that is not stored.
-        talExoLastDay = lastDay;
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+            if (!insertEntry(host, entries[e]))
+                continue;
+            (ofMovements[e] ? movementsWritten : balanceWritten) = true;
+            // A year the user agreed to add is in the period bar's reach at once.
+            talYearsReach(entries[e].getValueDate());
+        }
     }
     const bool posted = movementsWritten || (balanceWritten && import.technique == 1);
 
@@ -465,6 +714,8 @@ bool talImportTrialBalanceFile(talChartHost& host, const talTrialBalanceImport& 
         summary += totalsText(balanceWritten ? "soldes de comptes ont été enregistrés."
                                              : "soldes de comptes n'ont pas été enregistrés.",
                               lines.opening.size(), "Total Débit: ", totals[0], "Total Crédit: ", totals[1]);
+        if (import.technique == 0 && !balanceWritten)
+            summary += wxString::FromUTF8("La balance d'ouverture du document est inchangée.\n");
     }
     if (movements)
         summary += totalsText(movementsWritten ? "mouvements ont été enregistrés." : "mouvements n'ont pas été enregistrés.",

@@ -28,10 +28,21 @@ struct talTrialBalanceImport {
     char separator = ';';
 };
 
+// Why the dates chosen for a trial balance cannot be taken: opening balances
+// and movements (elements 0) starting after their end would date the movements
+// before the opening balance; empty when they can.
+wxString talTrialBalanceDatesRefusal(int elements, const wxDateTime& start, const wxDateTime& end);
+
 // Imports one trial-balance file: the missing accounts are added to the chart,
-// then the balances and movements are written as chosen. A balance or an entry
-// that would be stored unbalanced shows the difference and is written only when
-// the user says so. False when the file cannot be read.
+// then the balances and movements are written as chosen. Every question comes
+// before anything is written, and one « Non » stores nothing of the file: a
+// line on an account that has sub-accounts (its amounts go to the first of
+// them), a balance or an entry that would be stored unbalanced (showing the
+// difference), an opening balance replacing balances the book holds (how many
+// would go), a date the book's years lack, a later opening balance hiding
+// entries, entries the imports journal already holds. Nothing is stored before
+// the first day the import leaves the book, and a file without balances leaves
+// the opening balance as it is. False when the file cannot be read.
 bool talImportTrialBalanceFile(talChartHost& host, const talTrialBalanceImport& import, const wxString& path);
 void talImportTrialBalanceFiles(talChartHost& host, const talTrialBalanceImport& import,
                                 const std::vector<wxString>& paths);

@@ -1,6 +1,8 @@
 #include "chart/talOpeningSheet.h"
 
+#include <algorithm>
 #include <limits>
+#include <unordered_set>
 
 #include <wx/xml/xml.h>
 
@@ -14,6 +16,13 @@ wxString valueIn(const wxStringToStringHashMap& map, const wxString& number)
 {
     const auto found = map.find(number);
     return found == map.end() ? wxString() : found->second;
+}
+
+// A cell as the sheet counts it: the cells loaded from the book and those typed
+// (which setAmount has checked) are read whatever their decimals.
+talEnteredAmount readCell(const wxString& text)
+{
+    return talReadEnteredAmount(text, std::numeric_limits<int>::max());
 }
 
 }  // namespace
@@ -39,6 +48,20 @@ void talOpeningSheet::walk(const wxXmlNode* node, const wxStringToStringHashMap&
     m_rows.push_back({number, node->GetAttribute("nom", wxString()), valueIn(debit, number), valueIn(credit, number)});
 }
 
+void talOpeningSheet::keepUnlisted(const wxStringToStringHashMap& debit, const wxStringToStringHashMap& credit)
+{
+    std::unordered_set<wxString> listed;
+    for (const Row& row : m_rows)
+        listed.insert(row.number);
+    for (const bool isDebit : {true, false})
+        for (const auto& [number, amount] : isDebit ? debit : credit)
+            if (listed.count(number) == 0 && !amount.empty())
+                m_kept.push_back({number, isDebit, readCell(amount).text});
+    std::sort(m_kept.begin(), m_kept.end(), [](const Kept& a, const Kept& b) {
+        return a.number != b.number ? a.number < b.number : a.debit > b.debit;
+    });
+}
+
 const wxString& talOpeningSheet::cell(std::size_t row, Column column) const
 {
     const Row& r = m_rows.at(row);
@@ -51,22 +74,14 @@ const wxString& talOpeningSheet::cell(std::size_t row, Column column) const
     return r.credit;
 }
 
-namespace {
-
-// A cell as the sheet counts it: the cells loaded from the book and those typed
-// (which setAmount has checked) are read whatever their decimals.
-talEnteredAmount readCell(const wxString& text)
-{
-    return talReadEnteredAmount(text, std::numeric_limits<int>::max());
-}
-
-}  // namespace
-
 double talOpeningSheet::total(Column column) const
 {
     double sum = 0;
     for (std::size_t i = 0; i < m_rows.size(); ++i)
         sum += readCell(cell(i, column)).value;
+    for (const Kept& kept : m_kept)
+        if (kept.debit == (column == DEBIT))
+            sum += readCell(kept.amount).value;
     return sum;
 }
 
@@ -79,6 +94,13 @@ bool talOpeningSheet::isEquilibre() const
     for (const Row& r : m_rows) {
         difference.add(readCell(r.debit).value);
         difference.subtract(readCell(r.credit).value);
+    }
+    for (const Kept& kept : m_kept) {
+        const double value = readCell(kept.amount).value;
+        if (kept.debit)
+            difference.add(value);
+        else
+            difference.subtract(value);
     }
     return talIsBalancedSum(difference);
 }
@@ -127,5 +149,8 @@ talMouvementObjContainer talOpeningSheet::lines() const
             lines.add(talMouvement(-1, TAL_MVT_CREDIT, r.number, credit.text, wxString(), wxString(), wxString(),
                                    noTags, wxDateTime()));
     }
+    for (const Kept& kept : m_kept)
+        lines.add(talMouvement(-1, kept.debit ? TAL_MVT_DEBIT : TAL_MVT_CREDIT, kept.number, kept.amount, wxString(),
+                               wxString(), wxString(), noTags, wxDateTime()));
     return lines;
 }

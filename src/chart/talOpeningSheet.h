@@ -1,6 +1,8 @@
 // The opening-balance sheet without its window: one row per leaf account of the
 // chart (number, title, debit and credit cells as the user typed them in the
-// current locale), the two column totals, the balanced rule and the lines saved.
+// current locale), the balances the book holds on accounts that are no leaf of
+// the chart (kept as they are: saving the sheet never drops them), the two
+// column totals, the balanced rule and the lines saved.
 #pragma once
 
 #include <vector>
@@ -21,19 +23,33 @@ public:
         wxString debit;
         wxString credit;
     };
+    // A balance the sheet does not list: its account, side and amount in C notation.
+    struct Kept {
+        wxString number;
+        bool debit;
+        wxString amount;
+    };
 
     // Appends a row per childless node under the node (the node itself never gives
     // one), depth first in document order, with the amounts of the two maps
     // (account number -> amount text).
     void parcourtPrefixe(const wxXmlNode* node, const wxStringToStringHashMap& debit,
                          const wxStringToStringHashMap& credit);
-    void clear() { m_rows.clear(); }
+    // Keeps the amounts of the two maps whose account no row lists (an account
+    // with sub-accounts, or one the chart lacks), by number then side.
+    void keepUnlisted(const wxStringToStringHashMap& debit, const wxStringToStringHashMap& credit);
+    void clear()
+    {
+        m_rows.clear();
+        m_kept.clear();
+    }
+    const std::vector<Kept>& kept() const { return m_kept; }
 
     const std::vector<Row>& rows() const { return m_rows; }
     std::size_t size() const { return m_rows.size(); }
     const wxString& cell(std::size_t row, Column column) const;
 
-    // Column totals: each cell that reads as an amount.
+    // Column totals: each cell that reads as an amount, and the kept balances.
     double totalDebit() const;
     double totalCredit() const;
     // Balanced when the totals are equal, compared exactly as decimals.
@@ -48,7 +64,8 @@ public:
     bool setAmount(std::size_t row, Column column, const wxString& text, wxString& message);
 
     // The lines the sheet stands for, in row order: a debit line for a debit cell, a
-    // credit line for a credit cell (both when the row shows both), amounts in C notation.
+    // credit line for a credit cell (both when the row shows both), amounts in C
+    // notation; then the kept balances.
     talMouvementObjContainer lines() const;
 
 private:
@@ -56,4 +73,5 @@ private:
     void walk(const wxXmlNode* node, const wxStringToStringHashMap& debit, const wxStringToStringHashMap& credit);
 
     std::vector<Row> m_rows;
+    std::vector<Kept> m_kept;
 };

@@ -436,10 +436,10 @@ bool talReadDate(const wxString& text, talNumericDateOrder order, wxDateTime& da
     switch (parts.kind) {
     case DateParts::none:
         return false;
-    case DateParts::digitsOnly: {
-        const wxString trimmed = text.Strip(wxString::both);
-        return trimmed.length() == 6 ? parseSageDate(date, trimmed) : makeDate(parts.day, parts.month, parts.year, date);
-    }
+    case DateParts::digitsOnly:
+        // ddmmyy(yy), or mmddyy(yy) where the numbers are read month first.
+        return order == talNumericDateOrder::monthDayYear ? makeDate(parts.month, parts.day, parts.year, date)
+                                                          : makeDate(parts.day, parts.month, parts.year, date);
     case DateParts::numbers:
         if (order == talNumericDateOrder::yearMonthDay) {
             // yy-mm-dd, for a field that writes its dates year first.
@@ -458,10 +458,14 @@ bool talReadDate(const wxString& text, talNumericDateOrder order, wxDateTime& da
 talDateReadings talNumericDateReadings(const wxString& text)
 {
     const DateParts parts = dateParts(text);
-    if (parts.kind != DateParts::numbers)
+    // Written without marks, the first two digits are the first number.
+    const bool digits = parts.kind == DateParts::digitsOnly;
+    if (parts.kind != DateParts::numbers && !digits)
         return talDateReadings::notNumbers;
-    const bool dayFirst = parts.whole && isCalendarDate(parts.first, parts.second, parts.year);
-    const bool monthFirst = parts.whole && isCalendarDate(parts.second, parts.first, parts.year);
+    const long first = digits ? parts.day : parts.first;
+    const long second = digits ? parts.month : parts.second;
+    const bool dayFirst = parts.whole && isCalendarDate(first, second, parts.year);
+    const bool monthFirst = parts.whole && isCalendarDate(second, first, parts.year);
     if (dayFirst && monthFirst)
         return talDateReadings::both;
     if (dayFirst)

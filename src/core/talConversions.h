@@ -48,7 +48,8 @@ enum class talNumericDateOrder { dayMonthYear, monthDayYear, yearMonthDay };
 //   - three numbers between marks ("/", "-", "." or a blank) in the given order,
 //     the year of four digits or two (talFullYear): 05/03/2026, 5.3.26;
 //   - a year of four digits first: 2026-03-05;
-//   - six or eight digits, day first: 050326, 05032026 (parseSageDate for six);
+//   - six or eight digits, the numbers in the same order with the year last:
+//     050326, 05032026 (day first; parseSageDate reads six), 030526 month first;
 //   - a day, a month's name or abbreviation in French or English, a year:
 //     05-Mar-26, 5 mars 2026, 05-févr.-2026.
 // A date without its year (05/03), words (today, March 5), a day the calendar
@@ -60,9 +61,9 @@ bool talReadDate(const wxString& text, talNumericDateOrder order, wxDateTime& da
 // for any other text or an impossible date.
 bool parseSageDate(wxDateTime& date, const wxString& text);
 
-// How a date of three numbers with the year last (13/02/2024, 02-13-24) can be
-// read: notNumbers for any other form; none when it is no date in either order
-// or has more than a time after it.
+// How a date of three numbers with the year last (13/02/2024, 02-13-24, and
+// without marks 13022024, 021324) can be read: notNumbers for any other form;
+// none when it is no date in either order or has more than a time after it.
 enum class talDateReadings { notNumbers, none, dayFirstOnly, monthFirstOnly, both };
 talDateReadings talNumericDateReadings(const wxString& text);
 

@@ -168,31 +168,6 @@ void talAccounting::importEntryFiles(const wxString& source, std::size_t& stored
                                     outside, wxFileName(path).GetFullName(), years.describe())))
             talLeaveOutEntriesOutside(build, years);
 
-        // Entries the book already holds (its own export imported back) would be
-        // there twice: asked first, Non the default.
-        const std::size_t already = talEntriesAlreadyIn(build, m_journal->getPages());
-        if (already > 0
-            && !m_host->askImportAgain(
-                   wxString::FromUTF8("Importation d'écritures"),
-                   wxString::Format(wxString::FromUTF8("%zu écriture(s) sur %zu de « %s » sont déjà dans le document "
-                                                       "(même journal, même pièce, même date et mêmes montants) : "
-                                                       "les importer les mettrait deux fois.\n\nVoulez-vous importer "
-                                                       "ce fichier quand même ? (Non : rien n'est importé de ce "
-                                                       "fichier.)"),
-                                    already, build.entries.size(), wxFileName(path).GetFullName()))) {
-            tellNothingImported(*m_host, path, wxString::FromUTF8(cancelledImport));
-            continue;
-        }
-
-        // Every entry is whole and checked: they are stored together.
-        // The entries are handed to their pages as they are, not copied.
-        talArticleObjContainer::Items entries = build.entries.releaseAll();
-        const std::size_t count = entries.size();
-        std::unique_ptr<talProgress> storing;
-        if (count > 0)
-            storing = m_host->startProgress(wxString::FromUTF8("Importation des écritures"),
-                                            "Ceci peut durer plusieurs minutes", static_cast<int>(count));
-        const std::size_t step = count > 100 ? count / 100 : 1;
         // The journals of the entries, found by name once each. Those the file names
         // and the book lacks are made for their entries only when the user agrees,
         // asked once (a shifted column can name a journal per entry); else their
@@ -203,7 +178,7 @@ void talAccounting::importEntryFiles(const wxString& source, std::size_t& stored
         wxArrayString missing;
         {
             std::unordered_set<wxString> seen;
-            for (const auto& entry : entries) {
+            for (const auto& entry : build.entries) {
                 const wxString name = talImportJournalName(entry->getTargetJournal());
                 if (name != talImportJournal && pages.count(name) == 0 && seen.insert(name).second)
                     missing.Add(name);
@@ -211,7 +186,6 @@ void talAccounting::importEntryFiles(const wxString& source, std::size_t& stored
         }
         bool makeJournals = true;
         if (!missing.empty()) {
-            storing.reset();
             const int answer = m_host->askYesNoCancel(wxString::FromUTF8("Importation d'écritures"),
                                                       talMissingJournalsQuestion(path, missing));
             if (answer == wxCANCEL) {
@@ -219,16 +193,43 @@ void talAccounting::importEntryFiles(const wxString& source, std::size_t& stored
                 return;
             }
             makeJournals = answer == wxYES;
-            if (makeJournals) {
-                const std::vector<talJournalPage*> madeNow = m_journal->addAbsentJrns(missing);
-                for (std::size_t i = 0; i < missing.size(); ++i)
-                    if (madeNow[i] != nullptr)
-                        pages.emplace(missing[i], madeNow[i]);
-            }
-            if (count > 0)
-                storing = m_host->startProgress(wxString::FromUTF8("Importation des écritures"),
-                                                "Ceci peut durer plusieurs minutes", static_cast<int>(count));
         }
+        // The journal an entry goes to: its own, or the imports journal when its
+        // own is not made.
+        auto destination = [&](const talArticle& entry) {
+            const wxString name = talImportJournalName(entry.getTargetJournal());
+            return pages.count(name) != 0 || makeJournals ? name : wxString(talImportJournal);
+        };
+
+        // Entries the journals they go to already hold (the book's own export
+        // imported back, a file imported twice) would be there twice: asked
+        // first, Non the default.
+        const std::size_t already = talEntriesAlreadyIn(build.entries, [&](const talArticle& entry) {
+            const auto found = pages.find(destination(entry));
+            return found != pages.end() ? &found->second->getData() : static_cast<const talJrnData*>(nullptr);
+        });
+        if (already > 0
+            && !m_host->askImportAgain(wxString::FromUTF8("Importation d'écritures"),
+                                       talEntriesAlreadyInQuestion(already, build.entries.size(), path))) {
+            tellNothingImported(*m_host, path, wxString::FromUTF8(cancelledImport));
+            continue;
+        }
+
+        // Every entry is whole and checked: they are stored together.
+        // The entries are handed to their pages as they are, not copied.
+        talArticleObjContainer::Items entries = build.entries.releaseAll();
+        const std::size_t count = entries.size();
+        if (makeJournals && !missing.empty()) {
+            const std::vector<talJournalPage*> madeNow = m_journal->addAbsentJrns(missing);
+            for (std::size_t i = 0; i < missing.size(); ++i)
+                if (madeNow[i] != nullptr)
+                    pages.emplace(missing[i], madeNow[i]);
+        }
+        std::unique_ptr<talProgress> storing;
+        if (count > 0)
+            storing = m_host->startProgress(wxString::FromUTF8("Importation des écritures"),
+                                            "Ceci peut durer plusieurs minutes", static_cast<int>(count));
+        const std::size_t step = count > 100 ? count / 100 : 1;
         std::vector<talJournalPage*> touched;
         std::unordered_set<talJournalPage*> touchedSet;
         std::size_t imported = 0;
@@ -236,16 +237,13 @@ void talAccounting::importEntryFiles(const wxString& source, std::size_t& stored
         for (const wxString& name : missing)
             if (pages.count(name) != 0)
                 made.Add(name);
+        wxDateTime latest;
         for (std::size_t k = 0; k < count; ++k) {
             const talArticle& entry = *entries[k];
             if (storing && ((k + 1) % step == 0 || k + 1 == count))
                 storing->update(static_cast<int>(k + 1), "Ecriture en cours: " + entry.getDescription());
-            wxString name = talImportJournalName(entry.getTargetJournal());
-            auto found = pages.find(name);
-            if (found == pages.end() && !makeJournals) {
-                name = talImportJournal;
-                found = pages.find(name);
-            }
+            const wxString name = destination(entry);
+            const auto found = pages.find(name);
             talJournalPage* page = found != pages.end() ? found->second : nullptr;
             if (!page) {
                 page = retreiveOrAddJrn(name);
@@ -256,14 +254,19 @@ void talAccounting::importEntryFiles(const wxString& source, std::size_t& stored
                 pages.emplace(name, page);
                 made.Add(name);
             }
+            const wxDateTime day = entry.getValueDate();
             if (!page->adoptArticle(std::move(entries[k]), false))
                 continue;
+            if (!latest.IsValid() || day.IsLaterThan(latest))
+                latest = day;
             ++imported;
             ++stored;
             if (touchedSet.insert(page).second)
                 touched.push_back(page);
         }
         storing.reset();
+        // A year the user agreed to add is in the period bar's reach at once.
+        talYearsReach(latest);
         if (imported > 0)
             m_host->theDocumentIsModified();
         initJournal(true);

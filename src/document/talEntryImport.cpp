@@ -637,8 +637,12 @@ void talLeaveOutEntriesOutside(talImportBuild& build, const talFiscalYearsSpan& 
     std::vector<wxString> outside(build.entries.size());
     for (std::size_t e = 0; e < build.entries.size(); ++e) {
         const wxDateTime& date = build.entries[e].getValueDate();
-        if (!years.contains(date) && (!beforeOnly || !date.IsValid() || talCompareDates(date, years.first) < 0))
+        if (years.contains(date))
+            continue;
+        const bool before = !date.IsValid() || talCompareDates(date, years.first) < 0;
+        if (!beforeOnly || before)
             outside[e] = reason;
+        build.beforeFirstDay += before ? 1 : 0;
     }
     dropEntries(build, outside);
 }
@@ -741,28 +745,47 @@ std::string sameEntryKey(const wxString& journal, const talArticle& entry)
 
 }   // namespace
 
-std::size_t talEntriesAlreadyIn(const talImportBuild& build, const std::vector<talJournalPage*>& pages)
+std::size_t talEntriesAlreadyIn(const talArticleObjContainer& entries,
+                                const std::function<const talJrnData*(const talArticle&)>& journalOf)
 {
-    // The file's entries are looked for among the book's, which are not kept.
-    std::unordered_map<std::string, std::size_t> wanted;
-    for (const auto& entry : build.entries)
-        ++wanted[sameEntryKey(talImportJournalName(entry->getTargetJournal()), *entry)];
-    if (wanted.empty())
-        return 0;
+    // The file's entries are looked for among those of the journals they go to,
+    // which are not kept.
+    std::vector<const talJrnData*> journals;
+    std::unordered_map<const talJrnData*, std::unordered_map<std::string, std::size_t>> wanted;
+    for (const auto& entry : entries) {
+        const talJrnData* journal = journalOf(*entry);
+        if (!journal)
+            continue;
+        auto [keys, added] = wanted.try_emplace(journal);
+        if (added)
+            journals.push_back(journal);
+        ++keys->second[sameEntryKey(wxString(), *entry)];
+    }
     std::size_t found = 0;
-    for (talJournalPage* page : pages) {
-        const wxString name = page->getName();
-        for (const auto& entry : page->getData().getArticles()) {
+    for (const talJrnData* journal : journals) {
+        auto& keys = wanted.at(journal);
+        for (const auto& entry : journal->getArticles()) {
+            if (keys.empty())
+                break;
             if (entry->isDeleted() || !entry->hasMouvement())
                 continue;
-            auto same = wanted.find(sameEntryKey(name, *entry));
-            if (same == wanted.end())
+            auto same = keys.find(sameEntryKey(wxString(), *entry));
+            if (same == keys.end())
                 continue;
             found += same->second;
-            wanted.erase(same);
+            keys.erase(same);
         }
     }
     return found;
+}
+
+wxString talEntriesAlreadyInQuestion(std::size_t already, std::size_t entries, const wxString& fileName)
+{
+    return wxString::Format(wxString::FromUTF8("%zu écriture(s) sur %zu de « %s » sont déjà dans le document (même "
+                                               "journal, même pièce, même date et mêmes montants) : les importer les "
+                                               "mettrait deux fois.\n\nVoulez-vous importer ce fichier quand même ? "
+                                               "(Non : rien n'est importé de ce fichier.)"),
+                            already, entries, wxFileName(fileName).GetFullName());
 }
 
 wxString talJournalNamesText(const wxArrayString& names)
@@ -826,5 +849,8 @@ wxString talImportSummary(const wxString& fileName, const talImportRows& read, c
         text << wxString::Format(wxString::FromUTF8("  ligne %zu : "), items[i].line) << items[i].reason << "\n";
     if (items.size() > shown)
         text << wxString::Format(wxString::FromUTF8("  … et %zu autre(s)."), items.size() - shown) << "\n";
+    if (build.beforeFirstDay > 0)
+        text << wxString::FromUTF8("Pour importer les écritures antérieures au premier jour du document, ")
+             << talEarlierOpeningBalanceRemedy() << wxString::FromUTF8(", puis importez à nouveau le fichier.\n");
     return text;
 }

@@ -143,6 +143,8 @@ struct talImportBuild {
     // Why nothing of the file is imported when it is not the user's stop (a
     // file whose dates are written in both orders, no order chosen); empty else.
     wxString refusal;
+    // Entries left out for a date before the book's first day (the summary says how to take them).
+    std::size_t beforeFirstDay = 0;
 };
 
 // The book a file is imported into: what its rows are checked against, and who
@@ -192,11 +194,17 @@ talImportBuild talImportText(const wxString& text, talImportLayout layout, wxCha
 std::size_t talEntriesOutside(const talImportBuild& build, const talFiscalYearsSpan& years);
 void talLeaveOutEntriesOutside(talImportBuild& build, const talFiscalYearsSpan& years, bool beforeOnly = false);
 
-// How many of the entries the journals already hold: an entry of the same
-// journal (talImportJournalName of its target) with the same piece, date and
-// amounts (each line's side and amount, in any order). Deleted entries do not count.
-class talJournalPage;
-std::size_t talEntriesAlreadyIn(const talImportBuild& build, const std::vector<talJournalPage*>& pages);
+// How many of the entries the journals they go to already hold: an entry of
+// that journal with the same piece, date and amounts (each line's side and
+// amount, in any order). journalOf gives the journal each entry would be
+// stored in, null for one still to be made (which holds none). Deleted entries
+// do not count.
+class talJrnData;
+std::size_t talEntriesAlreadyIn(const talArticleObjContainer& entries,
+                                const std::function<const talJrnData*(const talArticle&)>& journalOf);
+// The question asked before entries the book already holds are imported again:
+// how many of how many, "Non" importing nothing of the file.
+wxString talEntriesAlreadyInQuestion(std::size_t already, std::size_t entries, const wxString& fileName);
 
 // The summary the user reads at the end of a file's import: what was imported,
 // the journals made for it, then each row left out with its reason and its line

@@ -65,13 +65,18 @@ wxString talBeforeFirstDayRefusal(const wxDateTime& date, const talFiscalYearsSp
            + wxString::FromUTF8(" est antérieure au premier jour du document (balance d'ouverture du ")
            + talShownDate(years.first)
            + wxString::FromUTF8(") : aucune page ne pourrait montrer ni supprimer cette écriture, elle n'est pas "
-                                "enregistrée.\nPour saisir sur une période antérieure, datez d'abord la balance "
-                                "d'ouverture plus tôt (« Balance d'ouverture »).");
+                                "enregistrée.\nPour saisir sur une période antérieure, ")
+           + talEarlierOpeningBalanceRemedy() + ".";
 }
 
-bool talMayStoreDated(const wxDateTime& date, const std::function<bool(const wxString&)>& ask)
+wxString talEarlierOpeningBalanceRemedy()
 {
-    const talFiscalYearsSpan years = talFiscalYearsSpan::current();
+    return wxString::FromUTF8("datez d'abord la balance d'ouverture plus tôt (« Balance d'ouverture »)");
+}
+
+bool talMayStoreDated(const wxDateTime& date, talFiscalYearsSpan& years,
+                      const std::function<bool(const wxString&)>& ask)
+{
     if (years.contains(date))
         return true;
     if (!date.IsValid() || talCompareDates(date, years.first) < 0) {
@@ -80,6 +85,22 @@ bool talMayStoreDated(const wxDateTime& date, const std::function<bool(const wxS
     }
     if (!ask(talOutsideFiscalYearsQuestion(date, years)))
         return false;
-    talExoLastDay = wxDateTime(31, wxDateTime::Dec, date.GetYear());
+    years.last = wxDateTime(31, wxDateTime::Dec, date.GetYear());
     return true;
+}
+
+bool talMayStoreDated(const wxDateTime& date, const std::function<bool(const wxString&)>& ask)
+{
+    talFiscalYearsSpan years = talFiscalYearsSpan::current();
+    if (!talMayStoreDated(date, years, ask))
+        return false;
+    talYearsReach(years.last);
+    return true;
+}
+
+void talYearsReach(const wxDateTime& date)
+{
+    if (!date.IsValid() || !talExoLastDay.IsValid() || talCompareDates(date, talExoLastDay) <= 0)
+        return;
+    talExoLastDay = wxDateTime(31, wxDateTime::Dec, date.GetYear());
 }

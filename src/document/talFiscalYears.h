@@ -26,8 +26,11 @@ struct talFiscalYearsSpan {
 // stored: its year is added to the book.
 wxString talOutsideFiscalYearsQuestion(const wxDateTime& date, const talFiscalYearsSpan& years);
 // Why an entry dated before the book's first day is not stored: no page could
-// show or delete it.
+// show or delete it, and how to take it (date the opening balance earlier).
 wxString talBeforeFirstDayRefusal(const wxDateTime& date, const talFiscalYearsSpan& years);
+// The way to store entries dated before the book's first day: "datez d'abord la
+// balance d'ouverture plus tôt (« Balance d'ouverture »)".
+wxString talEarlierOpeningBalanceRemedy();
 
 // The one rule of every path that stores an entry (the voucher form, the
 // value-date edit, the trial-balance import): a date inside the book's years is
@@ -35,3 +38,11 @@ wxString talBeforeFirstDayRefusal(const wxDateTime& date, const talFiscalYearsSp
 // the last year is taken when ask(question) says yes ("Non" the default
 // answer), and the book's years then reach its year.
 bool talMayStoreDated(const wxDateTime& date, const std::function<bool(const wxString&)>& ask);
+// The same rule against the years an import is about to give the book (its
+// own first day, say): on yes, years.last reaches the date's year, the book's
+// years are left as they are.
+bool talMayStoreDated(const wxDateTime& date, talFiscalYearsSpan& years,
+                      const std::function<bool(const wxString&)>& ask);
+// After entries are stored: the book's last year reaches the date's, so the
+// period bar takes that year at once.
+void talYearsReach(const wxDateTime& date);

@@ -234,3 +234,33 @@ TEST_F(talOpeningSheetTest, TheLinesAreExactlyWhatTheTotalsCount)
     EXPECT_EQ(lines[2].getNumber(), "521");
     EXPECT_EQ(lines[2].getValue(), "1034.5");
 }
+
+// The book's balances on accounts the sheet does not list (a group account, an
+// account the chart lacks) are kept: counted in the totals and saved as they
+// are, so saving the sheet loses none of them.
+TEST_F(talOpeningSheetTest, BalancesOnAccountsTheSheetDoesNotListAreKept)
+{
+    debit["5"] = "1000";      // a group account
+    credit["4"] = "250,5";    // another, in French notation
+    credit["999"] = "749.5";  // absent from the chart
+    sheet.clear();
+    sheet.parcourtPrefixe(host.plan, debit, credit);
+    sheet.keepUnlisted(debit, credit);
+    wxArrayString kept;
+    for (const talOpeningSheet::Kept& k : sheet.kept())
+        kept.Add(k.number + (k.debit ? " D " : " C ") + k.amount);
+    EXPECT_EQ(wxJoin(kept, '|', 0), "4 C 250.5|5 D 1000|999 C 749.5");
+    EXPECT_EQ(sheet.size(), 3u);   // the leaves only
+    EXPECT_DOUBLE_EQ(sheet.totalDebit(), 2500);
+    EXPECT_DOUBLE_EQ(sheet.totalCredit(), 2500);
+    EXPECT_TRUE(sheet.isEquilibre());
+    wxArrayString saved;
+    for (const auto& l : sheet.lines())
+        saved.Add(wxString(l->getType() == TAL_MVT_DEBIT ? "D " : "C ") + l->getNumber() + " " + l->getValue());
+    EXPECT_EQ(wxJoin(saved, '|', 0), "C 401 1500|D 521 1500|C 4 250.5|D 5 1000|C 999 749.5");
+
+    // A kept balance counts in the balanced rule: the sheet's own rows must balance it.
+    wxString message;
+    ASSERT_TRUE(sheet.setAmount(2, talOpeningSheet::DEBIT, "1000", message));
+    EXPECT_FALSE(sheet.isEquilibre());
+}

@@ -1,10 +1,13 @@
 // The trial-balance file: its lines and fields, amounts read whole, netting, the
 // lines an import takes, and whole imports against a fake main window.
+#include <deque>
+
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
 
 #include "chart/talChartImports.h"
 #include "chart/talTrialBalance.h"
+#include "core/talConversions.h"
 #include "core/talGlobals.h"
 #include "chart/talChartFile.h"
 #include "document/talChartOfAccounts.h"
@@ -16,6 +19,12 @@
 namespace {
 
 const char* kDocument = R"(<talliro><exercice><plan_comptable>
+  <compt num="5" nom="Trésorerie"><compt num="52" nom="Banques"><compt num="521" nom="Banques locales"/></compt></compt>
+</plan_comptable>
+<balances><balance date="2023-01-01 00:00:00:000" realisation="true"/></balances>
+</exercice></talliro>)";
+// The same book, its opening balance holding 7 on 521.
+const char* kDocumentWithBalance = R"(<talliro><exercice><plan_comptable>
   <compt num="5" nom="Trésorerie"><compt num="52" nom="Banques"><compt num="521" nom="Banques locales"/></compt></compt>
 </plan_comptable>
 <balances><balance date="2023-01-01 00:00:00:000" realisation="true"><debit num="521" solde="7"/></balance></balances>
@@ -274,47 +283,60 @@ TEST_F(talTrialBalanceTest, GroupTotalLinesAreNamedAndLeftOut)
 // column; a line that adds up its lines in some columns only is asked about.
 TEST_F(talTrialBalanceTest, ALineAboveOthersIsATotalOnlyWhenItsAmountsAreTheirs)
 {
+    // An account of its own above a sub-account the file gives it takes no
+    // amount once the sub-account is in the chart: its amounts go to that
+    // sub-account when the user agrees (asked, naming both).
     const struct {
         const char* title;
         const char* file;
         const char* saved;    // the opening balance written ("" none)
         const char* totals;   // the lines left out as totals
+        const char* moved;    // the accounts the question names, "" when none is asked
     } cases[] = {
         {"an account and its sub-account, both sides", "601;A;1000;0\n6011;B;250;0\n701;V;0;1000\n7011;W;0;250\n",
-         "D 601 1000|D 6011 250|C 701 1000|C 7011 250", ""},
+         "D 6011 1000|D 6011 250|C 7011 1000|C 7011 250", "",
+         "compte 601 (A) : sur le compte 6011 (B)|compte 701 (V) : sur le compte 7011 (W)"},
         {"a true total", "60;T;3000;0\n601;A;1000;0\n602;B;2000;0\n401;F;0;3000\n",
-         "D 601 1000|D 602 2000|C 401 3000", "ligne 1, compte 60"},
+         "D 601 1000|D 602 2000|C 401 3000", "ligne 1, compte 60", ""},
         {"a total above an account and its sub-account", "60;T;1250;0\n601;A;1000;0\n6011;B;250;0\n401;F;0;1250\n",
-         "D 601 1000|D 6011 250|C 401 1250", "ligne 1, compte 60"},
+         "D 6011 1000|D 6011 250|C 401 1250", "ligne 1, compte 60", "compte 601 (A) : sur le compte 6011 (B)"},
         {"a total that nets its accounts", "40;T;0;300\n401;F;0;500\n4011;G;200;0\n521;B;300;0\n",
-         "C 401 500|D 4011 200|D 521 300", "ligne 1, compte 40"},
+         "C 4011 500|D 4011 200|D 521 300", "ligne 1, compte 40", "compte 401 (F) : sur le compte 4011 (G)"},
         {"a heading without amounts", "40;Fournisseurs\n401;F;0;300\n521;B;300;0\n", "C 401 300|D 521 300",
-         "ligne 1, compte 40"},
+         "ligne 1, compte 40", ""},
         {"totals of totals", "6;T;3000;0\n60;T;3000;0\n601;A;1000;0\n602;B;2000;0\n401;F;0;3000\n",
-         "D 601 1000|D 602 2000|C 401 3000", "ligne 1, compte 6|ligne 2, compte 60"},
+         "D 601 1000|D 602 2000|C 401 3000", "ligne 1, compte 6|ligne 2, compte 60", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         talFakeChartHost fresh{wxString::FromUTF8(kDocument)};
+        fresh.yesNo = {true};
         log().clear();
         ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(1, 0), write(c.file)));
-        EXPECT_TRUE(fresh.questions.empty()) << fresh.questions[0];
+        if (*c.moved) {
+            ASSERT_EQ(fresh.questions.size(), 1u);
+            for (const wxString& named : wxSplit(wxString::FromUTF8(c.moved), '|', 0))
+                EXPECT_TRUE(fresh.questions[0].Contains("\n  " + named + "\n")) << fresh.questions[0];
+        } else {
+            EXPECT_TRUE(fresh.questions.empty()) << fresh.questions[0];
+        }
         ASSERT_EQ(fresh.savedBalances.size(), 1u);
         EXPECT_EQ(linesText(fresh.savedBalances[0].lines), c.saved);
         EXPECT_EQ(joined(talParseTrialBalance(wxString::FromUTF8(c.file), ';').totals), c.totals);
     }
 
     // 601 adds up 6011 in its opening balance and not in its movements: asked,
-    // naming it; « Non » (the default) imports nothing, « Oui » both as accounts.
+    // naming it; « Non » (the default) imports nothing, « Oui » both as accounts
+    // (601's amounts then going to 6011, as asked next).
     const wxString doubtful = write("601;A;1000;0;50;0\n6011;B;1000;0;20;0\n401;F;0;2000;0;70\n");
     for (const bool accounts : {false, true}) {
         SCOPED_TRACE(accounts);
         talFakeChartHost fresh{wxString::FromUTF8(kDocument)};
         if (accounts)
-            fresh.yesNo = {true};
+            fresh.yesNo = {true, true};
         log().clear();
         ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(0, 0), doubtful));
-        ASSERT_EQ(fresh.questions.size(), 1u);
+        ASSERT_EQ(fresh.questions.size(), accounts ? 2u : 1u);
         EXPECT_TRUE(fresh.questions[0].Contains("ligne 1, compte 601\n")) << fresh.questions[0];
         EXPECT_FALSE(fresh.questions[0].Contains("compte 6011")) << fresh.questions[0];
         const wxString summary = log().texts(wxLOG_Message).back();
@@ -325,10 +347,11 @@ TEST_F(talTrialBalanceTest, ALineAboveOthersIsATotalOnlyWhenItsAmountsAreTheirs)
             EXPECT_TRUE(summary.Contains(wxString::FromUTF8("\" : rien n'a été importé.\n"))) << summary;
             continue;
         }
+        EXPECT_TRUE(fresh.questions[1].Contains("compte 601 (A) : sur le compte 6011 (B)")) << fresh.questions[1];
         ASSERT_EQ(fresh.savedBalances.size(), 1u);
-        EXPECT_EQ(linesText(fresh.savedBalances[0].lines), "D 601 1000|D 6011 1000|C 401 2000");
+        EXPECT_EQ(linesText(fresh.savedBalances[0].lines), "D 6011 1000|D 6011 1000|C 401 2000");
         ASSERT_EQ(fresh.entries.size(), 1u);
-        EXPECT_EQ(linesText(fresh.entries[0].getMouvements()), "D 601 50|D 6011 20|C 401 70");
+        EXPECT_EQ(linesText(fresh.entries[0].getMouvements()), "D 6011 50|D 6011 20|C 401 70");
     }
 
     // What remains of a file without its totals does not balance: the question
@@ -459,8 +482,9 @@ TEST_F(talTrialBalanceTest, AnAccountUnderALeafInUseComesInWithItsAmountsOnlyWit
     const wxString path = write("5211;Banque A;300;0\n401;Fournisseurs;0;300\n");
     for (const bool agree : {false, true}) {
         SCOPED_TRACE(agree);
-        talFakeChartHost fresh{wxString::FromUTF8(kDocument)};
-        fresh.yesNo = {agree, true};   // then: write the balance even if unbalanced
+        talFakeChartHost fresh{wxString::FromUTF8(kDocumentWithBalance)};
+        // Then: write the balance even if unbalanced, and in place of the book's.
+        fresh.yesNo = agree ? std::deque<bool>{true, true} : std::deque<bool>{false, true, true};
         log().clear();
         ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(1, 0), path));
         ASSERT_GE(fresh.questions.size(), 1u);
@@ -521,6 +545,9 @@ TEST_F(talTrialBalanceTest, AnEntryDatedOutsideTheFiscalYearsIsMadeOnlyWhenTheUs
         EXPECT_EQ(fresh.entries.size(), agreed ? 1u : 0u);
         const wxString summary = log().texts(wxLOG_Message).back();
         EXPECT_EQ(summary.Contains(wxString::FromUTF8("mouvements n'ont pas été enregistrés")), !agreed) << summary;
+        // The year agreed to is the book's at once (the period may reach it).
+        EXPECT_TRUE(talExoLastDay.IsSameDate(wxDateTime(31, wxDateTime::Dec, agreed ? 2025 : 2024)))
+            << talShownDate(talExoLastDay);
     }
     // Before the book's first day no page could show it: refused, nothing asked.
     talComputeExoYears(wxDateTime(31, wxDateTime::Dec, 2024), wxDateTime(1, wxDateTime::Jan, 2024));
@@ -535,4 +562,126 @@ TEST_F(talTrialBalanceTest, AnEntryDatedOutsideTheFiscalYearsIsMadeOnlyWhenTheUs
     ASSERT_TRUE(talImportTrialBalanceFile(host, params, path));
     EXPECT_TRUE(host.questions.empty());
     EXPECT_EQ(host.entries.size(), 1u);
+}
+
+// Lines on accounts the chart gives sub-accounts: asked, naming each account
+// and the leaf that would take its amounts (the chart's first under it); « Non »
+// (the default) stores nothing of the file, not even its accounts.
+TEST_F(talTrialBalanceTest, AmountsOnAGroupAccountGoToItsFirstLeafOnlyWhenTheUserAgrees)
+{
+    const wxString path = write("5;Trésorerie;100;0;0;40\n401;Fournisseurs;0;100;40;0\n");
+    for (const bool agreed : {false, true}) {
+        SCOPED_TRACE(agreed);
+        talFakeChartHost fresh{wxString::FromUTF8(kDocument)};
+        fresh.yesNo = {agreed};
+        log().clear();
+        ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(0, 0), path));
+        ASSERT_EQ(fresh.questions.size(), 1u);
+        EXPECT_TRUE(fresh.questions[0].Contains(wxString::FromUTF8("\n  compte 5 (Trésorerie) : sur le compte 521 "
+                                                                   "(Banques locales)\n")))
+            << fresh.questions[0];
+        EXPECT_TRUE(fresh.questions[0].EndsWith(wxString::FromUTF8("(Non : rien n'est importé de ce fichier.)")));
+        EXPECT_EQ(talFindAccount(fresh.plan, "401") != nullptr, agreed);
+        if (!agreed) {
+            EXPECT_TRUE(fresh.savedBalances.empty());
+            EXPECT_TRUE(fresh.entries.empty());
+            EXPECT_TRUE(log().texts(wxLOG_Message).back().Contains(wxString::FromUTF8("rien n'a été importé")));
+            continue;
+        }
+        ASSERT_EQ(fresh.savedBalances.size(), 1u);
+        EXPECT_EQ(linesText(fresh.savedBalances[0].lines), "D 521 100|C 401 100");
+        ASSERT_EQ(fresh.entries.size(), 1u);
+        EXPECT_EQ(linesText(fresh.entries[0].getMouvements()), "C 521 40|D 401 40");
+        EXPECT_TRUE(log().contains(wxString::FromUTF8("Montants du compte 5 portés sur son sous-compte 521")));
+    }
+}
+
+// The balances a file would replace are counted and asked about first, « Non »
+// keeping the book's opening balance whole; the same balance again, or a file
+// without any balance, replaces nothing and asks nothing.
+TEST_F(talTrialBalanceTest, ReplacingTheBooksBalancesIsAskedNamingThoseThatWouldGo)
+{
+    const struct {
+        const char* title;
+        const char* file;
+        const char* going;   // the question's count and list, "" when none is asked
+    } cases[] = {
+        {"other balances", "401;F;0;300\n521;B;300;0\n",
+         "1 solde(s) de comptes, que celle de « balance.csv » remplace : 1 solde(s) de la balance d'ouverture actuelle "
+         "seraient remplacés ou supprimés :\n  521 débit 7.00\n"},
+        {"the same balance", "401;F;0;7\n521;B;7;0\n", ""},
+        {"no balance at all", "401;F;0;0;5;0\n521;B;0;0;0;5\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        talFakeChartHost fresh{wxString::FromUTF8(kDocumentWithBalance)};
+        ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(1, 0), write(c.file)));
+        if (!*c.going) {
+            EXPECT_TRUE(fresh.questions.empty()) << fresh.questions[0];
+            continue;
+        }
+        ASSERT_EQ(fresh.questions.size(), 1u);
+        EXPECT_TRUE(fresh.questions[0].Contains(wxString::FromUTF8(c.going))) << fresh.questions[0];
+        EXPECT_TRUE(fresh.savedBalances.empty());
+        EXPECT_EQ(talFindAccount(fresh.plan, "401"), nullptr);
+    }
+    // A file of which no balance is taken leaves the opening balance as it is.
+    talFakeChartHost fresh{wxString::FromUTF8(kDocumentWithBalance)};
+    log().clear();
+    ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(1, 0), write("Compte;Intitulé\n521;B;abc;0\n")));
+    EXPECT_TRUE(fresh.savedBalances.empty());
+    EXPECT_TRUE(log().texts(wxLOG_Message).back().Contains(
+        wxString::FromUTF8("La balance d'ouverture du document est inchangée.")))
+        << log().texts(wxLOG_Message).back();
+}
+
+// Movements dated before the opening balance the same import sets would lie
+// before the book's first day: refused, nothing of the file stored, nothing
+// asked; the dialog refuses such dates when both are used.
+TEST_F(talTrialBalanceTest, NothingIsStoredBeforeTheFirstDayTheImportSets)
+{
+    talComputeExoYears(wxDateTime(31, wxDateTime::Dec, 2025), wxDateTime(1, wxDateTime::Jan, 2025));
+    talTrialBalanceImport params = import(0, 0);
+    params.start = wxDateTime(1, wxDateTime::Jan, 2026);
+    params.end = wxDateTime(31, wxDateTime::Dec, 2025);
+    log().clear();
+    ASSERT_TRUE(talImportTrialBalanceFile(host, params, write("401;F;0;300;0;50\n521;B;300;0;50;0\n")));
+    EXPECT_TRUE(host.questions.empty()) << host.questions[0];
+    EXPECT_TRUE(host.savedBalances.empty());
+    EXPECT_TRUE(host.entries.empty());
+    EXPECT_TRUE(log().contains(wxString::FromUTF8("La date du 31/12/2025 est antérieure au premier jour du document "
+                                                  "(balance d'ouverture du 01/01/2026)")));
+
+    const struct {
+        int elements;
+        int startDay;   // of December 2025; the end is 31 December 2025
+        bool refused;
+    } dates[] = {{0, 31, false}, {0, 1, false}, {0, 32, true}, {1, 32, false}, {2, 32, false}, {3, 32, false}};
+    for (const auto& d : dates) {
+        const wxDateTime start = wxDateTime(1, wxDateTime::Dec, 2025).Add(wxDateSpan::Days(d.startDay - 1));
+        EXPECT_EQ(!talTrialBalanceDatesRefusal(d.elements, start, params.end).empty(), d.refused)
+            << d.elements << " " << talShownDate(start);
+    }
+}
+
+// The same trial balance imported again would store its movements twice: the
+// second import finds them in the imports journal and asks, « Non » storing
+// nothing; another date or other amounts are other movements.
+TEST_F(talTrialBalanceTest, MovementsTheImportsJournalHoldsAreAskedAbout)
+{
+    const wxString path = write("401;F;0;0;0;50\n521;B;0;0;50;0\n");
+    ASSERT_TRUE(talImportTrialBalanceFile(host, import(2, 0), path));
+    ASSERT_EQ(host.entries.size(), 1u);
+    ASSERT_TRUE(talImportTrialBalanceFile(host, import(2, 0), path));
+    ASSERT_EQ(host.questions.size(), 1u);
+    EXPECT_TRUE(host.questions[0].Contains(wxString::FromUTF8("1 écriture(s) sur 1 de « balance.csv » sont déjà "
+                                                                "dans le document")))
+        << host.questions[0];
+    EXPECT_EQ(host.entries.size(), 1u);
+    talTrialBalanceImport later = import(2, 0);
+    later.end = wxDateTime(30, wxDateTime::Dec, 2024);
+    ASSERT_TRUE(talImportTrialBalanceFile(host, later, path));
+    ASSERT_TRUE(talImportTrialBalanceFile(host, import(2, 0), write("401;F;0;0;0;60\n521;B;0;0;60;0\n", "b.csv")));
+    EXPECT_EQ(host.questions.size(), 1u);
+    EXPECT_EQ(host.entries.size(), 3u);
 }

@@ -221,9 +221,12 @@ TEST_P(talConversionsTest, DatesAreReadDayFirstWithTheirYearOrRefused)
         // The same numbers month first when the order says so.
         {"05/03/2026", md, "2026-05-03"},   {"12/13/2024", md, "2024-12-13"},   {"12/13/2024", dm, ""},
         {"13/12/2024", md, ""},
-        // ddmmyy and ddmmyyyy: day first whatever the order.
-        {"050326", dm, "2026-03-05"},       {"050326", md, "2026-03-05"},       {"310130", dm, "2030-01-31"},
-        {"05032026", dm, "2026-03-05"},     {"31042026", dm, ""},               {"311323", dm, ""},
+        // ddmmyy and ddmmyyyy, mmddyy and mmddyyyy month first: the numbers in the
+        // order the dates with marks follow.
+        {"050326", dm, "2026-03-05"},       {"050326", md, "2026-05-03"},       {"310130", dm, "2030-01-31"},
+        {"05032026", dm, "2026-03-05"},     {"03042025", md, "2025-03-04"},     {"12312024", md, "2024-12-31"},
+        {"12312024", dm, ""},               {"31122024", md, ""},               {"050326", ym, "2026-03-05"},
+        {"31042026", dm, ""},               {"311323", dm, ""},
         {"0503262", dm, ""},                {"31a123", dm, ""},
         // yyyy-mm-dd, with the program's own stamp or ISO's time.
         {"2026-03-05", dm, "2026-03-05"},   {"2026-03-05", md, "2026-03-05"},   {"2026-3-5", dm, "2026-03-05"},
@@ -267,7 +270,9 @@ TEST_P(talConversionsTest, ADateOfThreeNumbersTellsWhichOrdersReadIt)
         {"13/02/2024", talDateReadings::dayFirstOnly}, {"02/13/2024", talDateReadings::monthFirstOnly},
         {"02/01/2024", talDateReadings::both},         {"5.5.24", talDateReadings::both},
         {"31/31/2024", talDateReadings::none},         {"13/02/2024 x", talDateReadings::none},
-        {"2024-02-01", talDateReadings::notNumbers},   {"310123", talDateReadings::notNumbers},
+        {"2024-02-01", talDateReadings::notNumbers},   {"310123", talDateReadings::dayFirstOnly},
+        {"12312024", talDateReadings::monthFirstOnly}, {"03042025", talDateReadings::both},
+        {"311324", talDateReadings::none},
         {"05-Mar-26", talDateReadings::notNumbers},    {"05/03", talDateReadings::notNumbers},
     };
     for (const auto& c : cases) {

@@ -232,7 +232,8 @@ TEST(talImportLines, RowDatesAreReadInTheFilesOrder)
         const char* day;   // "%Y-%m-%d", or empty: refused
     } cases[] = {
         {"01-02-2024", d, "2024-02-01"}, {"01-02-2024", m, "2024-01-02"}, {"12/13/24", m, "2024-12-13"},
-        {"12/13/2024", d, ""},           {"2023-01-31", m, "2023-01-31"}, {"310123", m, "2023-01-31"},
+        {"12/13/2024", d, ""},           {"2023-01-31", m, "2023-01-31"}, {"310123", d, "2023-01-31"},
+        {"013123", m, "2023-01-31"},     {"01312023", m, "2023-01-31"},   {"01312023", d, ""},
         {"05/03", d, ""},                {"today", d, ""},
     };
     for (const auto& c : cases) {
@@ -386,6 +387,12 @@ TEST(talImportLines, AFileIsReadInOneDateOrderDecidedByItsRows)
         {"both kinds, month first chosen", "13/02/2024|02/14/2024", wxNO, "P2 2024-02-14",
          "1: date « 13/02/2024 » écrite jour/mois, le fichier est lu mois/jour"},
         {"both kinds, cancelled", "13/02/2024|02/14/2024", wxCANCEL, "", ""},
+        // Dates written without marks follow the file's order and tell it as well.
+        {"digits beside rows read month first", "12/14/2024|03042024", 0, "P1 2024-12-14 / P2 2024-03-04", ""},
+        {"digits read only month first", "12312024|030424", 0, "P1 2024-12-31 / P2 2024-03-04", ""},
+        {"digits read only day first", "31122024|03042024", 0, "P1 2024-12-31 / P2 2024-04-03", ""},
+        {"digits of both kinds, day first chosen", "31122024|12312024", wxYES, "P1 2024-12-31",
+         "3: date « 12312024 » écrite mois/jour, le fichier est lu jour/mois"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -960,6 +967,7 @@ TEST_F(talExchangeTest, TheImportAsksOnceBeforeMakingTheJournalsTheFileNames)
         return found ? found->getData().getArticles().size() : std::string::npos;
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
         start(journal("Achats"));
         host->openAnswers.push_back(wxArrayString(1, dir + "/autre-logiciel.csv"));
         host->separatorAnswers.push_back(';');
@@ -979,6 +987,22 @@ TEST_F(talExchangeTest, TheImportAsksOnceBeforeMakingTheJournalsTheFileNames)
         const wxString& summary = host->messages[0];
         EXPECT_TRUE(summary.Contains(wxString::FromUTF8(c.summary))) << summary;
         EXPECT_FALSE(summary.Contains(wxString::FromUTF8("« OD »"))) << summary;
+        if (c.answer == wxCANCEL)
+            continue;
+        // The same file again, the same answer: its entries are where they went,
+        // and the import finds them there and asks (« Non »: nothing more).
+        host->questions.clear();
+        host->messages.clear();
+        host->openAnswers.push_back(wxArrayString(1, dir + "/autre-logiciel.csv"));
+        host->separatorAnswers.push_back(';');
+        host->yesNoAnswers = {wxNO, wxNO};   // the journals not made (when still missing), then « Non »
+        accounting->importEcritures("talliro");
+        ASSERT_EQ(host->questions.size(), c.answer == wxYES ? 2u : 3u);
+        EXPECT_TRUE(host->questions.back().Contains(wxString::FromUTF8("3 écriture(s) sur 3 de « autre-logiciel.csv » "
+                                                                       "sont déjà dans le document")))
+            << host->questions.back();
+        EXPECT_EQ(entriesOf("VT"), c.vt);
+        EXPECT_EQ(entriesOf("Journal des imports"), c.imports);
     }
 
     // A shifted column: a journal per entry. One question, naming a few.
@@ -1305,6 +1329,11 @@ TEST_F(talExchangeTest, EntriesDatedOutsideTheFiscalYearsAreImportedOnlyWhenTheU
                                  "ligne 2 : date antérieure au premier jour du document"})
             EXPECT_TRUE(summary.Contains(wxString::FromUTF8(line))) << summary;
         EXPECT_EQ(summary.Contains(wxString::FromUTF8("ligne 5 : date hors des exercices du document")), answer == wxNO)
+            << summary;
+        // How to take the entries before the first day, as the voucher form says it.
+        EXPECT_TRUE(summary.Contains(wxString::FromUTF8("Pour importer les écritures antérieures au premier jour du "
+                                                        "document, datez d'abord la balance d'ouverture plus tôt (« "
+                                                        "Balance d'ouverture »), puis importez à nouveau le fichier.")))
             << summary;
     }
 

@@ -17,6 +17,7 @@
 #include "chart/talChartHost.h"
 #include "chart/talOpeningBalance.h"
 #include "document/talFileFormat.h"
+#include "document/talJrnData.h"
 #include "talTestEnv.h"
 
 // A fixture of tests/data as text.
@@ -94,11 +95,19 @@ public:
         savedBalances.push_back({lines, date, forecast});
         balances = talStoreBalanceNode(data.getXmlDoc(), balances, talMakeBalanceNode(lines, date, forecast), forecast);
     }
+    // The entry goes into the document's "Journal des imports", made on first use, as the main window puts it.
     bool insertImportedEntry(const talArticle& entry) override
     {
         if (!journalAvailable)
             return false;
         entries.push_back(entry);
+        if (!importsNode) {
+            importsNode = std::make_unique<wxXmlNode>(wxXML_ELEMENT_NODE, "journal_auxiliaire");
+            importsNode->AddAttribute("budget", "false");
+            importsNode->AddAttribute("nom", "Journal des imports");
+            data.addJournalData(importsNode.get()).setName("Journal des imports");
+        }
+        data.getJournalData(importsNode.get())->getArticles().add(talArticle(entry));
         return true;
     }
     void postAllJournals() override { ++postings; }
@@ -109,6 +118,7 @@ public:
         bool forecast;
     };
 
+    std::unique_ptr<wxXmlNode> importsNode;   // the element of "Journal des imports", once made
     talFileFormat data;
     wxXmlNode* plan = nullptr;
     wxXmlNode* balances = nullptr;

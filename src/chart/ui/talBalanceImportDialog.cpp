@@ -2,6 +2,7 @@
 
 #include <wx/bannerwindow.h>
 #include <wx/choice.h>
+#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -80,6 +81,18 @@ talBalanceImportDialog::talBalanceImportDialog(wxWindow* parent, bool /*forecast
     SetSizerAndFit(outer);
     SetClientSize(wxSize(std::max(350, GetClientSize().x), GetClientSize().y));
     Centre();
+}
+
+bool talBalanceImportDialog::TransferDataFromWindow()
+{
+    if (!wxDialog::TransferDataFromWindow())
+        return false;
+    const wxString refusal = talTrialBalanceDatesRefusal(getMode(), getDateSI(), getDateSF());
+    if (refusal.empty())
+        return true;
+    wxMessageBox(refusal, talXTranslate("Importation de la balance"), wxOK | wxICON_WARNING, this);
+    m_end->SetFocus();
+    return false;
 }
 
 wxDateTime talBalanceImportDialog::getDateSI() const { return m_start->GetValue(); }

@@ -32,6 +32,10 @@ public:
     wxChoice* getTechniqueChoice() const { return m_technique; }
     wxTextCtrl* getReferenceCtrl() const { return m_reference; }
 
+    // OK: opening balances and movements starting after their end are refused
+    // with a message (talTrialBalanceDatesRefusal), the dialog left open.
+    bool TransferDataFromWindow() override;
+
 private:
     wxTextCtrl* m_reference = nullptr;
     talDatePickerCtrl* m_start = nullptr;

@@ -15,6 +15,7 @@
 #include <wx/stattext.h>
 #include <wx/xml/xml.h>
 
+#include "chart/talChartFile.h"
 #include "chart/talChartHost.h"
 #include "chart/talOpeningBalance.h"
 #include "chart/ui/talFirstBalanceValidator.h"
@@ -24,6 +25,7 @@
 #include "core/ui/talDatePickerCtrl.h"
 #include "core/ui/talDialogBanner.h"
 #include "core/ui/talDialogFit.h"
+#include "document/talModelRules.h"
 
 wxBEGIN_EVENT_TABLE(talFirstBalanceDlg, wxDialog)
     EVT_DATAVIEW_ITEM_START_EDITING(wxID_ANY, talFirstBalanceDlg::onEditSolde)
@@ -82,6 +84,9 @@ talFirstBalanceDlg::talFirstBalanceDlg(wxWindow* parent, talChartHost& host, boo
         g_signal_connect_after(m_list->GetColumn(column)->GetRenderer()->GetGtkHandle(), "editing-started",
                                G_CALLBACK(amountEditingStarted), this);
     sizer->Add(m_list, 1, wxEXPAND | wxALL, 10);
+    // The balances the book holds on accounts the list does not show.
+    m_keptNote = new wxStaticText(this, wxID_ANY, wxString());
+    sizer->Add(m_keptNote, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
 
     auto* box = new wxStaticBoxSizer(wxHORIZONTAL, this, talXTranslate("Trial balance date"));
     m_date = new talDatePickerCtrl(box->GetStaticBox(), wxID_ANY, talToday());
@@ -144,11 +149,39 @@ void talFirstBalanceDlg::load()
     m_sheet.clear();
     m_list->DeleteAllItems();
     parcourtPrefixe(m_host.getAccountPlan());
+    m_sheet.keepUnlisted(m_debit, m_credit);
+    showKept();
     if (date.IsValid())
         m_date->SetValue(date);
     m_loaded = m_sheet.rows();
     showTotals();
 }
+
+void talFirstBalanceDlg::showKept()
+{
+    const std::vector<talOpeningSheet::Kept>& kept = m_sheet.kept();
+    wxString text;
+    if (!kept.empty()) {
+        text = wxString::FromUTF8("Soldes que la liste ne montre pas (comptes qui ont des sous-comptes ou absents du "
+                                  "plan) : ils sont comptés dans les totaux et gardés tels quels.");
+        talChartIndex chart(m_host.getAccountPlan());
+        const std::size_t shown = 10;
+        for (std::size_t i = 0; i < kept.size() && i < shown; ++i) {
+            const wxXmlNode* account = chart.find(kept[i].number);
+            text << "\n  " << kept[i].number << " ("
+                 << (account ? account->GetAttribute("nom", wxString()) : wxString::FromUTF8("absent du plan"))
+                 << ") : " << (kept[i].debit ? wxString::FromUTF8("débit ") : wxString::FromUTF8("crédit "))
+                 << talPrintDouble(talReadAmount(kept[i].amount));
+        }
+        if (kept.size() > shown)
+            text << wxString::Format(wxString::FromUTF8("\n  … et %zu autre(s)."), kept.size() - shown);
+    }
+    m_keptNote->SetLabel(text);
+    m_keptNote->Show(!text.empty());
+    Layout();
+}
+
+wxString talFirstBalanceDlg::getKeptNote() const { return m_keptNote->GetLabel(); }
 
 bool talFirstBalanceDlg::hasTypedAmounts() const
 {

@@ -39,6 +39,8 @@ public:
     talDatePickerCtrl* getDateCtrl() const { return m_date; }
     wxStaticText* getTotalDebitLabel() const { return m_totalDebit; }
     wxStaticText* getTotalCreditLabel() const { return m_totalCredit; }
+    // What the dialog says of the balances it keeps without listing them (empty: none).
+    wxString getKeptNote() const;
     const talOpeningSheet& getSheet() const { return m_sheet; }
 
     // Whether an amount differs from what the book held when the sheet was loaded.
@@ -56,6 +58,8 @@ private:
     void onEndEditSolde(wxDataViewEvent& event);
     void onValueChanged(wxDataViewEvent& event);
     void showTotals();
+    // The note on the balances kept without a row.
+    void showKept();
     // The columns as wide as their texts and the list as high as its rows, within the screen.
     void fitColumns();
     // The list's cells of a row as the sheet holds them.
@@ -65,6 +69,7 @@ private:
     talDatePickerCtrl* m_date = nullptr;
     wxStaticText* m_totalDebit = nullptr;
     wxStaticText* m_totalCredit = nullptr;
+    wxStaticText* m_keptNote = nullptr;
     talChartHost& m_host;
     bool m_forecast;
     wxStringToStringHashMap m_debit;

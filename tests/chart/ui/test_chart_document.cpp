@@ -3,6 +3,7 @@
 // its dialogs answered as a user would, and what it did found in the document,
 // the ledger and the journals, and again after a save and a new opening.
 #include <algorithm>
+#include <deque>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <wx/choice.h>
 #include <wx/ffile.h>
 #include <wx/dataview.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treelist.h>
 
@@ -19,7 +21,10 @@
 #include "chart/ui/talPlanSetupDialog.h"
 #include "chart/ui/talTreeCtrlBase.h"
 #include "chart/ui/talAccountData.h"
+#include "core/talAmountFormat.h"
 #include "core/talConversions.h"
+#include "core/talFileReaders.h"
+#include "document/talContainers.h"
 #include "core/ui/talDatePickerCtrl.h"
 #include "document/talAccounting.h"
 #include "document/talChartOfAccounts.h"
@@ -55,14 +60,43 @@ protected:
     // Runs an import command on one file, its own dialog answered by the handler
     // and the question that follows by answer; gives how many dialogs were shown.
     std::size_t importFile(const wxString& command, const wxString& path, std::function<int(wxDialog*)> handler,
-                           int answer)
+                           std::deque<int> answers)
     {
         talDialogScript dialogs;
         dialogs.files = {wxArrayString(1, &path)};
         dialogs.handlers = {std::move(handler)};
-        dialogs.answers = {answer};
+        dialogs.answers = std::move(answers);
         click(command);
         return dialogs.asked.size();
+    }
+    // Closes the bakery's window and opens its book as its text is once edited
+    // (a book an earlier version saved, a book of other entries).
+    void reopenEdited(const std::function<void(wxString&)>& edit)
+    {
+        wxString text = getFileContent(talTestDataPath("frame/boulangerie.xml"));
+        edit(text);
+        const wxString path = tempDir() + "/boulangerie-edited.talx";
+        const std::string bytes = text.utf8_string();
+        ASSERT_TRUE(talWriteTalxData(bytes.data(), bytes.size(), path));
+        doc->Modify(false);
+        frame->Close();
+        settle();
+        doc = open(path);
+        ASSERT_NE(doc, nullptr) << logText();
+        frame = talFrameOf(doc);
+        doc->Modify(false);
+        log().clear();
+    }
+    // The entries of the imports journal, as "day description".
+    wxString importedEntries() const
+    {
+        wxArrayString texts;
+        for (talJournalPage* page : frame->getRDavove()->getJournal()->getPages())
+            if (page->getStoredName() == "Journal des imports")
+                for (const auto& entry : page->getData().getArticles())
+                    if (!entry->isDeleted() && entry->hasMouvement())
+                        texts.Add(entry->getValueDate().Format("%d/%m/%Y") + " " + entry->getDescription());
+        return wxJoin(texts, '|', 0);
     }
     wxXmlNode* chart() const { return doc->getAccountPlan(); }
     wxString title(const wxString& number) const { return talChartOfAccounts::retrieveName2(chart(), number, 0); }
@@ -98,6 +132,17 @@ std::function<int(wxDialog*)> importWith(int elements, int technique, const wxSt
         params->getEndCtrl()->SetValue(end);
         return static_cast<int>(wxID_OK);
     };
+}
+
+// Every static text a window shows, one a line.
+wxString labelsOf(wxWindow* window)
+{
+    wxString text;
+    if (auto* label = dynamic_cast<wxStaticText*>(window))
+        text << label->GetLabel() << "\n";
+    for (wxWindow* child : window->GetChildren())
+        text << labelsOf(child);
+    return text;
 }
 
 int chooseFirstSeparator(wxDialog* shown)
@@ -194,15 +239,16 @@ TEST_F(talChartDocumentTest, SpreadsheetFilesKeepTheirQuotedTitles)
     const wxString chartPath = write("plan.csv", "\"Compte\";\"Intitulé\"\n"
                                                  "401;\"Fournisseurs; biens et services\"\n"
                                                  "411;\"Clients \"\"export\"\"\"\n");
-    EXPECT_EQ(importFile("IMPORT_PLAN", chartPath, chooseFirstSeparator, wxID_NO), 3u) << logText();   // merge
+    EXPECT_EQ(importFile("IMPORT_PLAN", chartPath, chooseFirstSeparator, {wxID_NO}), 3u) << logText();   // merge
     EXPECT_EQ(title("401"), "Fournisseurs; biens et services");
     EXPECT_EQ(title("411"), "Clients \"export\"");
 
     const wxString balancePath = write("balance.csv", "Compte;Intitulé;SI D;SI C\n"
                                                       "4012;\"Fournisseurs; groupe\";0;1500\n"
                                                       "5211;\"Banque \"\"BICEC\"\"\";1500;0\n");
-    // Opening balances replace the book's; 52 carries an entry, and 5211 under it is agreed to.
-    EXPECT_EQ(importFile("IMPORT_BALANCE", balancePath, importWith(1, 0, wxString()), wxID_YES), 3u) << logText();
+    // Opening balances replace the book's (agreed to); 52 carries an entry, and 5211 under it is agreed to.
+    EXPECT_EQ(importFile("IMPORT_BALANCE", balancePath, importWith(1, 0, wxString()), {wxID_YES, wxID_YES}), 4u)
+        << logText();
     EXPECT_EQ(title("4012"), "Fournisseurs; groupe");
     EXPECT_EQ(title("5211"), "Banque \"BICEC\"");
     EXPECT_EQ(openingBalance(), "credit 4012 1500|debit 5211 1500");
@@ -259,11 +305,14 @@ TEST_F(talChartDocumentTest, TrialBalanceImportMakesTheAccountsAndTheOpeningBala
     talDialogScript dialogs;
     dialogs.files = {wxArrayString(1, &path)};
     dialogs.handlers = {importWith(1, 0, wxString())};   // opening balances replace the book's
-    dialogs.answers = {wxID_YES};   // 52 carries an entry: 521 makes it a group, which the user agrees to
+    // 52 carries an entry: 521 makes it a group, which the user agrees to; then
+    // the book's opening balance (57) is replaced, which the user agrees to.
+    dialogs.answers = {wxID_YES, wxID_YES};
     click("IMPORT_BALANCE");
-    ASSERT_EQ(dialogs.asked.size(), 3u) << logText();
+    ASSERT_EQ(dialogs.asked.size(), 4u) << logText();
     EXPECT_EQ(dialogs.asked[1].kind, wxString::FromUTF8("Paramètres d'importation"));
     EXPECT_TRUE(dialogs.asked[2].message.Contains("- le compte 52 :")) << dialogs.asked[2].message;
+    EXPECT_TRUE(dialogs.asked[3].message.Contains("\n  57 ")) << dialogs.asked[3].message;
     EXPECT_EQ(title("401"), "Fournisseurs");
     EXPECT_EQ(title("521"), "Banque BICEC");
     EXPECT_EQ(openingBalance(), "credit 401 1500|debit 521 1500");
@@ -447,8 +496,7 @@ TEST_F(talChartDocumentTest, ATrialBalanceImportAsksBeforeHidingEntries)
 
 // « Soldes initiaux et mouvements » with the opening balance moved past the
 // book's 2024 entries: « Non » to the date question stores nothing of the file
-// (no movements' entry on the period's end, no account), and the summary says
-// nothing was imported.
+// (no movements' entry, no account), and the summary says nothing was imported.
 TEST_F(talChartDocumentTest, ANoInATrialBalanceImportStoresNothing)
 {
     const wxString path = write("balance.csv", "57;Caisse;1500;0;200;700\n"
@@ -464,6 +512,7 @@ TEST_F(talChartDocumentTest, ANoInATrialBalanceImportStoresNothing)
             return static_cast<int>(wxID_CANCEL);
         EXPECT_EQ(params->getElementsChoice()->GetSelection(), 0);   // « Soldes initiaux et mouvements »
         params->getStartCtrl()->SetValue(wxDateTime(1, wxDateTime::Jan, 2025));
+        params->getEndCtrl()->SetValue(wxDateTime(31, wxDateTime::Dec, 2025));
         return static_cast<int>(wxID_OK);
     }};
     dialogs.answers = {wxID_NO};
@@ -528,7 +577,7 @@ TEST_F(talChartDocumentTest, AChartImportAsksBeforeGivingAUsedLeafSubAccounts)
 TEST_F(talChartDocumentTest, ReplacingTheChartKeepsTheAccountsTheBookUsesAndSaysWhich)
 {
     const wxString clients = write("clients.csv", "4111;Client Dupont\n4112;Client Martin\n");
-    EXPECT_EQ(importFile("IMPORT_PLAN", clients, chooseFirstSeparator, wxID_NO), 3u) << logText();   // merge
+    EXPECT_EQ(importFile("IMPORT_PLAN", clients, chooseFirstSeparator, {wxID_NO}), 3u) << logText();   // merge
     const wxString sale = write("vente.csv", "02/05/2024;4111;300;d;;Vente à crédit;F1;Caisse\n"
                                              "02/05/2024;70;300;c;;Vente à crédit;F1;Caisse\n");
     {
@@ -688,4 +737,172 @@ TEST_F(talChartDocumentTest, TheOpeningBalanceEditorOpensWithoutAToolkitFault)
     }
     EXPECT_TRUE(shown);
     EXPECT_FALSE(written.Contains("CRITICAL")) << written;
+}
+
+// A trial balance kept on accounts the chart gives sub-accounts (5 above 52 and
+// 57, 7 above 70): the balances go only on accounts that take them, after a
+// question naming the account and the sub-account that takes it, « Non » the
+// default; « Balance d'ouverture » then « Valider » keeps them.
+TEST_F(talChartDocumentTest, ATrialBalanceOnGroupAccountsLosesNothingToTheEditor)
+{
+    const wxString path = write("balance.csv", "5;Trésorerie;1000;0\n7;Produits;0;1000\n");
+    {
+        talDialogScript dialogs;
+        dialogs.files = {wxArrayString(1, &path)};
+        dialogs.handlers = {importWith(1, 0, wxString())};
+        dialogs.answers = {wxID_YES, wxID_YES, wxID_YES};
+        click("IMPORT_BALANCE");
+        const auto group = std::find_if(dialogs.asked.begin(), dialogs.asked.end(), [](const auto& asked) {
+            return asked.message.Contains(wxString::FromUTF8("sous-comptes"));
+        });
+        EXPECT_NE(group, dialogs.asked.end()) << openingBalance();
+        if (group != dialogs.asked.end()) {
+            EXPECT_TRUE(group->message.Contains(wxString::FromUTF8("compte 5 (Trésorerie) : sur le compte 52 "
+                                                                   "(Banques)")))
+                << group->message;
+            EXPECT_TRUE(group->message.Contains(wxString::FromUTF8("compte 7 (Produits) : sur le compte 70 (Ventes)")))
+                << group->message;
+            EXPECT_TRUE(group->style & wxNO_DEFAULT);
+        }
+    }
+    EXPECT_EQ(openingBalance(), "debit 52 1000|credit 70 1000");
+
+    talDialogScript dialogs;
+    dialogs.handlers = {[](wxDialog* shown) { return dynamic_cast<talFirstBalanceDlg*>(shown) ? wxID_OK : wxID_CANCEL; }};
+    click("FIRST_BALANCE");
+    EXPECT_EQ(openingBalance(), "debit 52 1000|credit 70 1000");
+}
+
+// A book an earlier version saved with balances on group accounts (5 and 7)
+// beside those of its leaves: « Balance d'ouverture » does not list them,
+// says it keeps them, and « Valider » keeps them.
+TEST_F(talChartDocumentTest, TheEditorKeepsTheBalancesItDoesNotList)
+{
+    reopenEdited([](wxString& text) {
+        EXPECT_EQ(text.Replace("<debit num=\"57\" solde=\"1000\"/>",
+                               "<debit num=\"57\" solde=\"1000\"/><credit num=\"70\" solde=\"1000\"/>"
+                               "<debit num=\"5\" solde=\"300\"/><credit num=\"7\" solde=\"300\"/>"),
+                  1u);
+    });
+    wxString note;
+    talDialogScript dialogs;
+    dialogs.handlers = {[&](wxDialog* shown) {
+        auto* editor = dynamic_cast<talFirstBalanceDlg*>(shown);
+        if (!editor)
+            return wxID_CANCEL;
+        note = labelsOf(editor);
+        return editor->isEquilibre() ? wxID_OK : wxID_CANCEL;
+    }};
+    click("FIRST_BALANCE");
+    EXPECT_TRUE(note.Contains(wxString::FromUTF8("5 (Trésorerie) : débit ") + talPrintDouble(300))) << note;
+    EXPECT_TRUE(note.Contains(wxString::FromUTF8("7 (Produits) : crédit ") + talPrintDouble(300))) << note;
+    EXPECT_EQ(openingBalance(), "debit 57 1000|credit 70 1000|debit 5 300|credit 7 300");
+}
+
+// A second trial balance would replace the opening balance the book holds:
+// asked first, naming how many balances would go, « Non » the default keeping
+// everything; a file from which no balance is taken changes nothing.
+TEST_F(talChartDocumentTest, ReplacingTheOpeningBalanceIsAskedFirst)
+{
+    const struct {
+        const char* title;
+        const char* file;
+        std::vector<int> answers;
+        const char* question;   // in the question asked, or empty: none
+        const char* balance;    // the opening balance afterwards
+    } cases[] = {
+        {"answered Non", "52;Banques;500;0\n70;Ventes;0;500\n", {wxID_NO},
+         "1 solde(s) de la balance d'ouverture actuelle", "debit 57 1000"},
+        {"answered Oui", "52;Banques;500;0\n70;Ventes;0;500\n", {wxID_YES},
+         "1 solde(s) de la balance d'ouverture actuelle", "debit 52 500|credit 70 500"},
+        {"nothing to take", "Compte;Intitulé;SI D;SI C\n52;Banques;0;0\n", {}, "", "debit 57 1000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        reopenEdited([](wxString&) {});
+        wxString before;
+        openingBalance(&before);
+        talDialogScript dialogs;
+        const wxString path = write("balance.csv", c.file);
+        dialogs.files = {wxArrayString(1, &path)};
+        dialogs.handlers = {importWith(1, 0, wxString())};
+        dialogs.answers.assign(c.answers.begin(), c.answers.end());
+        click("IMPORT_BALANCE");
+        const auto question = std::find_if(dialogs.asked.begin(), dialogs.asked.end(), [](const auto& asked) {
+            return asked.message.Contains(wxString::FromUTF8("Voulez-vous remplacer la balance d'ouverture"));
+        });
+        EXPECT_EQ(question != dialogs.asked.end(), *c.question != 0) << logText();
+        if (question != dialogs.asked.end()) {
+            EXPECT_TRUE(question->message.Contains(wxString::FromUTF8(c.question))) << question->message;
+            EXPECT_TRUE(question->style & wxNO_DEFAULT);
+        }
+        wxString date;
+        EXPECT_EQ(openingBalance(&date).utf8_string(), c.balance);
+        if (wxString(c.balance) == "debit 57 1000") {
+            EXPECT_EQ(date, before);
+            EXPECT_FALSE(doc->IsModified());
+        }
+    }
+}
+
+// « Date de début » after « Date de fin »: OK is refused with a message, the
+// dialog stays open, and given up nothing is stored.
+TEST_F(talChartDocumentTest, ATrialBalanceStartingAfterItsEndIsRefused)
+{
+    const wxString path = write("balance.csv", "57;Caisse;1000;0;11000;0\n70;Ventes;0;1000;0;11000\n");
+    wxString before;
+    const wxString lines = openingBalance(&before);
+    talDialogScript dialogs;
+    dialogs.files = {wxArrayString(1, &path)};
+    bool stayedOpen = false;
+    dialogs.handlers = {[&](wxDialog* shown) {
+        auto* params = dynamic_cast<talBalanceImportDialog*>(shown);
+        if (!params)
+            return static_cast<int>(wxID_CANCEL);
+        params->getStartCtrl()->SetValue(wxDateTime(1, wxDateTime::Jan, 2025));
+        params->getEndCtrl()->SetValue(wxDateTime(31, wxDateTime::Dec, 2024));
+        shown->Show();
+        talRunFor(20);
+        talPressOK(shown);
+        stayedOpen = shown->IsShown();
+        shown->Hide();
+        return static_cast<int>(stayedOpen ? wxID_CANCEL : wxID_OK);
+    }};
+    click("IMPORT_BALANCE");
+    settle();
+    EXPECT_TRUE(stayedOpen);
+    const auto told = std::find_if(dialogs.asked.begin(), dialogs.asked.end(),
+                                   [](const talDialogScript::Asked& a) { return a.kind == "message"; });
+    ASSERT_NE(told, dialogs.asked.end());
+    EXPECT_TRUE(told->message.Contains(wxString::FromUTF8("La date de début (01/01/2025) est postérieure à la date "
+                                                          "de fin (31/12/2024)")))
+        << told->message;
+    wxString after;
+    EXPECT_EQ(openingBalance(&after), lines);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(importedEntries(), "");
+    EXPECT_FALSE(doc->IsModified());
+}
+
+// The same trial balance imported twice would store its movements twice: the
+// second import says the book holds them and asks, « Non » the default.
+TEST_F(talChartDocumentTest, ATrialBalanceImportedTwiceAsksBeforeStoringItsMovementsAgain)
+{
+    const wxString path = write("mouvements.csv", "57;Caisse;0;0;300;0\n70;Ventes;0;0;0;300\n");
+    for (const int answer : {0, static_cast<int>(wxID_NO)}) {
+        SCOPED_TRACE(answer);
+        talDialogScript dialogs;
+        dialogs.files = {wxArrayString(1, &path)};
+        dialogs.handlers = {importWith(2, 0, wxString())};
+        if (answer != 0)
+            dialogs.answers = {answer};
+        click("IMPORT_BALANCE");
+        const auto question = std::find_if(dialogs.asked.begin(), dialogs.asked.end(), [](const auto& asked) {
+            return asked.message.Contains(wxString::FromUTF8("déjà dans le document"));
+        });
+        EXPECT_EQ(question != dialogs.asked.end(), answer != 0) << logText();
+        if (question != dialogs.asked.end())
+            EXPECT_TRUE(question->style & wxNO_DEFAULT);
+        EXPECT_EQ(importedEntries().utf8_string(), "31/12/2024 mouvements.csv: Mouvements importés");
+    }
 }

@@ -185,6 +185,13 @@ TEST_F(talEntryExchangeCommandsTest, AnImportedRowComesInWholeOrIsListedWithItsR
          "13/02/2024;60;3;d;;Mix;M1;Caisse\n13/02/2024;57;3;c;;Mix;M1;Caisse\n"
          "02/14/2024;60;4;d;;Mix;M2;Caisse\n02/14/2024;57;4;c;;Mix;M2;Caisse\n",
          {wxID_YES}, "M2", "", "ligne 3 : date « 02/14/2024 » écrite mois/jour"},
+        {"a file written month first, with and without separators", "IMPORT_ECRITURES",
+         "12/13/2024;60;3;d;;US;U5;Caisse\n12/13/2024;57;3;c;;US;U5;Caisse\n"
+         "03042024;60;4;d;;US;U6;Caisse\n03042024;57;4;c;;US;U6;Caisse\n",
+         {}, "U6", "Caisse|2024-03-04|US|d 60 4 ,c 57 4 ", "Dates lues mois/jour/année."},
+        {"an entry before the book's first day", "IMPORT_ECRITURES",
+         "05/05/2023;60;9;d;;Ancien;T9;Caisse\n05/05/2023;57;9;c;;Ancien;T9;Caisse\n",
+         {}, "T9", "", "datez d'abord la balance d'ouverture plus tôt (« Balance d'ouverture »)"},
         {"text after the date", "IMPORT_ECRITURES",
          "01/03/2024 garbage;60;3;d;;Faux;G1;Caisse\n01/03/2024 garbage;57;3;c;;Faux;G1;Caisse\n",
          {}, "G1", "", "ligne 1 : date illisible"},
@@ -298,6 +305,31 @@ TEST_F(talEntryExchangeCommandsTest, AFileIsReadInTheOneDateOrderItsRowsTell)
         EXPECT_TRUE(summary.Contains(wxString::FromUTF8(dayFirst ? "ligne 3 : date « 02/14/2024 » écrite mois/jour"
                                                                  : "ligne 1 : date « 13/02/2024 » écrite jour/mois")))
             << summary;
+    }
+}
+
+// A file naming a journal the book lacks, « Non » to making it: its entries go
+// to « Journal des imports ». Imported again, the import finds them there and
+// asks, « Non » the default importing nothing.
+TEST_F(talEntryExchangeCommandsTest, AFileSentToTheImportsJournalAsksWhenImportedAgain)
+{
+    const wxString path = write("export.csv", "05/05/2024;60;250;d;;Achat de sel;S9;Ventes export\n"
+                                              "05/05/2024;57;250;c;;Achat de sel;S9;Ventes export\n");
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again);
+        talDialogScript dialogs;
+        dialogs.files = {wxArrayString(1, &path)};
+        dialogs.handlers = {talFirstSeparator};
+        dialogs.answers = {wxID_NO};   // the journal « Ventes export » is not made
+        click("IMPORT_ECRITURES");
+        const auto question = std::find_if(dialogs.asked.begin(), dialogs.asked.end(), [](const auto& asked) {
+            return asked.message.Contains(wxString::FromUTF8("déjà dans le document"));
+        });
+        EXPECT_EQ(question != dialogs.asked.end(), again) << dialogs.asked.back().message;
+        if (question != dialogs.asked.end())
+            EXPECT_TRUE(question->style & wxNO_DEFAULT);
+        EXPECT_EQ(entriesOf(frame, "S9").utf8_string(), "Journal des imports|2024-05-05|Achat de sel|d 60 250 ,c 57 250 ");
+        EXPECT_EQ(journal("Ventes export"), nullptr);
     }
 }
 

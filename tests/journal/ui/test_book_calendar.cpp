@@ -3,6 +3,7 @@
 // on the year it was being worked on, whatever its latest entry; a period is
 // applied only once accepted, never adds a year, and follows the first day; the
 // journal check reaches the entries dated before the first day.
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "core/talFileReaders.h"
 #include "core/talGlobals.h"
 #include "core/ui/talDatePickerCtrl.h"
+#include "chart/ui/talBalanceImportDialog.h"
 #include "chart/ui/talFirstBalanceDlg.h"
 #include "document/talJournalPage.h"
 #include "journal/ui/talPAttributView.h"
@@ -617,6 +619,58 @@ TEST_F(talBookCalendarWindowTest, ThePeriodBarNeverAddsAYear)
     ASSERT_NE(doc, nullptr) << logText();
     EXPECT_TRUE(talUserLimitDate.IsSameDate(wxDateTime(31, wxDateTime::Dec, 2025)));
     EXPECT_TRUE(talFrameOf(doc)->GetTitle().Contains("Exercice 2025")) << talFrameOf(doc)->GetTitle();
+}
+
+// An import whose entry adds 2025 to the 2024 book, « Oui » to adding it: the
+// period bar reaches 2025 at once, without reopening the book.
+TEST_F(talBookCalendarWindowTest, AYearAddedByAnImportIsInThePeriodBarsReach)
+{
+    const struct {
+        const char* command;
+        const char* file;
+        std::function<int(wxDialog*)> handler;
+    } cases[] = {
+        {"IMPORT_BALANCE", "57;Caisse;1000;0;300;0\n70;Ventes;0;1000;0;300\n",
+         [](wxDialog* shown) {
+             auto* params = dynamic_cast<talBalanceImportDialog*>(shown);
+             if (!params)
+                 return static_cast<int>(wxID_CANCEL);
+             // « Soldes initiaux et mouvements », the opening balance kept on 01/01/2024.
+             params->getStartCtrl()->SetValue(wxDateTime(1, wxDateTime::Jan, 2024));
+             params->getEndCtrl()->SetValue(wxDateTime(31, wxDateTime::Mar, 2025));
+             return static_cast<int>(wxID_OK);
+         }},
+        {"IMPORT_ECRITURES", "31/03/2025;57;300;d;;Vente;V1;Caisse\n31/03/2025;70;300;c;;Vente;V1;Caisse\n",
+         talFirstSeparator},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        talDocument* doc = open(copyFixture());
+        ASSERT_NE(doc, nullptr) << logText();
+        talFrame* frame = talFrameOf(doc);
+        ASSERT_TRUE(talExoLastDay.IsSameDate(wxDateTime(31, wxDateTime::Dec, 2024)));
+        const wxString path = tempDir() + "/import.csv";
+        talTestWriteFile(path, c.file);
+        {
+            talDialogScript dialogs;
+            dialogs.files = {wxArrayString(1, &path)};
+            dialogs.handlers = {c.handler};
+            dialogs.answers = {wxID_YES};   // 2025 added to the book
+            ASSERT_TRUE(talClickRibbonButton(frame, c.command));
+            settle();
+            const std::vector<wxDateTime> dates = entryDates(frame);
+            ASSERT_TRUE(std::any_of(dates.begin(), dates.end(), [](const wxDateTime& d) { return d.GetYear() == 2025; }))
+                << logText();
+        }
+        log().clear();
+        typeInBar(frame->getCageControl()->getDateCtrl(), wxDateTime(31, wxDateTime::Dec, 2025));
+        EXPECT_TRUE(talUserLimitDate.IsSameDate(wxDateTime(31, wxDateTime::Dec, 2025)))
+            << talShownDate(talUserLimitDate) << "\n" << logText();
+        EXPECT_TRUE(frame->GetTitle().Contains("Exercice 2025")) << frame->GetTitle();
+        doc->Modify(false);
+        frame->Close();
+        settle();
+    }
 }
 
 // « Du » typed after « au » to move on to the next year of a two-year book: « au »
