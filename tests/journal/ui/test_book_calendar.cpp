@@ -2,7 +2,9 @@
 // date, opened long after its year, keeps typing in its own year; a book opens
 // on the year it was being worked on, whatever its latest entry; a period is
 // applied only once accepted, never adds a year, and follows the first day; the
-// journal check reaches the entries dated before the first day.
+// journal check reaches the entries dated before the first day; the SIG commands,
+// which post the journals at each closing date, leave the pages on screen on the
+// period worked on.
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -547,7 +549,8 @@ TEST_F(talBookCalendarWindowTest, ARefusedPeriodChangesNothingAndNothingIsStored
 // journals at each closing date of a book of two years; afterwards the page on
 // screen (« Achats », 2024 worked on, « Facture 16 » open) shows what it showed:
 // every row and cell, the new entry's row dated in 2024, and the period bar,
-// the title and the page the same.
+// the title and the page the same. The trial balance on screen during the SIG
+// commands shows 2024's figures, as « Actualiser » then shows them.
 TEST_F(talBookCalendarWindowTest, TheClosingCommandsLeaveThePageOnScreenOnThePeriodWorkedOn)
 {
     talDocument* doc = openTwoYears();
