@@ -124,6 +124,7 @@ void talSIG::run(bool ignoreLast, const Messages& messages)
     }
 
     bool wrote = false;
+    bool postedToAClosing = false;
     {
         const talLimitDateGuard guard;
         const wxDateTime& limit = guard.saved();
@@ -140,6 +141,7 @@ void talSIG::run(bool ignoreLast, const Messages& messages)
                 talCurrentSIGDate = sigDate;
                 talUserLimitDate = sigDate;
                 m_accounting.initJournal(true);
+                postedToAClosing = true;
                 wrote |= writeArticles(*page, messages);
             }
         }
@@ -148,8 +150,11 @@ void talSIG::run(bool ignoreLast, const Messages& messages)
     // not on the year a closing is dated in.
     if (wrote)
         m_accounting.getHost()->theDocumentIsModified();
-    // The ledger was last posted up to a closing date, not to the working period's end.
-    m_accounting.setShouldUpdate();
+    // Posted to the working period again: the ledger, and the journal pages on
+    // screen, which are made again as they are posted, were last those of a
+    // closing date (an earlier year's, when the last year is left out).
+    if (postedToAClosing)
+        m_accounting.initJournal(true);
     page->init(m_accounting.getHost()->getSearchText());
 }
 

@@ -27,7 +27,8 @@ public:
     // when the configuration document is not valid.
     bool initialize();
     // Closing entries for every year from the balance date's to the limit date, the
-    // last one at the limit date. The limit date is the same afterwards.
+    // last one at the limit date. The limit date is the same afterwards, and the
+    // journals are posted to it again.
     void write();
     // The same for the years whose 31 December is not after the limit date.
     void writeAndIgnoreLast();

@@ -173,8 +173,10 @@ TEST_F(talSIGTest, WriteAndIgnoreLastLeavesThePartialYearOut)
     EXPECT_EQ(host.messages[1], wxString::FromUTF8("Effacer les SIG|Journal des SIG\u00A0: 6 écritures effacées ; 4 "
                                                    "écritures de clôture des exercices terminés écrites."));
     EXPECT_TRUE(talUserLimitDate.IsEqualTo(limit));
-    // The ledger was left at the last closing date: the next use posts again.
-    EXPECT_TRUE(accounting->getJournal()->isPostPending());
+    // Posted to the working period again, not left at the last closing date
+    // (31/12/2024): the sales of 2025, not closed, show.
+    EXPECT_FALSE(accounting->getJournal()->isPostPending());
+    EXPECT_DOUBLE_EQ(balance("701"), -100);
 }
 
 // Once written, the closings match the journals. An entry changed since makes

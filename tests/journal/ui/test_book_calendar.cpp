@@ -2,7 +2,9 @@
 // date, opened long after its year, keeps typing in its own year; a book opens
 // on the year it was being worked on, whatever its latest entry; a period is
 // applied only once accepted, never adds a year, and follows the first day; the
-// journal check reaches the entries dated before the first day.
+// journal check reaches the entries dated before the first day; the SIG commands,
+// which post the journals at each closing date, leave the pages on screen on the
+// period worked on.
 #include <algorithm>
 #include <functional>
 
@@ -24,6 +26,7 @@
 #include "document/talJournalPage.h"
 #include "journal/ui/talPAttributView.h"
 #include "journal/ui/talSelectPeriodDlg.h"
+#include "reports/ui/talReportPage.h"
 #include "talDateFieldText.h"
 #include "talJournalHands.h"
 #include "document/talAccounting.h"
@@ -542,6 +545,100 @@ TEST_F(talBookCalendarWindowTest, ARefusedPeriodChangesNothingAndNothingIsStored
         if (!entry->isDeleted() && entry->hasMouvement())
             EXPECT_EQ(entry->getValueDate().GetYear(), 2025) << talShownDate(entry->getValueDate());
     insideTheYears();
+}
+
+// « Écrire les SIG », « Effacer les SIG » and « Contrôler le journal » post the
+// journals at each closing date of a book of two years; afterwards the page on
+// screen (« Achats », 2024 worked on, « Facture 16 » open) shows what it showed:
+// every row and cell, the new entry's row dated in 2024, and the period bar,
+// the title and the page the same. The trial balance on screen during the SIG
+// commands shows 2024's figures, as « Actualiser » then shows them.
+TEST_F(talBookCalendarWindowTest, TheClosingCommandsLeaveThePageOnScreenOnThePeriodWorkedOn)
+{
+    talDocument* doc = openTwoYears();
+    ASSERT_NE(doc, nullptr) << logText();
+    talFrame* frame = talFrameOf(doc);
+    ASSERT_EQ(talUserLimitDate.GetYear(), 2024);
+    talJrn* achats = showPage(frame, "Achats");
+    ASSERT_NE(achats, nullptr);
+    talArticle* invoice = clickShownEntry(achats, "Facture 16");
+    ASSERT_NE(invoice, nullptr);
+    achats->getArticleModel()->toggle(achats->getArticleModel()->itemOf(achats->getModel().dateRowOf(invoice)));
+    settle();
+    // Each row of the table as drawn, its cells joined, then the date the new
+    // entry's row takes.
+    const auto table = [&] {
+        std::vector<std::string> rows;
+        const talArticleModel* model = achats->getArticleModel();
+        for (unsigned row = 0; row < model->GetCount(); ++row) {
+            wxString cells;
+            for (unsigned column = 0; column < talArticleModel::COLUMN_EXPANDER; ++column) {
+                wxVariant value;
+                model->GetValueByRow(value, row, column);
+                cells << value.MakeString() << "|";
+            }
+            rows.push_back(cells.utf8_string());
+        }
+        const auto& dates = achats->getModel().getDateItems();
+        if (!dates.empty())
+            rows.push_back(talShownDate(static_cast<talArticleID*>(dates.back().get())->getArticle()->getValueDate())
+                               .utf8_string());
+        return rows;
+    };
+    const std::vector<std::string> shown = table();
+    ASSERT_GE(shown.size(), 5u) << "Facture 16, its two lines, the new entry";
+    ASSERT_EQ(shown.back(), "31/12/2024");
+    const Shown before = shownBy(frame);
+
+    struct Case {
+        const char* command;
+        std::deque<int> answers;   // the questions the command asks, answered
+    };
+    const Case cases[] = {
+        {"WRITE_SIG", {}},
+        {"CLEAR_SIG", {wxID_YES}},   // « Voulez-vous effacer les SIG ? »
+        {"WRITE_SIG", {}},
+        {"CHECK_JOURNAL", {}},       // its window closed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        {
+            talDialogScript dialogs;
+            dialogs.answers = c.answers;
+            ASSERT_TRUE(talClickRibbonButton(frame, c.command));
+            settle();
+            ASSERT_FALSE(dialogs.asked.empty());
+        }
+        EXPECT_EQ(table(), shown);
+        expectShown(frame, before);
+    }
+    ASSERT_FALSE(frame->getRDavove()->getSigJrn()->getData().getArticles().empty());
+
+    // The trial balance on screen: after each command, what « Actualiser » shows.
+    talReportPage* balance = frame->getReportPage(talReportPageKind::balance);
+    ASSERT_NE(balance, nullptr);
+    ASSERT_TRUE(talLoadWith(balance->getWebView(), [&] { EXPECT_TRUE(talClickRibbonButton(frame, "VIEW_BAL")); }));
+    const auto balanceText = [&] {
+        wxString text;
+        balance->getWebView()->RunScript("document.body.innerText", &text);
+        return text.utf8_string();
+    };
+    for (const Case& c : {cases[0], cases[1]}) {
+        SCOPED_TRACE(c.command);
+        talDialogScript dialogs;
+        dialogs.answers = c.answers;
+        ASSERT_TRUE(talLoadWith(balance->getWebView(), [&] { ASSERT_TRUE(talClickRibbonButton(frame, c.command)); }));
+        settle();
+        const std::string after = balanceText();
+        EXPECT_NE(after.find("2500"), std::string::npos) << after;
+        ASSERT_TRUE(talLoadWith(balance->getWebView(), [&] {
+            wxWindow* button = frame->getCageControl()->FindWindow(talIdRefresh);
+            ASSERT_NE(button, nullptr);
+            talClickButton(button);
+        }));
+        EXPECT_EQ(after, balanceText());
+    }
+    doc->Modify(false);
 }
 
 // « Balance d'ouverture » moved from 01/01/2025 to 01/01/2026: the period moves
