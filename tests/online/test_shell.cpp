@@ -124,6 +124,8 @@ TEST(talShellCommandTest, WhatComesBackFromPagesAndDownloads)
         {"/tmp/t42print.fact.txt", K::ticketPrint},
         {"/tmp/t42.fact.txt", K::other},
         {"/tmp/a.pdf", K::other},
+        {"/tmp/facture.xml", K::other},
+        {"/tmp/FEC 2024.txt", K::other},
     };
     for (const auto& [path, kind] : kinds)
         EXPECT_EQ(talDownloadKindOf(path), kind) << path;
@@ -134,9 +136,12 @@ TEST(talShellCommandTest, WhatComesBackFromPagesAndDownloads)
     EXPECT_FALSE(talIsFetchedNavigation("http://s/a.TXT"));
     EXPECT_FALSE(talIsFetchedNavigation("http://s/client-c.xml?x=1"));
 
-    EXPECT_TRUE(talIsReadBackDownload("/d/a.xml"));
-    EXPECT_TRUE(talIsReadBackDownload("/d/a.txt"));
-    EXPECT_FALSE(talIsReadBackDownload("/d/a.pdf"));
+    // Only the server's description and its tickets are read back; the
+    // user's other files, whatever their ending, are kept.
+    for (const char* readBack : {"/d/client-c.xml", "/d/T1preview2.fact.txt", "/d/T1print.fact.txt"})
+        EXPECT_TRUE(talIsReadBackDownload(readBack)) << readBack;
+    for (const char* kept : {"/d/a.xml", "/d/a.txt", "/d/rapport.txt", "/d/T1.fact.txt", "/d/a.pdf", ""})
+        EXPECT_FALSE(talIsReadBackDownload(kept)) << kept;
 }
 
 // What the engine's request headers say of the document that asked for a

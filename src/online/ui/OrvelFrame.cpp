@@ -1,5 +1,6 @@
 #include "online/ui/OrvelFrame.h"
 
+#include <algorithm>
 #include <map>
 
 #include <webkit2/webkit2.h>
@@ -897,8 +898,8 @@ void OrvelFrame::onNavigating(wxWebViewEvent& event)
         wxLogVerbose(L"Adresse ignorée : %s n'est pas demandée par la page du serveur elle-même.", url);
         return;
     }
-    // A text file is downloaded and read back by its name (a ticket is a
-    // ticket, not a description).
+    // A text file is downloaded: read back when its name is a ticket's,
+    // saved and kept otherwise.
     if (!url.EndsWith("client-c.xml"))
         return;
     // A description: the page that asked fetches it and posts the text back.
@@ -1042,7 +1043,26 @@ void OrvelFrame::printTickets(const std::shared_ptr<const talTicketLayout>& tick
 
 void OrvelFrame::announceSavedFile(const wxString& path)
 {
-    talAnnounceSavedFile(path, talIsDataFile(path), askInTurn());
+    m_savedFiles.push_back(path);
+    if (m_savedFiles.size() > 1)
+        return;   // told with the first, whose turn has not come
+    m_questions.inTurn([this](const talYesNoAsker& ask) {
+        const std::vector<wxString> saved = std::move(m_savedFiles);
+        m_savedFiles.clear();
+        if (saved.size() == 1) {
+            talAnnounceSavedFile(saved.front(), talIsDataFile(saved.front()), ask);
+            return;
+        }
+        // Thirty files are one summary, not thirty questions.
+        const talSavedFiles summary = talSummariseSavedFiles(saved);
+        if (summary.folder.empty() || std::none_of(saved.begin(), saved.end(), talIsDataFile)) {
+            talTell(wxLOG_Message, summary.text);
+            return;
+        }
+        ask(wxString::FromUTF8("Téléchargements terminés"),
+            summary.text + wxString::FromUTF8("\n\nVoulez-vous ouvrir le dossier\u00A0?"),
+            [folder = summary.folder] { talOpenSavedFile(folder); });
+    });
 }
 
 talYesNoAsker OrvelFrame::askInTurn()

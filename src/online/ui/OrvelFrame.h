@@ -164,8 +164,9 @@ private:
     void printTickets(const std::shared_ptr<const talTicketLayout>& ticket);
     // Shows the ticket in the ticket preview window, in place of the one shown.
     void previewTicket(const std::shared_ptr<const talTicketLayout>& ticket);
-    // Says where a download or an export was saved and, for a data file,
-    // offers to open it.
+    // Says where a download was saved and, for a data file, offers to open
+    // it, in turn with the window's questions; the files saved while one is
+    // open are told together after it.
     void announceSavedFile(const wxString& path);
     // The window's questions, asked one at a time.
     talYesNoAsker askInTurn();
@@ -201,7 +202,8 @@ private:
     std::unique_ptr<talShellDownloads> m_downloads;
     talOneAtATime m_ticketPrints;   // in the order the tickets came
     wxWeakRef<wxWindow> m_ticketPreview;
-    talQuestions m_questions;
+    talQuestions m_questions{this};
+    std::vector<wxString> m_savedFiles;   // downloads saved and not told yet
     talToldOnceWhileRepeated m_pageErrors;   // what a page's texts cause
     wxWeakRef<wxWebView> m_messageFrom;       // the page whose text is being handled
     wxWeakRef<wxWebView> m_pendingFrom;       // the page of the description waiting

@@ -53,6 +53,8 @@ public:
                    wxCAPTION)
         , m_download(download)
     {
+        // Gone when its download ends: never the parent of a box the toolkit shows meanwhile.
+        SetExtraStyle(GetExtraStyle() | wxWS_EX_TRANSIENT);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         m_text = new wxStaticText(this, wxID_ANY, name);
         m_gauge = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxSize(360, -1));

@@ -32,11 +32,6 @@
 
 namespace {
 
-std::string attachment(const std::string& name)
-{
-    return "Content-Disposition: attachment; filename=\"" + name + "\"\r\n";
-}
-
 // A ticket sent as a download of that name ("...preview2.fact.txt" to show,
 // "...print.fact.txt" to print).
 talStandInServer::Answer ticketFile(const std::string& name, const char* logo = "")
@@ -85,14 +80,6 @@ protected:
         OrvelFrame::printTicket = m_previousPrint;
         talShellCommandsTest::TearDown();
     }
-    // The files of the download folder, the folders of files read back included.
-    wxArrayString downloaded(const wxString& folder) const
-    {
-        wxArrayString files;
-        if (wxDir::Exists(folder))
-            wxDir::GetAllFiles(folder, &files, wxString(), wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
-        return files;
-    }
     // The page of the server's main frame posts that description.
     void postDescription(const char* label)
     {
@@ -107,7 +94,7 @@ protected:
         server.answer("/fichiers/ticket", ticketFile("T1print.fact.txt"));
         server.answer("/fichiers/apercu", ticketFile("T2preview2.fact.txt"));
         server.answer("/fichiers/menu", {200, "application/octet-stream", description("Menu"), false,
-                                         attachment("menu.xml")});
+                                         attachment("client-c.xml")});
         server.answer("/fichiers/export", {200, "text/csv", "compte;solde\n", false, attachment("export.csv")});
         server.answer("/default/en/client-c.xml", {200, "text/xml", description("Sales")});
         server.answer("/fichiers/notes.txt", {200, "text/plain", "notes"});
@@ -911,7 +898,7 @@ TEST_F(talHostilePageTest, HugeDescriptionsAndTicketsDoNotFreezeTheWindow)
         wxString path;
         Then then;
     } files[] = {
-        {write("grand.xml", "<client><main><ui>", page, 190u * 1024 * 1024 / page.size(), "</ui></main></client>"),
+        {write("client-c.xml", "<client><main><ui>", page, 190u * 1024 * 1024 / page.size(), "</ui></main></client>"),
          Then::refused},
         {write("T9preview2.fact.txt", ticketHead, row, 1000000, ""), Then::refused},
         {write("T7preview2.fact.txt", ticketHead, row, rowsWithin, ""), Then::shown},
