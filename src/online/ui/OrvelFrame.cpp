@@ -98,7 +98,7 @@ std::function<bool(wxWindow*, wxPrintout&, bool)> OrvelFrame::printTicket = [](w
     return printer.Print(parent, &ticket, prompt) || wxPrinter::GetLastError() == wxPRINTER_CANCELLED;
 };
 
-std::function<void(wxWebView*)> OrvelFrame::printPage = [](wxWebView* view) { view->Print(); };
+std::function<void(wxWebView*)> OrvelFrame::printPage = talPrintPage;
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(OrvelFrame, wxFrame)

@@ -28,6 +28,7 @@
 #include "ribbon/ui/wxRibbonMetroArtProvider.h"
 #include "talAllocatedBytes.h"
 #include "talShellCommandsFixture.h"
+#include "talPrintToFile.h"
 #include "talTicketText.h"
 
 namespace {
@@ -115,6 +116,35 @@ wxString addFrameScript(const std::string& src, const char* sandbox = nullptr)
         script += wxString::Format(" f.setAttribute('sandbox', '%s');", sandbox);
     return script + " document.body.appendChild(f);";
 }
+
+void endPageProcess(wxWebView* page)
+{
+    webkit_web_view_terminate_web_process(static_cast<WebKitWebView*>(page->GetNativeBackend()));
+}
+
+// Counts the ends of a view's page process while it lives.
+class talPageProcessEnds {
+public:
+    explicit talPageProcessEnds(wxWebView* page) : m_view(static_cast<WebKitWebView*>(page->GetNativeBackend()))
+    {
+        g_signal_connect(m_view, "web-process-terminated",
+                         G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer count) {
+                             ++*static_cast<int*>(count);
+                         }),
+                         &m_ended);
+    }
+    ~talPageProcessEnds()
+    {
+        g_signal_handlers_disconnect_matched(m_view, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &m_ended);
+    }
+    talPageProcessEnds(const talPageProcessEnds&) = delete;
+    talPageProcessEnds& operator=(const talPageProcessEnds&) = delete;
+    int count() const { return m_ended; }
+
+private:
+    WebKitWebView* m_view;
+    int m_ended = 0;
+};
 
 // A page that posts the text of a script expression (of its counter `n`)
 // `count` times, every `everyMs`, then titles itself "fin".
@@ -626,12 +656,13 @@ std::string openOnClick(const char* file)
            "')\">x</div></body>";
 }
 
-// The user clicks in the middle of the page.
-void clickPage(OrvelFrame* frame, wxWebView* page)
+// The user clicks in the middle of the page's width, in the middle of its
+// height or a fifth down.
+void clickPage(OrvelFrame* frame, wxWebView* page, int heightPart = 2)
 {
     wxUIActionSimulator user;
     frame->Raise();
-    user.MouseMove(page->ClientToScreen(wxPoint(page->GetSize().x / 2, page->GetSize().y / 2)));
+    user.MouseMove(page->ClientToScreen(wxPoint(page->GetSize().x / 2, page->GetSize().y / heightPart)));
     talRunFor(200);
     user.MouseClick();
 }
@@ -713,40 +744,92 @@ TEST_F(talHostilePageTest, ADescriptionSentOnToAnotherOriginIsRefused)
 }
 
 // Frames that ask to print again and again: at most one print dialog for
-// each press of the user, and none for a frame of another site.
+// each press of the user, and none for a frame of another site, even when
+// the press went to the server's own page (the engine does not say which
+// frame asks).
 TEST_F(talHostilePageTest, PrintsComeOnlyFromTheServersPageOncePerPress)
 {
     talStandInServer other;
-    other.answer("/imprime", {200, "text/html", "<script>setInterval(function () { print(); }, 300);</script>"});
-    server.answer("/boucle",
-                  {200, "text/html", "<html><head><title>Boucle</title></head><body style='margin:0'>"
-                                     "<div style='width:100vw;height:50vh' onclick='setInterval(function () "
-                                     "{ print(); }, 300)'>x</div><iframe src='" +
-                                         std::string(other.address().utf8_str()) + "/imprime'></iframe></body></html>"});
+    other.answer("/imprime", {200, "text/html", "<script>setInterval(function () { print(); }, 100);</script>"});
+    const struct {
+        const char* name;
+        const char* onClick;   // what the server's page does on a click
+        int dialogsPerClick;
+    } cases[] = {
+        {"the server's page prints on each click", "setInterval(function () { print(); }, 300)", 1},
+        {"only the frame of another site prints", "", 0},
+    };
     startAndLoad();
     wxWebView* page = frame->getCurrentWebview();
-    // The dialogs the engine would show, in place of its own.
-    int dialogsShown = 0;
-    g_signal_connect(static_cast<WebKitWebView*>(page->GetNativeBackend()), "print",
+    auto* engineView = static_cast<WebKitWebView*>(page->GetNativeBackend());
+    int dialogsShown = 0;   // the dialogs the engine would show, in place of its own
+    g_signal_connect(engineView, "print",
                      G_CALLBACK(+[](WebKitWebView*, WebKitPrintOperation*, gpointer count) -> gboolean {
                          ++*static_cast<int*>(count);
                          return TRUE;
                      }),
                      &dialogsShown);
-    page->LoadURL(server.address() + "/boucle");
-    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Boucle"; }));
-    talRunFor(2000);
-    EXPECT_EQ(dialogsShown, 0);
-    wxUIActionSimulator user;
-    frame->Raise();
-    user.MouseMove(page->ClientToScreen(wxPoint(page->GetSize().x / 2, page->GetSize().y / 5)));
-    talRunFor(200);
-    user.MouseClick();
-    EXPECT_TRUE(talRunUntil([&] { return dialogsShown == 1; }));
-    talRunFor(2000);
-    EXPECT_EQ(dialogsShown, 1);
-    g_signal_handlers_disconnect_matched(static_cast<WebKitWebView*>(page->GetNativeBackend()), G_SIGNAL_MATCH_DATA,
-                                         0, 0, nullptr, nullptr, &dialogsShown);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogsShown = 0;
+        server.answer("/boucle", {200, "text/html",
+                                  "<html><head><title>Boucle</title></head><body style='margin:0'>"
+                                  "<div style='width:100vw;height:50vh' onclick='" + std::string(c.onClick) +
+                                      "'>x</div><iframe src='" + std::string(other.address().utf8_str()) +
+                                      "/imprime'></iframe></body></html>"});
+        page->LoadURL(server.address() + "/boucle");
+        ASSERT_TRUE(talRunUntil([&] { return tabText() == "Boucle"; }));
+        talRunFor(2000);
+        EXPECT_EQ(dialogsShown, 0);
+        for (int click = 1; click <= 2; ++click) {
+            clickPage(frame, page, 5);
+            if (c.dialogsPerClick) {
+                EXPECT_TRUE(talRunUntil([&] { return dialogsShown == click; }));
+            }
+            talRunFor(2000);
+            EXPECT_EQ(dialogsShown, click * c.dialogsPerClick);
+        }
+    }
+    g_signal_handlers_disconnect_matched(engineView, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &dialogsShown);
+}
+
+// The page's process ends while the print dialog is open, whether the page
+// asked to print or the user did (Ctrl+P): once the user has chosen to print,
+// nothing is printed, and the user is told so.
+TEST_F(talHostilePageTest, APrintWhosePageEndsWhileItsDialogIsOpenIsSaid)
+{
+    server.answer("/imprimable", {200, "text/html", "<html><head><title>Facture</title></head><body style='margin:0'>"
+                                                    "<div style='width:100vw;height:100vh' onclick='print()'>"
+                                                    "Facture 12</div></body></html>"});
+    startAndLoad();
+    wxWebView* page = frame->getCurrentWebview();
+    const struct {
+        const char* road;
+        std::function<void()> print;
+    } roads[] = {
+        {"the page's print()", [&] { clickPage(frame, page); }},
+        {"Ctrl+P", [&] { pressKey(2103); }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        log().clear();
+        page->LoadURL(server.address() + "/imprimable");
+        ASSERT_TRUE(talRunUntil([&] { return tabText() == "Facture"; }));
+        talRunFor(500);
+        const wxString printed = tempDir() + "/facture.pdf";
+        dialogs.answers.push_back([](wxDialog*) { return wxID_NO; });   // « Page arrêtée » : not loaded again
+        {
+            // The page's process ends while the dialog is open; the user then prints.
+            talPrintToFile printer(printed, [&] { endPageProcess(page); });
+            road.print();
+            EXPECT_TRUE(talRunUntil([&] { return printer.answered() == 1; }));
+            EXPECT_TRUE(talRunUntil([&] { return log().contains(L"n'est pas imprimée"); }));
+        }
+        EXPECT_TRUE(log().has(L"La page «\u00A0Facture\u00A0» n'est pas imprimée\u00A0: elle s'est arrêtée pendant "
+                              L"l'impression. Rechargez-la puis imprimez-la de nouveau.",
+                              wxLOG_Error));
+        EXPECT_FALSE(wxFileName::FileExists(printed));
+    }
 }
 
 // The page's process ends: the user is told in French and offered to load the
@@ -1048,12 +1131,89 @@ TEST_F(talHostilePageTest, ALinkRenamedInItsClickHandlerKillsNoPage)
                                          0, 0, nullptr, nullptr, &ended);
 }
 
-namespace {
-
-void endPageProcess(wxWebView* page)
+// A page saves a file the usual way, by a link it never adds to the document
+// (or one in a closed shadow root) clicked from its script: from the
+// server's page, a frame of another site or a sandboxed frame of no site.
+// Every such click goes through the shell: a name that is no file name is
+// refused and the page's process goes on; a plain name is saved, whole,
+// even when the page takes its file back at once.
+TEST_F(talHostilePageTest, DownloadLinksClickedOutsideTheDocumentGoThroughTheShell)
 {
-    webkit_web_view_terminate_web_process(static_cast<WebKitWebView*>(page->GetNativeBackend()));
+    const auto detached = [](const std::string& href, const std::string& name, const std::string& then) {
+        return "var a = document.createElement('a'); a.href = " + href + "; a.download = '" + name + "'; " + then;
+    };
+    const std::string blob = "URL.createObjectURL(new Blob(['a;b\\n']))";
+    const std::string click = "a.click();";
+    const std::string shadowed =
+        "var h = document.createElement('div'); document.body.appendChild(h);"
+        "var r = h.attachShadow({mode: 'closed'}); var a = document.createElement('a'); a.href = '/x.csv';"
+        "a.download = '../ombre.csv'; r.appendChild(a); a.click();";
+    const std::string dispatched = "a.dispatchEvent(new MouseEvent('click'));";
+    const std::string revoked = "a.click(); URL.revokeObjectURL(a.href);";
+    talStandInServer other;
+    other.answer("/x.csv", {200, "text/csv", "a;b\n"});
+    other.answer("/cadre", {200, "text/html", "<html><body><script>setTimeout(function () {" +
+                                                  detached("'/x.csv'", "../../ailleurs.csv", click) +
+                                                  "}, 300);</script></body></html>"});
+    server.answer("/x.csv", {200, "text/csv", "a;b\n"});
+    server.answer("/vide", {200, "text/html", "<html><head><title>Vide</title></head><body>x</body></html>"});
+    const struct {
+        const char* name;
+        std::string page;     // what the server's page holds
+        std::string script;   // what its own script does
+        const char* saved;    // the file saved; none when the name is refused
+    } roads[] = {
+        {"a link never added", "", detached("'/x.csv'", "../../x.csv", click), nullptr},
+        {"a link never added, its click sent as an event", "", detached("'/x.csv'", "../evenement.csv", dispatched),
+         nullptr},
+        {"a link in a closed shadow root", "", shadowed, nullptr},
+        {"a frame of another site", "<iframe src='" + std::string(other.address().utf8_str()) + "/cadre'></iframe>",
+         "", nullptr},
+        {"a sandboxed frame of no site, a file it made",
+         "<iframe sandbox='allow-scripts allow-downloads' srcdoc=\"<script>setTimeout(function () {" +
+             detached(blob, "../sable.csv", click) + "}, 300);</script>\"></iframe>",
+         "", nullptr},
+        {"a file the page made, taken back at once", "", detached(blob, "fait.csv", revoked), "fait.csv"},
+        {"a file the page made in the document, taken back at once", "",
+         detached(blob, "ajoute.csv", "document.body.appendChild(a); a.click(); a.remove(); "
+                                      "URL.revokeObjectURL(a.href);"),
+         "ajoute.csv"},
+    };
+    const wxString folder = startWithDownloadFolder();
+    wxWebView* page = frame->getCurrentWebview();
+    const talPageProcessEnds ended(page);
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        log().clear();
+        server.answer("/page", {200, "text/html", "<html><head><title>Page</title></head><body>" + road.page +
+                                                      "</body></html>"});
+        page->LoadURL(server.address() + "/page");
+        ASSERT_TRUE(talRunUntil([&] { return tabText() == "Page"; }));
+        if (!road.script.empty())
+            page->RunScriptAsync(road.script + " void 0;");
+        if (road.saved) {
+            dialogs.answers.push_back([](wxDialog*) { return wxID_NO; });
+            EXPECT_TRUE(talRunUntil([&] { return wxFileName::FileExists(folder + "/" + road.saved); }));
+            talRunFor(500);
+            EXPECT_EQ(talTestReadFile(folder + "/" + road.saved), "a;b\n");
+        } else {
+            EXPECT_TRUE(talRunUntil([&] { return log().contains(L"n'est pas un nom de fichier") || ended.count(); }))
+                << log().texts().size();
+            talRunFor(1000);
+        }
+        EXPECT_EQ(ended.count(), 0);
+        if (ended.count())
+            break;
+        // The page goes on answering.
+        page->RunScriptAsync("document.title = 'Encore';");
+        EXPECT_TRUE(talRunUntil([&] { return tabText() == "Encore"; }));
+    }
+    for (const wxString& file : downloaded(folder))
+        EXPECT_EQ(wxFileName(file).GetPath(), folder) << file;
+    EXPECT_EQ(other.requestedPaths().size(), 1u);   // the frame's page, never its file
 }
+
+namespace {
 
 // The engine's network process, a child of this one: 0 when none runs.
 pid_t networkProcess()
