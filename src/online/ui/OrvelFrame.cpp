@@ -140,6 +140,7 @@ OrvelFrame::OrvelFrame(wxFrame* parent, const wxString& title)
     m_downloadFolder = talShellDownloadFolder();
     setupDefaultUI();
     Layout();   // the tab area has its size before the first tab is added
+    m_refusalsToSay.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { sayRefusals(); });
     m_downloadLimit = talDownloadLimit;
     m_downloads = std::make_unique<talShellDownloads>(
         this, [this](void* engineView) { return tabOf(engineView); }, [this] { return m_downloadFolder; },
@@ -501,12 +502,21 @@ void OrvelFrame::onWebError(wxWebViewEvent& event)
 
 void OrvelFrame::onRefusal(wxCommandEvent& event)
 {
-    const bool say =
-        m_refusals.note(static_cast<talRefusalKind>(event.GetInt()), event.GetString(), wxGetLocalTimeMillis().GetValue());
-    talShowRefusals(m_refusalNotice, this, m_refusals.summary(), say);
+    if (m_refusals.note(static_cast<talRefusalKind>(event.GetInt()), event.GetString(),
+                        wxGetLocalTimeMillis().GetValue()))
+        m_newRefusalToSay = true;
+    m_lastRefusal = event.GetString();
+    if (!m_refusalsToSay.IsRunning())
+        m_refusalsToSay.StartOnce(talRefusalsTogetherMs);
+}
+
+void OrvelFrame::sayRefusals()
+{
+    talShowRefusals(m_refusalNotice, this, m_refusals.summary(), m_newRefusalToSay);
+    m_newRefusalToSay = false;
     // Every one counted, said or not.
     SetStatusText(wxString::Format(wxString::FromUTF8("Demandes refusées\u00A0: %zu (la dernière\u00A0: %s)"),
-                                   m_refusals.count(), event.GetString().Left(300)));
+                                   m_refusals.count(), m_lastRefusal.Left(300)));
 }
 
 void OrvelFrame::onResize(wxSizeEvent& event)

@@ -49,13 +49,16 @@ wxString talWrapToScreen(const wxString& text)
                 wrapped += line + '\n';
                 line.clear();
             }
-            // A word wider than a line (a path, a file name) is cut.
+            // A word wider than a line (a path, a file name) is cut where
+            // its longest beginning that fits ends (sought by halves).
             while (!fits(word)) {
-                size_t cut = 1;
-                while (cut < word.length() && fits(word.Left(cut + 1)))
-                    ++cut;
-                wrapped += word.Left(cut) + '\n';
-                word = word.Mid(cut);
+                size_t fitting = 1, tooLong = word.length();
+                while (tooLong - fitting > 1) {
+                    const size_t middle = fitting + (tooLong - fitting) / 2;
+                    (fits(word.Left(middle)) ? fitting : tooLong) = middle;
+                }
+                wrapped += word.Left(fitting) + '\n';
+                word = word.Mid(fitting);
             }
             line = word;
         }
@@ -201,8 +204,10 @@ void talShowLogInOneBox()
 
 wxDEFINE_EVENT(TAL_REFUSAL_EVENT, wxCommandEvent);
 
-void talRefuse(wxWindow* from, talRefusalKind kind, const wxString& text)
+void talRefuse(wxWindow* from, talRefusalKind kind, const wxString& asked)
 {
+    // Cut before anything lays it out.
+    const wxString text = talBoundedRefusal(asked);
     // The log's status line, never a box of its own.
     wxLogGeneric(wxLOG_Status, "%s", text);
     if (!from)

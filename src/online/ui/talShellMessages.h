@@ -94,8 +94,9 @@ void talShowLogInOneBox();
 
 // A refusal of the web shell (what a page asked for and did not get), sent to
 // the shell as a command event from `from` (one of its tabs, or itself): its
-// int is the talRefusalKind, its string the text. The text is logged at
-// once at status level (the window's status line, never a box).
+// int is the talRefusalKind, its string the text, cut first to
+// talRefusalTextChars (talBoundedRefusal). The text is logged at once at
+// status level (the window's status line, never a box).
 wxDECLARE_EVENT(TAL_REFUSAL_EVENT, wxCommandEvent);
 void talRefuse(wxWindow* from, talRefusalKind kind, const wxString& text);
 

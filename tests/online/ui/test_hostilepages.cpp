@@ -1384,6 +1384,60 @@ TEST_F(talHostilePageTest, AFrameFloodingRefusalsLeavesAtMostOneBoxAndTheWindowA
     EXPECT_TRUE(talRunUntil([&] { return tabText() == "Accueil"; }));
 }
 
+// A frame of another site makes the shell refuse what no window could show
+// whole: an address of 1 MB that names no file, then ten thousand download
+// names that are no file names at once. The window answers all along (each
+// refusal cut before it is laid out, the refusals said together) and the
+// window of refusals says them in a few lines.
+TEST_F(talHostilePageTest, HugeAndCountlessRefusalsLeaveTheWindowAnswering)
+{
+    talStandInServer other;
+    other.answer("/vide", {200, "text/html", "<html><body><script>window.addEventListener('message', "
+                                             "function (event) { eval(event.data); });</script></body></html>"});
+    const struct {
+        const char* name;
+        const char* script;   // what the frame of another site does
+        const wchar_t* said;  // the refusal the window says
+    } floods[] = {
+        {"an address of 1 MB", "location.href = '/' + 'a'.repeat(1024 * 1024) + '/..%2F';",
+         L"Adresse refusée"},
+        {"ten thousand names", "for (var i = 0; i < 10000; i++) { var a = document.createElement('a');"
+                               "  a.href = '/f.csv'; a.download = '../' + i + '.csv'; a.click(); }",
+         L"(10000 fois)"},
+    };
+    server.answer("/cadre", {200, "text/html", "<html><head><title>Cadre</title></head><body><iframe id='f' src='" +
+                                                   std::string(other.address().utf8_str()) +
+                                                   "/vide'></iframe></body></html>"});
+    startAndLoad();
+    wxWebView* page = frame->getCurrentWebview();
+    page->LoadURL(server.address() + "/cadre");
+    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Cadre"; }));
+    talRunFor(500);
+    for (const auto& flood : floods) {
+        SCOPED_TRACE(flood.name);
+        long longest = 0;
+        {
+            talLongestFreeze freeze;
+            // The frame's own script: a script the program runs reaches only the main frame.
+            page->RunScriptAsync(wxString::Format("var f = document.getElementById('f');"
+                                                  "f.contentWindow.postMessage(%s, '*'); void 0;",
+                                                  talJsStringLiteral(flood.script)));
+            EXPECT_TRUE(talRunUntil([&] { return talRefusalNoticeText(frame).Contains(flood.said); }, 60000))
+                << talRefusalNoticeText(frame).Left(300);
+            talRunFor(1000);
+            longest = freeze.longest();
+        }
+        EXPECT_LT(longest, 1000);
+        EXPECT_LT(talRefusalNoticeText(frame).length(), 3000u);
+        EXPECT_LT(frame->GetStatusBar()->GetStatusText().length(), 1000u);
+        // The window answers: a key opens a tab whose page loads.
+        pressKey(2104);
+        EXPECT_TRUE(talRunUntil([&] { return tabText() == "Accueil"; }));
+        frame->getNotebook()->DeletePage(1);
+        frame->getNotebook()->SetSelection(0);
+    }
+}
+
 // A download the server sends on to another origin is refused where the
 // engine asks for its place, said as a refusal, and no failure follows it.
 TEST_F(talHostilePageTest, ADownloadSentOnToAnotherOriginIsSaidAsARefusal)

@@ -222,3 +222,45 @@ TEST_F(talShellDownloadTest, TextAndXmlFilesOfTheServerAreSavedAndKept)
     EXPECT_EQ(page->GetCurrentURL(), server.address() + "/exports");
     EXPECT_EQ(downloaded(folder).size(), 3u);
 }
+
+// Thirty exports saved one after the other: the user answers one question,
+// then one more for all those saved while it was open (or one for the
+// thirty), not thirty questions in a row; every file is kept and counted.
+TEST_F(talShellDownloadTest, ThirtyDownloadsAreToldInOneSummary)
+{
+    std::string frames;
+    for (int i = 1; i <= 30; ++i) {
+        const std::string name = "journal-" + std::to_string(i) + ".csv";
+        server.answer("/exports/" + std::to_string(i), {200, "text/csv", csvLines(name, 20), false, attachment(name)});
+        frames += "<iframe src='/exports/" + std::to_string(i) + "'></iframe>";
+    }
+    server.answer("/trente", {200, "text/html", "<html><head><title>Trente</title></head><body>" + frames +
+                                                    "</body></html>"});
+    const wxString folder = startWithDownloadFolder();
+    for (int i = 0; i < 30; ++i)
+        dialogs.answers.push_back([](wxDialog*) {
+            talRunFor(1000);   // the user reads it while the others come
+            return wxID_NO;
+        });
+    frame->getCurrentWebview()->LoadURL(server.address() + "/trente");
+    const auto told = [&] {
+        size_t files = 0;
+        for (const wxString& question : dialogs.asked) {
+            wxString several;
+            unsigned long count = 0;
+            if (question.StartsWith(L"Sauvegarde terminée: Le fichier "))
+                files += 1;
+            else if (question.StartsWith(L"Téléchargements terminés: ", &several) &&
+                     several.BeforeFirst(' ').ToULong(&count))
+                files += count;
+        }
+        return files;
+    };
+    ASSERT_TRUE(talRunUntil([&] { return told() == 30; }, 60000)) << told();
+    talRunFor(2000);
+    EXPECT_LE(dialogs.asked.size(), 2u);
+    EXPECT_EQ(told(), 30u);
+    EXPECT_TRUE(dialogs.asked.back().StartsWith(L"Téléchargements terminés: ")) << dialogs.asked.back();
+    EXPECT_TRUE(dialogs.asked.back().Contains(L" autres.")) << dialogs.asked.back();
+    EXPECT_EQ(downloaded(folder).size(), 30u);
+}
