@@ -1438,22 +1438,44 @@ TEST_F(talHostilePageTest, HugeAndCountlessRefusalsLeaveTheWindowAnswering)
     }
 }
 
-// A download the server sends on to another origin is refused where the
-// engine asks for its place, said as a refusal, and no failure follows it.
+// A download the server sends on to another origin, whether the page goes
+// to its address or saves it by a link, is refused, said with its name in
+// the window of refusals; no failure, no box follows it.
 TEST_F(talHostilePageTest, ADownloadSentOnToAnotherOriginIsSaidAsARefusal)
 {
     talStandInServer other;
     other.answer("/e.csv", {200, "text/csv", "a;b\n", false, attachment("e.csv")});
     server.answer("/export", talStandInServer::redirect(std::string(other.address().utf8_str()) + "/e.csv"));
+    server.answer("/exports", {200, "text/html", "<html><head><title>Exports</title></head><body>"
+                                                 "<a id='lien' href='/export' download>e</a></body></html>"});
     const wxString folder = startWithDownloadFolder();
-    frame->getCurrentWebview()->LoadURL(server.address() + "/export");
-    EXPECT_TRUE(talRunUntil([&] {
-        return talRefusalNoticeText(frame).Contains(L"Téléchargement refusé : le fichier " + other.address() +
-                                                    "/e.csv ne vient pas du serveur.");
-    })) << talRefusalNoticeText(frame);
-    talRunFor(1500);
-    EXPECT_TRUE(log().texts(wxLOG_Error).empty()) << log().texts(wxLOG_Error)[0];
-    EXPECT_FALSE(log().contains("Load request cancelled"));
-    EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
-    EXPECT_TRUE(dialogs.asked.empty()) << dialogs.asked[0];
+    wxWebView* page = frame->getCurrentWebview();
+    page->LoadURL(server.address() + "/exports");
+    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Exports"; }));
+    const struct {
+        const char* road;
+        const char* script;
+    } roads[] = {
+        {"the page goes to its address", "location.href = '/export'; void 0;"},
+        {"a link with a download name", "document.getElementById('lien').click(); void 0;"},
+        {"a link never added", "var a = document.createElement('a'); a.href = '/export'; a.download = 'x.csv';"
+                               "a.click(); void 0;"},
+    };
+    const wxString said = wxString::FromUTF8("Téléchargement de «\u00A0e.csv\u00A0» refusé : le fichier ") +
+                          other.address() + "/e.csv ne vient pas du serveur.";
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        log().clear();
+        const size_t before = other.requestedPaths().size();
+        page->RunScriptAsync(road.script);
+        EXPECT_TRUE(talRunUntil([&] { return other.requestedPaths().size() > before; }));
+        EXPECT_TRUE(talRunUntil([&] { return log().has(said, wxLOG_Status); })) << talRefusalNoticeText(frame);
+        talRunFor(1500);
+        EXPECT_TRUE(talRefusalNoticeText(frame).Contains("e.csv")) << talRefusalNoticeText(frame);
+        EXPECT_TRUE(log().texts(wxLOG_Error).empty()) << log().texts(wxLOG_Error)[0];
+        EXPECT_FALSE(log().contains("Load request cancelled"));
+        EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
+        EXPECT_TRUE(dialogs.asked.empty()) << dialogs.asked[0];
+    }
+    EXPECT_EQ(page->GetCurrentURL(), server.address() + "/exports");
 }
