@@ -440,15 +440,23 @@ TEST_F(talShellCommandsTest, MessagesShowAtOnceQuestionsOneAtATimeWrappedToTheSc
     talRunFor(1000);
     EXPECT_LE(dialogs.asked.size(), 2u);
     EXPECT_EQ(mostOpen, 1);
+    // Read without its line ends and blanks: the wrapping makes lines of the blanks, and cuts a long name.
+    const auto flat = [](wxString text) {
+        text.Replace("\n", "");
+        text.Replace(" ", "");
+        return text;
+    };
     for (const wxString& question : dialogs.asked) {
-        const bool one = question.StartsWith(L"Sauvegarde terminée: Le fichier «\u00A0") &&
-                         question.EndsWith(L"\u00A0» a bien été enregistré dans le dossier «\u00A0" + folder +
-                                           L"\u00A0».\n\nVoulez-vous l'ouvrir\u00A0?");
-        const bool several = question.StartsWith(wxString::Format(L"Téléchargements terminés: %zu fichiers ont été "
-                                                                  L"enregistrés dans le dossier «\u00A0",
-                                                                  dialogs.asked.size() == 1 ? size_t(3) : size_t(2)) +
-                                                 folder + L"\u00A0»\u00A0: «\u00A0") &&
-                             question.EndsWith(L"».\n\nVoulez-vous ouvrir le dossier\u00A0?");
+        const wxString read = flat(question);
+        const bool one = read.StartsWith(flat(L"Sauvegarde terminée: Le fichier «\u00A0")) &&
+                         read.EndsWith(flat(L"\u00A0» a bien été enregistré dans le dossier «\u00A0" + folder +
+                                            L"\u00A0».Voulez-vous l'ouvrir\u00A0?"));
+        const bool several =
+            read.StartsWith(flat(wxString::Format(L"Téléchargements terminés: %zu fichiers ont été enregistrés dans "
+                                                  L"le dossier «\u00A0",
+                                                  dialogs.asked.size() == 1 ? size_t(3) : size_t(2)) +
+                                 folder + L"\u00A0»\u00A0: «\u00A0")) &&
+            read.EndsWith(flat(L"».Voulez-vous ouvrir le dossier\u00A0?"));
         EXPECT_TRUE(one || several) << question;
     }
     EXPECT_LE(widest, wxDisplay(0u).GetClientArea().GetWidth() / 2);
