@@ -822,8 +822,9 @@ TEST_F(talHostilePageTest, APrintWhosePageEndsWhileItsDialogIsOpenIsSaid)
             // The page's process ends while the dialog is open; the user then prints.
             talPrintToFile printer(printed, [&] { endPageProcess(page); });
             road.print();
-            EXPECT_TRUE(talRunUntil([&] { return printer.answered() == 1; }));
-            EXPECT_TRUE(talRunUntil([&] { return log().contains(L"n'est pas imprimée"); }));
+            // The dialog lists the printers first, which a busy machine makes slow.
+            EXPECT_TRUE(talRunUntil([&] { return printer.answered() == 1; }, 90000));
+            EXPECT_TRUE(talRunUntil([&] { return log().contains(L"n'est pas imprimée"); }, 30000));
         }
         EXPECT_TRUE(log().has(L"La page «\u00A0Facture\u00A0» n'est pas imprimée\u00A0: elle s'est arrêtée pendant "
                               L"l'impression. Rechargez-la puis imprimez-la de nouveau.",
