@@ -8,6 +8,16 @@ constexpr size_t talRefusalTextsKept = 256;
 
 } // namespace
 
+wxString talBoundedRefusal(const wxString& text)
+{
+    if (text.length() <= talRefusalTextChars)
+        return text;
+    // The end says why: a sentence's worth of it is kept.
+    constexpr size_t endChars = 100;
+    const wxString cut = wxString::FromUTF8("\u2026");
+    return text.Left(talRefusalTextChars - endChars - cut.length()) + cut + text.Right(endChars);
+}
+
 bool talRefusalRecord::note(talRefusalKind kind, const wxString& text, long long nowMs)
 {
     ++m_count;

@@ -14,6 +14,13 @@ enum class talRefusalKind { download, address, authentication, tab };
 
 constexpr long long talRefusalQuietMs = 60000;
 
+// The most characters a refusal's text keeps: what a page asked for may be
+// far longer (an address of a megabyte), and no window could lay it out.
+constexpr size_t talRefusalTextChars = 400;
+// The text within that bound: a longer one keeps its beginning and its end
+// (what was refused and why), its middle given as "…".
+wxString talBoundedRefusal(const wxString& text);
+
 class talRefusalRecord {
 public:
     // Keeps a refusal that came at `nowMs` (milliseconds of any steady clock);

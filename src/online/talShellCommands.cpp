@@ -1,5 +1,6 @@
 #include "online/talShellCommands.h"
 
+#include <algorithm>
 #include <map>
 
 #include <wx/defs.h>
@@ -71,7 +72,7 @@ bool talIsIgnoredScriptResult(const wxString& result)
 
 talDownloadKind talDownloadKindOf(const wxString& path)
 {
-    if (path.empty() || path.EndsWith(".xml"))
+    if (path.empty() || path.EndsWith("client-c.xml"))
         return talDownloadKind::clientDescription;
     if (path.EndsWith("preview2.fact.txt"))
         return talDownloadKind::ticketPreview;
@@ -87,7 +88,7 @@ bool talIsFetchedNavigation(const wxString& url)
 
 bool talIsReadBackDownload(const wxString& path)
 {
-    return path.EndsWith(".xml") || path.EndsWith(".txt");
+    return !path.empty() && talDownloadKindOf(path) != talDownloadKind::other;
 }
 
 wxString talPlainDownloadName(const wxString& suggested)
@@ -163,6 +164,35 @@ bool talIsDataFile(const wxString& path)
             return true;
     }
     return false;
+}
+
+talSavedFiles talSummariseSavedFiles(const std::vector<wxString>& paths)
+{
+    talSavedFiles summary;
+    if (paths.empty())
+        return summary;
+    summary.folder = wxFileName(paths.front()).GetPath();
+    for (const wxString& path : paths) {
+        if (wxFileName(path).GetPath() != summary.folder)
+            summary.folder.clear();
+    }
+    const auto quoted = [](const wxString& name) {
+        return wxString::FromUTF8("«\u00A0") + name + wxString::FromUTF8("\u00A0»");
+    };
+    wxString names;
+    const size_t shown = std::min(paths.size(), talSavedNamesShown);
+    for (size_t i = 0; i < shown; ++i) {
+        if (i > 0)
+            names += i + 1 == shown && shown == paths.size() ? " et " : ", ";
+        names += quoted(summary.folder.empty() ? paths[i] : wxFileName(paths[i]).GetFullName());
+    }
+    if (shown < paths.size())
+        names += wxString::Format(" et %zu autres", paths.size() - shown);
+    summary.text = wxString::Format(wxString::FromUTF8("%zu fichiers ont été enregistrés"), paths.size());
+    if (!summary.folder.empty())
+        summary.text += " dans le dossier " + quoted(summary.folder);
+    summary.text += wxString::FromUTF8("\u00A0: ") + names + ".";
+    return summary;
 }
 
 namespace {

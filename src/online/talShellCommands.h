@@ -58,14 +58,18 @@ const std::vector<talShellAccelerator>& talShellAccelerators();
 bool talIsIgnoredScriptResult(const wxString& result);
 
 // What a text that came back from a page, or a downloaded file, is, by its
-// path (case-sensitive endings; an empty path is a page's message).
+// path (case-sensitive endings): the server's client UI description
+// ("client-c.xml"; an empty path is a page's message), a ticket to show
+// ("preview2.fact.txt") or to print ("print.fact.txt"), or any other file.
 enum class talDownloadKind { clientDescription, ticketPreview, ticketPrint, other };
 talDownloadKind talDownloadKindOf(const wxString& path);
 
 // A navigation the shell stops and fetches itself: a client UI description or a text file.
 bool talIsFetchedNavigation(const wxString& url);
 
-// A downloaded file that is read back and removed: ".xml" or ".txt".
+// A downloaded file that is read back and removed: the server's description
+// or a ticket. Any other file, whatever its ending (an FEC, an XML invoice),
+// is the user's: saved and kept.
 bool talIsReadBackDownload(const wxString& path);
 
 // The name a download is saved under: the last part of the name the server
@@ -117,6 +121,17 @@ bool talAddressNamesAPlainFile(const wxString& url);
 
 // Files offered for opening once saved: PDF, CSV, spreadsheets and text.
 bool talIsDataFile(const wxString& path);
+
+// What is said of files saved one after the other while the user was busy
+// with a question: how many, their names (the first talSavedNamesShown), and
+// the one folder they are all in (empty when they are in several, each then
+// named with its folder).
+constexpr size_t talSavedNamesShown = 8;
+struct talSavedFiles {
+    wxString text;
+    wxString folder;
+};
+talSavedFiles talSummariseSavedFiles(const std::vector<wxString>& paths);
 
 // A language the program can be set to: its code and its French name (UTF-8).
 struct talShellLanguage {

@@ -124,6 +124,8 @@ TEST(talShellCommandTest, WhatComesBackFromPagesAndDownloads)
         {"/tmp/t42print.fact.txt", K::ticketPrint},
         {"/tmp/t42.fact.txt", K::other},
         {"/tmp/a.pdf", K::other},
+        {"/tmp/facture.xml", K::other},
+        {"/tmp/FEC 2024.txt", K::other},
     };
     for (const auto& [path, kind] : kinds)
         EXPECT_EQ(talDownloadKindOf(path), kind) << path;
@@ -134,9 +136,12 @@ TEST(talShellCommandTest, WhatComesBackFromPagesAndDownloads)
     EXPECT_FALSE(talIsFetchedNavigation("http://s/a.TXT"));
     EXPECT_FALSE(talIsFetchedNavigation("http://s/client-c.xml?x=1"));
 
-    EXPECT_TRUE(talIsReadBackDownload("/d/a.xml"));
-    EXPECT_TRUE(talIsReadBackDownload("/d/a.txt"));
-    EXPECT_FALSE(talIsReadBackDownload("/d/a.pdf"));
+    // Only the server's description and its tickets are read back; the
+    // user's other files, whatever their ending, are kept.
+    for (const char* readBack : {"/d/client-c.xml", "/d/T1preview2.fact.txt", "/d/T1print.fact.txt"})
+        EXPECT_TRUE(talIsReadBackDownload(readBack)) << readBack;
+    for (const char* kept : {"/d/a.xml", "/d/a.txt", "/d/rapport.txt", "/d/T1.fact.txt", "/d/a.pdf", ""})
+        EXPECT_FALSE(talIsReadBackDownload(kept)) << kept;
 }
 
 // What the engine's request headers say of the document that asked for a
@@ -336,4 +341,60 @@ TEST(talRefusalRecordTest, ChangingTextsAreSaidAndCounted)
         EXPECT_TRUE(record.note(talRefusalKind::download, wxString::Format("refus %d", i), i));
     EXPECT_EQ(record.count(), 5000u);
     EXPECT_EQ(record.summary(), "refus 4999 (5000 fois)");
+}
+
+// What a page asked for may be far longer than a window can lay out: the
+// refusal keeps its beginning and its end within the bound.
+TEST(talRefusalRecordTest, ARefusalsTextIsCutToItsBoundKeepingWhyAtTheEnd)
+{
+    const wxString why = " ne nomme pas un fichier.";
+    const wxString shortText = L"Adresse refusée : http://h/..%2F" + why;
+    EXPECT_EQ(talBoundedRefusal(shortText), shortText);
+    for (const size_t length : {talRefusalTextChars + 1, size_t(100 * 1024), size_t(1024 * 1024)}) {
+        const wxString text = L"Adresse refusée : http://h/" + wxString('a', length) + "/..%2F" + why;
+        const wxString bounded = talBoundedRefusal(text);
+        EXPECT_EQ(bounded.length(), talRefusalTextChars) << length;
+        EXPECT_TRUE(bounded.StartsWith(L"Adresse refusée : http://h/aaa")) << length;
+        EXPECT_TRUE(bounded.EndsWith("a/..%2F" + why)) << bounded;
+        EXPECT_TRUE(bounded.Contains(wxString::FromUTF8("a\u2026a"))) << length;
+    }
+}
+
+// Files saved while the user was busy are said together: how many, their
+// names (the first few) and their one folder; files of several folders are
+// named with their folder.
+TEST(talShellCommandTest, FilesSavedMeanwhileAreSaidTogether)
+{
+    const auto quoted = [](const wxString& name) {
+        return wxString::FromUTF8("«\u00A0") + name + wxString::FromUTF8("\u00A0»");
+    };
+    std::vector<wxString> thirty;
+    for (int i = 1; i <= 30; ++i)
+        thirty.push_back(wxString::Format("/d/Exports/f%d.csv", i));
+    struct Case {
+        std::vector<wxString> paths;
+        wxString text;
+        wxString folder;
+    };
+    const Case cases[] = {
+        {{"/d/Exports/a.csv", "/d/Exports/b.pdf"},
+         wxString::FromUTF8("2 fichiers ont été enregistrés dans le dossier ") + quoted("/d/Exports") +
+             wxString::FromUTF8("\u00A0: ") + quoted("a.csv") + " et " + quoted("b.pdf") + ".",
+         "/d/Exports"},
+        {thirty,
+         wxString::FromUTF8("30 fichiers ont été enregistrés dans le dossier ") + quoted("/d/Exports") +
+             wxString::FromUTF8("\u00A0: ") + quoted("f1.csv") + ", " + quoted("f2.csv") + ", " + quoted("f3.csv") +
+             ", " + quoted("f4.csv") + ", " + quoted("f5.csv") + ", " + quoted("f6.csv") + ", " + quoted("f7.csv") +
+             ", " + quoted("f8.csv") + " et 22 autres.",
+         "/d/Exports"},
+        {{"/d/A/a.csv", "/d/B/b.csv", "/d/B/c.csv"},
+         wxString::FromUTF8("3 fichiers ont été enregistrés\u00A0: ") + quoted("/d/A/a.csv") + ", " +
+             quoted("/d/B/b.csv") + " et " + quoted("/d/B/c.csv") + ".",
+         ""},
+    };
+    for (const Case& c : cases) {
+        const talSavedFiles summary = talSummariseSavedFiles(c.paths);
+        EXPECT_EQ(summary.text, c.text);
+        EXPECT_EQ(summary.folder, c.folder);
+    }
 }

@@ -8,13 +8,17 @@
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
 
+#include <functional>
+
 #include <wx/filename.h>
 #include <wx/string.h>
 
 class talPrintToFile {
 public:
-    explicit talPrintToFile(const wxString& path)
+    // `onShown` runs when a dialog is first seen, before it is answered.
+    explicit talPrintToFile(const wxString& path, std::function<void()> onShown = nullptr)
         : m_uri(wxFileName::FileNameToURL(wxFileName(path)).utf8_string())
+        , m_onShown(std::move(onShown))
     {
         m_source = g_timeout_add(50, &talPrintToFile::look, this);
     }
@@ -46,6 +50,8 @@ private:
         if (dialog == m_done)
             return;
         if (dialog != m_set) {
+            if (m_onShown)
+                m_onShown();
             // The dialog selects the printer the settings name once its list holds it.
             GtkPrintSettings* settings = gtk_print_unix_dialog_get_settings(dialog);
             gtk_print_settings_set_printer(settings, g_dgettext("gtk30", "Print to File"));
@@ -65,6 +71,7 @@ private:
     }
 
     std::string m_uri;
+    std::function<void()> m_onShown;
     guint m_source = 0;
     GtkPrintUnixDialog* m_set = nullptr;
     GtkPrintUnixDialog* m_done = nullptr;

@@ -71,6 +71,8 @@ talStandInServer::~talStandInServer()
     m_stop = true;
     if (m_thread.joinable())
         m_thread.join();
+    for (std::thread& slow : m_slow)
+        slow.join();
     for (int fd : m_held)
         ::close(fd);
     if (m_listen >= 0)
@@ -155,6 +157,15 @@ void talStandInServer::serve(int client)
             return;
         }
     }
+    if (reply.bodyDelayMs > 0) {
+        m_slow.emplace_back([this, client, reply] { sendAnswer(client, reply); });
+        return;
+    }
+    sendAnswer(client, reply);
+}
+
+void talStandInServer::sendAnswer(int client, Answer reply)
+{
     std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n";
     head += "Content-Type: " + reply.contentType + "\r\n";
     if (reply.endless.empty())

@@ -36,7 +36,8 @@ public:
         // client goes away.
         std::string endless;
         // Milliseconds between the first KB of the body and the rest: a slow
-        // server. The server answers nothing else meanwhile.
+        // server. The other requests are answered meanwhile, as a real
+        // server answers two downloads at once.
         long bodyDelayMs = 0;
     };
 
@@ -63,6 +64,8 @@ public:
 private:
     void run();
     void serve(int client);
+    // Sends the answer and closes the connection.
+    void sendAnswer(int client, Answer answer);
 
     int m_listen = -1;
     int m_port = 0;
@@ -73,4 +76,5 @@ private:
     std::vector<std::string> m_paths;
     std::vector<int> m_held;   // connections of silent answers, closed at the end
     std::thread m_thread;
+    std::vector<std::thread> m_slow;   // the slow answers, each on a thread of its own
 };

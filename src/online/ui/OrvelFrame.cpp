@@ -1,5 +1,6 @@
 #include "online/ui/OrvelFrame.h"
 
+#include <algorithm>
 #include <map>
 
 #include <webkit2/webkit2.h>
@@ -97,7 +98,7 @@ std::function<bool(wxWindow*, wxPrintout&, bool)> OrvelFrame::printTicket = [](w
     return printer.Print(parent, &ticket, prompt) || wxPrinter::GetLastError() == wxPRINTER_CANCELLED;
 };
 
-std::function<void(wxWebView*)> OrvelFrame::printPage = [](wxWebView* view) { view->Print(); };
+std::function<void(wxWebView*)> OrvelFrame::printPage = talPrintPage;
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(OrvelFrame, wxFrame)
@@ -139,6 +140,7 @@ OrvelFrame::OrvelFrame(wxFrame* parent, const wxString& title)
     m_downloadFolder = talShellDownloadFolder();
     setupDefaultUI();
     Layout();   // the tab area has its size before the first tab is added
+    m_refusalsToSay.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { sayRefusals(); });
     m_downloadLimit = talDownloadLimit;
     m_downloads = std::make_unique<talShellDownloads>(
         this, [this](void* engineView) { return tabOf(engineView); }, [this] { return m_downloadFolder; },
@@ -500,12 +502,21 @@ void OrvelFrame::onWebError(wxWebViewEvent& event)
 
 void OrvelFrame::onRefusal(wxCommandEvent& event)
 {
-    const bool say =
-        m_refusals.note(static_cast<talRefusalKind>(event.GetInt()), event.GetString(), wxGetLocalTimeMillis().GetValue());
-    talShowRefusals(m_refusalNotice, this, m_refusals.summary(), say);
+    if (m_refusals.note(static_cast<talRefusalKind>(event.GetInt()), event.GetString(),
+                        wxGetLocalTimeMillis().GetValue()))
+        m_newRefusalToSay = true;
+    m_lastRefusal = event.GetString();
+    if (!m_refusalsToSay.IsRunning())
+        m_refusalsToSay.StartOnce(talRefusalsTogetherMs);
+}
+
+void OrvelFrame::sayRefusals()
+{
+    talShowRefusals(m_refusalNotice, this, m_refusals.summary(), m_newRefusalToSay);
+    m_newRefusalToSay = false;
     // Every one counted, said or not.
     SetStatusText(wxString::Format(wxString::FromUTF8("Demandes refusées\u00A0: %zu (la dernière\u00A0: %s)"),
-                                   m_refusals.count(), event.GetString().Left(300)));
+                                   m_refusals.count(), m_lastRefusal.Left(300)));
 }
 
 void OrvelFrame::onResize(wxSizeEvent& event)
@@ -898,8 +909,8 @@ void OrvelFrame::onNavigating(wxWebViewEvent& event)
         wxLogVerbose(L"Adresse ignorée : %s n'est pas demandée par la page du serveur elle-même.", url);
         return;
     }
-    // A text file is downloaded and read back by its name (a ticket is a
-    // ticket, not a description).
+    // A text file is downloaded: read back when its name is a ticket's,
+    // saved and kept otherwise.
     if (!url.EndsWith("client-c.xml"))
         return;
     // A description: the page that asked fetches it and posts the text back.
@@ -1043,7 +1054,26 @@ void OrvelFrame::printTickets(const std::shared_ptr<const talTicketLayout>& tick
 
 void OrvelFrame::announceSavedFile(const wxString& path)
 {
-    talAnnounceSavedFile(path, talIsDataFile(path), askInTurn());
+    m_savedFiles.push_back(path);
+    if (m_savedFiles.size() > 1)
+        return;   // told with the first, whose turn has not come
+    m_questions.inTurn([this](const talYesNoAsker& ask) {
+        const std::vector<wxString> saved = std::move(m_savedFiles);
+        m_savedFiles.clear();
+        if (saved.size() == 1) {
+            talAnnounceSavedFile(saved.front(), talIsDataFile(saved.front()), ask);
+            return;
+        }
+        // Thirty files are one summary, not thirty questions.
+        const talSavedFiles summary = talSummariseSavedFiles(saved);
+        if (summary.folder.empty() || std::none_of(saved.begin(), saved.end(), talIsDataFile)) {
+            talTell(wxLOG_Message, summary.text);
+            return;
+        }
+        ask(wxString::FromUTF8("Téléchargements terminés"),
+            summary.text + wxString::FromUTF8("\n\nVoulez-vous ouvrir le dossier\u00A0?"),
+            [folder = summary.folder] { talOpenSavedFile(folder); });
+    });
 }
 
 talYesNoAsker OrvelFrame::askInTurn()

@@ -11,6 +11,7 @@
 #include <wx/longlong.h>
 #include <wx/recguard.h>
 #include <wx/string.h>
+#include <wx/timer.h>
 #include <wx/weakref.h>
 #include <wx/webview.h>
 
@@ -140,7 +141,8 @@ protected:
     void onNewBrowserWindow(wxWebViewEvent& event);
     void onTitleChanged(wxWebViewEvent& event);
     void onWebError(wxWebViewEvent& event);
-    // A refusal (TAL_REFUSAL_EVENT): kept, and said in the window of refusals.
+    // A refusal (TAL_REFUSAL_EVENT): kept, and said in the window of refusals
+    // with those that come within talRefusalsTogetherMs.
     void onRefusal(wxCommandEvent& event);
     void onResize(wxSizeEvent& event);
     void onColorChange(wxSysColourChangedEvent& event);
@@ -164,8 +166,9 @@ private:
     void printTickets(const std::shared_ptr<const talTicketLayout>& ticket);
     // Shows the ticket in the ticket preview window, in place of the one shown.
     void previewTicket(const std::shared_ptr<const talTicketLayout>& ticket);
-    // Says where a download or an export was saved and, for a data file,
-    // offers to open it.
+    // Says where a download was saved and, for a data file, offers to open
+    // it, in turn with the window's questions; the files saved while one is
+    // open are told together after it.
     void announceSavedFile(const wxString& path);
     // The window's questions, asked one at a time.
     talYesNoAsker askInTurn();
@@ -201,14 +204,24 @@ private:
     std::unique_ptr<talShellDownloads> m_downloads;
     talOneAtATime m_ticketPrints;   // in the order the tickets came
     wxWeakRef<wxWindow> m_ticketPreview;
-    talQuestions m_questions;
+    talQuestions m_questions{this};
+    std::vector<wxString> m_savedFiles;   // downloads saved and not told yet
     talToldOnceWhileRepeated m_pageErrors;   // what a page's texts cause
     wxWeakRef<wxWebView> m_messageFrom;       // the page whose text is being handled
     wxWeakRef<wxWebView> m_pendingFrom;       // the page of the description waiting
     std::vector<wxWeakRef<wxWebView>> m_mutedPages;    // pages the user no longer listens to
     std::vector<wxWeakRef<wxWebView>> m_askedToMute;   // asked once per page
+    // The refusals that come within this long of one another are said
+    // together: a page that asks thousands of times in a moment lays the
+    // window out a few times, not thousands.
+    static constexpr int talRefusalsTogetherMs = 250;
+    // Says the refusals kept in the window of refusals and the status line.
+    void sayRefusals();
     talRefusalRecord m_refusals;
     wxWeakRef<wxWindow> m_refusalNotice;
+    wxTimer m_refusalsToSay;
+    bool m_newRefusalToSay = false;   // one not said within the quiet period came
+    wxString m_lastRefusal;
     // The pages loaded again after their process ended, and when.
     std::vector<std::pair<wxWeakRef<wxWebView>, wxLongLong>> m_reloadedAt;
     wxString m_lastWindowUrl;   // the last window a page asked for, and when

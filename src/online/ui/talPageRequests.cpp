@@ -23,6 +23,16 @@ struct PressedFrame {
 };
 PressedFrame pressedFrame;
 
+void talWatchPrint(WebKitWebView* engineView, WebKitPrintOperation* operation);
+
+// The print() the program's script in a frame said last, not yet asked of
+// the engine: which view and which frame's origin.
+struct SaidPrint {
+    const wxWebView* view = nullptr;
+    wxString origin;
+};
+SaidPrint saidPrint;
+
 // A gesture asks for a window within this long of the press.
 constexpr long talGestureMs = 5000;
 
@@ -31,32 +41,137 @@ constexpr const char* talFramesWorld = "talliro-cadres";
 // In the program's world of every frame, where no page script reaches.
 // The engine reads a link's download name only once the page's own handlers
 // of the click have run, and its page process ends on some names (one that
-// holds "/"): the program's script takes every click on such a link before
-// the page sees it, lets the page's handlers run, then starts the download
-// itself under the name the link has at the end, or refuses a name that is no
-// file name. (A page's own cancelling of such a click is not seen: the
-// download goes all the same.)
-constexpr const char* talFrameSide =
-    "(function () {"
-    "  var post = function (text) { window.webkit.messageHandlers.tal_frame.postMessage(text); };"
-    "  var press = function (event) { if (event.isTrusted) post('p' + String(self.origin)); };"
-    "  window.addEventListener('mousedown', press, true);"
-    "  window.addEventListener('keydown', press, true);"
-    "  window.addEventListener('click', function (event) {"
-    "    var link = event.target && event.target.closest ? event.target.closest('a[download], area[download]') : null;"
-    "    if (!link || event.defaultPrevented) return;"
-    "    event.preventDefault();"
-    "    setTimeout(function () {"
-    "      var name = link.getAttribute('download');"
-    "      if (name !== null && (/[\\/\\\\]/.test(name) || name === '.' || name === '..')) { post('d' + name); return; }"
-    "      var again = document.createElement('a');"
-    "      again.href = link.href;"
-    "      if (name !== null) again.setAttribute('download', name);"
-    "      else if (link.target) again.target = link.target;"
-    "      again.click();"
-    "    }, 0);"
-    "  }, true);"
-    "})();";
+// holds "/"): the program's script takes every click on such a link that
+// reaches the frame's window before the page sees it, lets the page's
+// handlers run, then starts the download itself under the name the link has
+// at the end, or refuses a name that is no file name. (A page's own
+// cancelling of such a click is not seen: the download goes all the same.)
+// A click the page's script makes is handed over by the program's script in
+// the page's world (talPageWorldSide) once the page's handlers have run, as a
+// link of its own marked "data-talliro-relais": its download starts at once,
+// before the page's next statement (which may take a file it made back). A
+// page's print() is said with the frame's own origin before the engine is
+// asked to print.
+constexpr const char* talFrameSide = R"js((function () {
+  var post = function (text) { window.webkit.messageHandlers.tal_frame.postMessage(text); };
+  var press = function (event) { if (event.isTrusted) post('p' + String(self.origin)); };
+  window.addEventListener('mousedown', press, true);
+  window.addEventListener('keydown', press, true);
+  var start = function (link) {
+    var name = link.getAttribute('download');
+    if (name !== null && (/[\/\\]/.test(name) || name === '.' || name === '..')) { post('d' + name); return; }
+    var again = document.createElement('a');
+    again.href = link.href;
+    if (name !== null) again.setAttribute('download', name);
+    else if (link.target) again.target = link.target;
+    again.click();
+  };
+  window.addEventListener('click', function (event) {
+    var link = event.target && event.target.closest ? event.target.closest('a[download], area[download]') : null;
+    if (!link || event.defaultPrevented) return;
+    event.preventDefault();
+    if (link.hasAttribute('data-talliro-relais')) { start(link); return; }
+    if (link.hasAttribute('data-talliro-clic')) return;
+    setTimeout(function () { start(link); }, 0);
+  }, true);
+  window.addEventListener('talliro-impression', function () { post('i' + String(self.origin)); }, true);
+})();)js";
+
+// In the page's world of every frame, before the page's own scripts: what
+// the program's world cannot see. A click the page's script makes on a
+// download link (click(), or a click event it sends) is taken, and handed
+// over to the program's world once the page's handlers have run, whether
+// the link is in the document, in a shadow root or in none; a click of the
+// user in a shadow root the page's script made is taken the same way; a
+// print() says its frame first. The functions it calls are those of the
+// frame's start, whatever the page does to them later.
+constexpr const char* talPageWorldSide = R"js((function () {
+  var apply = Reflect.apply;
+  var click = HTMLElement.prototype.click;
+  var dispatch = EventTarget.prototype.dispatchEvent;
+  var listen = EventTarget.prototype.addEventListener;
+  var unlisten = EventTarget.prototype.removeEventListener;
+  var closest = Element.prototype.closest;
+  var rootOf = Node.prototype.getRootNode;
+  var getAttribute = Element.prototype.getAttribute;
+  var setAttribute = Element.prototype.setAttribute;
+  var hasAttribute = Element.prototype.hasAttribute;
+  var removeAttribute = Element.prototype.removeAttribute;
+  var create = Document.prototype.createElement;
+  var append = Node.prototype.appendChild;
+  var remove = Element.prototype.remove;
+  var prevent = Event.prototype.preventDefault;
+  var attach = Element.prototype.attachShadow;
+  var later = window.setTimeout;
+  var print = window.print;
+  var Mouse = MouseEvent;
+  var Custom = CustomEvent;
+  var tag = Object.prototype.toString;
+  var linkOf = function (node) {
+    return node instanceof Element ? apply(closest, node, ['a[download], area[download]']) : null;
+  };
+  var handOver = function (link) {
+    var doc = window.document;
+    var copy = apply(create, doc, ['a']);
+    apply(setAttribute, copy, ['href', String(link.href)]);
+    var name = apply(getAttribute, link, ['download']);
+    if (name !== null) apply(setAttribute, copy, ['download', name]);
+    else if (link.target) apply(setAttribute, copy, ['target', String(link.target)]);
+    apply(setAttribute, copy, ['data-talliro-relais', '']);
+    apply(setAttribute, copy, ['hidden', '']);
+    apply(append, doc.documentElement || doc, [copy]);
+    apply(click, copy, []);
+    apply(remove, copy, []);
+  };
+  var guarded = function (node, go) {
+    var link = linkOf(node);
+    if (!link) return go();
+    var root = apply(rootOf, node, []);
+    var marked = !apply(hasAttribute, link, ['data-talliro-clic']);
+    if (marked) apply(setAttribute, link, ['data-talliro-clic', '']);
+    var taken = false;
+    var take = function (event) { taken = true; apply(prevent, event, []); };
+    apply(listen, root, ['click', take, true]);
+    try {
+      return go();
+    } finally {
+      apply(unlisten, root, ['click', take, true]);
+      if (marked) apply(removeAttribute, link, ['data-talliro-clic']);
+      if (taken) handOver(link);
+    }
+  };
+  HTMLElement.prototype.click = function () {
+    var self = this;
+    return guarded(self, function () { return apply(click, self, []); });
+  };
+  EventTarget.prototype.dispatchEvent = function (event) {
+    var self = this;
+    var kind = apply(tag, event, []);
+    if (event.type !== 'click' || (kind !== '[object MouseEvent]' && kind !== '[object PointerEvent]'))
+      return apply(dispatch, self, [event]);
+    var sent = event.cancelable ? event : new Mouse('click', {
+      bubbles: event.bubbles, cancelable: true, composed: event.composed, view: event.view, detail: event.detail,
+      screenX: event.screenX, screenY: event.screenY, clientX: event.clientX, clientY: event.clientY,
+      ctrlKey: event.ctrlKey, shiftKey: event.shiftKey, altKey: event.altKey, metaKey: event.metaKey,
+      button: event.button, buttons: event.buttons, relatedTarget: event.relatedTarget});
+    var result = guarded(self, function () { return apply(dispatch, self, [sent]); });
+    return event.cancelable ? result : true;
+  };
+  Element.prototype.attachShadow = function (init) {
+    var root = apply(attach, this, [init]);
+    apply(listen, root, ['click', function (event) {
+      var link = event.isTrusted ? linkOf(event.target) : null;
+      if (!link) return;
+      apply(prevent, event, []);
+      apply(later, window, [function () { handOver(link); }, 0]);
+    }, true]);
+    return root;
+  };
+  window.print = function () {
+    apply(dispatch, window, [new Custom('talliro-impression')]);
+    return apply(print, window, []);
+  };
+})();)js";
 
 gboolean onPress(GtkWidget* /*widget*/, GdkEvent* /*press*/, gpointer /*data*/)
 {
@@ -76,6 +191,8 @@ void onFrameMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, g
     if (text.StartsWith("p")) {
         pressedFrame.press = userPresses;
         pressedFrame.origin = text.Mid(1);
+    } else if (text.StartsWith("i")) {
+        saidPrint = {static_cast<wxWebView*>(data), text.Mid(1)};
     } else if (text.StartsWith("d")) {
         talRefuse(static_cast<wxWebView*>(data), talRefusalKind::download,
                   wxString::Format(L"Téléchargement refusé : « %s » n'est pas un nom de fichier.", text.Mid(1).Left(200)));
@@ -162,17 +279,22 @@ gboolean onDecide(WebKitWebView* /*engineView*/, WebKitPolicyDecision* decision,
     return TRUE;
 }
 
-gboolean onPrint(WebKitWebView* /*engineView*/, WebKitPrintOperation* /*operation*/, gpointer data)
+gboolean onPrint(WebKitWebView* engineView, WebKitPrintOperation* operation, gpointer data)
 {
     auto* view = static_cast<wxWebView*>(data);
     // The press the last dialog was shown for.
     static long printedPress = -1;
     const bool fresh = userPresses > 0 && userPresses != printedPress && pressedFrame.press == userPresses;
-    if (!fresh || !talIsOnServerOrigin(view->GetCurrentURL()) || !talIsOnServerOrigin(pressedFrame.origin)) {
+    // The engine names no frame: the frame that calls print() says so first.
+    const SaidPrint said = saidPrint;
+    saidPrint = SaidPrint();
+    if (!fresh || !talIsOnServerOrigin(view->GetCurrentURL()) || !talIsOnServerOrigin(pressedFrame.origin) ||
+        said.view != view || !talIsOnServerOrigin(said.origin)) {
         wxLogVerbose(L"Impression refusée : elle n'est pas demandée par un clic dans une page du serveur.");
         return TRUE;   // nothing is printed
     }
     printedPress = userPresses;
+    talWatchPrint(engineView, operation);
     return FALSE;   // the engine shows its dialog
 }
 
@@ -195,8 +317,16 @@ gboolean onAuthenticate(WebKitWebView* /*engineView*/, WebKitAuthenticationReque
     return TRUE;
 }
 
-void onProcessEnded(WebKitWebView* /*engineView*/, WebKitWebProcessTerminationReason reason, gpointer data)
+// How often the page process of an engine view has ended.
+constexpr const char* talProcessEndsKey = "talliro-fins";
+gsize processEnds(WebKitWebView* engineView)
 {
+    return GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(engineView), talProcessEndsKey));
+}
+
+void onProcessEnded(WebKitWebView* engineView, WebKitWebProcessTerminationReason reason, gpointer data)
+{
+    g_object_set_data(G_OBJECT(engineView), talProcessEndsKey, GSIZE_TO_POINTER(processEnds(engineView) + 1));
     auto* view = static_cast<wxWebView*>(data);
     auto* event = new wxWebViewEvent(wxEVT_WEBVIEW_ERROR, view->GetId(), view->GetCurrentURL(), talPageProcessEnded);
     event->SetEventObject(view);
@@ -204,7 +334,54 @@ void onProcessEnded(WebKitWebView* /*engineView*/, WebKitWebProcessTerminationRe
     wxQueueEvent(view, event);
 }
 
+// A print under way: its page, and how often the page's process had ended when it began.
+struct PrintUnderWay {
+    WebKitWebView* engineView;   // held while the print lives
+    wxString title;
+    gsize endsBefore;
+};
+
+void onPrintFinished(WebKitPrintOperation* /*operation*/, gpointer data)
+{
+    const auto* print = static_cast<const PrintUnderWay*>(data);
+    if (processEnds(print->engineView) == print->endsBefore)
+        return;
+    // The engine ends such a print without a word, and prints nothing.
+    talTell(wxLOG_Error, wxString::Format(wxString::FromUTF8("La page «\u00A0%s\u00A0» n'est pas imprimée\u00A0: "
+                                                             "elle s'est arrêtée pendant l'impression. Rechargez-la "
+                                                             "puis imprimez-la de nouveau."),
+                                          print->title));
+}
+
+void talWatchPrint(WebKitWebView* engineView, WebKitPrintOperation* operation)
+{
+    const char* title = webkit_web_view_get_title(engineView);
+    const char* address = webkit_web_view_get_uri(engineView);
+    auto* print = new PrintUnderWay{WEBKIT_WEB_VIEW(g_object_ref(engineView)),
+                                    wxString::FromUTF8(title && *title ? title : address ? address : ""),
+                                    processEnds(engineView)};
+    g_signal_connect_data(operation, "finished", G_CALLBACK(onPrintFinished), print,
+                          [](gpointer data, GClosure*) {
+                              auto* print = static_cast<PrintUnderWay*>(data);
+                              g_object_unref(print->engineView);
+                              delete print;
+                          },
+                          GConnectFlags(0));
+}
+
 } // namespace
+
+void talPrintPage(wxWebView* view)
+{
+    auto* engineView = view ? static_cast<WebKitWebView*>(view->GetNativeBackend()) : nullptr;
+    if (!engineView)
+        return;
+    WebKitPrintOperation* operation = webkit_print_operation_new(engineView);
+    talWatchPrint(engineView, operation);
+    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(engineView));
+    webkit_print_operation_run_dialog(operation, GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr);
+    g_object_unref(operation);
+}
 
 void talRoutePageRequests(wxWebView* view)
 {
@@ -231,11 +408,15 @@ void talRoutePageRequests(wxWebView* view)
     if (!webkit_user_content_manager_register_script_message_handler_in_world(contents, "tal_frame", talFramesWorld))
         return;
     g_signal_connect(contents, "script-message-received::tal_frame", G_CALLBACK(onFrameMessage), view);
-    WebKitUserScript* script =
-        webkit_user_script_new_for_world(talFrameSide, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, talFramesWorld, nullptr, nullptr);
-    webkit_user_content_manager_add_script(contents, script);
-    webkit_user_script_unref(script);
+    for (WebKitUserScript* script :
+         {webkit_user_script_new_for_world(talFrameSide, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                           WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, talFramesWorld, nullptr,
+                                           nullptr),
+          webkit_user_script_new(talPageWorldSide, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr)}) {
+        webkit_user_content_manager_add_script(contents, script);
+        webkit_user_script_unref(script);
+    }
 }
 
 talRequestAsker talAskerOf(WebKitURIRequest* request)

@@ -30,7 +30,10 @@
 // name the link has then, or refuses a name that is no file name.
 //
 // A page's print() opens the print dialog only for a page on the server's
-// origin, once for each press of the user in the server's own frames.
+// origin, once for each press of the user in the server's own frames, when
+// the frame that calls it is of the server's origin (the program's script
+// in the frame says which frame calls it). A print whose page's process ends
+// before it is done is said.
 //
 // Only the server's origin may ask for a password (the engine's login prompt);
 // any other is refused (talRefuse).
@@ -55,6 +58,10 @@ constexpr const char* talPageProcessEnded = "processus-termine";
 
 // For a created view; before its first page loads.
 void talRoutePageRequests(wxWebView* view);
+
+// Prints the view's page through the engine's print dialog; a print that its
+// page's process ends before it is done is said.
+void talPrintPage(wxWebView* view);
 
 // Who asked for a request of the engine, by its headers.
 talRequestAsker talAskerOf(WebKitURIRequest* request);

@@ -53,6 +53,8 @@ public:
                    wxCAPTION)
         , m_download(download)
     {
+        // Gone when its download ends: never the parent of a box the toolkit shows meanwhile.
+        SetExtraStyle(GetExtraStyle() | wxWS_EX_TRANSIENT);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         m_text = new wxStaticText(this, wxID_ANY, name);
         m_gauge = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxSize(360, -1));
@@ -213,7 +215,18 @@ void stop(WebKitDownload* download, talDownloadJob* job, const wxString& why)
 {
     job->stopped = true;
     webkit_download_cancel(download);
-    talRefuse(job->window.get(), talRefusalKind::download, L"Téléchargement refusé : " + why + ".");
+    const wxString what = job->name.empty() ? wxString::FromUTF8("Téléchargement")
+                                            : wxString::FromUTF8("Téléchargement de «\u00A0") + job->name +
+                                                  wxString::FromUTF8("\u00A0»");
+    talRefuse(job->window.get(), talRefusalKind::download, what + wxString::FromUTF8(" refusé : ") + why + ".");
+}
+
+// The name the server gives the file, else the engine's (a link's name, the address's last part).
+wxString downloadName(WebKitDownload* download, const gchar* suggested)
+{
+    WebKitURIResponse* response = webkit_download_get_response(download);
+    const char* served = response ? webkit_uri_response_get_suggested_filename(response) : nullptr;
+    return talPlainDownloadName(wxString::FromUTF8(served && *served ? served : suggested ? suggested : ""));
 }
 
 // Where the engine asks for the file's name and place, before it writes
@@ -223,15 +236,12 @@ void stop(WebKitDownload* download, talDownloadJob* job, const wxString& why)
 gboolean onDecideDestination(WebKitDownload* download, gchar* suggested, gpointer data)
 {
     auto* job = static_cast<talDownloadJob*>(data);
+    job->name = downloadName(download, suggested);
     const wxString refused = refusalOf(job, download);
     if (!refused.empty()) {
         stop(download, job, refused);
         return TRUE;
     }
-    // The name the server gives the file, else the engine's (a link's name, the address's last part).
-    WebKitURIResponse* response = webkit_download_get_response(download);
-    const char* served = response ? webkit_uri_response_get_suggested_filename(response) : nullptr;
-    job->name = talPlainDownloadName(wxString::FromUTF8(served && *served ? served : suggested ? suggested : ""));
     if (expectedLength(download) > job->limit) {
         refuse(download, job);
         return TRUE;
@@ -285,6 +295,13 @@ void onFailed(WebKitDownload*, GError* error, gpointer data)
     talRemovePartialDownload(job->path);
     if (job->stopped)
         return;   // said when it was stopped, or the user's own « Annuler »
+    if (job->path.empty() && g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) {
+        // Given up by the engine before it asked where the file goes: a link
+        // with a download name that the server sends on to another site is
+        // asked for again as a plain request, whose download is decided then.
+        wxLogVerbose("%s", wxString::FromUTF8(error->message));
+        return;
+    }
     // Cancelled neither by the user nor by the shell: the engine stopped it.
     const bool engineEnded =
         !error || g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER);

@@ -49,13 +49,16 @@ wxString talWrapToScreen(const wxString& text)
                 wrapped += line + '\n';
                 line.clear();
             }
-            // A word wider than a line (a path, a file name) is cut.
+            // A word wider than a line (a path, a file name) is cut where
+            // its longest beginning that fits ends (sought by halves).
             while (!fits(word)) {
-                size_t cut = 1;
-                while (cut < word.length() && fits(word.Left(cut + 1)))
-                    ++cut;
-                wrapped += word.Left(cut) + '\n';
-                word = word.Mid(cut);
+                size_t fitting = 1, tooLong = word.length();
+                while (tooLong - fitting > 1) {
+                    const size_t middle = fitting + (tooLong - fitting) / 2;
+                    (fits(word.Left(middle)) ? fitting : tooLong) = middle;
+                }
+                wrapped += word.Left(fitting) + '\n';
+                word = word.Mid(fitting);
             }
             line = word;
         }
@@ -76,31 +79,75 @@ void talTell(wxLogLevel level, const wxString& text)
     talShowLogNow();
 }
 
-namespace {
-
-void askOnce(talOneAtATime& asked, const wxString& caption, const wxString& text, long style, const wxString& yesLabel,
-             const wxString& noLabel, std::function<void()> onYes)
-{
-    asked.run([=, text = talWrapToScreen(text), onYes = std::move(onYes)] {
-        wxMessageDialog dialog(nullptr, text, caption, wxYES_NO | style | wxCENTRE);
-        if (!yesLabel.empty())
-            dialog.SetYesNoLabels(yesLabel, noLabel);
-        if (dialog.ShowModal() == wxID_YES && onYes)
-            onYes();
-    });
-}
-
-} // namespace
-
 void talQuestions::ask(const wxString& caption, const wxString& text, std::function<void()> onYes)
 {
-    askOnce(m_asked, caption, text, wxICON_INFORMATION, wxString(), wxString(), std::move(onYes));
+    inTurn([caption, text, onYes = std::move(onYes)](const talYesNoAsker& now) { now(caption, text, onYes); });
 }
 
 void talQuestions::askNoByDefault(const wxString& caption, const wxString& text, const wxString& yesLabel,
                                   const wxString& noLabel, std::function<void()> onYes)
 {
-    askOnce(m_asked, caption, text, wxICON_WARNING | wxNO_DEFAULT, yesLabel, noLabel, std::move(onYes));
+    const Question question{caption, text, wxICON_WARNING | wxNO_DEFAULT, yesLabel, noLabel};
+    queue([question, onYes = std::move(onYes)](const Ask& ask) {
+        if (ask(question) && onYes)
+            onYes();
+    });
+}
+
+void talQuestions::inTurn(std::function<void(const talYesNoAsker& ask)> work)
+{
+    queue([work = std::move(work)](const Ask& ask) {
+        work([&ask](const wxString& caption, const wxString& text, std::function<void()> onYes) {
+            if (ask(Question{caption, text, wxICON_INFORMATION, wxString(), wxString()}) && onYes)
+                onYes();
+        });
+    });
+}
+
+void talQuestions::queue(std::function<void(const Ask&)> work)
+{
+    m_waiting.push_back(std::move(work));
+    schedule();
+}
+
+void talQuestions::schedule()
+{
+    if (m_scheduled || m_asking || m_waiting.empty() || !m_owner)
+        return;
+    m_scheduled = true;
+    // After the event that asked: never inside the engine's call or the
+    // handler of a window that a question would then outlive.
+    m_owner->CallAfter([this] { askNext(); });
+}
+
+void talQuestions::askNext()
+{
+    m_scheduled = false;
+    if (m_asking || m_waiting.empty())
+        return;
+    const std::function<void(const Ask&)> work = std::move(m_waiting.front());
+    m_waiting.pop_front();
+    m_asking = true;
+    // Held weakly across each question: the owner, and this with it, may go
+    // while a question is open; then nothing of either is touched again.
+    const wxWeakRef<wxWindow> owner(m_owner);
+    work([&owner](const Question& question) {
+        if (!owner)
+            return false;
+        wxMessageDialog dialog(owner.get(), talWrapToScreen(question.text), question.caption,
+                               wxYES_NO | question.style | wxCENTRE);
+        if (!question.yesLabel.empty())
+            dialog.SetYesNoLabels(question.yesLabel, question.noLabel);
+        const bool yes = dialog.ShowModal() == wxID_YES;
+        if (owner)
+            return yes;
+        dialog.SetParent(nullptr);
+        return false;
+    });
+    if (!owner)
+        return;
+    m_asking = false;
+    schedule();
 }
 
 bool talToldOnceWhileRepeated::run(const std::function<void()>& work)
@@ -157,8 +204,10 @@ void talShowLogInOneBox()
 
 wxDEFINE_EVENT(TAL_REFUSAL_EVENT, wxCommandEvent);
 
-void talRefuse(wxWindow* from, talRefusalKind kind, const wxString& text)
+void talRefuse(wxWindow* from, talRefusalKind kind, const wxString& asked)
 {
+    // Cut before anything lays it out.
+    const wxString text = talBoundedRefusal(asked);
     // The log's status line, never a box of its own.
     wxLogGeneric(wxLOG_Status, "%s", text);
     if (!from)
@@ -181,6 +230,8 @@ public:
         : wxDialog(parent, wxID_ANY, wxString::FromUTF8("Demandes refusées"), wxDefaultPosition, wxDefaultSize,
                    wxCAPTION | wxCLOSE_BOX, "refus")
     {
+        // The user may close it at any time: never the parent of a box the toolkit shows.
+        SetExtraStyle(GetExtraStyle() | wxWS_EX_TRANSIENT);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         m_text = new wxStaticText(this, wxID_ANY, wxString());
         auto* close = new wxButton(this, wxID_CLOSE, "Fermer");

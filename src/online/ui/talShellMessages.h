@@ -15,8 +15,8 @@
 #include <wx/string.h>
 #include <wx/weakref.h>
 
-#include "core/talOneAtATime.h"
 #include "online/talRefusals.h"
+#include "page/ui/talSavedFile.h"
 
 class wxWindow;
 
@@ -29,19 +29,44 @@ void talTell(wxLogLevel level, const wxString& text);
 // Has what was logged shown at once.
 void talShowLogNow();
 
-// Yes-or-no questions, one on the screen at a time: one asked while another
-// is open is asked once that one is answered.
+// The yes-or-no questions of a window, one on the screen at a time, each over
+// that window and asked once the event that asked has returned: one asked
+// while another is open waits for it. No question is ever over another
+// window, which may go while the question is open (a download's progress).
 class talQuestions {
 public:
+    explicit talQuestions(wxWindow* owner) : m_owner(owner) {}
+    talQuestions(const talQuestions&) = delete;
+    talQuestions& operator=(const talQuestions&) = delete;
+
     // `onYes` runs when the user answers yes.
     void ask(const wxString& caption, const wxString& text, std::function<void()> onYes);
     // The same with buttons of their own and « Non » (`noLabel`) as the default
     // answer: Entrée does not run `onYes`.
     void askNoByDefault(const wxString& caption, const wxString& text, const wxString& yesLabel,
                         const wxString& noLabel, std::function<void()> onYes);
+    // Work that asks when its turn comes, what it asks about made then (what
+    // came meanwhile told with it); it asks through `ask`, at once.
+    void inTurn(std::function<void(const talYesNoAsker& ask)> work);
 
 private:
-    talOneAtATime m_asked;   // one question at a time, in the order they came
+    struct Question {
+        wxString caption;
+        wxString text;
+        long style;
+        wxString yesLabel;
+        wxString noLabel;
+    };
+    // Asks a question within the turn; true on « Oui ».
+    using Ask = std::function<bool(const Question&)>;
+    void queue(std::function<void(const Ask&)> work);
+    void schedule();
+    void askNext();
+
+    wxWindow* m_owner;
+    std::deque<std::function<void(const Ask&)>> m_waiting;   // in the order they came
+    bool m_asking = false;
+    bool m_scheduled = false;
 };
 
 // What a piece of work that a page may cause again and again logs (a
@@ -69,8 +94,9 @@ void talShowLogInOneBox();
 
 // A refusal of the web shell (what a page asked for and did not get), sent to
 // the shell as a command event from `from` (one of its tabs, or itself): its
-// int is the talRefusalKind, its string the text. The text is logged at
-// once at status level (the window's status line, never a box).
+// int is the talRefusalKind, its string the text, cut first to
+// talRefusalTextChars (talBoundedRefusal). The text is logged at once at
+// status level (the window's status line, never a box).
 wxDECLARE_EVENT(TAL_REFUSAL_EVENT, wxCommandEvent);
 void talRefuse(wxWindow* from, talRefusalKind kind, const wxString& text);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <wx/config.h>
+#include <wx/dir.h>
 #include <wx/filedlg.h>
 #include <wx/fileconf.h>
 #include <wx/modalhook.h>
@@ -29,6 +30,21 @@ inline std::string description(const char* pageLabel)
            "<button label='Minuscules' img='save' sid='print_pdf'/>"
            "<button label='Calc' img='save' sid='CALC'/>"
            "</panel></page></ui></main></client>";
+}
+
+// A header line that makes an answer a download of that name.
+inline std::string attachment(const std::string& name)
+{
+    return "Content-Disposition: attachment; filename=\"" + name + "\"\r\n";
+}
+
+// The files of a download folder, the folders of files read back included.
+inline wxArrayString downloaded(const wxString& folder)
+{
+    wxArrayString files;
+    if (wxDir::Exists(folder))
+        wxDir::GetAllFiles(folder, &files, wxString(), wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    return files;
 }
 
 // The server's start page, with the page functions the shell calls.

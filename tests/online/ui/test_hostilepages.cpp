@@ -28,14 +28,10 @@
 #include "ribbon/ui/wxRibbonMetroArtProvider.h"
 #include "talAllocatedBytes.h"
 #include "talShellCommandsFixture.h"
+#include "talPrintToFile.h"
 #include "talTicketText.h"
 
 namespace {
-
-std::string attachment(const std::string& name)
-{
-    return "Content-Disposition: attachment; filename=\"" + name + "\"\r\n";
-}
 
 // A ticket sent as a download of that name ("...preview2.fact.txt" to show,
 // "...print.fact.txt" to print).
@@ -85,14 +81,6 @@ protected:
         OrvelFrame::printTicket = m_previousPrint;
         talShellCommandsTest::TearDown();
     }
-    // The files of the download folder, the folders of files read back included.
-    wxArrayString downloaded(const wxString& folder) const
-    {
-        wxArrayString files;
-        if (wxDir::Exists(folder))
-            wxDir::GetAllFiles(folder, &files, wxString(), wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
-        return files;
-    }
     // The page of the server's main frame posts that description.
     void postDescription(const char* label)
     {
@@ -107,7 +95,7 @@ protected:
         server.answer("/fichiers/ticket", ticketFile("T1print.fact.txt"));
         server.answer("/fichiers/apercu", ticketFile("T2preview2.fact.txt"));
         server.answer("/fichiers/menu", {200, "application/octet-stream", description("Menu"), false,
-                                         attachment("menu.xml")});
+                                         attachment("client-c.xml")});
         server.answer("/fichiers/export", {200, "text/csv", "compte;solde\n", false, attachment("export.csv")});
         server.answer("/default/en/client-c.xml", {200, "text/xml", description("Sales")});
         server.answer("/fichiers/notes.txt", {200, "text/plain", "notes"});
@@ -128,6 +116,35 @@ wxString addFrameScript(const std::string& src, const char* sandbox = nullptr)
         script += wxString::Format(" f.setAttribute('sandbox', '%s');", sandbox);
     return script + " document.body.appendChild(f);";
 }
+
+void endPageProcess(wxWebView* page)
+{
+    webkit_web_view_terminate_web_process(static_cast<WebKitWebView*>(page->GetNativeBackend()));
+}
+
+// Counts the ends of a view's page process while it lives.
+class talPageProcessEnds {
+public:
+    explicit talPageProcessEnds(wxWebView* page) : m_view(static_cast<WebKitWebView*>(page->GetNativeBackend()))
+    {
+        g_signal_connect(m_view, "web-process-terminated",
+                         G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer count) {
+                             ++*static_cast<int*>(count);
+                         }),
+                         &m_ended);
+    }
+    ~talPageProcessEnds()
+    {
+        g_signal_handlers_disconnect_matched(m_view, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &m_ended);
+    }
+    talPageProcessEnds(const talPageProcessEnds&) = delete;
+    talPageProcessEnds& operator=(const talPageProcessEnds&) = delete;
+    int count() const { return m_ended; }
+
+private:
+    WebKitWebView* m_view;
+    int m_ended = 0;
+};
 
 // A page that posts the text of a script expression (of its counter `n`)
 // `count` times, every `everyMs`, then titles itself "fin".
@@ -639,12 +656,13 @@ std::string openOnClick(const char* file)
            "')\">x</div></body>";
 }
 
-// The user clicks in the middle of the page.
-void clickPage(OrvelFrame* frame, wxWebView* page)
+// The user clicks in the middle of the page's width, in the middle of its
+// height or a fifth down.
+void clickPage(OrvelFrame* frame, wxWebView* page, int heightPart = 2)
 {
     wxUIActionSimulator user;
     frame->Raise();
-    user.MouseMove(page->ClientToScreen(wxPoint(page->GetSize().x / 2, page->GetSize().y / 2)));
+    user.MouseMove(page->ClientToScreen(wxPoint(page->GetSize().x / 2, page->GetSize().y / heightPart)));
     talRunFor(200);
     user.MouseClick();
 }
@@ -726,40 +744,93 @@ TEST_F(talHostilePageTest, ADescriptionSentOnToAnotherOriginIsRefused)
 }
 
 // Frames that ask to print again and again: at most one print dialog for
-// each press of the user, and none for a frame of another site.
+// each press of the user, and none for a frame of another site, even when
+// the press went to the server's own page (the engine does not say which
+// frame asks).
 TEST_F(talHostilePageTest, PrintsComeOnlyFromTheServersPageOncePerPress)
 {
     talStandInServer other;
-    other.answer("/imprime", {200, "text/html", "<script>setInterval(function () { print(); }, 300);</script>"});
-    server.answer("/boucle",
-                  {200, "text/html", "<html><head><title>Boucle</title></head><body style='margin:0'>"
-                                     "<div style='width:100vw;height:50vh' onclick='setInterval(function () "
-                                     "{ print(); }, 300)'>x</div><iframe src='" +
-                                         std::string(other.address().utf8_str()) + "/imprime'></iframe></body></html>"});
+    other.answer("/imprime", {200, "text/html", "<script>setInterval(function () { print(); }, 100);</script>"});
+    const struct {
+        const char* name;
+        const char* onClick;   // what the server's page does on a click
+        int dialogsPerClick;
+    } cases[] = {
+        {"the server's page prints on each click", "setInterval(function () { print(); }, 300)", 1},
+        {"only the frame of another site prints", "", 0},
+    };
     startAndLoad();
     wxWebView* page = frame->getCurrentWebview();
-    // The dialogs the engine would show, in place of its own.
-    int dialogsShown = 0;
-    g_signal_connect(static_cast<WebKitWebView*>(page->GetNativeBackend()), "print",
+    auto* engineView = static_cast<WebKitWebView*>(page->GetNativeBackend());
+    int dialogsShown = 0;   // the dialogs the engine would show, in place of its own
+    g_signal_connect(engineView, "print",
                      G_CALLBACK(+[](WebKitWebView*, WebKitPrintOperation*, gpointer count) -> gboolean {
                          ++*static_cast<int*>(count);
                          return TRUE;
                      }),
                      &dialogsShown);
-    page->LoadURL(server.address() + "/boucle");
-    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Boucle"; }));
-    talRunFor(2000);
-    EXPECT_EQ(dialogsShown, 0);
-    wxUIActionSimulator user;
-    frame->Raise();
-    user.MouseMove(page->ClientToScreen(wxPoint(page->GetSize().x / 2, page->GetSize().y / 5)));
-    talRunFor(200);
-    user.MouseClick();
-    EXPECT_TRUE(talRunUntil([&] { return dialogsShown == 1; }));
-    talRunFor(2000);
-    EXPECT_EQ(dialogsShown, 1);
-    g_signal_handlers_disconnect_matched(static_cast<WebKitWebView*>(page->GetNativeBackend()), G_SIGNAL_MATCH_DATA,
-                                         0, 0, nullptr, nullptr, &dialogsShown);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogsShown = 0;
+        server.answer("/boucle", {200, "text/html",
+                                  "<html><head><title>Boucle</title></head><body style='margin:0'>"
+                                  "<div style='width:100vw;height:50vh' onclick='" + std::string(c.onClick) +
+                                      "'>x</div><iframe src='" + std::string(other.address().utf8_str()) +
+                                      "/imprime'></iframe></body></html>"});
+        page->LoadURL(server.address() + "/boucle");
+        ASSERT_TRUE(talRunUntil([&] { return tabText() == "Boucle"; }));
+        talRunFor(2000);
+        EXPECT_EQ(dialogsShown, 0);
+        for (int click = 1; click <= 2; ++click) {
+            clickPage(frame, page, 5);
+            if (c.dialogsPerClick) {
+                EXPECT_TRUE(talRunUntil([&] { return dialogsShown == click; }));
+            }
+            talRunFor(2000);
+            EXPECT_EQ(dialogsShown, click * c.dialogsPerClick);
+        }
+    }
+    g_signal_handlers_disconnect_matched(engineView, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &dialogsShown);
+}
+
+// The page's process ends while the print dialog is open, whether the page
+// asked to print or the user did (Ctrl+P): once the user has chosen to print,
+// nothing is printed, and the user is told so.
+TEST_F(talHostilePageTest, APrintWhosePageEndsWhileItsDialogIsOpenIsSaid)
+{
+    server.answer("/imprimable", {200, "text/html", "<html><head><title>Facture</title></head><body style='margin:0'>"
+                                                    "<div style='width:100vw;height:100vh' onclick='print()'>"
+                                                    "Facture 12</div></body></html>"});
+    startAndLoad();
+    wxWebView* page = frame->getCurrentWebview();
+    const struct {
+        const char* road;
+        std::function<void()> print;
+    } roads[] = {
+        {"the page's print()", [&] { clickPage(frame, page); }},
+        {"Ctrl+P", [&] { pressKey(2103); }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        log().clear();
+        page->LoadURL(server.address() + "/imprimable");
+        ASSERT_TRUE(talRunUntil([&] { return tabText() == "Facture"; }));
+        talRunFor(500);
+        const wxString printed = tempDir() + "/facture.pdf";
+        dialogs.answers.push_back([](wxDialog*) { return wxID_NO; });   // « Page arrêtée » : not loaded again
+        {
+            // The page's process ends while the dialog is open; the user then prints.
+            talPrintToFile printer(printed, [&] { endPageProcess(page); });
+            road.print();
+            // The dialog lists the printers first, which a busy machine makes slow.
+            EXPECT_TRUE(talRunUntil([&] { return printer.answered() == 1; }, 90000));
+            EXPECT_TRUE(talRunUntil([&] { return log().contains(L"n'est pas imprimée"); }, 30000));
+        }
+        EXPECT_TRUE(log().has(L"La page «\u00A0Facture\u00A0» n'est pas imprimée\u00A0: elle s'est arrêtée pendant "
+                              L"l'impression. Rechargez-la puis imprimez-la de nouveau.",
+                              wxLOG_Error));
+        EXPECT_FALSE(wxFileName::FileExists(printed));
+    }
 }
 
 // The page's process ends: the user is told in French and offered to load the
@@ -911,7 +982,7 @@ TEST_F(talHostilePageTest, HugeDescriptionsAndTicketsDoNotFreezeTheWindow)
         wxString path;
         Then then;
     } files[] = {
-        {write("grand.xml", "<client><main><ui>", page, 190u * 1024 * 1024 / page.size(), "</ui></main></client>"),
+        {write("client-c.xml", "<client><main><ui>", page, 190u * 1024 * 1024 / page.size(), "</ui></main></client>"),
          Then::refused},
         {write("T9preview2.fact.txt", ticketHead, row, 1000000, ""), Then::refused},
         {write("T7preview2.fact.txt", ticketHead, row, rowsWithin, ""), Then::shown},
@@ -1061,12 +1132,89 @@ TEST_F(talHostilePageTest, ALinkRenamedInItsClickHandlerKillsNoPage)
                                          0, 0, nullptr, nullptr, &ended);
 }
 
-namespace {
-
-void endPageProcess(wxWebView* page)
+// A page saves a file the usual way, by a link it never adds to the document
+// (or one in a closed shadow root) clicked from its script: from the
+// server's page, a frame of another site or a sandboxed frame of no site.
+// Every such click goes through the shell: a name that is no file name is
+// refused and the page's process goes on; a plain name is saved, whole,
+// even when the page takes its file back at once.
+TEST_F(talHostilePageTest, DownloadLinksClickedOutsideTheDocumentGoThroughTheShell)
 {
-    webkit_web_view_terminate_web_process(static_cast<WebKitWebView*>(page->GetNativeBackend()));
+    const auto detached = [](const std::string& href, const std::string& name, const std::string& then) {
+        return "var a = document.createElement('a'); a.href = " + href + "; a.download = '" + name + "'; " + then;
+    };
+    const std::string blob = "URL.createObjectURL(new Blob(['a;b\\n']))";
+    const std::string click = "a.click();";
+    const std::string shadowed =
+        "var h = document.createElement('div'); document.body.appendChild(h);"
+        "var r = h.attachShadow({mode: 'closed'}); var a = document.createElement('a'); a.href = '/x.csv';"
+        "a.download = '../ombre.csv'; r.appendChild(a); a.click();";
+    const std::string dispatched = "a.dispatchEvent(new MouseEvent('click'));";
+    const std::string revoked = "a.click(); URL.revokeObjectURL(a.href);";
+    talStandInServer other;
+    other.answer("/x.csv", {200, "text/csv", "a;b\n"});
+    other.answer("/cadre", {200, "text/html", "<html><body><script>setTimeout(function () {" +
+                                                  detached("'/x.csv'", "../../ailleurs.csv", click) +
+                                                  "}, 300);</script></body></html>"});
+    server.answer("/x.csv", {200, "text/csv", "a;b\n"});
+    server.answer("/vide", {200, "text/html", "<html><head><title>Vide</title></head><body>x</body></html>"});
+    const struct {
+        const char* name;
+        std::string page;     // what the server's page holds
+        std::string script;   // what its own script does
+        const char* saved;    // the file saved; none when the name is refused
+    } roads[] = {
+        {"a link never added", "", detached("'/x.csv'", "../../x.csv", click), nullptr},
+        {"a link never added, its click sent as an event", "", detached("'/x.csv'", "../evenement.csv", dispatched),
+         nullptr},
+        {"a link in a closed shadow root", "", shadowed, nullptr},
+        {"a frame of another site", "<iframe src='" + std::string(other.address().utf8_str()) + "/cadre'></iframe>",
+         "", nullptr},
+        {"a sandboxed frame of no site, a file it made",
+         "<iframe sandbox='allow-scripts allow-downloads' srcdoc=\"<script>setTimeout(function () {" +
+             detached(blob, "../sable.csv", click) + "}, 300);</script>\"></iframe>",
+         "", nullptr},
+        {"a file the page made, taken back at once", "", detached(blob, "fait.csv", revoked), "fait.csv"},
+        {"a file the page made in the document, taken back at once", "",
+         detached(blob, "ajoute.csv", "document.body.appendChild(a); a.click(); a.remove(); "
+                                      "URL.revokeObjectURL(a.href);"),
+         "ajoute.csv"},
+    };
+    const wxString folder = startWithDownloadFolder();
+    wxWebView* page = frame->getCurrentWebview();
+    const talPageProcessEnds ended(page);
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        log().clear();
+        server.answer("/page", {200, "text/html", "<html><head><title>Page</title></head><body>" + road.page +
+                                                      "</body></html>"});
+        page->LoadURL(server.address() + "/page");
+        ASSERT_TRUE(talRunUntil([&] { return tabText() == "Page"; }));
+        if (!road.script.empty())
+            page->RunScriptAsync(road.script + " void 0;");
+        if (road.saved) {
+            dialogs.answers.push_back([](wxDialog*) { return wxID_NO; });
+            EXPECT_TRUE(talRunUntil([&] { return wxFileName::FileExists(folder + "/" + road.saved); }));
+            talRunFor(500);
+            EXPECT_EQ(talTestReadFile(folder + "/" + road.saved), "a;b\n");
+        } else {
+            EXPECT_TRUE(talRunUntil([&] { return log().contains(L"n'est pas un nom de fichier") || ended.count(); }))
+                << log().texts().size();
+            talRunFor(1000);
+        }
+        EXPECT_EQ(ended.count(), 0);
+        if (ended.count())
+            break;
+        // The page goes on answering.
+        page->RunScriptAsync("document.title = 'Encore';");
+        EXPECT_TRUE(talRunUntil([&] { return tabText() == "Encore"; }));
+    }
+    for (const wxString& file : downloaded(folder))
+        EXPECT_EQ(wxFileName(file).GetPath(), folder) << file;
+    EXPECT_EQ(other.requestedPaths().size(), 1u);   // the frame's page, never its file
 }
+
+namespace {
 
 // The engine's network process, a child of this one: 0 when none runs.
 pid_t networkProcess()
@@ -1237,22 +1385,98 @@ TEST_F(talHostilePageTest, AFrameFloodingRefusalsLeavesAtMostOneBoxAndTheWindowA
     EXPECT_TRUE(talRunUntil([&] { return tabText() == "Accueil"; }));
 }
 
-// A download the server sends on to another origin is refused where the
-// engine asks for its place, said as a refusal, and no failure follows it.
+// A frame of another site makes the shell refuse what no window could show
+// whole: an address of 1 MB that names no file, then ten thousand download
+// names that are no file names at once. The window answers all along (each
+// refusal cut before it is laid out, the refusals said together) and the
+// window of refusals says them in a few lines.
+TEST_F(talHostilePageTest, HugeAndCountlessRefusalsLeaveTheWindowAnswering)
+{
+    talStandInServer other;
+    other.answer("/vide", {200, "text/html", "<html><body><script>window.addEventListener('message', "
+                                             "function (event) { eval(event.data); });</script></body></html>"});
+    const struct {
+        const char* name;
+        const char* script;   // what the frame of another site does
+        const wchar_t* said;  // the refusal the window says
+    } floods[] = {
+        {"an address of 1 MB", "location.href = '/' + 'a'.repeat(1024 * 1024) + '/..%2F';",
+         L"Adresse refusée"},
+        {"ten thousand names", "for (var i = 0; i < 10000; i++) { var a = document.createElement('a');"
+                               "  a.href = '/f.csv'; a.download = '../' + i + '.csv'; a.click(); }",
+         L"(10000 fois)"},
+    };
+    server.answer("/cadre", {200, "text/html", "<html><head><title>Cadre</title></head><body><iframe id='f' src='" +
+                                                   std::string(other.address().utf8_str()) +
+                                                   "/vide'></iframe></body></html>"});
+    startAndLoad();
+    wxWebView* page = frame->getCurrentWebview();
+    page->LoadURL(server.address() + "/cadre");
+    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Cadre"; }));
+    talRunFor(500);
+    for (const auto& flood : floods) {
+        SCOPED_TRACE(flood.name);
+        long longest = 0;
+        {
+            talLongestFreeze freeze;
+            // The frame's own script: a script the program runs reaches only the main frame.
+            page->RunScriptAsync(wxString::Format("var f = document.getElementById('f');"
+                                                  "f.contentWindow.postMessage(%s, '*'); void 0;",
+                                                  talJsStringLiteral(flood.script)));
+            EXPECT_TRUE(talRunUntil([&] { return talRefusalNoticeText(frame).Contains(flood.said); }, 60000))
+                << talRefusalNoticeText(frame).Left(300);
+            talRunFor(1000);
+            longest = freeze.longest();
+        }
+        EXPECT_LT(longest, 1000);
+        EXPECT_LT(talRefusalNoticeText(frame).length(), 3000u);
+        EXPECT_LT(frame->GetStatusBar()->GetStatusText().length(), 1000u);
+        // The window answers: a key opens a tab whose page loads.
+        pressKey(2104);
+        EXPECT_TRUE(talRunUntil([&] { return tabText() == "Accueil"; }));
+        frame->getNotebook()->DeletePage(1);
+        frame->getNotebook()->SetSelection(0);
+    }
+}
+
+// A download the server sends on to another origin, whether the page goes
+// to its address or saves it by a link, is refused, said with its name in
+// the window of refusals; no failure, no box follows it.
 TEST_F(talHostilePageTest, ADownloadSentOnToAnotherOriginIsSaidAsARefusal)
 {
     talStandInServer other;
     other.answer("/e.csv", {200, "text/csv", "a;b\n", false, attachment("e.csv")});
     server.answer("/export", talStandInServer::redirect(std::string(other.address().utf8_str()) + "/e.csv"));
+    server.answer("/exports", {200, "text/html", "<html><head><title>Exports</title></head><body>"
+                                                 "<a id='lien' href='/export' download>e</a></body></html>"});
     const wxString folder = startWithDownloadFolder();
-    frame->getCurrentWebview()->LoadURL(server.address() + "/export");
-    EXPECT_TRUE(talRunUntil([&] {
-        return talRefusalNoticeText(frame).Contains(L"Téléchargement refusé : le fichier " + other.address() +
-                                                    "/e.csv ne vient pas du serveur.");
-    })) << talRefusalNoticeText(frame);
-    talRunFor(1500);
-    EXPECT_TRUE(log().texts(wxLOG_Error).empty()) << log().texts(wxLOG_Error)[0];
-    EXPECT_FALSE(log().contains("Load request cancelled"));
-    EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
-    EXPECT_TRUE(dialogs.asked.empty()) << dialogs.asked[0];
+    wxWebView* page = frame->getCurrentWebview();
+    page->LoadURL(server.address() + "/exports");
+    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Exports"; }));
+    const struct {
+        const char* road;
+        const char* script;
+    } roads[] = {
+        {"the page goes to its address", "location.href = '/export'; void 0;"},
+        {"a link with a download name", "document.getElementById('lien').click(); void 0;"},
+        {"a link never added", "var a = document.createElement('a'); a.href = '/export'; a.download = 'x.csv';"
+                               "a.click(); void 0;"},
+    };
+    const wxString said = wxString::FromUTF8("Téléchargement de «\u00A0e.csv\u00A0» refusé : le fichier ") +
+                          other.address() + "/e.csv ne vient pas du serveur.";
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        log().clear();
+        const size_t before = other.requestedPaths().size();
+        page->RunScriptAsync(road.script);
+        EXPECT_TRUE(talRunUntil([&] { return other.requestedPaths().size() > before; }));
+        EXPECT_TRUE(talRunUntil([&] { return log().has(said, wxLOG_Status); })) << talRefusalNoticeText(frame);
+        talRunFor(1500);
+        EXPECT_TRUE(talRefusalNoticeText(frame).Contains("e.csv")) << talRefusalNoticeText(frame);
+        EXPECT_TRUE(log().texts(wxLOG_Error).empty()) << log().texts(wxLOG_Error)[0];
+        EXPECT_FALSE(log().contains("Load request cancelled"));
+        EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
+        EXPECT_TRUE(dialogs.asked.empty()) << dialogs.asked[0];
+    }
+    EXPECT_EQ(page->GetCurrentURL(), server.address() + "/exports");
 }

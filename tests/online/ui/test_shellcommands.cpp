@@ -406,36 +406,60 @@ TEST_F(talShellCommandsTest, MessagesShowAtOnceQuestionsOneAtATimeWrappedToTheSc
         EXPECT_EQ(log.shown, std::vector<wxString>{L"Le nettoyage du cache est terminé."});
     }
 
-    // Three files saved at once: three questions, one after the other, each
-    // saying where the file is, none wider than the screen allows.
+    // Three files saved at once: told in at most two questions (the first
+    // file's, then one for those saved while it was open, or one for the
+    // three), one at a time, each saying where the files are, none wider
+    // than the screen allows.
     int open = 0, mostOpen = 0;
     int widest = 0;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 2; ++i)
         dialogs.answers.push_back([&](wxDialog* dialog) {
             mostOpen = std::max(mostOpen, ++open);
             for (const wxString& line : wxSplit(dynamic_cast<wxMessageDialog*>(dialog)->GetMessage(), '\n', '\0'))
                 widest = std::max(widest, dialog->GetTextExtent(line).x);
-            talRunFor(500);   // the user reads it while other files arrive
+            talRunFor(1500);   // the user reads it while other files arrive
             --open;
             return wxID_NO;
         });
+    const auto askedAbout = [&] {
+        wxString all;
+        for (const wxString& question : dialogs.asked)
+            all += question;
+        all.Replace("\n", "");   // a long name is cut at the end of a line
+        return all;
+    };
     frame->getCurrentWebview()->LoadURL(server.address() + "/exports");
-    ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() == 3 && open == 0; }, 30000)) << dialogs.asked.size();
+    ASSERT_TRUE(talRunUntil(
+        [&] {
+            const wxString all = askedAbout();
+            return open == 0 && all.Contains(L"«\u00A0a.csv\u00A0»") && all.Contains(L"«\u00A0b.csv\u00A0»") &&
+                   all.Contains(L"«\u00A0" + wxString(longName) + L"\u00A0»");
+        },
+        30000))
+        << askedAbout();
+    talRunFor(1000);
+    EXPECT_LE(dialogs.asked.size(), 2u);
     EXPECT_EQ(mostOpen, 1);
-    std::set<wxString> asked(dialogs.asked.begin(), dialogs.asked.end());
-    for (const char* name : {"a.csv", "b.csv"})
-        EXPECT_EQ(asked.count(wxString(L"Sauvegarde terminée: Le fichier «\u00A0") + name +
-                              L"\u00A0» a bien été enregistré dans le dossier «\u00A0" + folder +
-                              L"\u00A0».\n\nVoulez-vous l'ouvrir\u00A0?"),
-                  1u)
-            << name;
+    // Read without its line ends and blanks: the wrapping makes lines of the blanks, and cuts a long name.
+    const auto flat = [](wxString text) {
+        text.Replace("\n", "");
+        text.Replace(" ", "");
+        return text;
+    };
+    for (const wxString& question : dialogs.asked) {
+        const wxString read = flat(question);
+        const bool one = read.StartsWith(flat(L"Sauvegarde terminée: Le fichier «\u00A0")) &&
+                         read.EndsWith(flat(L"\u00A0» a bien été enregistré dans le dossier «\u00A0" + folder +
+                                            L"\u00A0».Voulez-vous l'ouvrir\u00A0?"));
+        const bool several =
+            read.StartsWith(flat(wxString::Format(L"Téléchargements terminés: %zu fichiers ont été enregistrés dans "
+                                                  L"le dossier «\u00A0",
+                                                  dialogs.asked.size() == 1 ? size_t(3) : size_t(2)) +
+                                 folder + L"\u00A0»\u00A0: «\u00A0")) &&
+            read.EndsWith(flat(L"».Voulez-vous ouvrir le dossier\u00A0?"));
+        EXPECT_TRUE(one || several) << question;
+    }
     EXPECT_LE(widest, wxDisplay(0u).GetClientArea().GetWidth() / 2);
-    wxString longAsked;
-    for (const wxString& question : dialogs.asked)
-        if (question.Contains("ilan.csv"))
-            longAsked = question;
-    longAsked.Replace("\n", "");
-    EXPECT_TRUE(longAsked.Contains(wxString(longName))) << longAsked;
 }
 
 TEST_F(talShellCommandsTest, OneClickOpensAnotherSitesPageInTheBrowserOnce)
