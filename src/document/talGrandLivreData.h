@@ -189,27 +189,48 @@ private:
         bool outsideOperating = false;
         // Read as what it settles (talSettlements::reads).
         bool settled = false;
+        // What leaves the books with a fixed asset sold: the asset, its
+        // depreciation and impairment (class 2), its book value (81, 654).
+        bool leavesWithAnAsset = false;
         // Per fiscal year j, the cash its lines moved: debit at 2j, credit at 2j + 1.
         std::vector<double> cash;
     };
 
     // Reads the cash an entry of value date v moved against its other lines.
     void spreadCash(const talMouvementObjContainer& lines, std::size_t year);
+    // An entry whose treasury lines balance among themselves (the cash
+    // received, its treasury debits, is the cash paid, its credits), no
+    // treasury account on both sides: a transfer from one treasury account to
+    // another. Its other lines balance among themselves and move no cash (a
+    // supplier set off against a customer in the entry that moves the bank's
+    // money to the cash box).
+    bool isTransfer(const talMouvementObjContainer& lines, double received, double paid) const;
     // Marks in m_withoutCash the smallest set of an entry's lines (neither
     // treasury nor carrying) that balances by itself and leaves each side's
     // other lines within its cash (the cash paid and received, the debit and
     // credit lines' totals): the cash then goes to the others whole. When no
     // set does, the largest set that balances by itself and leaves a line to
-    // each side's cash: the cash is then shared over the others. None when no
-    // set balances, or the entry has more such lines than are searched.
+    // each side's cash: the cash is then shared over the others. Of sets of
+    // one size, the one that takes the more lines of what leaves with a fixed
+    // asset sold (leavesWithAnAsset: a price equal to the asset's gross value
+    // still takes the cash). None when no set balances, or the entry has more
+    // such lines than are searched.
     enum class SetApart { none, theRestWhole, theRestInPart };
     SetApart setApartWhatBalancesWithoutCash(double paid, double received, double debits, double credits);
     static constexpr std::size_t kMostWithoutCash = 10;
     // Spreads each provision line of an entry over the lines of its other side.
     void spreadProvisions(const talMouvementObjContainer& lines, std::size_t year);
     // Spreads what each line of an entry moved without cash over the lines of its
-    // other side (m_cashShare: the cash share of each line).
+    // other side (m_cashShare: the cash share of each line), those of its own
+    // set when the cash set some lines apart (m_withoutCash): the lines of a
+    // fixed asset sold (the asset, its depreciation, its book value) among
+    // themselves, the VAT of its price still owed against the receivable.
     void spreadWithoutCash(const talMouvementObjContainer& lines, std::size_t year);
+    // Whether line l of the entry is on the other side of line p and moved
+    // something without cash, and (sameSetOnly) is in p's set.
+    bool movesWithoutCashAgainst(std::size_t p, std::size_t l, bool sameSetOnly) const;
+    // Whether line p has such lines in its own set.
+    bool counterpartsInItsSet(std::size_t p) const;
     // What line l of the entry being posted moved without cash (0 for a treasury line).
     double withoutCash(std::size_t l) const;
     // Hands the lines of the accounts read as what they settle to m_settlements
