@@ -46,7 +46,9 @@ class talSettlements;
 // none; the cash is spread over the lines in proportion to their amounts
 // only where what is left is not covered (a purchase paid in part at once).
 // An entry without a treasury line (a contribution in kind, a purchase on
-// credit, a closing entry) moves no cash; one paid in part shows that part.
+// credit, a closing entry) moves no cash, nor does a transfer between
+// treasury accounts to the lines booked beside it (isTransfer); one paid in
+// part shows that part.
 struct talCashMove {
     wxString number;
     double debit = 0.0;   // paid out against the account (positive)

@@ -48,6 +48,16 @@ const std::map<wxString, CashModel> kModels = {
 // Books of one year (2024) or two (2024 and 2025), their figures by key:
 // ".net" the last year's, ".old" the year before's.
 const std::vector<talCashCase> kReadings = {
+    // An allowance the cash-flow statement's self-financing capacity leaves
+    // out (85, 86) moves no cash on the provision it makes: the change of the
+    // current liabilities leaves it out too.
+    {"SN", "a short-term HAO provision made through 858, reversed the next year through 868",
+     {"2024-12-31 D 858 250000 C 4998 250000", "2025-06-30 D 4998 250000 C 868 250000"},
+     {}},
+    {"SN", "a short-term HAO provision made through 858, used the next year",
+     {"2024-12-31 D 858 250000 C 4998 250000", "2025-05-31 D 831 250000 C 5211 250000",
+      "2025-05-31 D 4998 250000 C 864 250000"},
+     {{"FA.net", "-250000"}, {"ZB.net", "-250000"}, {"ZG.net", "-250000"}}},
     // A trading firm sells its vehicle (gross 1 200 000, depreciated 400 000)
     // for 1 000 000 and its VAT 180 000: 500 000 paid in the entry, the rest
     // owed until March 2025. The vehicle, its depreciation and its book value
@@ -98,6 +108,32 @@ const std::vector<talCashCase> kReadings = {
      {"2024-01-10 D 411 50000 C 701 50000", "2024-01-15 D 6011 50000 C 4011 50000",
       "2024-02-01 D 5211 50000 C 411 50000 D 4011 50000 C 5211 50000"},
      {{"FA.net", "50000"}, {"FF.net", "-50000"}}},
+    {"AOP", "cash received on a lease debt, an instalment paid",
+     {"2024-03-01 D 5211 2000000 C 1872 2000000", "2024-12-31 D 1872 500000 C 5211 500000"},
+     {{"FP.net", "2000000"}, {"FQ.net", "-500000"}, {"ZE.net", "1500000"}, {"FIN.net", "1500000"},
+      {"ZF.net", "1500000"}}},
+    // Securities bought from the bank (within the treasury), impaired by
+    // 60 000 at the close and the impairment reversed the next year: the net
+    // cash is that of the balance sheet, net of the impairment, which the
+    // other payments carry.
+    {"AOP", "investment securities impaired, the impairment reversed the next year",
+     {"2024-02-01 D 5022 1000000 C 5211 1000000", "2024-12-31 D 6795 60000 C 590 60000",
+      "2025-06-30 D 590 60000 C 7795 60000"},
+     {{"FH.old", "-60000"}, {"ZB.old", "-60000"}, {"ZF.old", "-60000"}, {"FH.net", "60000"}, {"ZB.net", "60000"},
+      {"ZF.net", "60000"}}},
+    {"PDA", "investment securities impaired",
+     {"2024-02-01 D 5022 1000000 C 5211 1000000", "2024-12-31 D 6795 60000 C 590 60000"},
+     {{"FS.net", "60000"}, {"GT.net", "60000"}, {"GU.net", "60000"}, {"GV.net", "-60000"}}},
+    // A grant receivable from the State is read as what it was booked
+    // against: the State's counterpart funds, an operating grant (other funds).
+    {"PDA", "the State's counterpart funds granted, collected over two years",
+     {"2024-02-01 D 4491 500000 C 163 500000", "2024-05-01 D 5211 300000 C 4491 300000",
+      "2025-03-01 D 5211 200000 C 4491 200000"},
+     {{"FC.old", "300000"}, {"GR.old", "300000"}, {"GV.old", "300000"}, {"FC.net", "200000"},
+      {"GR.net", "200000"}, {"GV.net", "200000"}}},
+    {"PDA", "an operating grant receivable from the State collected",
+     {"2024-02-01 D 4491 400000 C 711 400000", "2024-06-01 D 5211 400000 C 4491 400000"},
+     {{"FD.net", "400000"}, {"GR.net", "400000"}, {"GV.net", "400000"}}},
     // A vehicle bought 1 200 000 and sold for as much with its cash in one
     // entry, the price's line before the vehicle's: the price is a receipt
     // of the project's own, the vehicle a purchase.
