@@ -377,6 +377,8 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
             m_withoutCash.assign(lines.size(), 0);
             if (treasury && other)
                 spreadCash(lines, year);
+            else if ((settling || (outside && operating)) && lines.size() >= 4)
+                splitWithoutCash(lines.size());
             if (provision && notProvision)
                 spreadProvisions(lines, year);
             if (outside && operating)
@@ -555,13 +557,13 @@ void talGrandLivreData::spreadCash(const talMouvementObjContainer& lines, std::s
 }
 
 talGrandLivreData::SetApart talGrandLivreData::setApartWhatBalancesWithoutCash(double paid, double received, double debits,
-                                                                                 double credits)
+                                                                                 double credits, bool noCash)
 {
     // The lines that may go without cash, at most kMostWithoutCash of them:
     // each subset is tried, the smallest one that balances by itself and
-    // leaves the others within the cash wins (of equal size, the one whose
-    // lines come first in the entry); when none does, the largest one that
-    // balances by itself and leaves a line to each side's cash.
+    // leaves the others within the cash wins; when none does, the largest one
+    // that balances by itself and leaves a line to each side's cash (Choice
+    // says which of two such sets is preferred).
     std::array<std::size_t, kMostWithoutCash> index{};
     std::array<double, kMostWithoutCash> amount{};
     unsigned leaving = 0;
@@ -585,12 +587,29 @@ talGrandLivreData::SetApart talGrandLivreData::setApartWhatBalancesWithoutCash(d
     const double receivedOver = received - credits;
     // The subsets in Gray order, one line in or out at each step, their sum
     // kept as it goes; one that may balance is checked from its amounts.
-    unsigned best = 0;
-    int bestSize = static_cast<int>(count) + 1;
-    int bestLeaving = 0;
-    unsigned largest = 0;
-    int largestSize = 0;
-    int largestLeaving = 0;
+    // A set is preferred to another when it is made of what leaves with a
+    // fixed asset sold alone (the asset out against its depreciation and book
+    // value) and the other is not, then by its size (the smaller for the sets
+    // that leave the rest within the cash, the larger for the others), then
+    // when it takes more of those lines, then when its lines come first.
+    struct Choice {
+        unsigned mask = 0;
+        bool pure = false;
+        int size = 0;
+        int leaves = 0;
+        bool beatenBy(const Choice& other, bool smallerFirst) const
+        {
+            if (mask == 0 || other.pure != pure)
+                return mask == 0 || other.pure;
+            if (other.size != size)
+                return smallerFirst ? other.size < size : other.size > size;
+            if (other.leaves != leaves)
+                return other.leaves > leaves;
+            return other.mask < mask;
+        }
+    };
+    Choice bestChoice;
+    Choice largestChoice;
     unsigned mask = 0;
     double running = 0.0;
     for (unsigned step = 1; step < (1u << count); ++step) {
@@ -599,17 +618,14 @@ talGrandLivreData::SetApart talGrandLivreData::setApartWhatBalancesWithoutCash(d
         running += (mask & (1u << flipped)) != 0 ? amount[flipped] : -amount[flipped];
         if (std::fabs(running) > 1.0)
             continue;
-        const int size = __builtin_popcount(mask);
-        // Of sets of one size, the one that takes the more lines of what leaves
-        // with a fixed asset sold, then the one whose lines come first.
-        const int leaves = __builtin_popcount(mask & leaving);
-        const bool smaller =
-            size < bestSize
-            || (size == bestSize && (leaves > bestLeaving || (leaves == bestLeaving && mask < best)));
-        const bool larger =
-            best == 0
-            && (size > largestSize
-                || (size == largestSize && (leaves > largestLeaving || (leaves == largestLeaving && mask < largest))));
+        Choice candidate;
+        candidate.mask = mask;
+        candidate.pure = (mask & ~leaving) == 0;
+        candidate.size = __builtin_popcount(mask);
+        candidate.leaves = __builtin_popcount(mask & leaving);
+        const int size = candidate.size;
+        const bool smaller = bestChoice.beatenBy(candidate, true);
+        const bool larger = bestChoice.mask == 0 && largestChoice.beatenBy(candidate, false);
         if (!smaller && !larger)
             continue;
         double sum = 0.0;
@@ -631,25 +647,31 @@ talGrandLivreData::SetApart talGrandLivreData::setApartWhatBalancesWithoutCash(d
         }
         if (!talIsNilAtPrecision(sum))
             continue;
-        // Without them, each side's lines are within its cash.
-        const bool within = (debit + paidOver >= 0 || talIsNilAtPrecision(debit + paidOver)) &&
-                            (credit + receivedOver >= 0 || talIsNilAtPrecision(credit + receivedOver));
+        // Without them, each side's lines are within its cash; an entry without
+        // cash is split in two sets that balance, whichever they are.
+        const bool within = noCash ? size < static_cast<int>(count)
+                                   : (debit + paidOver >= 0 || talIsNilAtPrecision(debit + paidOver)) &&
+                                         (credit + receivedOver >= 0 || talIsNilAtPrecision(credit + receivedOver));
         if (within && smaller) {
-            best = mask;
-            bestSize = size;
-            bestLeaving = leaves;
+            bestChoice = candidate;
         } else if (!within && larger && (debitsIn < debitLines || talIsNilAtPrecision(paid)) &&
                    (creditsIn < creditLines || talIsNilAtPrecision(received))) {
-            largest = mask;
-            largestSize = size;
-            largestLeaving = leaves;
+            largestChoice = candidate;
         }
     }
+    const unsigned best = bestChoice.mask;
+    const unsigned largest = largestChoice.mask;
     const unsigned chosen = best != 0 ? best : largest;
     for (std::size_t i = 0; i < count; ++i)
         if ((chosen & (1u << i)) != 0)
             m_withoutCash[index[i]] = 1;
     return best != 0 ? SetApart::theRestWhole : largest != 0 ? SetApart::theRestInPart : SetApart::none;
+}
+
+void talGrandLivreData::splitWithoutCash(std::size_t lineCount)
+{
+    m_carries.assign(lineCount, 0);
+    setApartWhatBalancesWithoutCash(0.0, 0.0, 0.0, 0.0, true);
 }
 
 void talGrandLivreData::spreadProvisions(const talMouvementObjContainer& lines, std::size_t year)

@@ -212,13 +212,23 @@ private:
     // other lines within its cash (the cash paid and received, the debit and
     // credit lines' totals): the cash then goes to the others whole. When no
     // set does, the largest set that balances by itself and leaves a line to
-    // each side's cash: the cash is then shared over the others. Of sets of
-    // one size, the one that takes the more lines of what leaves with a fixed
-    // asset sold (leavesWithAnAsset: a price equal to the asset's gross value
-    // still takes the cash). None when no set balances, or the entry has more
-    // such lines than are searched.
+    // each side's cash: the cash is then shared over the others. A set made
+    // of what leaves with a fixed asset sold alone (leavesWithAnAsset: the
+    // asset out against its depreciation and book value) is preferred to any
+    // other, then, of sets of one size, the one that takes the more such
+    // lines: a price equal to the asset's gross value or to its book value,
+    // or lines that balance by chance, still leave the cash to the price.
+    // None when no set balances, or the entry has more such lines than are
+    // searched.
+    // noCash: an entry without a treasury line, split in two sets that
+    // balance each by itself (the smaller set apart), whatever the amounts.
     enum class SetApart { none, theRestWhole, theRestInPart };
-    SetApart setApartWhatBalancesWithoutCash(double paid, double received, double debits, double credits);
+    SetApart setApartWhatBalancesWithoutCash(double paid, double received, double debits, double credits,
+                                             bool noCash = false);
+    // Splits an entry without cash of lineCount lines so: a fixed asset sold
+    // on credit leaves against its depreciation and book value, and the VAT
+    // of its price rose against the buyer's debt alone.
+    void splitWithoutCash(std::size_t lineCount);
     static constexpr std::size_t kMostWithoutCash = 10;
     // Spreads each provision line of an entry over the lines of its other side.
     void spreadProvisions(const talMouvementObjContainer& lines, std::size_t year);

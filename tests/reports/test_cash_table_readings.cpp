@@ -79,6 +79,38 @@ const std::vector<talCashCase> kReadings = {
       {"ZB.old", "1256271"}, {"FG.old", "-1200000"}, {"FI.old", "423729"}, {"ZC.old", "-776271"},
       {"ZG.old", "480000"}, {"FD.net", "180000"}, {"FE.net", "-540000"}, {"BF.net", "-360000"},
       {"ZB.net", "-360000"}, {"FI.net", "680000"}, {"ZC.net", "680000"}, {"ZG.net", "320000"}}},
+    // The same kind of sale on credit, nothing received in the entry: the
+    // vehicle leaves against its depreciation and book value, the VAT rises
+    // against the buyer's debt alone; the buyer pays 1 180 000 in November.
+    {"SN", "a vehicle sold on credit with its VAT",
+     {"2024-01-10 D 2451 1200000 C 5211 1200000", "2024-06-30 D 6813 400000 C 2845 400000",
+      "2024-09-30 D 4852 1180000 D 2845 400000 D 812 800000 C 2451 1200000 C 822 1000000 C 4431 180000",
+      "2024-11-15 D 5211 1180000 C 4852 1180000"},
+     {{"FD.net", "-180000"}, {"FE.net", "180000"}, {"FG.net", "-1200000"}, {"FI.net", "1180000"},
+      {"ZC.net", "-20000"}, {"ZG.net", "-20000"}}},
+    // Sold on credit for its book value, 800 000 and its VAT: the price and
+    // the book value balance too, but the vehicle is what leaves.
+    {"SN", "a vehicle sold on credit for its book value with its VAT",
+     {"2024-01-10 D 2451 1200000 C 5211 1200000", "2024-06-30 D 6813 400000 C 2845 400000",
+      "2024-09-30 D 4852 944000 D 2845 400000 D 812 800000 C 2451 1200000 C 822 800000 C 4431 144000"},
+     {{"FD.net", "-144000"}, {"FE.net", "144000"}, {"FG.net", "-1200000"}, {"ZC.net", "-1200000"},
+      {"ZG.net", "-1200000"}}},
+    // A vehicle of 1 600 000 depreciated by 500 000, sold for 1 000 000 and
+    // its VAT, 500 000 received in the entry: the buyer's debt and the
+    // depreciation balance the price and its VAT as well, but the vehicle,
+    // its depreciation and book value are what leaves; the cash is shared
+    // between the price (423 729) and the VAT (76 271).
+    {"SN", "a vehicle sold with part of its price and VAT received, lines balancing by chance",
+     {"2024-01-10 D 2451 1600000 C 5211 1600000", "2024-06-30 D 6813 500000 C 2845 500000",
+      "2024-09-30 D 5211 500000 D 4852 680000 D 2845 500000 D 812 1100000 C 2451 1600000 C 822 1000000 C 4431 180000"},
+     {{"FD.net", "-103729"}, {"FE.net", "180000"}, {"BF.net", "76271"}, {"ZB.net", "76271"},
+      {"FG.net", "-1600000"}, {"FI.net", "423729"}, {"ZC.net", "-1176271"}, {"ZG.net", "-1100000"}}},
+    // Software from one supplier and equipment from another booked in one
+    // entry: the first supplier, paid, delivered the software.
+    {"SN", "two suppliers of fixed assets in one entry, one paid",
+     {"2024-03-01 D 2131 1000000 C 4812 1000000 D 2441 500000 C 4042 500000",
+      "2024-04-01 D 4812 1000000 C 5211 1000000"},
+     {{"FF.net", "-1000000"}, {"ZC.net", "-1000000"}, {"ZG.net", "-1000000"}}},
     // One supplier delivered software (intangible) and equipment (tangible).
     // A payment lettered to the equipment's invoice pays the equipment.
     {"SN", "a payment lettered to one of two invoices of a supplier",
