@@ -328,6 +328,9 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
             slots.treasury = number.StartsWith("5") && !number.StartsWith("59");
             slots.provision = number.length() >= 2 && number[1] == '9' && number[0] >= '1' && number[0] <= '5';
             slots.outsideOperating = outsideOperating(number);
+            slots.workingCapital = !slots.outsideOperating && !slots.treasury
+                                   && (number.StartsWith("3") || number.StartsWith("4") || number.StartsWith("2714")
+                                       || number.StartsWith("276") || number.StartsWith("166"));
             slots.settled = talSettlements::reads(number);
             slots.leavesWithAnAsset =
                 number.StartsWith("2") || number.StartsWith("81") || number.StartsWith("654");
@@ -335,8 +338,8 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
         m_lineSlots[l] = &slots;
         (slots.treasury ? treasury : other) = true;
         (slots.provision ? provision : notProvision) = true;
-        if (!slots.treasury)
-            (slots.outsideOperating ? outside : operating) = true;
+        outside = outside || slots.outsideOperating;
+        operating = operating || slots.workingCapital;
         settling = settling || slots.settled;
         // The accounts the line posts to, in the order the operations go.
         for (std::size_t t = 0; t < m_targets.size(); ++t) {
@@ -375,6 +378,7 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
         if (year < talExoFirstDays.size()) {
             m_cashShare.assign(lines.size(), 0.0);
             m_withoutCash.assign(lines.size(), 0);
+            m_anySetApart = false;
             if (treasury && other)
                 spreadCash(lines, year);
             else if ((settling || (outside && operating)) && lines.size() >= 4)
@@ -662,6 +666,7 @@ talGrandLivreData::SetApart talGrandLivreData::setApartWhatBalancesWithoutCash(d
     const unsigned best = bestChoice.mask;
     const unsigned largest = largestChoice.mask;
     const unsigned chosen = best != 0 ? best : largest;
+    m_anySetApart = chosen != 0;
     for (std::size_t i = 0; i < count; ++i)
         if ((chosen & (1u << i)) != 0)
             m_withoutCash[index[i]] = 1;
@@ -718,6 +723,8 @@ bool talGrandLivreData::movesWithoutCashAgainst(std::size_t p, std::size_t l, bo
 
 bool talGrandLivreData::counterpartsInItsSet(std::size_t p) const
 {
+    if (!m_anySetApart)
+        return false;
     for (std::size_t l = 0; l < m_signed.size(); ++l)
         if (movesWithoutCashAgainst(p, l, true))
             return true;
@@ -747,8 +754,10 @@ void talGrandLivreData::spreadWithoutCash(const talMouvementObjContainer& lines,
             if (!movesWithoutCashAgainst(p, l, sameSet))
                 continue;
             const double share = shares.next(withoutCash(l), l == last);
-            // Only what the rules read: a move between the operating accounts and the others.
-            if (m_lineSlots[p]->outsideOperating != m_lineSlots[l]->outsideOperating)
+            // Only what the rules read: a move between a working-capital account and the others.
+            const Slots& from = *m_lineSlots[p];
+            const Slots& to = *m_lineSlots[l];
+            if ((from.workingCapital && to.outsideOperating) || (from.outsideOperating && to.workingCapital))
                 m_pendingNonCashMoves.push_back({year, &lines[p].number(), &lines[l].number(), debit, share});
         }
     }

@@ -60,13 +60,14 @@ struct talCashMove {
 // spread over the lines of the other side (but those of such accounts) in
 // proportion to their amounts. Tells an allowance or a reversal by the charge
 // or product that took it (an HAO reversal 849 of a stock's impairment).
-// The same record keeps what an entry between an account the operating flows
-// of the cash-flow statement do not read (a fixed asset, its supplier, the
-// capital, a debt, the retained earnings: outsideOperating) and another one
-// moved without cash: each line's amount less its cash share, spread over the
-// other side's lines in proportion to theirs (getNonCashMoves): the VAT on an
-// asset bought on credit (4451 against 4812) is told from the VAT paid, a
-// supplier's debt turned into capital (401 against 1013) from a debt paid.
+// The same record keeps what an entry between a working-capital account and
+// an account the operating flows of the cash-flow statement do not read (a
+// fixed asset, its supplier, the capital, a debt, the retained earnings, an
+// allowance: outsideOperating) moved without cash, both ways: each line's amount less
+// its cash share, spread over the other side's lines in proportion to theirs
+// (getNonCashMoves): the VAT on an asset bought on credit (4451 against
+// 4812) is told from the VAT paid, a supplier's debt turned into capital (401
+// against 1013) from a debt paid.
 struct talCounterMove {
     wxString number;
     wxString counterpart;
@@ -189,6 +190,11 @@ private:
         bool provision = false;
         // Not read by the operating cash flows (outsideOperating).
         bool outsideOperating = false;
+        // Read by them through the working capital (stocks and third parties,
+        // the lessors' receivables 2714 and 276) or by its movements (the
+        // accrued interest 166): what it moves without cash against the
+        // others is kept (getNonCashMoves).
+        bool workingCapital = false;
         // Read as what it settles (talSettlements::reads).
         bool settled = false;
         // What leaves the books with a fixed asset sold: the asset, its
@@ -281,8 +287,10 @@ private:
     std::vector<double> m_cashShare;
     // Per line, whether it carries what the cash leaves over (spreadCash).
     std::vector<char> m_carries;
-    // Per line, whether it balances with other lines of its entry without cash (spreadCash).
+    // Per line, whether it balances with other lines of its entry without cash (spreadCash),
+    // and whether any does.
     std::vector<char> m_withoutCash;
+    bool m_anySetApart = false;
     std::vector<std::vector<talCashMove>> m_cashMoves;
     struct PendingCounterMove {
         std::size_t year;
