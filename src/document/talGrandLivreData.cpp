@@ -614,6 +614,10 @@ talGrandLivreData::SetApart talGrandLivreData::setApartWhatBalancesWithoutCash(d
     };
     Choice bestChoice;
     Choice largestChoice;
+    // A set made alone of what leaves with a fixed asset sold is set apart
+    // whatever else balances: the asset never takes the cash of its sale.
+    Choice pureChoice;
+    bool pureWithin = false;
     unsigned mask = 0;
     double running = 0.0;
     for (unsigned step = 1; step < (1u << count); ++step) {
@@ -630,7 +634,8 @@ talGrandLivreData::SetApart talGrandLivreData::setApartWhatBalancesWithoutCash(d
         const int size = candidate.size;
         const bool smaller = bestChoice.beatenBy(candidate, true);
         const bool larger = bestChoice.mask == 0 && largestChoice.beatenBy(candidate, false);
-        if (!smaller && !larger)
+        const bool purer = candidate.pure && pureChoice.beatenBy(candidate, true);
+        if (!smaller && !larger && !purer)
             continue;
         double sum = 0.0;
         double debit = 0.0;
@@ -656,21 +661,25 @@ talGrandLivreData::SetApart talGrandLivreData::setApartWhatBalancesWithoutCash(d
         const bool within = noCash ? size < static_cast<int>(count)
                                    : (debit + paidOver >= 0 || talIsNilAtPrecision(debit + paidOver)) &&
                                          (credit + receivedOver >= 0 || talIsNilAtPrecision(credit + receivedOver));
-        if (within && smaller) {
-            bestChoice = candidate;
-        } else if (!within && larger && (debitsIn < debitLines || talIsNilAtPrecision(paid)) &&
-                   (creditsIn < creditLines || talIsNilAtPrecision(received))) {
-            largestChoice = candidate;
+        const bool leavesLinesToTheCash = (debitsIn < debitLines || talIsNilAtPrecision(paid)) &&
+                                          (creditsIn < creditLines || talIsNilAtPrecision(received));
+        if (purer && (within || leavesLinesToTheCash)) {
+            pureChoice = candidate;
+            pureWithin = within;
         }
+        if (within && smaller)
+            bestChoice = candidate;
+        else if (!within && larger && leavesLinesToTheCash)
+            largestChoice = candidate;
     }
-    const unsigned best = bestChoice.mask;
-    const unsigned largest = largestChoice.mask;
-    const unsigned chosen = best != 0 ? best : largest;
+    const bool whole = pureChoice.mask != 0 ? pureWithin : bestChoice.mask != 0;
+    const unsigned chosen =
+        pureChoice.mask != 0 ? pureChoice.mask : bestChoice.mask != 0 ? bestChoice.mask : largestChoice.mask;
     m_anySetApart = chosen != 0;
     for (std::size_t i = 0; i < count; ++i)
         if ((chosen & (1u << i)) != 0)
             m_withoutCash[index[i]] = 1;
-    return best != 0 ? SetApart::theRestWhole : largest != 0 ? SetApart::theRestInPart : SetApart::none;
+    return chosen == 0 ? SetApart::none : whole ? SetApart::theRestWhole : SetApart::theRestInPart;
 }
 
 void talGrandLivreData::splitWithoutCash(std::size_t lineCount)

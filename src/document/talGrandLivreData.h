@@ -220,10 +220,11 @@ private:
     // set does, the largest set that balances by itself and leaves a line to
     // each side's cash: the cash is then shared over the others. A set made
     // of what leaves with a fixed asset sold alone (leavesWithAnAsset: the
-    // asset out against its depreciation and book value) is preferred to any
-    // other, then, of sets of one size, the one that takes the more such
-    // lines: a price equal to the asset's gross value or to its book value,
-    // or lines that balance by chance, still leave the cash to the price.
+    // asset out against its depreciation and book value) is set apart before
+    // any other, whether the rest is within the cash or not; of sets of one
+    // size, the one that takes the more such lines: a price or a cash equal
+    // to the asset's gross value or its book value, or lines that balance by
+    // chance, still leave the cash to the price.
     // None when no set balances, or the entry has more such lines than are
     // searched.
     // noCash: an entry without a treasury line, split in two sets that

@@ -105,6 +105,16 @@ const std::vector<talCashCase> kReadings = {
       "2024-09-30 D 5211 500000 D 4852 680000 D 2845 500000 D 812 1100000 C 2451 1600000 C 822 1000000 C 4431 180000"},
      {{"FD.net", "-103729"}, {"FE.net", "180000"}, {"BF.net", "76271"}, {"ZB.net", "76271"},
       {"FG.net", "-1600000"}, {"FI.net", "423729"}, {"ZC.net", "-1176271"}, {"ZG.net", "-1100000"}}},
+    // A vehicle of 1 000 000 depreciated by 200 000, sold for 1 500 000 and
+    // its VAT, 1 000 000 received in the entry: the cash equals the vehicle's
+    // gross value, but the vehicle leaves with its depreciation and book
+    // value; the cash is shared between the price (847 458) and the VAT
+    // (152 542), the VAT still owed (117 458) rose against the receivable.
+    {"SN", "a vehicle sold with cash equal to its gross value, the rest of the price owed",
+     {"2024-01-10 D 2451 1000000 C 5211 1000000", "2024-06-30 D 6813 200000 C 2845 200000",
+      "2024-09-30 D 5211 1000000 D 4852 770000 D 2845 200000 D 812 800000 C 2451 1000000 C 822 1500000 C 4431 270000"},
+     {{"FD.net", "-117458"}, {"FE.net", "270000"}, {"BF.net", "152542"}, {"ZB.net", "152542"},
+      {"FG.net", "-1000000"}, {"FI.net", "847458"}, {"ZC.net", "-152542"}}},
     // Software from one supplier and equipment from another booked in one
     // entry: the first supplier, paid, delivered the software.
     {"SN", "two suppliers of fixed assets in one entry, one paid",
