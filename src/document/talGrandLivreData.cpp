@@ -32,9 +32,12 @@ bool isBefore(const wxDateTime& date, const wxDateTime& bound)
 // accrued interest 166, read by its movements; 17, 181 to 184, 4713) and the
 // partners' capital, dividends and contributions (461, 465, 467, 4581). On no
 // line: the reserves, the retained earnings and the result (11, 12, 13), the
-// provisions for risks (19) and the prices of disposals (82, 754). What a
-// working-capital account moved against them without cash is kept
-// (spreadWithoutCash).
+// provisions for risks (19), and what the self-financing capacity leaves out
+// of the result: the allowances and reversals (68, 69, 79, 85, 86), the book
+// values and prices of disposals (81, 654, 82, 754). What a working-capital
+// account moved against them without cash is kept (spreadWithoutCash): an
+// HAO provision for risks allowed through 858 on a short-term provision
+// (4998) moves no cash.
 bool outsideOperating(const wxString& number)
 {
     if (number.length() < 2)
@@ -48,9 +51,11 @@ bool outsideOperating(const wxString& number)
                || second == '9' || (second == '6' && !number.StartsWith("166"))
                || (second == '8' && number.length() >= 3 && number[2] >= '1' && number[2] <= '4');
     if (first == '8')
-        return second == '2';
+        return second == '1' || second == '2' || second == '5' || second == '6';
     if (first == '7')
-        return number.StartsWith("754");
+        return second == '9' || number.StartsWith("754");
+    if (first == '6')
+        return second == '8' || second == '9' || number.StartsWith("654");
     if (first != '4')
         return false;
     static const char* const prefixes[] = {"404", "481", "482", "414", "485", "4494", "4582",
@@ -323,13 +328,18 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
             slots.treasury = number.StartsWith("5") && !number.StartsWith("59");
             slots.provision = number.length() >= 2 && number[1] == '9' && number[0] >= '1' && number[0] <= '5';
             slots.outsideOperating = outsideOperating(number);
+            slots.workingCapital = !slots.outsideOperating && !slots.treasury
+                                   && (number.StartsWith("3") || number.StartsWith("4") || number.StartsWith("2714")
+                                       || number.StartsWith("276") || number.StartsWith("166"));
             slots.settled = talSettlements::reads(number);
+            slots.leavesWithAnAsset =
+                number.StartsWith("2") || number.StartsWith("81") || number.StartsWith("654");
         }
         m_lineSlots[l] = &slots;
         (slots.treasury ? treasury : other) = true;
         (slots.provision ? provision : notProvision) = true;
-        if (!slots.treasury)
-            (slots.outsideOperating ? outside : operating) = true;
+        outside = outside || slots.outsideOperating;
+        operating = operating || slots.workingCapital;
         settling = settling || slots.settled;
         // The accounts the line posts to, in the order the operations go.
         for (std::size_t t = 0; t < m_targets.size(); ++t) {
@@ -367,8 +377,12 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
             ++year;
         if (year < talExoFirstDays.size()) {
             m_cashShare.assign(lines.size(), 0.0);
+            m_withoutCash.assign(lines.size(), 0);
+            m_anySetApart = false;
             if (treasury && other)
                 spreadCash(lines, year);
+            else if ((settling || (outside && operating)) && lines.size() >= 4)
+                splitWithoutCash(lines.size());
             if (provision && notProvision)
                 spreadProvisions(lines, year);
             if (outside && operating)
@@ -423,6 +437,20 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
         described = false;
 }
 
+bool talGrandLivreData::isTransfer(const talMouvementObjContainer& lines, double received, double paid) const
+{
+    if (talIsNilAtPrecision(received) || !talIsNilAtPrecision(received - paid))
+        return false;
+    for (std::size_t d = 0; d < lines.size(); ++d) {
+        if (m_lineSlots[d] == nullptr || !m_lineSlots[d]->treasury || m_signed[d] <= 0)
+            continue;
+        for (std::size_t c = 0; c < lines.size(); ++c)
+            if (m_lineSlots[c] == m_lineSlots[d] && m_signed[c] < 0)
+                return false;
+    }
+    return true;
+}
+
 void talGrandLivreData::spreadCash(const talMouvementObjContainer& lines, std::size_t year)
 {
     // The cash received (treasury debits) and paid (treasury credits), side by side.
@@ -432,6 +460,8 @@ void talGrandLivreData::spreadCash(const talMouvementObjContainer& lines, std::s
         if (m_lineSlots[l] != nullptr && m_lineSlots[l]->treasury)
             (m_signed[l] > 0 ? received : paid) += m_signed[l] > 0 ? m_signed[l] : -m_signed[l];
     if (talIsNilAtPrecision(received) && talIsNilAtPrecision(paid))
+        return;
+    if (isTransfer(lines, received, paid))
         return;
     const auto record = [&](std::size_t l, bool out, double share) {
         Slots* slots = m_lineSlots[l];
@@ -466,7 +496,6 @@ void talGrandLivreData::spreadCash(const talMouvementObjContainer& lines, std::s
     // and its book value, a debt set off against a receivable) are set apart,
     // and the cash goes to the others, whole when it covers them.
     std::vector<char>& apart = m_withoutCash;
-    apart.assign(lines.size(), 0);
     const auto takes = [&](std::size_t l) {
         const Slots* slots = m_lineSlots[l];
         return slots != nullptr && !slots->treasury && !carries[l] && !apart[l] && m_signed[l] != 0.0;
@@ -515,8 +544,8 @@ void talGrandLivreData::spreadCash(const talMouvementObjContainer& lines, std::s
     // what the shares of the others leave, so that they add up to the cash.
     const bool paying = !talIsNilAtPrecision(paid);
     const bool receiving = !talIsNilAtPrecision(received);
-    double givenOut = 0.0;
-    double givenIn = 0.0;
+    talProportionalShares paidShares(paid, debits);
+    talProportionalShares receivedShares(received, credits);
     for (std::size_t l = 0; l < lines.size(); ++l) {
         if (!takes(l))
             continue;
@@ -524,27 +553,24 @@ void talGrandLivreData::spreadCash(const talMouvementObjContainer& lines, std::s
         if (!(out ? paying : receiving))
             continue;
         const double amount = out ? m_signed[l] : -m_signed[l];
-        double share = amount;
-        if (!(out ? paidWhole : receivedWhole)) {
-            double& given = out ? givenOut : givenIn;
-            share = l == (out ? lastDebit : lastCredit) ? (out ? paid : received) - given
-                                                         : amount * ((out ? paid : received) / (out ? debits : credits));
-            given += share;
-        }
+        const double share = (out ? paidWhole : receivedWhole)
+                                 ? amount
+                                 : (out ? paidShares : receivedShares).next(amount, l == (out ? lastDebit : lastCredit));
         record(l, out, share);
     }
 }
 
 talGrandLivreData::SetApart talGrandLivreData::setApartWhatBalancesWithoutCash(double paid, double received, double debits,
-                                                                                 double credits)
+                                                                                 double credits, bool noCash)
 {
     // The lines that may go without cash, at most kMostWithoutCash of them:
     // each subset is tried, the smallest one that balances by itself and
-    // leaves the others within the cash wins (of equal size, the one whose
-    // lines come first in the entry); when none does, the largest one that
-    // balances by itself and leaves a line to each side's cash.
+    // leaves the others within the cash wins; when none does, the largest one
+    // that balances by itself and leaves a line to each side's cash (Choice
+    // says which of two such sets is preferred).
     std::array<std::size_t, kMostWithoutCash> index{};
     std::array<double, kMostWithoutCash> amount{};
+    unsigned leaving = 0;
     std::size_t count = 0;
     int debitLines = 0;
     int creditLines = 0;
@@ -556,6 +582,8 @@ talGrandLivreData::SetApart talGrandLivreData::setApartWhatBalancesWithoutCash(d
             return SetApart::none;
         index[count] = l;
         amount[count] = m_signed[l];
+        if (slots->leavesWithAnAsset)
+            leaving |= 1u << count;
         ++(m_signed[l] > 0 ? debitLines : creditLines);
         ++count;
     }
@@ -563,10 +591,33 @@ talGrandLivreData::SetApart talGrandLivreData::setApartWhatBalancesWithoutCash(d
     const double receivedOver = received - credits;
     // The subsets in Gray order, one line in or out at each step, their sum
     // kept as it goes; one that may balance is checked from its amounts.
-    unsigned best = 0;
-    int bestSize = static_cast<int>(count) + 1;
-    unsigned largest = 0;
-    int largestSize = 0;
+    // A set is preferred to another when it is made of what leaves with a
+    // fixed asset sold alone (the asset out against its depreciation and book
+    // value) and the other is not, then by its size (the smaller for the sets
+    // that leave the rest within the cash, the larger for the others), then
+    // when it takes more of those lines, then when its lines come first.
+    struct Choice {
+        unsigned mask = 0;
+        bool pure = false;
+        int size = 0;
+        int leaves = 0;
+        bool beatenBy(const Choice& other, bool smallerFirst) const
+        {
+            if (mask == 0 || other.pure != pure)
+                return mask == 0 || other.pure;
+            if (other.size != size)
+                return smallerFirst ? other.size < size : other.size > size;
+            if (other.leaves != leaves)
+                return other.leaves > leaves;
+            return other.mask < mask;
+        }
+    };
+    Choice bestChoice;
+    Choice largestChoice;
+    // A set made alone of what leaves with a fixed asset sold is set apart
+    // whatever else balances: the asset never takes the cash of its sale.
+    Choice pureChoice;
+    bool pureWithin = false;
     unsigned mask = 0;
     double running = 0.0;
     for (unsigned step = 1; step < (1u << count); ++step) {
@@ -575,10 +626,16 @@ talGrandLivreData::SetApart talGrandLivreData::setApartWhatBalancesWithoutCash(d
         running += (mask & (1u << flipped)) != 0 ? amount[flipped] : -amount[flipped];
         if (std::fabs(running) > 1.0)
             continue;
-        const int size = __builtin_popcount(mask);
-        const bool smaller = size < bestSize || (size == bestSize && mask < best);
-        const bool larger = best == 0 && (size > largestSize || (size == largestSize && mask < largest));
-        if (!smaller && !larger)
+        Choice candidate;
+        candidate.mask = mask;
+        candidate.pure = (mask & ~leaving) == 0;
+        candidate.size = __builtin_popcount(mask);
+        candidate.leaves = __builtin_popcount(mask & leaving);
+        const int size = candidate.size;
+        const bool smaller = bestChoice.beatenBy(candidate, true);
+        const bool larger = bestChoice.mask == 0 && largestChoice.beatenBy(candidate, false);
+        const bool purer = candidate.pure && pureChoice.beatenBy(candidate, true);
+        if (!smaller && !larger && !purer)
             continue;
         double sum = 0.0;
         double debit = 0.0;
@@ -599,23 +656,36 @@ talGrandLivreData::SetApart talGrandLivreData::setApartWhatBalancesWithoutCash(d
         }
         if (!talIsNilAtPrecision(sum))
             continue;
-        // Without them, each side's lines are within its cash.
-        const bool within = (debit + paidOver >= 0 || talIsNilAtPrecision(debit + paidOver)) &&
-                            (credit + receivedOver >= 0 || talIsNilAtPrecision(credit + receivedOver));
-        if (within && smaller) {
-            best = mask;
-            bestSize = size;
-        } else if (!within && larger && (debitsIn < debitLines || talIsNilAtPrecision(paid)) &&
-                   (creditsIn < creditLines || talIsNilAtPrecision(received))) {
-            largest = mask;
-            largestSize = size;
+        // Without them, each side's lines are within its cash; an entry without
+        // cash is split in two sets that balance, whichever they are.
+        const bool within = noCash ? size < static_cast<int>(count)
+                                   : (debit + paidOver >= 0 || talIsNilAtPrecision(debit + paidOver)) &&
+                                         (credit + receivedOver >= 0 || talIsNilAtPrecision(credit + receivedOver));
+        const bool leavesLinesToTheCash = (debitsIn < debitLines || talIsNilAtPrecision(paid)) &&
+                                          (creditsIn < creditLines || talIsNilAtPrecision(received));
+        if (purer && (within || leavesLinesToTheCash)) {
+            pureChoice = candidate;
+            pureWithin = within;
         }
+        if (within && smaller)
+            bestChoice = candidate;
+        else if (!within && larger && leavesLinesToTheCash)
+            largestChoice = candidate;
     }
-    const unsigned chosen = best != 0 ? best : largest;
+    const bool whole = pureChoice.mask != 0 ? pureWithin : bestChoice.mask != 0;
+    const unsigned chosen =
+        pureChoice.mask != 0 ? pureChoice.mask : bestChoice.mask != 0 ? bestChoice.mask : largestChoice.mask;
+    m_anySetApart = chosen != 0;
     for (std::size_t i = 0; i < count; ++i)
         if ((chosen & (1u << i)) != 0)
             m_withoutCash[index[i]] = 1;
-    return best != 0 ? SetApart::theRestWhole : largest != 0 ? SetApart::theRestInPart : SetApart::none;
+    return chosen == 0 ? SetApart::none : whole ? SetApart::theRestWhole : SetApart::theRestInPart;
+}
+
+void talGrandLivreData::splitWithoutCash(std::size_t lineCount)
+{
+    m_carries.assign(lineCount, 0);
+    setApartWhatBalancesWithoutCash(0.0, 0.0, 0.0, 0.0, true);
 }
 
 void talGrandLivreData::spreadProvisions(const talMouvementObjContainer& lines, std::size_t year)
@@ -636,13 +706,11 @@ void talGrandLivreData::spreadProvisions(const talMouvementObjContainer& lines, 
         }
         if (last == lines.size())
             continue;
-        double given = 0.0;
+        talProportionalShares shares(amount, total);
         for (std::size_t l = 0; l <= last; ++l) {
             if (m_lineSlots[l] == nullptr || m_lineSlots[l]->provision || m_signed[l] == 0.0 || (m_signed[l] > 0) == debit)
                 continue;
-            const double other = debit ? -m_signed[l] : m_signed[l];
-            const double share = l == last ? amount - given : other * (amount / total);
-            given += share;
+            const double share = shares.next(debit ? -m_signed[l] : m_signed[l], l == last);
             m_pendingProvisionMoves.push_back({year, &lines[p].number(), &lines[l].number(), debit, share});
         }
     }
@@ -656,6 +724,22 @@ double talGrandLivreData::withoutCash(std::size_t l) const
     return talIsNilAtPrecision(rest) ? 0.0 : rest;
 }
 
+bool talGrandLivreData::movesWithoutCashAgainst(std::size_t p, std::size_t l, bool sameSetOnly) const
+{
+    return (m_signed[l] > 0) != (m_signed[p] > 0) && withoutCash(l) != 0.0
+           && (!sameSetOnly || m_withoutCash[l] == m_withoutCash[p]);
+}
+
+bool talGrandLivreData::counterpartsInItsSet(std::size_t p) const
+{
+    if (!m_anySetApart)
+        return false;
+    for (std::size_t l = 0; l < m_signed.size(); ++l)
+        if (movesWithoutCashAgainst(p, l, true))
+            return true;
+    return false;
+}
+
 void talGrandLivreData::spreadWithoutCash(const talMouvementObjContainer& lines, std::size_t year)
 {
     for (std::size_t p = 0; p < lines.size(); ++p) {
@@ -663,25 +747,26 @@ void talGrandLivreData::spreadWithoutCash(const talMouvementObjContainer& lines,
         if (amount == 0.0)
             continue;
         const bool debit = m_signed[p] > 0;
+        const bool sameSet = counterpartsInItsSet(p);
         double total = 0.0;
         std::size_t last = lines.size();
         for (std::size_t l = 0; l < lines.size(); ++l) {
-            if ((m_signed[l] > 0) == debit || withoutCash(l) == 0.0)
+            if (!movesWithoutCashAgainst(p, l, sameSet))
                 continue;
             total += withoutCash(l);
             last = l;
         }
         if (last == lines.size())
             continue;
-        double given = 0.0;
+        talProportionalShares shares(amount, total);
         for (std::size_t l = 0; l <= last; ++l) {
-            const double other = (m_signed[l] > 0) == debit ? 0.0 : withoutCash(l);
-            if (other == 0.0)
+            if (!movesWithoutCashAgainst(p, l, sameSet))
                 continue;
-            const double share = l == last ? amount - given : other * (amount / total);
-            given += share;
-            // Only what the rules read: a move between the operating accounts and the others.
-            if (m_lineSlots[p]->outsideOperating != m_lineSlots[l]->outsideOperating)
+            const double share = shares.next(withoutCash(l), l == last);
+            // Only what the rules read: a move between a working-capital account and the others.
+            const Slots& from = *m_lineSlots[p];
+            const Slots& to = *m_lineSlots[l];
+            if ((from.workingCapital && to.outsideOperating) || (from.outsideOperating && to.workingCapital))
                 m_pendingNonCashMoves.push_back({year, &lines[p].number(), &lines[l].number(), debit, share});
         }
     }

@@ -46,7 +46,9 @@ class talSettlements;
 // none; the cash is spread over the lines in proportion to their amounts
 // only where what is left is not covered (a purchase paid in part at once).
 // An entry without a treasury line (a contribution in kind, a purchase on
-// credit, a closing entry) moves no cash; one paid in part shows that part.
+// credit, a closing entry) moves no cash, nor does a transfer between
+// treasury accounts to the lines booked beside it (isTransfer); one paid in
+// part shows that part.
 struct talCashMove {
     wxString number;
     double debit = 0.0;   // paid out against the account (positive)
@@ -58,13 +60,14 @@ struct talCashMove {
 // spread over the lines of the other side (but those of such accounts) in
 // proportion to their amounts. Tells an allowance or a reversal by the charge
 // or product that took it (an HAO reversal 849 of a stock's impairment).
-// The same record keeps what an entry between an account the operating flows
-// of the cash-flow statement do not read (a fixed asset, its supplier, the
-// capital, a debt, the retained earnings: outsideOperating) and another one
-// moved without cash: each line's amount less its cash share, spread over the
-// other side's lines in proportion to theirs (getNonCashMoves): the VAT on an
-// asset bought on credit (4451 against 4812) is told from the VAT paid, a
-// supplier's debt turned into capital (401 against 1013) from a debt paid.
+// The same record keeps what an entry between a working-capital account and
+// an account the operating flows of the cash-flow statement do not read (a
+// fixed asset, its supplier, the capital, a debt, the retained earnings, an
+// allowance: outsideOperating) moved without cash, both ways: each line's amount less
+// its cash share, spread over the other side's lines in proportion to theirs
+// (getNonCashMoves): the VAT on an asset bought on credit (4451 against
+// 4812) is told from the VAT paid, a supplier's debt turned into capital (401
+// against 1013) from a debt paid.
 struct talCounterMove {
     wxString number;
     wxString counterpart;
@@ -187,29 +190,66 @@ private:
         bool provision = false;
         // Not read by the operating cash flows (outsideOperating).
         bool outsideOperating = false;
+        // Read by them through the working capital (stocks and third parties,
+        // the lessors' receivables 2714 and 276) or by its movements (the
+        // accrued interest 166): what it moves without cash against the
+        // others is kept (getNonCashMoves).
+        bool workingCapital = false;
         // Read as what it settles (talSettlements::reads).
         bool settled = false;
+        // What leaves the books with a fixed asset sold: the asset, its
+        // depreciation and impairment (class 2), its book value (81, 654).
+        bool leavesWithAnAsset = false;
         // Per fiscal year j, the cash its lines moved: debit at 2j, credit at 2j + 1.
         std::vector<double> cash;
     };
 
     // Reads the cash an entry of value date v moved against its other lines.
     void spreadCash(const talMouvementObjContainer& lines, std::size_t year);
+    // An entry whose treasury lines balance among themselves (the cash
+    // received, its treasury debits, is the cash paid, its credits), no
+    // treasury account on both sides: a transfer from one treasury account to
+    // another. Its other lines balance among themselves and move no cash (a
+    // supplier set off against a customer in the entry that moves the bank's
+    // money to the cash box).
+    bool isTransfer(const talMouvementObjContainer& lines, double received, double paid) const;
     // Marks in m_withoutCash the smallest set of an entry's lines (neither
     // treasury nor carrying) that balances by itself and leaves each side's
     // other lines within its cash (the cash paid and received, the debit and
     // credit lines' totals): the cash then goes to the others whole. When no
     // set does, the largest set that balances by itself and leaves a line to
-    // each side's cash: the cash is then shared over the others. None when no
-    // set balances, or the entry has more such lines than are searched.
+    // each side's cash: the cash is then shared over the others. A set made
+    // of what leaves with a fixed asset sold alone (leavesWithAnAsset: the
+    // asset out against its depreciation and book value) is set apart before
+    // any other, whether the rest is within the cash or not; of sets of one
+    // size, the one that takes the more such lines: a price or a cash equal
+    // to the asset's gross value or its book value, or lines that balance by
+    // chance, still leave the cash to the price.
+    // None when no set balances, or the entry has more such lines than are
+    // searched.
+    // noCash: an entry without a treasury line, split in two sets that
+    // balance each by itself (the smaller set apart), whatever the amounts.
     enum class SetApart { none, theRestWhole, theRestInPart };
-    SetApart setApartWhatBalancesWithoutCash(double paid, double received, double debits, double credits);
+    SetApart setApartWhatBalancesWithoutCash(double paid, double received, double debits, double credits,
+                                             bool noCash = false);
+    // Splits an entry without cash of lineCount lines so: a fixed asset sold
+    // on credit leaves against its depreciation and book value, and the VAT
+    // of its price rose against the buyer's debt alone.
+    void splitWithoutCash(std::size_t lineCount);
     static constexpr std::size_t kMostWithoutCash = 10;
     // Spreads each provision line of an entry over the lines of its other side.
     void spreadProvisions(const talMouvementObjContainer& lines, std::size_t year);
     // Spreads what each line of an entry moved without cash over the lines of its
-    // other side (m_cashShare: the cash share of each line).
+    // other side (m_cashShare: the cash share of each line), those of its own
+    // set when the cash set some lines apart (m_withoutCash): the lines of a
+    // fixed asset sold (the asset, its depreciation, its book value) among
+    // themselves, the VAT of its price still owed against the receivable.
     void spreadWithoutCash(const talMouvementObjContainer& lines, std::size_t year);
+    // Whether line l of the entry is on the other side of line p and moved
+    // something without cash, and (sameSetOnly) is in p's set.
+    bool movesWithoutCashAgainst(std::size_t p, std::size_t l, bool sameSetOnly) const;
+    // Whether line p has such lines in its own set.
+    bool counterpartsInItsSet(std::size_t p) const;
     // What line l of the entry being posted moved without cash (0 for a treasury line).
     double withoutCash(std::size_t l) const;
     // Hands the lines of the accounts read as what they settle to m_settlements
@@ -248,8 +288,10 @@ private:
     std::vector<double> m_cashShare;
     // Per line, whether it carries what the cash leaves over (spreadCash).
     std::vector<char> m_carries;
-    // Per line, whether it balances with other lines of its entry without cash (spreadCash).
+    // Per line, whether it balances with other lines of its entry without cash (spreadCash),
+    // and whether any does.
     std::vector<char> m_withoutCash;
+    bool m_anySetApart = false;
     std::vector<std::vector<talCashMove>> m_cashMoves;
     struct PendingCounterMove {
         std::size_t year;

@@ -411,6 +411,18 @@ bool talIsNilAtPrecision(double amount)
     return std::fabs(amount) < bound;
 }
 
+double talRoundAtPrecision(double amount)
+{
+    const int decimals = talPrecisionDecimale < 0 ? 0 : talPrecisionDecimale;
+    static int scaleDecimals = -1;
+    static double scale = 1.0;
+    if (decimals != scaleDecimals) {
+        scale = std::pow(10.0, decimals);
+        scaleDecimals = decimals;
+    }
+    return std::round(amount * scale) / scale;
+}
+
 // ---------------------------------------------------------------- typed amounts
 
 namespace {

@@ -77,6 +77,33 @@ inline bool talIsBalancedSum(const talExactSum& sum) { return sum.isZero(); }
 // at talPrecisionDecimale decimals (a balance of 1e-12 left by adding doubles
 // shows as nil). Not a number is never nil.
 bool talIsNilAtPrecision(double amount);
+// The amount rounded, half away from zero, to talPrecisionDecimale decimals: a
+// share of an amount spread over several lines is a whole number of the book's
+// units, as every amount it holds.
+double talRoundAtPrecision(double amount);
+
+// An amount spread over parts in proportion to their weights (a payment over
+// the lines it settles), each share a whole number of the book's units: the
+// running sum of the weights gives the running sum of the shares, rounded, so
+// that no share is negative and the last takes what the others leave.
+class talProportionalShares {
+public:
+    talProportionalShares(double amount, double totalWeight) : m_amount(amount), m_total(totalWeight) {}
+    double next(double weight, bool last)
+    {
+        m_weights += weight;
+        const double upTo = last ? m_amount : talRoundAtPrecision(m_amount * (m_weights / m_total));
+        const double share = upTo - m_given;
+        m_given = upTo;
+        return share;
+    }
+
+private:
+    double m_amount;
+    double m_total;
+    double m_weights = 0.0;
+    double m_given = 0.0;
+};
 
 // What a user typed, or a file gave, for an amount: read once here for every
 // place an amount comes in (the voucher form, the journal page, the opening

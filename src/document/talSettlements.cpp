@@ -37,19 +37,64 @@ void talSettlements::open(const wxString& number, bool debit, double amount)
     meet(0, key, m_accounts[key], debit, item);
 }
 
+namespace {
+
+// The kind of fixed asset an account holds or an advance is paid on:
+// intangible (21, 251), tangible (22 to 24, 252), financial (26, 27); 0 for
+// any other account.
+int assetKind(const wxString& number)
+{
+    if (number.length() < 2 || number[0] != '2')
+        return 0;
+    const wxUniChar second = number[1];
+    if (second == '1' || number.StartsWith("251"))
+        return 1;
+    if ((second >= '2' && second <= '4') || number.StartsWith("252"))
+        return 2;
+    return second == '6' || second == '7' ? 3 : 0;
+}
+
+}  // namespace
+
+int talSettlements::rank(const Open& item, const Open& open)
+{
+    if (item.letter != nullptr && open.letter == item.letter)
+        return 0;
+    if (item.cash || open.cash || item.counterpart == nullptr || open.counterpart == nullptr)
+        return 3;
+    if (item.counterpart == open.counterpart)
+        return 1;
+    const int kind = assetKind(*item.counterpart);
+    return kind != 0 && kind == assetKind(*open.counterpart) ? 2 : 3;
+}
+
 void talSettlements::meet(std::size_t year, const wxString* number, Account& account, bool debit, Open item)
 {
     std::vector<Open>& other = account.sides[debit ? 1 : 0];
-    double total = 0.0;
-    for (const Open& open : other)
-        total += open.amount;
     double left = item.amount;
-    if (!other.empty() && !talIsNilAtPrecision(total)) {
-        const double met = std::min(left, total);
+    // The items of the other side by rank, the first rank first: what is
+    // lettered alike, then (an amount booked against a counterpart) what was
+    // booked against the same account, then against the same kind of asset
+    // (an advance on intangible assets deducted from the invoice of software
+    // and equipment goes with the software), then the rest; within a rank,
+    // in proportion to the amounts.
+    for (int tier = 0; tier < kRanks && !other.empty() && !talIsNilAtPrecision(left); ++tier) {
+        double total = 0.0;
+        std::size_t lastInTier = other.size();
+        for (std::size_t i = 0; i < other.size(); ++i)
+            if (rank(item, other[i]) == tier) {
+                total += other[i].amount;
+                lastInTier = i;
+            }
+        if (lastInTier == other.size() || talIsNilAtPrecision(total))
+            continue;
+        talProportionalShares shares(std::min(left, total), total);
         double given = 0.0;
-        for (std::size_t i = 0; i < other.size(); ++i) {
+        for (std::size_t i = 0; i <= lastInTier; ++i) {
             Open& open = other[i];
-            const double take = i + 1 == other.size() ? met - given : open.amount * (met / total);
+            if (rank(item, open) != tier)
+                continue;
+            const double take = std::min(shares.next(open.amount, i == lastInTier), open.amount);
             given += take;
             open.amount -= take;
             if (open.cash == item.cash)
@@ -66,16 +111,16 @@ void talSettlements::meet(std::size_t year, const wxString* number, Account& acc
             const bool paid = item.cash ? debit : !debit;
             (paid ? booked.record->first : booked.record->second) += take;
         }
-        other.erase(std::remove_if(other.begin(), other.end(),
-                                   [](const Open& open) { return talIsNilAtPrecision(open.amount); }),
-                    other.end());
-        left -= met;
+        left -= given;
     }
+    other.erase(std::remove_if(other.begin(), other.end(),
+                               [](const Open& open) { return talIsNilAtPrecision(open.amount); }),
+                other.end());
     if (talIsNilAtPrecision(left))
         return;
     std::vector<Open>& own = account.sides[debit ? 0 : 1];
     for (Open& open : own)
-        if (open.cash == item.cash && open.counterpart == item.counterpart) {
+        if (open.cash == item.cash && open.counterpart == item.counterpart && open.letter == item.letter) {
             open.amount += left;
             return;
         }
@@ -83,13 +128,14 @@ void talSettlements::meet(std::size_t year, const wxString* number, Account& acc
     own.push_back(item);
 }
 
-void talSettlements::post(std::size_t year, const wxString& number, bool debit, double cash, double withoutCash,
-                          const std::vector<Counterpart>& counterparts)
+void talSettlements::post(std::size_t year, const wxString& number, bool debit, const wxString* letter, double cash,
+                          double withoutCash, const std::vector<Counterpart>& counterparts)
 {
     Account& account = m_accounts[&number];
     if (!talIsNilAtPrecision(cash)) {
         Open item;
         item.cash = true;
+        item.letter = letter;
         item.amount = cash;
         meet(year, &number, account, debit, item);
     }
@@ -100,17 +146,17 @@ void talSettlements::post(std::size_t year, const wxString& number, bool debit, 
         total += counterpart.amount;
     if (counterparts.empty() || talIsNilAtPrecision(total)) {
         Open item;
+        item.letter = letter;
         item.amount = withoutCash;
         meet(year, &number, account, debit, item);
         return;
     }
-    double given = 0.0;
+    talProportionalShares shares(withoutCash, total);
     for (std::size_t i = 0; i < counterparts.size(); ++i) {
         Open item;
         item.counterpart = counterparts[i].number;
-        item.amount = i + 1 == counterparts.size() ? withoutCash - given
-                                                    : counterparts[i].amount * (withoutCash / total);
-        given += item.amount;
+        item.letter = letter;
+        item.amount = shares.next(counterparts[i].amount, i + 1 == counterparts.size());
         meet(year, &number, account, debit, item);
     }
 }
@@ -140,10 +186,13 @@ void talGrandLivreData::settle(const talMouvementObjContainer& lines, std::size_
         if (m_lineSlots[p] == nullptr || !m_lineSlots[p]->settled || m_signed[p] == 0.0)
             continue;
         const bool debit = m_signed[p] > 0;
+        const bool sameSet = counterpartsInItsSet(p);
         counterparts.clear();
         for (std::size_t l = 0; l < lines.size(); ++l)
-            if ((m_signed[l] > 0) != debit && m_signed[l] != 0.0 && withoutCash(l) != 0.0)
+            if (movesWithoutCashAgainst(p, l, sameSet))
                 counterparts.push_back({&lines[l].number(), withoutCash(l)});
-        m_settlements->post(year, lines[p].number(), debit, m_cashShare[p], withoutCash(p), counterparts);
+        const talCompactText& lettering = lines[p].compactLettrage();
+        const wxString* letter = lettering.empty() ? nullptr : &talInternText(lettering.str());
+        m_settlements->post(year, lines[p].number(), debit, letter, m_cashShare[p], withoutCash(p), counterparts);
     }
 }

@@ -8,11 +8,17 @@
 // treasury moved against it) and what it moved without cash, against the
 // lines of the other side. Each account keeps, by side, what is still open on
 // it: cash, and amounts booked against counterparts. A debit meets the
-// credits still open and a credit the debits, in proportion to their amounts,
-// in whichever order they come: when cash meets an amount booked against a
-// counterpart, that cash settled the counterpart, in the fiscal year of the
-// later of the two (a supplier paid for the vehicle it delivered the year
-// before; an advance paid, then justified by travel costs). Cash that meets
+// credits still open and a credit the debits, in whichever order they come:
+// first those lettered alike (a payment lettered to one invoice pays that
+// invoice), then, for an amount booked against a counterpart, those booked
+// against the same account (a credit note on the equipment a supplier
+// delivered beside software) or the same kind of fixed asset (an advance on
+// intangible assets, 251, deducted from the invoice goes with the software),
+// then the rest, in proportion to their amounts. When cash meets an amount
+// booked against a counterpart, that cash settled the counterpart, in the
+// fiscal year of the later of the two (a supplier paid for the vehicle it
+// delivered the year before; an advance paid, then justified by travel
+// costs). Cash that meets
 // nothing booked yet stays open (an advance not yet justified, a supplier
 // paid beyond what it delivered), as does an opening balance, whose
 // counterparts the book does not hold: the cash that settles it is read by
@@ -43,16 +49,16 @@ public:
     void open(const wxString& number, bool debit, double amount);
 
     // One line of an entry of fiscal year `year`: its account, its side, its
-    // cash and the amount it moved without cash. Then, for each line of the
-    // other side, what that line moved without cash (the line's share is
-    // spread over them in proportion). Account numbers are the lines' own,
-    // one copy per number (talInternText).
+    // lettering (null: none), its cash and the amount it moved without cash.
+    // Then, for each line of the other side, what that line moved without
+    // cash (the line's share is spread over them in proportion). Account
+    // numbers and letterings are one copy per text (talInternText).
     struct Counterpart {
         const wxString* number;
         double amount;
     };
-    void post(std::size_t year, const wxString& number, bool debit, double cash, double withoutCash,
-              const std::vector<Counterpart>& counterparts);
+    void post(std::size_t year, const wxString& number, bool debit, const wxString* letter, double cash,
+              double withoutCash, const std::vector<Counterpart>& counterparts);
 
     // A list of counterparts to fill for post, kept from one entry to the next.
     std::vector<Counterpart>& counterparts() { return m_counterparts; }
@@ -67,6 +73,7 @@ private:
     // amounts booked against a counterpart (none for an opening balance).
     struct Open {
         const wxString* counterpart = nullptr;
+        const wxString* letter = nullptr;
         bool cash = false;
         double amount = 0.0;
         // The record of what cash settled of it in year recordYear, once looked up.
@@ -78,6 +85,11 @@ private:
     };
     // Meets `amount` of one side with what is open on the other, then keeps the rest open.
     void meet(std::size_t year, const wxString* number, Account& account, bool debit, Open item);
+    // In which order an item meets what is open on the other side, 0 first:
+    // lettered alike, booked against the same account, against the same kind
+    // of fixed asset, the rest.
+    static constexpr int kRanks = 4;
+    static int rank(const Open& item, const Open& open);
 
     std::unordered_map<const wxString*, Account> m_accounts;
     std::vector<Counterpart> m_counterparts;

@@ -5,6 +5,7 @@
 //   opening 2023-12-31             the opening balance, then its lines
 //   entry 2024-01-15 Description   an entry, then its lines
 //   D 4111 12000000                a debit line (C: a credit line)
+//   C 4812 500000 =E               a line lettered E
 //   expect BZ.net 20460000         a value of the statements, as the workbook
 //                                  receives it (C notation, "0" for nothing)
 //   alert ZG                       the closing control of line ZG fails on the
@@ -31,6 +32,7 @@ public:
         talMouvementType side;
         wxString account;
         wxString amount;
+        wxString lettrage = wxString();
     };
 
     // False, with the line in error, when the file cannot be read or a line is not understood.
@@ -57,8 +59,9 @@ public:
                 m_entries.push_back({date, rest.AfterFirst(' '), {}});
                 lines = &m_entries.back().lines;
             } else if ((word == "D" || word == "C") && lines != nullptr && rest.Find(' ') != wxNOT_FOUND) {
+                const wxString amount = rest.AfterFirst(' ').Trim(false);
                 lines->push_back({word == "D" ? TAL_MVT_DEBIT : TAL_MVT_CREDIT, rest.BeforeFirst(' '),
-                                  rest.AfterFirst(' ').Trim(false)});
+                                  amount.BeforeFirst(' '), amount.AfterFirst('=')});
             } else if (word == "expect" && rest.Find(' ') != wxNOT_FOUND) {
                 m_expected.emplace_back(rest.BeforeFirst(' '), rest.AfterFirst(' ').Trim(false));
             } else if (word == "alert" && !rest.empty()) {
@@ -82,6 +85,29 @@ public:
     {
         m_entries.push_back({date, description, std::move(lines)});
     }
+    // An entry written on one line, its date, then side, account and amount of
+    // each line, a line's lettering after its amount:
+    // "2024-03-01 D 4812 500000 =E C 5211 500000". False when it cannot be read.
+    bool addEntryText(const wxString& text)
+    {
+        const wxArrayString words = wxSplit(text, ' ');
+        wxDateTime date;
+        if (words.empty() || !date.ParseISODate(words[0]))
+            return false;
+        std::vector<Line> lines;
+        for (std::size_t i = 1; i < words.size();) {
+            if (words[i].StartsWith("=") && !lines.empty()) {
+                lines.back().lettrage = words[i++].Mid(1);
+                continue;
+            }
+            if (i + 2 >= words.size() || (words[i] != "D" && words[i] != "C"))
+                return false;
+            lines.push_back({words[i] == "D" ? TAL_MVT_DEBIT : TAL_MVT_CREDIT, words[i + 1], words[i + 2]});
+            i += 3;
+        }
+        addEntry(date, "Opération", std::move(lines));
+        return true;
+    }
 
     // A working period from the first of January of the limit's year to the limit,
     // the fiscal years from the opening balance's date, then a posting run.
@@ -100,7 +126,8 @@ public:
             article->setRecordDate(e.date);
             article->setDescription(e.description);
             for (const Line& l : e.lines)
-                article->add(talMouvement(-1, l.side, l.account, l.amount, "", "", "", wxArrayString(), wxDateTime()));
+                article->add(
+                    talMouvement(-1, l.side, l.account, l.amount, "", "", l.lettrage, wxArrayString(), wxDateTime()));
             m_book->add(std::move(article));
         }
         m_book->post(limit);
@@ -116,7 +143,8 @@ public:
             text << "<article code=\"R\" libelle=\"" << e.description << "\" lettrage=\"\" deleted=\"false\" recordDate=\""
                  << date << "\" valueDate=\"" << date << "\" validated=\"true\" expanded=\"false\">";
             for (const Line& l : e.lines)
-                text << "<mouvement label=\"\" reference=\"\" lettrage=\"\" echeance=\"\" deleted=\"false\" type=\""
+                text << "<mouvement label=\"\" reference=\"\" lettrage=\"" << l.lettrage
+                     << "\" echeance=\"\" deleted=\"false\" type=\""
                      << (l.side == TAL_MVT_DEBIT ? "debit" : "credit") << "\" number=\"" << l.account << "\" value=\""
                      << l.amount << "\"/>";
             text << "</article>";

@@ -23,6 +23,7 @@
 #include "reports/talReferenceManager.h"
 #include "reports/talReportingData.h"
 #include "document/talAccounting.h"
+#include "talCashCase.h"
 #include "talFakeAccountingHost.h"
 #include "talStatementBook.h"
 #include "talTestEnv.h"
@@ -243,18 +244,7 @@ protected:
     }
 
     // Values as the workbook receives them ("BZ.net": the key __bz.net__).
-    std::vector<wxString> values(const std::vector<wxString>& keys)
-    {
-        wxString text;
-        for (const wxString& key : keys)
-            text << "__" << key.Lower() << "__\n";
-        talFillReportingKeys(m_engine, text);
-        std::vector<wxString> out;
-        for (const wxString& v : wxSplit(text, '\n'))
-            out.push_back(v);
-        out.resize(keys.size());
-        return out;
-    }
+    std::vector<wxString> values(const std::vector<wxString>& keys) { return talWorkbookValues(m_engine, keys); }
     wxString value(const wxString& key) { return values({key}).front(); }
 
     // The keys of the lines in a column (".net", ".old").
@@ -456,18 +446,11 @@ INSTANTIATE_TEST_SUITE_P(Models, talStatementsContent, ::testing::ValuesIn(kMode
 namespace {
 
 // One operation in a one-year book of a model (an opening balance of
-// 10 000 000 in the bank against the model's capital or funds), and the cash
-// lines it shows, worked out by hand from the statements' definitions: every
-// other flow of the model shows 0. An operation without cash shows nothing.
-struct CashOperation {
-    const char* model;
-    const char* what;
-    // Entries of 2024: "2024-03-01 D 4611 1500000 C 1013 1500000".
-    std::vector<const char*> entries;
-    std::vector<std::pair<const char*, const char*>> shown;
-};
-
-void PrintTo(const CashOperation& c, std::ostream* os) { *os << c.model << ": " << c.what; }
+// 10 000 000 in the bank against the model's capital or funds), its entries
+// of 2024, and the cash lines it shows, worked out by hand from the
+// statements' definitions: every other flow of the model shows 0. An
+// operation without cash shows nothing.
+using CashOperation = talCashCase;
 
 // A vehicle of 1 200 000 bought, depreciated by 400 000, sold for 900 000
 // paid at once, booked in one entry: the vehicle and its depreciation out,
@@ -809,16 +792,8 @@ TEST_P(talCashOperations, ShowWhatMovedCash)
     talStatementBook book;
     book.setOpening(wxDateTime(31, wxDateTime::Dec, 2023),
                     {{TAL_MVT_DEBIT, "5211", "10000000"}, {TAL_MVT_CREDIT, kOpeningFunds.at(m_model->code), "10000000"}});
-    for (const char* text : GetParam().entries) {
-        const wxArrayString words = wxSplit(text, ' ');
-        ASSERT_EQ(words.size() % 3, 1u) << text;
-        wxDateTime date;
-        ASSERT_TRUE(date.ParseISODate(words[0])) << text;
-        std::vector<talStatementBook::Line> lines;
-        for (std::size_t i = 1; i < words.size(); i += 3)
-            lines.push_back({words[i] == "D" ? TAL_MVT_DEBIT : TAL_MVT_CREDIT, words[i + 1], words[i + 2]});
-        book.addEntry(date, "Opération", lines);
-    }
+    for (const char* text : GetParam().entries)
+        ASSERT_TRUE(book.addEntryText(text)) << text;
     run(book);
     std::map<wxString, wxString> expected;
     for (const char* ref : m_model->flows)
@@ -840,13 +815,6 @@ TEST_P(talCashOperations, ShowWhatMovedCash)
     expectControlsHold();
 }
 
-INSTANTIATE_TEST_SUITE_P(Operations, talCashOperations, ::testing::ValuesIn(kCashOperations),
-                         [](const ::testing::TestParamInfo<CashOperation>& info) {
-                             wxString name = wxString(info.param.model) + "_" + info.param.what;
-                             for (wxUniCharRef c : name)
-                                 if (!wxIsalnum(c))
-                                     c = '_';
-                             return std::string(name.utf8_str());
-                         });
+INSTANTIATE_TEST_SUITE_P(Operations, talCashOperations, ::testing::ValuesIn(kCashOperations), talCashCaseName);
 
 }  // namespace
