@@ -24,24 +24,19 @@ bool talRefusalRecord::note(talRefusalKind kind, const wxString& text, long long
     Kind& of = m_kinds[kind];
     of.last = text;
     ++of.count;
-    for (auto it = m_saidAt.begin(); it != m_saidAt.end();) {
-        if (nowMs - it->second >= talRefusalQuietMs)
-            it = m_saidAt.erase(it);
-        else
-            ++it;
+    while (!m_saidInOrder.empty() && nowMs - m_saidInOrder.front().first >= talRefusalQuietMs) {
+        m_saidAt.erase(m_saidInOrder.front().second);
+        m_saidInOrder.pop_front();
     }
-    const auto key = std::make_pair(kind, text);
+    Key key(kind, text);
     if (m_saidAt.count(key))
         return false;
-    if (m_saidAt.size() >= talRefusalTextsKept) {
-        auto oldest = m_saidAt.begin();
-        for (auto it = m_saidAt.begin(); it != m_saidAt.end(); ++it) {
-            if (it->second < oldest->second)
-                oldest = it;
-        }
-        m_saidAt.erase(oldest);
+    if (m_saidInOrder.size() >= talRefusalTextsKept) {
+        m_saidAt.erase(m_saidInOrder.front().second);
+        m_saidInOrder.pop_front();
     }
     m_saidAt[key] = nowMs;
+    m_saidInOrder.emplace_back(nowMs, std::move(key));
     return true;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <map>
 
 #include <wx/string.h>
@@ -39,7 +40,11 @@ private:
         size_t count = 0;
     };
     std::map<talRefusalKind, Kind> m_kinds;
-    // When each text was last said, those of the last period only.
-    std::map<std::pair<talRefusalKind, wxString>, long long> m_saidAt;
+    using Key = std::pair<talRefusalKind, wxString>;
+    // When each text was last said, those of the last period only, and the
+    // same texts in the order they were said: the oldest are let go first
+    // without going through them all at each refusal.
+    std::map<Key, long long> m_saidAt;
+    std::deque<std::pair<long long, Key>> m_saidInOrder;
     size_t m_count = 0;
 };

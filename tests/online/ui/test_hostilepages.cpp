@@ -1016,11 +1016,13 @@ TEST_F(talHostilePageTest, HugeDescriptionsAndTicketsDoNotFreezeTheWindow)
         EXPECT_TRUE(ended) << file.path;
         EXPECT_LT(longest, 1000) << file.path;
         EXPECT_EQ(ticketPreviews().size(), file.then == Then::shown ? 1u : 0u) << file.path;
-        if (file.then == Then::refused)
+        if (file.then == Then::refused) {
             EXPECT_LT(kept, 100LL * 1024 * 1024) << file.path;
+        }
         // A wait window, when the reading lasts, names the file.
-        if (!watch.message.empty())
+        if (!watch.message.empty()) {
             EXPECT_TRUE(watch.message.Contains(wxFileName(file.path).GetFullName())) << watch.message;
+        }
         if (file.then == Then::cancelled) {
             if (watch.cancelled) {
                 EXPECT_EQ(dialogs.asked.size(), asked);   // no question to print it
