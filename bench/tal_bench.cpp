@@ -28,6 +28,13 @@
 //                                        fails on a line "contrôle …", each note (a
 //                                        result awaiting its allocation) on a line
 //                                        "note …"; the balance-sheet check on stderr
+//   tal_bench liasse FILE.talx OUT.xlsx [COUNTRY]
+//                                        the statements workbook of the book as
+//                                        « Exporter la liasse (Excel) » writes it:
+//                                        the system's own workbook, or the one titled
+//                                        for COUNTRY (BJ, CM, CI, TG or the name the
+//                                        statements dialog shows); the enterprise and
+//                                        the notes of the year the book stores
 //   tal_bench csv FILE.talx OUT.csv      the CSV export of every entry
 //   tal_bench fec FILE.talx OUT          the FEC (";" for OUT ending in csv, else tab)
 //   tal_bench import FILE.talx LAYOUT IN OUT.talx
@@ -82,6 +89,9 @@
 #include "document/talJournalPage.h"
 #include "document/talModelRules.h"
 #include "document/talWorkingPeriod.h"
+#include "document/talDocumentLoading.h"
+#include "document/talNotesInstances.h"
+#include "reports/talLiasseWorkbook.h"
 #include "reports/talReferenceManager.h"
 #include "reports/talReportingData.h"
 
@@ -618,6 +628,55 @@ int statements(const wxString& path, const wxString& rulesPath)
     return 0;
 }
 
+// The statements workbook (tal_bench liasse): the output of the statements
+// dialog the country names, the system's own workbook without one.
+int liasseMode(const wxString& country)
+{
+    const wxArrayString choices = talLiasseOutputChoices(talCurrentSystem.getModelCode());
+    if (country.empty())
+        return choices.size() > 1 ? 1 : -1;
+    static const std::pair<const char*, const char*> codes[] = {
+        {"BJ", "Bénin"}, {"CM", "Cameroun"}, {"CI", "Côte d'Ivoire"}, {"TG", "Togo"}};
+    wxString name = country;
+    for (const auto& [code, full] : codes)
+        if (country.IsSameAs(code, false))
+            name = wxString::FromUTF8(full);
+    for (std::size_t mode = 1; mode < choices.size(); ++mode)
+        if (choices[mode].Lower().Contains(wxString::FromUTF8("titre ") + name.Lower() + " -"))
+            return static_cast<int>(mode);
+    return -1;
+}
+
+int liasse(const wxString& path, const wxString& outPath, const wxString& country)
+{
+    Stages stages;
+    PostedBook book;
+    if (!openAndPost(path, stages, book))
+        return 1;
+    const int mode = liasseMode(country);
+    if (mode < 1) {
+        std::fprintf(stderr, "the system %s has no workbook%s%s\n",
+                     static_cast<const char*>(talCurrentSystem.getModelName().utf8_str()),
+                     country.empty() ? "" : " for ", static_cast<const char*>(country.utf8_str()));
+        return 2;
+    }
+    // The window's statements engine, and the notes of the year as the book stores them.
+    talReferenceManager engine;
+    engine.init(&book.fso, &book.ledger, false);
+    wxString notes;
+    if (const wxXmlNode* stored = talGetInstance(talFindExerciceNode(book.fso.getXmlDoc()), "realisation",
+                                                 talFiscalYear(0)))
+        notes = talInstanceText(*stored);
+    stages.done("read rules");
+    if (!talWriteLiasseWorkbook(outPath, mode, talCurrentLiasseIdentity(notes), engine))
+        return 1;
+    stages.done("workbook");
+    stages.total("total");
+    std::fprintf(stderr, "%s written from %s\n", static_cast<const char*>(outPath.utf8_str()),
+                 static_cast<const char*>(talLiasseTemplateName(mode).utf8_str()));
+    return 0;
+}
+
 int save(const wxString& in, const wxString& out)
 {
     Stages stages;
@@ -944,6 +1003,9 @@ int main(int argc, char** argv)
         return verify(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argv[3]));
     if (command == "statements" && (argc == 3 || argc == 4))
         return statements(wxString::FromUTF8(argv[2]), argc == 4 ? wxString::FromUTF8(argv[3]) : wxString());
+    if (command == "liasse" && (argc == 4 || argc == 5))
+        return liasse(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argv[3]),
+                      argc == 5 ? wxString::FromUTF8(argv[4]) : wxString());
     if (command == "save" && argc == 4)
         return save(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argv[3]));
     if (command == "nobalance" && argc == 4)
@@ -962,7 +1024,7 @@ int main(int argc, char** argv)
                  "usage: tal_bench generate N SEED OUT.talx | balances FILE.talx | verify FILE.talx BALANCES.txt | "
                  "save FILE.talx OUT.talx | nobalance FILE.talx OUT.talx | ledger FILE.talx OUT | roundtrip FILE.talx DIR | killsave FILE.talx DIR ROUNDS | "
                  "racesave FILE.talx DIR ROUNDS | "
-                 "statements FILE.talx [RULES.xml] | csv FILE.talx OUT.csv | fec FILE.talx OUT [START] | "
+                 "statements FILE.talx [RULES.xml] | liasse FILE.talx OUT.xlsx [COUNTRY] | csv FILE.talx OUT.csv | fec FILE.talx OUT [START] | "
                  "import FILE.talx talliro|perfecto|ccmx IN OUT.talx | journals N FILE.talx DIR | "
                  "trialbalance FILE.talx IN OUT.talx [START END]\n");
     return 2;

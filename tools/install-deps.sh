@@ -15,7 +15,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   xvfb xauth openbox zbar-tools poppler-utils
   locales libxml2-utils python3 desktop-file-utils
-  python3-reportlab
+  python3-reportlab python3-openpyxl
 )
 
 missing=()

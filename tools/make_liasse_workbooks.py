@@ -4,9 +4,12 @@ share/davove-res from tools/liasse/workbooks.txt and the models' statement
 sheets (reports/<sheet>.html.twig).
 
 Every figure cell of a sheet becomes a cell whose formula is the value's key
-("__bz.net__") with the error value "#NAME?" cached, as the program fills them;
-the enterprise's cells are the formulas TALNAME, TALADDRESS, TALCLOTURE and
-TALYEAR, or, in the labels form, the identity labels the program completes.
+("__bz.net__") with the error value "#NAME?" cached, the mark of what the
+program fills: it stores in each such cell the value it gives, a number (in the
+thousands format) or a text, so the written workbook computes nothing when it
+opens; the enterprise's cells are the formulas TALNAME, TALADDRESS, TALCLOTURE
+and TALYEAR (in the general format: the year is no amount), or, in the labels
+form, the identity labels the program completes.
 A last sheet lists the notes of the model (tools/notes.txt), each under its
 title, the program putting the note typed for the year in place of
 TALNOTE[code].
@@ -127,7 +130,8 @@ class Worksheet:
                     out.append('<c r="%s" t="inlineStr"><is><t xml:space="preserve">TALNOTE[%s]</t></is></c>'
                                % (ref, value))
                 else:
-                    out.append('<c r="%s" s="1" t="e"><f>%s</f><v>#NAME?</v></c>' % (ref, escape(value)))
+                    style = "" if value.startswith("TAL") else ' s="1"'
+                    out.append('<c r="%s"%s t="e"><f>%s</f><v>#NAME?</v></c>' % (ref, style, escape(value)))
             out.append("</row>")
         out.append("</sheetData></worksheet>")
         return "".join(out)
@@ -228,8 +232,7 @@ def workbook(folder, title, identity, sheets, macros):
         book.append('<sheet name="%s" sheetId="%d" r:id="rId%d"/>' % (escape(name), i + 1, i + 1))
         rels.append('<Relationship Id="rId%d" Type="%s/worksheet" Target="worksheets/sheet%d.xml"/>'
                     % (i + 1, REL, i + 1))
-    # The values come in as formulas without results: computed when the workbook opens.
-    book.append('</sheets><calcPr fullCalcOnLoad="1"/></workbook>')
+    book.append('</sheets></workbook>')
     rels.append('<Relationship Id="rId%d" Type="%s/styles" Target="styles.xml"/></Relationships>'
                 % (len(names) + 1, REL))
     members.append(("xl/workbook.xml", "".join(book)))
@@ -243,6 +246,7 @@ def workbook(folder, title, identity, sheets, macros):
                     '<cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>'
                     '<cellXfs count="2"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/>'
                     '<xf numFmtId="3" fontId="0" fillId="0" borderId="0" xfId="0" applyNumberFormat="1"/></cellXfs>'
+                    '<cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles>'
                     '</styleSheet>' % MAIN))
     for i, page in enumerate(pages):
         members.append(("xl/worksheets/sheet%d.xml" % (i + 1), page.xml()))

@@ -134,7 +134,7 @@ void talAccounting::openBalAge(const wxString& title, bool askPeriod)
     m_host->openReportPage(talReportPageKind::balanceAge, title, askPeriod, m_forecast);
 }
 
-void talAccounting::openLiasse(const wxString& title, bool /*unused*/, bool showDialog)
+void talAccounting::openLiasse(const wxString& title, bool showDialog)
 {
     const bool hasSheets = !talCurrentSystem.getReportingSheets().empty();
     if (hasSheets && showDialog && !m_host->runStatementsDialog())
@@ -229,10 +229,10 @@ void talAccounting::initNotes()
         return;   // cancelled, or no notes could be made: nothing changed
     const wxString script = notesScript(m_host->getDocumentName(), year, kind, notes);
     if (!m_host->currentPageIsWebView())
-        openLiasse(wxString::FromUTF8("États financiers"), false, false);
+        openLiasse(wxString::FromUTF8("États financiers"), false);
     if (m_host->currentPageIsWebView())
         m_host->runScriptInCurrentPage(script);
-    openLiasse(wxString::FromUTF8("États financiers"), false, true);
+    openLiasse(wxString::FromUTF8("États financiers"), true);
     m_host->theDocumentIsModified();
 }
 

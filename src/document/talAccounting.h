@@ -72,7 +72,7 @@ public:
     void openGL(const wxString& title, bool askPeriod);
     void openBal(const wxString& title, bool askPeriod);
     void openBalAge(const wxString& title, bool askPeriod);
-    void openLiasse(const wxString& title, bool unused, bool showDialog);
+    void openLiasse(const wxString& title, bool showDialog);
     void initNotes();
     void writeSIG();
     void clearSIG();

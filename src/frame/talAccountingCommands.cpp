@@ -19,7 +19,7 @@ void talRunAccountingCommand(talAccounting& controller, talAccountingOp op, cons
     case Op::openGL: controller.openGL(label, flag); break;
     case Op::openBal: controller.openBal(label, flag); break;
     case Op::openBalAge: controller.openBalAge(label, flag); break;
-    case Op::openLiasse: controller.openLiasse(label, flag, true); break;
+    case Op::openLiasse: controller.openLiasse(label, true); break;
     case Op::initNotes: controller.initNotes(); break;
     case Op::importEcritures: controller.importEcritures(source); break;
     case Op::exportEcritures: controller.exportEcritures(); break;

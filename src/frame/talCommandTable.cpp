@@ -88,7 +88,7 @@ const std::vector<talCommandRow>& talCommandTable::rows()
         {"BALANCE_BUTTON", F::accounting, op(talAccountingOp::openBal), true},
         {"VIEW_BAL_AGE", F::accounting, op(talAccountingOp::openBalAge), false},
         {"AGED_BALANCE_BUTTON", F::accounting, op(talAccountingOp::openBalAge), true},
-        {"VIEW_LIASSE", F::accounting, op(talAccountingOp::openLiasse), false},
+        {"VIEW_LIASSE", F::accounting, op(talAccountingOp::openLiasse)},
         {"INIT_NOTES", F::accounting, op(talAccountingOp::initNotes)},
         {"SAISIR_PIECE", F::accounting, op(talAccountingOp::saisirPiece)},
         {"MES_SAISIES", F::accounting, op(talAccountingOp::listeSaisies)},

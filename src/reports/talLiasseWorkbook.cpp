@@ -95,6 +95,170 @@ bool readAll(wxInputStream& in, std::string& bytes)
     return in.GetLastError() == wxSTREAM_NO_ERROR || in.GetLastError() == wxSTREAM_EOF;
 }
 
+// The text of an XML member's element decoded: the five named entities and the
+// character references.
+wxString decodedXml(const wxString& text)
+{
+    if (!text.Contains("&"))
+        return text;
+    static const std::pair<const char*, const char*> named[] = {
+        {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}};
+    wxString out;
+    size_t copied = 0;
+    for (size_t at = text.find('&'); at != wxString::npos; at = text.find('&', at + 1)) {
+        const size_t end = text.find(';', at);
+        if (end == wxString::npos)
+            break;
+        const wxString name = text.substr(at + 1, end - at - 1);
+        wxString decoded;
+        if (name.StartsWith("#")) {
+            unsigned long code = 0;
+            const bool hex = name.length() > 1 && (name[1] == 'x' || name[1] == 'X');
+            if (name.Mid(hex ? 2 : 1).ToULong(&code, hex ? 16 : 10) && code > 0 && code <= 0x10FFFF)
+                decoded = wxString(wxUniChar(static_cast<wxUint32>(code)));
+        } else {
+            for (const auto& entity : named)
+                if (name == entity.first)
+                    decoded = entity.second;
+        }
+        if (decoded.empty())
+            continue;
+        out.append(text, copied, at - copied);
+        out += decoded;
+        copied = end + 1;
+    }
+    out.append(text, copied, wxString::npos);
+    return out;
+}
+
+// A number as a cell stores it: an optional minus, digits, an optional fraction.
+bool isPlainNumber(const wxString& text)
+{
+    size_t at = text.StartsWith("-") ? 1 : 0;
+    size_t digits = 0;
+    bool point = false;
+    bool fraction = false;
+    for (; at < text.length(); ++at) {
+        const wxUniChar c = text[at];
+        if (c >= '0' && c <= '9') {
+            ++digits;
+            fraction = point;
+        } else if (c == '.' && !point && digits > 0) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits > 0 && (!point || fraction);
+}
+
+// A formula's string literal ("…", its quotes doubled inside) as its text.
+bool stringLiteral(const wxString& formula, wxString& value)
+{
+    if (formula.length() < 2 || !formula.StartsWith("\"") || !formula.EndsWith("\""))
+        return false;
+    value.clear();
+    for (size_t at = 1; at + 1 < formula.length(); ++at) {
+        if (formula[at] == '"') {
+            if (at + 2 >= formula.length() || formula[at + 1] != '"')
+                return false;  // a quote that ends the string before its end: an expression
+            ++at;
+        }
+        value += formula[at];
+    }
+    return true;
+}
+
+// Where the type ( t="…") of a cell's start tag lies in its attributes: [from, to).
+bool typeSpan(const wxString& attributes, size_t& from, size_t& to)
+{
+    for (size_t at = attributes.find("t=\""); at != wxString::npos; at = attributes.find("t=\"", at + 1)) {
+        if (at == 0 || !wxIsspace(attributes[at - 1]))
+            continue;  // the end of another attribute's name
+        const size_t end = attributes.find('"', at + 3);
+        if (end == wxString::npos)
+            return false;
+        from = at - 1;
+        to = end + 1;
+        return true;
+    }
+    return false;
+}
+
+// One cell (the attributes of its start tag, its content) as it is stored: a
+// formula that is a constant once filled (a figure, the year, a text) becomes
+// the value it gives, a number or an inline text, in the cell's style; a
+// formula left to compute loses the error type of the template's cached
+// result. False when the cell stays as it is.
+bool storedCell(const wxString& attributes, const wxString& content, wxString& cell)
+{
+    if (!content.StartsWith("<f>"))
+        return false;
+    const size_t end = content.find("</f>");
+    if (end == wxString::npos)
+        return false;
+    // After the formula, nothing or one cached value (the template's, now stale).
+    const wxString rest = content.substr(end + 4);
+    if (!rest.empty() && !(rest.StartsWith("<v>") && rest.EndsWith("</v>") && rest.find('<', 1) == rest.length() - 4))
+        return false;
+    size_t from = 0;
+    size_t to = 0;
+    const bool typed = typeSpan(attributes, from, to);
+    const wxString kept = typed ? attributes.substr(0, from) + attributes.substr(to) : attributes;
+    const wxString type = typed ? attributes.substr(from, to - from).AfterFirst('"').BeforeLast('"') : wxString();
+    const wxString formula = decodedXml(content.substr(3, end - 3));
+    wxString text;
+    if (formula.empty())
+        cell = "<c" + kept + "/>";
+    else if (isPlainNumber(formula))
+        cell = "<c" + kept + "><v>" + formula + "</v></c>";
+    else if (stringLiteral(formula, text))
+        cell = "<c" + kept + " t=\"inlineStr\"><is><t xml:space=\"preserve\">" + xmlText(text) + "</t></is></c>";
+    else if (type == "e" && rest.empty())
+        cell = "<c" + kept + ">" + content + "</c>";
+    else
+        return false;
+    return true;
+}
+
+// Every cell of a worksheet member whose formula a placeholder filled holds
+// its value, so that what reads the stored values sees the figures.
+void storeCellValues(wxString& text)
+{
+    if (!text.Contains("<f>"))
+        return;
+    wxString out;
+    size_t copied = 0;
+    for (size_t at = text.find("<c"); at != wxString::npos;) {
+        const size_t next = at + 2;
+        if (next >= text.length() || !(wxIsspace(text[next]) || text[next] == '>')) {
+            at = text.find("<c", next);
+            continue;
+        }
+        const size_t open = text.find('>', next);
+        if (open == wxString::npos)
+            break;
+        if (text[open - 1] == '/') {  // an empty cell
+            at = text.find("<c", open);
+            continue;
+        }
+        const size_t close = text.find("</c>", open);
+        if (close == wxString::npos)
+            break;
+        wxString cell;
+        if (storedCell(text.substr(next, open - next), text.substr(open + 1, close - open - 1), cell)) {
+            out.append(text, copied, at - copied);
+            out += cell;
+            copied = close + 4;
+        }
+        at = text.find("<c", close + 4);
+    }
+    if (copied == 0)
+        return;
+    out.append(text, copied, wxString::npos);
+    text.swap(out);
+}
+
 }  // namespace
 
 wxArrayString talLiasseOutputChoices(const wxString& modelCode)
@@ -199,6 +363,7 @@ void talFillLiasseMember(wxString& text, int mode, const talLiasseIdentity& iden
             tokens.push_back({utf8(label.first), utf8(label.first) + " " + *label.second});
     }
     replaceTokens(text, tokens);
+    storeCellValues(text);
 }
 
 wxArrayString talLiasseUnfilled(const wxString& text, bool identity)

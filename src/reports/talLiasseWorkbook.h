@@ -49,8 +49,11 @@ bool talLiasseMemberIsFilled(int mode, const wxString& text);
 // TALADDRESS, TALCLOTURE, TALYEAR), each note's TALNOTE[code] (its text, empty
 // for a note not typed) and, in mode 1, the identity labels. The enterprise's
 // texts and the notes are XML-escaped, and within the formulas the quotes
-// doubled; what they hold is never taken for a placeholder. unfilled, when
-// given, gets the statement keys no value filled.
+// doubled; what they hold is never taken for a placeholder. Last, each cell
+// whose formula is then a constant stores the value it gives, in its style: a
+// number, or an inline text; a formula left to compute loses the error type of
+// the template's cached result. unfilled, when given, gets the statement keys
+// no value filled.
 void talFillLiasseMember(wxString& text, int mode, const talLiasseIdentity& identity,
                          const talReferenceManager& engine, wxArrayString* unfilled = nullptr);
 

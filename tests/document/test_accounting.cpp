@@ -171,32 +171,32 @@ TEST_F(talAccountingTest, StatementsOnScreenOrAsAWorkbook)
 {
     start(journal("Banque"));
     host.outputMode = 0;
-    accounting->openLiasse("Etats", true, false);
+    accounting->openLiasse("Etats", false);
     EXPECT_EQ(host.statementsDialogs, 0);  // the system has no reporting sheets
     EXPECT_EQ(host.shownStatements, std::vector<wxString>{"Etats"});
     EXPECT_EQ(host.dateChanges, 1);
     EXPECT_TRUE(host.exported.empty());
 
     host.outputMode = 2;
-    accounting->openLiasse("Etats", true, false);
+    accounting->openLiasse("Etats", false);
     EXPECT_EQ(host.exported, std::vector<int>{2});
     EXPECT_FALSE(accounting->getJournal()->isPostPending());
     EXPECT_EQ(host.shownStatements.size(), 1u);
 
-    // A system with sheets: the third flag offers the dialog, the second does nothing.
+    // A system with sheets: the flag offers the dialog.
     initReferentiels();
     talCurrentSystem = talSystem("SYSCOHADA2017_CG", "SYSCOHADA2017_SN");
     ASSERT_FALSE(talCurrentSystem.getReportingSheets().empty());
     host.outputMode = 0;
-    accounting->openLiasse("Etats", true, false);
+    accounting->openLiasse("Etats", false);
     EXPECT_EQ(host.statementsDialogs, 0);
     EXPECT_EQ(host.shownStatements.size(), 2u);
     host.statementsAccepted = false;
-    accounting->openLiasse("Etats", false, true);
+    accounting->openLiasse("Etats", true);
     EXPECT_EQ(host.statementsDialogs, 1);
     EXPECT_EQ(host.shownStatements.size(), 2u);  // cancelled
     host.statementsAccepted = true;
-    accounting->openLiasse("Etats", false, true);
+    accounting->openLiasse("Etats", true);
     EXPECT_EQ(host.statementsDialogs, 2);
     EXPECT_EQ(host.shownStatements.size(), 3u);
 }

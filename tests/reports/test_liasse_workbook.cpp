@@ -75,21 +75,40 @@ wxString text(const Member& m)
     return wxString::FromUTF8(m.bytes.data(), m.bytes.size());
 }
 
-// The formula of each cell of a worksheet, by cell reference (decoded as XML).
-std::map<wxString, wxString> formulas(const wxString& sheet)
+// A cell of a worksheet as it is stored: its type (t), its formula, and its
+// value (the stored value, or the inline text), decoded as XML.
+struct Cell {
+    wxString type;
+    wxString formula;
+    wxString value;
+    bool hasFormula = false;
+};
+
+std::map<wxString, Cell> cells(const wxString& sheet)
 {
-    std::map<wxString, wxString> cells;
+    std::map<wxString, Cell> found;
     wxStringInputStream in(sheet);
     wxXmlDocument doc;
     if (!doc.Load(in))
-        return cells;
+        return found;
     for (wxXmlNode* data = doc.GetRoot()->GetChildren(); data; data = data->GetNext())
         for (wxXmlNode* row = data->GetChildren(); row; row = row->GetNext())
-            for (wxXmlNode* cell = row->GetChildren(); cell; cell = cell->GetNext())
-                for (wxXmlNode* part = cell->GetChildren(); part; part = part->GetNext())
-                    if (part->GetName() == "f")
-                        cells[cell->GetAttribute("r")] = part->GetNodeContent();
-    return cells;
+            for (wxXmlNode* node = row->GetChildren(); node; node = node->GetNext()) {
+                Cell& cell = found[node->GetAttribute("r")];
+                cell.type = node->GetAttribute("t");
+                for (wxXmlNode* part = node->GetChildren(); part; part = part->GetNext()) {
+                    if (part->GetName() == "f") {
+                        cell.formula = part->GetNodeContent();
+                        cell.hasFormula = true;
+                    } else if (part->GetName() == "v") {
+                        cell.value = part->GetNodeContent();
+                    } else if (part->GetName() == "is") {
+                        for (wxXmlNode* t = part->GetChildren(); t; t = t->GetNext())
+                            cell.value += t->GetNodeContent();
+                    }
+                }
+            }
+    return found;
 }
 
 // The inline texts of a worksheet (decoded as XML).
@@ -199,29 +218,49 @@ TEST_P(talLiasseWorkbookTest, EveryModeFilledFromTheBook)
             rest.Replace("TALNAME TALNOTE[2]", wxString());
             EXPECT_EQ(wxJoin(talLiasseUnfilled(rest), ' '), "");
             EXPECT_EQ(filled.Find("#NAME?"), wxNOT_FOUND);
+            // The values are stored: nothing to compute when the workbook opens.
+            EXPECT_EQ(filled.Find("fullCalcOnLoad"), wxNOT_FOUND);
             if (!before[i].name.StartsWith("xl/worksheets/"))
                 continue;
+            // Each cell stores its value as a reader of stored values takes it:
+            // no error, no formula (the form computes no cell), the figures as
+            // numbers, the texts as texts.
+            const auto written = cells(filled);
+            for (const auto& [cell, stored] : written) {
+                EXPECT_NE(stored.type, "e") << cell;
+                EXPECT_FALSE(stored.hasFormula) << cell << " " << stored.formula;
+            }
             // Each key cell holds the value the book expects for it.
-            const auto keys = formulas(text(before[i]));
-            const auto values = formulas(filled);
-            for (const auto& [cell, key] : keys) {
-                const auto value = values.find(cell);
-                ASSERT_NE(value, values.end()) << cell;
+            for (const auto& [cell, source] : cells(text(before[i]))) {
+                if (!source.hasFormula)
+                    continue;
+                const wxString& key = source.formula;
+                const auto value = written.find(cell);
+                ASSERT_NE(value, written.end()) << cell;
+                const Cell& stored = value->second;
                 if (key == "TALNAME") {
-                    // One string: the quotes doubled inside it, the placeholders in it left as written.
-                    wxString doubled = wxString::FromUTF8(kHostileName);
-                    doubled.Replace("\"", "\"\"");
-                    EXPECT_EQ(value->second, "\"" + doubled + "\"");
+                    // One text, its placeholders' look-alikes left as written.
+                    EXPECT_EQ(stored.type, "inlineStr") << cell;
+                    EXPECT_EQ(stored.value, wxString::FromUTF8(kHostileName));
                     nameSeen = true;
+                } else if (key == "TALADDRESS") {
+                    EXPECT_EQ(stored.type, "inlineStr") << cell;
+                    EXPECT_EQ(stored.value, identity.address);
                 } else if (key == "TALCLOTURE") {
-                    EXPECT_EQ(value->second, "\"31/12/2024\"");
-                } else if (key == "TALYEAR") {
-                    EXPECT_EQ(value->second, "2024");
+                    EXPECT_EQ(stored.type, "inlineStr") << cell;
+                    EXPECT_EQ(stored.value, "31/12/2024");
+                } else {
+                    // A number: no type, the value in C notation.
+                    EXPECT_EQ(stored.type, "") << cell << " " << key;
+                    double number = 0;
+                    EXPECT_TRUE(stored.value.ToCDouble(&number)) << cell << " " << key << " " << stored.value;
+                    if (key == "TALYEAR")
+                        EXPECT_EQ(stored.value, "2024");
                 }
                 const auto want = expected.find(key);
                 if (want == expected.end())
                     continue;
-                EXPECT_EQ(value->second, want->second) << cell << " " << key;
+                EXPECT_EQ(stored.value, want->second) << cell << " " << key;
                 ++checkedKeys;
                 totalSeen = totalSeen || key == GetParam().total;
             }
@@ -275,13 +314,35 @@ TEST(talLiasseMember, FillsAsTheModeAsks)
         // The notes: each as typed, escaped, its placeholders' look-alikes left as written; none typed: empty.
         {2, "<t>TALNOTE[1]</t><t>TALNOTE[3a]</t><t>TALNOTE[9]</t>#NAME?",
          "<t>Sûretés &lt;réelles&gt; &amp; &quot;gages&quot;\nTALNAME</t><t>TALNOTE[1]</t><t></t>#NAME?"},
+        // A cell whose formula is a constant once filled stores its value, in
+        // its style: a number, or an inline text; nothing stays typed as an error.
+        {1, "<c r=\"B3\" s=\"1\" t=\"e\"><f>TALNAME</f><v>#NAME?</v></c>",
+         "<c r=\"B3\" s=\"1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">A &amp; B</t></is></c>"},
+        {2, "<row r=\"4\"><c r=\"B4\" t=\"e\"><f>TALADDRESS</f><v>#NAME?</v></c></row>",
+         "<row r=\"4\"><c r=\"B4\" t=\"inlineStr\"><is><t xml:space=\"preserve\">Rue &quot;1&quot;</t></is></c></row>"},
+        {1, "<c r=\"B6\" s=\"2\" t=\"e\"><f>TALCLOTURE</f><v>#NAME?</v></c><c t=\"e\" r=\"B7\"><f>TALYEAR</f></c>",
+         "<c r=\"B6\" s=\"2\" t=\"inlineStr\"><is><t xml:space=\"preserve\">30/06/2025</t></is></c><c r=\"B7\"><v>2025</v></c>"},
+        // A number the template wrote, a stale cached value, an empty formula.
+        {1, "<c r=\"A2\" s=\"1\" t=\"e\"><f>-1234.5</f><v>#VALUE!</v></c><c r=\"A3\"><f>TALYEAR</f><v>0</v></c>"
+            "<c r=\"A4\" t=\"e\"><f></f><v/></c>",
+         "<c r=\"A2\" s=\"1\"><v>-1234.5</v></c><c r=\"A3\"><v>2025</v></c><c r=\"A4\"/>"},
+        // A formula that computes, or a key no line filled, stays a formula, without the error type.
+        {1, "<c r=\"A5\" s=\"1\" t=\"e\"><f>SUM(A1:A2)</f><v>#NAME?</v></c><c r=\"A6\" t=\"e\"><f>__bz.net__</f></c>"
+            "<c r=\"A7\" t=\"e\"><f>12.50 %</f></c><c r=\"A8\" t=\"e\"><f>1.</f></c>",
+         "<c r=\"A5\" s=\"1\"><f>SUM(A1:A2)</f></c><c r=\"A6\"><f>__bz.net__</f></c>"
+         "<c r=\"A7\"><f>12.50 %</f></c><c r=\"A8\"><f>1.</f></c>"},
+        // Neither a constant nor an error: as written; so are the other elements.
+        {1, "<cols><col min=\"1\"/></cols><c r=\"A9\"/><c r=\"A10\" t=\"str\"><f>\"a\"&amp;\"b\"</f><v>ab</v></c>"
+            "<c r=\"A11\" s=\"1\"><v>5</v></c>",
+         "<cols><col min=\"1\"/></cols><c r=\"A9\"/><c r=\"A10\" t=\"str\"><f>\"a\"&amp;\"b\"</f><v>ab</v></c>"
+         "<c r=\"A11\" s=\"1\"><v>5</v></c>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
         wxString member = wxString::FromUTF8(c.in);
         ASSERT_TRUE(talLiasseMemberIsFilled(c.mode, member));
         talFillLiasseMember(member, c.mode, id, engine);
-        EXPECT_EQ(member, wxString::FromUTF8(c.out));
+        EXPECT_EQ(member.utf8_string(), std::string(c.out));
     }
     // Outside mode 1, a member without "#NAME?" is not filled.
     EXPECT_FALSE(talLiasseMemberIsFilled(2, "<f>TALNAME</f>"));

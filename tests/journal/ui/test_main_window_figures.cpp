@@ -520,13 +520,13 @@ TEST_F(talMainWindowFiguresTest, TheWorkbookHoldsTheEntriesAsTheyStand)
         frame->clicBtn(talCommandId(frame, "EXPORT_LIASSE"));
         talSetLiasseFileQuestion(nullptr);
         EXPECT_EQ(dialogs.asked.size(), 1u) << logText();
-        // The cell's formula became its value.
+        // The cell stores its value.
         const std::string sheet = talZipMember(path, "xl/worksheets/sheet2.xml");
-        const std::size_t cell = sheet.find("r=\"F36\"");
-        const std::size_t value = sheet.find("<f>", cell);
-        if (cell == std::string::npos || value == std::string::npos)
-            return std::string("(no cell F36)");
-        return sheet.substr(value + 3, sheet.find("</f>", value) - value - 3);
+        const std::size_t cell = sheet.find("<c r=\"F36\"");
+        const std::size_t value = sheet.find("<v>", cell);
+        if (cell == std::string::npos || value == std::string::npos || value > sheet.find("</c>", cell))
+            return std::string("(no value in F36)");
+        return sheet.substr(value + 3, sheet.find("</v>", value) - value - 3);
     };
     EXPECT_EQ(exportWorkbook("ouverture.xlsx"), "2700");
     recordWithVoucher(frame, "Caisse", "50000", wxString::FromUTF8("Vente au marché"), "57", "70");

@@ -30,6 +30,7 @@
 #include "document/talWorkingPeriod.h"
 #include "frame/ui/talCageControl.h"
 #include "page/ui/talPageArea.h"
+#include "reports/talLiasseWorkbook.h"
 #include "reports/ui/talLiasse.h"
 #include "reports/ui/talLiasseDialog.h"
 #include "reports/ui/talLiasseExport.h"
@@ -544,6 +545,34 @@ TEST_F(talReportsInMainWindowTest, StatementsFromTheRibbon)
     EXPECT_EQ(talTestReadFile(first).substr(0, 2), "PK");
     EXPECT_EQ(wildcards, (std::vector<wxString>{"Classeur Microsoft Excel avec Macros (*.xlsm)|*.xlsm",
                                                 "Classeur Microsoft Excel (*.xlsx)|*.xlsx"}));
+
+    // The workbook stores its figures: no cell typed as an error, and the
+    // balance sheet's total, in the cell the template gives it, a number equal
+    // to the page's.
+    const std::string balanceSheet = talZipMember(first, "xl/worksheets/sheet2.xml");
+    EXPECT_EQ(balanceSheet.find(" t=\"e\""), std::string::npos);
+    const std::string source = talZipMember(talLiasseTemplatePath(1), "xl/worksheets/sheet2.xml");
+    const std::size_t key = source.find("<f>__bz.net__</f>");
+    ASSERT_NE(key, std::string::npos);
+    const std::size_t cellAt = source.rfind("<c r=\"", key);
+    const std::string cellStart = source.substr(cellAt, source.find('"', cellAt + 6) + 1 - cellAt);
+    const std::size_t written = balanceSheet.find(cellStart + " ");
+    ASSERT_NE(written, std::string::npos) << cellStart;
+    const std::string cell = balanceSheet.substr(written, balanceSheet.find("</c>", written) + 4 - written);
+    const std::size_t value = cell.find("><v>");
+    ASSERT_NE(value, std::string::npos) << cell;
+    EXPECT_EQ(cell.substr(0, value), cellStart + " s=\"1\"") << cell;
+    // The page's figure in C notation: its grouping left out, its decimal mark a point.
+    const wxString shown =
+        talWebViewText(page->getWebView(), "document.querySelector(\"[data-ref='BZ'][data-col='net']\").textContent");
+    wxString number;
+    for (const wxUniChar c : shown)
+        if (wxIsdigit(c) || c == '-')
+            number += c;
+        else if (wxString(c) == talLocaleDecimalSeparator())
+            number += '.';
+    ASSERT_FALSE(number.empty()) << shown;
+    EXPECT_EQ(cell.substr(value + 4), number.utf8_string() + "</v></c>") << shown;
 }
 
 // The workbooks the statements dialog offers for a country are named for
