@@ -82,7 +82,7 @@ protected:
             else
                 account = pick(m_accounts);
             const bool debit = cash == 2 && l < 2 ? l == 0 : below(2) == 0;
-            const long long amount = (1 + below(400)) * 2500 + below(100) * 0;
+            const long long amount = (1 + below(400)) * 2500;
             sum += debit ? amount : -amount;
             text << (debit ? " D " : " C ") << account << " " << amount;
         }
