@@ -327,3 +327,24 @@ TEST_F(talStatementAlertsTest, AccountsTheStatementsDoNotReadAreNamedInWords)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Cash paid against an account the cash-flow statement's forms give no line
+// (a litigation paid on its provision) is read by the line the rules name
+// (the current liabilities' change) and the page says so in a note naming the
+// entry, not as a fault of its rules.
+TEST_F(talStatementAlertsTest, CashTheFormsGiveNoLineIsANoteNamingTheEntry)
+{
+    useModel(kSN);
+    run({{TAL_MVT_DEBIT, "5211", "1000000"}, {TAL_MVT_CREDIT, kSN.capital, "1000000"}},
+        {"2024-01-31 D 6911 500000 C 191 500000", "2024-09-30 D 191 500000 C 5211 500000"});
+    EXPECT_EQ(alerts().utf8_string(), "");
+    ASSERT_EQ(m_engine.closingNotes().size(), 1u);
+    const wxString note = m_engine.closingNotes()[0].text;
+    EXPECT_TRUE(note.StartsWith("Exercice 2024 : " + amount(500000) + wxString::FromUTF8(" payés contre le compte 191 « "
+                                                                                         "Provisions pour litiges »")))
+        << note;
+    EXPECT_TRUE(note.Contains("FE (la variation du passif circulant)")) << note;
+    EXPECT_TRUE(note.Contains(wxString::FromUTF8("30/09/2024"))) << note;
+    EXPECT_FALSE(note.Contains("signalez")) << note;
+}
