@@ -82,6 +82,11 @@ A source file holds, in any order:
                                                closed): the page says it in a note,
                                                with the entry to the accounts named
                                                that clears a profit or a loss
+  open FE 19 28 | la variation du passif circulant
+                                               the line FE reads the cash moved
+                                               against accounts the forms give
+                                               no line: the page says so in a
+                                               note naming the entries
   protect 2281 2315                            accounts the sheets name besides
   added 1623 4623                              accounts the user adds to the
                                                chart, read though the chart has
@@ -181,6 +186,7 @@ class Statements:
         self.checks = []     # (kind, lines, covers, excepted, apart, label, where)
         self.controls = []   # (line, line, lines subtracted, label, where)
         self.awaiting = []   # (result line, balance-sheet line, carried, profit, loss, where)
+        self.opens = []      # (line, accounts, label, where)
         self.protect = []
         self.added = []      # accounts the user adds, read though the chart has none
         self.prefixes = set()  # every account number the rules read
@@ -461,6 +467,12 @@ def parse(name, text, chart):
             model.awaiting.append((m.group(1), m.group(2), m.group(3).split(), m.group(4).split(),
                                    m.group(5).split(), where))
             continue
+        if word == "open":
+            m = _matched(r"^open ([A-Z][A-Z0-9_]*) ([\d ]+?) \| (.+)$", line, where,
+                         "open LINE ACCOUNTS | label")
+            model.opens.append((m.group(1), m.group(2).split(), m.group(3).strip(), where))
+            model.prefixes.update(m.group(2).split())
+            continue
         if word == "protect":
             model.protect += line.split()[1:]
             continue
@@ -561,6 +573,9 @@ def _validate(model, chart):
         absent = [n for n in carried + profit + loss if n not in chart]
         if absent:
             raise StatementError(f"{where}: accounts not in the chart: {' '.join(absent)}")
+    for ref, _, _, where in model.opens:
+        if ref not in seen:
+            raise StatementError(f"{where}: open reading of {ref}, which is no line")
     missing = sorted(p for p in (model.prefixes - set(model.added)) | set(model.protect) if p not in chart)
     if missing:
         raise StatementError(f"{model.name}: accounts not in the chart: {' '.join(missing)}")
@@ -618,6 +633,8 @@ def sections_xml(model, indent):
     for result, sheet, carried, profit, loss, _ in model.awaiting:
         out.append(pad + "  " + _node("attente", {"resultat": result, "bilan": sheet, "comptes": " ".join(carried),
                                                   "benefice": " ".join(profit), "perte": " ".join(loss)}))
+    for ref, accounts, label, _ in model.opens:
+        out.append(pad + "  " + _node("ouverte", {"ligne": ref, "comptes": " ".join(accounts), "libelle": label}))
     out.append(pad + "</references>")
     for section in ANNEX_SECTIONS:
         lines = model.annexes[section]

@@ -12,6 +12,7 @@
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
 #include "document/talChartOfAccounts.h"
+#include "document/talCompactText.h"
 #include "document/talModelRules.h"
 #include "document/talSettlements.h"
 
@@ -22,48 +23,66 @@ bool isBefore(const wxDateTime& date, const wxDateTime& bound)
     return talCompareDates(date, bound) < 0;
 }
 
-// The accounts the operating flows of the normal system's cash-flow statement
-// (the CAFG and the changes of the working capital) do not read. Read by what
-// moved cash in its investing and financing lines: the fixed assets (21 to 27
-// but the lessors' receivables, 2714 and 276, read with the receivables),
-// their suppliers and the receivables on their disposals (404, 481, 482, 414,
-// 485); the capital but the revaluation (10 but 106), the investment subsidies
-// and what is receivable of them (14, 4494, 4582), the debts (16 but the
-// accrued interest 166, read by its movements; 17, 181 to 184, 4713) and the
-// partners' capital, dividends and contributions (461, 465, 467, 4581). On no
-// line: the reserves, the retained earnings and the result (11, 12, 13), the
-// provisions for risks (19), and what the self-financing capacity leaves out
-// of the result: the allowances and reversals (68, 69, 79, 85, 86), the book
-// values and prices of disposals (81, 654, 82, 754). What a working-capital
-// account moved against them without cash is kept (spreadWithoutCash): an
-// HAO provision for risks allowed through 858 on a short-term provision
-// (4998) moves no cash.
-bool outsideOperating(const wxString& number)
+// Read by their movements in the operating flows of the normal system's
+// cash-flow statement: its working capital (the stocks, the third parties
+// but those of the investments and the financing — the suppliers of fixed
+// assets and the receivables on their disposals 404, 481, 482, 414, 485, the
+// investment subsidies receivable 4494, the debts 4713, the partners'
+// capital, dividends and contributions 461, 465, 467, 458 —, the
+// establishments' current accounts 185 to 188, the lessors' receivables
+// 2714 and 276, the accrued interest 166 and the provisions for financial
+// risks 599), the income statement its self-financing capacity
+// takes (classes 6 to 8 but the allowances and reversals 68, 69, 79, 85, 86
+// and the book values and prices of disposals 81, 654, 82, 754), and the
+// impairment of the treasury (59 but 599), which the net cash is taken net
+// of.
+bool readByMovement(const wxString& number)
 {
     if (number.length() < 2)
         return false;
     const wxUniChar first = number[0];
     const wxUniChar second = number[1];
+    if (first == '3')
+        return true;
     if (first == '2')
-        return second >= '1' && second <= '7' && !number.StartsWith("2714") && !number.StartsWith("276");
+        return number.StartsWith("2714") || number.StartsWith("276");
     if (first == '1')
-        return (second == '0' && !number.StartsWith("106")) || (second >= '1' && second <= '4') || second == '7'
-               || second == '9' || (second == '6' && !number.StartsWith("166"))
-               || (second == '8' && number.length() >= 3 && number[2] >= '1' && number[2] <= '4');
-    if (first == '8')
-        return second == '1' || second == '2' || second == '5' || second == '6';
-    if (first == '7')
-        return second == '9' || number.StartsWith("754");
+        return number.StartsWith("166") || (second == '8' && (number.length() < 3 || number[2] < '1' || number[2] > '4'));
+    if (first == '5')
+        return second == '9';
     if (first == '6')
-        return second == '8' || second == '9' || number.StartsWith("654");
+        return second != '8' && second != '9' && !number.StartsWith("654");
+    if (first == '7')
+        return second != '9' && !number.StartsWith("754");
+    if (first == '8')
+        return second != '1' && second != '2' && second != '5' && second != '6';
     if (first != '4')
         return false;
-    static const char* const prefixes[] = {"404", "481", "482", "414", "485", "4494", "4582",
-                                           "4713", "461", "465", "467", "4581"};
+    static const char* const prefixes[] = {"404", "481", "482", "414", "485", "4494", "458", "4713", "461", "465", "467"};
     for (const char* prefix : prefixes)
         if (number.StartsWith(prefix))
-            return true;
-    return false;
+            return false;
+    return true;
+}
+
+// The accounts the operating flows of the normal system's cash-flow statement
+// do not read: every account of classes 1 to 8 that is neither treasury nor
+// read by movement. Read by what moved cash in its investing and financing
+// lines (the fixed assets, their suppliers, the capital, the subsidies, the
+// debts, the partners' accounts) or, for those the forms leave out (the
+// reserves and the result, the provisions for risks, the depreciation, the
+// allowances and reversals, the book values of disposals), in the lines its
+// rules name. What an account read by movement moved against them without
+// cash is kept (spreadWithoutCash), so that the flows leave it out: an HAO
+// provision for risks allowed through 858 on a short-term provision (4998)
+// moves no cash.
+bool outsideOperating(const wxString& number)
+{
+    if (number.length() < 2 || number[0] < '1' || number[0] > '8')
+        return false;
+    if (number[0] == '5')
+        return false;
+    return !readByMovement(number);
 }
 
 // A charge or a product on the treasury's side of an entry that moves cash
@@ -123,6 +142,7 @@ void talGrandLivreData::resetComptes()
     m_nonCashMoves.clear();
     m_settlements->clear();
     m_settlementMoves.clear();
+    m_openingBalances.clear();
 }
 
 void talGrandLivreData::reset()
@@ -193,6 +213,10 @@ void talGrandLivreData::load(wxXmlNode* first)
             double amount = 0.0;
             if (talSettlements::reads(num) && solde.ToCDouble(&amount))
                 m_settlements->open(num, debit, amount);
+            if (num.StartsWith("4")) {
+                const double opening = talReadAmount(solde);
+                m_openingBalances[&talInternText(num)] += debit ? opening : -opening;
+            }
             if (!accounts.empty())
                 accounts[0].add(account);
             if (!results.empty() && !talExoFirstDays.empty() && !isBefore(b, talExoFirstDays[0]))
@@ -328,9 +352,13 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
             slots.treasury = number.StartsWith("5") && !number.StartsWith("59");
             slots.provision = number.length() >= 2 && number[1] == '9' && number[0] >= '1' && number[0] <= '5';
             slots.outsideOperating = outsideOperating(number);
-            slots.workingCapital = !slots.outsideOperating && !slots.treasury
-                                   && (number.StartsWith("3") || number.StartsWith("4") || number.StartsWith("2714")
-                                       || number.StartsWith("276") || number.StartsWith("166"));
+            slots.movement = !slots.treasury && readByMovement(number);
+            slots.thirdParty = number.StartsWith("4");
+            if (slots.thirdParty) {
+                const auto opening = m_openingBalances.find(&number);
+                if (opening != m_openingBalances.end())
+                    slots.balance = opening->second;
+            }
             slots.settled = talSettlements::reads(number);
             slots.leavesWithAnAsset =
                 number.StartsWith("2") || number.StartsWith("81") || number.StartsWith("654");
@@ -339,7 +367,7 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
         (slots.treasury ? treasury : other) = true;
         (slots.provision ? provision : notProvision) = true;
         outside = outside || slots.outsideOperating;
-        operating = operating || slots.workingCapital;
+        operating = operating || slots.movement;
         settling = settling || slots.settled;
         // The accounts the line posts to, in the order the operations go.
         for (std::size_t t = 0; t < m_targets.size(); ++t) {
@@ -379,13 +407,27 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
             m_cashShare.assign(lines.size(), 0.0);
             m_withoutCash.assign(lines.size(), 0);
             m_anySetApart = false;
-            if (treasury && other)
-                spreadCash(lines, year);
-            else if ((settling || (outside && operating)) && lines.size() >= 4)
-                splitWithoutCash(lines.size());
+            m_pairs.clear();
+            const bool pairs = settling || (outside && operating);
+            if (treasury && other) {
+                spreadCash(lines, year, pairs);
+            } else if (pairs) {
+                // Without cash, every line pairs with the other side's, in
+                // the two sets that balance each by itself when it has them.
+                if (lines.size() >= 4)
+                    splitWithoutCash(lines.size());
+                else
+                    m_carries.assign(lines.size(), 0);
+                m_rest.assign(lines.size(), 0.0);
+                for (std::size_t l = 0; l < lines.size(); ++l)
+                    m_rest[l] = std::fabs(m_signed[l]);
+                pairWithoutCash(lines, true, false);
+            }
             if (provision && notProvision)
                 spreadProvisions(lines, year);
-            if (outside && operating)
+            // The closing entries move the year's result into 13: the
+            // income statement the flows read leaves them out already.
+            if (outside && operating && !sig)
                 spreadWithoutCash(lines, year);
             if (settling)
                 settle(lines, year);
@@ -427,6 +469,11 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
         }
     }
 
+    // Third-party balances as the next entries find them.
+    for (std::size_t l = 0; l < lines.size(); ++l)
+        if (m_lineSlots[l] != nullptr && m_lineSlots[l]->thirdParty)
+            m_lineSlots[l]->balance += m_signed[l];
+
     if (!talIsBalancedSum(exactSum)) {
         talTellImbalance(entry);
         balanced = false;
@@ -451,7 +498,7 @@ bool talGrandLivreData::isTransfer(const talMouvementObjContainer& lines, double
     return true;
 }
 
-void talGrandLivreData::spreadCash(const talMouvementObjContainer& lines, std::size_t year)
+void talGrandLivreData::spreadCash(const talMouvementObjContainer& lines, std::size_t year, bool pairs)
 {
     // The cash received (treasury debits) and paid (treasury credits), side by side.
     double received = 0.0;
@@ -459,10 +506,18 @@ void talGrandLivreData::spreadCash(const talMouvementObjContainer& lines, std::s
     for (std::size_t l = 0; l < lines.size(); ++l)
         if (m_lineSlots[l] != nullptr && m_lineSlots[l]->treasury)
             (m_signed[l] > 0 ? received : paid) += m_signed[l] > 0 ? m_signed[l] : -m_signed[l];
-    if (talIsNilAtPrecision(received) && talIsNilAtPrecision(paid))
+    if ((talIsNilAtPrecision(received) && talIsNilAtPrecision(paid)) || isTransfer(lines, received, paid)) {
+        // No cash reaches the other lines: they pair among themselves.
+        if (pairs) {
+            m_carries.assign(lines.size(), 0);
+            m_rest.assign(lines.size(), 0.0);
+            for (std::size_t l = 0; l < lines.size(); ++l)
+                if (m_lineSlots[l] != nullptr && !m_lineSlots[l]->treasury)
+                    m_rest[l] = std::fabs(m_signed[l]);
+            pairWithoutCash(lines, true, false);
+        }
         return;
-    if (isTransfer(lines, received, paid))
-        return;
+    }
     const auto record = [&](std::size_t l, bool out, double share) {
         Slots* slots = m_lineSlots[l];
         m_cashShare[l] = share;
@@ -500,24 +555,18 @@ void talGrandLivreData::spreadCash(const talMouvementObjContainer& lines, std::s
         const Slots* slots = m_lineSlots[l];
         return slots != nullptr && !slots->treasury && !carries[l] && !apart[l] && m_signed[l] != 0.0;
     };
-    // The lines the cash goes to, side by side: their totals and the last of each.
+    // The lines the cash goes to, side by side: their totals.
     double debits = 0.0;
     double credits = 0.0;
-    std::size_t lastDebit = lines.size();
-    std::size_t lastCredit = lines.size();
     const auto sumLines = [&] {
         debits = credits = 0.0;
-        lastDebit = lastCredit = lines.size();
         for (std::size_t l = 0; l < lines.size(); ++l) {
             if (!takes(l))
                 continue;
-            if (m_signed[l] > 0) {
+            if (m_signed[l] > 0)
                 debits += m_signed[l];
-                lastDebit = l;
-            } else {
+            else
                 credits -= m_signed[l];
-                lastCredit = l;
-            }
         }
     };
     sumLines();
@@ -534,30 +583,106 @@ void talGrandLivreData::spreadCash(const talMouvementObjContainer& lines, std::s
             receivedWhole = covers(received, credits);
         }
     }
-    // Each side's cash over the lines of the other side, up to their whole
-    // amounts: cash paid for the debit lines, cash received from the credit
-    // lines. An entry with cash on both sides pays and receives at once (a
-    // receipt and a payment booked together); what one side's cash has over
-    // the other side's lines is a transfer. Only where no lines balance
-    // without the cash (a purchase paid in part at once) is the cash spread
-    // over the lines in proportion to their amounts, the last line taking
-    // what the shares of the others leave, so that they add up to the cash.
+    // Each side's cash over the lines of the other side, each line at its
+    // own amount when the cash covers them. With cash on both sides every
+    // line takes its own amount too: a receipt and a payment booked
+    // together, what the treasury lines moved beyond the other lines being
+    // a transfer among them. With cash on one side that does not cover its
+    // lines, the lines of the other side moved without cash: they pair with
+    // the lines the cash goes to (pairWithoutCash: first those of their own
+    // account, then of their kind of fixed asset, then those that do not
+    // settle their account whole), and each of these takes what is left of
+    // it: a supplier of fixed assets paid in full in a payment that also
+    // sets a customer off against a supplier of goods takes its own amount.
     const bool paying = !talIsNilAtPrecision(paid);
     const bool receiving = !talIsNilAtPrecision(received);
-    talProportionalShares paidShares(paid, debits);
-    talProportionalShares receivedShares(received, credits);
+    const bool whole = (paidWhole && receivedWhole) || (paying && receiving);
+    m_rest.assign(lines.size(), 0.0);
     for (std::size_t l = 0; l < lines.size(); ++l) {
-        if (!takes(l))
+        const Slots* slots = m_lineSlots[l];
+        if (slots == nullptr || slots->treasury || carries[l] || m_signed[l] == 0.0)
             continue;
-        const bool out = m_signed[l] > 0;
-        if (!(out ? paying : receiving))
-            continue;
-        const double amount = out ? m_signed[l] : -m_signed[l];
-        const double share = (out ? paidWhole : receivedWhole)
-                                 ? amount
-                                 : (out ? paidShares : receivedShares).next(amount, l == (out ? lastDebit : lastCredit));
-        record(l, out, share);
+        m_rest[l] = std::fabs(m_signed[l]);
     }
+    if (whole) {
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            if (!takes(l))
+                continue;
+            const bool out = m_signed[l] > 0;
+            if (!(out ? paying : receiving))
+                continue;
+            record(l, out, m_rest[l]);
+            m_rest[l] = 0.0;
+        }
+        if (pairs && m_anySetApart)
+            pairWithoutCash(lines, true, false);
+        return;
+    }
+    // The cash side's lines take what the lines of the other side leave them.
+    pairWithoutCash(lines, paying, true);
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        if (!takes(l) || (m_signed[l] > 0) != paying)
+            continue;
+        if (!talIsNilAtPrecision(m_rest[l]))
+            record(l, paying, m_rest[l]);
+        m_rest[l] = 0.0;
+    }
+}
+
+void talGrandLivreData::pairWithoutCash(const talMouvementObjContainer& lines, bool fromCredits, bool wholeLast)
+{
+    const std::size_t count = lines.size();
+    const auto open = [&](std::size_t l) {
+        return m_lineSlots[l] != nullptr && !m_lineSlots[l]->treasury && !m_carries[l] && m_signed[l] != 0.0 &&
+               !talIsNilAtPrecision(m_rest[l]);
+    };
+    // The step at which line `to` meets line `from`: 0 the same account, 1 the
+    // same kind of fixed asset, 2 a line that does not settle its account
+    // whole, 3 the rest; -1 never (another set).
+    const auto step = [&](std::size_t from, std::size_t to) {
+        if (m_withoutCash[from] != m_withoutCash[to])
+            return -1;
+        if (m_lineSlots[from] == m_lineSlots[to])
+            return 0;
+        const int kind = talAssetKind(lines[from].number());
+        if (kind != 0 && kind == talAssetKind(lines[to].number()))
+            return 1;
+        return wholeLast && settlesWhole(to) ? 3 : 2;
+    };
+    for (int rank = 0; rank <= 3; ++rank) {
+        for (std::size_t from = 0; from < count; ++from) {
+            if (!open(from) || (m_signed[from] < 0) != fromCredits)
+                continue;
+            double total = 0.0;
+            std::size_t last = count;
+            for (std::size_t to = 0; to < count; ++to)
+                if (open(to) && (m_signed[to] > 0) == fromCredits && step(from, to) == rank) {
+                    total += m_rest[to];
+                    last = to;
+                }
+            if (last == count)
+                continue;
+            talProportionalShares shares(std::min(m_rest[from], total), total);
+            for (std::size_t to = 0; to <= last; ++to) {
+                if (!open(to) || (m_signed[to] > 0) != fromCredits || step(from, to) != rank)
+                    continue;
+                const double amount = std::min(shares.next(m_rest[to], to == last), m_rest[to]);
+                if (talIsNilAtPrecision(amount))
+                    continue;
+                m_rest[to] -= amount;
+                m_rest[from] -= amount;
+                m_pairs.push_back({fromCredits ? to : from, fromCredits ? from : to, amount});
+            }
+        }
+    }
+}
+
+bool talGrandLivreData::settlesWhole(std::size_t l) const
+{
+    const Slots* slots = m_lineSlots[l];
+    if (slots == nullptr || !slots->thirdParty || talIsNilAtPrecision(slots->balance))
+        return false;
+    return (slots->balance > 0) != (m_signed[l] > 0) && talIsNilAtPrecision(slots->balance + m_signed[l]);
 }
 
 talGrandLivreData::SetApart talGrandLivreData::setApartWhatBalancesWithoutCash(double paid, double received, double debits,
@@ -716,59 +841,18 @@ void talGrandLivreData::spreadProvisions(const talMouvementObjContainer& lines, 
     }
 }
 
-double talGrandLivreData::withoutCash(std::size_t l) const
-{
-    if (m_lineSlots[l] == nullptr || m_lineSlots[l]->treasury)
-        return 0.0;
-    const double rest = (m_signed[l] > 0 ? m_signed[l] : -m_signed[l]) - m_cashShare[l];
-    return talIsNilAtPrecision(rest) ? 0.0 : rest;
-}
-
-bool talGrandLivreData::movesWithoutCashAgainst(std::size_t p, std::size_t l, bool sameSetOnly) const
-{
-    return (m_signed[l] > 0) != (m_signed[p] > 0) && withoutCash(l) != 0.0
-           && (!sameSetOnly || m_withoutCash[l] == m_withoutCash[p]);
-}
-
-bool talGrandLivreData::counterpartsInItsSet(std::size_t p) const
-{
-    if (!m_anySetApart)
-        return false;
-    for (std::size_t l = 0; l < m_signed.size(); ++l)
-        if (movesWithoutCashAgainst(p, l, true))
-            return true;
-    return false;
-}
-
 void talGrandLivreData::spreadWithoutCash(const talMouvementObjContainer& lines, std::size_t year)
 {
-    for (std::size_t p = 0; p < lines.size(); ++p) {
-        const double amount = withoutCash(p);
-        if (amount == 0.0)
+    // Only what the rules read: a move between an account read by movement and one outside.
+    for (const Pair& pair : m_pairs) {
+        const Slots& debit = *m_lineSlots[pair.debit];
+        const Slots& credit = *m_lineSlots[pair.credit];
+        if (!((debit.movement && credit.outsideOperating) || (debit.outsideOperating && credit.movement)))
             continue;
-        const bool debit = m_signed[p] > 0;
-        const bool sameSet = counterpartsInItsSet(p);
-        double total = 0.0;
-        std::size_t last = lines.size();
-        for (std::size_t l = 0; l < lines.size(); ++l) {
-            if (!movesWithoutCashAgainst(p, l, sameSet))
-                continue;
-            total += withoutCash(l);
-            last = l;
-        }
-        if (last == lines.size())
-            continue;
-        talProportionalShares shares(amount, total);
-        for (std::size_t l = 0; l <= last; ++l) {
-            if (!movesWithoutCashAgainst(p, l, sameSet))
-                continue;
-            const double share = shares.next(withoutCash(l), l == last);
-            // Only what the rules read: a move between a working-capital account and the others.
-            const Slots& from = *m_lineSlots[p];
-            const Slots& to = *m_lineSlots[l];
-            if ((from.workingCapital && to.outsideOperating) || (from.outsideOperating && to.workingCapital))
-                m_pendingNonCashMoves.push_back({year, &lines[p].number(), &lines[l].number(), debit, share});
-        }
+        const wxString& d = lines[pair.debit].number();
+        const wxString& c = lines[pair.credit].number();
+        m_pendingNonCashMoves.push_back({year, &d, &c, true, pair.amount});
+        m_pendingNonCashMoves.push_back({year, &c, &d, false, pair.amount});
     }
 }
 

@@ -190,11 +190,16 @@ private:
         bool provision = false;
         // Not read by the operating cash flows (outsideOperating).
         bool outsideOperating = false;
-        // Read by them through the working capital (stocks and third parties,
-        // the lessors' receivables 2714 and 276) or by its movements (the
-        // accrued interest 166): what it moves without cash against the
-        // others is kept (getNonCashMoves).
-        bool workingCapital = false;
+        // Read by its movements in the operating flows (the working capital,
+        // the self-financing capacity's income statement, the treasury's
+        // impairment): what it moves without cash against the accounts
+        // outside them is kept (getNonCashMoves).
+        bool movement = false;
+        // A third party (class 4): a line may settle its balance whole.
+        bool thirdParty = false;
+        // The account's balance as posting reaches the entry (the opening
+        // balance and the entries posted before).
+        double balance = 0.0;
         // Read as what it settles (talSettlements::reads).
         bool settled = false;
         // What leaves the books with a fixed asset sold: the asset, its
@@ -205,7 +210,9 @@ private:
     };
 
     // Reads the cash an entry of value date v moved against its other lines.
-    void spreadCash(const talMouvementObjContainer& lines, std::size_t year);
+    // pairs: what the lines moved without cash is paired (pairWithoutCash)
+    // even where the cash does not need it.
+    void spreadCash(const talMouvementObjContainer& lines, std::size_t year, bool pairs);
     // An entry whose treasury lines balance among themselves (the cash
     // received, its treasury debits, is the cash paid, its credits), no
     // treasury account on both sides: a transfer from one treasury account to
@@ -239,19 +246,25 @@ private:
     static constexpr std::size_t kMostWithoutCash = 10;
     // Spreads each provision line of an entry over the lines of its other side.
     void spreadProvisions(const talMouvementObjContainer& lines, std::size_t year);
-    // Spreads what each line of an entry moved without cash over the lines of its
-    // other side (m_cashShare: the cash share of each line), those of its own
-    // set when the cash set some lines apart (m_withoutCash): the lines of a
-    // fixed asset sold (the asset, its depreciation, its book value) among
-    // themselves, the VAT of its price still owed against the receivable.
+    // Keeps what each pair of lines of an entry moved against each other
+    // without cash (m_pairs) where one is read by movement and the other is
+    // outside the operating flows.
     void spreadWithoutCash(const talMouvementObjContainer& lines, std::size_t year);
-    // Whether line l of the entry is on the other side of line p and moved
-    // something without cash, and (sameSetOnly) is in p's set.
-    bool movesWithoutCashAgainst(std::size_t p, std::size_t l, bool sameSetOnly) const;
-    // Whether line p has such lines in its own set.
-    bool counterpartsInItsSet(std::size_t p) const;
-    // What line l of the entry being posted moved without cash (0 for a treasury line).
-    double withoutCash(std::size_t l) const;
+    // Pairs what the credit lines of an entry moved without cash (m_rest)
+    // with its debit lines, up to what these have left (m_rest too), each
+    // line with those of its own set (m_withoutCash) and, of those, first
+    // the lines of its own account, then those of its kind of fixed asset
+    // (an advance on intangible assets deducted from an invoice of software
+    // and equipment goes with the software), then those that do not settle
+    // their account's balance whole (settlesWhole), then the rest; within
+    // each step in proportion to what they have left. Fills m_pairs and
+    // takes what it pairs off m_rest.
+    // fromCredits: the credit lines pair with the debit lines (else the
+    // reverse); wholeLast: a line that settles its account whole is paired last.
+    void pairWithoutCash(const talMouvementObjContainer& lines, bool fromCredits, bool wholeLast);
+    // Whether line l settles its third-party account's balance whole (the
+    // supplier of a fixed asset paid in full).
+    bool settlesWhole(std::size_t l) const;
     // Hands the lines of the accounts read as what they settle to m_settlements
     // (talSettlements.cpp).
     void settle(const talMouvementObjContainer& lines, std::size_t year);
@@ -281,6 +294,18 @@ private:
     // Per entry, reused: its lines' plain amounts and the containers its date posts to.
     std::vector<double> m_amounts;
     std::vector<char> m_plain;
+    // Per line, what is left of it to pair (pairWithoutCash), and the pairs:
+    // what a debit line and a credit line moved against each other without cash.
+    std::vector<double> m_rest;
+    struct Pair {
+        std::size_t debit;
+        std::size_t credit;
+        double amount;
+    };
+    std::vector<Pair> m_pairs;
+    // Opening balances by account number (one copy per text), read by the
+    // slots as they are made.
+    std::unordered_map<const wxString*, double> m_openingBalances;
     // Per line, its signed amount (debit positive) and its slots.
     std::vector<double> m_signed;
     std::vector<Slots*> m_lineSlots;

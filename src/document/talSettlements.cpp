@@ -1,6 +1,7 @@
 #include "document/talSettlements.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "document/talCompactText.h"
 #include "document/talModelRules.h"
@@ -8,12 +9,28 @@
 bool talSettlements::reads(const wxString& number)
 {
     static const char* const prefixes[] = {"404", "481", "482", "4211", "4491", "4494", "473", "4582"};
-    if (number.length() < 3 || number[0] != '4')
+    if (number.length() < 3)
+        return false;
+    if (number[0] == '2')
+        return number.StartsWith("251") || number.StartsWith("252");
+    if (number[0] != '4')
         return false;
     for (const char* prefix : prefixes)
         if (number.StartsWith(prefix))
             return true;
     return false;
+}
+
+int talAssetKind(const wxString& number)
+{
+    if (number.length() < 2 || number[0] != '2')
+        return 0;
+    const wxUniChar second = number[1];
+    if (second == '1' || number.StartsWith("251"))
+        return 1;
+    if ((second >= '2' && second <= '4') || number.StartsWith("252"))
+        return 2;
+    return second == '6' || second == '7' ? 3 : 0;
 }
 
 void talSettlements::clear()
@@ -37,24 +54,6 @@ void talSettlements::open(const wxString& number, bool debit, double amount)
     meet(0, key, m_accounts[key], debit, item);
 }
 
-namespace {
-
-// The kind of fixed asset an account holds or an advance is paid on:
-// intangible (21, 251), tangible (22 to 24, 252), financial (26, 27); 0 for
-// any other account.
-int assetKind(const wxString& number)
-{
-    if (number.length() < 2 || number[0] != '2')
-        return 0;
-    const wxUniChar second = number[1];
-    if (second == '1' || number.StartsWith("251"))
-        return 1;
-    if ((second >= '2' && second <= '4') || number.StartsWith("252"))
-        return 2;
-    return second == '6' || second == '7' ? 3 : 0;
-}
-
-}  // namespace
 
 int talSettlements::rank(const Open& item, const Open& open)
 {
@@ -64,8 +63,8 @@ int talSettlements::rank(const Open& item, const Open& open)
         return 3;
     if (item.counterpart == open.counterpart)
         return 1;
-    const int kind = assetKind(*item.counterpart);
-    return kind != 0 && kind == assetKind(*open.counterpart) ? 2 : 3;
+    const int kind = talAssetKind(*item.counterpart);
+    return kind != 0 && kind == talAssetKind(*open.counterpart) ? 2 : 3;
 }
 
 void talSettlements::meet(std::size_t year, const wxString* number, Account& account, bool debit, Open item)
@@ -186,13 +185,22 @@ void talGrandLivreData::settle(const talMouvementObjContainer& lines, std::size_
         if (m_lineSlots[p] == nullptr || !m_lineSlots[p]->settled || m_signed[p] == 0.0)
             continue;
         const bool debit = m_signed[p] > 0;
-        const bool sameSet = counterpartsInItsSet(p);
         counterparts.clear();
-        for (std::size_t l = 0; l < lines.size(); ++l)
-            if (movesWithoutCashAgainst(p, l, sameSet))
-                counterparts.push_back({&lines[l].number(), withoutCash(l)});
+        double withoutCash = 0.0;
+        for (const Pair& pair : m_pairs) {
+            if ((debit ? pair.debit : pair.credit) != p)
+                continue;
+            counterparts.push_back({&lines[debit ? pair.credit : pair.debit].number(), pair.amount});
+            withoutCash += pair.amount;
+        }
         const talCompactText& lettering = lines[p].compactLettrage();
         const wxString* letter = lettering.empty() ? nullptr : &talInternText(lettering.str());
-        m_settlements->post(year, lines[p].number(), debit, letter, m_cashShare[p], withoutCash(p), counterparts);
+        m_settlements->post(year, lines[p].number(), debit, letter, m_cashShare[p], withoutCash, counterparts);
+        // What no line paired (an entry that does not balance) stays open against nothing.
+        const double unpaired = std::fabs(m_signed[p]) - m_cashShare[p] - withoutCash;
+        if (!talIsNilAtPrecision(unpaired) && unpaired > 0) {
+            counterparts.clear();
+            m_settlements->post(year, lines[p].number(), debit, letter, 0.0, unpaired, counterparts);
+        }
     }
 }

@@ -35,11 +35,17 @@
 
 #include "document/talGrandLivreData.h"
 
+// The kind of fixed asset an account holds or an advance is paid on:
+// intangible (21, 251), tangible (22 to 24, 252), financial (26, 27); 0 for
+// any other account.
+int talAssetKind(const wxString& number);
+
 class talSettlements {
 public:
     // The accounts whose cash is read as what they settle: the suppliers of
-    // fixed assets (404, 481, 482), the staff advances (4211) and the grant
-    // receivables (4491, 4494, 473, 4582).
+    // fixed assets (404, 481, 482) and the advances paid on fixed assets
+    // (251, 252), the staff advances (4211) and the grant receivables (4491,
+    // 4494, 473, 4582).
     static bool reads(const wxString& number);
 
     // Forgets every account (a new posting run).

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "document/talModelRules.h"
+
 std::pair<std::size_t, std::size_t> talPrefixRange(const std::vector<wxString>& sorted, const wxString& prefix)
 {
     const auto first = std::lower_bound(sorted.begin(), sorted.end(), prefix,
@@ -207,6 +209,20 @@ double talLedgerTotals::cashCredit(int k, const wxString& prefix) const
     return -cashSum(y.numbers, y.moves, prefix, [](const talCashMove& m) { return m.credit; });
 }
 
+std::vector<std::pair<wxString, double>> talLedgerTotals::cashAccounts(int k, const wxString& prefix) const
+{
+    std::vector<std::pair<wxString, double>> out;
+    if (k < 0 || static_cast<std::size_t>(k) >= m_cash.size())
+        return out;
+    const CashYear& y = m_cash[static_cast<std::size_t>(k)];
+    const auto [first, last] = talPrefixRange(y.numbers, prefix);
+    for (std::size_t a = first; a < last; ++a) {
+        const double net = y.moves[a].debit - y.moves[a].credit;
+        if (!talIsNilAtPrecision(net))
+            out.emplace_back(y.numbers[a], net);
+    }
+    return out;
+}
 
 double talLedgerTotals::against(const std::vector<CounterYear>& years, int k, const wxString& prefix,
                                 const wxString& counterpart, bool debit)

@@ -60,6 +60,9 @@ public:
     // against the matching accounts (talCashMove).
     double cashDebit(int year, const wxString& prefix) const;
     double cashCredit(int year, const wxString& prefix) const;
+    // The matching accounts whose cash of year k is not nil, with what it
+    // paid out less what it received, in number order.
+    std::vector<std::pair<wxString, double>> cashAccounts(int year, const wxString& prefix) const;
     // What the year's entries debited (positive) or credited (positive) to the
     // matching provision accounts against the accounts of the counterpart
     // prefix (talCounterMove).

@@ -280,6 +280,7 @@ void readControl(Reader& reader, const wxXmlNode* node, talStatementRules& rules
 {
     const bool equality = node->GetName() == "controle";
     const bool awaiting = node->GetName() == "attente";
+    const bool open = node->GetName() == "ouverte";
     const wxString where = Reader::where(node->GetName(), wxString(), node);
     const auto known = [&](const wxArrayString& lines) {
         wxArrayString found;
@@ -291,6 +292,16 @@ void readControl(Reader& reader, const wxXmlNode* node, talStatementRules& rules
         }
         return found;
     };
+    if (open) {
+        const wxArrayString line = known(itemsOf(node, "ligne"));
+        const wxArrayString prefixes = itemsOf(node, "comptes");
+        if (line.size() != 1 || prefixes.empty()) {
+            reader.fault(wxString::FromUTF8("E257d Une lecture ouverte nomme une ligne et des comptes") + where);
+            return;
+        }
+        rules.openReadings.push_back({line[0], prefixes, node->GetAttribute("libelle")});
+        return;
+    }
     if (awaiting) {
         const wxArrayString lines = known(itemsOf(node, "resultat")), sheet = known(itemsOf(node, "bilan"));
         if (lines.size() != 1 || sheet.size() != 1) {
@@ -337,7 +348,8 @@ void readReferences(Reader& reader, wxXmlNode* references, talStatementRules& ru
                     allRefs.insert(element->GetAttribute("ref"));
 
     for (const wxXmlNode* tableNode = references->GetChildren(); tableNode; tableNode = tableNode->GetNext()) {
-        if (isElement(tableNode, "controle") || isElement(tableNode, "lecture") || isElement(tableNode, "attente")) {
+        if (isElement(tableNode, "controle") || isElement(tableNode, "lecture") || isElement(tableNode, "attente") ||
+            isElement(tableNode, "ouverte")) {
             readControl(reader, tableNode, rules, allRefs);
             continue;
         }

@@ -53,6 +53,11 @@
 //                                           entry to the accounts named clears it (a
 //                                           profit to those of "benefice", a loss to
 //                                           those of "perte")
+//   <ouverte ligne="FE" comptes="19 28" libelle="la variation du passif circulant"/>
+//                                           the cash a line reads against accounts
+//                                           the forms give it no line for: the page
+//                                           says, in a note, what it read and which
+//                                           entries moved it
 // Sections "immobilisations", "amortissements", "provisions", "pmvalues": one annex
 // line per child element, <element ref=".."> with <compt num=".." type=".."/>,
 // <sum ref=".."/> and (disposals) <minus ref=".."/>.
@@ -146,12 +151,20 @@ struct talAwaitingResult {
     wxArrayString profit, loss;     // the accounts an allocation entry goes to
 };
 
+// A line that reads the cash moved against accounts the forms give no line.
+struct talOpenReading {
+    wxString line;
+    wxArrayString prefixes;
+    wxString label;  // what the line is, in words
+};
+
 struct talStatementRules {
     bool hasReferences = false;
     std::vector<talStatementRule> lines;
     std::vector<talEqualityControl> equalities;
     std::vector<talReadingControl> readings;
     std::vector<talAwaitingResult> awaiting;
+    std::vector<talOpenReading> openReadings;
     std::vector<talAnnexRule> immobilisations;
     std::vector<talAnnexRule> amortissements;
     std::vector<talAnnexRule> provisions;

@@ -2,7 +2,11 @@
 // from the repository's catalogue (share/config.xml), and a model's statements.
 #pragma once
 
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
+#include <wx/xml/xml.h>
 #include <wx/datetime.h>
 #include <wx/string.h>
 
@@ -22,6 +26,35 @@ inline talSystem talModelSystem(const wxString& modelCode)
                           : modelCode.StartsWith("SYSCOHADA_")   ? "SYSCOHADA_CG"
                                                                  : "SYCEBNL_CG";
     return talSystem(plan, modelCode);
+}
+
+// The leaves of a model's chart of accounts, as a new document of the model
+// gets it (its template.xml), sorted. folder: the model's folder in davove-res.
+inline std::vector<wxString> talModelChartLeaves(const wxString& folder)
+{
+    std::vector<wxString> leaves;
+    wxXmlDocument doc;
+    if (!doc.Load(talTestSourceDir() + "/share/davove-res/" + folder + "template.xml"))
+        return leaves;
+    std::vector<wxXmlNode*> stack;
+    for (wxXmlNode* n = doc.GetRoot()->GetChildren()->GetChildren(); n; n = n->GetNext())
+        if (n->GetName() == "plan_comptable")
+            stack.push_back(n);
+    while (!stack.empty()) {
+        wxXmlNode* node = stack.back();
+        stack.pop_back();
+        bool parent = false;
+        for (wxXmlNode* c = node->GetChildren(); c; c = c->GetNext()) {
+            if (c->GetType() == wxXML_ELEMENT_NODE && c->GetName() == "compt") {
+                stack.push_back(c);
+                parent = true;
+            }
+        }
+        if (!parent && node->GetName() == "compt")
+            leaves.push_back(node->GetAttribute("num"));
+    }
+    std::sort(leaves.begin(), leaves.end());
+    return leaves;
 }
 
 // A model's rules and hand-checked book (tests/data/reports/models), posted to

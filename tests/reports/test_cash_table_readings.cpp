@@ -138,6 +138,66 @@ const std::vector<talCashCase> kReadings = {
      {"2024-03-01 D 2131 1000000 D 2441 500000 C 4812 1500000", "2024-03-10 D 4812 100000 C 2441 100000",
       "2024-04-01 D 4812 1400000 C 5211 1400000"},
      {{"FF.net", "-1000000"}, {"FG.net", "-400000"}, {"ZC.net", "-1400000"}, {"ZG.net", "-1400000"}}},
+    // Cash paid straight against the equity or a provision: a dividend paid
+    // from the retained earnings is a dividend paid (FN); a litigation paid
+    // on its provision, which no line of the forms reads, is read with the
+    // current liabilities (FE), the page saying which entry.
+    {"SN", "a dividend paid straight from the retained earnings",
+     {"2024-05-31 D 121 300000 C 5211 300000"},
+     {{"FN.net", "-300000"}, {"ZD.net", "-300000"}, {"ZF.net", "-300000"}, {"ZG.net", "-300000"}}},
+    {"SN", "a litigation paid on its provision",
+     {"2024-01-31 D 6911 500000 C 191 500000", "2024-09-30 D 191 500000 C 5211 500000"},
+     {{"FE.net", "-500000"}, {"BF.net", "-500000"}, {"ZB.net", "-500000"}, {"ZG.net", "-500000"}}},
+    // One payment of 1 000 000 for a supplier of fixed assets (700 000, its
+    // whole balance) and a supplier of goods (400 000 of 600 000), less
+    // 100 000 a customer owed: the fixed asset is paid whole, the customer
+    // is set off against the supplier of goods, paid 300 000.
+    {"SN", "one payment to a supplier of fixed assets paid in full and a supplier of goods, less a customer",
+     {"2024-01-10 D 2441 700000 C 4812 700000", "2024-01-15 D 6011 600000 C 4011 600000",
+      "2024-01-20 D 4111 100000 C 7011 100000",
+      "2024-02-01 D 4812 700000 D 4011 400000 C 4111 100000 C 5211 1000000"},
+     {{"FA.net", "-500000"}, {"FE.net", "200000"}, {"BF.net", "200000"}, {"ZB.net", "-300000"},
+      {"FG.net", "-700000"}, {"ZC.net", "-700000"}, {"ZG.net", "-1000000"}}},
+    // An advance of 350 000 on intangible assets (251) deducted from an
+    // invoice of software (680 000) and equipment (720 000), the rest paid
+    // in the entry: the advance paid for the software.
+    {"SN", "an advance on intangible assets deducted from an invoice paid in the same entry",
+     {"2024-01-10 D 251 350000 C 5211 350000",
+      "2024-03-01 D 2131 680000 D 2441 720000 C 251 350000 C 5211 1050000"},
+     {{"FF.net", "-680000"}, {"FG.net", "-720000"}, {"ZC.net", "-1400000"}, {"ZG.net", "-1400000"}}},
+    // An advance on intangible assets paid in 2024, used for equipment in
+    // 2025: equipment, in the year it is delivered.
+    {"SN", "an advance on intangible assets used the next year for equipment",
+     {"2024-11-10 D 251 300000 C 5211 300000", "2025-02-01 D 2441 300000 C 251 300000"},
+     {{"FF.old", "-300000"}, {"ZC.old", "-300000"}, {"ZG.old", "-300000"}, {"FF.net", "300000"},
+      {"FG.net", "-300000"}}},
+    // One bank entry: the cash box's 300 000 paid in, a cash sale of 118 000,
+    // a customer's 250 000, a supplier's 150 000 and an advance of 200 000 to
+    // a supplier of fixed assets: each line moved its own amount.
+    {"SN", "one entry of treasury lines beside customers, suppliers, a sale and a fixed-asset advance",
+     {"2024-01-02 D 5711 300000 C 5211 300000", "2024-01-05 D 4111 250000 C 7011 250000",
+      "2024-01-06 D 6011 150000 C 4011 150000",
+      "2024-01-31 D 5211 318000 C 5711 300000 C 7011 118000 C 4111 250000 D 4011 150000 D 4812 200000"},
+     {{"FA.net", "218000"}, {"ZB.net", "218000"}, {"FG.net", "-200000"}, {"ZC.net", "-200000"},
+      {"ZG.net", "18000"}}},
+    {"AOP", "one entry of treasury lines beside members, suppliers, a sale and a fixed-asset advance",
+     {"2024-01-02 D 571 300000 C 5211 300000", "2024-01-05 D 411 250000 C 701 250000",
+      "2024-01-06 D 6011 150000 C 4011 150000",
+      "2024-01-31 D 5211 318000 C 571 300000 C 701 118000 C 411 250000 D 4011 150000 D 4812 200000"},
+     {{"FA.net", "368000"}, {"FF.net", "-150000"}, {"ZB.net", "218000"}, {"FI.net", "-200000"},
+      {"ZC.net", "-200000"}, {"ZF.net", "18000"}}},
+    {"AOP", "one payment to a supplier of fixed assets paid in full and a supplier of goods, less a member",
+     {"2024-01-10 D 2441 700000 C 4812 700000", "2024-01-15 D 6011 600000 C 4011 600000",
+      "2024-01-20 D 411 100000 C 701 100000",
+      "2024-02-01 D 4812 700000 D 4011 400000 C 411 100000 C 5211 1000000"},
+     {{"FF.net", "-300000"}, {"ZB.net", "-300000"}, {"FI.net", "-700000"}, {"ZC.net", "-700000"},
+      {"ZF.net", "-1000000"}}},
+    // An association gives back 400 000 of an investment grant of 1 000 000
+    // it did not use.
+    {"AOP", "an investment grant received, then partly paid back",
+     {"2024-02-01 D 5211 1000000 C 1411 1000000", "2024-10-01 D 1411 400000 C 5211 400000"},
+     {{"FN.net", "1000000"}, {"FO.net", "-400000"}, {"ZD.net", "600000"}, {"FIN.net", "600000"},
+      {"ZF.net", "600000"}}},
     // 100 000 moved from the bank to the cash box, in an entry that also sets
     // a supplier's debt off against a member's dues: no cash came in or went out.
     {"AOP", "a transfer to the cash box booked with a supplier set off against a member",
@@ -184,6 +244,17 @@ const std::vector<talCashCase> kReadings = {
       "2024-09-30 D 5211 1200000 D 2845 400000 D 812 800000 C 822 1200000 C 2451 1200000"},
      {{"FD.net", "1200000"}, {"GR.net", "1200000"}, {"FJ.net", "1200000"}, {"GS.net", "1200000"},
       {"GU.net", "1200000"}}},
+    // An advance on tangible assets (251 on intangible ones) deducted from
+    // the invoice of the equipment, the rest paid to the supplier: the
+    // equipment, as when the advance is paid to the supplier's account.
+    {"PDA", "an advance on fixed assets deducted from the invoice of the equipment",
+     {"2024-01-10 D 251 300000 C 5211 300000", "2024-03-01 D 2441 1000000 C 251 300000 C 4812 700000",
+      "2024-04-01 D 4812 700000 C 5211 700000"},
+     {{"FI.net", "1000000"}, {"GS.net", "1000000"}, {"GU.net", "1000000"}, {"GV.net", "-1000000"}}},
+    {"PDA", "an advance to the supplier of the equipment deducted from its invoice",
+     {"2024-01-10 D 4812 300000 C 5211 300000", "2024-03-01 D 2441 1000000 C 4812 1000000",
+      "2024-04-01 D 4812 700000 C 5211 700000"},
+     {{"FI.net", "1000000"}, {"GS.net", "1000000"}, {"GU.net", "1000000"}, {"GV.net", "-1000000"}}},
     // A vehicle and equipment from one supplier, the equipment's invoice paid.
     {"PDA", "a payment lettered to one of two invoices of a supplier",
      {"2024-03-01 D 2451 3000000 C 4812 3000000 =V", "2024-03-05 D 2441 1000000 C 4812 1000000 =E",

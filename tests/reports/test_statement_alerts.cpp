@@ -193,9 +193,11 @@ TEST_F(talStatementAlertsTest, AResultAwaitingItsAllocationIsANoteNotADisagreeme
 
 // ---------------------------------------------------------------------------
 // The cash tables close on the balance sheet's own cash lines (the treasury
-// assets less the treasury liabilities), never on a line of their own: an
-// impairment of the securities (590) that the table does not read shows as an
-// alert naming the account, its title and balance.
+// assets less the treasury liabilities), never on a line of their own, and
+// exactly: the impairment of the securities (590), which the balance sheet's
+// net cash deducts, is read by the table too, whether its allowance is one
+// the self-financing capacity reads (6795) or leaves out (697), and nothing
+// is said.
 TEST_F(talStatementAlertsTest, TheCashTablesCloseOnTheBalanceSheetsCash)
 {
     struct Case {
@@ -211,20 +213,12 @@ TEST_F(talStatementAlertsTest, TheCashTablesCloseOnTheBalanceSheetsCash)
         run({{TAL_MVT_DEBIT, "5211", "900000"},
              {TAL_MVT_DEBIT, "5011", "100000"},
              {TAL_MVT_CREDIT, c.model->capital, "1000000"}},
-            {"2024-11-30 D 6795 60000 C 590 60000"});
+            {"2024-11-30 D 6795 60000 C 590 60000", "2024-12-31 D 697 15000 C 590 15000"});
         const double table = value(wxString(c.closing) + ".net");
         const double balanceSheet = value(wxString(c.assets) + ".net") - value(wxString(c.liabilities) + ".net");
-        EXPECT_EQ(balanceSheet, 940000);
-        if (table != balanceSheet) {
-            const wxString said = alerts();
-            EXPECT_TRUE(said.Contains(wxString::FromUTF8("590 « Dépréciations des titres de placement » (solde "
-                                                         "créditeur ") +
-                                      amount(60000) + ")"))
-                << said;
-            EXPECT_TRUE(said.Contains(wxString::FromUTF8("écart ") + amount(table - balanceSheet))) << said;
-        } else {
-            EXPECT_EQ(alerts().utf8_string(), "");
-        }
+        EXPECT_EQ(balanceSheet, 925000);
+        EXPECT_EQ(table, balanceSheet);
+        EXPECT_EQ(alerts().utf8_string(), "");
     }
 }
 
@@ -333,3 +327,24 @@ TEST_F(talStatementAlertsTest, AccountsTheStatementsDoNotReadAreNamedInWords)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Cash paid against an account the cash-flow statement's forms give no line
+// (a litigation paid on its provision) is read by the line the rules name
+// (the current liabilities' change) and the page says so in a note naming the
+// entry, not as a fault of its rules.
+TEST_F(talStatementAlertsTest, CashTheFormsGiveNoLineIsANoteNamingTheEntry)
+{
+    useModel(kSN);
+    run({{TAL_MVT_DEBIT, "5211", "1000000"}, {TAL_MVT_CREDIT, kSN.capital, "1000000"}},
+        {"2024-01-31 D 6911 500000 C 191 500000", "2024-09-30 D 191 500000 C 5211 500000"});
+    EXPECT_EQ(alerts().utf8_string(), "");
+    ASSERT_EQ(m_engine.closingNotes().size(), 1u);
+    const wxString note = m_engine.closingNotes()[0].text;
+    EXPECT_TRUE(note.StartsWith("Exercice 2024 : " + amount(500000) + wxString::FromUTF8(" payés contre le compte 191 « "
+                                                                                         "Provisions pour litiges »")))
+        << note;
+    EXPECT_TRUE(note.Contains("FE (la variation du passif circulant)")) << note;
+    EXPECT_TRUE(note.Contains(wxString::FromUTF8("30/09/2024"))) << note;
+    EXPECT_FALSE(note.Contains("signalez")) << note;
+}

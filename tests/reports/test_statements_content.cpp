@@ -25,6 +25,7 @@
 #include "document/talAccounting.h"
 #include "talCashCase.h"
 #include "talFakeAccountingHost.h"
+#include "talModelSystem.h"
 #include "talStatementBook.h"
 #include "talTestEnv.h"
 
@@ -141,29 +142,7 @@ wxString resFile(const StatementModel& m, const char* name)
 // The leaf accounts of the model's chart, from its empty document.
 std::vector<wxString> chartLeaves(const StatementModel& m)
 {
-    std::vector<wxString> leaves;
-    wxXmlDocument doc;
-    if (!doc.Load(resFile(m, "template.xml")))
-        return leaves;
-    std::vector<wxXmlNode*> stack;
-    for (wxXmlNode* n = doc.GetRoot()->GetChildren()->GetChildren(); n; n = n->GetNext())
-        if (n->GetName() == "plan_comptable")
-            stack.push_back(n);
-    while (!stack.empty()) {
-        wxXmlNode* node = stack.back();
-        stack.pop_back();
-        bool parent = false;
-        for (wxXmlNode* c = node->GetChildren(); c; c = c->GetNext()) {
-            if (c->GetType() == wxXML_ELEMENT_NODE && c->GetName() == "compt") {
-                stack.push_back(c);
-                parent = true;
-            }
-        }
-        if (!parent && node->GetName() == "compt")
-            leaves.push_back(node->GetAttribute("num"));
-    }
-    std::sort(leaves.begin(), leaves.end());
-    return leaves;
+    return talModelChartLeaves(m.folder);
 }
 
 // An opening balance on 31 December 2023 over the balance-sheet accounts, then
