@@ -58,8 +58,9 @@ grep -q '^Écrire les SIG : Journal des SIG.* [0-9]* écritures de clôture écr
 
 # Balances in cents, by account: the accounts outside classes 6, 7 and 13 are
 # unchanged (the purchase is still paid from the bank), classes 6 and 7 are nil,
-# and 131 and 139 hold together what classes 6 and 7 held (here a loss).
-awk -F';' '
+# and 131 and 139 hold together what classes 6 and 7 held (here a loss). The
+# balances are written in C notation, which awk reads only in the C locale.
+LC_ALL=C awk -F';' '
 function cents(v) { return sprintf("%.0f", v * 100) }
 FNR == NR { before[$1] = cents($2); next }
 { after[$1] = cents($2) }
