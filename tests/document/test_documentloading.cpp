@@ -461,6 +461,8 @@ TEST_F(talRepairTest, AnOlderBooksJournalNamedSigIsTakenOnlyWithoutTheUsersEntri
         {"closings and a purchase", journal(sig, closing + purchase),
          sig + saisies + "/|" + sig + "/sig|",
          "Il contient aussi 2 écritures de clôture d'une version précédente, qui y restent comme les vôtres."},
+        {"a purchase in SIG, the program's journal after it", journal("SIG", purchase) + journal(sig, closing),
+         "SIG" + saisies + "/|" + sig + "/sig|", "vont dans le journal «\u00A0Journal des Soldes Significatifs de Gestion\u00A0»"},
         {"the closings in one, a purchase in the other", journal("SIG", closing) + journal(sig, purchase),
          "SIG/sig|" + sig + saisies + "/|", "vont dans le journal «\u00A0SIG\u00A0»"},
         {"look-alikes: a piece, a description of its own, an account the article does not close",
