@@ -21,6 +21,7 @@
 // import and trialbalance print each question they answer on standard error, as
 // one line: "question (Non): " and the question's text.
 #include "bench_exchange.h"
+#include "bench_book.h"
 
 #include <chrono>
 #include <cstdio>
@@ -64,18 +65,6 @@ private:
     std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
 };
 
-class Page : public talJournalPage {
-public:
-    explicit Page(talJrnData& data) : m_data(data) {}
-    talJrnData& getData() override { return m_data; }
-    bool isBudget() const override { return false; }
-    void init(const wxString&) override {}
-    void dispose() override {}
-
-private:
-    talJrnData& m_data;
-};
-
 // Notes of no earlier year are copied into a book that has none.
 class NoYear : public talInstanceChooser {
 public:
@@ -91,15 +80,9 @@ void tellQuestion(const char* answer, const wxString& question)
 }
 
 // The main window's part: answers given, no windows.
-class Host : public talAccountingHost {
+class Host : public talBenchWindow {
 public:
     explicit Host(talFileFormat& fso) : m_fso(fso) {}
-    talJournalPage* createJournalPage(talJrnData& data, bool) override
-    {
-        m_pages.push_back(std::make_unique<Page>(data));
-        return m_pages.back().get();
-    }
-    void theDocumentIsModified() override {}
     wxXmlNode* getAccountPlan() override { return plan; }
     wxXmlNode* getBalancesNode() override { return balances; }
     // Each question gets the answer of its default button: a file whose dates
@@ -127,15 +110,6 @@ public:
         tellQuestion("Non", question);
         return false;
     }
-    std::unique_ptr<talProgress> startProgress(const wxString&, const wxString&, int) override { return nullptr; }
-    void displayNonEqInfo() override {}
-    void resetEqInfo() override {}
-    void displayNoCommentInfo() override {}
-    void resetCommentInfo() override {}
-    bool askText(const wxString&, const wxString&, wxString&) override { return false; }
-    bool askJournalRename(const wxArrayString&, const wxString&, wxString&, wxString&) override { return false; }
-    bool askJournalToDelete(const wxArrayString&, const wxString&, wxString&) override { return false; }
-    wxString getSearchText() override { return wxString(); }
     bool askOpenFiles(const wxString&, const wxString&, wxArrayString& paths) override
     {
         paths.Add(path);
@@ -165,7 +139,6 @@ public:
 
 private:
     talFileFormat& m_fso;
-    std::vector<std::unique_ptr<Page>> m_pages;
 };
 
 struct Book {

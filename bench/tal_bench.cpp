@@ -40,6 +40,11 @@
 //   tal_bench import FILE.talx LAYOUT IN OUT.talx
 //                                        IN imported into FILE, every question given its
 //                                        default answer (each printed), saved as OUT
+//   tal_bench sig write FILE.talx OUT.talx
+//                                        « Écrire les SIG » as the ribbon runs it, for
+//                                        the year of the last entry; what it says (and
+//                                        each question, answered « Non ») printed; the
+//                                        book saved as OUT
 //   tal_bench trialbalance FILE.talx IN OUT.talx [START END]
 //                                        the trial balance IN imported into FILE as
 //                                        the window does with its first choices, its
@@ -58,6 +63,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -77,16 +83,21 @@
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
 
+#include "bench_book.h"
 #include "bench_exchange.h"
 #include "core/talAmountFormat.h"
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
 #include "core/talSystem.h"
 #include "core/talProcessExit.h"
+#include "document/talAccounting.h"
+#include "document/talAccountingHost.h"
 #include "document/talContainers.h"
 #include "document/talFileFormat.h"
 #include "document/talGrandLivreData.h"
+#include "document/talJournal.h"
 #include "document/talJournalPage.h"
+#include "document/talJrnData.h"
 #include "document/talModelRules.h"
 #include "document/talWorkingPeriod.h"
 #include "document/talDocumentLoading.h"
@@ -986,6 +997,68 @@ int racesave(const wxString& in, const wxString& dir, long rounds)
 
 }  // namespace
 
+// ---------------------------------------------------------------- sig write
+// « Écrire les SIG » on a book as the ribbon runs it (talAccounting::writeSIG),
+// for the year of its last entry, then the book saved. What the writer says
+// (its summary, its messages, each question with the answer given: the
+// default, « Non ») goes to standard error.
+namespace sigwrite {
+
+class Window final : public talBenchWindow {
+public:
+    wxXmlNode* chart = nullptr;
+    wxXmlNode* opening = nullptr;
+
+    wxXmlNode* getAccountPlan() override { return chart; }
+    wxXmlNode* getBalancesNode() override { return opening; }
+    int askYesNoCancel(const wxString& caption, const wxString& question) override
+    {
+        say("question (Non)", caption + " : " + question);
+        return wxNO;
+    }
+    void showMessage(const wxString& caption, const wxString& text) override { say(caption, text); }
+
+private:
+    static void say(const wxString& what, const wxString& text)
+    {
+        wxString line = what + " : " + text;
+        line.Replace("\n", " ");
+        std::fprintf(stderr, "%s\n", static_cast<const char*>(line.utf8_str()));
+    }
+};
+
+int run(const wxString& path, const wxString& outPath)
+{
+    Stages stages;
+    talFileFormat fso;
+    Window window;
+    if (!fso.openFile(path) || !talBenchOpenBook(fso, window.chart, window.opening)) {
+        std::fprintf(stderr, "%s is no book\n", static_cast<const char*>(path.utf8_str()));
+        return 1;
+    }
+    stages.done("open");
+    talAccounting accounting(false, &fso, &window);
+    accounting.resetGL();
+    accounting.display();
+    // The period the window opens on: the year of the book's last entry.
+    const wxDateTime last = std::max(talLatestEntryDate(fso), accounting.getBalanceDate(),
+                                     [](const wxDateTime& a, const wxDateTime& b) { return talCompareDates(a, b) < 0; });
+    talUserLimitDate = wxDateTime(31, wxDateTime::Dec, last.GetYear());
+    talUserStartDate = wxDateTime(1, wxDateTime::Jan, last.GetYear());
+    talComputeExoYears(talUserLimitDate, accounting.getBalanceDate(), last);
+    accounting.initJournal(true);
+    stages.done("post");
+    accounting.writeSIG();
+    stages.done("write sig");
+    accounting.getJournal()->updateXml();
+    if (!fso.saveFile(outPath))
+        return 1;
+    stages.done("save");
+    return 0;
+}
+
+}  // namespace sigwrite
+
 int main(int argc, char** argv)
 {
     wxInitializer init(argc, argv);
@@ -1018,6 +1091,8 @@ int main(int argc, char** argv)
         return killsave(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argv[3]), std::atol(argv[4]));
     if (command == "racesave" && argc == 5)
         return racesave(wxString::FromUTF8(argv[2]), wxString::FromUTF8(argv[3]), std::atol(argv[4]));
+    if (command == "sig" && argc == 5 && std::string(argv[2]) == "write")
+        return sigwrite::run(wxString::FromUTF8(argv[3]), wxString::FromUTF8(argv[4]));
     if (const int exchanged = talBenchExchange(command, argc, argv); exchanged >= 0)
         return exchanged;
     std::fprintf(stderr,
@@ -1026,6 +1101,6 @@ int main(int argc, char** argv)
                  "racesave FILE.talx DIR ROUNDS | "
                  "statements FILE.talx [RULES.xml] | liasse FILE.talx OUT.xlsx [COUNTRY] | csv FILE.talx OUT.csv | fec FILE.talx OUT [START] | "
                  "import FILE.talx talliro|perfecto|ccmx IN OUT.talx | journals N FILE.talx DIR | "
-                 "trialbalance FILE.talx IN OUT.talx [START END]\n");
+                 "trialbalance FILE.talx IN OUT.talx [START END] | sig write FILE.talx OUT.talx\n");
     return 2;
 }

@@ -92,12 +92,19 @@ bool talAccounting::newJournal()
     return m_journal->addJrn(name) != nullptr;
 }
 
+wxString talAccounting::journalToOffer()
+{
+    // The journal on screen is the one the user means; else the one last used.
+    const wxString shown = m_host->getShownJournalName();
+    return shown.empty() ? talUserLastJrn : shown;
+}
+
 void talAccounting::renameJournal()
 {
     wxString oldName;
     wxString newName;
     // The SIG journal keeps its name: it is not offered.
-    if (m_host->askJournalRename(m_journal->getJrnNameList(false), talUserLastJrn, oldName, newName)
+    if (m_host->askJournalRename(m_journal->getJrnNameList(false), journalToOffer(), oldName, newName)
         && !newName.empty())
         m_journal->rename(oldName, talXmlSafeText(newName));
 }
@@ -105,7 +112,7 @@ void talAccounting::renameJournal()
 void talAccounting::deleteJournal()
 {
     wxString name;
-    if (m_host->askJournalToDelete(m_journal->getJrnNameList(false), talUserLastJrn, name) && !name.empty())
+    if (m_host->askJournalToDelete(m_journal->getJrnNameList(false), journalToOffer(), name) && !name.empty())
         m_journal->deleteJournal(name);
 }
 

@@ -102,6 +102,8 @@ public:
                                 const wxString& instanceText);
 
 private:
+    // The journal the rename and delete dialogs open on.
+    wxString journalToOffer();
     // importEcritures' files one after the other; `stored` counts the entries that went in.
     void importEntryFiles(const wxString& source, std::size_t& stored);
     // The instance as notes text, completed with the notes the system lists (talCompleteNotes).

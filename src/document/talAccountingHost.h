@@ -73,6 +73,9 @@ public:
     virtual bool askJournalToDelete(const wxArrayString& names, const wxString& current, wxString& name) = 0;
     // The period toolbar's search text.
     virtual wxString getSearchText() = 0;
+    // The display name of the journal whose page is on screen; empty when the
+    // page shown is no journal's. The journal dialogs open on it.
+    virtual wxString getShownJournalName() { return wxString(); }
 
     // The opening-balance dialog, modal; save() on OK.
     virtual void editFirstBalance(bool forecast);

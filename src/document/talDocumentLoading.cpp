@@ -1,5 +1,8 @@
 #include "document/talDocumentLoading.h"
 
+#include <unordered_map>
+#include <vector>
+
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
@@ -8,6 +11,7 @@
 #include "core/talGlobals.h"
 #include "document/talFileFormat.h"
 #include "document/talJournalPage.h"
+#include "document/talJrnData.h"
 #include "document/talNotesInstances.h"
 #include "document/talSystemsTable.h"
 #include "document/talWorkingPeriod.h"
@@ -143,13 +147,24 @@ bool talLoadDocumentData(talFileFormat& fso, talInstanceChooser& chooser, talLoa
         }
     }
 
+    // The journals' repair tells the program's closings by the system's definition.
+    std::unordered_map<const wxXmlNode*, talJrnData*> dataOf;
+    for (const auto& data : fso.getJournals())
+        dataOf.emplace(data->getNode(), data.get());
+    talJournalRepairReading journals;
+    journals.entriesOf = [&dataOf](const wxXmlNode* journal) -> talJrnData* {
+        const auto it = dataOf.find(journal);
+        return it == dataOf.end() ? nullptr : it->second;
+    };
+    journals.definition = talReadSIGDefinition(talFindSIGDefinition(fso.getFunc(), talCurrentSystem.getModelCode()));
+
     bool hasInstances = false;
     bool hasBalances = false;
     for (wxXmlNode* child = exercice->GetChildren(); child; child = child->GetNext()) {
         if (isElement(child, "instances")) {
             hasInstances = true;
         } else if (isElement(child, "livre_journal")) {
-            modified |= talRegulariseJournal(child);
+            modified |= talRegulariseJournal(child, journals);
         } else if (isElement(child, "balances")) {
             hasBalances = true;
             loaded.balances = child;
@@ -235,17 +250,66 @@ void setAttribute(wxXmlNode* node, const char* name, const wxString& value)
 
 }  // namespace
 
-bool talRegulariseJournal(wxXmlNode* livreJournal)
+namespace {
+
+// What a journal of an older book named as the SIG journal holds.
+struct talNamedJournal {
+    wxXmlNode* node = nullptr;
+    std::size_t closings = 0;   // the program's closing entries
+    std::size_t others = 0;     // the user's
+};
+
+talNamedJournal readNamedJournal(wxXmlNode* journal, const talJournalRepairReading& reading)
+{
+    talNamedJournal read;
+    read.node = journal;
+    const talJrnData* data = reading.entriesOf ? reading.entriesOf(journal) : nullptr;
+    for (std::size_t i = 0; data && i < data->getArticles().size(); ++i) {
+        const talArticle& entry = data->getArticles()[i];
+        if (!talJrnData::isWritten(entry))
+            continue;
+        if (talIsProgramClosing(entry, reading.definition))
+            ++read.closings;
+        else
+            ++read.others;
+    }
+    return read;
+}
+
+wxString entriesWords(std::size_t count, const char* one, const char* many)
+{
+    return count == 1 ? wxString::FromUTF8(one) : wxString::Format(wxString::FromUTF8(many), count);
+}
+
+// A name no journal of the list bears: the name with what it holds said after it.
+wxString userJournalName(const wxXmlNode* livreJournal, const wxString& name)
+{
+    const wxString base = name + wxString::FromUTF8(" (écritures saisies)");
+    const auto taken = [livreJournal](const wxString& candidate) {
+        for (const wxXmlNode* journal = livreJournal->GetChildren(); journal; journal = journal->GetNext())
+            if (journal->GetType() == wxXML_ELEMENT_NODE && journal->GetAttribute("nom", wxString()) == candidate)
+                return true;
+        return false;
+    };
+    wxString candidate = base;
+    for (int n = 2; taken(candidate); ++n)
+        candidate = base + wxString::Format(" %d", n);
+    return candidate;
+}
+
+}  // namespace
+
+bool talRegulariseJournal(wxXmlNode* livreJournal, const talJournalRepairReading& reading)
 {
     if (!livreJournal) {
         wxLogError("%s", "E3232 Noeud journal invalide");
         return false;
     }
     bool modified = false;
-    // Per kind (actual, forecast): the SIG journal marked and bearing its name,
-    // else the last journal bearing one of its names (an older book's), else none.
+    // Per kind (actual, forecast): the SIG journal marked, and the journals
+    // bearing one of its names, in the book's order.
     wxXmlNode* marked[2] = {nullptr, nullptr};
-    wxXmlNode* named[2] = {nullptr, nullptr};
+    std::vector<wxXmlNode*> named[2];
     for (wxXmlNode* journal = livreJournal->GetChildren(); journal; journal = journal->GetNext()) {
         if (journal->GetType() != wxXML_ELEMENT_NODE)
             continue;
@@ -253,19 +317,55 @@ bool talRegulariseJournal(wxXmlNode* livreJournal)
         modified |= addMissing(journal, "deleted", "false");
         modified |= addMissing(journal, "special_type", wxString());
         const int kind = journal->GetAttribute("budget", wxString()) == "true" ? 1 : 0;
-        if (talJournalPage::isSIGName(journal->GetAttribute("nom", wxString()))) {
-            named[kind] = journal;
-            if (talJournalPage::isClosingJournal(journal))
-                marked[kind] = journal;
-        }
+        if (talJournalPage::isClosingJournal(journal) && talJournalPage::isSIGName(journal->GetAttribute("nom", wxString())))
+            marked[kind] = journal;
+        else if (talJournalPage::isSIGName(journal->GetAttribute("nom", wxString())))
+            named[kind].push_back(journal);
         // Versioned entries never reach the tree: the reader converts them into the
         // journal's entries and reports it (talFileFormat::entriesWereRepaired).
     }
-    // The SIG journal is found by its mark alone from now on. An older book's is
-    // marked; a journal marked but renamed since is one that earlier versions took
-    // for an ordinary journal, and stays so. Neither changes what the book holds.
+    // The SIG journal is found by its mark alone from now on. A journal marked but
+    // renamed since is one that earlier versions took for an ordinary journal, and
+    // stays so. Neither changes what the book holds.
     for (int kind = 0; kind < 2; ++kind) {
-        wxXmlNode* closing = marked[kind] ? marked[kind] : named[kind];
+        wxXmlNode* closing = marked[kind];
+        if (!closing) {
+            // An older book's: the last one holding nothing of the user's. One
+            // that holds the user's entries is theirs; the closings must never
+            // replace them.
+            std::vector<talNamedJournal> read;
+            for (wxXmlNode* journal : named[kind])
+                read.push_back(readNamedJournal(journal, reading));
+            for (auto it = read.rbegin(); it != read.rend() && !closing; ++it)
+                if (it->others == 0)
+                    closing = it->node;
+            for (const talNamedJournal& users : read) {
+                if (users.others == 0)
+                    continue;
+                const wxString name = users.node->GetAttribute("nom", wxString());
+                const wxString renamed = userJournalName(livreJournal, name);
+                setAttribute(users.node, "nom", renamed);
+                if (talJrnData* data = reading.entriesOf ? reading.entriesOf(users.node) : nullptr)
+                    data->setName(renamed);
+                modified = true;
+                wxString notice = wxString::FromUTF8("Le journal «\u00A0") + name + wxString::FromUTF8("\u00A0»")
+                                  + (kind == 1 ? wxString::FromUTF8(" du budget") : wxString())
+                                  + entriesWords(users.others, " contient une écriture que vous avez saisie",
+                                                 " contient %zu écritures que vous avez saisies")
+                                  + wxString::FromUTF8(" : il reste le vôtre, renommé «\u00A0") + renamed
+                                  + wxString::FromUTF8("\u00A0». Les écritures de clôture («\u00A0Écrire les SIG\u00A0») "
+                                                       "vont dans le journal «\u00A0")
+                                  + (closing ? closing->GetAttribute("nom", wxString()) : wxString::FromUTF8(kSigName))
+                                  + wxString::FromUTF8("\u00A0», tenu par le programme.");
+                if (users.closings > 0)
+                    notice += entriesWords(users.closings,
+                                           " Il contient aussi une écriture de clôture d'une version précédente, qui "
+                                           "y reste comme les vôtres.",
+                                           " Il contient aussi %zu écritures de clôture d'une version précédente, qui "
+                                           "y restent comme les vôtres.");
+                wxLogMessage("%s", notice);
+            }
+        }
         for (wxXmlNode* journal = livreJournal->GetChildren(); journal; journal = journal->GetNext())
             if (journal->GetType() == wxXML_ELEMENT_NODE && journal != closing
                 && (journal->GetAttribute("budget", wxString()) == "true" ? 1 : 0) == kind

@@ -2,7 +2,13 @@
 // older forms brought to the current one. The main window's loading forwards here.
 #pragma once
 
+#include <functional>
+#include <vector>
+
+#include "document/talSIGDefinition.h"
+
 class talFileFormat;
+class talJrnData;
 class talInstanceChooser;
 class wxDateTime;
 class wxXmlDocument;
@@ -33,12 +39,24 @@ bool talLoadDocumentData(talFileFormat& fso, talInstanceChooser& chooser, talLoa
 // at the end of its parent and given back in kept; true when it was replaced.
 bool talRegularisePlan(wxXmlNode* plan, wxXmlNode*& kept);
 
+// What the journals' repair reads besides the tree: each journal's entries (by
+// its element; null: none) and the closing journal's definition, which tells
+// the program's closing entries from a user's (talIsProgramClosing).
+struct talJournalRepairReading {
+    std::function<talJrnData*(const wxXmlNode*)> entriesOf;
+    std::vector<talSIGDefinitionArticle> definition;
+};
+
 // Completes the journals' attributes, marks the actual and the forecast SIG
-// journal (special_type "sig": the one marked and named so, else in a book of
-// an earlier version the last journal named so; a mark on another journal is
-// taken off) and adds the SIG journals a "livre_journal" lacks; true when
-// anything was added (a mark set or taken off changes nothing the book holds).
-bool talRegulariseJournal(wxXmlNode* livreJournal);
+// journal (special_type "sig") and adds the SIG journals a "livre_journal"
+// lacks. The one marked stays the SIG journal (a mark on another journal is
+// taken off). A book of an earlier version has no mark: its SIG journal is the
+// last journal named "SIG" or "Journal des Soldes Significatifs de Gestion"
+// that holds nothing but the program's closings (or nothing). Such a journal
+// holding a user's entries stays the user's: it is renamed, told, so that no
+// closing writes over it and no two journals share a name. True when anything
+// was added or renamed (a mark set or taken off changes nothing the book holds).
+bool talRegulariseJournal(wxXmlNode* livreJournal, const talJournalRepairReading& reading);
 
 // Completes "balances": every "balance" gets "realisation", and an actual and a
 // forecast opening balance exist, a missing one dated firstDay (the book's

@@ -3,8 +3,11 @@
 // element that keep them.
 #pragma once
 
+#include <cstddef>
+
 #include <wx/string.h>
 
+class talFileFormat;
 class wxXmlDocument;
 
 // Decimals of printed amounts the enterprise dialog offers (amounts print with
@@ -39,6 +42,20 @@ bool onSetEnterpriseAttribute(const wxString& name, const wxString& value);
 // What marks the open document modified; null: nothing does.
 using talDocumentChangedHook = void (*)();
 void talSetEnterpriseChangedHook(talDocumentChangedHook hook);
+
+// The amounts a book holds (the lines of every journal's entries, the opening
+// balances) written with more decimals than a precision: at that precision they
+// show rounded while the book keeps them whole. The first one met, for an example.
+struct talFinerAmounts {
+    std::size_t count = 0;
+    double first = 0.0;
+};
+talFinerAmounts talAmountsFinerThan(const talFileFormat& fso, int decimals);
+
+// The question lowering the precision from `from` to `to` decimals asks: how
+// many amounts would show rounded, with an example; empty when there is
+// nothing to ask (the precision is not lowered, or no amount is finer).
+wxString talPrecisionLoweringQuestion(const talFileFormat& fso, int from, int to);
 
 // Rewrites "designation_entreprise", "addresse", "numero_identification" and
 // "precision_decimale" on the "exercice" element that is the first child of the

@@ -294,8 +294,23 @@ bool talJournal::deleteJournal(const wxString& name)
             wxLogError("%s", "Journal not found: " + name);
         return false;
     }
-    const wxString question = talXTranslate("All the entries in") + " " + name + " "
-                              + talXTranslate("will be lost. This operation is irreversible. Do you want to continue?");
+    // The question says what goes: the entries the journal holds.
+    std::size_t entries = 0;
+    for (const talJournalPage* page : m_pages)
+        if (page->getName() == name)
+            for (const auto& entry : page->getData().getArticles())
+                entries += talJrnData::isWritten(*entry) ? 1 : 0;
+    const wxString journal = wxString::FromUTF8("le journal «\u00A0") + name + wxString::FromUTF8("\u00A0»");
+    wxString question;
+    if (entries == 0)
+        question = wxString::FromUTF8("Supprimer ") + journal + wxString::FromUTF8(", qui ne contient aucune écriture ?");
+    else if (entries == 1)
+        question = wxString::FromUTF8("L'écriture du ") + journal.Mid(3)
+                   + wxString::FromUTF8(" sera perdue avec lui. Cette opération est irréversible. Voulez-vous continuer ?");
+    else
+        question = wxString::Format(wxString::FromUTF8("Les %zu écritures du "), entries) + journal.Mid(3)
+                   + wxString::FromUTF8(" seront perdues avec lui. Cette opération est irréversible. "
+                                        "Voulez-vous continuer ?");
     if (m_host.askYesNoCancel(talXTranslate("Confirm journal deletion"), question) != wxYES)
         return false;
 

@@ -25,10 +25,40 @@ bool talJournalPage::isClosingJournal(const wxXmlNode* journal)
 
 bool talJournalPage::isSpecial() const { return isClosingJournal(getData().getNode()); }
 
+namespace {
+
+bool isBlank(wxUniChar c)
+{
+    const wxUniChar::value_type v = c.GetValue();
+    return v == ' ' || v == '\t' || v == 0x00A0 || v == 0x202F || v == 0x2007 || (v >= 0x2008 && v <= 0x200A);
+}
+
+// The name as it reads: blanks of every kind, however many in a row, one blank; none at either end.
+wxString collapsedBlanks(const wxString& name)
+{
+    wxString out;
+    bool blank = false;
+    for (const wxUniChar c : name) {
+        if (isBlank(c)) {
+            blank = !out.empty();
+            continue;
+        }
+        if (blank)
+            out += ' ';
+        blank = false;
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
 wxString talJournalPage::reservedNameRefusal(const wxString& name)
 {
     const wxString typed = wxString(name).Trim().Trim(false);
-    const auto is = [&typed](const wxString& kept) { return typed.CmpNoCase(kept) == 0; };
+    // "journal des  imports" is the imports journal's name as a reader sees it.
+    const wxString read = collapsedBlanks(name);
+    const auto is = [&read](const wxString& kept) { return read.CmpNoCase(kept) == 0; };
     wxString keptFor;
     if (is("SIG") || is("Journal des Soldes Significatifs de Gestion"))
         keptFor = "au journal des soldes significatifs de gestion, que le programme tient";

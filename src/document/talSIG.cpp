@@ -57,16 +57,7 @@ bool talSIG::initialize()
     wxXmlDocument& conf = m_accounting.getFso()->getFunc();
     if (!conf.IsOk())
         return false;
-    const wxString model = talCurrentSystem.getModelCode();
-    wxXmlNode* root = conf.GetRoot();
-    for (wxXmlNode* section = root != nullptr ? root->GetChildren() : nullptr; section != nullptr;
-         section = section->GetNext()) {
-        if (section->GetType() != wxXML_ELEMENT_NODE || section->GetName() != model)
-            continue;
-        for (wxXmlNode* child = section->GetChildren(); child != nullptr; child = child->GetNext())
-            if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == "sig")
-                m_definition = child;
-    }
+    m_definition = talFindSIGDefinition(conf, talCurrentSystem.getModelCode());
     m_hasPage = true;
     return true;
 }
@@ -158,34 +149,17 @@ void talSIG::run(bool ignoreLast, const Messages& messages)
     page->init(m_accounting.getHost()->getSearchText());
 }
 
-std::vector<talSIG::Article> talSIG::readDefinition(const Messages* messages) const
+std::vector<talSIGDefinitionArticle> talSIG::readDefinition(const Messages* messages) const
 {
-    const auto tell = [messages](const char* Messages::*text) {
-        if (messages)
-            logError(messages->*text);
-    };
-    std::vector<Article> articles;
-    for (const wxXmlNode* article = m_definition ? m_definition->GetChildren() : nullptr; article;
-         article = article->GetNext()) {
-        if (article->GetType() != wxXML_ELEMENT_NODE || article->GetName() != "article")
-            continue;
-        Article read;
-        if (!article->GetAttribute("num", &read.number))
-            tell(&Messages::noNumber);
-        if (!article->GetAttribute("ref", &read.description))
-            tell(&Messages::noReference);
-        for (const wxXmlNode* solde = article->GetChildren(); solde; solde = solde->GetNext()) {
-            if (solde->GetType() != wxXML_ELEMENT_NODE || solde->GetName() != "solde")
-                continue;
-            wxString prefix;
-            if (solde->GetAttribute("num", &prefix))
-                read.prefixes.Add(prefix);
-            else
-                tell(&Messages::noPrefix);
+    return talReadSIGDefinition(m_definition, [messages](talSIGDefinitionFault fault) {
+        if (!messages)
+            return;
+        switch (fault) {
+        case talSIGDefinitionFault::noNumber: logError(messages->noNumber); break;
+        case talSIGDefinitionFault::noReference: logError(messages->noReference); break;
+        case talSIGDefinitionFault::noPrefix: logError(messages->noPrefix); break;
         }
-        articles.push_back(read);
-    }
-    return articles;
+    });
 }
 
 std::vector<int> talSIG::staleYears()
@@ -222,10 +196,10 @@ std::vector<int> talSIG::staleYears()
     // What the writer leaves an account at once it has written a day's closings:
     // nil when the last article that touches it closes it; an article's result
     // account keeps the result unless a later article closes it.
-    const std::vector<Article> articles = readDefinition(nullptr);
+    const std::vector<talSIGDefinitionArticle> articles = readDefinition(nullptr);
     const auto closes = [&articles](const wxString& number) {
         bool closed = false;
-        for (const Article& article : articles) {
+        for (const talSIGDefinitionArticle& article : articles) {
             for (const wxString& prefix : article.prefixes)
                 closed = closed || number.StartsWith(prefix);
             if (number == talSIGArticle::resultAccount(article.number, true)
@@ -273,7 +247,7 @@ bool talSIG::writeArticles(talJournalPage& page, const Messages& messages)
     bool wrote = false;
     talGrandLivreData* ledger = m_accounting.getGrandLivre();
     const talAccountArray noAccounts;
-    for (const Article& article : readDefinition(&messages)) {
+    for (const talSIGDefinitionArticle& article : readDefinition(&messages)) {
         // The accounts as the last posting left them (pointers die with the next posting).
         const talAccountArray& accounts =
             ledger != nullptr && !ledger->getAccounts().empty() ? ledger->getAccounts()[0] : noAccounts;

@@ -13,6 +13,8 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include "document/talSIGDefinition.h"
+
 class talAccounting;
 class talJournalPage;
 class wxXmlNode;
@@ -47,15 +49,9 @@ public:
 
 private:
     struct Messages;
-    // A definition article: its result account, description and prefixes.
-    struct Article {
-        wxString number;
-        wxString description;
-        wxArrayString prefixes;
-    };
     // The definition's articles in order; what one lacks is told with the
     // messages (none given: nothing is told).
-    std::vector<Article> readDefinition(const Messages* messages) const;
+    std::vector<talSIGDefinitionArticle> readDefinition(const Messages* messages) const;
     void run(bool ignoreLast, const Messages& messages);
     // True when a definition article was written (an entry without lines is not stored).
     bool writeArticles(talJournalPage& page, const Messages& messages);

@@ -1,12 +1,12 @@
 #include "document/talSIGArticle.h"
 
-#include <cmath>
 #include <unordered_set>
 
 #include <wx/log.h>
 
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
+#include "document/talModelRules.h"
 
 talSIGArticle::talSIGArticle(const wxString& number, const wxArrayString& prefixes, const wxString& description,
                              const talAccountArray& accounts)
@@ -17,7 +17,10 @@ talSIGArticle::talSIGArticle(const wxString& number, const wxArrayString& prefix
     m_article->setSIG(true);
 
     const wxArrayString noFilter;
-    double net = 0.0;
+    // The result takes what the closing lines add up to exactly, as they are
+    // written: a sum of doubles loses cents where debits and credits nearly
+    // cancel, and the entry would not balance.
+    talExactSum net;
     std::unordered_set<const talAccount*> closed;
     for (const wxString& prefix : prefixes) {
         for (const talAccount* account : accounts) {
@@ -31,18 +34,18 @@ talSIGArticle::talSIGArticle(const wxString& number, const wxArrayString& prefix
             addMouvement(talMouvement(-1, debitBalance ? TAL_MVT_CREDIT : TAL_MVT_DEBIT, account->getNumber(), amount,
                                       wxString(), wxString(), wxString(), wxArrayString(), wxDateTime()));
             const double value = talDoubleFromCLocale(amount);
-            net += debitBalance ? value : -value;
+            if (debitBalance)
+                net.add(value);
+            else
+                net.subtract(value);
         }
     }
 
-    // A net that rounds to nothing at the document's precision leaves no result line.
-    const talSoldeType netSide = talSoldeTypeOf(net);
-    if (netSide == TAL_SOLDE_ZERO)
+    if (net.isZero())
         return;
-    const bool debit = netSide == TAL_SOLDE_DEBIT;
+    const bool debit = net.sign() > 0;
     addMouvement(talMouvement(-1, debit ? TAL_MVT_DEBIT : TAL_MVT_CREDIT, resultAccount(number, debit),
-                              talDoubleToString(std::fabs(net)),
-                              wxString(), wxString(), wxString(), wxArrayString(), wxDateTime()));
+                              net.magnitudeText(), wxString(), wxString(), wxString(), wxArrayString(), wxDateTime()));
 }
 
 wxString talSIGArticle::resultAccount(const wxString& number, bool debit)

@@ -10,8 +10,11 @@
 #include "core/talReferentiel.h"
 #include "document/talDocumentLoading.h"
 #include "document/talFileFormat.h"
+#include "document/talJrnData.h"
+#include "document/talSIGDefinition.h"
 #include "document/talNotesInstances.h"
 #include "talBookBytes.h"
+#include "talFakeAccountingHost.h"
 #include "talTestEnv.h"
 
 namespace {
@@ -395,7 +398,7 @@ TEST_F(talRepairTest, JournalsGetTheirAttributesAndBothSigJournals)
         wxStringInputStream in(wxString("<livre_journal>") + c.journals + "</livre_journal>");
         wxXmlDocument doc;
         ASSERT_TRUE(doc.Load(in));
-        EXPECT_EQ(talRegulariseJournal(doc.GetRoot()), c.modified) << c.journals;
+        EXPECT_EQ(talRegulariseJournal(doc.GetRoot(), {}), c.modified) << c.journals;
         wxString seen;
         for (const wxXmlNode* j = doc.GetRoot()->GetChildren(); j; j = j->GetNext()) {
             seen += j->GetAttribute("nom", wxString()) + "/" + j->GetAttribute("budget", "-") + "/"
@@ -403,8 +406,107 @@ TEST_F(talRepairTest, JournalsGetTheirAttributesAndBothSigJournals)
         }
         EXPECT_EQ(seen, c.expected);
     }
-    EXPECT_FALSE(talRegulariseJournal(nullptr));
+    EXPECT_FALSE(talRegulariseJournal(nullptr, {}));
     EXPECT_TRUE(log().has("E3232 Noeud journal invalide", wxLOG_Error));
+}
+
+// A book of an earlier version has no mark: its SIG journal is the last one
+// named so that holds nothing but the program's closings (without a piece,
+// described and made as a definition article closes its accounts). A
+// journal named so that holds a user's entries stays theirs, renamed and told,
+// and the program's journal is added: nothing of it is ever written over.
+TEST_F(talRepairTest, AnOlderBooksJournalNamedSigIsTakenOnlyWithoutTheUsersEntries)
+{
+    wxXmlDocument conf;
+    ASSERT_TRUE(conf.Load(talTestDataPath("document/sig-conf.xml")));
+    const wxString sig = "Journal des Soldes Significatifs de Gestion";
+    const wxString saisies = wxString::FromUTF8(" (écritures saisies)");
+    const auto journal = [](const wxString& name, const wxString& body) {
+        return "<journal_auxiliaire budget=\"false\" id=\"\" deleted=\"false\" nom=\"" + name
+               + "\" special_type=\"\">" + body + "</journal_auxiliaire>";
+    };
+    // An entry: its piece, description, value date and lines ("D131 300,C601 300").
+    const auto entry = [](const wxString& code, const char* description, const wxString& valueDate,
+                          const wxString& lines, const wxString& deleted = "false") {
+        wxString text = "<article code=\"" + code + "\" libelle=\"" + wxString::FromUTF8(description)
+                        + "\" lettrage=\"\" deleted=\"" + deleted + "\" recordDate=\"2025-01-05 00:00:00:000\" valueDate=\""
+                        + valueDate + "\" validated=\"false\" expanded=\"false\">";
+        for (const wxString& line : wxSplit(lines, ','))
+            text += wxString("<mouvement label=\"\" reference=\"\" lettrage=\"\" echeance=\"\" deleted=\"false\" type=\"")
+                    + (line[0] == 'D' ? "debit" : "credit") + "\" number=\"" + line.Mid(1).BeforeFirst(' ')
+                    + "\" value=\"" + line.AfterFirst(' ') + "\"/>";
+        return text + "</article>";
+    };
+    const wxString endOfYear = "2024-12-31 23:59:59:999";
+    const char* result = "Résultat de l'exercice";
+    const wxString closing = entry("", result, endOfYear, "C601 300,D701 500,C131 200")
+                             + entry("", "Report à nouveau", endOfYear, "D131 200,C12 200");
+    const wxString purchase = entry("A7", "Achat", "2024-06-05 00:00:00:000", "D601 4444,C521 4444");
+    const wxString forecast = "<journal_auxiliaire budget=\"true\" id=\"\" deleted=\"false\" nom=\"" + sig
+                              + "\" special_type=\"sig\"/>";
+    struct Case {
+        const char* title;
+        wxString journals;
+        wxString expected;   // "name/special_type|" of each actual journal after the repair
+        const char* told;    // what the notice says, or null: none
+    };
+    const Case cases[] = {
+        {"a purchase", journal("SIG", purchase), "SIG" + saisies + "/|" + sig + "/sig|",
+         "Le journal «\u00A0SIG\u00A0» contient une écriture que vous avez saisie : il reste le vôtre, renommé "
+         "«\u00A0SIG (écritures saisies)\u00A0». Les écritures de clôture («\u00A0Écrire les SIG\u00A0») vont dans "
+         "le journal «\u00A0Journal des Soldes Significatifs de Gestion\u00A0», tenu par le programme."},
+        {"the program's closings", journal("SIG", closing), "SIG/sig|", nullptr},
+        {"a purchase deleted", journal("SIG", entry("A7", "Achat", "2024-06-05 00:00:00:000", "D601 4444,C521 4444", "true")),
+         "SIG/sig|", nullptr},
+        {"closings and a purchase", journal(sig, closing + purchase),
+         sig + saisies + "/|" + sig + "/sig|",
+         "Il contient aussi 2 écritures de clôture d'une version précédente, qui y restent comme les vôtres."},
+        {"a purchase in SIG, the program's journal after it", journal("SIG", purchase) + journal(sig, closing),
+         "SIG" + saisies + "/|" + sig + "/sig|", "vont dans le journal «\u00A0Journal des Soldes Significatifs de Gestion\u00A0»"},
+        {"the closings in one, a purchase in the other", journal("SIG", closing) + journal(sig, purchase),
+         "SIG/sig|" + sig + saisies + "/|", "vont dans le journal «\u00A0SIG\u00A0»"},
+        {"look-alikes: a piece, a description of its own, an account the article does not close",
+         journal("SIG", entry("C1", result, endOfYear, "C601 300,D131 300")
+                            + entry("", "Reclassement", endOfYear, "C601 300,D602 300")
+                            + entry("", result, endOfYear, "C601 300,D521 300")),
+         "SIG" + saisies + "/|" + sig + "/sig|", "contient 3 écritures que vous avez saisies"},
+        {"the new name taken", journal("SIG" + saisies, wxString()) + journal("SIG", purchase),
+         "SIG" + saisies + "/|SIG" + saisies + " 2/|" + sig + "/sig|", "renommé «\u00A0SIG (écritures saisies) 2\u00A0»"},
+        {"a marked book's user journal named SIG stays", journal("SIG", purchase) + talTestSigJournal(),
+         "SIG/|" + sig + "/sig|", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        log().clear();
+        talFileFormat fso;
+        ASSERT_TRUE(fso.setXmlDoc(talTestDocument(c.journals + forecast)));
+        wxXmlNode* livre = talTestChild(fso.getXmlDoc().GetRoot()->GetChildren(), "livre_journal");
+        ASSERT_NE(livre, nullptr);
+        talJournalRepairReading reading;
+        reading.entriesOf = [&fso](const wxXmlNode* node) { return fso.getJournalData(node); };
+        reading.definition = talReadSIGDefinition(talFindSIGDefinition(conf, "TEST_SN"));
+        const bool modified = talRegulariseJournal(livre, reading);
+        wxString seen;
+        for (const wxXmlNode* j = livre->GetChildren(); j; j = j->GetNext())
+            if (j->GetAttribute("budget") == "false")
+                seen += j->GetAttribute("nom") + "/" + j->GetAttribute("special_type") + "|";
+        EXPECT_EQ(seen, c.expected);
+        // What the book holds changed only when a journal was renamed or added.
+        EXPECT_EQ(modified, c.told != nullptr);
+        const std::vector<wxString> told = log().texts(wxLOG_Message);
+        if (c.told) {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_TRUE(told[0].Contains(wxString::FromUTF8(c.told))) << told[0];
+        } else {
+            EXPECT_TRUE(told.empty());
+        }
+        // Every entry is still in its journal, under the journal's name as it now stands.
+        for (const wxXmlNode* j = livre->GetChildren(); j; j = j->GetNext()) {
+            if (const talJrnData* data = fso.getJournalData(j)) {
+                EXPECT_EQ(data->getName(), j->GetAttribute("nom"));
+            }
+        }
+    }
 }
 
 TEST_F(talRepairTest, BalancesHoldAnActualAndAForecastOne)

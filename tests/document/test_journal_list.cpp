@@ -1,12 +1,16 @@
 // The journal list: loading the document's journals, adding, renaming and
 // deleting them, putting them back into the tree before a save, and the posting pass.
+#include <random>
+
 #include <gtest/gtest.h>
 #include <wx/xml/xml.h>
 
 #include "core/talGlobals.h"
 #include "document/talAccounting.h"
 #include "document/talGrandLivreData.h"
+#include "document/talEntryImport.h"
 #include "document/talJournal.h"
+#include "document/talJournalPage.h"
 #include "document/talWorkingPeriod.h"
 #include "talBookBytes.h"
 #include "talFakeAccountingHost.h"
@@ -244,22 +248,32 @@ struct DeleteCase {
     std::deque<int> answers;
     bool result;
     std::vector<wxString> names;
-    bool asked;
+    const char* question;   // what is asked before anything goes, or null
     wxString message;
     wxString error;
 };
 
+// The question counts the entries that go with the journal (Banque holds one,
+// Caisse two and one deleted, Divers none).
 TEST_F(talJournalListTest, DeleteRefusesTheSIGJournalAndAsksBeforeDeleting)
 {
+    const std::vector<wxString> all = {"Banque", kSIGName, "Caisse", "Divers"};
+    const char* banque = "L'écriture du journal «\u00A0Banque\u00A0» sera perdue avec lui. Cette opération est "
+                         "irréversible. Voulez-vous continuer ?";
     const std::vector<DeleteCase> cases = {
-        {"Yes deletes", "Banque", {wxYES}, true, {kSIGName, "Caisse"}, true, "", ""},
-        {"No keeps", "Banque", {wxNO}, false, {"Banque", kSIGName, "Caisse"}, true, "", ""},
-        {"Cancel keeps", "Banque", {wxCANCEL}, false, {"Banque", kSIGName, "Caisse"}, true, "", ""},
-        {"the SIG journal is refused", kSIGName, {wxYES}, false, {"Banque", kSIGName, "Caisse"}, false,
+        {"Yes deletes", "Banque", {wxYES}, true, {kSIGName, "Caisse", "Divers"}, banque, "", ""},
+        {"No keeps", "Banque", {wxNO}, false, all, banque, "", ""},
+        {"Cancel keeps", "Banque", {wxCANCEL}, false, all, banque, "", ""},
+        {"two entries", "Caisse", {wxYES}, true, {"Banque", kSIGName, "Divers"},
+         "Les 2 écritures du journal «\u00A0Caisse\u00A0» seront perdues avec lui. Cette opération est irréversible. "
+         "Voulez-vous continuer ?",
+         "", ""},
+        {"no entry", "Divers", {wxNO}, false, all,
+         "Supprimer le journal «\u00A0Divers\u00A0», qui ne contient aucune écriture ?", "", ""},
+        {"the SIG journal is refused", kSIGName, {wxYES}, false, all, nullptr,
          "This is a system journal. It cannot be deleted.", ""},
-        {"absent journal", "Autre", {wxYES}, false, {"Banque", kSIGName, "Caisse"}, false, "",
-         "Journal not found: Autre"},
-        {"empty name", "", {wxYES}, false, {"Banque", kSIGName, "Caisse"}, false, "", ""},
+        {"absent journal", "Autre", {wxYES}, false, all, nullptr, "", "Journal not found: Autre"},
+        {"empty name", "", {wxYES}, false, all, nullptr, "", ""},
     };
     for (const DeleteCase& c : cases) {
         SCOPED_TRACE(c.title);
@@ -267,23 +281,28 @@ TEST_F(talJournalListTest, DeleteRefusesTheSIGJournalAndAsksBeforeDeleting)
         host.pages.clear();
         host.questions.clear();
         host.modified = 0;
-        open(talTestDocument(talTestJournal(attrs("Banque"), talTestEntry("2024-03-10", "A", "601", "521", "1"))
-                             + talTestJournal(sigAttrs()) + talTestJournal(attrs("Caisse"))));
+        open(talTestDocument(
+            talTestJournal(attrs("Banque"), talTestEntry("2024-03-10", "A", "601", "521", "1")) + talTestJournal(sigAttrs())
+            + talTestJournal(attrs("Caisse"), talTestEntry("2024-03-11", "B", "601", "571", "2")
+                                                   + talTestEntry("2024-03-12", "C", "601", "571", "3")
+                                                   + talTestEntry("2024-03-13", "D", "601", "571", "4"))
+            + talTestJournal(attrs("Divers"))));
+        host.page(2)->getData().getArticles()[2].setDeleted(true);
         host.yesNoAnswers = c.answers;
         EXPECT_EQ(list->deleteJournal(c.name), c.result);
         EXPECT_EQ(storedNames(), c.names);
         EXPECT_EQ(host.modified, c.result ? 1 : 0);
-        if (c.asked) {
+        if (c.question) {
             ASSERT_EQ(host.questions.size(), 1u);
-            EXPECT_EQ(host.questions[0], "Confirm journal deletion|All the entries in " + c.name
-                                             + " will be lost. This operation is irreversible. Do you want to continue?");
+            EXPECT_EQ(host.questions[0], "Confirm journal deletion|" + wxString::FromUTF8(c.question));
         } else {
             EXPECT_TRUE(host.questions.empty());
         }
         EXPECT_EQ(log().texts(wxLOG_Message), c.message.empty() ? std::vector<wxString>{} : std::vector<wxString>{c.message});
         EXPECT_EQ(log().texts(wxLOG_Error), c.error.empty() ? std::vector<wxString>{} : std::vector<wxString>{c.error});
-        EXPECT_EQ(host.page(0)->disposed, c.result);
-        EXPECT_EQ(fso.getJournals().size(), c.result ? 2u : 3u);
+        for (std::size_t i = 0; i < all.size(); ++i)
+            EXPECT_EQ(host.page(i)->disposed, c.result && all[i] == c.name) << all[i];
+        EXPECT_EQ(fso.getJournals().size(), c.result ? 3u : 4u);
     }
 }
 
@@ -349,6 +368,53 @@ TEST_F(talJournalListTest, TheSIGJournalKeepsItsNameAndNoJournalTakesANameThePro
     ASSERT_TRUE(list->deleteJournal("Divers"));
     ASSERT_NE(list->getSigJrn(), nullptr);
     EXPECT_EQ(list->getSigJrn()->getStoredName(), kSIGName);
+}
+
+// The names the program keeps are refused however a user writes them: any
+// case, and any blanks (of every kind, doubled, around the name) between their
+// words. A name one letter away from them is a user's name.
+TEST(talReservedJournalNames, RefusedWithAnyCaseAndBlanks)
+{
+    const wxString kept[] = {"SIG", kSIGName, wxString::FromUTF8(talImportJournal)};
+    const wxUniChar blanks[] = {' ', '\t', 0x00A0, 0x202F, 0x2007, 0x2008, 0x2009, 0x200A};
+    wxString anyBlank;
+    for (const wxUniChar blank : blanks)
+        anyBlank += blank;
+    std::mt19937 random(76);
+    const auto pick = [&random](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+    const auto someBlanks = [&] {
+        wxString run;
+        for (std::size_t n = 1 + pick(3); n > 0; --n)
+            run += blanks[pick(std::size(blanks))];
+        return run;
+    };
+    for (int round = 0; round < 400; ++round) {
+        const wxString& name = kept[pick(std::size(kept))];
+        wxString written = pick(2) ? someBlanks() : wxString();
+        for (const wxUniChar c : name) {
+            if (c == ' ')
+                written += someBlanks();
+            else
+                written += pick(2) ? wxString(c).Upper() : wxString(c).Lower();
+        }
+        if (pick(2))
+            written += someBlanks();
+        EXPECT_FALSE(talJournalPage::reservedNameRefusal(written).empty()) << written;
+
+        // One letter changed, or the words run together: another name.
+        wxString other = written;
+        const std::size_t at = other.find_first_not_of(anyBlank);
+        other[at] = other[at] == 'x' ? 'y' : 'x';
+        EXPECT_TRUE(talJournalPage::reservedNameRefusal(other).empty()) << other;
+    }
+    // The words run together make another name.
+    for (const wxString& name : kept) {
+        wxString joined = name;
+        joined.Replace(" ", "");
+        if (joined != name) {
+            EXPECT_TRUE(talJournalPage::reservedNameRefusal(joined).empty()) << joined;
+        }
+    }
 }
 
 // ---------------------------------------------------------------- back into the tree

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/talAmountFormat.h"
 #include "core/talGlobals.h"
 #include "core/talReferentiel.h"
 #include "document/talAccounting.h"
@@ -419,4 +420,47 @@ TEST_F(talNotesStorageTest, EnterpriseAttributesNeedTheDocumentsExerciceElement)
     }
     wxXmlDocument empty;
     EXPECT_FALSE(talWriteEnterpriseInfo(empty, talEnterpriseInfo{}));
+}
+
+// The amounts the book holds (entry lines of every journal, the forecast one
+// too; the opening balances) with more decimals than a precision, counted; a
+// deleted entry holds none. Lowering the precision asks only over such amounts.
+TEST_F(talNotesStorageTest, LoweringThePrecisionCountsTheAmountsItWouldRound)
+{
+    wxString deleted = talTestEntry("2024-03-13", "Effacee", "601", "521", "9.99");
+    deleted.Replace("deleted=\"false\"", "deleted=\"true\"", false);
+    ASSERT_TRUE(fso.setXmlDoc(talTestDocument(
+        talTestJournal("budget=\"false\" id=\"\" deleted=\"false\" nom=\"Banque\"",
+                       talTestEntry("2024-03-10", "A", "601", "521", "1234.56") + talTestEntry("2024-03-11", "B", "601", "521", "100")
+                           + talTestEntry("2024-03-12", "C", "601", "521", "0.125") + deleted)
+            + talTestJournal("budget=\"true\" id=\"\" deleted=\"false\" nom=\"Budget\"",
+                             talTestEntry("2024-04-01", "D", "601", "521", "5.5")),
+        "<instances/><balances><balance date=\"2024-01-01 00:00:00:000\" realisation=\"true\">"
+        "<debit num=\"521\" solde=\"10.1\"/><credit num=\"101\" solde=\"10.10\"/></balance></balances>")));
+    const struct {
+        int decimals;
+        std::size_t finer;
+        double first;
+    } counts[] = {{0, 8, 1234.56}, {1, 4, 1234.56}, {2, 2, 0.125}, {3, 0, 0.0}, {15, 0, 0.0}};
+    for (const auto& c : counts) {
+        SCOPED_TRACE(c.decimals);
+        const talFinerAmounts finer = talAmountsFinerThan(fso, c.decimals);
+        EXPECT_EQ(finer.count, c.finer);
+        EXPECT_EQ(finer.first, c.first);
+    }
+
+    EXPECT_TRUE(talPrecisionLoweringQuestion(fso, 2, 2).empty());
+    EXPECT_TRUE(talPrecisionLoweringQuestion(fso, 2, 5).empty());
+    EXPECT_TRUE(talPrecisionLoweringQuestion(fso, 6, 3).empty());
+    const wxString toNone = talPrecisionLoweringQuestion(fso, 2, 0);
+    EXPECT_TRUE(toNone.StartsWith(wxString::FromUTF8("8 montants du document ont plus de décimales"))) << toNone;
+    EXPECT_TRUE(toNone.Contains("(" + talPrintDouble(1234.56, 2) + wxString::FromUTF8(" affiché ")
+                                + talPrintDouble(1234.56, 0) + ")"))
+        << toNone;
+    EXPECT_TRUE(toNone.EndsWith(wxString::FromUTF8("de 2 à 0 ? «\u00A0Non\u00A0» garde la précision de 2."))) << toNone;
+    const wxString toTwo = talPrecisionLoweringQuestion(fso, 3, 2);
+    EXPECT_TRUE(toTwo.StartsWith(wxString::FromUTF8("2 montants du document ont"))) << toTwo;
+    EXPECT_TRUE(toTwo.Contains("(" + talPrintDouble(0.125, 3) + wxString::FromUTF8(" affiché ")
+                               + talPrintDouble(0.125, 2) + ")"))
+        << toTwo;
 }

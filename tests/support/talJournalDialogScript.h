@@ -41,7 +41,7 @@ public:
     void pickForDeletion(const wxString& name)
     {
         answers.push_back([name](wxDialog* d) {
-            dynamic_cast<talJournalDeleteDialog&>(*d).getNamesCtrl()->SetValue(name);
+            dynamic_cast<talJournalDeleteDialog&>(*d).getNamesCtrl()->SetStringSelection(name);
             return wxID_OK;
         });
     }

@@ -11,6 +11,7 @@
 
 #include "core/talTranslate.h"
 #include "core/ui/talDialogBanner.h"
+#include "core/ui/talDialogFit.h"
 #include "core/ui/talWebViewRepaint.h"
 #include "document/talJournalPage.h"
 
@@ -82,13 +83,20 @@ talJournalDeleteDialog::talJournalDeleteDialog(wxWindow* parent, const wxArraySt
                           talXTranslate("Please select a journal to delete it. Special journals cannot be deleted.")),
                0, wxEXPAND);
     auto* column = new wxBoxSizer(wxVERTICAL);
-    m_names = makeNames(this, names, current);
-    column->Add(m_names, 0, wxEXPAND | wxTOP | wxBOTTOM, 15);
+    m_names = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, names, wxLB_SINGLE);
+    if (const int shown = names.Index(current); shown != wxNOT_FOUND) {
+        m_names->SetSelection(shown);
+        m_names->EnsureVisible(shown);
+    }
+    column->Add(m_names, 1, wxEXPAND | wxTOP | wxBOTTOM, 15);
     column->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALIGN_RIGHT | wxBOTTOM, 5);
     sizer->Add(column, 1, wxEXPAND | wxLEFT | wxRIGHT, 15);
     SetSizerAndFit(sizer);
+    // As high as its journals, within the screen; no taller.
+    talShowEveryItem(*this);
     SetMaxSize(wxSize(-1, GetSize().GetHeight()));
     Centre();
+    m_names->SetFocus();
 }
 
 bool talAskJournalRename(wxWindow* parent, const wxArrayString& names, const wxString& current, wxString& oldName,

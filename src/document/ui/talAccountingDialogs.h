@@ -9,6 +9,7 @@
 #include <wx/arrstr.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
+#include <wx/listbox.h>
 #include <wx/longlong.h>
 #include <wx/progdlg.h>
 #include <wx/textctrl.h>
@@ -36,15 +37,16 @@ private:
     wxTextCtrl* m_newName;
 };
 
-// "Delete journal": a banner and the names of the journals that may be deleted.
+// "Delete journal": a banner and the list of the journals that may be deleted
+// (a list: nothing is typed there), the current one chosen when it is among them.
 class talJournalDeleteDialog : public wxDialog {
 public:
     talJournalDeleteDialog(wxWindow* parent, const wxArrayString& names, const wxString& current);
-    wxString getName() const { return m_names->GetValue(); }
-    wxComboBox* getNamesCtrl() { return m_names; }
+    wxString getName() const { return m_names->GetStringSelection(); }
+    wxListBox* getNamesCtrl() { return m_names; }
 
 private:
-    wxComboBox* m_names;
+    wxListBox* m_names;
 };
 
 // The dialogs shown modally; false when cancelled.

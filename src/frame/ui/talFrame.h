@@ -190,6 +190,7 @@ public:
     bool askJournalRename(const wxArrayString& names, const wxString& current, wxString& oldName,
                           wxString& newName) override;
     bool askJournalToDelete(const wxArrayString& names, const wxString& current, wxString& name) override;
+    wxString getShownJournalName() override;
     // The find-entries dialog (afficher on OK) and the voucher form, modal.
     void listeSaisies(bool forecast) override;
     void saisirPiece(bool forecast) override;

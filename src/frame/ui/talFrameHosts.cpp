@@ -295,6 +295,12 @@ bool talFrame::askJournalToDelete(const wxArrayString& names, const wxString& cu
     return talAskJournalToDelete(this, names, current, name);
 }
 
+wxString talFrame::getShownJournalName()
+{
+    const talJrnPage* page = mainWindow ? currentJournalPage() : nullptr;
+    return page ? page->getName() : wxString();
+}
+
 void talFrame::listeSaisies(bool forecast)
 {
     talListeSaisieDlg dialog(this, doc, forecast);

@@ -3,10 +3,12 @@
 #include "frame/ui/talFrame.h"
 
 #include <wx/log.h>
+#include <wx/msgdlg.h>
 #include <wx/ribbon/bar.h>
 #include <wx/utils.h>
 
 #include "core/talCalculator.h"
+#include "core/talGlobals.h"
 #include "document/talEnterpriseInfo.h"
 #include "document/ui/talDocument.h"
 #include "frame/ui/talAboutDialog.h"
@@ -18,8 +20,18 @@ void talFrame::clicEnterpriseBtn()
     talEnterpriseInfoDialog dialog(this);
     if (dialog.ShowModal() != wxID_OK)
         return;
+    talEnterpriseInfo entered = dialog.getEntered();
+    // A precision below the amounts the book holds would show them rounded:
+    // asked first, « Non » keeping the precision.
+    if (const wxString question =
+            doc ? talPrecisionLoweringQuestion(*doc->getFso(), talPrecisionDecimale, entered.precision) : wxString();
+        !question.empty()
+        && wxMessageBox(question, wxString::FromUTF8("Précision décimale"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING,
+                        this)
+               != wxYES)
+        entered.precision = talPrecisionDecimale;
     // The setters mark the document modified (onSetEnterpriseAttribute).
-    talApplyEnterpriseInfo(dialog.getEntered());
+    talApplyEnterpriseInfo(entered);
     if (doc && !talWriteEnterpriseInfo(doc->getFso()->getXmlDoc(), talCurrentEnterpriseInfo()))
         wxLogError("%s", wxString::FromUTF8("Les informations de l'entreprise n'ont pas pu être enregistrées dans le "
                                             "document : son élément \"exercice\" est introuvable."));

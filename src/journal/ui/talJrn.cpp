@@ -686,6 +686,14 @@ void talJrn::print(bool flag)
                      printout && data ? talPrintoutToPdf(*printout, *data, path, progress) : talPdfOutcome::failed);
 }
 
+void talJrn::setName(const wxString& name)
+{
+    talJrnPage::setName(name);
+    updateHeading();
+    if (auto* area = dynamic_cast<talPageArea*>(GetParent()))
+        area->relabel(this, getName());
+}
+
 void talJrn::regularize(talArticleArray& entries, const wxString& filter)
 {
     talJrnPage::regularize(entries, filter);

@@ -74,6 +74,8 @@ public:
     // Posting drops the entries without lines, the one a new entry is typed on
     // among them: the page on screen shows its rows again at once.
     void regularize(talArticleArray& entries, const wxString& filter) override;
+    // A journal renamed: the page's heading and the label it is shown under follow.
+    void setName(const wxString& name) override;
 
     // The application's HTML printer (the application object sets it at start).
     static void setHtmlPrinter(wxHtmlEasyPrinting* printer);

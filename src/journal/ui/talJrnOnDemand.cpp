@@ -67,3 +67,12 @@ bool talJrnOnDemand::clear()
         talJournalPage::clear();
     return true;
 }
+
+void talJrnOnDemand::setName(const wxString& name)
+{
+    // The window, when made, shows the name too.
+    if (m_window)
+        m_window->setName(name);
+    else
+        talJournalPage::setName(name);
+}

@@ -41,6 +41,7 @@ public:
     bool adoptArticle(std::unique_ptr<talArticle> article, bool rebuild,
                       const wxString& searchText = wxString()) override;
     bool clear() override;
+    void setName(const wxString& name) override;
 
 private:
     wxWindow* m_parent;

@@ -54,6 +54,12 @@ void talPageArea::selectPage(wxWindow* page, const wxString& label, const wxStri
     m_manager.Update();
 }
 
+void talPageArea::relabel(wxWindow* page, const wxString& label)
+{
+    if (const auto it = m_labels.find(page); it != m_labels.end())
+        it->second = label;
+}
+
 wxWindow* talPageArea::getCurrentPage() const
 {
     const wxAuiPaneInfoArray& panes = const_cast<wxAuiManager&>(m_manager).GetAllPanes();

@@ -23,6 +23,8 @@ public:
     // label "Journal" runs command 2107 (the find-entries dialog) instead.
     void selectPage(wxWindow* page, const wxString& label, const wxString& second = wxString(),
                     const wxBitmap& bitmap = wxNullBitmap);
+    // The label a page already selected is shown under from now on (a journal renamed).
+    void relabel(wxWindow* page, const wxString& label);
     // The window of the first shown pane, or null.
     wxWindow* getCurrentPage() const;
     // The label the page shown was selected with ("" without a page).

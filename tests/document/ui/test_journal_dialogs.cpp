@@ -7,6 +7,7 @@
 #include <wx/time.h>
 #include <wx/utils.h>
 
+#include <array>
 #include <vector>
 
 #include "core/talGlobals.h"
@@ -76,19 +77,34 @@ TEST_F(talJournalDialogsTest, RenameOffersTheNamesPresetWithTheLastJournal)
     EXPECT_FALSE(talAskJournalRename(frame, names, "Caisse", oldName, newName));
 }
 
-TEST_F(talJournalDialogsTest, DeleteOffersTheNamesAndStartsEmptyForAnUnknownLastJournal)
+// The journals in a list, the one given chosen when it is among them (none
+// for an unknown one); the name given back is the one chosen.
+TEST_F(talJournalDialogsTest, DeleteOffersTheNamesChoosingTheJournalGiven)
 {
-    hook.answers.push_back([](wxDialog* d) {
-        auto* dialog = dynamic_cast<talJournalDeleteDialog*>(d);
-        EXPECT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->getNamesCtrl()->GetValue(), "");
-        dialog->getNamesCtrl()->SetValue("Caisse");
-        return wxID_OK;
-    });
-    wxString name;
-    EXPECT_TRUE(talAskJournalToDelete(frame, names, "SIG", name));
-    EXPECT_EQ(name, "Caisse");
-    EXPECT_EQ(hook.titles, std::vector<wxString>{"Delete journal"});
+    struct Case {
+        const char* given;
+        const char* offered;
+        const char* chosen;
+    };
+    for (const Case& c : {Case{"SIG", "", "Caisse"}, Case{"Banque", "Banque", "Banque"}, Case{"Caisse", "Caisse", ""}}) {
+        SCOPED_TRACE(c.given);
+        hook.titles.clear();
+        hook.answers.push_back([&c](wxDialog* d) {
+            auto* dialog = dynamic_cast<talJournalDeleteDialog*>(d);
+            EXPECT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->getNamesCtrl()->GetStrings(), (wxArrayString{2, std::array<const char*, 2>{"Banque", "Caisse"}.data()}));
+            EXPECT_EQ(dialog->getNamesCtrl()->GetStringSelection(), c.offered);
+            if (*c.chosen)
+                dialog->getNamesCtrl()->SetStringSelection(c.chosen);
+            else
+                dialog->getNamesCtrl()->SetSelection(wxNOT_FOUND);
+            return wxID_OK;
+        });
+        wxString name = "avant";
+        EXPECT_TRUE(talAskJournalToDelete(frame, names, c.given, name));
+        EXPECT_EQ(name, c.chosen);
+        EXPECT_EQ(hook.titles, std::vector<wxString>{"Delete journal"});
+    }
 }
 
 TEST_F(talJournalDialogsTest, TheDeletionQuestionGivesYesNoOrCancel)

@@ -1,6 +1,10 @@
 // The ribbon's journal commands and SAVE on the assembled main window, the
 // questions answered by a dialog hook; the saved document keeps its journals.
+#include <functional>
+
 #include <gtest/gtest.h>
+#include <wx/combobox.h>
+#include <wx/listbox.h>
 
 #include "core/talGlobals.h"
 #include "core/talTranslate.h"
@@ -9,6 +13,7 @@
 #include "document/talJournalPage.h"
 #include "document/ui/talAccountingDialogs.h"
 #include "journal/ui/talJrn.h"
+#include "journal/ui/talJrnOnDemand.h"
 #include "talDialogAnswers.h"
 #include "talJournalDialogScript.h"
 #include "talDocumentWindows.h"
@@ -214,6 +219,8 @@ TEST_F(talFrameJournalsTest, TheProgramsJournalNamesAreRefusedForTheUsersJournal
         {" sig ", "au journal des soldes significatifs de gestion"},
         {"journal des soldes significatifs de gestion", "au journal des soldes significatifs de gestion"},
         {"Journal des imports", "au journal des écritures importées"},
+        {"journal des  imports", "au journal des écritures importées"},
+        {"Journal des Soldes  Significatifs\u00A0de Gestion", "au journal des soldes significatifs de gestion"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -237,4 +244,72 @@ TEST_F(talFrameJournalsTest, TheProgramsJournalNamesAreRefusedForTheUsersJournal
     EXPECT_EQ(tries.offered.Index(kSIGName), wxNOT_FOUND);
     EXPECT_NE(tries.offered.Index("Banque"), wxNOT_FOUND);
     EXPECT_EQ(journalNames(frame), before);
+}
+
+// With « Banque » the journal last used and « Caisse » on screen, « Supprimer
+// le journal » offers « Caisse » in a list (nothing to type in), and its
+// question counts the entries that would go, « Non » by default. «
+// Renommer le journal » opens on the journal on screen too, and the page
+// shows its new name in its heading and the window's title at once.
+TEST_F(talFrameJournalsTest, TheJournalDialogsOpenOnTheJournalOnScreen)
+{
+    updateTranslations();
+    talUserLastJrn = "Banque";
+    talDocument* doc = open(copyFixture());
+    ASSERT_NE(doc, nullptr) << logText();
+    talFrame* frame = talFrameOf(doc);
+    ASSERT_NE(frame, nullptr);
+    talJrn* cash = nullptr;
+    for (talJournalPage* page : frame->getJournal(false)->getPages())
+        if (page->getName() == "Caisse")
+            cash = talJrnOnDemand::windowOf(page, true);
+    ASSERT_NE(cash, nullptr);
+    frame->selectPage(cash, cash->getName());
+    cash->goingToShow(cash->getName());
+    settle();
+
+    // The controls of the dialog, found by their kind.
+    std::function<void(wxWindow*, std::vector<wxWindow*>&)> controls = [&](wxWindow* parent, std::vector<wxWindow*>& found) {
+        for (wxWindow* child : parent->GetChildren()) {
+            found.push_back(child);
+            controls(child, found);
+        }
+    };
+    wxString offered;
+    bool typable = true;
+    wxString question;
+    long style = 0;
+    talDialogAnswers answers([&](wxDialog* dialog) -> int {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            question = box->GetMessage();
+            style = box->GetMessageDialogStyle();
+            return wxID_NO;
+        }
+        std::vector<wxWindow*> found;
+        controls(dialog, found);
+        typable = false;
+        for (wxWindow* control : found) {
+            if (auto* combo = dynamic_cast<wxComboBox*>(control)) {
+                typable = true;
+                offered = combo->GetValue();
+            } else if (auto* list = dynamic_cast<wxListBox*>(control)) {
+                offered = list->GetStringSelection();
+            }
+        }
+        return wxID_OK;
+    });
+    click(frame, "DELETE_JOURNAL");
+    EXPECT_EQ(offered, "Caisse");
+    EXPECT_FALSE(typable);
+    EXPECT_TRUE(question.Contains(wxString::FromUTF8("2 écritures"))) << question;
+    EXPECT_TRUE(question.Contains("Caisse")) << question;
+    EXPECT_TRUE(style & wxNO_DEFAULT);
+    EXPECT_EQ(journalNames(frame), (std::vector<wxString>{"Caisse", "Banque", kSIGName}));
+
+    const RenameTries tries = tryRenames(frame, {"Caisse principale"}, wxID_OK);
+    EXPECT_EQ(tries.chosen, "Caisse");
+    EXPECT_EQ(journalNames(frame), (std::vector<wxString>{"Caisse principale", "Banque", kSIGName}));
+    EXPECT_EQ(cash->getHeading(), "Journal : Caisse principale");
+    EXPECT_TRUE(frame->GetTitle().EndsWith(" | Caisse principale")) << frame->GetTitle();
+    doc->Modify(false);
 }

@@ -389,6 +389,61 @@ TEST_F(talNotesServicesTest, EnterpriseDialogStoresTheFourAttributesAndTheHeader
     EXPECT_TRUE(evaluate(view, "document.body.textContent").Contains("SN-DKR-2024-B-1"));
 }
 
+// Lowering « Précision décimale » below the decimals of the book's amounts
+// (25,25 and 4 500,5 on two lines each) asks first, saying how many amounts
+// would show rounded; « Non », the default, keeps the precision and applies
+// the rest. Raising it, or lowering it over whole amounts only, asks nothing.
+TEST_F(talNotesServicesTest, LoweringThePrecisionBelowTheBooksAmountsIsAsked)
+{
+    talFrame* frame = openBook();
+    ASSERT_NE(frame, nullptr) << logText();
+    ASSERT_EQ(talPrecisionDecimale, 2);
+    struct Case {
+        int typed;
+        int answer;            // to the question, when one is asked
+        const char* count;     // what the question says, or null: none asked
+        int kept;
+    };
+    const Case cases[] = {
+        {1, wxID_NO, "2 montants", 2},
+        {0, wxID_NO, "4 montants", 2},
+        {3, wxID_YES, nullptr, 3},
+        {0, wxID_YES, "4 montants", 0},
+        {0, wxID_NO, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::vector<wxString> questions;
+        long style = 0;
+        talDialogAnswer enter([&](wxDialog* dialog) -> int {
+            if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+                questions.push_back(box->GetMessage());
+                style = box->GetMessageDialogStyle();
+                return c.answer;
+            }
+            auto* form = dynamic_cast<talFrame::talEnterpriseInfoDialog*>(dialog);
+            if (!form)
+                return wxID_CANCEL;
+            form->idField()->SetValue(wxString::Format("SN-%d", c.typed));
+            form->precisionField()->SetValue(c.typed);
+            return wxID_OK;
+        });
+        ASSERT_TRUE(talClickRibbonButton(frame, "INFO"));
+        settle();
+        if (c.count) {
+            ASSERT_EQ(questions.size(), 1u);
+            EXPECT_TRUE(questions[0].Contains(wxString::FromUTF8(c.count))) << questions[0];
+            EXPECT_TRUE(style & wxNO_DEFAULT);
+        } else {
+            EXPECT_TRUE(questions.empty());
+        }
+        EXPECT_EQ(talPrecisionDecimale, c.kept);
+        EXPECT_EQ(frame->getExerciceNode()->GetAttribute("precision_decimale"), wxString::Format("%d", c.kept));
+        EXPECT_EQ(frame->getExerciceNode()->GetAttribute("numero_identification"), wxString::Format("SN-%d", c.typed));
+    }
+    document->Modify(false);
+}
+
 TEST_F(talNotesServicesTest, AboutBoxShowsTheNameAndVersion)
 {
     talFrame* frame = openBook();

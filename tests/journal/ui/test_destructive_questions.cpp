@@ -80,7 +80,7 @@ TEST_F(talDestructiveQuestionsTest, EveryQuestionThatLosesWorkDefaultsToNo)
                  auto* pick = dynamic_cast<talJournalDeleteDialog*>(d);
                  if (!pick)
                      return wxID_CANCEL;
-                 pick->getNamesCtrl()->SetValue("Caisse");
+                 pick->getNamesCtrl()->SetStringSelection("Caisse");
                  return wxID_OK;
              };
              ASSERT_TRUE(talClickRibbonButton(frame, "DELETE_JOURNAL"));
