@@ -30,15 +30,18 @@
 //                                        "note …"; the balance-sheet check on stderr
 //   tal_bench csv FILE.talx OUT.csv      the CSV export of every entry
 //   tal_bench fec FILE.talx OUT          the FEC (";" for OUT ending in csv, else tab)
-//   tal_bench import FILE.talx LAYOUT IN OUT.talx
-//                                        IN imported into FILE, every question given its
-//                                        default answer (each printed), saved as OUT
-//   tal_bench trialbalance FILE.talx IN OUT.talx [START END]
+//   tal_bench import FILE.talx LAYOUT IN OUT.talx [--answers LETTERS]
+//                                        IN imported into FILE, the questions answered
+//                                        by LETTERS in turn (o Oui, n Non, a Annuler),
+//                                        then by their defaults (each printed), saved as OUT
+//   tal_bench trialbalance FILE.talx IN OUT.talx [START END] [--elements N] [--entry]
+//                     [--answers LETTERS]
 //                                        the trial balance IN imported into FILE as
 //                                        the window does with its first choices, its
 //                                        dates START and END (YYYY-MM-DD) when given,
-//                                        every question given its default answer (each
-//                                        printed), saved as OUT
+//                                        N its elements' choice, --entry « Générer une
+//                                        écriture comptable », the questions answered
+//                                        as for import, saved as OUT
 //
 // Stage times, the resident memory after each stage and the peak memory go to
 // standard error.
@@ -963,7 +966,7 @@ int main(int argc, char** argv)
                  "save FILE.talx OUT.talx | nobalance FILE.talx OUT.talx | ledger FILE.talx OUT | roundtrip FILE.talx DIR | killsave FILE.talx DIR ROUNDS | "
                  "racesave FILE.talx DIR ROUNDS | "
                  "statements FILE.talx [RULES.xml] | csv FILE.talx OUT.csv | fec FILE.talx OUT [START] | "
-                 "import FILE.talx talliro|perfecto|ccmx IN OUT.talx | journals N FILE.talx DIR | "
-                 "trialbalance FILE.talx IN OUT.talx [START END]\n");
+                 "import FILE.talx talliro|perfecto|ccmx IN OUT.talx [--answers LETTERS] | journals N FILE.talx DIR | "
+                 "trialbalance FILE.talx IN OUT.talx [START END] [--elements N] [--entry] [--answers LETTERS]\n");
     return 2;
 }

@@ -13,10 +13,18 @@ class talChartHost;
 class wxXmlDocument;
 class wxXmlNode;
 
-// A new "balance" element (owned by the caller) from the lines: one child per
-// account and side, in the order each first appears; lines without amount are left
-// out and the amounts of one account and side are added together, so the ledger,
-// which keeps one amount per account and side, loses none.
+// The lines taken account by account, in the order each account first appears,
+// amounts in C notation (a line's own text when it alone makes the amount):
+// netted, one line per account, its debits less its credits, exactly, on the
+// greater side (none when they cancel out); else one line per account and side,
+// that side's lines added. Lines without amount are left out.
+talMouvementObjContainer talLinesByAccount(const talMouvementObjContainer& lines, bool netted);
+
+// A new "balance" element (owned by the caller) from the lines (talLinesByAccount, netted): one child per
+// account, in the order each first appears, its lines added together and
+// netted, exactly, on the greater side (none when they cancel out): the ledger
+// and the reports take one opening balance per account. Lines without amount
+// are left out.
 wxXmlNode* talMakeBalanceNode(const talMouvementObjContainer& lines, const wxDateTime& date, bool forecast);
 
 // Puts the element (the document owns it from then on) last under "balances" in
