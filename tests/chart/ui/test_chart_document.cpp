@@ -926,11 +926,6 @@ TEST_F(talChartDocumentTest, AnAccountOnTwoLinesIsOneBalanceListedOnce)
     dialogs.answers = {wxID_YES};   // the book's balance replaced
     click("IMPORT_BALANCE");
     settle();
-    const auto summary = std::find_if(dialogs.asked.begin(), dialogs.asked.end(), [](const auto& asked) {
-        return asked.message.Contains(wxString::FromUTF8("Le fichier comporte"));
-    });
-    ASSERT_NE(summary, dialogs.asked.end()) << logText();
-    EXPECT_TRUE(summary->message.Contains(wxString::FromUTF8("Le fichier comporte 3 lignes."))) << summary->message;
     EXPECT_EQ(openingBalance(), "debit 57 700|credit 70 700");
 
     talReportPage* page = frame->getReportPage(talReportPageKind::balance);
@@ -945,6 +940,14 @@ TEST_F(talChartDocumentTest, AnAccountOnTwoLinesIsOneBalanceListedOnce)
     }
     EXPECT_EQ(rows57, 1) << text;
     EXPECT_TRUE(text.Contains(talPrintDouble(700))) << text;
+    // The summary, whole in its box, counts the file's lines.
+    const auto summary = std::find_if(dialogs.asked.begin(), dialogs.asked.end(), [](const auto& asked) {
+        return asked.message.Contains(wxString::FromUTF8("Le fichier comporte"));
+    });
+    EXPECT_NE(summary, dialogs.asked.end()) << logText();
+    if (summary != dialogs.asked.end()) {
+        EXPECT_TRUE(summary->message.Contains(wxString::FromUTF8("Le fichier comporte 3 lignes."))) << summary->message;
+    }
 }
 
 // A trial-balance line on an account that has sub-accounts (« Trésorerie » 5,
