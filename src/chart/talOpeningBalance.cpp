@@ -1,80 +1,17 @@
 #include "chart/talOpeningBalance.h"
 
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
 #include "chart/talChartHost.h"
+#include "chart/talTrialBalance.h"
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
 #include "document/talFiscalYears.h"
 #include "document/talWorkingPeriod.h"
 #include "document/talModelRules.h"
-
-namespace {
-
-// An account's amounts: its lines added together by side, exactly, and the
-// text of a side that one line alone brings (kept as written).
-struct Sum {
-    wxString number;
-    talExactSum sums[2];   // debit, credit
-    wxString single[2];
-    int lines[2] = {0, 0};
-};
-
-void addLine(talMouvementObjContainer& lines, bool debit, const wxString& number, const wxString& amount)
-{
-    lines.add(talMouvement(-1, debit ? TAL_MVT_DEBIT : TAL_MVT_CREDIT, number, amount, wxString(), wxString(),
-                           wxString(), wxArrayString(), wxDateTime()));
-}
-
-}  // namespace
-
-talMouvementObjContainer talLinesByAccount(const talMouvementObjContainer& lines, bool netted)
-{
-    std::vector<Sum> sums;
-    std::unordered_map<wxString, std::size_t> index;
-    for (const auto& line : lines) {
-        if (line->value().empty())
-            continue;
-        const bool debit = line->getType() == TAL_MVT_DEBIT;
-        if (!debit && line->getType() != TAL_MVT_CREDIT)
-            continue;
-        const wxString text = talCurrentToCLocale(line->value());
-        const auto [at, added] = index.emplace(line->number(), sums.size());
-        if (added) {
-            sums.emplace_back();
-            sums.back().number = line->number();
-        }
-        Sum& sum = sums[at->second];
-        const int side = debit ? 0 : 1;
-        sum.sums[side].add(std::string_view(text.utf8_str()), talReadAmount(text), false);
-        sum.single[side] = text;
-        ++sum.lines[side];
-    }
-    talMouvementObjContainer result;
-    for (const Sum& sum : sums) {
-        if (!netted) {
-            for (const int side : {0, 1})
-                if (sum.lines[side] > 0 && !sum.sums[side].isZero())
-                    addLine(result, side == 0, sum.number,
-                            sum.lines[side] == 1 ? sum.single[side] : sum.sums[side].text());
-            continue;
-        }
-        // One balance per account: its debits less its credits, on the greater side.
-        talExactSum net = sum.sums[0];
-        net.subtract(sum.sums[1]);
-        if (net.isZero())
-            continue;
-        const int side = net.sign() > 0 ? 0 : 1;
-        const bool asWritten = sum.lines[1 - side] == 0 && sum.lines[side] == 1 && !sum.single[side].StartsWith("-");
-        addLine(result, side == 0, sum.number, asWritten ? sum.single[side] : net.magnitudeText());
-    }
-    return result;
-}
 
 wxXmlNode* talMakeBalanceNode(const talMouvementObjContainer& lines, const wxDateTime& date, bool forecast)
 {

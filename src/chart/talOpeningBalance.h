@@ -13,13 +13,6 @@ class talChartHost;
 class wxXmlDocument;
 class wxXmlNode;
 
-// The lines taken account by account, in the order each account first appears,
-// amounts in C notation (a line's own text when it alone makes the amount):
-// netted, one line per account, its debits less its credits, exactly, on the
-// greater side (none when they cancel out); else one line per account and side,
-// that side's lines added. Lines without amount are left out.
-talMouvementObjContainer talLinesByAccount(const talMouvementObjContainer& lines, bool netted);
-
 // A new "balance" element (owned by the caller) from the lines (talLinesByAccount, netted): one child per
 // account, in the order each first appears, its lines added together and
 // netted, exactly, on the greater side (none when they cancel out): the ledger

@@ -89,3 +89,10 @@ struct talTrialBalanceLines {
 };
 
 talTrialBalanceLines talTrialBalanceLinesOf(const talTrialBalanceText& text, int elements);
+
+// The lines taken account by account, in the order each account first appears,
+// amounts in C notation (a line's own text when it alone makes the amount):
+// netted, one line per account, its debits less its credits, exactly, on the
+// greater side (none when they cancel out); else one line per account and side,
+// that side's lines added. Lines without amount are left out.
+talMouvementObjContainer talLinesByAccount(const talMouvementObjContainer& lines, bool netted);

@@ -1,6 +1,7 @@
 #include "document/talChartOfAccounts.h"
 
 #include <unordered_map>
+#include <vector>
 
 #include <wx/xml/xml.h>
 
@@ -55,18 +56,62 @@ bool eachAccount(const wxXmlNode* node, Visit& visit)
 
 }  // namespace
 
+namespace {
+
+// The first account of that number in document order among those whose groups'
+// numbers all begin it (401001 under 401 as under 40100), looking only into
+// such groups: what a chart filed by its numbers holds, found in a few steps.
+const wxXmlNode* onItsPath(const wxXmlNode* node, const wxString& number)
+{
+    for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
+        if (!isAccount(child))
+            continue;
+        const wxString childNumber = numOf(child);
+        if (childNumber == number)
+            return child;
+        if (number.StartsWith(childNumber))
+            if (const wxXmlNode* found = onItsPath(child, number))
+                return found;
+    }
+    return nullptr;
+}
+
+// Every account under the node in document order, told whether its groups'
+// numbers all begin its own (groups: the numbers of the accounts above it).
+template <typename Visit>
+void eachAccountOnPath(const wxXmlNode* node, std::vector<wxString>& groups, Visit& visit)
+{
+    for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
+        if (!isAccount(child))
+            continue;
+        const wxString number = numOf(child);
+        bool onPath = true;
+        for (const wxString& group : groups)
+            onPath = onPath && number.StartsWith(group);
+        visit(child, number, onPath);
+        groups.push_back(number);
+        eachAccountOnPath(child, groups, visit);
+        groups.pop_back();
+    }
+}
+
+}  // namespace
+
 wxXmlNode* talChartOfAccounts::accountNode(const wxXmlNode* chart, const wxString& number)
 {
     if (!chart || number.empty())
         return nullptr;
-    const wxXmlNode* found = nullptr;
-    auto visit = [&](const wxXmlNode* account) {
-        if (numOf(account) != number)
-            return true;
-        found = account;
-        return false;
-    };
-    eachAccount(chart, visit);
+    // Filed under groups that begin its number, else anywhere the chart holds it.
+    const wxXmlNode* found = onItsPath(chart, number);
+    if (!found) {
+        auto visit = [&](const wxXmlNode* account) {
+            if (numOf(account) != number)
+                return true;
+            found = account;
+            return false;
+        };
+        eachAccount(chart, visit);
+    }
     return const_cast<wxXmlNode*>(found);
 }
 
@@ -93,11 +138,11 @@ void talChartOfAccounts::parcourtPrefixe(const wxXmlNode* node, wxArrayString& n
         titles.Add(nomOf(node));
         return;
     }
-    // A number met again is no other account: the first of its number is.
-    std::unordered_map<wxString, bool> seen;
+    // A number met again is no other account: the one its number finds is.
+    const talChartIndex index(const_cast<wxXmlNode*>(node));
     auto visit = [&](const wxXmlNode* account) {
         const wxString number = numOf(account);
-        if (seen.emplace(number, true).second && !hasSubAccounts(account)) {
+        if (!hasSubAccounts(account) && index.find(number) == account) {
             numbers.Add(number);
             titles.Add(nomOf(account));
         }
@@ -135,11 +180,14 @@ talChartOfAccounts::Titles talChartOfAccounts::titlesByNumber(const wxXmlNode* c
     Titles titles;
     if (!chart)
         return titles;
-    auto visit = [&titles](const wxXmlNode* account) {
-        titles.emplace(numOf(account), nomOf(account));
-        return true;
+    // As accountNode finds them: under groups that begin their numbers, else anywhere.
+    Titles elsewhere;
+    std::vector<wxString> groups;
+    auto visit = [&](const wxXmlNode* account, const wxString& number, bool onPath) {
+        (onPath ? titles : elsewhere).emplace(number, nomOf(account));
     };
-    eachAccount(chart, visit);
+    eachAccountOnPath(chart, groups, visit);
+    titles.insert(elsewhere.begin(), elsewhere.end());
     titles.erase(wxString());
     return titles;
 }
@@ -168,18 +216,22 @@ talChartIndex::talChartIndex(wxXmlNode* chart) : m_chart(chart)
 {
     if (!chart)
         return;
-    auto visit = [this](const wxXmlNode* account) {
-        m_accounts.emplace(numOf(account), const_cast<wxXmlNode*>(account));
-        return true;
+    std::vector<wxString> groups;
+    auto visit = [this](const wxXmlNode* account, const wxString& number, bool onPath) {
+        (onPath ? m_accounts : m_elsewhere).emplace(number, const_cast<wxXmlNode*>(account));
     };
-    eachAccount(chart, visit);
+    eachAccountOnPath(chart, groups, visit);
     m_accounts.erase(wxString());
+    m_elsewhere.erase(wxString());
 }
 
 wxXmlNode* talChartIndex::find(const wxString& number) const
 {
     const auto found = m_accounts.find(number);
-    return found == m_accounts.end() ? nullptr : found->second;
+    if (found != m_accounts.end())
+        return found->second;
+    const auto elsewhere = m_elsewhere.find(number);
+    return elsewhere == m_elsewhere.end() ? nullptr : elsewhere->second;
 }
 
 wxXmlNode* talChartIndex::findAncestor(const wxString& number) const

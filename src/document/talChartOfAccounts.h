@@ -3,12 +3,14 @@
 // through. Numbers are compared as exact text; only childless nodes (leaves)
 // take entries.
 //
-// The account of a number is the first "compt" element of that number in
-// document order, wherever the chart files it (401001 straight under 401, as
-// older books and generated charts hold it, as well as under 40100): every
-// lookup (the journals' titles and leaf test, the imports, the opening-balance
-// editor) finds it so, one at a time (talChartOfAccounts::accountNode) or many
-// (talChartIndex). The chart's printout rows are talAppendChartRows's
+// The account of a number is found wherever the chart files it: the first
+// "compt" element of that number in document order among those whose groups'
+// numbers all begin it (401001 straight under 401, as older books and
+// generated charts hold it, as well as under 40100), else the first anywhere in
+// the chart (an account filed under an unrelated group). Every lookup (the
+// journals' titles and leaf test, the imports, the opening-balance editor)
+// finds it so, one at a time (talChartOfAccounts::accountNode, a few steps for
+// a chart filed by its numbers) or many (talChartIndex). The chart's printout rows are talAppendChartRows's
 // (reports/talChartPrintout.h).
 #pragma once
 
@@ -89,5 +91,6 @@ public:
 
 private:
     wxXmlNode* m_chart;
-    std::unordered_map<wxString, wxXmlNode*> m_accounts;
+    std::unordered_map<wxString, wxXmlNode*> m_accounts;    // under groups that begin their numbers
+    std::unordered_map<wxString, wxXmlNode*> m_elsewhere;   // the others
 };

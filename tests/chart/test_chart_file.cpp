@@ -289,8 +289,9 @@ TEST_F(talChartFileTest, ExportToAFolderThatIsNotThereFails)
 }
 
 // Every lookup finds an account wherever the chart files it, the first of its
-// number in document order: the imports' index, the journals' leaf test and
-// titles, the leaf walk. A chart nested otherwise than by its numbers (an older
+// number in document order under groups that begin its number, else the first
+// anywhere: the imports' index, the journals' leaf test and titles, the
+// posting's titles, the leaf walk. A chart nested otherwise than by its numbers (an older
 // document's, or 401001 straight under 401 as generated charts file it).
 TEST(talChartFile, EveryLookupFindsAnAccountWhereverTheChartFilesIt)
 {
@@ -299,9 +300,10 @@ TEST(talChartFile, EveryLookupFindsAnAccountWhereverTheChartFilesIt)
     <compt num="401" nom="Sous 4 directement"/>
     <compt num="40" nom="Premier"><compt num="401" nom="Fournisseurs"/></compt>
     <compt num="40" nom="Second"><compt num="402" nom="Second 402"/></compt>
-    <compt num="41" nom="Clients"><compt num="4011" nom="Ailleurs"/><compt num="411001" nom="Client direct"/></compt>
+    <compt num="41" nom="Clients"><compt num="4011" nom="Ailleurs"/><compt num="411001" nom="Client direct"/>
+      <compt num="521" nom="Egare"/></compt>
   </compt>
-  <compt num="5" nom="Tresorerie"/>
+  <compt num="5" nom="Tresorerie"><compt num="521" nom="Banque"/></compt>
 </plan_comptable></exercice></talliro>)"};
     const talChartIndex index(host.plan);
     const struct {
@@ -316,7 +318,8 @@ TEST(talChartFile, EveryLookupFindsAnAccountWhereverTheChartFilesIt)
         {"41", "Clients", false},
         {"4011", "Ailleurs", true},            // under 41, not under a 401
         {"411001", "Client direct", true},     // five characters below its parent
-        {"5", "Tresorerie", true},
+        {"5", "Tresorerie", false},
+        {"521", "Banque", true},               // under its class, not the one filed under 41 before it
         {"6", nullptr, false},
         {"", nullptr, false},
     };
@@ -328,6 +331,8 @@ TEST(talChartFile, EveryLookupFindsAnAccountWhereverTheChartFilesIt)
         EXPECT_EQ(talChartOfAccounts::isLeafAccount(host.plan, c.number), c.leaf);
         if (c.title) {
             EXPECT_EQ(talChartOfAccounts::retrieveName2(host.plan, c.number, 0), c.title);
+            EXPECT_EQ(talChartOfAccounts::retrieveName2(talChartOfAccounts::titlesByNumber(host.plan), c.number),
+                      c.title);
         }
     }
     EXPECT_EQ(talChartOfAccounts::retrieveName2(host.plan, "4119", 0), "Clients");
@@ -335,7 +340,8 @@ TEST(talChartFile, EveryLookupFindsAnAccountWhereverTheChartFilesIt)
     wxArrayString numbers;
     wxArrayString titles;
     talChartOfAccounts::parcourtPrefixe(host.plan, numbers, titles);
-    EXPECT_EQ(wxJoin(numbers, ' '), "401 402 4011 411001 5");
+    EXPECT_EQ(wxJoin(numbers, ' '), "401 402 4011 411001 521");
+    EXPECT_EQ(titles.Last(), "Banque");
     ASSERT_NE(index.findAncestor("4012"), nullptr);
     EXPECT_EQ(index.findAncestor("4012")->GetAttribute("nom"), "Sous 4 directement");
     EXPECT_EQ(index.findAncestor("6"), nullptr);

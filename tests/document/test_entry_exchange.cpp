@@ -902,8 +902,9 @@ TEST_F(talExchangeTest, EntriesAlreadyInTheBookAreNotImportedAgain)
         EXPECT_TRUE(host->questions[1].Contains(wxString::FromUTF8("3 n'y sont pas"))) << host->questions[1];
         EXPECT_EQ(page("Achats")->getData().getArticles().size(), answer == wxYES ? 4u : 2u);
         EXPECT_EQ(page("Banque")->getData().getArticles().size(), answer == wxYES ? 1u : 0u);
-        if (answer != wxYES)
+        if (answer != wxYES) {
             EXPECT_EQ(balances(), before);
+        }
     }
 }
 
