@@ -116,6 +116,22 @@ for answer in n o; do
 done
 cmp bench-exchange-empty-balances.txt bench-2062-n-balances.txt
 ! cmp -s bench-exchange-empty-balances.txt bench-2062-o-balances.txt
+# The same after « Non » to an entry past the last year: imported again, the
+# years question comes first, then the held one; « Oui » to both stores only
+# the entry that was left out, « Non » to the held one nothing.
+printf '07/03/2024;601;6;d;;Avant;L1;Achats\n07/03/2024;521;6;c;;Avant;L1;Achats\n06/03/2062;601;5;d;;Typo;L2;Achats\n06/03/2062;521;5;c;;Typo;L2;Achats\n' > bench-later.csv
+"$bench" import bench-exchange-empty.talx talliro bench-later.csv bench-later-1.talx 2> bench-later-1.log
+"$bench" balances bench-later-1.talx > bench-later-1-balances.txt
+for answers in on oo; do
+  "$bench" import bench-later-1.talx talliro bench-later.csv bench-later-$answers.talx --answers $answers 2> bench-later-$answers.log
+  grep -q "^question ([NO][a-z]*): 1 écriture(s) sur 2 de « bench-later.csv » sont déjà dans le document .* 1 n'y sont pas" bench-later-$answers.log
+  "$bench" csv bench-later-$answers.talx bench-later-$answers.csv
+  test "$(grep -c ';L1;' bench-later-$answers.csv)" -eq 2
+  "$bench" balances bench-later-$answers.talx > bench-later-$answers-balances.txt
+done
+cmp bench-later-1-balances.txt bench-later-on-balances.txt
+test "$(grep -c ';L2;' bench-later-on.csv)" -eq 0
+test "$(grep -c ';L2;' bench-later-oo.csv)" -eq 2
 # Trial balances into the book without its opening balance: accounts beside
 # their sub-accounts (601 and 6011) are no totals, but 601 and 701 then have
 # sub-accounts, which take no amount: asked, naming them, and with « Non »
