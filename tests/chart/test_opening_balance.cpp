@@ -268,3 +268,31 @@ TEST_F(talOpeningSheetTest, BalancesOnAccountsTheSheetDoesNotListAreKept)
     ASSERT_TRUE(sheet.setAmount(2, talOpeningSheet::DEBIT, "1000", message));
     EXPECT_FALSE(sheet.isEquilibre());
 }
+
+// A chart holding an account twice (401001 straight under 401, and again under
+// groups an older import made up): the sheet lists it once, with its balance,
+// and saves that balance once.
+TEST(talOpeningSheet, AnAccountTheChartHoldsTwiceIsOneRow)
+{
+    talFakeChartHost host{wxString::FromUTF8(R"(<talliro><exercice><plan_comptable>
+  <compt num="4" nom="Tiers"><compt num="40" nom="Fournisseurs"><compt num="401" nom="Fournisseurs, dettes">
+    <compt num="401001" nom="Diallo"/>
+    <compt num="4010" nom="Diallo"><compt num="40100" nom="Diallo"><compt num="401001" nom="Diallo"/></compt></compt>
+  </compt></compt></compt>
+  <compt num="5" nom="Tresorerie"><compt num="52" nom="Banques"/></compt>
+</plan_comptable></exercice></talliro>)")};
+    wxStringToStringHashMap debit;
+    wxStringToStringHashMap credit;
+    debit["52"] = "500";
+    credit["401001"] = "500";
+    talOpeningSheet sheet;
+    sheet.parcourtPrefixe(host.plan, debit, credit);
+    ASSERT_EQ(sheet.size(), 2u);
+    EXPECT_EQ(sheet.cell(0, talOpeningSheet::NUMBER), "401001");
+    EXPECT_EQ(sheet.cell(1, talOpeningSheet::NUMBER), "52");
+    sheet.keepUnlisted(debit, credit);
+    EXPECT_TRUE(sheet.kept().empty());
+    EXPECT_TRUE(sheet.isEquilibre());
+    std::unique_ptr<wxXmlNode> balance(talMakeBalanceNode(sheet.lines(), wxDateTime(1, wxDateTime::Jan, 2024), false));
+    EXPECT_EQ(childrenOf(balance.get()).utf8_string(), "credit 401001 500|debit 52 500");
+}
