@@ -4,27 +4,35 @@
 //   tal_bench csv BOOK.talx OUT.csv                  the CSV export of every entry
 //   tal_bench fec BOOK.talx OUT(.csv|.txt) [START]   the FEC of the book's last year, the
 //                                                    period bar's start on START (YYYY-MM-DD)
-//   tal_bench import BOOK.talx LAYOUT FILE OUT.talx  FILE imported into BOOK, every question given
-//                                                    its default answer; saved as OUT
+//   tal_bench import BOOK.talx LAYOUT FILE OUT.talx [--answers LETTERS]
+//                                                    FILE imported into BOOK, the questions answered
+//                                                    by LETTERS in the order asked (o Oui, n Non,
+//                                                    a Annuler), past them each its default answer;
+//                                                    saved as OUT
 //   tal_bench journals N BOOK.talx DIR               an entry file of N entries, each naming a
 //                                                    journal of its own (a shifted column), made in
 //                                                    DIR and imported into BOOK, the journals made
-//   tal_bench trialbalance BOOK.talx FILE OUT.talx [START END]
+//   tal_bench trialbalance BOOK.talx FILE OUT.talx [START END] [--elements N] [--entry] [--answers LETTERS]
 //                                                    the trial balance FILE imported into BOOK as the
 //                                                    window imports it with the choices it offers
 //                                                    first (opening balances into the book's opening
 //                                                    balance, movements as an entry; ";"), its dates
 //                                                    START and END (YYYY-MM-DD) when given, else those
-//                                                    it shows first; every question given its default
-//                                                    answer; saved as OUT
+//                                                    it shows first; N the elements' choice in the
+//                                                    dialog's order (0 balances and movements, 1
+//                                                    balances, 2 movements, 3 closing balances),
+//                                                    --entry « Générer une écriture comptable »; the
+//                                                    questions answered as for import; saved as OUT
 //
 // import and trialbalance print each question they answer on standard error, as
-// one line: "question (Non): " and the question's text.
+// one line: "question (Non): " and the question's text, the answer given in
+// parentheses.
 #include "bench_exchange.h"
 #include "bench_book.h"
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -79,6 +87,34 @@ void tellQuestion(const char* answer, const wxString& question)
     std::fprintf(stderr, "question (%s): %s\n", answer, static_cast<const char*>(line.utf8_str()));
 }
 
+// The answers a run gives, in the order the questions come: o Oui, n Non, a
+// Annuler; past them, each question's default.
+class Answers {
+public:
+    // The next answer, or the fallback.
+    char take(char fallback)
+    {
+        return m_next < letters.size() ? letters[m_next++] : fallback;
+    }
+    std::string letters;
+
+private:
+    std::size_t m_next = 0;
+};
+
+const char* answerName(char answer)
+{
+    return answer == 'o' ? "Oui" : answer == 'a' ? "Annuler" : "Non";
+}
+
+// A Yes/No question answered from the run's letters, « Non » by default.
+bool answerYesNo(Answers& answers, const wxString& question)
+{
+    const char answer = answers.take('n');
+    tellQuestion(answerName(answer), question);
+    return answer == 'o';
+}
+
 // The main window's part: answers given, no windows.
 class Host : public talBenchWindow {
 public:
@@ -92,23 +128,24 @@ public:
     // them, as the user who says Yes has them.
     int askYesNoCancel(const wxString&, const wxString& question) override
     {
-        tellQuestion(makeJournals ? "Oui" : "Non", question);
-        return makeJournals ? wxYES : wxNO;
+        const char answer = answers.take(makeJournals ? 'o' : 'n');
+        tellQuestion(answerName(answer), question);
+        return answer == 'o' ? wxYES : answer == 'a' ? wxCANCEL : wxNO;
     }
     bool askStoreOutsideYears(const wxString&, const wxString& question) override
     {
-        tellQuestion("Non", question);
-        return false;
+        return answerYesNo(answers, question);
     }
+    // Oui: day first; Non: month first.
     int askDateOrder(const wxString&, const wxString& question) override
     {
-        tellQuestion("Annuler", question);
-        return wxCANCEL;
+        const char answer = answers.take('a');
+        tellQuestion(answer == 'o' ? "Jour/mois" : answer == 'n' ? "Mois/jour" : "Annuler", question);
+        return answer == 'o' ? wxYES : answer == 'n' ? wxNO : wxCANCEL;
     }
     bool askImportAgain(const wxString&, const wxString& question) override
     {
-        tellQuestion("Non", question);
-        return false;
+        return answerYesNo(answers, question);
     }
     bool askOpenFiles(const wxString&, const wxString&, wxArrayString& paths) override
     {
@@ -132,6 +169,7 @@ public:
 
     wxString path;
     wxString summary;
+    Answers answers;
     bool makeJournals = false;
     talAccounting* accounting = nullptr;
     wxXmlNode* plan = nullptr;
@@ -170,8 +208,9 @@ bool open(const wxString& path, Book& book, Timer& timer)
     return true;
 }
 
-// The main window's part in the chart imports: every question gets its default
-// answer (« Non »), the balance and the entries go where the window puts them.
+// The main window's part in the chart imports: the questions answered from the
+// run's letters, else « Non »; the balance and the entries go where the window
+// puts them.
 class ChartHost : public talChartHost {
 public:
     explicit ChartHost(Book& book) : m_book(book) {}
@@ -181,13 +220,13 @@ public:
     void theDocumentIsModified() override {}
     int askYesNoCancel(const wxString&, const wxString& question) override
     {
-        tellQuestion("Non", question);
-        return wxNO;
+        const char answer = m_book.host.answers.take('n');
+        tellQuestion(answerName(answer), question);
+        return answer == 'o' ? wxYES : answer == 'a' ? wxCANCEL : wxNO;
     }
     bool askYesNo(const wxString&, const wxString& question) override
     {
-        tellQuestion("Non", question);
-        return false;
+        return answerYesNo(m_book.host.answers, question);
     }
     std::unique_ptr<talProgress> startProgress(const wxString&, const wxString&, int) override { return nullptr; }
     void readOpeningBalance(bool, wxStringToStringHashMap& debit, wxStringToStringHashMap& credit,
@@ -277,7 +316,35 @@ int talBenchExchange(const std::string& command, int argc, char** argv)
         std::fprintf(stderr, "%s\n", static_cast<const char*>(book.host.summary.utf8_str()));
         return book.host.summary.empty() ? 1 : 0;
     }
-    if (command == "import" && argc == 6) {
+    // The options after the fixed arguments: "--answers LETTERS", "--elements N",
+    // "--entry"; false for any other.
+    int elements = 0;
+    bool entry = false;
+    auto options = [&](int from) {
+        for (int i = from; i < argc; ++i) {
+            const std::string option = argv[i];
+            if (option == "--answers" && i + 1 < argc)
+                book.host.answers.letters = argv[++i];
+            else if (option == "--elements" && i + 1 < argc && std::strlen(argv[i + 1]) == 1 && argv[i + 1][0] >= '0'
+                     && argv[i + 1][0] <= '3')
+                elements = argv[++i][0] - '0';
+            else if (option == "--entry")
+                entry = true;
+            else
+                return false;
+        }
+        return true;
+    };
+    // The fixed arguments before the first option.
+    int fixed = argc;
+    for (int i = 2; i < argc; ++i)
+        if (std::strncmp(argv[i], "--", 2) == 0) {
+            fixed = i;
+            break;
+        }
+    if (command == "import" && fixed == 6) {
+        if (!options(fixed) || elements != 0 || entry)
+            return -1;
         if (!open(wxString::FromUTF8(argv[2]), book, timer))
             return 1;
         book.host.path = wxString::FromUTF8(argv[4]);
@@ -316,7 +383,9 @@ int talBenchExchange(const std::string& command, int argc, char** argv)
                      book.accounting->getJournal()->getPages().size() - journalsBefore, usage.ru_maxrss / 1024);
         return 0;
     }
-    if (command == "trialbalance" && (argc == 5 || argc == 7)) {
+    if (command == "trialbalance" && (fixed == 5 || fixed == 7)) {
+        if (!options(fixed))
+            return -1;
         if (!open(wxString::FromUTF8(argv[2]), book, timer))
             return 1;
         // The window's import dialog as it opens: its first choices, the book's
@@ -325,7 +394,9 @@ int talBenchExchange(const std::string& command, int argc, char** argv)
         import.start = book.accounting->getBalanceDate().IsValid() ? book.accounting->getBalanceDate()
                                                                    : talUserStartDate;
         import.end = talUserLimitDate;
-        if (argc == 7 && (!import.start.ParseISODate(wxString::FromUTF8(argv[5]))
+        import.elements = elements;
+        import.technique = entry ? 1 : 0;
+        if (fixed == 7 && (!import.start.ParseISODate(wxString::FromUTF8(argv[5]))
                           || !import.end.ParseISODate(wxString::FromUTF8(argv[6])))) {
             std::fprintf(stderr, "trialbalance: START and END are written YYYY-MM-DD\n");
             return 2;

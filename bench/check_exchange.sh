@@ -53,16 +53,85 @@ grep -q '2 écriture(s) importée(s)' bench-us-digits.log
 grep -q 'Dates lues mois/jour/année' bench-us-digits.log
 "$bench" csv bench-us-digits.talx bench-us-digits-out.csv
 test "$(grep -c '^04/03/2024;.*;W2;' bench-us-digits-out.csv)" -eq 2
-# A file naming a journal the book lacks, imported twice with the default
-# answers: its entries go to the imports journal, and the second import, asked
-# whether to put them there again, stores nothing.
+# A file naming a journal the book lacks, imported with the default answers:
+# its entries go to the imports journal. Imported again with « Oui » to making
+# the journal, the book holds them already: nothing is asked, nothing stored,
+# no journal made.
 printf '05/02/2024;601;7;d;;Vente;X1;Export\n05/02/2024;521;7;c;;Vente;X1;Export\n' > bench-twice.csv
 "$bench" import bench-exchange-empty.talx talliro bench-twice.csv bench-twice-1.talx 2> bench-twice-1.log
 grep -q '^question (Non): Le fichier « bench-twice.csv » range ses écritures dans 1 journal' bench-twice-1.log
-"$bench" import bench-twice-1.talx talliro bench-twice.csv bench-twice-2.talx 2> bench-twice-2.log
-grep -q '^question (Non): 1 écriture(s) sur 1 de « bench-twice.csv » sont déjà dans le document' bench-twice-2.log
+"$bench" import bench-twice-1.talx talliro bench-twice.csv bench-twice-2.talx --answers o 2> bench-twice-2.log
+! grep -q '^question' bench-twice-2.log
+grep -q '1 écriture(s) déjà dans le document, non importée(s) à nouveau' bench-twice-2.log
 "$bench" csv bench-twice-2.talx bench-twice-out.csv
+test "$(grep -c ';X1;' bench-twice-out.csv)" -eq 2
 test "$(grep -c ';X1;Journal des imports;' bench-twice-out.csv)" -eq 2
+"$bench" balances bench-twice-1.talx > bench-twice-1-balances.txt
+"$bench" balances bench-twice-2.talx > bench-twice-2-balances.txt
+cmp bench-twice-1-balances.txt bench-twice-2-balances.txt
+# The remedy the import names for an entry dated before the first day (the
+# book's years: 2023 and 2024). R1 (2022) is left out, R2 comes in, and the
+# summary says to date the opening balance earlier and import again.
+printf '05/05/2022;601;90;d;;Ancien achat;R1;Achats\n05/05/2022;521;90;c;;Ancien achat;R1;Achats\n06/05/2024;601;40;d;;Achat;R2;Achats\n06/05/2024;521;40;c;;Achat;R2;Achats\n' > bench-remedy.csv
+"$bench" import bench-exchange-empty.talx talliro bench-remedy.csv bench-remedy-1.talx 2> bench-remedy-1.log
+grep -q "datez d'abord la balance d'ouverture plus tôt" bench-remedy-1.log
+"$bench" balances bench-remedy-1.talx > bench-remedy-1-balances.txt
+# The opening balance dated 1 January 2022 (the book's own balances): the
+# question names the new first day and the year it adds; « Non » keeps the
+# book as it is, « Oui » moves it, the balances the same.
+printf '521;Banque;25000000;0\n571;Caisse;150000;0\n231;Batiments;70000000;0\n241;Materiel;12000000;0\n101;Capital;0;80000000\n161;Emprunts;0;27150000\n' > bench-remedy-balance.csv
+for answer in n o; do
+  "$bench" trialbalance bench-remedy-1.talx bench-remedy-balance.csv bench-remedy-2$answer.talx 2022-01-01 2022-12-31 --elements 1 --answers $answer 2> bench-remedy-2$answer.log
+  grep -q "^question ([NO][a-z]*): Le premier jour du document passerait du 01/01/2023 au 01/01/2022 : l'exercice 2022 serait ajouté au document." bench-remedy-2$answer.log
+  "$bench" balances bench-remedy-2$answer.talx > bench-remedy-2$answer-balances.txt
+  cmp bench-remedy-1-balances.txt bench-remedy-2$answer-balances.txt
+done
+# Imported again after « Non »: R1 still lies before the first day, R2 is held; nothing comes in, nothing is asked.
+"$bench" import bench-remedy-2n.talx talliro bench-remedy.csv bench-remedy-3n.talx --answers o 2> bench-remedy-3n.log
+! grep -q '^question' bench-remedy-3n.log
+grep -q "datez d'abord la balance d'ouverture plus tôt" bench-remedy-3n.log
+"$bench" balances bench-remedy-3n.talx > bench-remedy-3n-balances.txt
+cmp bench-remedy-1-balances.txt bench-remedy-3n-balances.txt
+# Imported again after « Oui »: the question counts the held entry and the new
+# one; « Non » stores nothing, « Oui » only R1.
+for answer in n o; do
+  "$bench" import bench-remedy-2o.talx talliro bench-remedy.csv bench-remedy-3$answer$answer.talx --answers $answer 2> bench-remedy-3$answer$answer.log
+  grep -q "^question ([NO][a-z]*): 1 écriture(s) sur 2 de « bench-remedy.csv » sont déjà dans le document .* 1 n'y sont pas" bench-remedy-3$answer$answer.log
+  "$bench" csv bench-remedy-3$answer$answer.talx bench-remedy-3$answer$answer.csv
+  test "$(grep -c ';R2;' bench-remedy-3$answer$answer.csv)" -eq 2
+  "$bench" balances bench-remedy-3$answer$answer.talx > bench-remedy-3$answer$answer-balances.txt
+done
+test "$(grep -c ';R1;' bench-remedy-3nn.csv)" -eq 0
+cmp bench-remedy-1-balances.txt bench-remedy-3nn-balances.txt
+test "$(grep -c ';R1;' bench-remedy-3oo.csv)" -eq 2
+! cmp -s bench-remedy-1-balances.txt bench-remedy-3oo-balances.txt
+# An entry dated past the book's last year by a typo (2062): the question
+# names the years it would add; « Non » leaves it out, « Oui » stores it.
+printf '06/03/2062;601;5;d;;Typo;T62;Achats\n06/03/2062;521;5;c;;Typo;T62;Achats\n' > bench-2062.csv
+"$bench" balances bench-exchange-empty.talx > bench-exchange-empty-balances.txt
+for answer in n o; do
+  "$bench" import bench-exchange-empty.talx talliro bench-2062.csv bench-2062-$answer.talx --answers $answer 2> bench-2062-$answer.log
+  grep -q '^question ([NO][a-z]*): 1 écriture(s) de « bench-2062.csv » sont datées après le dernier exercice du document (du 01/01/2023 au 31/12/2024), la plus tardive du 06/03/2062 : les 38 exercices de 2025 à 2062 seront ajoutés au document\.' bench-2062-$answer.log
+  "$bench" balances bench-2062-$answer.talx > bench-2062-$answer-balances.txt
+done
+cmp bench-exchange-empty-balances.txt bench-2062-n-balances.txt
+! cmp -s bench-exchange-empty-balances.txt bench-2062-o-balances.txt
+# The same after « Non » to an entry past the last year: imported again, the
+# years question comes first, then the held one; « Oui » to both stores only
+# the entry that was left out, « Non » to the held one nothing.
+printf '07/03/2024;601;6;d;;Avant;L1;Achats\n07/03/2024;521;6;c;;Avant;L1;Achats\n06/03/2062;601;5;d;;Typo;L2;Achats\n06/03/2062;521;5;c;;Typo;L2;Achats\n' > bench-later.csv
+"$bench" import bench-exchange-empty.talx talliro bench-later.csv bench-later-1.talx 2> bench-later-1.log
+"$bench" balances bench-later-1.talx > bench-later-1-balances.txt
+for answers in on oo; do
+  "$bench" import bench-later-1.talx talliro bench-later.csv bench-later-$answers.talx --answers $answers 2> bench-later-$answers.log
+  grep -q "^question ([NO][a-z]*): 1 écriture(s) sur 2 de « bench-later.csv » sont déjà dans le document .* 1 n'y sont pas" bench-later-$answers.log
+  "$bench" csv bench-later-$answers.talx bench-later-$answers.csv
+  test "$(grep -c ';L1;' bench-later-$answers.csv)" -eq 2
+  "$bench" balances bench-later-$answers.talx > bench-later-$answers-balances.txt
+done
+cmp bench-later-1-balances.txt bench-later-on-balances.txt
+test "$(grep -c ';L2;' bench-later-on.csv)" -eq 0
+test "$(grep -c ';L2;' bench-later-oo.csv)" -eq 2
 # Trial balances into the book without its opening balance: accounts beside
 # their sub-accounts (601 and 6011) are no totals, but 601 and 701 then have
 # sub-accounts, which take no amount: asked, naming them, and with « Non »
@@ -108,11 +177,84 @@ cmp bench-exchange-empty-balances.txt bench-tb-dates-balances.txt
 grep -q '^question (Non): [0-9]* écriture(s) sont datées avant le 01/01/2025' bench-tb-later.log
 "$bench" balances bench-tb-later.talx > bench-tb-later-balances.txt
 cmp bench-exchange-balances.txt bench-tb-later-balances.txt
-# A trial balance's movements imported twice are stored once.
+# A trial balance's movements imported twice are stored once, also with an end a day earlier.
 printf '521;Banque;0;0;300;0\n571;Caisse;0;0;0;300\n' > bench-tb-moves.csv
 "$bench" trialbalance bench-exchange-bare.talx bench-tb-moves.csv bench-tb-moves-1.talx 2> bench-tb-moves-1.log
 ! grep -q '^question' bench-tb-moves-1.log
-"$bench" trialbalance bench-tb-moves-1.talx bench-tb-moves.csv bench-tb-moves-2.talx 2> bench-tb-moves-2.log
-grep -q '^question (Non): 1 écriture(s) sur 1 de « bench-tb-moves.csv » sont déjà dans le document' bench-tb-moves-2.log
+"$bench" trialbalance bench-tb-moves-1.talx bench-tb-moves.csv bench-tb-moves-2.talx 2024-01-01 2024-12-30 2> bench-tb-moves-2.log
+! grep -q '^question' bench-tb-moves-2.log
+grep -q '1 écriture(s) déjà dans le document, non importée(s) à nouveau' bench-tb-moves-2.log
 "$bench" csv bench-tb-moves-2.talx bench-tb-moves-out.csv
 test "$(grep -c 'bench-tb-moves.csv: Mouvements importés' bench-tb-moves-out.csv)" -eq 2
+"$bench" balances bench-tb-moves-1.talx > bench-tb-moves-1-balances.txt
+"$bench" balances bench-tb-moves-2.talx > bench-tb-moves-2-balances.txt
+cmp bench-tb-moves-1-balances.txt bench-tb-moves-2-balances.txt
+# A trial balance stored as the opening balance, then imported again as an
+# entry (« Générer une écriture comptable »): the opening balance holds its
+# balances, the imports journal its movements; nothing is asked or stored.
+printf '521;Banque;1000;0;300;0\n571;Caisse;0;1000;0;300\n' > bench-tb-again.csv
+"$bench" trialbalance bench-exchange-bare.talx bench-tb-again.csv bench-tb-again-1.talx 2> bench-tb-again-1.log
+"$bench" trialbalance bench-tb-again-1.talx bench-tb-again.csv bench-tb-again-2.talx --entry 2> bench-tb-again-2.log
+! grep -q '^question' bench-tb-again-2.log
+grep -q '2 écriture(s) déjà dans le document, non importée(s) à nouveau' bench-tb-again-2.log
+"$bench" balances bench-tb-again-1.talx > bench-tb-again-1-balances.txt
+"$bench" balances bench-tb-again-2.talx > bench-tb-again-2-balances.txt
+cmp bench-tb-again-1-balances.txt bench-tb-again-2-balances.txt
+# Only its balances stored first: imported again as entries, the balances are
+# held and the movements new; « Non » stores nothing, « Oui » the movements only.
+"$bench" trialbalance bench-exchange-bare.talx bench-tb-again.csv bench-tb-again-b.talx --elements 1 2> bench-tb-again-b.log
+"$bench" balances bench-tb-again-b.talx > bench-tb-again-b-balances.txt
+for answer in n o; do
+  "$bench" trialbalance bench-tb-again-b.talx bench-tb-again.csv bench-tb-again-b$answer.talx --entry --answers $answer 2> bench-tb-again-b$answer.log
+  grep -q "^question ([NO][a-z]*): 1 écriture(s) sur 2 de « bench-tb-again.csv » sont déjà dans le document .* 1 n'y sont pas" bench-tb-again-b$answer.log
+  "$bench" balances bench-tb-again-b$answer.talx > bench-tb-again-b$answer-balances.txt
+  "$bench" csv bench-tb-again-b$answer.talx bench-tb-again-b$answer.csv
+  ! grep -q 'Soldes importés' bench-tb-again-b$answer.csv
+done
+cmp bench-tb-again-b-balances.txt bench-tb-again-bn-balances.txt
+! grep -q 'Mouvements importés' bench-tb-again-bn.csv
+test "$(grep -c 'bench-tb-again.csv: Mouvements importés' bench-tb-again-bo.csv)" -eq 2
+cmp bench-tb-again-1-balances.txt bench-tb-again-bo-balances.txt
+# One account on two lines: one opening balance, netted, listed once; the
+# summary counts the file's lines.
+printf '521;Banque;20000;0\n401001;Diallo;10000;0\n401001;Diallo bis;0;30000\n' > bench-tb-twolines.csv
+"$bench" trialbalance bench-exchange-bare.talx bench-tb-twolines.csv bench-tb-twolines.talx 2> bench-tb-twolines.log
+grep -q 'Le fichier comporte 3 lignes' bench-tb-twolines.log
+grep -q '2 soldes de comptes ont été enregistrés' bench-tb-twolines.log
+"$bench" balances bench-tb-twolines.talx > bench-tb-twolines-balances.txt
+test "$(grep -c '^401001;' bench-tb-twolines-balances.txt)" -eq 1
+grep -q '^401001;-20000$' bench-tb-twolines-balances.txt
+# A group line (401) moved onto a leaf the file carries on the other side
+# (401001): « Non » stores nothing, « Oui » one balance on 401001.
+printf '401;Fournisseurs;10000;0\n401001;Diallo;0;30000\n521;Banque;20000;0\n' > bench-tb-groupleaf.csv
+for answer in n o; do
+  "$bench" trialbalance bench-exchange-bare.talx bench-tb-groupleaf.csv bench-tb-groupleaf-$answer.talx --answers $answer 2> bench-tb-groupleaf-$answer.log
+  grep -q '^question ([NO][a-z]*): Le plan comptable donne des sous-comptes à 1 compte(s) .* compte 401 (Fournisseurs[^)]*) : sur le compte 401001 (Diallo et Fils 1)' bench-tb-groupleaf-$answer.log
+  "$bench" balances bench-tb-groupleaf-$answer.talx > bench-tb-groupleaf-$answer-balances.txt
+done
+cmp bench-exchange-bare-balances.txt bench-tb-groupleaf-n-balances.txt
+cmp bench-tb-twolines-balances.txt bench-tb-groupleaf-o-balances.txt
+# An account the chart files straight under a shorter parent (401001 under
+# 401): found, not added again, and no group made up between.
+printf '401001;Diallo;0;500\n401999;Nouveau;0;500\n521;Banque;1000;0\n' > bench-tb-filed.csv
+"$bench" trialbalance bench-exchange-bare.talx bench-tb-filed.csv bench-tb-filed.talx 2> bench-tb-filed.log
+! grep -q '^question' bench-tb-filed.log
+python3 - bench-tb-filed.talx <<'PY'
+import re, sys, zipfile
+book = zipfile.ZipFile(sys.argv[1])
+text = book.read(book.namelist()[0]).decode()
+assert text.count('num="401001"') == 2, 'the chart and the opening balance name 401001 once each'
+assert 'num="4010"' not in text and 'num="40100"' not in text, 'no group made up'
+assert re.search(r'<compt num="401" [^>]*>\s*<compt num="401001"', text), '401001 stays under 401'
+assert re.search(r'<compt num="401999" nom="Nouveau"/>\s*</compt>', text), '401999 goes beside the others, under 401'
+PY
+"$bench" balances bench-tb-filed.talx > bench-tb-filed-balances.txt
+test "$(grep -c '^401001;' bench-tb-filed-balances.txt)" -eq 1
+# A trial balance replacing the book's balances, one of its lines refused: the
+# question says so; « Non » keeps the book as it was.
+printf '521;Banque;1000;0\n101;Capital;0;1000\n411;Clients;12abc;0\n' > bench-tb-refused.csv
+"$bench" trialbalance bench-exchange-empty.talx bench-tb-refused.csv bench-tb-refused.talx 2> bench-tb-refused.log
+grep -q "^question (Non): La balance d'ouverture du document compte 6 solde(s) .* 1 ligne(s) du fichier sont refusées, sans rien en importer :   ligne 3, compte 411" bench-tb-refused.log
+"$bench" balances bench-tb-refused.talx > bench-tb-refused-balances.txt
+cmp bench-exchange-empty-balances.txt bench-tb-refused-balances.txt
+grep -q 'Le fichier comporte 2 lignes' bench-tb-second.log

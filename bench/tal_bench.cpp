@@ -37,20 +37,23 @@
 //                                        the notes of the year the book stores
 //   tal_bench csv FILE.talx OUT.csv      the CSV export of every entry
 //   tal_bench fec FILE.talx OUT          the FEC (";" for OUT ending in csv, else tab)
-//   tal_bench import FILE.talx LAYOUT IN OUT.talx
-//                                        IN imported into FILE, every question given its
-//                                        default answer (each printed), saved as OUT
+//   tal_bench import FILE.talx LAYOUT IN OUT.talx [--answers LETTERS]
+//                                        IN imported into FILE, the questions answered
+//                                        by LETTERS in turn (o Oui, n Non, a Annuler),
+//                                        then by their defaults (each printed), saved as OUT
 //   tal_bench sig write FILE.talx OUT.talx
 //                                        « Écrire les SIG » as the ribbon runs it, for
 //                                        the year of the last entry; what it says (and
 //                                        each question, answered « Non ») printed; the
 //                                        book saved as OUT
-//   tal_bench trialbalance FILE.talx IN OUT.talx [START END]
+//   tal_bench trialbalance FILE.talx IN OUT.talx [START END] [--elements N] [--entry]
+//                     [--answers LETTERS]
 //                                        the trial balance IN imported into FILE as
 //                                        the window does with its first choices, its
 //                                        dates START and END (YYYY-MM-DD) when given,
-//                                        every question given its default answer (each
-//                                        printed), saved as OUT
+//                                        N its elements' choice, --entry « Générer une
+//                                        écriture comptable », the questions answered
+//                                        as for import, saved as OUT
 //
 // Stage times, the resident memory after each stage and the peak memory go to
 // standard error.
@@ -1100,7 +1103,7 @@ int main(int argc, char** argv)
                  "save FILE.talx OUT.talx | nobalance FILE.talx OUT.talx | ledger FILE.talx OUT | roundtrip FILE.talx DIR | killsave FILE.talx DIR ROUNDS | "
                  "racesave FILE.talx DIR ROUNDS | "
                  "statements FILE.talx [RULES.xml] | liasse FILE.talx OUT.xlsx [COUNTRY] | csv FILE.talx OUT.csv | fec FILE.talx OUT [START] | "
-                 "import FILE.talx talliro|perfecto|ccmx IN OUT.talx | journals N FILE.talx DIR | "
-                 "trialbalance FILE.talx IN OUT.talx [START END] | sig write FILE.talx OUT.talx\n");
+                 "import FILE.talx talliro|perfecto|ccmx IN OUT.talx [--answers LETTERS] | journals N FILE.talx DIR | "
+                 "trialbalance FILE.talx IN OUT.talx [START END] [--elements N] [--entry] [--answers LETTERS] | sig write FILE.talx OUT.talx\n");
     return 2;
 }

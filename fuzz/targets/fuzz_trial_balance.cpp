@@ -43,7 +43,9 @@ struct Kept {
 void checkTrialBalance(const wxString& text, char separator, Kept& kept)
 {
     const talTrialBalanceText parsed = talParseTrialBalance(text, separator);
-    if (parsed.lineCount != talSplitLines(text).size())
+    // The file's lines: a break at its end starts none.
+    const std::vector<wxString> lines = talSplitLines(text);
+    if (parsed.lineCount != lines.size() - (!lines.empty() && lines.back().empty() ? 1 : 0))
         talFuzzFail("line count");
     if (parsed.rows.size() + parsed.ignored.size() > parsed.lineCount)
         talFuzzFail("more account and ignored lines than lines");

@@ -89,12 +89,6 @@ bool talWriteChartFile(const wxXmlNode* chart, const wxString& path)
     return written;
 }
 
-talChartIndex::talChartIndex(wxXmlNode* chart) : m_chart(chart)
-{
-    if (chart)
-        index(chart, wxString());
-}
-
 namespace {
 
 // The attribute names, made once: a name given as a C text is converted at every call.
@@ -112,34 +106,6 @@ const wxString& nomName()
 
 }  // namespace
 
-void talChartIndex::index(wxXmlNode* parent, const wxString& parentNumber)
-{
-    // At each level the first child whose number is the parent's and one more
-    // character is the one found; the others are never reached.
-    const std::size_t length = parentNumber.length() + 1;
-    for (wxXmlNode* child = parent->GetChildren(); child; child = child->GetNext()) {
-        wxString number;
-        if (!child->GetAttribute(numName(), &number) || number.length() != length || !number.StartsWith(parentNumber))
-            continue;
-        if (m_accounts.emplace(number, child).second)
-            index(child, number);
-    }
-}
-
-wxXmlNode* talChartIndex::find(const wxString& number) const
-{
-    const auto found = m_accounts.find(number);
-    return found == m_accounts.end() ? nullptr : found->second;
-}
-
-wxXmlNode* talChartIndex::findAncestor(const wxString& number) const
-{
-    for (std::size_t length = number.length(); length-- > 1;)
-        if (wxXmlNode* node = find(number.Left(length)))
-            return node;
-    return nullptr;
-}
-
 std::size_t talAddAccountByNumber(talChartIndex& chart, const wxString& number, const wxString& title,
                                   talChartHost* host)
 {
@@ -148,10 +114,21 @@ std::size_t talAddAccountByNumber(talChartIndex& chart, const wxString& number, 
     // The longest beginning the chart has, then each missing account under it, parents first.
     wxXmlNode* parent = chart.findAncestor(number);
     std::size_t length = 1;
-    if (parent)
+    if (parent) {
         length = parent->GetAttribute(numName(), wxString()).length() + 1;
-    else
+        // A parent that files longer numbers straight below it takes this one so too.
+        for (const wxXmlNode* child = parent->GetChildren(); child; child = child->GetNext()) {
+            wxString sibling;
+            if (child->GetName() == "compt" && child->GetAttribute(numName(), &sibling) && sibling.length() > length
+                && sibling.length() <= number.length()) {
+                length = number.length();
+                break;
+            }
+        }
+    } else {
         parent = chart.chart();
+    }
+    wxString parentNumber = parent == chart.chart() ? wxString() : parent->GetAttribute(numName(), wxString());
     std::size_t made = 0;
     for (; length <= number.length(); ++length) {
         const wxString accountNumber = number.Left(length);
@@ -163,8 +140,9 @@ std::size_t talAddAccountByNumber(talChartIndex& chart, const wxString& number, 
         chart.add(accountNumber, account);
         ++made;
         if (host)
-            host->onAddAccount(accountNumber, title, number.Left(length - 1));
+            host->onAddAccount(accountNumber, title, parentNumber);
         parent = account;
+        parentNumber = accountNumber;
     }
     return made;
 }

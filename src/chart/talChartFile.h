@@ -21,6 +21,7 @@
 #include <wx/string.h>
 
 #include "core/talFileReaders.h"
+#include "document/talChartOfAccounts.h"
 
 class talChartHost;
 class wxXmlNode;
@@ -52,33 +53,11 @@ wxString talChartExportText(const wxXmlNode* chart);
 // "Impossible d'exporter le plan comptable.") when it cannot be written.
 bool talWriteChartFile(const wxXmlNode* chart, const wxString& path);
 
-// The accounts of a chart as an import finds them (talChartOfAccounts::
-// retrieveNode from the chart element at level 1: one character of the number
-// per level, the first match at each), each found in constant time, so that a
-// file of thousands of accounts costs its length, not its square. Accounts
-// added through talAddAccountByNumber are found at once; any other change of
-// the chart needs a new index.
-class talChartIndex {
-public:
-    explicit talChartIndex(wxXmlNode* chart);
-    wxXmlNode* chart() const { return m_chart; }
-    // The account of that number, or null.
-    wxXmlNode* find(const wxString& number) const;
-    // The account of the longest beginning of the number the chart has (not
-    // the number itself), or null.
-    wxXmlNode* findAncestor(const wxString& number) const;
-    void add(const wxString& number, wxXmlNode* account) { m_accounts.emplace(number, account); }
-
-private:
-    void index(wxXmlNode* parent, const wxString& parentNumber);
-
-    wxXmlNode* m_chart;
-    std::unordered_map<wxString, wxXmlNode*> m_accounts;
-};
-
-// Adds the account unless the chart has it, and first each missing parent (the
-// number less its last character), all with that title; new accounts go last
-// under their parent. Gives how many accounts were made (none for a number a
+// Adds the account unless the chart has it (wherever it files it,
+// talChartIndex), and first each missing parent (the number less its last
+// character), all with that title; new accounts go last under their parent.
+// Under an account that already files longer numbers straight below it (401
+// holding 401001) the new one goes there too, without made-up groups between. Gives how many accounts were made (none for a number a
 // chart does not take, talAccountNumberRefusal). The host, when given, hears of
 // each account made (onAddAccount), parents first.
 std::size_t talAddAccountByNumber(talChartIndex& chart, const wxString& number, const wxString& title,

@@ -1,5 +1,7 @@
 #include "chart/talChartHost.h"
 
+#include <wx/log.h>
+
 bool talChartHost::onAddAccount(const wxString&, const wxString&, const wxString&)
 {
     theDocumentIsModified();
@@ -16,4 +18,32 @@ bool talChartHost::onDeleteAccount(const wxString&)
 {
     theDocumentIsModified();
     return true;
+}
+
+wxString talSubAccountLines(const std::vector<talSubAccountChoice>& choices)
+{
+    wxString text;
+    const std::size_t shown = 20;
+    for (std::size_t i = 0; i < choices.size() && i < shown; ++i) {
+        const talSubAccountChoice& choice = choices[i];
+        const int chosen = choice.chosen >= 0 && static_cast<std::size_t>(choice.chosen) < choice.names.size()
+                               ? choice.chosen
+                               : 0;
+        text += "  compte " + choice.account + " : sur le compte "
+                + (choice.names.empty() ? wxString() : choice.names[static_cast<std::size_t>(chosen)]) + "\n";
+    }
+    if (choices.size() > shown)
+        text += wxString::Format(wxString::FromUTF8("  … et %zu autre(s).\n"), choices.size() - shown);
+    return text;
+}
+
+bool talChartHost::askSubAccounts(const wxString& caption, const wxString& head, const wxString& ask,
+                                  std::vector<talSubAccountChoice>& choices)
+{
+    return askYesNo(caption, head + talSubAccountLines(choices) + "\n" + ask);
+}
+
+void talChartHost::showSummary(const wxString&, const wxString& text)
+{
+    wxLogMessage("%s", text);
 }

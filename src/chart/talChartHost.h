@@ -5,8 +5,10 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <wx/datetime.h>
+#include <wx/arrstr.h>
 #include <wx/hashmap.h>
 #include <wx/string.h>
 
@@ -15,6 +17,15 @@
 
 class talFileFormat;
 class wxXmlNode;
+
+// A trial-balance line on an account that has sub-accounts, which take no
+// amount, and the sub-accounts that may take its amounts.
+struct talSubAccountChoice {
+    wxString account;        // the line's account as the question names it: "101 (Capital social)"
+    wxArrayString numbers;   // the leaf accounts under it, the one proposed first
+    wxArrayString names;     // the same as the question names them
+    int chosen = 0;          // the one that takes the amounts
+};
 
 class talChartHost {
 public:
@@ -38,6 +49,15 @@ public:
     virtual int askYesNoCancel(const wxString& caption, const wxString& message) = 0;
     // A Yes/No question; true for Yes.
     virtual bool askYesNo(const wxString& caption, const wxString& message) = 0;
+    // Whether the lines' amounts go to sub-accounts, and to which (each
+    // choice's chosen): head, the lines with the sub-account proposed for
+    // each, then ask; true for « Oui ». By default a Yes/No question
+    // (askYesNo) on the proposed ones; the window lets the user choose each.
+    virtual bool askSubAccounts(const wxString& caption, const wxString& head, const wxString& ask,
+                                std::vector<talSubAccountChoice>& choices);
+    // The summary of an import. By default a message of the log; the window
+    // shows it in a box that scrolls, whole however long.
+    virtual void showSummary(const wxString& caption, const wxString& text);
     // A progress window, or null to show none.
     virtual std::unique_ptr<talProgress> startProgress(const wxString& title, const wxString& message,
                                                        int range) = 0;
@@ -55,3 +75,7 @@ public:
     // Posts every journal to the ledger again.
     virtual void postAllJournals() = 0;
 };
+
+// The choices as a question names them, one line each ("  compte 101 (…) : sur
+// le compte 1013 (…)"; the first twenty, then how many more).
+wxString talSubAccountLines(const std::vector<talSubAccountChoice>& choices);

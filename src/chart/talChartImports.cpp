@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
+#include <string_view>
 #include <unordered_set>
 
 #include <wx/defs.h>
@@ -25,6 +26,7 @@
 #include "document/talFiscalYears.h"
 #include "document/talJrnData.h"
 #include "document/talModelRules.h"
+#include "document/talWorkingPeriod.h"
 
 namespace {
 
@@ -344,6 +346,32 @@ public:
     }
     // "5 (Trésorerie)": the chart's title, else the file's.
     wxString named(const wxString& number) const { return nameOf(number, m_chart.find(number)); }
+    // Every account under the number that will take amounts once the file's
+    // accounts are in: the chart's leaves under it that the file gives no
+    // sub-account, then the file's numbers under it that head no other, each once.
+    std::vector<wxString> leavesUnder(const wxString& number) const
+    {
+        std::vector<wxString> leaves;
+        const auto headsFileNumber = [this](const wxString& at) {
+            const wxString below = fileBelow(at);
+            return !below.empty() && below != at;
+        };
+        const wxXmlNode* node = m_chart.find(number);
+        if (talChartOfAccounts::hasSubAccounts(node)) {
+            wxArrayString numbers;
+            wxArrayString titles;
+            talChartOfAccounts::parcourtPrefixe(node, numbers, titles);
+            for (const wxString& leaf : numbers)
+                if (!leaf.empty() && !headsFileNumber(leaf))
+                    leaves.push_back(leaf);
+        }
+        for (auto at = std::upper_bound(m_numbers.begin(), m_numbers.end(), number);
+             at != m_numbers.end() && at->StartsWith(number); ++at)
+            if (!headsFileNumber(*at) && !talChartOfAccounts::hasSubAccounts(m_chart.find(*at))
+                && std::find(leaves.begin(), leaves.end(), *at) == leaves.end())
+                leaves.push_back(*at);
+        return leaves;
+    }
 
 private:
     wxString nameOf(const wxString& number, const wxXmlNode* account) const
@@ -412,20 +440,52 @@ std::vector<wxString> balancesThatWouldGo(const wxXmlNode* balances, bool foreca
     return going;
 }
 
-// The book's journal of generated entries, when it has one.
-const talJrnData* importsJournal(talChartHost& host)
+// What dating the opening balance `date` does to the book's first day, named:
+// empty when it stays.
+wxString firstDayMoveText(const talFiscalYearsSpan& years, const wxDateTime& date)
 {
-    const talFileFormat* data = host.getDocumentData();
-    if (!data)
-        return nullptr;
-    for (const auto& journal : data->getJournals()) {
-        const wxXmlNode* node = journal->getNode();
-        const bool shown = !node || (node->GetAttribute("budget", wxString()) != "true"
-                                     && node->GetAttribute("deleted", wxString()) != "true");
-        if (shown && journal->getName() == talImportJournal)
-            return journal.get();
+    if (!years.first.IsValid() || !date.IsValid() || talCompareDates(years.first, date) == 0)
+        return wxString();
+    wxString text = wxString::FromUTF8("Le premier jour du document passerait du ") + talShownDate(years.first)
+                    + wxString::FromUTF8(" au ") + talShownDate(date);
+    const int from = date.GetYear();
+    const int to = years.first.GetYear() - 1;
+    if (from < to)
+        text += wxString::Format(wxString::FromUTF8(" : les %d exercices de %d à %d seraient ajoutés au document"),
+                                 to - from + 1, from, to);
+    else if (from == to)
+        text += wxString::Format(wxString::FromUTF8(" : l'exercice %d serait ajouté au document"), from);
+    return text + ".";
+}
+
+// Whether the book's opening balance (of the book asked) holds exactly these
+// balances, account by account, netted.
+bool openingBalanceHolds(const wxXmlNode* balances, bool forecast, const talMouvementObjContainer& lines)
+{
+    std::unordered_map<wxString, talExactSum> difference;
+    const wxString book = forecast ? "false" : "true";
+    for (const wxXmlNode* balance = balances ? balances->GetChildren() : nullptr; balance; balance = balance->GetNext()) {
+        if (balance->GetName() != "balance" || balance->GetAttribute("realisation", wxString()) != book)
+            continue;
+        for (const wxXmlNode* line = balance->GetChildren(); line; line = line->GetNext())
+            if (line->GetName() == "debit" || line->GetName() == "credit") {
+                const wxString amount = line->GetAttribute("solde", wxString());
+                difference[line->GetAttribute("num", wxString())].add(std::string_view(amount.utf8_str()),
+                                                                       talReadAmount(amount),
+                                                                       line->GetName() == "credit");
+            }
     }
-    return nullptr;
+    if (difference.empty())
+        return false;
+    for (const auto& line : lines) {
+        const wxString amount = talCurrentToCLocale(line->value());
+        difference[line->getNumber()].add(std::string_view(amount.utf8_str()), talReadAmount(amount),
+                                          line->getType() == TAL_MVT_DEBIT);
+    }
+    for (const auto& [number, sum] : difference)
+        if (!sum.isZero())
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -570,8 +630,8 @@ bool talImportTrialBalanceFile(talChartHost& host, const talTrialBalanceImport& 
         accounts.emplace_back(row.number, row.title);
     {
         const GroupAccounts groups(index, parsed.rows);
-        std::vector<std::pair<talTrialBalanceRow*, wxString>> moved;
-        std::vector<wxString> names;
+        std::vector<talTrialBalanceRow*> moved;
+        std::vector<talSubAccountChoice> choices;
         for (talTrialBalanceRow& row : parsed.rows) {
             if (!bringsAmounts(row, import.elements))
                 continue;
@@ -579,8 +639,18 @@ bool talImportTrialBalanceFile(talChartHost& host, const talTrialBalanceImport& 
             const wxString leaf = groups.leafFor(row.number, leafName);
             if (leaf.empty())
                 continue;
-            moved.emplace_back(&row, leaf);
-            names.push_back("compte " + groups.named(row.number) + " : sur le compte " + leafName);
+            // The proposed sub-account first, then every other that could take the amounts.
+            talSubAccountChoice choice;
+            choice.account = groups.named(row.number);
+            choice.numbers.Add(leaf);
+            choice.names.Add(leafName);
+            for (const wxString& other : groups.leavesUnder(row.number))
+                if (other != leaf) {
+                    choice.numbers.Add(other);
+                    choice.names.Add(groups.named(other));
+                }
+            moved.push_back(&row);
+            choices.push_back(choice);
         }
         if (!moved.empty()) {
             const wxString head =
@@ -589,14 +659,24 @@ bool talImportTrialBalanceFile(talChartHost& host, const talTrialBalanceImport& 
                                                     "écriture, et la balance d'ouverture ne le montre pas. Leurs "
                                                     "montants iraient sur un de leurs sous-comptes :\n"),
                                  moved.size());
-            if (!agreedForLines(host, caption, path, head, names,
-                                wxString::FromUTF8("Voulez-vous importer leurs montants sur ces sous-comptes ?"),
-                                wxString::FromUTF8("Comptes qui ont des sous-comptes :\n")))
+            if (!host.askSubAccounts(caption, head, wxString::FromUTF8("Voulez-vous importer leurs montants sur ces "
+                                                                    "sous-comptes ?\n(Non : rien n'est importé de ce "
+                                                                    "fichier.)"),
+                                     choices)) {
+                wxLogMessage("%s", nothingImported(path) + wxString::FromUTF8("Comptes qui ont des sous-comptes :\n")
+                                       + talSubAccountLines(choices));
                 return true;
-            for (auto& [row, leaf] : moved) {
-                notes.push_back(wxString::FromUTF8("Montants du compte ") + row->number +
+            }
+            for (std::size_t m = 0; m < moved.size(); ++m) {
+                const talSubAccountChoice& choice = choices[m];
+                const std::size_t chosen =
+                    choice.chosen >= 0 && static_cast<std::size_t>(choice.chosen) < choice.numbers.size()
+                        ? static_cast<std::size_t>(choice.chosen)
+                        : 0;
+                const wxString leaf = choice.numbers[chosen];
+                notes.push_back(wxString::FromUTF8("Montants du compte ") + moved[m]->number +
                                 wxString::FromUTF8(" portés sur son sous-compte ") + leaf);
-                row->number = leaf;
+                moved[m]->number = leaf;
             }
         }
     }
@@ -652,8 +732,22 @@ bool talImportTrialBalanceFile(talChartHost& host, const talTrialBalanceImport& 
                        return host.askYesNo("Importation de la balance", entry->getDescription() + "\n" + question);
                    });
     // A later opening balance would hide the entries dated before it.
-    if (accepted && replacesBalance)
+    const talFiscalYearsSpan bookYears = talFiscalYearsSpan::current();
+    const talFileFormat* bookData = host.getDocumentData();
+    const bool hides = replacesBalance && !import.forecast && bookYears.first.IsValid() && bookData
+                       && talCompareDates(bookYears.first, balanceDate) < 0
+                       && talEntriesDatedBetween(*bookData, bookYears.first, balanceDate) > 0;
+    if (accepted && hides)
         accepted = talMayMoveOpeningBalance(host, balanceDate, import.forecast);
+    // What the file's balance moves and what of the file is refused, said in
+    // the question that lets it replace the book's.
+    const wxString moves = replacesBalance && !import.forecast ? firstDayMoveText(bookYears, balanceDate) : wxString();
+    const wxString refusedLines =
+        parsed.refused.empty()
+            ? wxString()
+            : wxString::Format(wxString::FromUTF8("\n%zu ligne(s) du fichier sont refusées, sans rien en importer :\n"),
+                               parsed.refused.size())
+                  + namedLines(parsed.refused);
     // The balances the book holds that the file's would replace.
     if (accepted && replacesBalance) {
         std::size_t existing = 0;
@@ -666,17 +760,42 @@ bool talImportTrialBalanceFile(talChartHost& host, const talTrialBalanceImport& 
                                                     "comptes, que celle de « %s » remplace : %zu solde(s) de la "
                                                     "balance d'ouverture actuelle seraient remplacés ou supprimés :\n"),
                                  existing, name, going.size()) +
-                    namedLines(going) +
+                    namedLines(going) + (moves.empty() ? wxString() : "\n" + moves + "\n") + refusedLines +
                     wxString::FromUTF8("\nVoulez-vous remplacer la balance d'ouverture par celle du fichier ?\n(Non "
                                        ": rien n'est importé de ce fichier.)"));
+        else if (!moves.empty() && !hides)
+            accepted = host.askYesNo(
+                caption, moves + "\n" + refusedLines +
+                             wxString::FromUTF8("\nVoulez-vous dater la balance d'ouverture du ") +
+                             talShownDate(balanceDate) +
+                             wxString::FromUTF8(" ?\n(Non : rien n'est importé de ce fichier.)"));
     }
-    // The entries the imports journal already holds would be there twice.
+    // Entries the book already holds, in any journal (the same file's movements
+    // on whatever day; its balances as an entry when the opening balance holds
+    // them): only the new ones are stored, when the user says so.
+    std::size_t heldCount = 0;
     if (accepted && !entries.empty()) {
-        const talJrnData* journal = importsJournal(host);
-        const std::size_t already =
-            talEntriesAlreadyIn(entries, [journal](const talArticle&) { return journal; });
-        if (already > 0)
-            accepted = host.askYesNo(caption, talEntriesAlreadyInQuestion(already, entries.size(), path));
+        const talFileFormat* data = host.getDocumentData();
+        talHeldEntries held =
+            talFindHeldEntries(entries, data ? talShownJournals(*data) : std::vector<const talJrnData*>(), true);
+        for (std::size_t e = 0; e < entries.size(); ++e)
+            if (!held.held[e] && !ofMovements[e]
+                && openingBalanceHolds(host.getBalancesNode(), import.forecast, entries[e].getMouvements())) {
+                held.held[e] = true;
+                ++held.count;
+            }
+        if (held.count > 0 && held.fresh() > 0)
+            accepted = host.askYesNo(caption, talHeldEntriesQuestion(held, path));
+        if (accepted && held.count > 0) {
+            heldCount = held.count;
+            std::size_t e = 0;
+            std::size_t kept = 0;
+            entries.removeIf([&](const talArticle&) { return held.held[e++]; });
+            for (std::size_t f = 0; f < held.held.size(); ++f)
+                if (!held.held[f])
+                    ofMovements[kept++] = ofMovements[f];
+            ofMovements.resize(kept);
+        }
     }
 
     bool balanceWritten = false;
@@ -722,6 +841,10 @@ bool talImportTrialBalanceFile(talChartHost& host, const talTrialBalanceImport& 
                               lines.movements.size(), "Total Mouvements Débit: ",
                               lines.totals[TAL_TB_MOVEMENT_DEBIT], "Total Mouvements Crédit: ",
                               lines.totals[TAL_TB_MOVEMENT_CREDIT]);
+    if (heldCount > 0)
+        summary += wxString::Format(wxString::FromUTF8("%zu écriture(s) déjà dans le document, non importée(s) à "
+                                                       "nouveau.\n"),
+                                    heldCount);
     if (!accepted)
         summary += wxString::FromUTF8("Aucun compte n'a été ajouté au plan comptable.\n");
     if (!parsed.totals.empty())
@@ -737,7 +860,7 @@ bool talImportTrialBalanceFile(talChartHost& host, const talTrialBalanceImport& 
     }
     if (posted)
         host.postAllJournals();
-    wxLogMessage("%s", summary);
+    host.showSummary("Importation de la balance", summary);
     return true;
 }
 

@@ -1,61 +1,28 @@
 #include "chart/talOpeningBalance.h"
 
-#include <unordered_map>
 #include <vector>
 
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
 #include "chart/talChartHost.h"
+#include "chart/talTrialBalance.h"
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
 #include "document/talFiscalYears.h"
 #include "document/talWorkingPeriod.h"
 #include "document/talModelRules.h"
 
-namespace {
-
-struct Sum {
-    wxString number;
-    bool debit;
-    wxString text;   // the amount as written, while the account and side appear once
-    double value;
-    int count;
-};
-
-}  // namespace
-
 wxXmlNode* talMakeBalanceNode(const talMouvementObjContainer& lines, const wxDateTime& date, bool forecast)
 {
-    std::vector<Sum> sums;
-    std::unordered_map<wxString, std::size_t> index;
-    for (const auto& line : lines) {
-        if (line->value().empty())
-            continue;
-        const bool debit = line->getType() == TAL_MVT_DEBIT;
-        if (!debit && line->getType() != TAL_MVT_CREDIT)
-            continue;
-        const wxString text = talCurrentToCLocale(line->value());
-        const wxString key = (debit ? "D" : "C") + line->number();
-        const auto found = index.find(key);
-        if (found == index.end()) {
-            index.emplace(key, sums.size());
-            sums.push_back({line->number(), debit, text, talReadAmount(text), 1});
-            continue;
-        }
-        Sum& sum = sums[found->second];
-        sum.value += talReadAmount(text);
-        ++sum.count;
-    }
-
     auto* balance = new wxXmlNode(wxXML_ELEMENT_NODE, "balance");
     balance->AddAttribute("date", talDateToString(date));
     balance->AddAttribute("realisation", forecast ? "false" : "true");
     wxXmlNode* last = nullptr;
-    for (const Sum& sum : sums) {
-        auto* child = new wxXmlNode(wxXML_ELEMENT_NODE, sum.debit ? "debit" : "credit");
-        child->AddAttribute("num", sum.number);
-        child->AddAttribute("solde", sum.count == 1 ? sum.text : talDoubleToString(sum.value));
+    for (const auto& line : talLinesByAccount(lines, true)) {
+        auto* child = new wxXmlNode(wxXML_ELEMENT_NODE, line->getType() == TAL_MVT_DEBIT ? "debit" : "credit");
+        child->AddAttribute("num", line->number());
+        child->AddAttribute("solde", line->value());
         if (last)
             balance->InsertChildAfter(child, last);
         else

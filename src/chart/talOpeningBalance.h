@@ -13,10 +13,11 @@ class talChartHost;
 class wxXmlDocument;
 class wxXmlNode;
 
-// A new "balance" element (owned by the caller) from the lines: one child per
-// account and side, in the order each first appears; lines without amount are left
-// out and the amounts of one account and side are added together, so the ledger,
-// which keeps one amount per account and side, loses none.
+// A new "balance" element (owned by the caller) from the lines (talLinesByAccount, netted): one child per
+// account, in the order each first appears, its lines added together and
+// netted, exactly, on the greater side (none when they cancel out): the ledger
+// and the reports take one opening balance per account. Lines without amount
+// are left out.
 wxXmlNode* talMakeBalanceNode(const talMouvementObjContainer& lines, const wxDateTime& date, bool forecast);
 
 // Puts the element (the document owns it from then on) last under "balances" in

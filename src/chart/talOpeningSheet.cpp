@@ -8,6 +8,7 @@
 
 #include "core/talConversions.h"
 #include "core/talTranslate.h"
+#include "document/talChartOfAccounts.h"
 #include "document/talModelRules.h"
 
 namespace {
@@ -30,22 +31,14 @@ talEnteredAmount readCell(const wxString& text)
 void talOpeningSheet::parcourtPrefixe(const wxXmlNode* node, const wxStringToStringHashMap& debit,
                                       const wxStringToStringHashMap& credit)
 {
-    if (!node)
+    // The chart's own leaf walk: an account the chart files twice is one row.
+    if (!node || !node->GetChildren())
         return;
-    for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext())
-        walk(child, debit, credit);
-}
-
-void talOpeningSheet::walk(const wxXmlNode* node, const wxStringToStringHashMap& debit,
-                           const wxStringToStringHashMap& credit)
-{
-    if (node->GetChildren()) {
-        for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext())
-            walk(child, debit, credit);
-        return;
-    }
-    const wxString number = node->GetAttribute("num", wxString());
-    m_rows.push_back({number, node->GetAttribute("nom", wxString()), valueIn(debit, number), valueIn(credit, number)});
+    wxArrayString numbers;
+    wxArrayString titles;
+    talChartOfAccounts::parcourtPrefixe(node, numbers, titles);
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        m_rows.push_back({numbers[i], titles[i], valueIn(debit, numbers[i]), valueIn(credit, numbers[i])});
 }
 
 void talOpeningSheet::keepUnlisted(const wxStringToStringHashMap& debit, const wxStringToStringHashMap& credit)

@@ -30,9 +30,10 @@ public:
         wxString amount;
     };
 
-    // Appends a row per childless node under the node (the node itself never gives
-    // one), depth first in document order, with the amounts of the two maps
-    // (account number -> amount text).
+    // Appends a row per leaf account under the node (the node itself never gives
+    // one), depth first in document order, each number once (the chart's leaf
+    // walk, talChartOfAccounts::parcourtPrefixe), with the amounts of the two
+    // maps (account number -> amount text).
     void parcourtPrefixe(const wxXmlNode* node, const wxStringToStringHashMap& debit,
                          const wxStringToStringHashMap& credit);
     // Keeps the amounts of the two maps whose account no row lists (an account
@@ -70,7 +71,6 @@ public:
 
 private:
     double total(Column column) const;
-    void walk(const wxXmlNode* node, const wxStringToStringHashMap& debit, const wxStringToStringHashMap& credit);
 
     std::vector<Row> m_rows;
     std::vector<Kept> m_kept;

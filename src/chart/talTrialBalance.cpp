@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <unordered_map>
 
 #include "chart/talChartFile.h"
 #include "core/talConversions.h"
@@ -176,24 +177,6 @@ void addLine(talMouvementObjContainer& lines, talMouvementType side, const wxStr
                            wxDateTime()));
 }
 
-// A pair of balance amounts of a row (the debit field, then the credit one),
-// netted, as lines; the difference is taken exactly.
-void addBalance(talMouvementObjContainer& lines, const talTrialBalanceRow& row, int debitField)
-{
-    const int creditField = debitField + 1;
-    double debit = row.amounts[debitField];
-    double credit = row.amounts[creditField];
-    talNetAmounts(debit, credit);
-    talExactSum difference;
-    difference.add(row.amounts[debitField]);
-    difference.subtract(row.amounts[creditField]);
-    const bool netted = debit != row.amounts[debitField] || credit != row.amounts[creditField];
-    if (debit != 0)
-        addLine(lines, TAL_MVT_DEBIT, row.number, netted ? difference.magnitudeText() : row.texts[debitField]);
-    if (credit != 0)
-        addLine(lines, TAL_MVT_CREDIT, row.number, netted ? difference.magnitudeText() : row.texts[creditField]);
-}
-
 }  // namespace
 
 wxString talTrialBalanceLineName(const talTrialBalanceRow& row)
@@ -220,7 +203,10 @@ talTrialBalanceText talParseTrialBalance(const wxString& text, char separator)
 {
     talTrialBalanceText result;
     const std::vector<wxString> lines = talSplitLines(text);
+    // The lines the file has: a break at its end ends its last line, it starts none.
     result.lineCount = lines.size();
+    if (result.lineCount > 0 && lines.back().empty())
+        --result.lineCount;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::vector<wxString> fields = splitFields(lines[i], separator);
         if (!talIsWholeNumber(fields[0])) {
@@ -253,17 +239,66 @@ talTrialBalanceText talParseTrialBalance(const wxString& text, char separator)
     return result;
 }
 
-void talNetAmounts(double& debit, double& credit)
+namespace {
+
+// An account's amounts: its lines added together by side, exactly, and the
+// text of a side that one line alone brings (kept as written).
+struct Sum {
+    wxString number;
+    talExactSum sums[2];   // debit, credit
+    wxString single[2];
+    int lines[2] = {0, 0};
+};
+
+void addSideLine(talMouvementObjContainer& lines, bool debit, const wxString& number, const wxString& amount)
 {
-    if (debit == 0 || credit == 0 || debit == credit)
-        return;
-    if (debit > credit) {
-        debit -= credit;
-        credit = 0;
-    } else {
-        credit -= debit;
-        debit = 0;
+    lines.add(talMouvement(-1, debit ? TAL_MVT_DEBIT : TAL_MVT_CREDIT, number, amount, wxString(), wxString(),
+                           wxString(), wxArrayString(), wxDateTime()));
+}
+
+}  // namespace
+
+talMouvementObjContainer talLinesByAccount(const talMouvementObjContainer& lines, bool netted)
+{
+    std::vector<Sum> sums;
+    std::unordered_map<wxString, std::size_t> index;
+    for (const auto& line : lines) {
+        if (line->value().empty())
+            continue;
+        const bool debit = line->getType() == TAL_MVT_DEBIT;
+        if (!debit && line->getType() != TAL_MVT_CREDIT)
+            continue;
+        const wxString text = talCurrentToCLocale(line->value());
+        const auto [at, added] = index.emplace(line->number(), sums.size());
+        if (added) {
+            sums.emplace_back();
+            sums.back().number = line->number();
+        }
+        Sum& sum = sums[at->second];
+        const int side = debit ? 0 : 1;
+        sum.sums[side].add(std::string_view(text.utf8_str()), talReadAmount(text), false);
+        sum.single[side] = text;
+        ++sum.lines[side];
     }
+    talMouvementObjContainer result;
+    for (const Sum& sum : sums) {
+        if (!netted) {
+            for (const int side : {0, 1})
+                if (sum.lines[side] > 0 && !sum.sums[side].isZero())
+                    addSideLine(result, side == 0, sum.number,
+                            sum.lines[side] == 1 ? sum.single[side] : sum.sums[side].text());
+            continue;
+        }
+        // One balance per account: its debits less its credits, on the greater side.
+        talExactSum net = sum.sums[0];
+        net.subtract(sum.sums[1]);
+        if (net.isZero())
+            continue;
+        const int side = net.sign() > 0 ? 0 : 1;
+        const bool asWritten = sum.lines[1 - side] == 0 && sum.lines[side] == 1 && !sum.single[side].StartsWith("-");
+        addSideLine(result, side == 0, sum.number, asWritten ? sum.single[side] : net.magnitudeText());
+    }
+    return result;
 }
 
 talTrialBalanceLines talTrialBalanceLinesOf(const talTrialBalanceText& text, int elements)
@@ -272,26 +307,25 @@ talTrialBalanceLines talTrialBalanceLinesOf(const talTrialBalanceText& text, int
     const bool opening = elements == 0 || elements == 1;
     const bool movements = elements == 0 || elements == 2;
     const bool closing = elements == 3;
+    // Every amount of the rows as a line, then one balance per account, its
+    // rows together (a number on several lines, a group's amounts moved onto a
+    // sub-account the file also carries), and its movements one line per side.
+    talMouvementObjContainer balances;
+    talMouvementObjContainer moves;
     for (const talTrialBalanceRow& row : text.rows) {
-        const double* a = row.amounts;
-        if (opening) {
-            result.totals[TAL_TB_OPENING_DEBIT] += a[TAL_TB_OPENING_DEBIT];
-            result.totals[TAL_TB_OPENING_CREDIT] += a[TAL_TB_OPENING_CREDIT];
-            addBalance(result.opening, row, TAL_TB_OPENING_DEBIT);
-        }
-        if (closing) {
-            result.totals[TAL_TB_CLOSING_DEBIT] += a[TAL_TB_CLOSING_DEBIT];
-            result.totals[TAL_TB_CLOSING_CREDIT] += a[TAL_TB_CLOSING_CREDIT];
-            addBalance(result.opening, row, TAL_TB_CLOSING_DEBIT);
-        }
-        if (movements) {
-            result.totals[TAL_TB_MOVEMENT_DEBIT] += a[TAL_TB_MOVEMENT_DEBIT];
-            result.totals[TAL_TB_MOVEMENT_CREDIT] += a[TAL_TB_MOVEMENT_CREDIT];
-            if (a[TAL_TB_MOVEMENT_DEBIT] != 0)
-                addLine(result.movements, TAL_MVT_DEBIT, row.number, row.texts[TAL_TB_MOVEMENT_DEBIT]);
-            if (a[TAL_TB_MOVEMENT_CREDIT] != 0)
-                addLine(result.movements, TAL_MVT_CREDIT, row.number, row.texts[TAL_TB_MOVEMENT_CREDIT]);
+        for (int column = 0; column < TAL_TB_AMOUNTS; ++column) {
+            const bool taken = column < TAL_TB_MOVEMENT_DEBIT ? opening
+                               : column < TAL_TB_CLOSING_DEBIT ? movements
+                                                               : closing;
+            if (!taken)
+                continue;
+            result.totals[column] += row.amounts[column];
+            if (row.amounts[column] != 0)
+                addLine(column < TAL_TB_MOVEMENT_DEBIT || column >= TAL_TB_CLOSING_DEBIT ? balances : moves,
+                        column % 2 == 0 ? TAL_MVT_DEBIT : TAL_MVT_CREDIT, row.number, row.texts[column]);
         }
     }
+    result.opening = talLinesByAccount(balances, true);
+    result.movements = talLinesByAccount(moves, false);
     return result;
 }

@@ -44,7 +44,7 @@ struct talTrialBalanceRow {
 };
 
 struct talTrialBalanceText {
-    // Lines read: a text that ends with a line break counts an empty last line.
+    // The file's lines: a line break at its end starts no line.
     std::size_t lineCount = 0;
     std::vector<talTrialBalanceRow> rows;
     // Non-blank lines that are no account line, as written.
@@ -80,13 +80,19 @@ talTrialBalanceText talParseTrialBalance(const wxString& text, char separator);
 // What an import takes of the rows. elements: 0 opening balances and movements,
 // 1 opening balances, 2 movements, 3 closing balances.
 struct talTrialBalanceLines {
-    talMouvementObjContainer opening;     // opening (or, for elements 3, closing) balances, netted
+    // Opening (or, for elements 3, closing) balances: one line per account, the
+    // account's rows added and netted (none when they cancel out).
+    talMouvementObjContainer opening;
+    // Movements: one debit and one credit line per account at most, its rows added.
     talMouvementObjContainer movements;
     double totals[TAL_TB_AMOUNTS] = {};   // the columns as read, before netting
 };
 
 talTrialBalanceLines talTrialBalanceLinesOf(const talTrialBalanceText& text, int elements);
 
-// One account's two balance amounts netted: the greater side keeps the difference,
-// the other becomes 0; equal amounts stay both.
-void talNetAmounts(double& debit, double& credit);
+// The lines taken account by account, in the order each account first appears,
+// amounts in C notation (a line's own text when it alone makes the amount):
+// netted, one line per account, its debits less its credits, exactly, on the
+// greater side (none when they cancel out); else one line per account and side,
+// that side's lines added. Lines without amount are left out.
+talMouvementObjContainer talLinesByAccount(const talMouvementObjContainer& lines, bool netted);

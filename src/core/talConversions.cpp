@@ -420,14 +420,6 @@ bool makeDate(long day, long month, long year, wxDateTime& date)
 
 }  // namespace
 
-bool parseSageDate(wxDateTime& date, const wxString& text)
-{
-    if (text.length() != 6)
-        return false;
-    const DateParts parts = dateParts(text);
-    return parts.kind == DateParts::digitsOnly && parts.whole && makeDate(parts.day, parts.month, parts.year, date);
-}
-
 bool talReadDate(const wxString& text, talNumericDateOrder order, wxDateTime& date)
 {
     const DateParts parts = dateParts(text);

@@ -49,17 +49,13 @@ enum class talNumericDateOrder { dayMonthYear, monthDayYear, yearMonthDay };
 //     the year of four digits or two (talFullYear): 05/03/2026, 5.3.26;
 //   - a year of four digits first: 2026-03-05;
 //   - six or eight digits, the numbers in the same order with the year last:
-//     050326, 05032026 (day first; parseSageDate reads six), 030526 month first;
+//     050326, 05032026 (day first), 030526 month first;
 //   - a day, a month's name or abbreviation in French or English, a year:
 //     05-Mar-26, 5 mars 2026, 05-févr.-2026.
 // A date without its year (05/03), words (today, March 5), a day the calendar
 // does not have (30/02/2026) or a year outside 1900 to 2199: false, the date
 // left alone. The same whatever the process locale.
 bool talReadDate(const wxString& text, talNumericDateOrder order, wxDateTime& date);
-
-// Six digits DDMMYY (the year 20YY, talFullYear); false, the date left alone,
-// for any other text or an impossible date.
-bool parseSageDate(wxDateTime& date, const wxString& text);
 
 // How a date of three numbers with the year last (13/02/2024, 02-13-24, and
 // without marks 13022024, 021324) can be read: notNumbers for any other form;

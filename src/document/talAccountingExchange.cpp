@@ -22,6 +22,7 @@
 #include "document/talEntryText.h"
 #include "document/talJournal.h"
 #include "document/talJournalPage.h"
+#include "document/talWorkingPeriod.h"
 
 namespace {
 
@@ -161,12 +162,27 @@ void talAccounting::importEntryFiles(const wxString& source, std::size_t& stored
             && !m_host->askStoreOutsideYears(
                    wxString::FromUTF8("Importation d'écritures"),
                    wxString::Format(wxString::FromUTF8("%zu écriture(s) de « %s » sont datées après le dernier "
-                                                       "exercice du document (%s) : leurs exercices seront ajoutés "
-                                                       "au document.\n\nVoulez-vous les importer quand même ? (Non : "
-                                                       "elles sont laissées de côté et listées dans le compte "
-                                                       "rendu.)"),
-                                    outside, wxFileName(path).GetFullName(), years.describe())))
+                                                       "exercice du document (%s), la plus tardive du %s : "),
+                                    outside, wxFileName(path).GetFullName(), years.describe(),
+                                    talShownDate(talLatestEntryOf(build)))
+                       + talYearsAddedText(years, talLatestEntryOf(build))
+                       + wxString::FromUTF8(".\n\nVoulez-vous les importer quand même ? (Non : elles sont laissées "
+                                            "de côté et listées dans le compte rendu.)")))
             talLeaveOutEntriesOutside(build, years);
+
+        // Entries the book already holds, in whichever journal (the book's own
+        // export imported back, a file imported twice, the same file again once
+        // its entries left out can be taken): only the new ones come in, when
+        // the user says so; « Non », the default, imports nothing of the file.
+        const talHeldEntries held = talFindHeldEntries(build.entries, talShownJournals(*m_fso));
+        if (held.count > 0 && held.fresh() > 0
+            && !m_host->askImportAgain(wxString::FromUTF8("Importation d'écritures"),
+                                       talHeldEntriesQuestion(held, path))) {
+            tellNothingImported(*m_host, path, wxString::FromUTF8(cancelledImport));
+            continue;
+        }
+        if (held.count > 0)
+            talLeaveOutHeldEntries(build, held);
 
         // The journals of the entries, found by name once each. Those the file names
         // and the book lacks are made for their entries only when the user agrees,
@@ -200,20 +216,6 @@ void talAccounting::importEntryFiles(const wxString& source, std::size_t& stored
             const wxString name = talImportJournalName(entry.getTargetJournal());
             return pages.count(name) != 0 || makeJournals ? name : wxString(talImportJournal);
         };
-
-        // Entries the journals they go to already hold (the book's own export
-        // imported back, a file imported twice) would be there twice: asked
-        // first, Non the default.
-        const std::size_t already = talEntriesAlreadyIn(build.entries, [&](const talArticle& entry) {
-            const auto found = pages.find(destination(entry));
-            return found != pages.end() ? &found->second->getData() : static_cast<const talJrnData*>(nullptr);
-        });
-        if (already > 0
-            && !m_host->askImportAgain(wxString::FromUTF8("Importation d'écritures"),
-                                       talEntriesAlreadyInQuestion(already, build.entries.size(), path))) {
-            tellNothingImported(*m_host, path, wxString::FromUTF8(cancelledImport));
-            continue;
-        }
 
         // Every entry is whole and checked: they are stored together.
         // The entries are handed to their pages as they are, not copied.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -629,6 +630,17 @@ std::size_t talEntriesOutside(const talImportBuild& build, const talFiscalYearsS
     return outside;
 }
 
+wxDateTime talLatestEntryOf(const talImportBuild& build)
+{
+    wxDateTime latest;
+    for (const auto& entry : build.entries) {
+        const wxDateTime& date = entry->getValueDate();
+        if (date.IsValid() && (!latest.IsValid() || talCompareDates(latest, date) < 0))
+            latest = date;
+    }
+    return latest;
+}
+
 void talLeaveOutEntriesOutside(talImportBuild& build, const talFiscalYearsSpan& years, bool beforeOnly)
 {
     const wxString reason =
@@ -723,69 +735,90 @@ talImportBuild talImportText(const wxString& text, talImportLayout layout, wxCha
 
 namespace {
 
-// What makes an entry the same as another for the import: its journal, piece,
-// day and the amounts of its lines with their sides.
-std::string sameEntryKey(const wxString& journal, const talArticle& entry)
+// What makes an entry the same as another: its piece, description, day (unless
+// anyDay) and lines, each its side, account and amount, in any order.
+std::string heldKey(const talArticle& entry, bool anyDay)
 {
-    std::vector<std::string> amounts;
-    amounts.reserve(entry.getMouvements().size());
+    std::vector<std::string> lines;
+    lines.reserve(entry.getMouvements().size());
     for (const auto& line : entry.getMouvements()) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%c%.6f", line->getType() == TAL_MVT_DEBIT ? 'd' : 'c',
-                      line->getValueAsDouble());
-        amounts.emplace_back(text);
+        char amount[64];
+        std::snprintf(amount, sizeof amount, "%.6f", line->getValueAsDouble());
+        lines.push_back(std::string(line->getType() == TAL_MVT_DEBIT ? "d" : "c") + '\x1e'
+                        + std::string(line->getNumber().utf8_str()) + '\x1e' + amount);
     }
-    std::sort(amounts.begin(), amounts.end());
+    std::sort(lines.begin(), lines.end());
+    std::string key(entry.storedReference().utf8_str());
+    key += '\x1f';
+    key += entry.getDescription().utf8_str();
+    key += '\x1f';
     const wxDateTime& day = entry.getValueDate();
-    std::string key = groupKey(entry.storedReference(), journal, day.IsValid() ? day : wxDateTime(1, wxDateTime::Jan, 1));
-    for (const std::string& amount : amounts)
-        key += '\x1f' + amount;
+    if (!anyDay && day.IsValid())
+        key += std::to_string(day.GetYear() * 10000 + (day.GetMonth() + 1) * 100 + day.GetDay());
+    for (const std::string& line : lines)
+        key += '\x1f' + line;
     return key;
 }
 
 }   // namespace
 
-std::size_t talEntriesAlreadyIn(const talArticleObjContainer& entries,
-                                const std::function<const talJrnData*(const talArticle&)>& journalOf)
+talHeldEntries talFindHeldEntries(const talArticleObjContainer& entries,
+                                  const std::vector<const talJrnData*>& journals, bool anyDay)
 {
-    // The file's entries are looked for among those of the journals they go to,
-    // which are not kept.
-    std::vector<const talJrnData*> journals;
-    std::unordered_map<const talJrnData*, std::unordered_map<std::string, std::size_t>> wanted;
-    for (const auto& entry : entries) {
-        const talJrnData* journal = journalOf(*entry);
+    talHeldEntries result;
+    result.held.assign(entries.size(), false);
+    // The file's entries by key, each key's positions in file order and how many the book holds.
+    struct Wanted {
+        std::vector<std::size_t> at;
+        std::size_t matched = 0;
+    };
+    std::unordered_map<std::string, Wanted> wanted;
+    std::unordered_set<wxString> pieces;
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        wanted[heldKey(entries[e], anyDay)].at.push_back(e);
+        pieces.insert(entries[e].storedReference());
+    }
+    if (wanted.empty())
+        return result;
+    for (const talJrnData* journal : journals) {
         if (!journal)
             continue;
-        auto [keys, added] = wanted.try_emplace(journal);
-        if (added)
-            journals.push_back(journal);
-        ++keys->second[sameEntryKey(wxString(), *entry)];
-    }
-    std::size_t found = 0;
-    for (const talJrnData* journal : journals) {
-        auto& keys = wanted.at(journal);
         for (const auto& entry : journal->getArticles()) {
-            if (keys.empty())
-                break;
-            if (entry->isDeleted() || !entry->hasMouvement())
+            // Only an entry with one of the file's pieces is worth its key.
+            if (!talJrnData::isWritten(*entry) || pieces.count(entry->storedReference()) == 0)
                 continue;
-            auto same = keys.find(sameEntryKey(wxString(), *entry));
-            if (same == keys.end())
+            const auto found = wanted.find(heldKey(*entry, anyDay));
+            if (found == wanted.end() || found->second.matched == found->second.at.size())
                 continue;
-            found += same->second;
-            keys.erase(same);
+            result.held[found->second.at[found->second.matched++]] = true;
+            ++result.count;
         }
     }
-    return found;
+    return result;
 }
 
-wxString talEntriesAlreadyInQuestion(std::size_t already, std::size_t entries, const wxString& fileName)
+wxString talHeldEntriesQuestion(const talHeldEntries& held, const wxString& fileName)
 {
     return wxString::Format(wxString::FromUTF8("%zu écriture(s) sur %zu de « %s » sont déjà dans le document (même "
-                                               "journal, même pièce, même date et mêmes montants) : les importer les "
-                                               "mettrait deux fois.\n\nVoulez-vous importer ce fichier quand même ? "
-                                               "(Non : rien n'est importé de ce fichier.)"),
-                            already, entries, wxFileName(fileName).GetFullName());
+                                               "date, même pièce, même libellé et mêmes montants sur les mêmes "
+                                               "comptes, dans l'un de ses journaux) ; %zu n'y sont pas.\n\n"
+                                               "Voulez-vous importer les %zu écriture(s) qui n'y sont pas ?\n"
+                                               "(Oui : seules celles-ci sont importées. Non : rien n'est importé de "
+                                               "ce fichier.)"),
+                            held.count, held.held.size(), wxFileName(fileName).GetFullName(), held.fresh(),
+                            held.fresh());
+}
+
+void talLeaveOutHeldEntries(talImportBuild& build, const talHeldEntries& held)
+{
+    std::vector<wxString> reasons(build.entries.size());
+    for (std::size_t e = 0; e < reasons.size() && e < held.held.size(); ++e)
+        if (held.held[e])
+            reasons[e] = wxString::FromUTF8("écriture déjà dans le document");
+    const std::size_t refusedBefore = build.refusedEntries;
+    dropEntries(build, reasons);
+    build.held += build.refusedEntries - refusedBefore;
+    build.refusedEntries = refusedBefore;
 }
 
 wxString talJournalNamesText(const wxArrayString& names)
@@ -824,6 +857,11 @@ wxString talImportSummary(const wxString& fileName, const talImportRows& read, c
     if (build.numericDates)
         text << wxString::FromUTF8(build.dateOrder == talDateOrder::dayFirst ? "Dates lues jour/mois/année."
                                                                            : "Dates lues mois/jour/année.")
+             << "\n";
+    if (build.held > 0)
+        text << wxString::Format(wxString::FromUTF8("%zu écriture(s) déjà dans le document, non importée(s) à "
+                                                    "nouveau."),
+                                 build.held)
              << "\n";
     if (build.refusedEntries > 0)
         text << wxString::Format(wxString::FromUTF8("%zu écriture(s) refusée(s)."), build.refusedEntries) << "\n";

@@ -145,6 +145,8 @@ struct talImportBuild {
     wxString refusal;
     // Entries left out for a date before the book's first day (the summary says how to take them).
     std::size_t beforeFirstDay = 0;
+    // Entries left out because the book holds them (talLeaveOutHeldEntries), not counted as refused.
+    std::size_t held = 0;
 };
 
 // The book a file is imported into: what its rows are checked against, and who
@@ -193,18 +195,30 @@ talImportBuild talImportText(const wxString& text, talImportLayout layout, wxCha
 // beforeOnly, only those dated before the first day, which no page could show.
 std::size_t talEntriesOutside(const talImportBuild& build, const talFiscalYearsSpan& years);
 void talLeaveOutEntriesOutside(talImportBuild& build, const talFiscalYearsSpan& years, bool beforeOnly = false);
+// The latest value date of the build's entries (unset without any).
+wxDateTime talLatestEntryOf(const talImportBuild& build);
 
-// How many of the entries the journals they go to already hold: an entry of
-// that journal with the same piece, date and amounts (each line's side and
-// amount, in any order). journalOf gives the journal each entry would be
-// stored in, null for one still to be made (which holds none). Deleted entries
-// do not count.
+// The entries a book already holds. An entry is held when an entry with the
+// same date, piece, description and lines (each line's account, side and
+// amount, in any order) is in any of the journals, whatever journal the file
+// sends it to (deleted entries aside); anyDay leaves the date out (a trial
+// balance's generated entry: the same file's movements dated another day).
+// Each entry of the book answers for one entry of the file: a file holding an
+// entry twice where the book holds it once has one held and one new.
 class talJrnData;
-std::size_t talEntriesAlreadyIn(const talArticleObjContainer& entries,
-                                const std::function<const talJrnData*(const talArticle&)>& journalOf);
-// The question asked before entries the book already holds are imported again:
-// how many of how many, "Non" importing nothing of the file.
-wxString talEntriesAlreadyInQuestion(std::size_t already, std::size_t entries, const wxString& fileName);
+struct talHeldEntries {
+    std::vector<bool> held;   // by entry, in the file's order
+    std::size_t count = 0;    // how many are held
+    std::size_t fresh() const { return held.size() - count; }
+};
+talHeldEntries talFindHeldEntries(const talArticleObjContainer& entries,
+                                  const std::vector<const talJrnData*>& journals, bool anyDay = false);
+// The question asked before a file some of whose entries the book holds is
+// imported: how many are held and how many are new; « Oui » imports only the
+// new ones, « Non » (the default) nothing of the file.
+wxString talHeldEntriesQuestion(const talHeldEntries& held, const wxString& fileName);
+// Leaves the held entries out of the build, each of their rows listed as held.
+void talLeaveOutHeldEntries(talImportBuild& build, const talHeldEntries& held);
 
 // The summary the user reads at the end of a file's import: what was imported,
 // the journals made for it, then each row left out with its reason and its line

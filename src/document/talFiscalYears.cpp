@@ -49,14 +49,23 @@ talFiscalYearsSpan talFiscalYearsSpan::current()
     return span;
 }
 
+wxString talYearsAddedText(const talFiscalYearsSpan& years, const wxDateTime& latest)
+{
+    const int to = latest.GetYear();
+    const int from = years.last.IsValid() ? years.last.GetYear() + 1 : to;
+    if (from >= to)
+        return wxString::Format(wxString::FromUTF8("l'exercice %d sera ajouté au document"), to);
+    return wxString::Format(wxString::FromUTF8("les %d exercices de %d à %d seront ajoutés au document"),
+                            to - from + 1, from, to);
+}
+
 wxString talOutsideFiscalYearsQuestion(const wxDateTime& date, const talFiscalYearsSpan& years)
 {
     return wxString::FromUTF8("La date du ") + talShownDate(date)
-           + wxString::FromUTF8(" est après le dernier exercice du document (") + years.describe()
-           + wxString::Format(wxString::FromUTF8(") : l'exercice %d sera ajouté au document, et l'écriture "
-                                                 "apparaîtra quand la période de travail le couvrira.\n\n"
-                                                 "Voulez-vous l'enregistrer quand même ?"),
-                              date.GetYear());
+           + wxString::FromUTF8(" est après le dernier exercice du document (") + years.describe() + ") : "
+           + talYearsAddedText(years, date)
+           + wxString::FromUTF8(", et l'écriture apparaîtra quand la période de travail la couvrira.\n\n"
+                                "Voulez-vous l'enregistrer quand même ?");
 }
 
 wxString talBeforeFirstDayRefusal(const wxDateTime& date, const talFiscalYearsSpan& years)

@@ -22,8 +22,12 @@ struct talFiscalYearsSpan {
     static talFiscalYearsSpan current();
 };
 
+// What storing an entry dated `latest` adds to the book's years, named: "l'exercice
+// 2027 sera ajouté au document" or "les 36 exercices de 2027 à 2062 seront
+// ajoutés au document" (every year up to its own comes in).
+wxString talYearsAddedText(const talFiscalYearsSpan& years, const wxDateTime& latest);
 // The question asked before an entry dated after the book's last year is
-// stored: its year is added to the book.
+// stored: its year, and those between, are added to the book.
 wxString talOutsideFiscalYearsQuestion(const wxDateTime& date, const talFiscalYearsSpan& years);
 // Why an entry dated before the book's first day is not stored: no page could
 // show or delete it, and how to take it (date the opening balance earlier).

@@ -134,6 +134,8 @@ void talGrandLivreData::resetComptes()
     m_resultAccounts.assign(talExoYears.size(), talAccountArray());
     m_content.reset();
     m_titles.clear();
+    m_chartTitles.clear();
+    m_chartTitlesRead = false;
     m_slots.clear();
     m_cashMoves.clear();
     m_pendingProvisionMoves.clear();
@@ -159,7 +161,14 @@ const wxString& talGrandLivreData::titleOf(const wxString& number)
 {
     auto found = m_titles.find(number);
     if (found == m_titles.end())
-        found = m_titles.emplace(number, talChartOfAccounts::retrieveName2(m_planNode, number, 0)).first;
+    {
+        // The chart's titles read once per run, not walked for each account.
+        if (!m_chartTitlesRead) {
+            m_chartTitles = talChartOfAccounts::titlesByNumber(m_planNode);
+            m_chartTitlesRead = true;
+        }
+        found = m_titles.emplace(number, talChartOfAccounts::retrieveName2(m_chartTitles, number)).first;
+    }
     return found->second;
 }
 

@@ -289,6 +289,8 @@ private:
     wxDateTime m_balanceDate;
     // Titles looked up once per run; the chart does not change while posting.
     std::unordered_map<wxString, wxString, wxStringHash, wxStringEqual> m_titles;
+    std::unordered_map<wxString, wxString> m_chartTitles;   // the chart's own, read on first need
+    bool m_chartTitlesRead = false;
     // By the account number's one copy (talInternText): equal numbers, equal pointers.
     std::unordered_map<const wxString*, Slots> m_slots;
     // Per entry, reused: its lines' plain amounts and the containers its date posts to.

@@ -155,6 +155,19 @@ void talKeepWorkingYear(talFileFormat& fso, int workedOn)
     exercice->AddAttribute(workingYearAttribute, text);
 }
 
+std::vector<const talJrnData*> talShownJournals(const talFileFormat& fso)
+{
+    std::vector<const talJrnData*> shown;
+    for (const auto& journal : fso.getJournals()) {
+        const wxXmlNode* node = journal->getNode();
+        if (node && (node->GetAttribute("budget", wxString()) == "true"
+                     || node->GetAttribute("deleted", wxString()) == "true"))
+            continue;
+        shown.push_back(journal.get());
+    }
+    return shown;
+}
+
 namespace {
 
 // Calls visit with the journal's name and the value date of every entry the
@@ -163,11 +176,8 @@ namespace {
 template <typename Visit>
 void eachShownEntryOf(const talFileFormat& fso, Visit visit)
 {
-    for (const auto& journal : fso.getJournals()) {
+    for (const talJrnData* journal : talShownJournals(fso)) {
         const wxXmlNode* node = journal->getNode();
-        if (node && (node->GetAttribute("budget", wxString()) == "true"
-                     || node->GetAttribute("deleted", wxString()) == "true"))
-            continue;
         const wxString name = node ? node->GetAttribute("nom", wxString()) : wxString();
         for (const auto& article : journal->getArticles()) {
             const wxDateTime& date = article->getValueDate();

@@ -69,6 +69,11 @@ void talOpenWorkingPeriod(const talFileFormat& fso, const wxDateTime& balanceDat
 // Nothing when workedOn is 0 or the document has no "exercice".
 void talKeepWorkingYear(talFileFormat& fso, int workedOn);
 
+// The journals whose entries the journal pages show: those that are neither
+// forecast nor deleted.
+class talJrnData;
+std::vector<const talJrnData*> talShownJournals(const talFileFormat& fso);
+
 // The latest value date among the entries the journal pages show: those of the
 // journals that are neither forecast nor deleted, written and readable. Unset
 // when there is none.

@@ -288,38 +288,81 @@ TEST_F(talChartFileTest, ExportToAFolderThatIsNotThereFails)
     EXPECT_TRUE(log().has("Impossible d'exporter le plan comptable.", wxLOG_Error));
 }
 
-// The index of an import finds an account one character per level, the first
-// match at each, also in a chart nested otherwise than by its numbers (an older
-// document's).
-TEST(talChartFile, TheIndexFindsOneCharacterPerLevelTheFirstMatchAtEach)
+// Every lookup finds an account wherever the chart files it, the first of its
+// number in document order under groups that begin its number, else the first
+// anywhere: the imports' index, the journals' leaf test and titles, the
+// posting's titles, the leaf walk. A chart nested otherwise than by its numbers (an older
+// document's, or 401001 straight under 401 as generated charts file it).
+TEST(talChartFile, EveryLookupFindsAnAccountWhereverTheChartFilesIt)
 {
     talFakeChartHost host{R"(<talliro><exercice><plan_comptable>
   <compt num="4" nom="Tiers">
     <compt num="401" nom="Sous 4 directement"/>
     <compt num="40" nom="Premier"><compt num="401" nom="Fournisseurs"/></compt>
-    <compt num="40" nom="Second"><compt num="402" nom="Jamais atteint"/></compt>
-    <compt num="41" nom="Clients"><compt num="4011" nom="Ailleurs"/></compt>
+    <compt num="40" nom="Second"><compt num="402" nom="Second 402"/></compt>
+    <compt num="41" nom="Clients"><compt num="4011" nom="Ailleurs"/><compt num="411001" nom="Client direct"/>
+      <compt num="521" nom="Egare"/></compt>
   </compt>
-  <compt num="5" nom="Tresorerie"/>
+  <compt num="5" nom="Tresorerie"><compt num="521" nom="Banque"/></compt>
 </plan_comptable></exercice></talliro>)"};
     const talChartIndex index(host.plan);
     const struct {
         const char* number;
         const char* title;   // null: not found
+        bool leaf;
     } cases[] = {
-        {"4", "Tiers"}, {"40", "Premier"}, {"401", "Fournisseurs"},   // not the 401 straight under 4
-        {"402", nullptr},                                             // under the second 40: never reached
-        {"41", "Clients"}, {"4011", nullptr},                         // not under its 401
-        {"5", "Tresorerie"}, {"6", nullptr}, {"", nullptr},
+        {"4", "Tiers", false},
+        {"401", "Sous 4 directement", true},   // the first 401 of the chart
+        {"40", "Premier", false},
+        {"402", "Second 402", true},           // under the second 40
+        {"41", "Clients", false},
+        {"4011", "Ailleurs", true},            // under 41, not under a 401
+        {"411001", "Client direct", true},     // five characters below its parent
+        {"5", "Tresorerie", false},
+        {"521", "Banque", true},               // under its class, not the one filed under 41 before it
+        {"6", nullptr, false},
+        {"", nullptr, false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
         const wxXmlNode* found = index.find(c.number);
-        EXPECT_EQ(found ? found->GetAttribute("nom") : wxString("(none)"), c.title ? c.title : "(none)") << c.number;
+        EXPECT_EQ(found ? found->GetAttribute("nom") : wxString("(none)"), c.title ? c.title : "(none)");
+        EXPECT_EQ(talChartOfAccounts::accountNode(host.plan, c.number), found);
+        EXPECT_EQ(talChartOfAccounts::isLeafAccount(host.plan, c.number), c.leaf);
+        if (c.title) {
+            EXPECT_EQ(talChartOfAccounts::retrieveName2(host.plan, c.number, 0), c.title);
+            EXPECT_EQ(talChartOfAccounts::retrieveName2(talChartOfAccounts::titlesByNumber(host.plan), c.number),
+                      c.title);
+        }
     }
-    ASSERT_NE(index.findAncestor("4011"), nullptr);
-    EXPECT_EQ(index.findAncestor("4011")->GetAttribute("nom"), "Fournisseurs");
+    EXPECT_EQ(talChartOfAccounts::retrieveName2(host.plan, "4119", 0), "Clients");
+    // The leaf walk lists each number once: the account its number finds.
+    wxArrayString numbers;
+    wxArrayString titles;
+    talChartOfAccounts::parcourtPrefixe(host.plan, numbers, titles);
+    EXPECT_EQ(wxJoin(numbers, ' '), "401 402 4011 411001 521");
+    EXPECT_EQ(titles.Last(), "Banque");
+    ASSERT_NE(index.findAncestor("4012"), nullptr);
+    EXPECT_EQ(index.findAncestor("4012")->GetAttribute("nom"), "Sous 4 directement");
     EXPECT_EQ(index.findAncestor("6"), nullptr);
     EXPECT_EQ(talChartIndex(nullptr).find("4"), nullptr);
+}
+
+// An account the chart files straight under a shorter parent is no account to
+// add; a new one beside it goes there too, without groups made up between.
+TEST(talChartFile, AddingBesideAnAccountFiledUnderAShorterParent)
+{
+    talFakeChartHost host{R"(<talliro><exercice><plan_comptable>
+  <compt num="4" nom="Tiers"><compt num="40" nom="Fournisseurs">
+    <compt num="401" nom="Fournisseurs, dettes"><compt num="401001" nom="Diallo"/></compt>
+  </compt></compt>
+</plan_comptable></exercice></talliro>)"};
+    talChartIndex chart(host.plan);
+    EXPECT_EQ(talAddAccountByNumber(chart, "401001", "Autre titre", &host), 0u);
+    EXPECT_EQ(talAddAccountByNumber(chart, "401002", "Sow", &host), 1u);
+    EXPECT_EQ(talAddAccountByNumber(chart, "4011", "Locaux", &host), 1u);
+    EXPECT_EQ(talShapeOf(host.plan), "4(40(401(401001 401002 4011)))");
+    EXPECT_EQ(host.accountHooks, (std::vector<wxString>{"add 401002 Sow 401", "add 4011 Locaux 401"}));
 }
 
 TEST(talChartFile, AddingByNumberMakesTheMissingParentsWithTheSameTitle)

@@ -63,7 +63,7 @@ TEST_F(talChartTest, TitleOfANumberOrOfItsLongestExistingPrefix)
         {"4013", "Fournisseurs, dettes en compte"},   // absent: its deepest prefix account
         {"412", "Clients"},                           // empty title: the parent's
         {"4567", "Organisme long"},                   // two characters deeper than 45
-        {"461", "Premier 46"},                        // the first sibling 46 answers for its prefix
+        {"461", "Sous second"},                       // under the second 46, found all the same
         {"", ""},
         {"9999", ""},                                 // no class 9
     };

@@ -52,7 +52,9 @@ const char* kChart = R"(<talliro><exercice><plan_comptable>
 
 }  // namespace
 
-TEST(talOpeningBalance, ABalanceHasOneChildPerAccountAndSide)
+// One balance per account, whatever lines the writer gives: its debits less
+// its credits, exactly, on the greater side; none when they cancel out.
+TEST(talOpeningBalance, ABalanceHasOneChildPerAccountNetted)
 {
     talMouvementObjContainer lines;
     lines.add(line(TAL_MVT_DEBIT, "401", "1 234,50"));
@@ -61,12 +63,14 @@ TEST(talOpeningBalance, ABalanceHasOneChildPerAccountAndSide)
     lines.add(line(TAL_MVT_CREDIT, "401", "300"));
     lines.add(line(TAL_MVT_CREDIT, "521", "234.5"));   // added to the first credit of 521
     lines.add(line(static_cast<talMouvementType>(7), "999", "5"));
+    lines.add(line(TAL_MVT_DEBIT, "571", "500"));
+    lines.add(line(TAL_MVT_CREDIT, "571", "500,00"));     // cancels out: no balance
 
     std::unique_ptr<wxXmlNode> balance(talMakeBalanceNode(lines, wxDateTime(31, wxDateTime::Dec, 2023), false));
     EXPECT_EQ(balance->GetName(), "balance");
     EXPECT_EQ(balance->GetAttribute("date", ""), "2023-12-31 00:00:00:000");
     EXPECT_EQ(balance->GetAttribute("realisation", ""), "true");
-    EXPECT_EQ(childrenOf(balance.get()), "debit 401 1234.50|credit 521 1234.5|credit 401 300");
+    EXPECT_EQ(childrenOf(balance.get()).utf8_string(), "debit 401 934.5|credit 521 1234.5");
 
     std::unique_ptr<wxXmlNode> empty(talMakeBalanceNode(talMouvementObjContainer(), wxDateTime(1, wxDateTime::Jan, 2024), true));
     EXPECT_EQ(empty->GetAttribute("realisation", ""), "false");
@@ -263,4 +267,32 @@ TEST_F(talOpeningSheetTest, BalancesOnAccountsTheSheetDoesNotListAreKept)
     wxString message;
     ASSERT_TRUE(sheet.setAmount(2, talOpeningSheet::DEBIT, "1000", message));
     EXPECT_FALSE(sheet.isEquilibre());
+}
+
+// A chart holding an account twice (401001 straight under 401, and again under
+// groups an older import made up): the sheet lists it once, with its balance,
+// and saves that balance once.
+TEST(talOpeningSheet, AnAccountTheChartHoldsTwiceIsOneRow)
+{
+    talFakeChartHost host{wxString::FromUTF8(R"(<talliro><exercice><plan_comptable>
+  <compt num="4" nom="Tiers"><compt num="40" nom="Fournisseurs"><compt num="401" nom="Fournisseurs, dettes">
+    <compt num="401001" nom="Diallo"/>
+    <compt num="4010" nom="Diallo"><compt num="40100" nom="Diallo"><compt num="401001" nom="Diallo"/></compt></compt>
+  </compt></compt></compt>
+  <compt num="5" nom="Tresorerie"><compt num="52" nom="Banques"/></compt>
+</plan_comptable></exercice></talliro>)")};
+    wxStringToStringHashMap debit;
+    wxStringToStringHashMap credit;
+    debit["52"] = "500";
+    credit["401001"] = "500";
+    talOpeningSheet sheet;
+    sheet.parcourtPrefixe(host.plan, debit, credit);
+    ASSERT_EQ(sheet.size(), 2u);
+    EXPECT_EQ(sheet.cell(0, talOpeningSheet::NUMBER), "401001");
+    EXPECT_EQ(sheet.cell(1, talOpeningSheet::NUMBER), "52");
+    sheet.keepUnlisted(debit, credit);
+    EXPECT_TRUE(sheet.kept().empty());
+    EXPECT_TRUE(sheet.isEquilibre());
+    std::unique_ptr<wxXmlNode> balance(talMakeBalanceNode(sheet.lines(), wxDateTime(1, wxDateTime::Jan, 2024), false));
+    EXPECT_EQ(childrenOf(balance.get()).utf8_string(), "credit 401001 500|debit 52 500");
 }

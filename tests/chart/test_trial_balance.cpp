@@ -75,19 +75,37 @@ protected:
 
 }  // namespace
 
-TEST(talTrialBalance, NettingKeepsTheDifferenceOnTheGreaterSide)
+// An account's rows, one line or several (a third party's export where
+// suppliers share one general account), give one opening balance on the
+// greater side, and its movements one line per side.
+TEST(talTrialBalance, EachAccountGivesOneBalanceNetted)
 {
-    struct Case {
-        double debit, credit, netDebit, netCredit;
+    talPrecisionDecimale = 2;
+    const struct {
+        const char* file;
+        const char* opening;     // "side account amount" lines
+        const char* movements;
     } cases[] = {
-        {1000, 400, 600, 0}, {400, 1000, 0, 600}, {500, 500, 500, 500}, {0, 300, 0, 300}, {250, 0, 250, 0},
+        {"401;F;1000;400\n", "d 401 600", ""},
+        {"401;F;400;1000\n", "c 401 600", ""},
+        {"401;F;500;500\n", "", ""},
+        {"401;F;0;1 500,50\n", "c 401 1500.5", ""},
+        {"4011;F;10000;0\n4011;G;0;30000\n521;B;20000;0\n", "c 4011 20000,d 521 20000", ""},
+        {"4011;F;0;0;100;20\n4011;G;0;0;5;0,5\n", "", "d 4011 105,c 4011 20.5"},
+        {"521;B;-75;0\n", "c 521 75", ""},
     };
-    for (const Case& c : cases) {
-        double d = c.debit;
-        double cr = c.credit;
-        talNetAmounts(d, cr);
-        EXPECT_DOUBLE_EQ(d, c.netDebit) << c.debit << "/" << c.credit;
-        EXPECT_DOUBLE_EQ(cr, c.netCredit) << c.debit << "/" << c.credit;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const talTrialBalanceLines lines = talTrialBalanceLinesOf(talParseTrialBalance(wxString::FromUTF8(c.file), ';'), 0);
+        auto text = [](const talMouvementObjContainer& of) {
+            wxString out;
+            for (const auto& line : of)
+                out << (out.empty() ? "" : ",") << (line->getType() == TAL_MVT_DEBIT ? "d " : "c ") << line->getNumber()
+                    << ' ' << line->value();
+            return out;
+        };
+        EXPECT_EQ(text(lines.opening), c.opening);
+        EXPECT_EQ(text(lines.movements), c.movements);
     }
 }
 
@@ -135,7 +153,7 @@ TEST(talTrialBalance, AccountLinesIgnoredLinesAndRefusedLines)
                            "401;Encore\n"
                            "521;Banques;;;;;12 500,50\n"),
         ';');
-    EXPECT_EQ(text.lineCount, 9u);   // the break at the end starts an empty last line
+    EXPECT_EQ(text.lineCount, 8u);   // the break at the end starts no line
     ASSERT_EQ(text.rows.size(), 2u);   // 40 is the total of 401, no balance of its own
     EXPECT_EQ(text.rows[0].line, 2u);
     EXPECT_EQ(text.rows[0].number, "401");
@@ -154,7 +172,9 @@ TEST(talTrialBalance, AccountLinesIgnoredLinesAndRefusedLines)
     EXPECT_EQ(joined(text.repeated),
               wxString::FromUTF8("Le compte 401 figure sur plusieurs lignes : leurs montants sont additionnés."));
 
-    EXPECT_EQ(talParseTrialBalance("401;F\n411;C\n", ';').lineCount, 3u);
+    EXPECT_EQ(talParseTrialBalance("401;F\n411;C\n", ';').lineCount, 2u);
+    EXPECT_EQ(talParseTrialBalance("401;F\n411;C", ';').lineCount, 2u);
+    EXPECT_EQ(talParseTrialBalance("401;F\n\n", ';').lineCount, 2u);
     EXPECT_EQ(talParseTrialBalance("", ';').lineCount, 0u);
 }
 
@@ -206,8 +226,8 @@ TEST(talTrialBalance, TheLinesAnImportTakes)
         const char* opening;
         const char* movements;
     } cases[] = {
-        {0, "D 401 600|C 411 600|D 521 500|C 521 500", "D 401 10|C 401 20|C 411 5"},
-        {1, "D 401 600|C 411 600|D 521 500|C 521 500", ""},
+        {0, "D 401 600|C 411 600", "D 401 10|C 401 20|C 411 5"},   // 521's balances cancel out
+        {1, "D 401 600|C 411 600", ""},
         {2, "", "D 401 10|C 401 20|C 411 5"},
         {3, "D 401 600|C 411 600", ""},
     };
@@ -237,7 +257,7 @@ TEST_F(talTrialBalanceTest, OpeningBalancesReplaceTheBookOnesAndMakeTheMissingAc
     EXPECT_GE(host.modified, 1);
     EXPECT_EQ(log().texts(wxLOG_Message).back(),
               wxString::FromUTF8("Importation de \"") + path +
-                  wxString::FromUTF8("\" terminée:\nLe fichier comporte 3 lignes.\n2 soldes de comptes ont été "
+                  wxString::FromUTF8("\" terminée:\nLe fichier comporte 2 lignes.\n2 soldes de comptes ont été "
                                      "enregistrés.\nTotal Débit: 1500.00\nTotal Crédit: 1500.00\n"));
 }
 
@@ -285,7 +305,8 @@ TEST_F(talTrialBalanceTest, ALineAboveOthersIsATotalOnlyWhenItsAmountsAreTheirs)
 {
     // An account of its own above a sub-account the file gives it takes no
     // amount once the sub-account is in the chart: its amounts go to that
-    // sub-account when the user agrees (asked, naming both).
+    // sub-account when the user agrees (asked, naming both), one balance with
+    // the sub-account's own.
     const struct {
         const char* title;
         const char* file;
@@ -294,14 +315,14 @@ TEST_F(talTrialBalanceTest, ALineAboveOthersIsATotalOnlyWhenItsAmountsAreTheirs)
         const char* moved;    // the accounts the question names, "" when none is asked
     } cases[] = {
         {"an account and its sub-account, both sides", "601;A;1000;0\n6011;B;250;0\n701;V;0;1000\n7011;W;0;250\n",
-         "D 6011 1000|D 6011 250|C 7011 1000|C 7011 250", "",
+         "D 6011 1250|C 7011 1250", "",
          "compte 601 (A) : sur le compte 6011 (B)|compte 701 (V) : sur le compte 7011 (W)"},
         {"a true total", "60;T;3000;0\n601;A;1000;0\n602;B;2000;0\n401;F;0;3000\n",
          "D 601 1000|D 602 2000|C 401 3000", "ligne 1, compte 60", ""},
         {"a total above an account and its sub-account", "60;T;1250;0\n601;A;1000;0\n6011;B;250;0\n401;F;0;1250\n",
-         "D 6011 1000|D 6011 250|C 401 1250", "ligne 1, compte 60", "compte 601 (A) : sur le compte 6011 (B)"},
+         "D 6011 1250|C 401 1250", "ligne 1, compte 60", "compte 601 (A) : sur le compte 6011 (B)"},
         {"a total that nets its accounts", "40;T;0;300\n401;F;0;500\n4011;G;200;0\n521;B;300;0\n",
-         "C 4011 500|D 4011 200|D 521 300", "ligne 1, compte 40", "compte 401 (F) : sur le compte 4011 (G)"},
+         "C 4011 300|D 521 300", "ligne 1, compte 40", "compte 401 (F) : sur le compte 4011 (G)"},
         {"a heading without amounts", "40;Fournisseurs\n401;F;0;300\n521;B;300;0\n", "C 401 300|D 521 300",
          "ligne 1, compte 40", ""},
         {"totals of totals", "6;T;3000;0\n60;T;3000;0\n601;A;1000;0\n602;B;2000;0\n401;F;0;3000\n",
@@ -349,9 +370,9 @@ TEST_F(talTrialBalanceTest, ALineAboveOthersIsATotalOnlyWhenItsAmountsAreTheirs)
         }
         EXPECT_TRUE(fresh.questions[1].Contains("compte 601 (A) : sur le compte 6011 (B)")) << fresh.questions[1];
         ASSERT_EQ(fresh.savedBalances.size(), 1u);
-        EXPECT_EQ(linesText(fresh.savedBalances[0].lines), "D 6011 1000|D 6011 1000|C 401 2000");
+        EXPECT_EQ(linesText(fresh.savedBalances[0].lines), "D 6011 2000|C 401 2000");
         ASSERT_EQ(fresh.entries.size(), 1u);
-        EXPECT_EQ(linesText(fresh.entries[0].getMouvements()), "D 6011 50|D 6011 20|C 401 70");
+        EXPECT_EQ(linesText(fresh.entries[0].getMouvements()), "D 6011 70|C 401 70");
     }
 
     // What remains of a file without its totals does not balance: the question
@@ -664,24 +685,57 @@ TEST_F(talTrialBalanceTest, NothingIsStoredBeforeTheFirstDayTheImportSets)
     }
 }
 
-// The same trial balance imported again would store its movements twice: the
-// second import finds them in the imports journal and asks, « Non » storing
-// nothing; another date or other amounts are other movements.
-TEST_F(talTrialBalanceTest, MovementsTheImportsJournalHoldsAreAskedAbout)
+// A trial balance's entries the book already holds are not stored again: its
+// movements whatever their day, its balances as an entry when the opening
+// balance holds them. When some are new, the question counts both, « Oui »
+// storing only the new ones and « Non » nothing; other amounts are other
+// movements.
+TEST_F(talTrialBalanceTest, EntriesTheBookHoldsAreNotStoredAgain)
 {
-    const wxString path = write("401;F;0;0;0;50\n521;B;0;0;50;0\n");
-    ASSERT_TRUE(talImportTrialBalanceFile(host, import(2, 0), path));
-    ASSERT_EQ(host.entries.size(), 1u);
-    ASSERT_TRUE(talImportTrialBalanceFile(host, import(2, 0), path));
-    ASSERT_EQ(host.questions.size(), 1u);
-    EXPECT_TRUE(host.questions[0].Contains(wxString::FromUTF8("1 écriture(s) sur 1 de « balance.csv » sont déjà "
-                                                                "dans le document")))
-        << host.questions[0];
-    EXPECT_EQ(host.entries.size(), 1u);
-    talTrialBalanceImport later = import(2, 0);
-    later.end = wxDateTime(30, wxDateTime::Dec, 2024);
-    ASSERT_TRUE(talImportTrialBalanceFile(host, later, path));
-    ASSERT_TRUE(talImportTrialBalanceFile(host, import(2, 0), write("401;F;0;0;0;60\n521;B;0;0;60;0\n", "b.csv")));
-    EXPECT_EQ(host.questions.size(), 1u);
-    EXPECT_EQ(host.entries.size(), 3u);
+    const wxString path = write("401;F;0;300;0;50\n521;B;300;0;50;0\n");
+    // The movements again, then dated a day earlier: held, nothing asked.
+    {
+        talFakeChartHost fresh{wxString::FromUTF8(kDocument)};
+        ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(2, 0), path));
+        ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(2, 0), path));
+        talTrialBalanceImport earlier = import(2, 0);
+        earlier.end = wxDateTime(30, wxDateTime::Dec, 2024);
+        log().clear();
+        ASSERT_TRUE(talImportTrialBalanceFile(fresh, earlier, path));
+        EXPECT_TRUE(fresh.questions.empty()) << fresh.questions[0];
+        EXPECT_EQ(fresh.entries.size(), 1u);
+        EXPECT_TRUE(log().texts(wxLOG_Message).back().Contains(
+            wxString::FromUTF8("1 écriture(s) déjà dans le document, non importée(s) à nouveau.")))
+            << log().texts(wxLOG_Message).back();
+        ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(2, 0), write("401;F;0;0;0;60\n521;B;0;0;60;0\n", "b.csv")));
+        EXPECT_EQ(fresh.entries.size(), 2u);
+    }
+    // The balances stored as the opening balance, then imported as an entry with
+    // the movements: the balances are held, the movements new.
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        talFakeChartHost fresh{wxString::FromUTF8(kDocument)};
+        ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(1, 0), path));
+        ASSERT_EQ(fresh.savedBalances.size(), 1u);
+        ASSERT_TRUE(fresh.entries.empty());
+        fresh.yesNo = {yes};
+        ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(0, 1), path));
+        ASSERT_EQ(fresh.questions.size(), 1u);
+        EXPECT_TRUE(fresh.questions[0].Contains(wxString::FromUTF8("1 écriture(s) sur 2 de « balance.csv » sont déjà "
+                                                                  "dans le document")))
+            << fresh.questions[0];
+        EXPECT_TRUE(fresh.questions[0].Contains(wxString::FromUTF8("1 n'y sont pas"))) << fresh.questions[0];
+        ASSERT_EQ(fresh.entries.size(), yes ? 1u : 0u);
+        if (yes) {
+            EXPECT_EQ(fresh.entries[0].getDescription(), wxString::FromUTF8("balance.csv: Mouvements importés"));
+        }
+        EXPECT_EQ(fresh.savedBalances.size(), 1u);
+        // Both held now: nothing asked, nothing stored.
+        if (!yes)
+            continue;
+        fresh.questions.clear();
+        ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(0, 1), path));
+        EXPECT_TRUE(fresh.questions.empty()) << fresh.questions[0];
+        EXPECT_EQ(fresh.entries.size(), 1u);
+    }
 }

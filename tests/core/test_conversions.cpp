@@ -279,13 +279,6 @@ TEST_P(talConversionsTest, ADateOfThreeNumbersTellsWhichOrdersReadIt)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(talNumericDateReadings(c.text), c.readings);
     }
-    // Six digits are read alone, and an impossible six-digit date leaves the date untouched.
-    wxDateTime untouched(5, wxDateTime::May, 2020);
-    EXPECT_FALSE(parseSageDate(untouched, "310223"));
-    EXPECT_FALSE(parseSageDate(untouched, "05032026"));
-    EXPECT_EQ(untouched.Format("%Y-%m-%d"), "2020-05-05");
-    EXPECT_TRUE(parseSageDate(untouched, "310123"));
-    EXPECT_EQ(untouched.Format("%Y-%m-%d"), "2023-01-31");
 }
 
 TEST_P(talConversionsTest, BooleansAndIntegers)

@@ -1,6 +1,7 @@
 // Entries in and out: the import's reading, grouping and refusals, the CSV and
 // FEC texts, and the controller's commands over a document with a fake window.
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <random>
 
@@ -850,10 +851,11 @@ TEST_F(talExchangeTest, TheCsvRoundTripGivesBackEachEntryWhole)
 }
 
 // The book's own export imported back would put every entry in twice: the
-// import says how many it already holds and asks, « Non » (and no answer)
-// importing nothing of the file; an entry that differs by an amount, a day,
-// a piece or a journal is not one of them.
-TEST_F(talExchangeTest, EntriesAlreadyInTheBookAreImportedOnlyWhenTheUserAgrees)
+// import finds them all in the book, asks nothing and stores nothing. An entry
+// that differs by an amount, a day or a piece is new; one in another journal
+// is held all the same; the question counts both, « Non » (and no answer)
+// importing nothing and « Oui » only the new ones.
+TEST_F(talExchangeTest, EntriesAlreadyInTheBookAreNotImportedAgain)
 {
     const wxString achats = entry("2024-02-01", "Achat", "F-1", "d:601:100|c:401:100")
                             + entry("2024-02-02", "Achat", "F-2", "d:601:40|d:601:60|c:401:100");
@@ -862,34 +864,22 @@ TEST_F(talExchangeTest, EntriesAlreadyInTheBookAreImportedOnlyWhenTheUserAgrees)
     const wxString path = tempDir() + "/book.csv";
     host->saveAnswers.push_back(path);
     accounting->exportEcritures();
-    for (const int answer : {0, wxNO, wxYES}) {
-        SCOPED_TRACE(answer);
-        start(journal("Achats", achats) + journal("Banque"));
-        host->openAnswers.push_back(wxArrayString(1, path));
-        host->separatorAnswers.push_back(';');
-        if (answer != 0)
-            host->yesNoAnswers.push_back(answer);
-        accounting->importEcritures("talliro");
-        ASSERT_EQ(host->questions.size(), 2u);   // the file, then the entries already there
-        EXPECT_TRUE(host->questions[1].Contains(wxString::FromUTF8("2 écriture(s) sur 2 de « book.csv » sont déjà "
-                                                                   "dans le document")))
-            << host->questions[1];
-        ASSERT_EQ(host->messages.size(), 1u);
-        if (answer != wxYES) {
-            EXPECT_EQ(page("Achats")->getData().getArticles().size(), 2u);
-            EXPECT_EQ(balances(), before);
-            EXPECT_EQ(host->modified, 0);
-            EXPECT_TRUE(host->messages[0].Contains(wxString::FromUTF8("aucune écriture de ce fichier n'a été "
-                                                                      "importée")))
-                << host->messages[0];
-        } else {
-            EXPECT_EQ(page("Achats")->getData().getArticles().size(), 4u);
-            EXPECT_EQ(balances().at("601"), "400.00");
-        }
-    }
+    start(journal("Achats", achats) + journal("Banque"));
+    host->openAnswers.push_back(wxArrayString(1, path));
+    host->separatorAnswers.push_back(';');
+    accounting->importEcritures("talliro");
+    ASSERT_EQ(host->questions.size(), 1u) << host->questions.back();   // the file only
+    ASSERT_EQ(host->messages.size(), 1u);
+    EXPECT_TRUE(host->messages[0].Contains(wxString::FromUTF8("2 écriture(s) déjà dans le document, non importée(s) à "
+                                                              "nouveau.")))
+        << host->messages[0];
+    EXPECT_EQ(page("Achats")->getData().getArticles().size(), 2u);
+    EXPECT_EQ(balances(), before);
+    EXPECT_EQ(host->modified, 0);
 
-    // Only what is the same counts: the same piece on another day, in another
-    // journal or for another amount is new; lines in another order are the same.
+    // Only what is the same counts: the same piece on another day or for another
+    // amount is new; lines in another order, or another journal, are the same;
+    // the file's F-1 twice is the book's once and a new one.
     const wxString other = tempDir() + "/other.csv";
     talTestWriteFile(other, "01/02/2024;601;100;d;;Achat;F-1;Achats\n01/02/2024;401;100;c;;Achat;F-1;Achats\n"
                             "02/02/2024;401;100;c;;Achat;F-2;Achats\n02/02/2024;601;60;d;;Achat;F-2;Achats\n"
@@ -897,14 +887,25 @@ TEST_F(talExchangeTest, EntriesAlreadyInTheBookAreImportedOnlyWhenTheUserAgrees)
                             "03/02/2024;601;100;d;;Achat;F-1;Achats\n03/02/2024;401;100;c;;Achat;F-1;Achats\n"
                             "01/02/2024;601;100;d;;Achat;F-1;Banque\n01/02/2024;401;100;c;;Achat;F-1;Banque\n"
                             "01/02/2024;601;101;d;;Achat;F-3;Achats\n01/02/2024;401;101;c;;Achat;F-3;Achats\n");
-    start(journal("Achats", achats) + journal("Banque"));
-    host->openAnswers.push_back(wxArrayString(1, other));
-    host->separatorAnswers.push_back(';');
-    accounting->importEcritures("talliro");
-    ASSERT_EQ(host->questions.size(), 2u);
-    EXPECT_TRUE(host->questions[1].Contains(wxString::FromUTF8("2 écriture(s) sur 5 de « other.csv »")))
-        << host->questions[1];
-    EXPECT_EQ(page("Achats")->getData().getArticles().size(), 2u);
+    for (const int answer : {0, wxNO, wxYES}) {
+        SCOPED_TRACE(answer);
+        start(journal("Achats", achats) + journal("Banque"));
+        host->openAnswers.push_back(wxArrayString(1, other));
+        host->separatorAnswers.push_back(';');
+        if (answer != 0)
+            host->yesNoAnswers.push_back(answer);
+        accounting->importEcritures("talliro");
+        ASSERT_EQ(host->questions.size(), 2u);
+        EXPECT_TRUE(host->questions[1].Contains(wxString::FromUTF8("2 écriture(s) sur 5 de « other.csv » sont déjà dans "
+                                                                   "le document")))
+            << host->questions[1];
+        EXPECT_TRUE(host->questions[1].Contains(wxString::FromUTF8("3 n'y sont pas"))) << host->questions[1];
+        EXPECT_EQ(page("Achats")->getData().getArticles().size(), answer == wxYES ? 4u : 2u);
+        EXPECT_EQ(page("Banque")->getData().getArticles().size(), answer == wxYES ? 1u : 0u);
+        if (answer != wxYES) {
+            EXPECT_EQ(balances(), before);
+        }
+    }
 }
 
 // A book whose entries carry no piece number comes back entry by entry, not
@@ -989,19 +990,23 @@ TEST_F(talExchangeTest, TheImportAsksOnceBeforeMakingTheJournalsTheFileNames)
         EXPECT_FALSE(summary.Contains(wxString::FromUTF8("« OD »"))) << summary;
         if (c.answer == wxCANCEL)
             continue;
-        // The same file again, the same answer: its entries are where they went,
-        // and the import finds them there and asks (« Non »: nothing more).
+        // The same file again, the other answer on its journals: its entries are
+        // where they went, in whichever journal; nothing is new, nothing comes in
+        // and nothing is asked (no journal made either).
         host->questions.clear();
         host->messages.clear();
         host->openAnswers.push_back(wxArrayString(1, dir + "/autre-logiciel.csv"));
         host->separatorAnswers.push_back(';');
-        host->yesNoAnswers = {wxNO, wxNO};   // the journals not made (when still missing), then « Non »
+        host->yesNoAnswers = {c.answer == wxYES ? wxNO : wxYES};
         accounting->importEcritures("talliro");
-        ASSERT_EQ(host->questions.size(), c.answer == wxYES ? 2u : 3u);
-        EXPECT_TRUE(host->questions.back().Contains(wxString::FromUTF8("3 écriture(s) sur 3 de « autre-logiciel.csv » "
-                                                                       "sont déjà dans le document")))
-            << host->questions.back();
+        ASSERT_EQ(host->questions.size(), 1u) << host->questions.back();
+        ASSERT_EQ(host->messages.size(), 1u);
+        EXPECT_TRUE(host->messages[0].Contains(wxString::FromUTF8("0 écriture(s) importée(s).\n"))) << host->messages[0];
+        EXPECT_TRUE(host->messages[0].Contains(wxString::FromUTF8("3 écriture(s) déjà dans le document, non importée(s) "
+                                                                  "à nouveau.")))
+            << host->messages[0];
         EXPECT_EQ(entriesOf("VT"), c.vt);
+        EXPECT_EQ(entriesOf("HA"), c.ha);
         EXPECT_EQ(entriesOf("Journal des imports"), c.imports);
     }
 
@@ -1346,4 +1351,136 @@ TEST_F(talExchangeTest, EntriesDatedOutsideTheFiscalYearsAreImportedOnlyWhenTheU
     accounting->importEcritures("talliro");
     EXPECT_TRUE(datesAsked().empty());
     EXPECT_EQ(page("Achats")->getData().getArticles().size(), 1u);
+}
+
+// The rule for entries the book already holds, over many random books and
+// files: an entry of the file is held when the book holds one of the same
+// date, piece, description and lines in any journal, each of the book's
+// answering for one of the file's. Imported with « Oui », each kind of entry
+// is then in the book as often as the book or the file held it, whichever is
+// more, whatever journals the file sends them to; imported again, nothing
+// changes and nothing is asked; « Non » leaves the book as it was.
+TEST_F(talExchangeTest, AFileAddsOnlyTheEntriesTheBookDoesNotHold)
+{
+    // A kind of entry from five bits: day, piece, description, amount and
+    // credited account, so that kinds differ from each other by one thing only.
+    struct Kind {
+        wxString day, piece, description, amount, credited;
+    };
+    auto kindOf = [](int bits) {
+        return Kind{bits & 1 ? "02" : "01", bits & 2 ? "P2" : "P1", bits & 4 ? "Vente" : "Achat",
+                    bits & 8 ? "11" : "10", bits & 16 ? "701" : "521"};
+    };
+    // What the book holds of each kind, counted over every journal.
+    auto counts = [&]() {
+        std::map<wxString, int> out;
+        for (talJournalPage* p : accounting->getJournal()->getPages())
+            for (const auto& e : p->getData().getArticles()) {
+                if (e->isDeleted() || !e->hasMouvement())
+                    continue;
+                wxString lines;
+                for (const auto& line : e->getMouvements())
+                    lines << (line->getType() == TAL_MVT_DEBIT ? "d" : "c") << line->getNumber() << "="
+                          << wxString::Format("%g", std::fabs(line->getValueAsDouble())) << ",";
+                out[e->getValueDate().Format("%Y-%m-%d") + "|" + e->storedReference() + "|" + e->getDescription() + "|"
+                    + lines] += 1;
+            }
+        return out;
+    };
+    auto keyOf = [](const Kind& k) {
+        return "2024-02-" + k.day + "|" + k.piece + "|" + k.description + "|d601=" + k.amount + ",c" + k.credited + "="
+               + k.amount + ",";
+    };
+    std::mt19937 random(20261216);
+    const wxString dir = tempDir();
+    const char* const fileJournals[] = {"Achats", "Banque", "Ventes", ""};
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        // Six kinds at most per round, from the 32.
+        std::vector<int> kinds;
+        for (int k = 0; k < 6; ++k)
+            kinds.push_back(static_cast<int>(random() % 32));
+        std::sort(kinds.begin(), kinds.end());
+        kinds.erase(std::unique(kinds.begin(), kinds.end()), kinds.end());
+        wxString achats;
+        wxString banque;
+        wxString file;
+        std::map<wxString, int> inBook;
+        std::map<wxString, int> inFile;
+        int number = 0;
+        for (int bits : kinds) {
+            const Kind k = kindOf(bits);
+            const int book = static_cast<int>(random() % 3);
+            const int fileCount = static_cast<int>(random() % 4);
+            for (int i = 0; i < book; ++i)
+                (random() % 2 ? achats : banque) += entry("2024-02-" + k.day, k.description, k.piece,
+                                                          "d:601:" + k.amount + "|c:" + k.credited + ":" + k.amount);
+            for (int i = 0; i < fileCount; ++i) {
+                const wxString journalName = fileJournals[random() % 4];
+                const wxString n = wxString::Format("%d", ++number);
+                for (const wxString& side : {"601;" + k.amount + ";d", k.credited + ";" + k.amount + ";c"})
+                    file << k.day << "/02/2024;" << side << ";;" << k.description << ";" << k.piece << ";"
+                         << journalName << ";;" << k.piece << ";" << n << "\n";
+            }
+            inBook[keyOf(k)] = book;
+            inFile[keyOf(k)] = fileCount;
+        }
+        int held = 0;
+        int fresh = 0;
+        for (const auto& [key, count] : inFile) {
+            held += std::min(count, inBook[key]);
+            fresh += count - std::min(count, inBook[key]);
+        }
+        const wxString path = dir + wxString::Format("/file%d.csv", round);
+        talTestWriteFile(path, std::string(file.utf8_str()));
+        const bool yes = round % 4 != 3;
+        start(journal("Achats", achats) + journal("Banque", banque));
+        for (const auto& [key, count] : inBook) {
+            auto now = counts();
+            wxString all;
+            for (const auto& [k, n] : now)
+                all << k << "=" << n << "\n";
+            ASSERT_EQ(now[key], count) << key << "\n" << all;
+        }
+
+        auto import = [&](bool askedHeld, int answer) {
+            host->questions.clear();
+            host->openAnswers.push_back(wxArrayString(1, path));
+            host->separatorAnswers.push_back(';');
+            // The question on what the book holds, then « Ventes » made or not.
+            host->yesNoAnswers.clear();
+            if (askedHeld)
+                host->yesNoAnswers.push_back(answer);
+            host->yesNoAnswers.push_back(random() % 2 ? wxYES : wxNO);
+            accounting->importEcritures("talliro");
+        };
+        import(held > 0 && fresh > 0, yes ? wxYES : wxNO);
+        const bool asked = std::any_of(host->questions.begin(), host->questions.end(), [](const wxString& q) {
+            return q.Contains(wxString::FromUTF8("sont déjà dans le document"));
+        });
+        EXPECT_EQ(asked, held > 0 && fresh > 0);
+        if (asked) {
+            const wxString expected = wxString::Format(wxString::FromUTF8("%d écriture(s) sur %d de « file%d.csv » sont "
+                                                                          "déjà dans le document"),
+                                                       held, held + fresh, round);
+            EXPECT_TRUE(std::any_of(host->questions.begin(), host->questions.end(),
+                                    [&](const wxString& q) { return q.Contains(expected); }))
+                << expected;
+        }
+        const bool taken = yes || !asked;
+        const std::map<wxString, int> after = counts();
+        for (const auto& [key, count] : inFile) {
+            const auto found = after.find(key);
+            EXPECT_EQ(found == after.end() ? 0 : found->second, taken ? std::max(count, inBook[key]) : inBook[key])
+                << key;
+        }
+        if (!taken)
+            continue;
+        // Again: everything is held, nothing is asked about it, nothing changes.
+        import(false, wxYES);
+        EXPECT_FALSE(std::any_of(host->questions.begin(), host->questions.end(), [](const wxString& q) {
+            return q.Contains(wxString::FromUTF8("sont déjà dans le document"));
+        }));
+        EXPECT_EQ(counts(), after);
+    }
 }

@@ -181,8 +181,6 @@ void talFirstBalanceDlg::showKept()
     Layout();
 }
 
-wxString talFirstBalanceDlg::getKeptNote() const { return m_keptNote->GetLabel(); }
-
 bool talFirstBalanceDlg::hasTypedAmounts() const
 {
     const std::vector<talOpeningSheet::Row>& rows = m_sheet.rows();

@@ -39,8 +39,6 @@ public:
     talDatePickerCtrl* getDateCtrl() const { return m_date; }
     wxStaticText* getTotalDebitLabel() const { return m_totalDebit; }
     wxStaticText* getTotalCreditLabel() const { return m_totalCredit; }
-    // What the dialog says of the balances it keeps without listing them (empty: none).
-    wxString getKeptNote() const;
     const talOpeningSheet& getSheet() const { return m_sheet; }
 
     // Whether an amount differs from what the book held when the sheet was loaded.

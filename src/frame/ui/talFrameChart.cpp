@@ -7,6 +7,7 @@
 
 #include "chart/talOpeningBalance.h"
 #include "chart/ui/talChartCommands.h"
+#include "chart/ui/talSubAccountDialog.h"
 #include "core/talGlobals.h"
 #include "document/talAccounting.h"
 #include "document/talChartOfAccounts.h"
@@ -133,6 +134,18 @@ int talFrameChartHost::askYesNoCancel(const wxString& caption, const wxString& m
 bool talFrameChartHost::askYesNo(const wxString& caption, const wxString& message)
 {
     return wxMessageBox(message, caption, wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, &m_frame) == wxYES;
+}
+
+bool talFrameChartHost::askSubAccounts(const wxString& caption, const wxString& head, const wxString& ask,
+                                       std::vector<talSubAccountChoice>& choices)
+{
+    return talAskSubAccounts(&m_frame, caption, head, ask, choices);
+}
+
+void talFrameChartHost::showSummary(const wxString& caption, const wxString& text)
+{
+    // A trial balance's summary names its lines: whole, in a box that scrolls.
+    m_frame.showMessage(caption, text);
 }
 
 std::unique_ptr<talProgress> talFrameChartHost::startProgress(const wxString& title, const wxString& message,

@@ -17,6 +17,9 @@ public:
     void theDocumentIsModified() override;
     int askYesNoCancel(const wxString& caption, const wxString& message) override;
     bool askYesNo(const wxString& caption, const wxString& message) override;
+    bool askSubAccounts(const wxString& caption, const wxString& head, const wxString& ask,
+                        std::vector<talSubAccountChoice>& choices) override;
+    void showSummary(const wxString& caption, const wxString& text) override;
     std::unique_ptr<talProgress> startProgress(const wxString& title, const wxString& message, int range) override;
     void readOpeningBalance(bool forecast, wxStringToStringHashMap& debit, wxStringToStringHashMap& credit,
                             wxDateTime& date) override;

@@ -30,6 +30,7 @@
 #include "document/talChartOfAccounts.h"
 #include "document/talGrandLivreData.h"
 #include "document/talJournalPage.h"
+#include "reports/ui/talReportPage.h"
 #include "talChartUiKit.h"
 #include "talDateFieldText.h"
 #include "talDialogScript.h"
@@ -246,8 +247,9 @@ TEST_F(talChartDocumentTest, SpreadsheetFilesKeepTheirQuotedTitles)
     const wxString balancePath = write("balance.csv", "Compte;Intitulé;SI D;SI C\n"
                                                       "4012;\"Fournisseurs; groupe\";0;1500\n"
                                                       "5211;\"Banque \"\"BICEC\"\"\";1500;0\n");
-    // Opening balances replace the book's (agreed to); 52 carries an entry, and 5211 under it is agreed to.
-    EXPECT_EQ(importFile("IMPORT_BALANCE", balancePath, importWith(1, 0, wxString()), {wxID_YES, wxID_YES}), 4u)
+    // Opening balances replace the book's (agreed to); 52 carries an entry, and 5211 under it is agreed to;
+    // then the summary.
+    EXPECT_EQ(importFile("IMPORT_BALANCE", balancePath, importWith(1, 0, wxString()), {wxID_YES, wxID_YES}), 5u)
         << logText();
     EXPECT_EQ(title("4012"), "Fournisseurs; groupe");
     EXPECT_EQ(title("5211"), "Banque \"BICEC\"");
@@ -309,10 +311,12 @@ TEST_F(talChartDocumentTest, TrialBalanceImportMakesTheAccountsAndTheOpeningBala
     // the book's opening balance (57) is replaced, which the user agrees to.
     dialogs.answers = {wxID_YES, wxID_YES};
     click("IMPORT_BALANCE");
-    ASSERT_EQ(dialogs.asked.size(), 4u) << logText();
+    ASSERT_EQ(dialogs.asked.size(), 5u) << logText();
     EXPECT_EQ(dialogs.asked[1].kind, wxString::FromUTF8("Paramètres d'importation"));
     EXPECT_TRUE(dialogs.asked[2].message.Contains("- le compte 52 :")) << dialogs.asked[2].message;
     EXPECT_TRUE(dialogs.asked[3].message.Contains("\n  57 ")) << dialogs.asked[3].message;
+    EXPECT_TRUE(dialogs.asked[4].message.Contains(wxString::FromUTF8("\" terminée:\nLe fichier comporte 3 lignes.")))
+        << dialogs.asked[4].message;
     EXPECT_EQ(title("401"), "Fournisseurs");
     EXPECT_EQ(title("521"), "Banque BICEC");
     EXPECT_EQ(openingBalance(), "credit 401 1500|debit 521 1500");
@@ -491,7 +495,8 @@ TEST_F(talChartDocumentTest, ATrialBalanceImportAsksBeforeHidingEntries)
     wxString after;
     EXPECT_EQ(openingBalance(&after), lines);
     EXPECT_EQ(after, before);
-    EXPECT_TRUE(log().contains(wxString::FromUTF8("soldes de comptes n'ont pas été enregistrés"))) << logText();
+    EXPECT_TRUE(dialogs.asked.back().message.Contains(wxString::FromUTF8("soldes de comptes n'ont pas été enregistrés")))
+        << dialogs.asked.back().message;
 }
 
 // « Soldes initiaux et mouvements » with the opening balance moved past the
@@ -529,8 +534,9 @@ TEST_F(talChartDocumentTest, ANoInATrialBalanceImportStoresNothing)
     EXPECT_EQ(frame->getRDavove()->getJournal()->getPages().size(), journals);   // no « Journal des imports »
     EXPECT_EQ(talFindAccount(frame->getAccountPlan(), "4011"), nullptr);
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_TRUE(log().contains(wxString::FromUTF8("\" : rien n'a été importé.\n"))) << logText();
-    EXPECT_FALSE(log().contains(wxString::FromUTF8("terminée"))) << logText();
+    const wxString summary = dialogs.asked.back().message;
+    EXPECT_TRUE(summary.Contains(wxString::FromUTF8("\" : rien n'a été importé.\n"))) << summary;
+    EXPECT_FALSE(summary.Contains(wxString::FromUTF8("terminée"))) << summary;
 }
 
 // In French: a document keeps the system it was made with; nothing changes.
@@ -749,21 +755,23 @@ TEST_F(talChartDocumentTest, ATrialBalanceOnGroupAccountsLosesNothingToTheEditor
     {
         talDialogScript dialogs;
         dialogs.files = {wxArrayString(1, &path)};
-        dialogs.handlers = {importWith(1, 0, wxString())};
-        dialogs.answers = {wxID_YES, wxID_YES, wxID_YES};
+        wxString asked;
+        dialogs.handlers = {importWith(1, 0, wxString()), [&](wxDialog* shown) {
+                                // The question, its lines and the sub-accounts proposed, « Non » the default.
+                                asked = labelsOf(shown);
+                                for (wxWindow* window : shown->GetChildren())
+                                    for (wxWindow* inner : window->GetChildren())
+                                        if (auto* choice = dynamic_cast<wxChoice*>(inner))
+                                            asked << "\n" << choice->GetStringSelection();
+                                EXPECT_NE(shown->FindWindow(wxID_NO), nullptr);
+                                EXPECT_EQ(shown->GetDefaultItem(), shown->FindWindow(wxID_NO));
+                                return static_cast<int>(wxID_YES);
+                            }};
+        dialogs.answers = {wxID_YES};
         click("IMPORT_BALANCE");
-        const auto group = std::find_if(dialogs.asked.begin(), dialogs.asked.end(), [](const auto& asked) {
-            return asked.message.Contains(wxString::FromUTF8("sous-comptes"));
-        });
-        EXPECT_NE(group, dialogs.asked.end()) << openingBalance();
-        if (group != dialogs.asked.end()) {
-            EXPECT_TRUE(group->message.Contains(wxString::FromUTF8("compte 5 (Trésorerie) : sur le compte 52 "
-                                                                   "(Banques)")))
-                << group->message;
-            EXPECT_TRUE(group->message.Contains(wxString::FromUTF8("compte 7 (Produits) : sur le compte 70 (Ventes)")))
-                << group->message;
-            EXPECT_TRUE(group->style & wxNO_DEFAULT);
-        }
+        EXPECT_TRUE(asked.Contains(wxString::FromUTF8("compte 5 (Trésorerie) : sur le compte"))) << asked;
+        EXPECT_TRUE(asked.Contains(wxString::FromUTF8("compte 7 (Produits) : sur le compte"))) << asked;
+        EXPECT_TRUE(asked.Contains("\n52 (Banques)\n70 (Ventes)")) << asked;
     }
     EXPECT_EQ(openingBalance(), "debit 52 1000|credit 70 1000");
 
@@ -884,25 +892,91 @@ TEST_F(talChartDocumentTest, ATrialBalanceStartingAfterItsEndIsRefused)
     EXPECT_FALSE(doc->IsModified());
 }
 
-// The same trial balance imported twice would store its movements twice: the
-// second import says the book holds them and asks, « Non » the default.
-TEST_F(talChartDocumentTest, ATrialBalanceImportedTwiceAsksBeforeStoringItsMovementsAgain)
+// The same trial balance imported twice, the second time with an end one day
+// earlier: its movements are in the book already, whatever their day, and are
+// not stored again.
+TEST_F(talChartDocumentTest, ATrialBalanceImportedTwiceStoresItsMovementsOnce)
 {
     const wxString path = write("mouvements.csv", "57;Caisse;0;0;300;0\n70;Ventes;0;0;0;300\n");
-    for (const int answer : {0, static_cast<int>(wxID_NO)}) {
-        SCOPED_TRACE(answer);
+    for (const int day : {31, 30}) {
+        SCOPED_TRACE(day);
         talDialogScript dialogs;
         dialogs.files = {wxArrayString(1, &path)};
-        dialogs.handlers = {importWith(2, 0, wxString())};
-        if (answer != 0)
-            dialogs.answers = {answer};
+        dialogs.handlers = {importWith(2, 0, wxString(), wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day),
+                                                                    wxDateTime::Dec, 2024))};
         click("IMPORT_BALANCE");
-        const auto question = std::find_if(dialogs.asked.begin(), dialogs.asked.end(), [](const auto& asked) {
-            return asked.message.Contains(wxString::FromUTF8("déjà dans le document"));
-        });
-        EXPECT_EQ(question != dialogs.asked.end(), answer != 0) << logText();
-        if (question != dialogs.asked.end())
-            EXPECT_TRUE(question->style & wxNO_DEFAULT);
         EXPECT_EQ(importedEntries().utf8_string(), "31/12/2024 mouvements.csv: Mouvements importés");
+        if (day == 30) {
+            EXPECT_TRUE(dialogs.asked.back().message.Contains(
+                wxString::FromUTF8("1 écriture(s) déjà dans le document, non importée(s) à nouveau.")))
+                << dialogs.asked.back().message;
+        }
     }
+}
+
+// One account on two lines of a trial balance (suppliers sharing one general
+// account in another program's export): the opening balance keeps one balance
+// of it, netted, as the summary says, and « États › Balance » lists it once.
+TEST_F(talChartDocumentTest, AnAccountOnTwoLinesIsOneBalanceListedOnce)
+{
+    const wxString path = write("deux-lignes.csv", "57;Caisse;1000;0\n57;Caisse bis;0;300\n70;Ventes;0;700\n");
+    talDialogScript dialogs;
+    dialogs.files = {wxArrayString(1, &path)};
+    dialogs.handlers = {importWith(1, 0, wxString())};
+    dialogs.answers = {wxID_YES};   // the book's balance replaced
+    click("IMPORT_BALANCE");
+    settle();
+    EXPECT_EQ(openingBalance(), "debit 57 700|credit 70 700");
+
+    talReportPage* page = frame->getReportPage(talReportPageKind::balance);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(talLoadWith(page->getWebView(), [&] { frame->clicBtn(talCommandId(frame, "VIEW_BAL")); }));
+    wxString text;
+    ASSERT_TRUE(page->getWebView()->RunScript("document.body.innerText", &text));
+    int rows57 = 0;
+    for (wxString line : wxSplit(text, '\n', 0)) {
+        line.Trim(false);
+        rows57 += line.BeforeFirst('\t').Trim() == "57" || line.StartsWith("57 ") ? 1 : 0;
+    }
+    EXPECT_EQ(rows57, 1) << text;
+    EXPECT_TRUE(text.Contains(talPrintDouble(700))) << text;
+    // The summary, whole in its box, counts the file's lines.
+    const auto summary = std::find_if(dialogs.asked.begin(), dialogs.asked.end(), [](const auto& asked) {
+        return asked.message.Contains(wxString::FromUTF8("Le fichier comporte"));
+    });
+    EXPECT_NE(summary, dialogs.asked.end()) << logText();
+    if (summary != dialogs.asked.end()) {
+        EXPECT_TRUE(summary->message.Contains(wxString::FromUTF8("Le fichier comporte 3 lignes."))) << summary->message;
+    }
+}
+
+// A trial-balance line on an account that has sub-accounts (« Trésorerie » 5,
+// above 52 and 57): the question lets the user choose the sub-account that
+// takes its amounts, the first one proposed; the one chosen takes them.
+TEST_F(talChartDocumentTest, AGroupLineGoesToTheSubAccountChosenInTheQuestion)
+{
+    const wxString path = write("groupe.csv", "5;Trésorerie;1000;0\n70;Ventes;0;1000\n");
+    wxArrayString offered;
+    wxString proposed;
+    talDialogScript dialogs;
+    dialogs.files = {wxArrayString(1, &path)};
+    dialogs.handlers = {importWith(1, 0, wxString()), [&](wxDialog* shown) {
+                            wxChoice* choice = nullptr;
+                            for (wxWindow* window : shown->GetChildren())
+                                for (wxWindow* inner : window->GetChildren())
+                                    if (!choice)
+                                        choice = dynamic_cast<wxChoice*>(inner);
+                            if (!choice)
+                                return static_cast<int>(wxID_CANCEL);
+                            offered = choice->GetStrings();
+                            proposed = choice->GetStringSelection();
+                            choice->SetStringSelection(wxString::FromUTF8("57 (Caisse)"));
+                            return static_cast<int>(wxID_YES);
+                        }};
+    dialogs.answers = {wxID_YES};   // the book's balance replaced
+    click("IMPORT_BALANCE");
+    settle();
+    EXPECT_EQ(wxJoin(offered, '|'), "52 (Banques)|57 (Caisse)") << logText();
+    EXPECT_EQ(proposed, "52 (Banques)");
+    EXPECT_EQ(openingBalance(), "debit 57 1000|credit 70 1000");
 }

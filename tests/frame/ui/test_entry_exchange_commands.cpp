@@ -9,6 +9,7 @@
 #include <wx/display.h>
 #include <wx/ffile.h>
 
+#include "chart/ui/talFirstBalanceDlg.h"
 #include "document/talAccounting.h"
 #include "document/talJournalPage.h"
 #include "core/ui/talDatePickerCtrl.h"
@@ -74,7 +75,7 @@ wxString entriesOf(talFrame* frame, const wxString& reference)
     wxString out;
     for (talJournalPage* page : frame->getRDavove()->getJournal()->getPages()) {
         for (const auto& entry : page->getData().getArticles()) {
-            if (!entry->hasMouvement() || entry->storedReference() != reference)
+            if (entry->isDeleted() || !entry->hasMouvement() || entry->storedReference() != reference)
                 continue;
             wxString lines;
             for (const auto& line : entry->getMouvements())
@@ -309,28 +310,91 @@ TEST_F(talEntryExchangeCommandsTest, AFileIsReadInTheOneDateOrderItsRowsTell)
 }
 
 // A file naming a journal the book lacks, « Non » to making it: its entries go
-// to « Journal des imports ». Imported again, the import finds them there and
-// asks, « Non » the default importing nothing.
-TEST_F(talEntryExchangeCommandsTest, AFileSentToTheImportsJournalAsksWhenImportedAgain)
+// to « Journal des imports ». Imported again with « Oui » to making it, the
+// import finds them there: nothing is new, nothing is stored twice, and the
+// journal is not made for nothing.
+TEST_F(talEntryExchangeCommandsTest, AFileSentToTheImportsJournalIsNotStoredAgainInItsOwnJournal)
 {
     const wxString path = write("export.csv", "05/05/2024;60;250;d;;Achat de sel;S9;Ventes export\n"
                                               "05/05/2024;57;250;c;;Achat de sel;S9;Ventes export\n");
-    for (const bool again : {false, true}) {
-        SCOPED_TRACE(again);
+    for (const int answer : {wxID_NO, wxID_YES}) {
+        SCOPED_TRACE(answer);
         talDialogScript dialogs;
         dialogs.files = {wxArrayString(1, &path)};
         dialogs.handlers = {talFirstSeparator};
-        dialogs.answers = {wxID_NO};   // the journal « Ventes export » is not made
+        dialogs.answers = {answer};   // the journal « Ventes export » made or not
+        click("IMPORT_ECRITURES");
+        EXPECT_EQ(entriesOf(frame, "S9").utf8_string(), "Journal des imports|2024-05-05|Achat de sel|d 60 250 ,c 57 250 ");
+        EXPECT_EQ(journal("Ventes export"), nullptr);
+        if (answer == wxID_YES) {
+            EXPECT_TRUE(dialogs.asked.back().message.Contains(
+                wxString::FromUTF8("1 écriture(s) déjà dans le document, non importée(s) à nouveau.")))
+                << dialogs.asked.back().message;
+        }
+    }
+}
+
+// The way the import itself advises for an entry dated before the book's
+// first day: the file's other entry comes in, the summary says to date the
+// opening balance earlier and import again; done from « Balance d'ouverture »,
+// the second import says which entry the book holds and which it lacks, and
+// « Oui » stores only the one that was missing.
+TEST_F(talEntryExchangeCommandsTest, TheAdvisedRemedyStoresOnlyWhatWasMissing)
+{
+    const wxString path = write("reprise.csv", "05/05/2023;60;90;d;;Ancien achat;R1;Caisse\n"
+                                               "05/05/2023;57;90;c;;Ancien achat;R1;Caisse\n"
+                                               "06/05/2024;60;40;d;;Achat;R2;Caisse\n"
+                                               "06/05/2024;57;40;c;;Achat;R2;Caisse\n");
+    {
+        talDialogScript dialogs;
+        dialogs.files = {wxArrayString(1, &path)};
+        dialogs.handlers = {talFirstSeparator};
+        click("IMPORT_ECRITURES");
+        const wxString summary = dialogs.asked.back().message;
+        EXPECT_TRUE(summary.Contains(wxString::FromUTF8("datez d'abord la balance d'ouverture plus tôt (« Balance "
+                                                        "d'ouverture »), puis importez à nouveau le fichier")))
+            << summary;
+        EXPECT_EQ(entriesOf(frame, "R1"), "");
+        EXPECT_EQ(entriesOf(frame, "R2").utf8_string(), "Caisse|2024-05-06|Achat|d 60 40 ,c 57 40 ");
+    }
+    {
+        // « Balance d'ouverture », dated 1 January 2023.
+        talDialogScript dialogs;
+        dialogs.handlers = {[](wxDialog* shown) {
+            auto* editor = dynamic_cast<talFirstBalanceDlg*>(shown);
+            if (!editor)
+                return static_cast<int>(wxID_CANCEL);
+            // The book's caisse of 1 000 against « Ventes », as an accountant balances it.
+            const auto& rows = editor->getSheet().rows();
+            for (unsigned row = 0; row < rows.size(); ++row)
+                if (rows[row].number == "70") {
+                    editor->beginEdit(row, 3);
+                    editor->endEdit(row, 3, "1000");
+                }
+            editor->getDateCtrl()->SetValue(wxDateTime(1, wxDateTime::Jan, 2023));
+            return static_cast<int>(editor->isEquilibre() ? wxID_OK : wxID_CANCEL);
+        }};
+        dialogs.answers = {wxID_YES, wxID_YES};
+        click("FIRST_BALANCE");
+    }
+    {
+        talDialogScript dialogs;
+        dialogs.files = {wxArrayString(1, &path)};
+        dialogs.handlers = {talFirstSeparator};
+        dialogs.answers = {wxID_YES};
         click("IMPORT_ECRITURES");
         const auto question = std::find_if(dialogs.asked.begin(), dialogs.asked.end(), [](const auto& asked) {
             return asked.message.Contains(wxString::FromUTF8("déjà dans le document"));
         });
-        EXPECT_EQ(question != dialogs.asked.end(), again) << dialogs.asked.back().message;
-        if (question != dialogs.asked.end())
-            EXPECT_TRUE(question->style & wxNO_DEFAULT);
-        EXPECT_EQ(entriesOf(frame, "S9").utf8_string(), "Journal des imports|2024-05-05|Achat de sel|d 60 250 ,c 57 250 ");
-        EXPECT_EQ(journal("Ventes export"), nullptr);
+        ASSERT_NE(question, dialogs.asked.end()) << dialogs.asked.back().message;
+        EXPECT_TRUE(question->message.Contains(wxString::FromUTF8("1 écriture(s) sur 2 de « reprise.csv » sont déjà "
+                                                                  "dans le document")))
+            << question->message;
+        EXPECT_TRUE(question->message.Contains(wxString::FromUTF8("1 n'y sont pas"))) << question->message;
+        EXPECT_TRUE(question->style & wxNO_DEFAULT);
     }
+    EXPECT_EQ(entriesOf(frame, "R1").utf8_string(), "Caisse|2023-05-05|Ancien achat|d 60 90 ,c 57 90 ");
+    EXPECT_EQ(entriesOf(frame, "R2").utf8_string(), "Caisse|2024-05-06|Achat|d 60 40 ,c 57 40 ");
 }
 
 // Hundreds of refused lines: the summary scrolls inside a window that fits the
@@ -445,36 +509,35 @@ TEST_F(talEntryExchangeCommandsTest, ExportedEntriesImportBackWithEveryField)
     for (const char* formula : {";=1+2;", ";@SOMME(A1);", ";-farine+sel;"})
         EXPECT_EQ(written.find(formula), std::string::npos) << formula << "\n" << written;
 
-    // The entries are already in the book: asked first, « Non » the default,
-    // which imports nothing; « Oui » puts them in again.
-    for (const int answer : {wxID_NO, wxID_YES}) {
-        SCOPED_TRACE(answer);
+    // The entries are already in the book: nothing is asked, nothing stored.
+    {
         talDialogScript dialogs;
         dialogs.files = {wxArrayString(1, &csv)};
         dialogs.handlers = {talFirstSeparator};
-        dialogs.answers = {answer};
         click("IMPORT_ECRITURES");
-        ASSERT_EQ(dialogs.asked.size(), 4u) << logText();   // file, separator, question, summary
-        const auto& question = dialogs.asked[2];
-        EXPECT_EQ(question.kind, "message");
-        EXPECT_TRUE(question.message.Contains(wxString::FromUTF8("3 écriture(s) sur 3 de « ecritures.csv » sont déjà "
-                                                                 "dans le document")))
-            << question.message;
-        EXPECT_TRUE(question.style & wxNO_DEFAULT);
-        if (answer == wxID_NO) {
-            EXPECT_TRUE(dialogs.asked.back().message.Contains(wxString::FromUTF8("aucune écriture de ce fichier n'a "
-                                                                                 "été importée")))
-                << dialogs.asked.back().message;
-            for (std::size_t i = 0; i < before.size(); ++i)
-                EXPECT_EQ(entriesOf(frame, references[i]).utf8_string(), before[i]);
-            continue;
-        }
-        EXPECT_TRUE(dialogs.asked.back().message.Contains(wxString::FromUTF8("3 écriture(s) importée(s)")))
+        ASSERT_EQ(dialogs.asked.size(), 3u) << logText();   // file, separator, summary
+        EXPECT_TRUE(dialogs.asked.back().message.Contains(wxString::FromUTF8("3 écriture(s) déjà dans le document, "
+                                                                             "non importée(s) à nouveau.")))
             << dialogs.asked.back().message;
+        for (std::size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(entriesOf(frame, references[i]).utf8_string(), before[i]);
     }
-    // Each entry is now in the book twice, the copy field for field as the original.
+    // Deleted from the book, they come back field for field as they were.
+    for (talJournalPage* page : frame->getRDavove()->getJournal()->getPages())
+        for (const auto& entry : page->getData().getArticles())
+            for (const char* reference : references)
+                if (entry->storedReference() == reference)
+                    entry->setDeleted(true);
+    for (const char* reference : references)
+        EXPECT_EQ(entriesOf(frame, reference), "");
+    talDialogScript dialogs;
+    dialogs.files = {wxArrayString(1, &csv)};
+    dialogs.handlers = {talFirstSeparator};
+    click("IMPORT_ECRITURES");
+    EXPECT_TRUE(dialogs.asked.back().message.Contains(wxString::FromUTF8("3 écriture(s) importée(s)")))
+        << dialogs.asked.back().message;
     for (std::size_t i = 0; i < before.size(); ++i)
-        EXPECT_EQ(entriesOf(frame, references[i]).utf8_string(), before[i] + " / " + before[i]);
+        EXPECT_EQ(entriesOf(frame, references[i]).utf8_string(), before[i]);
 }
 
 // The CSV of the journal page on show writes a text a spreadsheet would run as
