@@ -498,7 +498,7 @@ void fetchForPage(talShellDownloads::Impl* shell, wxWebView* view, const wxStrin
     };
     fetch->download.headers.push_back(std::string("User-Agent: ") + talUserAgent.utf8_string());
     if (!referrer.empty())
-        fetch->download.headers.push_back(std::string("Referer: ") + referrer.utf8_string());
+        fetch->download.headers.push_back(std::string("Referer: ") + referrer.BeforeFirst('#').utf8_string());
     // A file past the limit stops as it passes it, or at once when announced.
     fetch->limit = job->limit;
     auto* engineView = static_cast<WebKitWebView*>(view->GetNativeBackend());
@@ -776,9 +776,8 @@ talShellDownloads::~talShellDownloads()
     // The program's own fetches stop; what they wrote goes when their end comes.
     for (const std::shared_ptr<talOwnFetch>& fetch : m_impl->fetches) {
         fetch->cancel = true;
-        if (fetch->worker.joinable())
-            fetch->worker.join();
         fetch->shell = nullptr;
+        forget(fetch);
     }
     delete m_impl;
 }

@@ -346,6 +346,11 @@ TEST_F(talShellDownloadTest, ADownloadSentOnToANameThatIsNoFileNameIsRefusedWhoe
          "<iframe sandbox='allow-scripts allow-same-origin allow-downloads' srcdoc=\"" + link + clickSoon("l") +
              "\"></iframe>",
          "ne nomme pas un fichier"},
+        {"the server's page, through an empty frame of its own",
+         "<script>setTimeout(function () { var f = document.createElement('iframe'); document.body.appendChild(f);"
+         "var d = f.contentDocument; var a = d.createElement('a'); a.href = '/redir'; a.download = '';"
+         "d.body.appendChild(a); f.contentWindow.HTMLElement.prototype.click.call(a); }, 300);</script>",
+         "ne nomme pas un fichier"},
     };
     const wxString folder = startWithDownloadFolder();
     wxWebView* page = frame->getCurrentWebview();
@@ -364,6 +369,13 @@ TEST_F(talShellDownloadTest, ADownloadSentOnToANameThatIsNoFileNameIsRefusedWhoe
         page->RunScriptAsync("document.title = 'Encore';");
         EXPECT_TRUE(talRunUntil([&] { return tabText() == "Encore"; }));
     }
+    // A download the engine starts from the link by itself, no script of the
+    // program having seen the click: stopped as it starts, and said.
+    log().clear();
+    webkit_web_view_download_uri(static_cast<WebKitWebView*>(page->GetNativeBackend()),
+                                 (server.address() + "/redir").utf8_str());
+    EXPECT_TRUE(talRunUntil([&] { return refusalSaid(log(), L"refusé"); })) << log().texts().size();
+    talRunFor(1000);
     EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
     const std::vector<std::string> asked = other.requestedPaths();
     EXPECT_EQ(std::count(asked.begin(), asked.end(), evil), 0);
@@ -547,7 +559,7 @@ TEST_F(talShellDownloadTest, PageCodeThatChangesItsOwnObjectsEndsNoPage)
             log().clear();
             page->LoadURL(server.address() + "/page");
             ASSERT_TRUE(talRunUntil([&] { return tabText() == "Page"; }));
-            EXPECT_TRUE(talRunUntil([&] { return refusalSaid(log(), "refusé") || ended.count() > 0; }));
+            EXPECT_TRUE(talRunUntil([&] { return refusalSaid(log(), L"refusé") || ended.count() > 0; }));
             talRunFor(1000);
             EXPECT_EQ(ended.count(), 0);
             if (ended.count() > 0)
