@@ -9,7 +9,6 @@
 #include <wx/log.h>
 #include <wx/time.h>
 #include <wx/webview.h>
-#include <wx/weakref.h>
 
 #include "online/talServer.h"
 #include "online/ui/talShellDownloads.h"
@@ -270,14 +269,9 @@ void onFrameMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, g
 {
     JSCValue* value = webkit_javascript_result_get_js_value(result);
     if (value && jsc_value_is_object(value)) {
-        // A link with a download name, clicked: the program decides, once the engine's call has returned.
-        const talDownloadLink link{textOf(value, "lien"), textOf(value, "nom"), textOf(value, "origine"),
-                                   textOf(value, "page")};
-        auto* view = static_cast<wxWebView*>(data);
-        view->CallAfter([tab = wxWeakRef<wxWebView>(view), link] {
-            if (tab)
-                talTakeDownloadLink(tab.get(), link);
-        });
+        // A link with a download name, clicked: the program decides.
+        talTakeDownloadLink(static_cast<wxWebView*>(data), {textOf(value, "lien"), textOf(value, "nom"),
+                                                            textOf(value, "origine"), textOf(value, "page")});
         return;
     }
     if (!value || !jsc_value_is_string(value))

@@ -738,17 +738,25 @@ void takeLink(talShellDownloads::Impl* shell, wxWebView* view, const talDownload
                    refused);
         return;
     }
-    if (isWebAddress(link.address)) {
-        if (!talAddressNamesAPlainFile(link.address)) {
-            talRefuse(shell->window, talRefusalKind::address, talNoFileAddressRefusal(link.address));
-            return;
-        }
-        fetchForPage(shell, view, link.address, link.name, link.frameAddress);
+    if (isWebAddress(link.address) && !talAddressNamesAPlainFile(link.address)) {
+        talRefuse(shell->window, talRefusalKind::address, talNoFileAddressRefusal(link.address));
         return;
     }
-    // A copy of a file the page made: the engine downloads it, under the link's name.
-    shell->ownCopies[link.address] = link.name;
-    webkit_web_view_download_uri(static_cast<WebKitWebView*>(view->GetNativeBackend()), link.address.utf8_str());
+    // Taken: fetched once the engine's call that brought the link has
+    // returned (a refusal is said at once, so that a page refused ten
+    // thousand times in a moment is refused as it asks).
+    view->CallAfter([tab = wxWeakRef<wxWebView>(view), link] {
+        talShellDownloads::Impl* owner = shellOf(tab.get());
+        if (!owner)
+            return;
+        if (isWebAddress(link.address)) {
+            fetchForPage(owner, tab.get(), link.address, link.name, link.frameAddress);
+            return;
+        }
+        // A copy of a file the page made: the engine downloads it, under the link's name.
+        owner->ownCopies[link.address] = link.name;
+        webkit_web_view_download_uri(static_cast<WebKitWebView*>(tab->GetNativeBackend()), link.address.utf8_str());
+    });
 }
 
 } // namespace

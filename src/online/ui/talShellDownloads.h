@@ -48,7 +48,8 @@ struct talDownloadLink {
     wxString frameAddress;
 };
 
-// Hands the link over to the shell whose tab that view is.
+// Hands the link over to the shell whose tab that view is: refused and said
+// at once, or fetched once the caller has returned.
 void talTakeDownloadLink(wxWebView* view, const talDownloadLink& link);
 
 // Connects a window to the engine's downloads while it lives.
