@@ -1,5 +1,9 @@
 #include "core/talHttp.h"
 
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
 #include <curl/curl.h>
 #include <wx/convauto.h>
 #include <wx/log.h>
@@ -29,23 +33,85 @@ namespace {
 
 constexpr int talMaxRedirects = 10;
 
+bool isRedirect(long status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// One exchange's state, seen by curl's callbacks.
 struct talTransfer {
-    std::string* body;
-    std::size_t maxBytes;
+    CURL* curl = nullptr;
+    std::string* body = nullptr;              // talHttpFetch: the body kept here
+    talHttpDownload* download = nullptr;      // talHttpGetInto: the body written there
+    std::size_t maxBytes = 0;
+    const std::atomic<bool>* cancel = nullptr;
+    unsigned long long received = 0;
     bool tooLarge = false;
-    const std::atomic<bool>* cancel;
+    bool writeFailed = false;
+    std::string disposition;   // the answer's Content-Disposition
 };
 
-size_t appendBody(char* data, size_t size, size_t count, void* userData)
+long statusOf(CURL* curl)
+{
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    return status;
+}
+
+size_t takeBody(char* data, size_t size, size_t count, void* userData)
 {
     auto* transfer = static_cast<talTransfer*>(userData);
     const size_t n = size * count;
-    if (transfer->maxBytes && transfer->body->size() + n > transfer->maxBytes) {
+    if (transfer->download && isRedirect(statusOf(transfer->curl)))
+        return n;   // a redirect's own body is no part of the file
+    if (transfer->maxBytes && transfer->received + n > transfer->maxBytes) {
         transfer->tooLarge = true;
         return 0;   // curl stops the exchange
     }
-    transfer->body->append(data, n);
+    transfer->received += n;
+    if (transfer->download) {
+        if (!transfer->download->write(data, n)) {
+            transfer->writeFailed = true;
+            return 0;
+        }
+        transfer->download->received = transfer->received;
+    } else {
+        transfer->body->append(data, n);
+    }
     return n;
+}
+
+bool startsWithNoCase(const std::string& text, const char* head)
+{
+    const size_t length = std::strlen(head);
+    if (text.size() < length)
+        return false;
+    for (size_t i = 0; i < length; ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(head[i])))
+            return false;
+    }
+    return true;
+}
+
+std::string trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+size_t takeHeader(char* data, size_t size, size_t count, void* userData)
+{
+    auto* transfer = static_cast<talTransfer*>(userData);
+    const std::string line(data, size * count);
+    if (startsWithNoCase(line, "HTTP/"))
+        transfer->disposition.clear();   // the headers of a new answer (after a redirect)
+    else if (startsWithNoCase(line, "Content-Disposition:"))
+        transfer->disposition = trimmed(line.substr(std::strlen("Content-Disposition:")));
+    else if (transfer->download && startsWithNoCase(line, "Content-Length:") && !isRedirect(statusOf(transfer->curl)))
+        transfer->download->expected = std::strtoull(trimmed(line.substr(15)).c_str(), nullptr, 10);
+    return size * count;
 }
 
 int onProgress(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
@@ -54,19 +120,14 @@ int onProgress(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return transfer->cancel && transfer->cancel->load() ? 1 : 0;
 }
 
-bool isRedirect(long status)
-{
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
 wxString tooLargeText(std::size_t maxBytes)
 {
     return wxString::Format(wxString::FromUTF8("la réponse dépasse %zu Ko"), maxBytes / 1024);
 }
 
 // One exchange, no redirect followed; the redirect's target in `location`.
-void perform(CURL* curl, const wxString& url, const talHttpLimits& limits, talTransfer& transfer,
-             talHttpResponse& response, wxString& location)
+void perform(CURL* curl, const wxString& url, const talHttpLimits& limits, curl_slist* headers,
+             talTransfer& transfer, talHttpResponse& response, wxString& location)
 {
     const wxScopedCharBuffer urlBytes = url.utf8_str();
     curl_easy_reset(curl);
@@ -78,9 +139,17 @@ void perform(CURL* curl, const wxString& url, const talHttpLimits& limits, talTr
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, limits.totalSeconds);
+    if (limits.stallSeconds > 0) {
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
+    }
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
+    if (headers)
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, takeBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, takeHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
@@ -88,8 +157,12 @@ void perform(CURL* curl, const wxString& url, const talHttpLimits& limits, talTr
         curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
 
     response = talHttpResponse();
-    transfer.body->clear();
+    response.url = url;
+    if (transfer.body)
+        transfer.body->clear();
     transfer.tooLarge = false;
+    transfer.writeFailed = false;
+    transfer.disposition.clear();
     const CURLcode code = curl_easy_perform(curl);
     if (code == CURLE_OK) {
         response.failed = false;
@@ -100,15 +173,128 @@ void perform(CURL* curl, const wxString& url, const talHttpLimits& limits, talTr
             location = wxString::FromUTF8(target);
         return;
     }
-    transfer.body->clear();
+    if (transfer.body)
+        transfer.body->clear();
     response.tooLarge = transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED;
     response.cancelled = code == CURLE_ABORTED_BY_CALLBACK;
+    response.writeFailed = transfer.writeFailed;
     if (response.tooLarge)
         response.error = tooLargeText(limits.maxBytes);
     else if (response.cancelled)
         response.error = wxString::FromUTF8("abandonnée");
+    else if (response.writeFailed)
+        response.error = wxString::FromUTF8("le fichier n'a pas pu être écrit");
     else
         response.error = transferErrorText(code);
+}
+
+// The exchange of both talHttpFetch and talHttpGetInto.
+talHttpResponse exchange(const wxString& url, const talHttpLimits& limits, talHttpDownload* download,
+                         const std::atomic<bool>* cancel)
+{
+    talHttpResponse response;
+    if (!talHttpReady()) {
+        response.error = "curl_global_init";
+        return response;
+    }
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        response.error = "curl_easy_init";
+        return response;
+    }
+    curl_slist* headers = nullptr;
+    for (const std::string& line : download ? download->headers : std::vector<std::string>())
+        headers = curl_slist_append(headers, line.c_str());
+    std::string body;
+    talTransfer transfer;
+    transfer.curl = curl;
+    transfer.body = download ? nullptr : &body;
+    transfer.download = download;
+    transfer.maxBytes = limits.maxBytes;
+    transfer.cancel = cancel;
+    wxString current = url;
+    for (int hop = 0;; ++hop) {
+        wxString location;
+        perform(curl, current, limits, headers, transfer, response, location);
+        if (location.empty())
+            break;
+        // A server sends its own pages; an address elsewhere, or the same host
+        // without TLS, is not followed, nor one the caller refuses.
+        wxString refused;
+        if (hop >= talMaxRedirects || !talIsSameOrigin(current, location))
+            refused = wxString::FromUTF8("redirection refusée vers ") + location;
+        else if (download && download->refuseRedirect)
+            refused = download->refuseRedirect(location);
+        if (!refused.empty()) {
+            response = talHttpResponse();
+            response.redirectRefused = true;
+            response.url = current;
+            response.location = location;
+            response.error = refused;
+            body.clear();
+            break;
+        }
+        current = location;
+    }
+    if (!response.failed)
+        response.fileName = talContentDispositionName(transfer.disposition);
+    response.body = std::move(body);
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    return response;
+}
+
+// The bytes of a text whose "%XX" are decoded.
+std::string percentDecoded(const std::string& text)
+{
+    std::string bytes;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            bytes += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            bytes += text[i];
+        }
+    }
+    return bytes;
+}
+
+// A header's parameters: name (lower case) and value, a quoted value unquoted.
+std::vector<std::pair<std::string, std::string>> headerParameters(const std::string& value)
+{
+    std::vector<std::pair<std::string, std::string>> parameters;
+    size_t at = value.find(';');
+    while (at != std::string::npos && at < value.size()) {
+        ++at;
+        const size_t equals = value.find('=', at);
+        const size_t nextSemicolon = value.find(';', at);
+        if (equals == std::string::npos || (nextSemicolon != std::string::npos && nextSemicolon < equals)) {
+            at = nextSemicolon;
+            continue;
+        }
+        std::string name = trimmed(value.substr(at, equals - at));
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        size_t i = equals + 1;
+        while (i < value.size() && (value[i] == ' ' || value[i] == '\t'))
+            ++i;
+        std::string text;
+        if (i < value.size() && value[i] == '"') {
+            for (++i; i < value.size() && value[i] != '"'; ++i) {
+                if (value[i] == '\\' && i + 1 < value.size())
+                    ++i;
+                text += value[i];
+            }
+            at = value.find(';', i);
+        } else {
+            const size_t end = value.find(';', i);
+            text = trimmed(value.substr(i, end == std::string::npos ? std::string::npos : end - i));
+            at = end;
+        }
+        parameters.emplace_back(name, text);
+    }
+    return parameters;
 }
 
 } // namespace
@@ -175,38 +361,40 @@ bool talHttpReady()
 
 talHttpResponse talHttpFetch(const wxString& url, const talHttpLimits& limits, const std::atomic<bool>* cancel)
 {
-    talHttpResponse response;
-    if (!talHttpReady()) {
-        response.error = "curl_global_init";
-        return response;
-    }
-    CURL* curl = curl_easy_init();
-    if (!curl) {
-        response.error = "curl_easy_init";
-        return response;
-    }
-    std::string body;
-    talTransfer transfer{&body, limits.maxBytes, false, cancel};
-    wxString current = url;
-    for (int hop = 0;; ++hop) {
-        wxString location;
-        perform(curl, current, limits, transfer, response, location);
-        if (location.empty())
-            break;
-        // A server sends its own pages; an address elsewhere, or the same host
-        // without TLS, is not followed.
-        if (hop >= talMaxRedirects || !talIsSameOrigin(current, location)) {
-            response = talHttpResponse();
-            response.redirectRefused = true;
-            response.error = wxString::FromUTF8("redirection refusée vers ") + location;
-            body.clear();
-            break;
+    return exchange(url, limits, nullptr, cancel);
+}
+
+talHttpResponse talHttpGetInto(const wxString& url, const talHttpLimits& limits, talHttpDownload& download,
+                               const std::atomic<bool>* cancel)
+{
+    return exchange(url, limits, &download, cancel);
+}
+
+wxString talContentDispositionName(const std::string& value)
+{
+    wxString plain;
+    for (const auto& [name, text] : headerParameters(value)) {
+        if (name == "filename*") {
+            // charset'language'bytes, the bytes encoded as %XX.
+            const size_t first = text.find('\'');
+            const size_t second = first == std::string::npos ? std::string::npos : text.find('\'', first + 1);
+            if (second == std::string::npos)
+                continue;
+            std::string charset = text.substr(0, first);
+            for (char& c : charset)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const std::string bytes = percentDecoded(text.substr(second + 1));
+            const wxString decoded = charset == "iso-8859-1" ? wxString(bytes.data(), wxConvISO8859_1, bytes.size())
+                                                             : wxString::FromUTF8(bytes.data(), bytes.size());
+            if (!decoded.empty())
+                return decoded;   // the encoded name wins
+        } else if (name == "filename" && plain.empty()) {
+            plain = wxString::FromUTF8(text.data(), text.size());
+            if (plain.empty() && !text.empty())
+                plain = wxString(text.data(), wxConvISO8859_1, text.size());
         }
-        current = location;
     }
-    response.body = std::move(body);
-    curl_easy_cleanup(curl);
-    return response;
+    return plain;
 }
 
 void talLogHttpOutcome(const wxString& url, const talHttpResponse& response)

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <wx/string.h>
 
@@ -16,10 +17,14 @@ struct talHttpResponse {
     bool failed = true;
     bool tooLarge = false;    // the answer passed talHttpLimits::maxBytes
     bool cancelled = false;   // given up by whoever waited
-    bool redirectRefused = false;   // sent to another origin
+    bool redirectRefused = false;   // sent to another origin, or to an address the caller refused
+    bool writeFailed = false;       // the body could not be kept (talHttpGetInto)
     long status = 0;
-    std::string body;   // the bytes as received
+    std::string body;   // the bytes as received (talHttpFetch)
     wxString error;     // what went wrong when failed
+    wxString url;       // the address that answered, past the redirects followed
+    wxString location;  // the address of a redirect refused
+    wxString fileName;  // the name the answer gives its file (Content-Disposition), empty without one
 
     // The body as text: UTF-8, or the fallback encoding when it is not UTF-8.
     wxString text() const;
@@ -27,10 +32,12 @@ struct talHttpResponse {
 
 struct talHttpLimits {
     long connectSeconds = 15;
-    long totalSeconds = 60;
+    long totalSeconds = 60;   // 0: no bound on the whole exchange
     // The most bytes the answer may hold (0: no bound): the exchange stops as
     // soon as it passes them, or at once when the server announces more.
     std::size_t maxBytes = 0;
+    // An exchange that receives nothing for this long stops (0: no bound).
+    long stallSeconds = 0;
 };
 
 // Scheme, host and port of an absolute http or https URL; the port is the
@@ -53,6 +60,33 @@ bool talIsSameOrigin(const wxString& a, const wxString& b);
 talHttpResponse talHttpFetch(const wxString& url, const talHttpLimits& limits,
                              const std::atomic<bool>* cancel = nullptr);
 bool talHttpReady();
+
+// A file fetched for the user: its body written as it comes, its progress
+// readable from any thread while the exchange runs.
+struct talHttpDownload {
+    // Header lines sent with each request ("Cookie: a=b", "Referer: ...").
+    std::vector<std::string> headers;
+    // Asked of each address a redirect sends to (on the request's own origin),
+    // before it is asked for: a text saying why not stops the exchange there
+    // (redirectRefused, the address in `location`, the text in `error`).
+    std::function<wxString(const wxString& target)> refuseRedirect;
+    // The body's bytes as they come; false stops the exchange (writeFailed).
+    // A redirect's own body is not given.
+    std::function<bool(const char* data, std::size_t size)> write;
+    std::atomic<unsigned long long> received{0};   // bytes of the body so far
+    std::atomic<unsigned long long> expected{0};   // as the server announced them, 0 when it did not
+};
+
+// The exchange of talHttpFetch, the body given to `download.write` in place
+// of the response's; the response names the address that answered and the
+// name it gives its file.
+talHttpResponse talHttpGetInto(const wxString& url, const talHttpLimits& limits, talHttpDownload& download,
+                               const std::atomic<bool>* cancel = nullptr);
+
+// The file name a Content-Disposition header value gives ("attachment;
+// filename=..."; filename*=UTF-8''... preferred), decoded; empty when it
+// gives none.
+wxString talContentDispositionName(const std::string& value);
 
 // What the log says of an exchange: a status other than 200 at message level,
 // a failed exchange at info level (an answer past its limit or a redirect

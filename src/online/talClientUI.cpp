@@ -4,6 +4,7 @@
 #include <wx/xml/xml.h>
 
 #include "core/talTranslate.h"
+#include "online/talClientXml.h"
 #include "ribbon/talRibbonLabel.h"
 #include "ribbon/talUIDescription.h"
 
@@ -33,7 +34,7 @@ private:
         size_t panel = 0;
     };
 
-    void addPanel(const talUIPanel& panel, size_t pageIndex, int& panelCount, talClientMenu& menu);
+    void addPanel(const talUIPanel& panel, size_t pageIndex, int& panelCount);
     talClientPanel& panelAt(const talPanelRef& ref) { return m_plan.pages[ref.page].panels[ref.panel]; }
 
     talClientUIPlan& m_plan;
@@ -43,9 +44,8 @@ private:
     talPanelRef m_pendingPanel;
 };
 
-void talClientUIMerge::addPanel(const talUIPanel& panel, size_t pageIndex, int& panelCount, talClientMenu& menu)
+void talClientUIMerge::addPanel(const talUIPanel& panel, size_t pageIndex, int& panelCount)
 {
-    talClientSubMenu subMenu{panel.label, talXTranslate(panel.label), {}};
     // A panel left with a single button takes in the buttons of the next one.
     talPanelRef target;
     int buttonCount;
@@ -60,12 +60,9 @@ void talClientUIMerge::addPanel(const talUIPanel& panel, size_t pageIndex, int& 
     }
     ++panelCount;
 
-    // Drop-down buttons' children show nowhere; buttons also go to the menu.
+    // Drop-down buttons' children show nowhere.
     for (const talUIButton& button : panel.buttons) {
-        const wxString shown = talXTranslate(button.label);
-        if (!button.dropButton)
-            subMenu.items.push_back({button.id, shown, button.img});
-        panelAt(target).buttons.push_back({button.id, shown, button.img, button.dropButton});
+        panelAt(target).buttons.push_back({button.id, talXTranslate(button.label), button.img, button.dropButton});
         ++buttonCount;
     }
     if (buttonCount == 0) {
@@ -74,12 +71,10 @@ void talClientUIMerge::addPanel(const talUIPanel& panel, size_t pageIndex, int& 
     }
     m_hasPendingPanel = buttonCount == 1;
     m_pendingPanel = target;
-    menu.subMenus.push_back(std::move(subMenu));
 }
 
 void talClientUIMerge::addPage(const talUIPage& page)
 {
-    talClientMenu menu{talXTranslate(page.label), {}};
     // A page left with a single panel takes in the panels of the next one.
     size_t pageIndex;
     int panelCount;
@@ -92,12 +87,11 @@ void talClientUIMerge::addPage(const talUIPage& page)
         panelCount = 0;
     }
     for (const talUIPanel& panel : page.panels)
-        addPanel(panel, pageIndex, panelCount, menu);
+        addPanel(panel, pageIndex, panelCount);
     if (panelCount == 0)
         m_plan.pages.erase(m_plan.pages.begin() + pageIndex);
     m_hasPendingPage = panelCount == 1 && m_plan.pages.size() > 1;
     m_pendingPage = pageIndex;
-    m_plan.menus.push_back(std::move(menu));
 }
 
 } // namespace
@@ -176,4 +170,14 @@ wxString talClientImagePath(const wxString& name)
     if (name.empty() || name.Contains("/") || name.Contains(".."))
         return talFallbackImagePath();
     return talImagePath(name);
+}
+
+bool talIsClientDescription(const wxString& text)
+{
+    const wxLogNull quiet;
+    wxXmlDocument doc;
+    if (text.empty() || !talReadClientXml(text, doc, false))
+        return false;
+    const wxXmlNode* ui = talFindClientUINode(doc.GetRoot());
+    return ui && talClientUIWithinLimit(ui);
 }

@@ -1,7 +1,7 @@
 // The ribbon of the web shell as the server's client UI description asks for
 // it: read once into a plan of ribbon pages, panels and buttons (sparse pages
-// and panels already merged), the hidden menu bar, and the entries of the
-// command and label maps. The window builds its controls from the plan.
+// and panels already merged) and the entries of the command and label maps.
+// The window builds its controls from the plan.
 //
 // Every panel, button, drop-down button and child of a drop-down button that
 // is kept takes the next id of the ribbon's talButtonIds (a drop-down button
@@ -39,26 +39,6 @@ struct talClientPage {
     std::vector<talClientPanel> panels;
 };
 
-struct talClientMenuItem {
-    int id = 0;
-    wxString label;   // translated
-    wxString img;
-};
-
-// One submenu per kept panel: titled with the label as written, appended
-// under the translated label.
-struct talClientSubMenu {
-    wxString title;
-    wxString label;
-    std::vector<talClientMenuItem> items;
-};
-
-// One menu per kept page, titled and appended under the translated label.
-struct talClientMenu {
-    wxString label;
-    std::vector<talClientSubMenu> subMenus;
-};
-
 // An id with a command; buttons also give the map their translated label.
 struct talClientMapEntry {
     int id = 0;
@@ -71,7 +51,6 @@ struct talClientUIPlan {
     bool hasApp = false;
     wxString app;   // the `ui` element's app attribute: the application's name
     std::vector<talClientPage> pages;
-    std::vector<talClientMenu> menus;
     std::vector<talClientMapEntry> entries;   // in the order the ids were taken
 
     // Reads a `ui` element (not null) by the grammar's one reader
@@ -85,6 +64,11 @@ constexpr size_t talClientUIItemLimit = 2000;
 // False, with "La description de l'interface compte plus de ..." logged at
 // error level, when the `ui` element declares more.
 bool talClientUIWithinLimit(const wxXmlNode* ui);
+
+// Whether a text is a client UI description a ribbon can be built from
+// (XML within the bounds of talReadClientXml, a `ui` element within the item
+// limit); nothing is logged.
+bool talIsClientDescription(const wxString& text);
 
 // The first `ui` child of the first `main` child of the root that has one;
 // null with "Erreur 5223:  Impossible de charger l'interface de l'application."

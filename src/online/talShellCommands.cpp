@@ -9,6 +9,7 @@
 #include <wx/uri.h>
 
 #include "core/talGlobals.h"
+#include "core/talTextDirection.h"
 #include "core/talTranslate.h"
 #include "online/talServer.h"
 
@@ -86,9 +87,64 @@ bool talIsFetchedNavigation(const wxString& url)
     return url.EndsWith("client-c.xml") || url.EndsWith(".txt");
 }
 
-bool talIsReadBackDownload(const wxString& path)
+namespace {
+
+// The path of an http or https address, without its query and fragment;
+// empty for another address.
+wxString addressPath(const wxString& url)
 {
-    return !path.empty() && talDownloadKindOf(path) != talDownloadKind::other;
+    const wxString address = url.BeforeFirst('#').BeforeFirst('?');
+    const int scheme = address.Find("://");
+    if (scheme == wxNOT_FOUND)
+        return wxString();
+    const wxString rest = address.Mid(static_cast<size_t>(scheme) + 3);
+    return rest.Contains("/") ? "/" + rest.AfterFirst('/') : wxString();
+}
+
+bool isAsciiLowerLetter(wxUniChar c)
+{
+    return c >= 'a' && c <= 'z';
+}
+
+bool isAsciiLetterOrDigit(wxUniChar c)
+{
+    return isAsciiLowerLetter(c) || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// A ticket number, then that ending: the whole name.
+bool isTicketName(const wxString& name, const char* ending)
+{
+    wxString number;
+    if (!name.EndsWith(ending, &number))
+        return false;
+    return std::all_of(number.begin(), number.end(), isAsciiLetterOrDigit);
+}
+
+} // namespace
+
+talDownloadKind talReadBackKind(const wxString& address, const wxString& name)
+{
+    if (name == "client-c.xml") {
+        // "/default/" then a language of two letters.
+        const wxString path = addressPath(address);
+        wxString rest;
+        if (talIsOnServerOrigin(address) && path.StartsWith("/default/", &rest) && rest.length() == 15 &&
+            rest.Mid(2) == "/client-c.xml" && isAsciiLowerLetter(rest[0]) && isAsciiLowerLetter(rest[1]))
+            return talDownloadKind::clientDescription;
+        return talDownloadKind::other;
+    }
+    if (!talIsServerDownload(address))
+        return talDownloadKind::other;
+    if (isTicketName(name, "preview2.fact.txt"))
+        return talDownloadKind::ticketPreview;
+    if (isTicketName(name, "print.fact.txt"))
+        return talDownloadKind::ticketPrint;
+    return talDownloadKind::other;
+}
+
+bool talIsPlainName(const wxString& name)
+{
+    return !name.Contains("/") && !name.Contains("\\") && name != "." && name != "..";
 }
 
 wxString talPlainDownloadName(const wxString& suggested)
@@ -96,7 +152,7 @@ wxString talPlainDownloadName(const wxString& suggested)
     wxString name = suggested.AfterLast('/').AfterLast('\\');
     wxString plain;
     for (const wxUniChar c : name) {
-        if (c.GetValue() >= 0x20 && c.GetValue() != 0x7F)
+        if (c.GetValue() >= 0x20 && c.GetValue() != 0x7F && !talIsDirectionMark(c))
             plain += c;
     }
     plain.Trim(true).Trim(false);
@@ -151,8 +207,17 @@ bool talAddressNamesAPlainFile(const wxString& url)
         path = path.Mid(static_cast<size_t>(scheme) + 3);
         path = path.Contains("/") ? path.AfterFirst('/') : wxString();
     }
-    const wxString last = wxURI::Unescape(path.AfterLast('/'));
-    return !last.Contains("/") && !last.Contains("\\") && last != "." && last != "..";
+    return talIsPlainName(wxURI::Unescape(path.AfterLast('/')));
+}
+
+wxString talNoFileAddressRefusal(const wxString& url)
+{
+    return wxString::FromUTF8("Adresse refusée : ") + talIsolated(url) + " ne nomme pas un fichier.";
+}
+
+wxString talNoFileNameRefusal(const wxString& name)
+{
+    return wxString::FromUTF8("Téléchargement refusé : ") + talQuoted(name) + " n'est pas un nom de fichier.";
 }
 
 bool talIsDataFile(const wxString& path)
@@ -176,9 +241,7 @@ talSavedFiles talSummariseSavedFiles(const std::vector<wxString>& paths)
         if (wxFileName(path).GetPath() != summary.folder)
             summary.folder.clear();
     }
-    const auto quoted = [](const wxString& name) {
-        return wxString::FromUTF8("«\u00A0") + name + wxString::FromUTF8("\u00A0»");
-    };
+    const auto quoted = talQuoted;
     wxString names;
     const size_t shown = std::min(paths.size(), talSavedNamesShown);
     for (size_t i = 0; i < shown; ++i) {

@@ -61,21 +61,31 @@ bool talIsIgnoredScriptResult(const wxString& result);
 // path (case-sensitive endings): the server's client UI description
 // ("client-c.xml"; an empty path is a page's message), a ticket to show
 // ("preview2.fact.txt") or to print ("print.fact.txt"), or any other file.
-enum class talDownloadKind { clientDescription, ticketPreview, ticketPrint, other };
+enum class talDownloadKind { other, clientDescription, ticketPreview, ticketPrint };
 talDownloadKind talDownloadKindOf(const wxString& path);
 
 // A navigation the shell stops and fetches itself: a client UI description or a text file.
 bool talIsFetchedNavigation(const wxString& url);
 
-// A downloaded file that is read back and removed: the server's description
-// or a ticket. Any other file, whatever its ending (an FEC, an XML invoice),
-// is the user's: saved and kept.
-bool talIsReadBackDownload(const wxString& path);
+// What a downloaded file is to the shell, by the address that answered and
+// the file's name: the server's description (named "client-c.xml" exactly,
+// from the address the server serves it at, "/default/<language>/client-c.xml"
+// on its origin), a ticket (a ticket number of letters and digits, then
+// "preview2.fact.txt" or "print.fact.txt", from the server or a file a page
+// of the server made), both read back and removed; or any other file, the
+// user's, saved and kept whatever its ending (an FEC, an XML invoice, a file
+// named like a description or a ticket).
+talDownloadKind talReadBackKind(const wxString& address, const wxString& name);
+
+// A name the engine or the shell may take as a file name as it is: neither
+// "/" nor "\\" in it, neither "." nor "..". An empty name names nothing and
+// is plain.
+bool talIsPlainName(const wxString& name);
 
 // The name a download is saved under: the last part of the name the server
-// suggests, without control characters or leading dots; "telechargement" when
-// nothing is left. A name past talDownloadNameBytes bytes is cut at the end of
-// its stem, its ending kept.
+// suggests, without control characters, direction marks or leading dots;
+// "telechargement" when nothing is left. A name past talDownloadNameBytes
+// bytes is cut at the end of its stem, its ending kept.
 constexpr size_t talDownloadNameBytes = 200;
 wxString talPlainDownloadName(const wxString& suggested);
 
@@ -118,6 +128,12 @@ bool talIsDownloadAskedByServer(const talRequestAsker& asker, const wxString& ur
 // holds a "/" or a "\", or is "." or ".."): the web engine would name the file
 // outside any folder, and aborts on such a name.
 bool talAddressNamesAPlainFile(const wxString& url);
+
+// What the shell says when it refuses an address that names no file, and a
+// download name that is no file name; the address or the name isolated
+// (talIsolated), so that it cannot turn the sentence.
+wxString talNoFileAddressRefusal(const wxString& url);
+wxString talNoFileNameRefusal(const wxString& name);
 
 // Files offered for opening once saved: PDF, CSV, spreadsheets and text.
 bool talIsDataFile(const wxString& path);

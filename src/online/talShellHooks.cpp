@@ -86,11 +86,16 @@ wxString talShellDownloadFolder()
     return wxStandardPaths::Get().GetUserDir(wxStandardPaths::Dir_Downloads) + "/" + talPlainDownloadName(talAppName);
 }
 
-wxString talFreeFileName(const wxString& folder, const wxString& name)
+wxString talFreeFileName(const wxString& folder, const wxString& name,
+                         const std::function<bool(const wxString& path)>& taken)
 {
+    const auto isTaken = [&taken](const wxString& path) {
+        return wxFileName::Exists(path) || wxFileName::Exists(path + talPartialDownloadEnding) ||
+               (taken && taken(path));
+    };
     const wxFileName file(folder, name);
     wxString path = file.GetFullPath();
-    for (int n = 2; wxFileName::Exists(path); ++n) {
+    for (int n = 2; isTaken(path); ++n) {
         const wxString numbered = file.GetName() + wxString::Format(" (%d)", n) +
                                   (file.HasExt() ? "." + file.GetExt() : wxString());
         path = wxFileName(folder, numbered).GetFullPath();
@@ -118,6 +123,21 @@ void talRemoveReadBack(const wxString& path)
     if (folder.GetDirs().empty() || !folder.GetDirs().Last().StartsWith(talReadBackPrefix))
         return;
     ::rmdir(folder.GetPath().fn_str());
+}
+
+wxString talKeepReadBack(const wxString& path)
+{
+    const wxFileName file(path);
+    const wxFileName folder(file.GetPath(), wxString());
+    if (folder.GetDirs().empty() || !folder.GetDirs().Last().StartsWith(talReadBackPrefix))
+        return path;
+    wxFileName downloads = folder;
+    downloads.RemoveLastDir();
+    const wxString kept = talFreeFileName(downloads.GetPath(), file.GetFullName());
+    if (!wxRenameFile(path, kept, false))
+        return path;
+    ::rmdir(folder.GetPath().fn_str());
+    return kept;
 }
 
 void talRemovePartialDownload(const wxString& path)

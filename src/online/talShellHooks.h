@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 
 #include <wx/string.h>
 
@@ -28,7 +29,11 @@ bool talRemoveTree(const wxString& path);
 wxString talShellDownloadFolder();
 
 // A free name in the folder: the name itself, else "name (2).ext", "name (3).ext", ...
-wxString talFreeFileName(const wxString& folder, const wxString& name);
+// A name is free when nothing is there, nor the file the engine writes a
+// download into before it takes that name, and `taken` (when given) does not
+// hold it for a download under way.
+wxString talFreeFileName(const wxString& folder, const wxString& name,
+                         const std::function<bool(const wxString& path)>& taken = {});
 
 // The ending of the file the web engine writes a download into, renamed to
 // the download's name once it has all come.
@@ -44,6 +49,10 @@ void talRemovePartialDownload(const wxString& path);
 wxString talMakeReadBackFolder(const wxString& folder);
 // Removes such a file, and its folder when it is one of those.
 void talRemoveReadBack(const wxString& path);
+// Keeps such a file that could not be used: moved out of its folder of its
+// own into the download folder, under a free name, and that folder removed.
+// The path it is kept at (the path itself when it cannot be moved).
+wxString talKeepReadBack(const wxString& path);
 
 // The text of such a file (a description or a ticket): only a regular file of
 // at most talClientTextLimit bytes, read by pieces until `cancel` is set, in

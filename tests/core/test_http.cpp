@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "core/talHttp.h"
@@ -118,4 +119,95 @@ TEST_F(talHttpTest, AFetchGivenUpStopsWithoutWaitingForTheServer)
     EXPECT_TRUE(given.failed);
     EXPECT_TRUE(given.cancelled);
     EXPECT_TRUE(log().empty());   // the fetch itself logs nothing
+}
+
+TEST(talHttpNameTest, TheFileNameAnAnswerGives)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"attachment; filename=\"Bilan 2024.csv\"", "Bilan 2024.csv"},
+        {"attachment; filename=rapport.pdf", "rapport.pdf"},
+        {"attachment;filename=\"a\\\"b.txt\"", "a\"b.txt"},
+        {"attachment; filename=\"x.csv\"; filename*=UTF-8''%C3%A9t%C3%A9.csv", "\xC3\xA9t\xC3\xA9.csv"},
+        {"attachment; filename*=utf-8''%E2%80%AEvsc.txt; filename=\"plain.txt\"", "\xE2\x80\xAEvsc.txt"},
+        {"attachment; filename*=ISO-8859-1''caf%E9.csv", "caf\xC3\xA9.csv"},
+        {"attachment; FILENAME=\"majuscules.csv\"", "majuscules.csv"},
+        {"attachment; filename=\"../../evil.csv\"", "../../evil.csv"},
+        {"attachment", ""},
+        {"inline; name=\"x\"", ""},
+        {"", ""},
+        {"attachment; filename*=UTF-8'broken", ""},
+    };
+    for (const auto& [header, name] : cases)
+        EXPECT_EQ(talContentDispositionName(header), wxString::FromUTF8(name)) << header;
+}
+
+// A file fetched for the user: its body written as it comes, not kept in
+// memory; the name its answer gives; headers of the caller's; each redirect
+// asked of the caller before it is followed; a body past its limit or that
+// cannot be written stops the exchange.
+TEST_F(talHttpTest, AFileFetchedIsWrittenAsItComesAndItsRedirectsAsked)
+{
+    talStandInServer server;
+    const std::string body(300 * 1024, 'x');
+    server.answer("/f", {200, "text/csv", body, false, "Content-Disposition: attachment; filename=\"f.csv\"\r\n"});
+    server.answer("/va", talStandInServer::redirect("/f"));
+    server.answer("/non", talStandInServer::redirect("/d/..%2Fx.csv"));
+    const auto fetch = [&](const std::string& path, std::string& written, std::size_t maxBytes = 0,
+                           bool writes = true) {
+        talHttpDownload download;
+        download.headers = {"Cookie: session=abc"};
+        download.refuseRedirect = [](const wxString& target) {
+            return target.Contains("..%2F") ? wxString::FromUTF8("adresse refusée") : wxString();
+        };
+        download.write = [&written, writes](const char* data, std::size_t size) {
+            written.append(data, size);
+            return writes;
+        };
+        const talHttpResponse response =
+            talHttpGetInto(server.address() + path, talHttpLimits{5, 30, maxBytes, 30}, download);
+        if (!response.failed) {
+            EXPECT_EQ(download.received.load(), body.size());
+            EXPECT_EQ(download.expected.load(), body.size());
+        }
+        return response;
+    };
+    std::string written;
+    const talHttpResponse direct = fetch("/f", written);
+    EXPECT_FALSE(direct.failed);
+    EXPECT_EQ(direct.status, 200);
+    EXPECT_TRUE(direct.body.empty());
+    EXPECT_EQ(written, body);
+    EXPECT_EQ(direct.fileName, "f.csv");
+    EXPECT_EQ(direct.url, server.address() + "/f");
+
+    written.clear();
+    const talHttpResponse moved = fetch("/va", written);
+    EXPECT_FALSE(moved.failed);
+    EXPECT_EQ(written, body);   // the redirect's own body is no part of it
+    EXPECT_EQ(moved.url, server.address() + "/f");
+
+    written.clear();
+    const talHttpResponse refused = fetch("/non", written);
+    EXPECT_TRUE(refused.failed);
+    EXPECT_TRUE(refused.redirectRefused);
+    EXPECT_EQ(refused.location, server.address() + "/d/..%2Fx.csv");
+    EXPECT_EQ(refused.error, wxString::FromUTF8("adresse refusée"));
+    EXPECT_TRUE(written.empty());
+
+    written.clear();
+    const talHttpResponse large = fetch("/f", written, 100 * 1024);
+    EXPECT_TRUE(large.failed);
+    EXPECT_TRUE(large.tooLarge);
+    EXPECT_LE(written.size(), 100u * 1024);
+
+    written.clear();
+    const talHttpResponse unwritten = fetch("/f", written, 0, false);
+    EXPECT_TRUE(unwritten.failed);
+    EXPECT_TRUE(unwritten.writeFailed);
+
+    const std::vector<std::string> heads = server.requestHeads();
+    const std::vector<std::string> paths = server.requestedPaths();
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), std::string("/d/..%2Fx.csv")), 0);
+    for (const std::string& head : heads)
+        EXPECT_NE(head.find("\r\nCookie: session=abc"), std::string::npos) << head;
 }

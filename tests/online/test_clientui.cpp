@@ -167,13 +167,6 @@ TEST_F(talClientUITest, IdsFrom20001WithDropDownButtonsBeforeTheirChildren)
     EXPECT_EQ(entries, (std::vector<wxString>{"20001 #caisse|-", "20002 PRINT|Imprimer", "20003 /tickets|Tickets",
                                               "20004 /tickets/jour|Jour", "20007 /stock|-",
                                               "20008 /inventaire|Inventaire"}));
-    // The menu bar: one menu per page, a submenu per panel, items of plain buttons only.
-    ASSERT_EQ(plan.menus.size(), 1u);
-    ASSERT_EQ(plan.menus[0].subMenus.size(), 2u);
-    EXPECT_EQ(plan.menus[0].label, "Ventes");
-    EXPECT_EQ(plan.menus[0].subMenus[0].items.size(), 1u);
-    EXPECT_EQ(plan.menus[0].subMenus[0].items[0].label, "Imprimer");
-    EXPECT_EQ(plan.menus[0].subMenus[1].items.at(0).id, 20008);
     EXPECT_TRUE(log().empty()) << log().texts().front();
 
     // Read again while the ids are in use, the numbering goes on; once the
@@ -240,10 +233,9 @@ TEST_F(talClientUITest, LocatingTheUIElement)
     EXPECT_EQ(talFindClientUINode(doc.GetRoot()), nullptr);
     EXPECT_TRUE(log().has(noUi, wxLOG_Error));
 
-    // Pages all without `ui`: an empty ribbon and menu bar.
+    // Pages all without `ui`: an empty ribbon.
     const talClientUIPlan empty = read("<ui><page label='A' img='a'>" + panel("P", "ab") + "</page></ui>");
     EXPECT_TRUE(empty.pages.empty());
-    EXPECT_TRUE(empty.menus.empty());
     EXPECT_EQ(talNextButtonId, 20000);
 }
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "core/talGlobals.h"
+#include "core/talTextDirection.h"
 #include "online/talClientXml.h"
 #include "online/talRefusals.h"
 #include "online/talShellCommands.h"
@@ -135,13 +136,51 @@ TEST(talShellCommandTest, WhatComesBackFromPagesAndDownloads)
     EXPECT_FALSE(talIsFetchedNavigation("http://s/default/fr/CLIENT-C.XML"));
     EXPECT_FALSE(talIsFetchedNavigation("http://s/a.TXT"));
     EXPECT_FALSE(talIsFetchedNavigation("http://s/client-c.xml?x=1"));
+}
 
-    // Only the server's description and its tickets are read back; the
-    // user's other files, whatever their ending, are kept.
-    for (const char* readBack : {"/d/client-c.xml", "/d/T1preview2.fact.txt", "/d/T1print.fact.txt"})
-        EXPECT_TRUE(talIsReadBackDownload(readBack)) << readBack;
-    for (const char* kept : {"/d/a.xml", "/d/a.txt", "/d/rapport.txt", "/d/T1.fact.txt", "/d/a.pdf", ""})
-        EXPECT_FALSE(talIsReadBackDownload(kept)) << kept;
+// Only the server's description, from the address it serves it at, and its
+// tickets, by their exact names, are read back; the user's other files,
+// whatever their ending or their address, are kept.
+TEST_F(talShellScriptTest, OnlyTheServersOwnFilesAreReadBack)
+{
+    talServerAddress = "https://compta.example:8443";
+    const wxString server = "https://compta.example:8443";
+    using K = talDownloadKind;
+    const struct {
+        wxString address;
+        const char* name;
+        K kind;
+    } cases[] = {
+        {server + "/default/fr/client-c.xml", "client-c.xml", K::clientDescription},
+        {server + "/default/en/client-c.xml?v=2", "client-c.xml", K::clientDescription},
+        {server + "/fichiers/ticket", "T42preview2.fact.txt", K::ticketPreview},
+        {server + "/fichiers/ticket", "T42print.fact.txt", K::ticketPrint},
+        {server + "/fichiers/ticket", "print.fact.txt", K::ticketPrint},
+        {"blob:" + server + "/5f1c-a2", "T3print.fact.txt", K::ticketPrint},
+        // Named like them, from the server: the user's.
+        {server + "/exports/x", "x-client-c.xml", K::other},
+        {server + "/xmldl/client-c.xml", "client-c.xml", K::other},
+        {server + "/default/fra/client-c.xml", "client-c.xml", K::other},
+        {server + "/default/FR/client-c.xml", "client-c.xml", K::other},
+        {server + "/default/fr/x/client-c.xml", "client-c.xml", K::other},
+        {server + "/default/fr/client-c.xml", "x-client-c.xml", K::other},
+        {server + "/default/fr/client-c.xml", "CLIENT-C.XML", K::other},
+        {server + "/exports/t", "x-print.fact.txt", K::other},
+        {server + "/exports/t", "rapport.print.fact.txt", K::other},
+        {server + "/exports/t", "T 42print.fact.txt", K::other},
+        {server + "/exports/t", "T42.fact.txt", K::other},
+        {server + "/exports/t", "T42print.fact.TXT", K::other},
+        {server + "/exports/a", "facture.xml", K::other},
+        {server + "/exports/a", "FEC 2024.txt", K::other},
+        // From elsewhere: never the server's.
+        {"https://ailleurs.example/default/fr/client-c.xml", "client-c.xml", K::other},
+        {"http://compta.example:8443/default/fr/client-c.xml", "client-c.xml", K::other},
+        {"https://ailleurs.example/t", "T1print.fact.txt", K::other},
+        {"blob:https://ailleurs.example/5f1c", "T1print.fact.txt", K::other},
+        {"data:text/plain,x", "T1print.fact.txt", K::other},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(talReadBackKind(c.address, c.name), c.kind) << c.address << " " << c.name;
 }
 
 // What the engine's request headers say of the document that asked for a
@@ -210,11 +249,56 @@ TEST(talShellCommandTest, DownloadsArePlainNamesAndOnlyDataFilesAreOpened)
         EXPECT_TRUE((stem + ".csv").StartsWith(cut.BeforeLast('.')));
     }
     EXPECT_EQ(talPlainDownloadName(wxString('c', 300)).length(), talDownloadNameBytes);
+    // Marks that would turn the name, or the sentence it is said in, go.
+    EXPECT_EQ(talPlainDownloadName(wxString::FromUTF8("\u202Etxt.vsc\u200F.csv")), "txt.vsc.csv");
+    EXPECT_EQ(talPlainDownloadName(wxString::FromUTF8("\u2067a\u2069b\u202A\u200E.pdf")), "ab.pdf");
 
     for (const char* data : {"a.pdf", "a.PDF", "a.csv", "a.xls", "a.xlsx", "a.xlsm", "a.ods", "a.txt"})
         EXPECT_TRUE(talIsDataFile(data)) << data;
     for (const char* other : {"a.sh", "a.desktop", "a.exe", "a.html", "a", "a.pdf.sh", "a.jar"})
         EXPECT_FALSE(talIsDataFile(other)) << other;
+}
+
+// Whatever name a page or a server gives a file (separators, dots, control
+// characters, direction marks, letters of any script, any length), the name
+// it is saved under is a plain name of at most talDownloadNameBytes bytes,
+// with nothing that turns its direction, and said isolated.
+TEST(talShellCommandTest, EveryNameSavedOrSaidIsPlainAndCannotTurnItsSentence)
+{
+    const wxUniChar pieces[] = {'a', 'Z', '7', '.', '/', '\\', ' ', '-', 0x01, 0x1F, 0x7F, 0xE9, 0x05D0, 0x0627,
+                                0x200E, 0x200F, 0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066, 0x2067, 0x2068,
+                                0x2069, 0x00A0, 0x4E2D};
+    const size_t kinds = sizeof pieces / sizeof pieces[0];
+    unsigned seed = 20240607;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    for (int round = 0; round < 5000; ++round) {
+        wxString name;
+        const unsigned length = next() % (round % 10 == 0 ? 400 : 24);
+        for (unsigned i = 0; i < length; ++i)
+            name += pieces[next() % kinds];
+        const wxString saved = talPlainDownloadName(name);
+        SCOPED_TRACE(std::string(name.utf8_str()));
+        EXPECT_FALSE(saved.empty());
+        EXPECT_TRUE(talIsPlainName(saved)) << saved;
+        EXPECT_FALSE(saved.StartsWith("."));
+        EXPECT_LE(saved.utf8_str().length(), talDownloadNameBytes);
+        for (const wxUniChar c : saved) {
+            EXPECT_GE(c.GetValue(), 0x20u);
+            EXPECT_NE(c.GetValue(), 0x7Fu);
+            EXPECT_FALSE(talIsDirectionMark(c));
+        }
+        // Said: one isolate around it, no mark of the name's own.
+        const wxString said = talIsolated(name);
+        EXPECT_EQ(said.Freq(wxUniChar(0x2068)), 1);
+        EXPECT_EQ(said.Freq(wxUniChar(0x2069)), 1);
+        EXPECT_TRUE(said.StartsWith(wxUniChar(0x2068)));
+        EXPECT_TRUE(said.EndsWith(wxUniChar(0x2069)));
+        for (const wxUniChar c : said.Mid(1, said.length() - 2))
+            EXPECT_FALSE(talIsDirectionMark(c));
+    }
 }
 
 using talShellFoldersTest = talTestFixture;
@@ -365,8 +449,9 @@ TEST(talRefusalRecordTest, ARefusalsTextIsCutToItsBoundKeepingWhyAtTheEnd)
 // named with their folder.
 TEST(talShellCommandTest, FilesSavedMeanwhileAreSaidTogether)
 {
+    // Each name isolated, so that its own direction cannot turn the sentence.
     const auto quoted = [](const wxString& name) {
-        return wxString::FromUTF8("«\u00A0") + name + wxString::FromUTF8("\u00A0»");
+        return wxString::FromUTF8("«\u00A0\u2068") + name + wxString::FromUTF8("\u2069\u00A0»");
     };
     std::vector<wxString> thirty;
     for (int i = 1; i <= 30; ++i)

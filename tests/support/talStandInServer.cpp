@@ -101,6 +101,12 @@ std::vector<std::string> talStandInServer::requestedPaths() const
     return m_paths;
 }
 
+std::vector<std::string> talStandInServer::requestHeads() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_heads;
+}
+
 int talStandInServer::closedPort()
 {
     int port = 0;
@@ -149,6 +155,7 @@ void talStandInServer::serve(int client)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_paths.push_back(path);
+        m_heads.push_back(request.substr(0, request.find("\r\n\r\n")));
         const auto found = m_answers.find(path);
         if (found != m_answers.end())
             reply = found->second;

@@ -55,6 +55,9 @@ public:
     // "http://127.0.0.1:<port>"
     wxString address() const;
     std::vector<std::string> requestedPaths() const;
+    // The head of each request (its request line and header lines), in the
+    // order they came.
+    std::vector<std::string> requestHeads() const;
     // How many bytes the endless answers sent in all.
     long long endlessBytesSent() const { return m_endlessSent; }
 
@@ -74,6 +77,7 @@ private:
     mutable std::mutex m_mutex;
     std::map<std::string, Answer> m_answers;
     std::vector<std::string> m_paths;
+    std::vector<std::string> m_heads;
     std::vector<int> m_held;   // connections of silent answers, closed at the end
     std::thread m_thread;
     std::vector<std::thread> m_slow;   // the slow answers, each on a thread of its own

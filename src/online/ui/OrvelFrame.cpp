@@ -13,7 +13,6 @@
 #include <wx/filename.h>
 #include <wx/filepicker.h>
 #include <wx/log.h>
-#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/spinctrl.h>
@@ -37,6 +36,7 @@
 
 #include "core/talCalculator.h"
 #include "core/talGlobals.h"
+#include "core/talTextDirection.h"
 #include "core/talTranslate.h"
 #include "core/ui/talDialogFit.h"
 #include "page/ui/talPdfExport.h"
@@ -367,22 +367,6 @@ bool OrvelFrame::loadUI(const wxXmlNode* ui)
                     addButton(button.label, wxString(), button.id, picture(button.img), bar);
             }
         }
-    }
-
-    // The menu bar mirrors the ribbon for the window's menu events; it is never attached.
-    m_menuBar = std::make_unique<wxMenuBar>();
-    for (const talClientMenu& menu : plan.menus) {
-        auto* pageMenu = new wxMenu(menu.label);
-        for (const talClientSubMenu& sub : menu.subMenus) {
-            auto* subMenu = new wxMenu(sub.title);
-            for (const talClientMenuItem& item : sub.items) {
-                auto* menuItem = new wxMenuItem(subMenu, item.id, item.label, wxString());
-                menuItem->SetBitmap(picture(item.img));
-                subMenu->Append(menuItem);
-            }
-            pageMenu->AppendSubMenu(subMenu, sub.label);
-        }
-        m_menuBar->Append(pageMenu, menu.label);
     }
 
     m_ribbon->Realize();
@@ -881,7 +865,7 @@ void OrvelFrame::onNavigating(wxWebViewEvent& event)
         // Were it a download, the engine would name the file outside any
         // folder and abort on it.
         event.Veto();
-        talRefuse(this, talRefusalKind::address, wxString::Format(L"Adresse refusée : %s ne nomme pas un fichier.", url));
+        talRefuse(this, talRefusalKind::address, talNoFileAddressRefusal(url));
         return;
     }
     if (!talIsFetchedNavigation(url))
@@ -1086,7 +1070,8 @@ talYesNoAsker OrvelFrame::askInTurn()
 void OrvelFrame::onAfterDownload(wxCommandEvent& event)
 {
     const wxString path = event.GetString();
-    if (!talIsReadBackDownload(path)) {
+    const auto kind = static_cast<talDownloadKind>(event.GetInt());
+    if (kind == talDownloadKind::other) {
         announceSavedFile(path);
         return;
     }
@@ -1094,27 +1079,44 @@ void OrvelFrame::onAfterDownload(wxCommandEvent& event)
     // as a page's message is: a larger file is not read. The read, and a
     // ticket's reading into rows, run off the window's thread, and the user
     // may give up on a file slow to come: given up, nothing of it is used.
-    const bool isTicket = talDownloadKindOf(path) != talDownloadKind::clientDescription;
+    const bool isTicket = kind != talDownloadKind::clientDescription;
     wxString content;
     std::shared_ptr<const talTicketLayout> ticket;
     talReadBackOutcome outcome = talReadBackOutcome::cancelled;
     const bool waited = talRunWithWait(
         this, wxString::FromUTF8("Lecture du fichier"),
-        wxString::Format(wxString::FromUTF8("Lecture de « %s »…"), wxFileName(path).GetFullName()),
+        wxString::FromUTF8("Lecture de ") + talQuoted(wxFileName(path).GetFullName()) + wxString::FromUTF8("…"),
         [&](std::atomic<bool>& cancel) {
             outcome = talReadBackText(path, cancel, content);
             if (outcome == talReadBackOutcome::read && isTicket && !cancel)
                 ticket = std::make_shared<const talTicketLayout>(talReadTicket(content, &cancel));
         });
-    talRemoveReadBack(path);
-    if (!waited || outcome == talReadBackOutcome::cancelled)
+    if (!waited || outcome == talReadBackOutcome::cancelled) {
+        talRemoveReadBack(path);
         return;
-    if (outcome == talReadBackOutcome::tooLarge)
-        talTell(wxLOG_Error, talClientTextTooLargeMessage());
-    else if (outcome == talReadBackOutcome::unreadable)
-        talTell(wxLOG_Error, wxString::Format(wxString::FromUTF8("Le fichier « %s » n'a pas pu être lu."), path));
-    else
-        onAfterDownload(path, content, ticket);
+    }
+    // A file that cannot be used is kept where the user finds it, and said.
+    const auto keep = [&path](const wxString& why) {
+        const wxFileName kept(talKeepReadBack(path));
+        talTell(wxLOG_Error, why + wxString::FromUTF8("\n\nLe fichier est conservé dans le dossier ") +
+                                 talQuoted(kept.GetPath()) + " sous le nom " + talQuoted(kept.GetFullName()) + ".");
+    };
+    if (outcome == talReadBackOutcome::tooLarge) {
+        keep(talClientTextTooLargeMessage());
+        return;
+    }
+    if (outcome == talReadBackOutcome::unreadable) {
+        keep(wxString::FromUTF8("Le fichier ") + talQuoted(wxFileName(path).GetFullName()) +
+             wxString::FromUTF8(" n'a pas pu être lu."));
+        return;
+    }
+    if (kind == talDownloadKind::clientDescription && !talIsClientDescription(content)) {
+        keep(talQuoted(wxFileName(path).GetFullName()) +
+             wxString::FromUTF8(" n'est pas une description de l'interface que le programme puisse lire."));
+        return;
+    }
+    talRemoveReadBack(path);
+    onAfterDownload(path, content, ticket);
 }
 
 void OrvelFrame::onPdfSaved(wxWebViewEvent& event)

@@ -23,7 +23,6 @@
 
 class talShellDownloads;
 class wxBoxSizer;
-class wxMenuBar;
 class wxNotebook;
 struct talTicketLayout;
 class wxPrintout;
@@ -63,7 +62,7 @@ public:
     bool setupUI(const wxString& text);
     // The ribbon of the root > main > ui element of a description.
     bool setupUI(const wxXmlNode* root);
-    // Builds the ribbon, the hidden menu bar and the command and label maps.
+    // Builds the ribbon and the command and label maps.
     bool loadUI(const wxXmlNode* ui);
     // The ribbon of a description that came from the server after the window
     // opened: built once the event that brought it has returned and no ribbon
@@ -107,7 +106,6 @@ public:
     void setDownloadLimit(unsigned long long bytes) { m_downloadLimit = bytes; }
 
     wxRibbonBar* getRibbon() const { return m_ribbon; }
-    wxMenuBar* getHiddenMenuBar() const { return m_menuBar.get(); }
     wxNotebook* getNotebook() const { return m_notebook; }
     const talSIdMap& getCommandMap() const { return m_commands; }
     const talSIdMap& getLabelMap() const { return m_labels; }
@@ -192,7 +190,6 @@ private:
     talSIdMap m_labels;
     talButtonIds m_ribbonIds;   // the ids of the ribbon shown
     wxRibbonBar* m_ribbon = nullptr;
-    std::unique_ptr<wxMenuBar> m_menuBar;   // built beside the ribbon, never shown
     wxString m_uiText;
     wxRecursionGuardFlag m_runningCommands = 0;   // ribbon, menu and key commands on the stack
     bool m_pendingColours = false;   // a new ribbon for new system colours

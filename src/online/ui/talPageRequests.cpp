@@ -2,11 +2,16 @@
 
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
+#include <deque>
+#include <iterator>
+
 #include <wx/log.h>
 #include <wx/time.h>
 #include <wx/webview.h>
 
 #include "online/talServer.h"
+#include "online/ui/talShellDownloads.h"
 #include "online/ui/talShellMessages.h"
 
 namespace {
@@ -42,36 +47,49 @@ constexpr const char* talFramesWorld = "talliro-cadres";
 // The engine reads a link's download name only once the page's own handlers
 // of the click have run, and its page process ends on some names (one that
 // holds "/"): the program's script takes every click on such a link that
-// reaches the frame's window before the page sees it, lets the page's
-// handlers run, then starts the download itself under the name the link has
-// at the end, or refuses a name that is no file name. (A page's own
-// cancelling of such a click is not seen: the download goes all the same.)
-// A click the page's script makes is handed over by the program's script in
-// the page's world (talPageWorldSide) once the page's handlers have run, as a
-// link of its own marked "data-talliro-relais": its download starts at once,
-// before the page's next statement (which may take a file it made back). A
-// page's print() is said with the frame's own origin before the engine is
-// asked to print.
+// reaches the frame's window before the page sees it (its listener is the
+// first there, and nothing the page does to its own objects is seen in this
+// world), lets the page's handlers run, then hands the link over to the
+// program, which checks it and downloads the file. (A page's own cancelling
+// of such a click is not seen: the download goes all the same.) A click the
+// page's script makes is cancelled before it goes by the program's script in
+// the page's world (talPageWorldSide), which hands the link over once the
+// page's handlers have run, as a link of its own marked
+// "data-talliro-relais": it goes to the program at once, before the page's
+// next statement (which may take a file it made back; the program's world
+// keeps a copy of such a file). A link whose download name the page took
+// away is followed as a plain link. A page's print() is said with the
+// frame's own origin before the engine is asked to print.
 constexpr const char* talFrameSide = R"js((function () {
-  var post = function (text) { window.webkit.messageHandlers.tal_frame.postMessage(text); };
+  var post = function (message) { window.webkit.messageHandlers.tal_frame.postMessage(message); };
   var press = function (event) { if (event.isTrusted) post('p' + String(self.origin)); };
   window.addEventListener('mousedown', press, true);
   window.addEventListener('keydown', press, true);
   var start = function (link) {
     var name = link.getAttribute('download');
-    if (name !== null && (/[\/\\]/.test(name) || name === '.' || name === '..')) { post('d' + name); return; }
-    var again = document.createElement('a');
-    again.href = link.href;
-    if (name !== null) again.setAttribute('download', name);
-    else if (link.target) again.target = link.target;
-    again.click();
+    var address = String(link.href);
+    if (name === null) {
+      var again = document.createElement('a');
+      again.href = address;
+      if (link.target) again.target = link.target;
+      again.click();
+      return;
+    }
+    var tell = function (what) {
+      post({lien: what, nom: name, origine: String(self.origin), page: String(location.href)});
+    };
+    if (!/^blob:/i.test(address)) { tell(address); return; }
+    fetch(address).then(function (answer) { return answer.blob(); }).then(function (file) {
+      var own = URL.createObjectURL(file);
+      tell(own);
+      setTimeout(function () { URL.revokeObjectURL(own); }, 60000);
+    }, function () { tell(address); });
   };
   window.addEventListener('click', function (event) {
     var link = event.target && event.target.closest ? event.target.closest('a[download], area[download]') : null;
     if (!link || event.defaultPrevented) return;
     event.preventDefault();
     if (link.hasAttribute('data-talliro-relais')) { start(link); return; }
-    if (link.hasAttribute('data-talliro-clic')) return;
     setTimeout(function () { start(link); }, 0);
   }, true);
   window.addEventListener('talliro-impression', function () { post('i' + String(self.origin)); }, true);
@@ -79,24 +97,23 @@ constexpr const char* talFrameSide = R"js((function () {
 
 // In the page's world of every frame, before the page's own scripts: what
 // the program's world cannot see. A click the page's script makes on a
-// download link (click(), or a click event it sends) is taken, and handed
-// over to the program's world once the page's handlers have run, whether
-// the link is in the document, in a shadow root or in none; a click of the
-// user in a shadow root the page's script made is taken the same way; a
-// print() says its frame first. The functions it calls are those of the
-// frame's start, whatever the page does to them later.
+// download link (click(), or a click event it sends), whether the link is in
+// the document, in a shadow root or in none, is cancelled before it goes,
+// and the link handed over to the program's world once the page's handlers
+// have run; a click of the user in a shadow root the page's script made is
+// taken the same way; a print() says its frame first. It calls the
+// functions of the frame's start and reads the page's objects through them
+// (an own property of an event, an instanceof or a name of a kind of the
+// page's making change nothing), whatever the page does to them later.
 constexpr const char* talPageWorldSide = R"js((function () {
   var apply = Reflect.apply;
+  var describe = Object.getOwnPropertyDescriptor;
   var click = HTMLElement.prototype.click;
   var dispatch = EventTarget.prototype.dispatchEvent;
   var listen = EventTarget.prototype.addEventListener;
-  var unlisten = EventTarget.prototype.removeEventListener;
   var closest = Element.prototype.closest;
-  var rootOf = Node.prototype.getRootNode;
   var getAttribute = Element.prototype.getAttribute;
   var setAttribute = Element.prototype.setAttribute;
-  var hasAttribute = Element.prototype.hasAttribute;
-  var removeAttribute = Element.prototype.removeAttribute;
   var create = Document.prototype.createElement;
   var append = Node.prototype.appendChild;
   var remove = Element.prototype.remove;
@@ -105,62 +122,89 @@ constexpr const char* talPageWorldSide = R"js((function () {
   var later = window.setTimeout;
   var print = window.print;
   var Mouse = MouseEvent;
+  var Plain = Event;
   var Custom = CustomEvent;
-  var tag = Object.prototype.toString;
+  var typeOf = describe(Event.prototype, 'type').get;
+  var targetOf = describe(Event.prototype, 'target').get;
+  var cancelableOf = describe(Event.prototype, 'cancelable').get;
+  var bubblesOf = describe(Event.prototype, 'bubbles').get;
+  var composedOf = describe(Event.prototype, 'composed').get;
+  var buttonOf = describe(MouseEvent.prototype, 'button').get;
+  var rootElementOf = describe(Document.prototype, 'documentElement').get;
+  var hrefs = [describe(HTMLAnchorElement.prototype, 'href').get, describe(HTMLAreaElement.prototype, 'href').get];
+  var read = function (getter, object) { try { return apply(getter, object, []); } catch (e) { return undefined; } };
   var linkOf = function (node) {
-    return node instanceof Element ? apply(closest, node, ['a[download], area[download]']) : null;
+    try { return apply(closest, node, ['a[download], area[download]']); } catch (e) { return null; }
+  };
+  var hrefOf = function (link) {
+    for (var i = 0; i < hrefs.length; i++) {
+      var href = read(hrefs[i], link);
+      if (href !== undefined) return String(href);
+    }
+    return '';
   };
   var handOver = function (link) {
     var doc = window.document;
     var copy = apply(create, doc, ['a']);
-    apply(setAttribute, copy, ['href', String(link.href)]);
+    apply(setAttribute, copy, ['href', hrefOf(link)]);
     var name = apply(getAttribute, link, ['download']);
+    var target = apply(getAttribute, link, ['target']);
     if (name !== null) apply(setAttribute, copy, ['download', name]);
-    else if (link.target) apply(setAttribute, copy, ['target', String(link.target)]);
+    else if (target !== null) apply(setAttribute, copy, ['target', target]);
     apply(setAttribute, copy, ['data-talliro-relais', '']);
     apply(setAttribute, copy, ['hidden', '']);
-    apply(append, doc.documentElement || doc, [copy]);
+    apply(append, read(rootElementOf, doc) || doc, [copy]);
     apply(click, copy, []);
     apply(remove, copy, []);
   };
-  var guarded = function (node, go) {
-    var link = linkOf(node);
-    if (!link) return go();
-    var root = apply(rootOf, node, []);
-    var marked = !apply(hasAttribute, link, ['data-talliro-clic']);
-    if (marked) apply(setAttribute, link, ['data-talliro-clic', '']);
-    var taken = false;
-    var take = function (event) { taken = true; apply(prevent, event, []); };
-    apply(listen, root, ['click', take, true]);
+  // The nodes whose click is being sent: a click() within its own click does
+  // nothing, as the engine's does.
+  var sending = [];
+  var isSending = function (node) {
+    for (var i = 0; i < sending.length; i++) if (sending[i] === node) return true;
+    return false;
+  };
+  // Sends the click cancelled before it goes, whatever the page's handlers
+  // do with it; hands the link over once they have run.
+  var send = function (node, link, event) {
+    if (isSending(node)) return;
+    apply(prevent, event, []);
+    var depth = sending.length;
+    sending[depth] = node;
     try {
-      return go();
+      apply(dispatch, node, [event]);
     } finally {
-      apply(unlisten, root, ['click', take, true]);
-      if (marked) apply(removeAttribute, link, ['data-talliro-clic']);
-      if (taken) handOver(link);
+      sending.length = depth;
     }
+    handOver(link);
   };
   HTMLElement.prototype.click = function () {
-    var self = this;
-    return guarded(self, function () { return apply(click, self, []); });
+    var link = linkOf(this);
+    if (!link) return apply(click, this, []);
+    send(this, link, new Mouse('click', {bubbles: true, cancelable: true, composed: true, view: window, detail: 1}));
   };
   EventTarget.prototype.dispatchEvent = function (event) {
-    var self = this;
-    var kind = apply(tag, event, []);
-    if (event.type !== 'click' || (kind !== '[object MouseEvent]' && kind !== '[object PointerEvent]'))
-      return apply(dispatch, self, [event]);
-    var sent = event.cancelable ? event : new Mouse('click', {
-      bubbles: event.bubbles, cancelable: true, composed: event.composed, view: event.view, detail: event.detail,
-      screenX: event.screenX, screenY: event.screenY, clientX: event.clientX, clientY: event.clientY,
-      ctrlKey: event.ctrlKey, shiftKey: event.shiftKey, altKey: event.altKey, metaKey: event.metaKey,
-      button: event.button, buttons: event.buttons, relatedTarget: event.relatedTarget});
-    var result = guarded(self, function () { return apply(dispatch, self, [sent]); });
-    return event.cancelable ? result : true;
+    var link = read(typeOf, event) === 'click' ? linkOf(this) : null;
+    if (!link) return apply(dispatch, this, [event]);
+    var sent = event;
+    if (!read(cancelableOf, event)) {
+      var init = {bubbles: read(bubblesOf, event), cancelable: true, composed: read(composedOf, event)};
+      if (read(buttonOf, event) === undefined) {
+        sent = new Plain('click', init);
+      } else {
+        var fields = ['view', 'detail', 'screenX', 'screenY', 'clientX', 'clientY', 'ctrlKey', 'shiftKey', 'altKey',
+                      'metaKey', 'button', 'buttons', 'relatedTarget'];
+        for (var i = 0; i < fields.length; i++) init[fields[i]] = event[fields[i]];
+        sent = new Mouse('click', init);
+      }
+    }
+    send(this, link, sent);
+    return sent === event ? false : true;
   };
   Element.prototype.attachShadow = function (init) {
     var root = apply(attach, this, [init]);
     apply(listen, root, ['click', function (event) {
-      var link = event.isTrusted ? linkOf(event.target) : null;
+      var link = event.isTrusted ? linkOf(read(targetOf, event)) : null;
       if (!link) return;
       apply(prevent, event, []);
       apply(later, window, [function () { handOver(link); }, 0]);
@@ -173,6 +217,32 @@ constexpr const char* talPageWorldSide = R"js((function () {
   };
 })();)js";
 
+// The addresses of a view whose answers the engine was last asked about
+// (the latest at the back): a download of one of them comes from a
+// navigation, whose redirects the window was asked about too.
+constexpr const char* talAnswersKey = "talliro-reponses";
+constexpr size_t talAnswersKept = 32;
+using talAnswers = std::deque<wxString>;
+
+talAnswers& answersOf(WebKitWebView* engineView)
+{
+    auto* answers = static_cast<talAnswers*>(g_object_get_data(G_OBJECT(engineView), talAnswersKey));
+    if (!answers) {
+        answers = new talAnswers;
+        g_object_set_data_full(G_OBJECT(engineView), talAnswersKey, answers,
+                               [](gpointer kept) { delete static_cast<talAnswers*>(kept); });
+    }
+    return *answers;
+}
+
+void noteAnswer(WebKitWebView* engineView, const wxString& address)
+{
+    talAnswers& answers = answersOf(engineView);
+    answers.push_back(address);
+    if (answers.size() > talAnswersKept)
+        answers.pop_front();
+}
+
 gboolean onPress(GtkWidget* /*widget*/, GdkEvent* /*press*/, gpointer /*data*/)
 {
     ++userPresses;
@@ -180,9 +250,30 @@ gboolean onPress(GtkWidget* /*widget*/, GdkEvent* /*press*/, gpointer /*data*/)
     return FALSE;   // the page takes it as ever
 }
 
+// A text property of a message of the program's script.
+wxString textOf(JSCValue* message, const char* name)
+{
+    JSCValue* value = jsc_value_object_get_property(message, name);
+    wxString text;
+    if (value && jsc_value_is_string(value)) {
+        gchar* raw = jsc_value_to_string(value);
+        text = wxString::FromUTF8(raw);
+        g_free(raw);
+    }
+    if (value)
+        g_object_unref(value);
+    return text;
+}
+
 void onFrameMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data)
 {
     JSCValue* value = webkit_javascript_result_get_js_value(result);
+    if (value && jsc_value_is_object(value)) {
+        // A link with a download name, clicked: the program decides.
+        talTakeDownloadLink(static_cast<wxWebView*>(data), {textOf(value, "lien"), textOf(value, "nom"),
+                                                            textOf(value, "origine"), textOf(value, "page")});
+        return;
+    }
     if (!value || !jsc_value_is_string(value))
         return;
     gchar* raw = jsc_value_to_string(value);
@@ -193,9 +284,6 @@ void onFrameMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, g
         pressedFrame.origin = text.Mid(1);
     } else if (text.StartsWith("i")) {
         saidPrint = {static_cast<wxWebView*>(data), text.Mid(1)};
-    } else if (text.StartsWith("d")) {
-        talRefuse(static_cast<wxWebView*>(data), talRefusalKind::download,
-                  wxString::Format(L"Téléchargement refusé : « %s » n'est pas un nom de fichier.", text.Mid(1).Left(200)));
     }
 }
 
@@ -246,7 +334,7 @@ bool allowed(wxWebView* view, WebKitURIRequest* request, const wxString& target,
     return event.IsAllowed();
 }
 
-gboolean onDecide(WebKitWebView* /*engineView*/, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+gboolean onDecide(WebKitWebView* engineView, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                   gpointer data)
 {
     auto* view = static_cast<wxWebView*>(data);
@@ -255,6 +343,7 @@ gboolean onDecide(WebKitWebView* /*engineView*/, WebKitPolicyDecision* decision,
         // says for which frame it came, and who asked.
         auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
         WebKitURIRequest* request = webkit_response_policy_decision_get_request(response);
+        noteAnswer(engineView, addressOf(request));
         if (!talIsFetchedNavigation(addressOf(request)))
             return FALSE;
         const int stage = webkit_response_policy_decision_is_main_frame_main_resource(response) ? talAnswerForMainFrame
@@ -417,6 +506,16 @@ void talRoutePageRequests(wxWebView* view)
         webkit_user_content_manager_add_script(contents, script);
         webkit_user_script_unref(script);
     }
+}
+
+bool talIsAnsweredNavigation(WebKitWebView* engineView, const wxString& address)
+{
+    talAnswers& answers = answersOf(engineView);
+    const auto found = std::find(answers.rbegin(), answers.rend(), address);
+    if (found == answers.rend())
+        return false;
+    answers.erase(std::next(found).base());
+    return true;
 }
 
 talRequestAsker talAskerOf(WebKitURIRequest* request)

@@ -26,8 +26,8 @@
 // pressed in. It also takes every click on a link with a download name
 // before the page sees it (the engine reads the name only after the page's
 // handlers, which may change it, and its page process ends on a name holding
-// "/"): once those handlers have run, it starts the download itself under the
-// name the link has then, or refuses a name that is no file name.
+// "/"): once those handlers have run, it hands the link over to the shell's
+// downloads (talTakeDownloadLink) under the name the link has then.
 //
 // A page's print() opens the print dialog only for a page on the server's
 // origin, once for each press of the user in the server's own frames, when
@@ -50,6 +50,7 @@
 
 class wxWebView;
 typedef struct _WebKitURIRequest WebKitURIRequest;
+typedef struct _WebKitWebView WebKitWebView;
 
 constexpr int talBeforeRequest = 0;
 constexpr int talAnswerForMainFrame = 1;
@@ -65,3 +66,9 @@ void talPrintPage(wxWebView* view);
 
 // Who asked for a request of the engine, by its headers.
 talRequestAsker talAskerOf(WebKitURIRequest* request);
+
+// True once for each answer of a navigation of that engine view to the
+// address (the engine then downloads it): such a download's redirects were
+// the window's to allow. A download without (a link's, started as a
+// download) was redirected by the engine without a word.
+bool talIsAnsweredNavigation(WebKitWebView* engineView, const wxString& address);

@@ -2,6 +2,18 @@
 
 #include <webkit2/webkit2.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/filename.h>
@@ -10,9 +22,13 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
+#include <wx/uri.h>
 #include <wx/webview.h>
 #include <wx/weakref.h>
 
+#include "core/talGlobals.h"
+#include "core/talHttp.h"
+#include "core/talTextDirection.h"
 #include "online/talServer.h"
 #include "online/talShellCommands.h"
 #include "online/talShellHooks.h"
@@ -21,59 +37,42 @@
 
 wxDEFINE_EVENT(TAL_AFTER_DOWNLOAD_EVENT, wxCommandEvent);
 
-struct talShellDownloads::Impl {
-    wxWindow* window;
-    std::function<wxWebView*(void*)> viewOf;
-    std::function<wxString()> folder;
-    std::function<unsigned long long()> limit;
-    gulong handler = 0;
-};
-
 namespace {
+
+// The paths given to downloads under way, not written yet: no other takes them.
+std::set<wxString> pathsInUse;
 
 // A download that lasts shows its progress after this long.
 constexpr long talQuietDownloadMs = 300;
+// A server that sends nothing for this long has let the download go.
+constexpr long talDownloadStallSeconds = 120;
 
 wxString megabytes(unsigned long long bytes)
 {
     return wxString::Format("%.1f Mo", static_cast<double>(bytes) / (1024.0 * 1024.0));
 }
 
-unsigned long long expectedLength(WebKitDownload* download)
-{
-    WebKitURIResponse* response = webkit_download_get_response(download);
-    return response ? webkit_uri_response_get_content_length(response) : 0;
-}
-
 // The progress of one download, with the button that stops it.
 class talDownloadProgress : public wxDialog {
 public:
-    talDownloadProgress(wxWindow* parent, const wxString& name, WebKitDownload* download)
+    talDownloadProgress(wxWindow* parent, const wxString& name, std::function<void()> cancel)
         : wxDialog(parent, wxID_ANY, wxString::FromUTF8("Téléchargement"), wxDefaultPosition, wxDefaultSize,
                    wxCAPTION)
-        , m_download(download)
+        , m_name(talIsolated(name))
     {
         // Gone when its download ends: never the parent of a box the toolkit shows meanwhile.
         SetExtraStyle(GetExtraStyle() | wxWS_EX_TRANSIENT);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
-        m_text = new wxStaticText(this, wxID_ANY, name);
+        m_text = new wxStaticText(this, wxID_ANY, m_name);
         m_gauge = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxSize(360, -1));
-        auto* cancel = new wxButton(this, wxID_CANCEL, "Annuler");
+        auto* stop = new wxButton(this, wxID_CANCEL, "Annuler");
         sizer->Add(m_text, wxSizerFlags().Border(wxALL, 10));
         sizer->Add(m_gauge, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, 10));
-        sizer->Add(cancel, wxSizerFlags().Right().Border(wxALL, 10));
+        sizer->Add(stop, wxSizerFlags().Right().Border(wxALL, 10));
         SetSizerAndFit(sizer);
-        m_name = name;
-        cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-            if (m_onCancel)
-                m_onCancel();
-            webkit_download_cancel(m_download);
-        });
+        stop->Bind(wxEVT_BUTTON, [cancel](wxCommandEvent&) { cancel(); });
         CentreOnParent();
     }
-
-    // Runs when the user presses « Annuler », before the download stops.
-    void onCancel(std::function<void()> then) { m_onCancel = std::move(then); }
 
     void show(unsigned long long received, unsigned long long expected)
     {
@@ -87,8 +86,6 @@ public:
     }
 
 private:
-    WebKitDownload* m_download;
-    std::function<void()> m_onCancel;
     wxString m_name;
     wxStaticText* m_text;
     wxGauge* m_gauge;
@@ -99,61 +96,114 @@ wxString talEngineEnded()
     return wxString::FromUTF8("le moteur web s'est arrêté pendant le transfert");
 }
 
-// One download, from its start to its end; the window may be gone by then.
+wxString limitText(unsigned long long limit)
+{
+    return wxString::Format("%llu Mo", limit / (1024 * 1024));
+}
+
+// The last part of an address, decoded: the name the file would take from it.
+wxString lastPartOf(const wxString& url)
+{
+    return wxURI::Unescape(url.BeforeFirst('#').BeforeFirst('?').AfterLast('/'));
+}
+
+// A download refused: said in the window of refusals with its name.
+void sayRefused(wxWindow* window, const wxString& name, const wxString& why)
+{
+    talRefuse(window, talRefusalKind::download,
+              wxString::FromUTF8("Téléchargement de ") +
+                  talQuoted(name.empty() ? wxString::FromUTF8("fichier") : name) + wxString::FromUTF8(" refusé : ") +
+                  why + ".");
+}
+
+// One download, from its start to its end, whether the engine or the program
+// fetches it; the window may be gone by then.
 struct talDownloadJob {
-    talDownloadJob(wxWindow* window, std::function<wxWebView*(void*)> viewOf, const wxString& folder,
-                   unsigned long long limit)
+    talDownloadJob(wxWindow* window, const wxString& folder, unsigned long long limit)
         : window(window)
-        , viewOf(std::move(viewOf))
         , folder(folder)
         , limit(limit)
     {
+        soon.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { showProgress(); });
+        soon.StartOnce(talQuietDownloadMs);
     }
     wxWeakRef<wxWindow> window;
-    std::function<wxWebView*(void*)> viewOf;   // called only while the window lives
     wxString folder;
     unsigned long long limit;
-    wxString path;
-    wxString name;
+    wxString path;   // where it is saved, once decided
+    wxString name;   // what it is called, as said
+    talDownloadKind kind = talDownloadKind::other;
+    bool taken = false;     // decided: the file has its place
     bool failed = false;
     bool tooLarge = false;
     bool stopped = false;   // by the program or the user: a refusal, the limit, « Annuler »
     bool finished = false;
+    bool fromEngine = false;
+    std::function<void()> cancel;   // stops the transfer
+    std::function<unsigned long long()> received;
+    std::function<unsigned long long()> expected;
     wxWeakRef<talDownloadProgress> progress;
-    WebKitDownload* download = nullptr;
     wxTimer soon;   // shows the progress of a download that lasts, data or not
 
     ~talDownloadJob()
     {
         closeProgress();
+        pathsInUse.erase(path);
         // The engine lets go of a download whose network process ended
         // without saying it failed: what was written goes, and the user is told.
-        if (!path.empty() && !failed && !finished && !stopped) {
+        if (fromEngine && taken && !failed && !finished && !stopped) {
             talRemovePartialDownload(path);
             tellCutShort(talEngineEnded());
         }
     }
+    wxString said() const { return talQuoted(name.empty() ? wxString::FromUTF8("fichier") : name); }
     void tellCutShort(const wxString& why) const
     {
-        talTell(wxLOG_Error, wxString::FromUTF8("Le téléchargement de «\u00A0") +
-                                 (name.empty() ? wxString::FromUTF8("fichier") : name) +
-                                 wxString::FromUTF8("\u00A0» n'a pas abouti\u00A0: ") + why + ".");
+        talTell(wxLOG_Error, wxString::FromUTF8("Le téléchargement de ") + said() +
+                                 wxString::FromUTF8(" n'a pas abouti\u00A0: ") + why + ".");
+    }
+    // Refused: stopped, and said in the window of refusals with its name.
+    void refuse(const wxString& why)
+    {
+        stop();
+        sayRefused(window.get(), name, why);
+    }
+    void refuseAs(talRefusalKind kind, const wxString& text)
+    {
+        stop();
+        talRefuse(window.get(), kind, text);
+    }
+    // Past the limit: stopped, and the user told the limit.
+    void refuseSize()
+    {
+        tooLarge = true;
+        stop();
+        talTell(wxLOG_Error, wxString::FromUTF8("Le téléchargement de ") + said() +
+                                 wxString::FromUTF8(" est arrêté : il dépasse la limite de ") + limitText(limit) + ".");
+    }
+    void stop()
+    {
+        stopped = true;
+        closeProgress();
+        if (cancel)
+            cancel();
     }
     void showProgress()
     {
-        if (failed || tooLarge || stopped || !download)
+        if (failed || tooLarge || stopped || finished)
             return;
-        if (path.empty()) {
+        if (!taken) {
             soon.StartOnce(talQuietDownloadMs);   // not taken yet: the engine has not asked where it goes
             return;
         }
         if (!progress && window) {
-            progress = new talDownloadProgress(window.get(), name, download);
-            progress->onCancel([this] { stopped = true; });
+            progress = new talDownloadProgress(window.get(), name, [this] { stop(); });
             progress->Show();
         }
         if (talDownloadProgress* shown = progress.get())
-            shown->show(webkit_download_get_received_data_length(download), expectedLength(download));
+            shown->show(received(), expected());
+        if (!fromEngine)
+            soon.StartOnce(talQuietDownloadMs);   // no signal tells of the program's own fetch
     }
     void closeProgress()
     {
@@ -161,36 +211,327 @@ struct talDownloadJob {
         if (talDownloadProgress* shown = progress.get())
             shown->Destroy();
     }
+    // Gives the file its place: a file read back (the server's description,
+    // a ticket) its own name in a folder of its own, any other a free name in
+    // the download folder. False, the user told, when the folder cannot be made.
+    bool place(const wxString& answeredBy)
+    {
+        if (!wxFileName::DirExists(folder) && !wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL)) {
+            tellNoFolder();
+            return false;
+        }
+        kind = talReadBackKind(answeredBy, name);
+        if (kind != talDownloadKind::other) {
+            // Read and removed at once: it keeps its own name in a folder of
+            // its own, whatever else the server sends under that name meanwhile.
+            const wxString own = talMakeReadBackFolder(folder);
+            if (own.empty()) {
+                tellNoFolder();
+                return false;
+            }
+            path = own + "/" + name;
+        } else {
+            path = talFreeFileName(folder, name, [](const wxString& used) { return pathsInUse.count(used) > 0; });
+        }
+        pathsInUse.insert(path);
+        taken = true;
+        return true;
+    }
+    void tellNoFolder()
+    {
+        stop();
+        talTell(wxLOG_Error, wxString::FromUTF8("Impossible de créer le dossier de téléchargement ") +
+                                 talIsolated(folder) + ".");
+    }
+    // Saved: the window hears of it.
+    void announce()
+    {
+        finished = true;
+        closeProgress();
+        if (wxWindow* shown = window.get()) {
+            auto* event = new wxCommandEvent(TAL_AFTER_DOWNLOAD_EVENT);
+            event->SetString(path);
+            event->SetInt(static_cast<int>(kind));
+            wxQueueEvent(shown, event);
+        }
+    }
 };
 
-wxString limitText(unsigned long long limit)
+// Why the shell does not take a download for that tab, empty when it does:
+// its page must be the server's (a tab the program has just opened shows no
+// page yet: `blankTab`).
+wxString pageRefusal(wxWebView* view, bool& blankTab)
 {
-    return wxString::Format("%llu Mo", limit / (1024 * 1024));
+    if (!view)
+        return wxString::FromUTF8("son onglet est fermé");
+    const wxString page = view->GetCurrentURL();
+    blankTab = page.empty() || page == wxWebViewDefaultURLStr;
+    if (!blankTab && !talIsOnServerOrigin(page))
+        return "la page " + talIsolated(page) + " n'est pas une page du serveur";
+    return wxString();
 }
 
-// Stops a download past the limit; the user is told of the limit.
-void refuse(WebKitDownload* download, talDownloadJob* job)
+wxString notFromServer(const wxString& address)
 {
-    job->tooLarge = true;
-    job->stopped = true;
-    webkit_download_cancel(download);
-    talTell(wxLOG_Error, wxString::Format(wxString::FromUTF8("Le téléchargement de « %s » est arrêté : il dépasse "
-                                                             "la limite de %s."),
-                                          job->name.empty() ? wxString::FromUTF8("fichier") : job->name,
-                                          limitText(job->limit)));
+    return "le fichier " + talIsolated(address) + " ne vient pas du serveur";
 }
+
+wxString notAskedByServer(const wxString& address)
+{
+    // A frame of another site inside the server's page, going to one of the server's files.
+    return "le fichier " + talIsolated(address) + wxString::FromUTF8(" n'est pas demandé par une page du serveur");
+}
+
+// ---------------------------------------------------------------- the program's own fetch
+
+// A file the program fetches itself, on a thread of its own; what the thread
+// shares with the window's.
+struct talOwnFetch {
+    talShellDownloads::Impl* shell = nullptr;   // null once the shell is gone
+    std::unique_ptr<talDownloadJob> job;
+    wxString address;
+    wxString linkName;   // the link's download name, empty when it gives none
+    wxString temporary;  // where the thread writes it
+    int file = -1;
+    talHttpDownload download;
+    std::atomic<bool> cancel{false};
+    unsigned long long limit = 0;   // the most bytes the file may hold
+    talHttpResponse response;
+    std::thread worker;
+};
+
+} // namespace
+
+struct talShellDownloads::Impl {
+    wxWindow* window;
+    std::function<wxWebView*(void*)> viewOf;
+    std::function<wxString()> folder;
+    std::function<unsigned long long()> limit;
+    gulong handler = 0;
+    // The copies the program's script made of files pages made, by address:
+    // the name of the link that asked.
+    std::map<wxString, wxString> ownCopies;
+    // The files the program fetches itself, under way.
+    std::vector<std::shared_ptr<talOwnFetch>> fetches;
+};
+
+namespace {
+
+// The shells whose window lives.
+std::vector<talShellDownloads::Impl*> liveShells;
+
+talShellDownloads::Impl* shellOf(wxWebView* view)
+{
+    for (talShellDownloads::Impl* shell : liveShells) {
+        if (view && shell->viewOf(view->GetNativeBackend()) == view)
+            return shell;
+    }
+    return nullptr;
+}
+
+void forget(const std::shared_ptr<talOwnFetch>& fetch)
+{
+    if (fetch->worker.joinable())
+        fetch->worker.join();
+    if (fetch->file >= 0)
+        ::close(fetch->file);
+    fetch->file = -1;
+    if (!fetch->temporary.empty())
+        wxRemoveFile(fetch->temporary);
+    fetch->temporary.clear();
+    if (talShellDownloads::Impl* shell = fetch->shell) {
+        auto& fetches = shell->fetches;
+        fetches.erase(std::remove(fetches.begin(), fetches.end(), fetch), fetches.end());
+    }
+    fetch->job.reset();
+}
+
+// Once the thread has ended: the file is saved under its name, or what went
+// wrong said.
+void finishFetch(const std::shared_ptr<talOwnFetch>& fetch)
+{
+    if (fetch->worker.joinable())
+        fetch->worker.join();
+    talDownloadJob* job = fetch->job.get();
+    const talHttpResponse& answer = fetch->response;
+    if (!job || job->stopped || answer.cancelled || !job->window) {
+        forget(fetch);   // « Annuler », the limit said, or the window gone
+        return;
+    }
+    if (answer.redirectRefused) {
+        // Checked as a navigation's redirect: another origin, or an address
+        // naming no file. Without a name of the link's, the file is named
+        // as the address it was sent to would have named it.
+        if (fetch->linkName.empty())
+            job->name = talPlainDownloadName(lastPartOf(answer.location));
+        if (!talIsOnServerOrigin(answer.location))
+            job->refuse(notFromServer(answer.location));
+        else if (!talAddressNamesAPlainFile(answer.location))
+            job->refuseAs(talRefusalKind::address, talNoFileAddressRefusal(answer.location));
+        else
+            job->tellCutShort(wxString::FromUTF8("le serveur le renvoie d'adresse en adresse sans fin"));
+        forget(fetch);
+        return;
+    }
+    if (answer.tooLarge) {
+        job->refuseSize();
+        forget(fetch);
+        return;
+    }
+    if (answer.failed || answer.status != 200) {
+        job->tellCutShort(answer.writeFailed ? wxString::FromUTF8("le fichier n'a pas pu être écrit dans le dossier "
+                                                                  "de téléchargement")
+                          : answer.failed    ? answer.error
+                                             : wxString::Format(wxString::FromUTF8("le serveur a répondu %ld"),
+                                                                answer.status));
+        forget(fetch);
+        return;
+    }
+    // The name the server gives the file, else the link's, else the address's.
+    if (!talIsPlainName(answer.fileName)) {
+        job->refuseAs(talRefusalKind::download, talNoFileNameRefusal(answer.fileName));
+        forget(fetch);
+        return;
+    }
+    job->name = talPlainDownloadName(!answer.fileName.empty() ? answer.fileName
+                                     : !fetch->linkName.empty() ? fetch->linkName
+                                                                : lastPartOf(answer.url));
+    ::close(fetch->file);
+    fetch->file = -1;
+    if (!job->place(answer.url)) {
+        forget(fetch);
+        return;
+    }
+    if (!wxRenameFile(fetch->temporary, job->path, false)) {
+        job->tellCutShort(wxString::FromUTF8("le fichier n'a pas pu être écrit dans le dossier de téléchargement"));
+        talRemoveReadBack(job->path);   // the folder of its own, when it had one
+        forget(fetch);
+        return;
+    }
+    fetch->temporary.clear();
+    job->announce();
+    forget(fetch);
+}
+
+// The cookies the engine keeps for the address, as a request's header.
+struct talCookieAsk {
+    std::shared_ptr<talOwnFetch> fetch;
+};
+
+void startFetch(const std::shared_ptr<talOwnFetch>& fetch)
+{
+    fetch->worker = std::thread([fetch] {
+        fetch->response = talHttpGetInto(fetch->address, talHttpLimits{15, 0, fetch->limit, talDownloadStallSeconds},
+                                         fetch->download, &fetch->cancel);
+        wxTheApp->CallAfter([fetch] { finishFetch(fetch); });
+    });
+}
+
+void onCookies(GObject* manager, GAsyncResult* result, gpointer data)
+{
+    std::unique_ptr<talCookieAsk> ask(static_cast<talCookieAsk*>(data));
+    GList* cookies = webkit_cookie_manager_get_cookies_finish(WEBKIT_COOKIE_MANAGER(manager), result, nullptr);
+    std::string line;
+    for (GList* item = cookies; item; item = item->next) {
+        auto* cookie = static_cast<SoupCookie*>(item->data);
+        line += (line.empty() ? "" : "; ") + std::string(soup_cookie_get_name(cookie)) + "=" +
+                soup_cookie_get_value(cookie);
+    }
+    g_list_free_full(cookies, reinterpret_cast<GDestroyNotify>(soup_cookie_free));
+    const std::shared_ptr<talOwnFetch>& fetch = ask->fetch;
+    if (!fetch->shell || !fetch->job || fetch->job->stopped) {
+        forget(fetch);
+        return;
+    }
+    if (!line.empty())
+        fetch->download.headers.push_back("Cookie: " + line);
+    startFetch(fetch);
+}
+
+// Fetches the file at the address for the tab, the program's own request in
+// place of the engine's: with the page's cookies, the page as referrer, each
+// redirect checked before it is followed; the name is the server's, else the
+// link's, else the address's.
+void fetchForPage(talShellDownloads::Impl* shell, wxWebView* view, const wxString& address, const wxString& linkName,
+                  const wxString& referrer)
+{
+    auto fetch = std::make_shared<talOwnFetch>();
+    fetch->shell = shell;
+    fetch->address = address;
+    fetch->linkName = linkName;
+    fetch->job = std::make_unique<talDownloadJob>(shell->window, shell->folder(), shell->limit());
+    talDownloadJob* job = fetch->job.get();
+    job->name = talPlainDownloadName(linkName.empty() ? lastPartOf(address) : linkName);
+    shell->fetches.push_back(fetch);
+    if (!wxFileName::DirExists(job->folder) && !wxFileName::Mkdir(job->folder, 0700, wxPATH_MKDIR_FULL)) {
+        job->tellNoFolder();
+        forget(fetch);
+        return;
+    }
+    std::string pattern(wxString(job->folder + "/.telechargement-XXXXXX").fn_str());
+    fetch->file = ::mkstemp(&pattern[0]);
+    if (fetch->file < 0) {
+        job->tellNoFolder();
+        forget(fetch);
+        return;
+    }
+    fetch->temporary = wxString(pattern.c_str(), wxConvFile);
+    job->taken = true;
+    job->cancel = [raw = fetch.get()] { raw->cancel = true; };
+    job->received = [raw = fetch.get()] { return raw->download.received.load(); };
+    job->expected = [raw = fetch.get()] { return raw->download.expected.load(); };
+    fetch->download.write = [raw = fetch.get()](const char* data, std::size_t size) {
+        while (size > 0) {
+            const ssize_t written = ::write(raw->file, data, size);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return false;
+            data += written;
+            size -= static_cast<std::size_t>(written);
+        }
+        return true;
+    };
+    // A redirect goes only where a navigation may go: an address naming a file.
+    fetch->download.refuseRedirect = [](const wxString& target) {
+        return talAddressNamesAPlainFile(target) ? wxString() : talNoFileAddressRefusal(target);
+    };
+    fetch->download.headers.push_back(std::string("User-Agent: ") + talUserAgent.utf8_string());
+    if (!referrer.empty())
+        fetch->download.headers.push_back(std::string("Referer: ") + referrer.BeforeFirst('#').utf8_string());
+    // A file past the limit stops as it passes it, or at once when announced.
+    fetch->limit = job->limit;
+    auto* engineView = static_cast<WebKitWebView*>(view->GetNativeBackend());
+    WebKitCookieManager* cookies =
+        webkit_website_data_manager_get_cookie_manager(webkit_web_view_get_website_data_manager(engineView));
+    webkit_cookie_manager_get_cookies(cookies, address.utf8_str(), nullptr, onCookies, new talCookieAsk{fetch});
+}
+
+// ---------------------------------------------------------------- the engine's downloads
 
 wxString uriOf(WebKitURIRequest* request)
 {
     return wxString::FromUTF8(request ? webkit_uri_request_get_uri(request) : "");
 }
 
-// Why the shell does not take a download, empty when it does.
-wxString refusalOf(talDownloadJob* job, WebKitDownload* download)
+unsigned long long expectedLength(WebKitDownload* download)
 {
-    wxWebView* view = job->window ? job->viewOf(webkit_download_get_web_view(download)) : nullptr;
-    if (!view)
-        return wxString::FromUTF8("son onglet est fermé");
+    WebKitURIResponse* response = webkit_download_get_response(download);
+    return response ? webkit_uri_response_get_content_length(response) : 0;
+}
+
+// An engine download: the job and what the engine's signals need.
+struct talEngineJob {
+    talShellDownloads::Impl* shell;
+    std::unique_ptr<talDownloadJob> job;
+    wxString linkName;   // the name of the link whose file the program's script copied
+};
+
+// Why the shell does not take an engine download, empty when it does.
+wxString refusalOf(talEngineJob* engine, WebKitDownload* download)
+{
+    talDownloadJob* job = engine->job.get();
+    wxWebView* view = job->window ? engine->shell->viewOf(webkit_download_get_web_view(download)) : nullptr;
     WebKitURIRequest* request = webkit_download_get_request(download);
     const wxString address = uriOf(request);
     // Where the file comes from, first: the server may have sent it on to
@@ -199,94 +540,69 @@ wxString refusalOf(talDownloadJob* job, WebKitDownload* download)
     WebKitURIResponse* response = webkit_download_get_response(download);
     const wxString from = wxString::FromUTF8(response ? webkit_uri_response_get_uri(response) : "");
     if (!talIsServerDownload(from) || !talIsServerDownload(address))
-        return wxString::Format(L"le fichier %s ne vient pas du serveur", talIsServerDownload(from) ? address : from);
-    const wxString page = view->GetCurrentURL();
-    // A tab the program has just opened shows no page yet.
-    const bool blankTab = page.empty() || page == wxWebViewDefaultURLStr;
-    if (!blankTab && !talIsOnServerOrigin(page))
-        return wxString::Format(L"la page %s n'est pas une page du serveur", page);
+        return notFromServer(talIsServerDownload(from) ? address : from);
+    bool blankTab = false;
+    const wxString page = pageRefusal(view, blankTab);
+    if (!page.empty())
+        return page;
     if (!talIsDownloadAskedByServer(talAskerOf(request), address, blankTab))
-        // A frame of another site inside the server's page, going to one of the server's files.
-        return wxString::Format(L"le fichier %s n'est pas demandé par une page du serveur", address);
+        return notAskedByServer(address);
     return wxString();
-}
-
-void stop(WebKitDownload* download, talDownloadJob* job, const wxString& why)
-{
-    job->stopped = true;
-    webkit_download_cancel(download);
-    const wxString what = job->name.empty() ? wxString::FromUTF8("Téléchargement")
-                                            : wxString::FromUTF8("Téléchargement de «\u00A0") + job->name +
-                                                  wxString::FromUTF8("\u00A0»");
-    talRefuse(job->window.get(), talRefusalKind::download, what + wxString::FromUTF8(" refusé : ") + why + ".");
-}
-
-// The name the server gives the file, else the engine's (a link's name, the address's last part).
-wxString downloadName(WebKitDownload* download, const gchar* suggested)
-{
-    WebKitURIResponse* response = webkit_download_get_response(download);
-    const char* served = response ? webkit_uri_response_get_suggested_filename(response) : nullptr;
-    return talPlainDownloadName(wxString::FromUTF8(served && *served ? served : suggested ? suggested : ""));
 }
 
 // Where the engine asks for the file's name and place, before it writes
 // anything: the shell decides both, from the answer and its own rules,
-// whatever the page did to the link (its download name is only the
-// engine's suggestion).
+// whatever the page did to the link (its download name is only the engine's
+// suggestion).
 gboolean onDecideDestination(WebKitDownload* download, gchar* suggested, gpointer data)
 {
-    auto* job = static_cast<talDownloadJob*>(data);
-    job->name = downloadName(download, suggested);
-    const wxString refused = refusalOf(job, download);
+    auto* engine = static_cast<talEngineJob*>(data);
+    talDownloadJob* job = engine->job.get();
+    WebKitURIResponse* response = webkit_download_get_response(download);
+    const char* served = response ? webkit_uri_response_get_suggested_filename(response) : nullptr;
+    // The name the server gives the file, else the link's, else the engine's.
+    const wxString name = wxString::FromUTF8(served && *served              ? served
+                                             : !engine->linkName.empty()    ? engine->linkName.utf8_str().data()
+                                             : suggested                    ? suggested
+                                                                            : "");
+    job->name = talPlainDownloadName(name);
+    const wxString refused = refusalOf(engine, download);
     if (!refused.empty()) {
-        stop(download, job, refused);
+        job->refuse(refused);
+        return TRUE;
+    }
+    if (!talIsPlainName(name)) {
+        job->refuseAs(talRefusalKind::download, talNoFileNameRefusal(name));
         return TRUE;
     }
     if (expectedLength(download) > job->limit) {
-        refuse(download, job);
+        job->refuseSize();
         return TRUE;
     }
-    if (!wxFileName::DirExists(job->folder) && !wxFileName::Mkdir(job->folder, 0700, wxPATH_MKDIR_FULL)) {
-        job->stopped = true;
-        talTell(wxLOG_Error, wxString::Format(L"Impossible de créer le dossier de téléchargement %s.", job->folder));
-        webkit_download_cancel(download);
+    const wxString from = wxString::FromUTF8(response ? webkit_uri_response_get_uri(response) : "");
+    if (!job->place(from.empty() ? uriOf(webkit_download_get_request(download)) : from))
         return TRUE;
-    }
-    if (talIsReadBackDownload(job->name)) {
-        // Read and removed at once: it keeps its own name in a folder of its
-        // own, whatever else the server sends under that name meanwhile.
-        const wxString own = talMakeReadBackFolder(job->folder);
-        if (own.empty()) {
-            job->stopped = true;
-            talTell(wxLOG_Error, wxString::Format(L"Impossible de créer le dossier de téléchargement %s.", job->folder));
-            webkit_download_cancel(download);
-            return TRUE;
-        }
-        job->path = own + "/" + job->name;
-    } else {
-        job->path = talFreeFileName(job->folder, job->name);
-    }
     webkit_download_set_destination(download, wxFileName::FileNameToURL(wxFileName(job->path)).utf8_str());
     return TRUE;
 }
 
 void onReceivedData(WebKitDownload* download, guint64, gpointer data)
 {
-    auto* job = static_cast<talDownloadJob*>(data);
-    if (job->tooLarge || job->failed)
+    talDownloadJob* job = static_cast<talEngineJob*>(data)->job.get();
+    if (job->tooLarge || job->failed || job->stopped)
         return;
     const unsigned long long received = webkit_download_get_received_data_length(download);
     if (received > job->limit) {
-        refuse(download, job);
+        job->refuseSize();
         return;
     }
     if (talDownloadProgress* shown = job->progress.get())
         shown->show(received, expectedLength(download));
 }
 
-void onFailed(WebKitDownload*, GError* error, gpointer data)
+void onFailed(WebKitDownload* download, GError* error, gpointer data)
 {
-    auto* job = static_cast<talDownloadJob*>(data);
+    talDownloadJob* job = static_cast<talEngineJob*>(data)->job.get();
     job->failed = true;
     job->closeProgress();
     // What was written of it goes, under its name and the engine's name of a
@@ -295,10 +611,14 @@ void onFailed(WebKitDownload*, GError* error, gpointer data)
     talRemovePartialDownload(job->path);
     if (job->stopped)
         return;   // said when it was stopped, or the user's own « Annuler »
-    if (job->path.empty() && g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) {
-        // Given up by the engine before it asked where the file goes: a link
-        // with a download name that the server sends on to another site is
-        // asked for again as a plain request, whose download is decided then.
+    if (!job->taken && g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) {
+        // Given up by the engine before it asked where the file goes (another
+        // request of the page in its place).
+        if (job->name.empty())
+            job->name = talPlainDownloadName(lastPartOf(uriOf(webkit_download_get_request(download))));
+        talRefuse(job->window.get(), talRefusalKind::download,
+                  wxString::FromUTF8("Téléchargement de ") + job->said() +
+                      wxString::FromUTF8(" abandonné par le moteur web avant son début."));
         wxLogVerbose("%s", wxString::FromUTF8(error->message));
         return;
     }
@@ -315,53 +635,157 @@ void onFailed(WebKitDownload*, GError* error, gpointer data)
 
 void onFinished(WebKitDownload*, gpointer data)
 {
-    auto* job = static_cast<talDownloadJob*>(data);
+    talDownloadJob* job = static_cast<talEngineJob*>(data)->job.get();
     job->finished = true;
     job->closeProgress();
-    if (job->failed || job->path.empty())
+    if (job->failed || !job->taken || job->stopped)
         return;
-    if (wxWindow* window = job->window.get()) {
-        auto* event = new wxCommandEvent(TAL_AFTER_DOWNLOAD_EVENT);
-        event->SetString(job->path);
-        wxQueueEvent(window, event);
-    }
+    job->announce();
 }
 
 void deleteJob(gpointer data)
 {
-    delete static_cast<talDownloadJob*>(data);
+    delete static_cast<talEngineJob*>(data);
+}
+
+bool isWebAddress(const wxString& address)
+{
+    const wxString lower = address.Lower();
+    return lower.StartsWith("http://") || lower.StartsWith("https://");
+}
+
+// A download the engine started from a link (not from a navigation's answer)
+// is the program's to fetch: taken when the checks that the engine's own
+// download would have had pass, refused and said otherwise.
+void takeOverEngineLink(talShellDownloads::Impl* shell, wxWebView* view, const wxString& address,
+                        const talRequestAsker& asker)
+{
+    bool blankTab = false;
+    wxString refused = pageRefusal(view, blankTab);
+    if (refused.empty() && !talIsServerDownload(address))
+        refused = notFromServer(address);
+    if (refused.empty() && !talIsDownloadAskedByServer(asker, address, blankTab))
+        refused = notAskedByServer(address);
+    if (!refused.empty()) {
+        sayRefused(shell->window, talPlainDownloadName(lastPartOf(address)), refused);
+        return;
+    }
+    if (!talAddressNamesAPlainFile(address)) {
+        talRefuse(shell->window, talRefusalKind::address, talNoFileAddressRefusal(address));
+        return;
+    }
+    fetchForPage(shell, view, address, wxString(), asker.referrer);
 }
 
 void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer data)
 {
-    auto* impl = static_cast<talShellDownloads::Impl*>(data);
-    if (!impl->viewOf(webkit_download_get_web_view(download)))
+    auto* shell = static_cast<talShellDownloads::Impl*>(data);
+    WebKitWebView* engineView = webkit_download_get_web_view(download);
+    wxWebView* view = shell->viewOf(engineView);
+    if (!view)
         return;   // another window's
+    WebKitURIRequest* request = webkit_download_get_request(download);
+    const wxString address = uriOf(request);
+    if (isWebAddress(address) && !talIsAnsweredNavigation(engineView, address)) {
+        // Started from a link: the engine would follow its redirects unseen,
+        // and acts on the name the last one gives before anyone hears of it.
+        // Stopped before it goes further; the program fetches it itself.
+        webkit_download_cancel(download);
+        view->CallAfter([tab = wxWeakRef<wxWebView>(view), address, asker = talAskerOf(request)] {
+            if (talShellDownloads::Impl* owner = shellOf(tab.get()))
+                takeOverEngineLink(owner, tab.get(), address, asker);
+        });
+        return;
+    }
     // Whether the shell takes it is decided where the engine asks for its
     // name and place: the answer is there then, and nothing is written yet.
-    auto* job = new talDownloadJob(impl->window, impl->viewOf, impl->folder(), impl->limit());
-    job->download = download;
-    job->soon.Bind(wxEVT_TIMER, [job](wxTimerEvent&) { job->showProgress(); });
-    job->soon.StartOnce(talQuietDownloadMs);
-    g_object_set_data_full(G_OBJECT(download), "talliro-download", job, deleteJob);
-    g_signal_connect(download, "decide-destination", G_CALLBACK(onDecideDestination), job);
-    g_signal_connect(download, "received-data", G_CALLBACK(onReceivedData), job);
-    g_signal_connect(download, "failed", G_CALLBACK(onFailed), job);
-    g_signal_connect(download, "finished", G_CALLBACK(onFinished), job);
+    auto* engine = new talEngineJob{shell, std::make_unique<talDownloadJob>(shell->window, shell->folder(),
+                                                                            shell->limit()),
+                                    wxString()};
+    const auto copy = shell->ownCopies.find(address);
+    if (copy != shell->ownCopies.end()) {
+        engine->linkName = copy->second;
+        shell->ownCopies.erase(copy);
+    }
+    talDownloadJob* job = engine->job.get();
+    job->fromEngine = true;
+    job->cancel = [download] { webkit_download_cancel(download); };
+    job->received = [download] { return webkit_download_get_received_data_length(download); };
+    job->expected = [download] { return expectedLength(download); };
+    g_object_set_data_full(G_OBJECT(download), "talliro-download", engine, deleteJob);
+    g_signal_connect(download, "decide-destination", G_CALLBACK(onDecideDestination), engine);
+    g_signal_connect(download, "received-data", G_CALLBACK(onReceivedData), engine);
+    g_signal_connect(download, "failed", G_CALLBACK(onFailed), engine);
+    g_signal_connect(download, "finished", G_CALLBACK(onFinished), engine);
+}
+
+// A link a click asked for: refused and said, or fetched.
+void takeLink(talShellDownloads::Impl* shell, wxWebView* view, const talDownloadLink& link)
+{
+    // A name that is no file name is refused whoever asks.
+    if (!talIsPlainName(link.name)) {
+        talRefuse(shell->window, talRefusalKind::download, talNoFileNameRefusal(link.name));
+        return;
+    }
+    bool blankTab = false;
+    wxString refused = pageRefusal(view, blankTab);
+    if (refused.empty() && !talIsServerDownload(link.address))
+        refused = notFromServer(link.address);
+    if (refused.empty() && !talIsOnServerOrigin(link.frameOrigin))
+        refused = notAskedByServer(link.address);
+    if (!refused.empty()) {
+        sayRefused(shell->window, talPlainDownloadName(link.name.empty() ? lastPartOf(link.address) : link.name),
+                   refused);
+        return;
+    }
+    if (isWebAddress(link.address) && !talAddressNamesAPlainFile(link.address)) {
+        talRefuse(shell->window, talRefusalKind::address, talNoFileAddressRefusal(link.address));
+        return;
+    }
+    // Taken: fetched once the engine's call that brought the link has
+    // returned (a refusal is said at once, so that a page refused ten
+    // thousand times in a moment is refused as it asks).
+    view->CallAfter([tab = wxWeakRef<wxWebView>(view), link] {
+        talShellDownloads::Impl* owner = shellOf(tab.get());
+        if (!owner)
+            return;
+        if (isWebAddress(link.address)) {
+            fetchForPage(owner, tab.get(), link.address, link.name, link.frameAddress);
+            return;
+        }
+        // A copy of a file the page made: the engine downloads it, under the link's name.
+        owner->ownCopies[link.address] = link.name;
+        webkit_web_view_download_uri(static_cast<WebKitWebView*>(tab->GetNativeBackend()), link.address.utf8_str());
+    });
 }
 
 } // namespace
 
+void talTakeDownloadLink(wxWebView* view, const talDownloadLink& link)
+{
+    if (talShellDownloads::Impl* shell = shellOf(view))
+        takeLink(shell, view, link);
+}
+
 talShellDownloads::talShellDownloads(wxWindow* window, std::function<wxWebView*(void*)> viewOf,
                                      std::function<wxString()> folder, std::function<unsigned long long()> limit)
-    : m_impl(new Impl{window, std::move(viewOf), std::move(folder), std::move(limit)})
+    : m_impl(new Impl{window, std::move(viewOf), std::move(folder), std::move(limit), 0, {}, {}})
 {
+    talHttpReady();   // before a thread of the program fetches
     m_impl->handler = g_signal_connect(webkit_web_context_get_default(), "download-started",
                                        G_CALLBACK(onDownloadStarted), m_impl);
+    liveShells.push_back(m_impl);
 }
 
 talShellDownloads::~talShellDownloads()
 {
     g_signal_handler_disconnect(webkit_web_context_get_default(), m_impl->handler);
+    liveShells.erase(std::remove(liveShells.begin(), liveShells.end(), m_impl), liveShells.end());
+    // The program's own fetches stop; what they wrote goes when their end comes.
+    for (const std::shared_ptr<talOwnFetch>& fetch : m_impl->fetches) {
+        fetch->cancel = true;
+        fetch->shell = nullptr;
+        forget(fetch);
+    }
     delete m_impl;
 }

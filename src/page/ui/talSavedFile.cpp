@@ -9,6 +9,7 @@
 #include <wx/utils.h>
 #include <wx/webview.h>
 
+#include "core/talTextDirection.h"
 #include "page/ui/talPdfExport.h"
 
 namespace {
@@ -25,10 +26,9 @@ void tell(wxLogLevel level, const wxString& text)
 void tellNotOpened(const wxString& path)
 {
     const wxFileName file(path);
-    tell(wxLOG_Error, wxString::FromUTF8("Aucun programme de cet ordinateur n'a pu ouvrir le fichier «\u00A0")
-                          + file.GetFullName()
-                          + wxString::FromUTF8("\u00A0». Il est enregistré dans le dossier «\u00A0") + file.GetPath()
-                          + wxString::FromUTF8("\u00A0»."));
+    tell(wxLOG_Error, wxString::FromUTF8("Aucun programme de cet ordinateur n'a pu ouvrir le fichier ")
+                          + talQuoted(file.GetFullName()) + wxString::FromUTF8(". Il est enregistré dans le dossier ")
+                          + talQuoted(file.GetPath()) + ".");
 }
 
 // The desktop's opener at work: it ends in failure when no program of the
@@ -70,10 +70,11 @@ void talAnnounceSavedFile(const wxString& path, bool offerToOpen, const talYesNo
 {
     const wxFileName file(path);
     // No-break spaces inside the quotes and before the question mark: a line is
-    // never broken there.
-    const wxString saved = wxString::FromUTF8("Le fichier «\u00A0") + file.GetFullName()
-                           + wxString::FromUTF8("\u00A0» a bien été enregistré dans le dossier «\u00A0")
-                           + file.GetPath() + wxString::FromUTF8("\u00A0».");
+    // never broken there. The names are isolated: a name's own direction
+    // cannot turn the sentence.
+    const wxString saved = wxString::FromUTF8("Le fichier ") + talQuoted(file.GetFullName())
+                           + wxString::FromUTF8(" a bien été enregistré dans le dossier ") + talQuoted(file.GetPath())
+                           + ".";
     if (!offerToOpen) {
         tell(wxLOG_Message, saved);
         return;
@@ -98,8 +99,8 @@ void talAnnouncePdfSaved(const wxWebViewEvent& event, const talYesNoAsker& ask)
         talAnnounceSavedFile(file.GetFullPath(), true, ask);
         return;
     case talPdfOutcome::cancelled:
-        tell(wxLOG_Message, wxString::FromUTF8("La création du PDF a été annulée : «\u00A0") + file.GetFullName()
-                                + wxString::FromUTF8("\u00A0» n'a pas été écrit."));
+        tell(wxLOG_Message, wxString::FromUTF8("La création du PDF a été annulée : ") + talQuoted(file.GetFullName())
+                                + wxString::FromUTF8(" n'a pas été écrit."));
         return;
     case talPdfOutcome::failed:
         break;

@@ -153,9 +153,9 @@ TEST_F(talJournalCheckWindowTest, PreviewAndPdfOfTheViewTab)
     dialogs.pdfPath = tempDir() + "/journal.pdf";
     ASSERT_TRUE(talPrintWebViewToPdf(page->getJournalView()->getWebView(), dialogs.pdfPath));
     ASSERT_TRUE(talRunUntil([&] { return !dialogs.messages.empty(); }, 60000));
-    EXPECT_EQ(dialogs.messages[0], wxString::FromUTF8("Le fichier «\u00A0journal.pdf\u00A0» a bien été enregistré dans "
-                                                      "le dossier «\u00A0")
-                                       + tempDir() + wxString::FromUTF8("\u00A0».\n\nVoulez-vous l'ouvrir\u00A0?"));
+    EXPECT_EQ(dialogs.messages[0], wxString::FromUTF8("Le fichier «\u00A0\u2068journal.pdf\u2069\u00A0» a bien été enregistré dans "
+                                                      "le dossier «\u00A0\u2068")
+                                       + tempDir() + wxString::FromUTF8("\u2069\u00A0».\n\nVoulez-vous l'ouvrir\u00A0?"));
     wxFFile pdf(dialogs.pdfPath, "rb");
     ASSERT_TRUE(pdf.IsOpened());
     std::string bytes(static_cast<std::size_t>(pdf.Length()), '\0');

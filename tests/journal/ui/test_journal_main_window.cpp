@@ -513,7 +513,7 @@ TEST_F(talJournalMainWindowTest, ALongJournalsPdfShowsItsProgressAtOnceAndAnnule
         log().clear();
         ASSERT_TRUE(talClickRibbonButton(frame, "PAGE_SETUP"));
         const wxString cancelled = wxString::FromUTF8(
-            "La création du PDF a été annulée : «\u00A0journal.pdf\u00A0» n'a pas été écrit.");
+            "La création du PDF a été annulée : «\u00A0\u2068journal.pdf\u2069\u00A0» n'a pas été écrit.");
         EXPECT_TRUE(talRunUntil([&] { return log().has(cancelled, wxLOG_Message); }, 60000)) << logText();
         timer.Stop();
         talRunFor(300);
@@ -587,9 +587,10 @@ TEST_F(talJournalMainWindowTest, OpeningTheSavedPdfWithoutAViewerIsSaid)
     };
     wxString searchPath;
     wxGetEnv("PATH", &searchPath);
-    const wxString notOpened = wxString::FromUTF8("Aucun programme de cet ordinateur n'a pu ouvrir le fichier «\u00A0"
-                                                  "journal.pdf\u00A0». Il est enregistré dans le dossier «\u00A0")
-                               + tempDir() + wxString::FromUTF8("\u00A0».");
+    const wxString notOpened = wxString::FromUTF8("Aucun programme de cet ordinateur n'a pu ouvrir le fichier "
+                                                  "«\u00A0\u2068journal.pdf\u2069\u00A0». Il est enregistré dans le "
+                                                  "dossier «\u00A0\u2068")
+                               + tempDir() + wxString::FromUTF8("\u2069\u00A0».");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.opener ? c.opener : "no opener");
         wxRemoveFile(bin + "/xdg-open");

@@ -38,6 +38,13 @@ inline std::string attachment(const std::string& name)
     return "Content-Disposition: attachment; filename=\"" + name + "\"\r\n";
 }
 
+// A name or an address as the shell's sentences say it: isolated, so that
+// its own direction cannot turn the sentence.
+inline wxString talSaid(const wxString& name)
+{
+    return wxString(wxUniChar(0x2068)) + name + wxUniChar(0x2069);
+}
+
 // The files of a download folder, the folders of files read back included.
 inline wxArrayString downloaded(const wxString& folder)
 {

@@ -4,6 +4,7 @@
 // logo that never comes.
 #include <webkit2/webkit2.h>
 
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -23,11 +24,13 @@
 
 #include "core/talGlobals.h"
 #include "online/talClientXml.h"
+#include "online/talShellCommands.h"
 #include "online/talShellHooks.h"
 #include "online/ui/talShellDownloads.h"
 #include "ribbon/ui/wxRibbonMetroArtProvider.h"
 #include "talAllocatedBytes.h"
 #include "talShellCommandsFixture.h"
+#include "talPageProcessEnds.h"
 #include "talPrintToFile.h"
 #include "talTicketText.h"
 
@@ -121,30 +124,6 @@ void endPageProcess(wxWebView* page)
 {
     webkit_web_view_terminate_web_process(static_cast<WebKitWebView*>(page->GetNativeBackend()));
 }
-
-// Counts the ends of a view's page process while it lives.
-class talPageProcessEnds {
-public:
-    explicit talPageProcessEnds(wxWebView* page) : m_view(static_cast<WebKitWebView*>(page->GetNativeBackend()))
-    {
-        g_signal_connect(m_view, "web-process-terminated",
-                         G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer count) {
-                             ++*static_cast<int*>(count);
-                         }),
-                         &m_ended);
-    }
-    ~talPageProcessEnds()
-    {
-        g_signal_handlers_disconnect_matched(m_view, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &m_ended);
-    }
-    talPageProcessEnds(const talPageProcessEnds&) = delete;
-    talPageProcessEnds& operator=(const talPageProcessEnds&) = delete;
-    int count() const { return m_ended; }
-
-private:
-    WebKitWebView* m_view;
-    int m_ended = 0;
-};
 
 // A page that posts the text of a script expression (of its counter `n`)
 // `count` times, every `everyMs`, then titles itself "fin".
@@ -327,18 +306,20 @@ TEST_F(talHostilePageTest, TheServersPageStartsItsFilesByEveryRoad)
         {"a link with download", "document.getElementById('lien').click();", [&] { return printed == 1; }},
         {"the page's address", "location.href = '/fichiers/apercu';", [&] { return !ticketPreviews().empty(); }},
         {"a form sent", "document.getElementById('envoi').submit();",
-         [&] { return dialogs.asked.size() == 1 && dialogs.asked[0].Contains(L"«\u00A0export.csv\u00A0»"); }},
+         [&] { return dialogs.asked.size() == 1 && dialogs.asked[0].Contains(L"«\u00A0\u2068export.csv\u2069\u00A0»"); }},
         {"a file the page makes", "var a = document.createElement('a'); a.download = 'T3print.fact.txt';"
                                   "a.href = URL.createObjectURL(new Blob([" + talJsStringLiteral(ticket) + "]));"
                                   "document.body.appendChild(a); a.click();",
          [&] { return printed == 2; }},
         {"a frame of the server", addFrameScript("/fichiers/export"),
-         [&] { return dialogs.asked.size() == 2 && dialogs.asked[1].Contains(L"«\u00A0export (2).csv\u00A0»"); }},
+         [&] { return dialogs.asked.size() == 2 && dialogs.asked[1].Contains(L"«\u00A0\u2068export (2).csv\u2069\u00A0»"); }},
         {"a link to a new window", "document.getElementById('fenetre').click();",
-         [&] { return dialogs.asked.size() == 3 && dialogs.asked[2].Contains(L"«\u00A0export (3).csv\u00A0»"); }, true},
+         [&] { return dialogs.asked.size() == 3 && dialogs.asked[2].Contains(L"«\u00A0\u2068export (3).csv\u2069\u00A0»"); }, true},
         {"the description's address", "location.assign('/default/en/client-c.xml');",
          [&] { return ribbonPageLabel() == "Sales"; }},
-        {"a window of the page", "window.open('/fichiers/menu');", [&] { return ribbonPageLabel() == "Menu"; }},
+        // A file named like the description from another address than its own is the user's.
+        {"a window of the page", "window.open('/fichiers/menu');",
+         [&] { return log().contains(L"\u2068client-c.xml\u2069\u00A0» a bien été enregistré"); }},
     };
     for (const Road& road : roads) {
         dialogs.answers.push_back([](wxDialog*) { return wxID_NO; });
@@ -351,6 +332,7 @@ TEST_F(talHostilePageTest, TheServersPageStartsItsFilesByEveryRoad)
             talRunFor(1000);
     }
     EXPECT_EQ(page->GetCurrentURL(), server.address() + "/caisse");
+    EXPECT_EQ(ribbonPageLabel(), "Sales");
     for (wxWindow* preview : ticketPreviews())
         preview->Destroy();
     talRunFor(200);
@@ -435,8 +417,10 @@ TEST_F(talHostilePageTest, AnAddressNamingNoFileIsRefusedBeforeItIsDownloaded)
         log().clear();
     }
     frame->getCurrentWebview()->LoadURL(server.address() + "/g/..%2F");
-    EXPECT_TRUE(talRunUntil([&] { return log().has(L"Adresse refusée : " + server.address() +
-                                                   L"/g/..%2F ne nomme pas un fichier.", wxLOG_Status); }));
+    EXPECT_TRUE(talRunUntil([&] {
+        return log().has(L"Adresse refusée : " + talSaid(server.address() + "/g/..%2F") + L" ne nomme pas un fichier.",
+                         wxLOG_Status);
+    }));
     talRunFor(1000);
     EXPECT_EQ(requests("/f/x..%2F") + requests("/g/..%2F"), 0u);
     EXPECT_TRUE(downloaded(folder).empty());
@@ -980,13 +964,14 @@ TEST_F(talHostilePageTest, HugeDescriptionsAndTicketsDoNotFreezeTheWindow)
     enum class Then { refused, shown, cancelled };
     const struct {
         wxString path;
+        talDownloadKind kind;
         Then then;
     } files[] = {
         {write("client-c.xml", "<client><main><ui>", page, 190u * 1024 * 1024 / page.size(), "</ui></main></client>"),
-         Then::refused},
-        {write("T9preview2.fact.txt", ticketHead, row, 1000000, ""), Then::refused},
-        {write("T7preview2.fact.txt", ticketHead, row, rowsWithin, ""), Then::shown},
-        {write("T6print.fact.txt", ticketHead, row, rowsWithin, ""), Then::cancelled},
+         talDownloadKind::clientDescription, Then::refused},
+        {write("T9preview2.fact.txt", ticketHead, row, 1000000, ""), talDownloadKind::ticketPreview, Then::refused},
+        {write("T7preview2.fact.txt", ticketHead, row, rowsWithin, ""), talDownloadKind::ticketPreview, Then::shown},
+        {write("T6print.fact.txt", ticketHead, row, rowsWithin, ""), talDownloadKind::ticketPrint, Then::cancelled},
     };
     for (const auto& file : files) {
         log().clear();
@@ -999,6 +984,7 @@ TEST_F(talHostilePageTest, HugeDescriptionsAndTicketsDoNotFreezeTheWindow)
             dialogs.answers.push_back(pressEnter);
         auto* downloaded = new wxCommandEvent(TAL_AFTER_DOWNLOAD_EVENT);
         downloaded->SetString(file.path);
+        downloaded->SetInt(static_cast<int>(file.kind));
         wxQueueEvent(frame, downloaded);
         const bool ended = talRunUntil(
             [&] {
@@ -1018,6 +1004,7 @@ TEST_F(talHostilePageTest, HugeDescriptionsAndTicketsDoNotFreezeTheWindow)
         EXPECT_EQ(ticketPreviews().size(), file.then == Then::shown ? 1u : 0u) << file.path;
         if (file.then == Then::refused) {
             EXPECT_LT(kept, 100LL * 1024 * 1024) << file.path;
+            EXPECT_TRUE(log().contains(L"Le fichier est conservé dans le dossier")) << file.path;
         }
         // A wait window, when the reading lasts, names the file.
         if (!watch.message.empty()) {
@@ -1039,8 +1026,12 @@ TEST_F(talHostilePageTest, HugeDescriptionsAndTicketsDoNotFreezeTheWindow)
         talRunFor(100);
     }
     EXPECT_EQ(printed, 0);
-    // The files are gone with their folders.
-    EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
+    // The files read are gone with their folders; those too large to read
+    // are kept in the download folder, and said.
+    wxArrayString left = downloaded(folder);
+    left.Sort();
+    EXPECT_EQ(left, wxArrayString(2, std::array<wxString, 2>{folder + "/T9preview2.fact.txt",
+                                                             folder + "/client-c.xml"}.data()));
 }
 
 // A frame of another site that asks for a password gets no login prompt over
@@ -1318,7 +1309,7 @@ TEST_F(talHostilePageTest, ADownloadCutShortLeavesNoFileUnderItsName)
         }
         EXPECT_TRUE(talRunUntil([&] { return log().contains(L"n'a pas abouti"); }));
         talRunFor(1000);
-        EXPECT_TRUE(log().has(L"Le téléchargement de «\u00A0lent.csv\u00A0» n'a pas abouti\u00A0: le moteur web s'est "
+        EXPECT_TRUE(log().has(L"Le téléchargement de «\u00A0\u2068lent.csv\u2069\u00A0» n'a pas abouti\u00A0: le moteur web s'est "
                               L"arrêté pendant le transfert.",
                               wxLOG_Error));
         EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
@@ -1375,7 +1366,9 @@ TEST_F(talHostilePageTest, AFrameFloodingRefusalsLeavesAtMostOneBoxAndTheWindowA
         longest = freeze.longest();
     }
     delete wxLog::SetActiveTarget(previous);
-    EXPECT_GE(other.requestedPaths().size(), 10u);
+    // The frame went on asking all along (its downloads are refused before
+    // any request; its logins reach its site).
+    EXPECT_GE(other.requestedPaths().size(), 5u);
     EXPECT_TRUE(dialogs.asked.empty()) << dialogs.asked[0];
     EXPECT_EQ(mostNotices, 1u);
     EXPECT_LT(longest, 1000);
@@ -1442,15 +1435,19 @@ TEST_F(talHostilePageTest, HugeAndCountlessRefusalsLeaveTheWindowAnswering)
 }
 
 // A download the server sends on to another origin, whether the page goes
-// to its address or saves it by a link, is refused, said with its name in
-// the window of refusals; no failure, no box follows it.
+// to its address or saves it by a link, and whether the other origin names
+// the file or not, is refused, said with its name in the window of
+// refusals; no failure, no box follows it.
 TEST_F(talHostilePageTest, ADownloadSentOnToAnotherOriginIsSaidAsARefusal)
 {
     talStandInServer other;
     other.answer("/e.csv", {200, "text/csv", "a;b\n", false, attachment("e.csv")});
+    other.answer("/brut.csv", {200, "text/csv", "a;b\n"});
     server.answer("/export", talStandInServer::redirect(std::string(other.address().utf8_str()) + "/e.csv"));
+    server.answer("/brut", talStandInServer::redirect(std::string(other.address().utf8_str()) + "/brut.csv"));
     server.answer("/exports", {200, "text/html", "<html><head><title>Exports</title></head><body>"
-                                                 "<a id='lien' href='/export' download>e</a></body></html>"});
+                                                 "<a id='lien' href='/export' download>e</a>"
+                                                 "<a id='brut' href='/brut' download>b</a></body></html>"});
     const wxString folder = startWithDownloadFolder();
     wxWebView* page = frame->getCurrentWebview();
     page->LoadURL(server.address() + "/exports");
@@ -1458,27 +1455,29 @@ TEST_F(talHostilePageTest, ADownloadSentOnToAnotherOriginIsSaidAsARefusal)
     const struct {
         const char* road;
         const char* script;
+        const char* file;   // the other origin's
     } roads[] = {
-        {"the page goes to its address", "location.href = '/export'; void 0;"},
-        {"a link with a download name", "document.getElementById('lien').click(); void 0;"},
-        {"a link never added", "var a = document.createElement('a'); a.href = '/export'; a.download = 'x.csv';"
-                               "a.click(); void 0;"},
+        {"the page goes to its address", "location.href = '/export'; void 0;", "e.csv"},
+        {"a link with a download name", "document.getElementById('lien').click(); void 0;", "e.csv"},
+        {"a link never added", "var a = document.createElement('a'); a.href = '/export'; a.download = 'e.csv';"
+                               "a.click(); void 0;", "e.csv"},
+        {"a link to a file the other origin does not name", "document.getElementById('brut').click(); void 0;",
+         "brut.csv"},
     };
-    const wxString said = wxString::FromUTF8("Téléchargement de «\u00A0e.csv\u00A0» refusé : le fichier ") +
-                          other.address() + "/e.csv ne vient pas du serveur.";
     for (const auto& road : roads) {
         SCOPED_TRACE(road.road);
         log().clear();
-        const size_t before = other.requestedPaths().size();
         page->RunScriptAsync(road.script);
-        EXPECT_TRUE(talRunUntil([&] { return other.requestedPaths().size() > before; }));
+        const wxString said = wxString::FromUTF8("Téléchargement de «\u00A0") + talSaid(road.file) +
+                              wxString::FromUTF8("\u00A0» refusé : le fichier ") +
+                              talSaid(other.address() + "/" + road.file) + " ne vient pas du serveur.";
         EXPECT_TRUE(talRunUntil([&] { return log().has(said, wxLOG_Status); })) << talRefusalNoticeText(frame);
         talRunFor(1500);
-        EXPECT_TRUE(talRefusalNoticeText(frame).Contains("e.csv")) << talRefusalNoticeText(frame);
+        EXPECT_TRUE(talRefusalNoticeText(frame).Contains(road.file)) << talRefusalNoticeText(frame);
         EXPECT_TRUE(log().texts(wxLOG_Error).empty()) << log().texts(wxLOG_Error)[0];
         EXPECT_FALSE(log().contains("Load request cancelled"));
         EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
         EXPECT_TRUE(dialogs.asked.empty()) << dialogs.asked[0];
+        EXPECT_EQ(page->GetCurrentURL(), server.address() + "/exports");
     }
-    EXPECT_EQ(page->GetCurrentURL(), server.address() + "/exports");
 }

@@ -175,9 +175,9 @@ TEST_F(talShellCommandsTest, PrintPdfWritesTheCurrentPageAsAPdfFile)
     const bool answered = talRunUntil([&] { return dialogs.asked.size() == 2; }, 30000);
     OrvelFrame::choosePdfFile = previous;
     ASSERT_TRUE(answered);
-    EXPECT_EQ(dialogs.asked[1], wxString(L"Sauvegarde terminée: Le fichier «\u00A0Accueil.pdf\u00A0» a bien été "
-                                         L"enregistré dans le dossier «\u00A0") +
-                                    tempDir() + L"\u00A0».\n\nVoulez-vous l'ouvrir\u00A0?");
+    EXPECT_EQ(dialogs.asked[1], wxString(L"Sauvegarde terminée: Le fichier «\u00A0\u2068Accueil.pdf\u2069\u00A0» a bien été "
+                                         L"enregistré dans le dossier «\u00A0\u2068") +
+                                    tempDir() + L"\u2069\u00A0».\n\nVoulez-vous l'ouvrir\u00A0?");
     wxFFile file(path, "rb");
     ASSERT_TRUE(file.IsOpened());
     char head[4] = {0};
@@ -198,8 +198,8 @@ TEST_F(talShellCommandsTest, DownloadsAreSavedInTheShellsFolderAndTicketsPreview
     dialogs.answers.push_back([](wxDialog*) { return wxID_NO; });
     frame->getCurrentWebview()->LoadURL(server.address() + "/export");
     ASSERT_TRUE(talRunUntil([&] { return !dialogs.asked.empty(); }));
-    EXPECT_EQ(dialogs.asked[0], L"Sauvegarde terminée: Le fichier «\u00A0Bilan 2024.csv\u00A0» a bien été enregistré "
-                                L"dans le dossier «\u00A0" + folder + L"\u00A0».\n\nVoulez-vous l'ouvrir\u00A0?");
+    EXPECT_EQ(dialogs.asked[0], L"Sauvegarde terminée: Le fichier «\u00A0\u2068Bilan 2024.csv\u2069\u00A0» a bien été enregistré "
+                                L"dans le dossier «\u00A0\u2068" + folder + L"\u2069\u00A0».\n\nVoulez-vous l'ouvrir\u00A0?");
     EXPECT_TRUE(wxFileName::FileExists(folder + "/Bilan 2024.csv"));
 
     frame->getCurrentWebview()->LoadURL(server.address() + "/ticket");
@@ -227,8 +227,8 @@ TEST_F(talShellCommandsTest, ADownloadPastTheLimitIsStoppedAndTheUserToldTheLimi
     frame->setDownloadLimit(1024 * 1024);
 
     for (const char* name : {"sans-fin", "annonce"}) {
-        const wxString told = wxString::FromUTF8("Le téléchargement de « ") + name +
-                              wxString::FromUTF8(".bin » est arrêté : il dépasse la limite de 1 Mo.");
+        const wxString told = wxString::FromUTF8("Le téléchargement de «\u00A0\u2068") + name +
+                              wxString::FromUTF8(".bin\u2069\u00A0» est arrêté : il dépasse la limite de 1 Mo.");
         frame->getCurrentWebview()->LoadURL(server.address() + "/" + name);
         EXPECT_TRUE(talRunUntil([&] { return log().has(told, wxLOG_Error); }, 30000)) << name;
         talRunFor(300);
@@ -253,7 +253,7 @@ TEST_F(talShellCommandsTest, ALongDownloadShowsItsProgressAndTheUserMayStopIt)
         return progress != nullptr;
     }));
     wxWeakRef<wxDialog> shown(progress);
-    EXPECT_TRUE(talRunUntil([&] { return talStaticTexts(progress).Contains(wxString::FromUTF8("lent.bin : ")); }));
+    EXPECT_TRUE(talRunUntil([&] { return talStaticTexts(progress).Contains(talSaid("lent.bin") + " : "); }));
     EXPECT_TRUE(talStaticTexts(progress).Contains(wxString::FromUTF8(" Mo reçus")));
 
     wxWindow* cancel = progress->FindWindow(wxID_CANCEL);
@@ -432,8 +432,8 @@ TEST_F(talShellCommandsTest, MessagesShowAtOnceQuestionsOneAtATimeWrappedToTheSc
     ASSERT_TRUE(talRunUntil(
         [&] {
             const wxString all = askedAbout();
-            return open == 0 && all.Contains(L"«\u00A0a.csv\u00A0»") && all.Contains(L"«\u00A0b.csv\u00A0»") &&
-                   all.Contains(L"«\u00A0" + wxString(longName) + L"\u00A0»");
+            return open == 0 && all.Contains(L"«\u00A0\u2068a.csv\u2069\u00A0»") && all.Contains(L"«\u00A0\u2068b.csv\u2069\u00A0»") &&
+                   all.Contains(L"«\u00A0\u2068" + wxString(longName) + L"\u2069\u00A0»");
         },
         30000))
         << askedAbout();
@@ -448,14 +448,14 @@ TEST_F(talShellCommandsTest, MessagesShowAtOnceQuestionsOneAtATimeWrappedToTheSc
     };
     for (const wxString& question : dialogs.asked) {
         const wxString read = flat(question);
-        const bool one = read.StartsWith(flat(L"Sauvegarde terminée: Le fichier «\u00A0")) &&
-                         read.EndsWith(flat(L"\u00A0» a bien été enregistré dans le dossier «\u00A0" + folder +
-                                            L"\u00A0».Voulez-vous l'ouvrir\u00A0?"));
+        const bool one = read.StartsWith(flat(L"Sauvegarde terminée: Le fichier «\u00A0\u2068")) &&
+                         read.EndsWith(flat(L"\u2069\u00A0» a bien été enregistré dans le dossier «\u00A0\u2068" + folder +
+                                            L"\u2069\u00A0».Voulez-vous l'ouvrir\u00A0?"));
         const bool several =
             read.StartsWith(flat(wxString::Format(L"Téléchargements terminés: %zu fichiers ont été enregistrés dans "
-                                                  L"le dossier «\u00A0",
+                                                  L"le dossier «\u00A0\u2068",
                                                   dialogs.asked.size() == 1 ? size_t(3) : size_t(2)) +
-                                 folder + L"\u00A0»\u00A0: «\u00A0")) &&
+                                 folder + L"\u2069\u00A0»\u00A0: «\u00A0\u2068")) &&
             read.EndsWith(flat(L"».Voulez-vous ouvrir le dossier\u00A0?"));
         EXPECT_TRUE(one || several) << question;
     }

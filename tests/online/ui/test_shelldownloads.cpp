@@ -3,12 +3,16 @@
 // come and go.
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/print.h>
 #include <wx/tokenzr.h>
 #include <wx/utils.h>
 
+#include "talPageProcessEnds.h"
 #include "talShellCommandsFixture.h"
 #include "talWindowManager.h"
 
@@ -123,8 +127,8 @@ TEST_F(talShellDownloadTest, TwoDownloadsEndingInTurnAreEachAskedAboutAndKeptWho
             "document.getElementById('g').click();"
             "setTimeout(function () { document.getElementById('b').click(); }, 200);");
         ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() == asked + 2; }, 60000));
-        EXPECT_TRUE(dialogs.asked[asked].Contains(L"«\u00A0grand-livre.csv\u00A0»")) << dialogs.asked[asked];
-        EXPECT_TRUE(dialogs.asked[asked + 1].Contains(L"«\u00A0balance.csv\u00A0»")) << dialogs.asked[asked + 1];
+        EXPECT_TRUE(dialogs.asked[asked].Contains(L"«\u00A0\u2068grand-livre.csv\u2069\u00A0»")) << dialogs.asked[asked];
+        EXPECT_TRUE(dialogs.asked[asked + 1].Contains(L"«\u00A0\u2068balance.csv\u2069\u00A0»")) << dialogs.asked[asked + 1];
         EXPECT_TRUE(holds(into + "/grand-livre.csv", ledger));
         EXPECT_TRUE(holds(into + "/balance.csv", balance));
         talRunFor(1000);
@@ -164,7 +168,7 @@ TEST_F(talShellDownloadTest, APageStoppedDuringADownloadIsAskedAboutThenTheFile)
     webkit_web_view_terminate_web_process(static_cast<WebKitWebView*>(page->GetNativeBackend()));
     ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() == 2; }, 60000));
     EXPECT_TRUE(dialogs.asked[0].StartsWith(L"Page arrêtée")) << dialogs.asked[0];
-    EXPECT_TRUE(dialogs.asked[1].Contains(L"«\u00A0balance.csv\u00A0»")) << dialogs.asked[1];
+    EXPECT_TRUE(dialogs.asked[1].Contains(L"«\u00A0\u2068balance.csv\u2069\u00A0»")) << dialogs.asked[1];
     EXPECT_TRUE(holds(folder + "/balance.csv", balance));
     // Loaded again, and the window goes on.
     EXPECT_TRUE(talRunUntil([&] { return requests("/exports") == 2; }));
@@ -204,9 +208,9 @@ TEST_F(talShellDownloadTest, TextAndXmlFilesOfTheServerAreSavedAndKept)
         const size_t asked = dialogs.asked.size();
         dialogs.answers.push_back([](wxDialog*) { return wxID_NO; });
         page->RunScriptAsync(file.road);
-        const wxString said = wxString::FromUTF8("Le fichier «\u00A0") + wxString::FromUTF8(file.name) +
-                              wxString::FromUTF8("\u00A0» a bien été enregistré dans le dossier «\u00A0") + folder +
-                              wxString::FromUTF8("\u00A0».");
+        const wxString said = wxString::FromUTF8("Le fichier «\u00A0\u2068") + wxString::FromUTF8(file.name) +
+                              wxString::FromUTF8("\u2069\u00A0» a bien été enregistré dans le dossier «\u00A0\u2068") + folder +
+                              wxString::FromUTF8("\u2069\u00A0».");
         if (file.askedToOpen) {
             ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() > asked; }));
             EXPECT_TRUE(dialogs.asked.back().Contains(said)) << dialogs.asked.back();
@@ -260,7 +264,309 @@ TEST_F(talShellDownloadTest, ThirtyDownloadsAreToldInOneSummary)
     talRunFor(2000);
     EXPECT_LE(dialogs.asked.size(), 2u);
     EXPECT_EQ(told(), 30u);
-    EXPECT_TRUE(dialogs.asked.back().StartsWith(L"Téléchargements terminés: ")) << dialogs.asked.back();
-    EXPECT_TRUE(dialogs.asked.back().Contains(L" autres.")) << dialogs.asked.back();
+    // One of the questions told many files at once, naming the first ones only.
+    EXPECT_TRUE(std::any_of(dialogs.asked.begin(), dialogs.asked.end(), [](const wxString& question) {
+        return question.StartsWith(L"Téléchargements terminés: ") && question.Contains(L" autres.");
+    })) << dialogs.asked.back();
     EXPECT_EQ(downloaded(folder).size(), 30u);
+}
+
+namespace {
+
+// Tickets sent to the printer while this lives, none printed.
+class talTicketPrintCount {
+public:
+    talTicketPrintCount() : m_previous(OrvelFrame::printTicket)
+    {
+        OrvelFrame::printTicket = [this](wxWindow*, wxPrintout&, bool) {
+            ++m_printed;
+            return true;
+        };
+    }
+    ~talTicketPrintCount() { OrvelFrame::printTicket = m_previous; }
+    talTicketPrintCount(const talTicketPrintCount&) = delete;
+    talTicketPrintCount& operator=(const talTicketPrintCount&) = delete;
+    int count() const { return m_printed; }
+
+private:
+    std::function<bool(wxWindow*, wxPrintout&, bool)> m_previous;
+    int m_printed = 0;
+};
+
+// A page of the server holding that markup, titled `title`.
+talStandInServer::Answer serverPage(const char* title, const std::string& body)
+{
+    return {200, "text/html", std::string("<html><head><title>") + title + "</title></head><body>" + body +
+                                  "</body></html>"};
+}
+
+// A script that clicks the link of id `id` a moment after the page has loaded.
+std::string clickSoon(const char* id)
+{
+    return std::string("<script>setTimeout(function () { document.getElementById('") + id +
+           "').click(); }, 300);</script>";
+}
+
+// The text of a refusal said, as the status line and the log have it.
+bool refusalSaid(const talTestLog& log, const wxString& fragment)
+{
+    for (const wxString& text : log.texts(wxLOG_Status)) {
+        if (text.Contains(fragment))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// A link with a download name to an address that the site sends on to a name
+// that is no file name ("../../evil.csv", encoded), clicked by the server's
+// page, by a frame of another site with no press of the user, or by a frame
+// the server's page sandboxes with its own origin: the download is refused
+// and said, the page's process and the program go on, nothing is saved.
+TEST_F(talShellDownloadTest, ADownloadSentOnToANameThatIsNoFileNameIsRefusedWhoeverClicksIt)
+{
+    talStandInServer other;
+    const std::string evil = "/dl/..%2F..%2Fevil.csv";
+    for (talStandInServer* site : {&server, &other}) {
+        site->answer("/redir", talStandInServer::redirect(evil));
+        site->answer(evil, {200, "text/csv", "a;b\n"});
+    }
+    const std::string link = "<a id='l' href='/redir' download>x</a>";
+    other.answer("/cadre", {200, "text/html", "<html><body>" + link + clickSoon("l") + "</body></html>"});
+    const struct {
+        const char* road;
+        std::string page;
+        const char* said;
+    } roads[] = {
+        {"the server's page", link + clickSoon("l"), "ne nomme pas un fichier"},
+        {"a frame of another site", "<iframe src='" + std::string(other.address().utf8_str()) + "/cadre'></iframe>",
+         "refusé"},
+        {"a sandboxed frame with the server's origin",
+         "<iframe sandbox='allow-scripts allow-same-origin allow-downloads' srcdoc=\"" + link + clickSoon("l") +
+             "\"></iframe>",
+         "ne nomme pas un fichier"},
+        {"the server's page, through an empty frame of its own",
+         "<script>setTimeout(function () { var f = document.createElement('iframe'); document.body.appendChild(f);"
+         "var d = f.contentDocument; var a = d.createElement('a'); a.href = '/redir'; a.download = '';"
+         "d.body.appendChild(a); f.contentWindow.HTMLElement.prototype.click.call(a); }, 300);</script>",
+         "ne nomme pas un fichier"},
+    };
+    const wxString folder = startWithDownloadFolder();
+    wxWebView* page = frame->getCurrentWebview();
+    const talPageProcessEnds ended(page);
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        log().clear();
+        server.answer("/page", serverPage("Page", road.page));
+        page->LoadURL(server.address() + "/page");
+        ASSERT_TRUE(talRunUntil([&] { return tabText() == "Page"; }));
+        EXPECT_TRUE(talRunUntil([&] { return refusalSaid(log(), wxString::FromUTF8(road.said)); }))
+            << log().texts().size();
+        EXPECT_TRUE(talRunUntil([&] { return !talRefusalNoticeText(frame).empty(); }));
+        talRunFor(1000);
+        EXPECT_EQ(ended.count(), 0);
+        page->RunScriptAsync("document.title = 'Encore';");
+        EXPECT_TRUE(talRunUntil([&] { return tabText() == "Encore"; }));
+    }
+    // A download the engine starts from the link by itself, no script of the
+    // program having seen the click: stopped as it starts, and said.
+    log().clear();
+    webkit_web_view_download_uri(static_cast<WebKitWebView*>(page->GetNativeBackend()),
+                                 (server.address() + "/redir").utf8_str());
+    EXPECT_TRUE(talRunUntil([&] { return refusalSaid(log(), L"refusé"); })) << log().texts().size();
+    talRunFor(1000);
+    EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
+    const std::vector<std::string> asked = other.requestedPaths();
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), evil), 0);
+    // The window goes on.
+    pressKey(2104);
+    EXPECT_TRUE(talRunUntil([&] { return tabText() == "Accueil"; }));
+}
+
+// A page exports several files at once: three links clicked in one turn of
+// its script, three files it made clicked in one turn, twenty slow files 50
+// ms apart. Each is asked of the server once, saved whole and said.
+TEST_F(talShellDownloadTest, DownloadsStartedTogetherAreEachSaved)
+{
+    const char* const names[] = {"grand-livre", "balance", "journal"};
+    std::string links;
+    for (const char* name : names) {
+        server.answer(std::string("/exports/") + name,
+                      {200, "text/csv", csvLines(name, 50), false, attachment(std::string(name) + ".csv")});
+        links += std::string("<a id='") + name + "' href='/exports/" + name + "' download>" + name + "</a>";
+    }
+    for (int i = 1; i <= 20; ++i) {
+        const std::string name = "lent-" + std::to_string(i) + ".csv";
+        server.answer("/lents/" + std::to_string(i), slowFile(name, csvLines(name, 30), 500));
+        links += "<a id='lent" + std::to_string(i) + "' href='/lents/" + std::to_string(i) + "' download></a>";
+    }
+    talStandInServer::Answer exportsPage = serverPage("Exports", links);
+    exportsPage.headers = "Set-Cookie: session=s3cr3t; HttpOnly; Path=/\r\n";
+    server.answer("/exports", exportsPage);
+    const wxString folder = startWithDownloadFolder();
+    wxWebView* page = frame->getCurrentWebview();
+    page->LoadURL(server.address() + "/exports");
+    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Exports"; }));
+
+    page->RunScriptAsync("document.getElementById('grand-livre').click(); document.getElementById('balance').click();"
+                         "document.getElementById('journal').click(); void 0;");
+    const auto allSaved = [&](const std::vector<std::pair<wxString, std::string>>& files) {
+        return std::all_of(files.begin(), files.end(), [&](const auto& file) { return holds(folder + "/" + file.first, file.second); });
+    };
+    std::vector<std::pair<wxString, std::string>> exports;
+    for (const char* name : names)
+        exports.emplace_back(wxString(name) + ".csv", csvLines(name, 50));
+    EXPECT_TRUE(talRunUntil([&] { return allSaved(exports); })) << downloaded(folder).size();
+    for (const char* name : names)
+        EXPECT_EQ(requests(std::string("/exports/") + name), 1u) << name;
+    // Each asked with the page's session, as the page would have asked.
+    for (const std::string& head : server.requestHeads()) {
+        if (head.rfind("GET /exports/", 0) == 0) {
+            EXPECT_NE(head.find("\r\nCookie: session=s3cr3t"), std::string::npos) << head;
+            EXPECT_NE(head.find("\r\nReferer: " + std::string(server.address().utf8_str()) + "/exports"),
+                      std::string::npos)
+                << head;
+        }
+    }
+
+    page->RunScriptAsync("for (var i = 1; i <= 3; i++) { var a = document.createElement('a');"
+                         "a.href = URL.createObjectURL(new Blob(['fait ' + i + '\\n'])); a.download = 'fait-' + i + '.csv';"
+                         "a.click(); URL.revokeObjectURL(a.href); } void 0;");
+    EXPECT_TRUE(talRunUntil([&] {
+        return allSaved({{"fait-1.csv", "fait 1\n"}, {"fait-2.csv", "fait 2\n"}, {"fait-3.csv", "fait 3\n"}});
+    })) << downloaded(folder).size();
+
+    page->RunScriptAsync("var n = 0; var t = setInterval(function () { n++;"
+                         "document.getElementById('lent' + n).click(); if (n == 20) clearInterval(t); }, 50); void 0;");
+    std::vector<std::pair<wxString, std::string>> slow;
+    for (int i = 1; i <= 20; ++i) {
+        const std::string name = "lent-" + std::to_string(i) + ".csv";
+        slow.emplace_back(wxString(name), csvLines(name, 30));
+    }
+    EXPECT_TRUE(talRunUntil([&] { return allSaved(slow); }, 60000)) << downloaded(folder).size();
+    talRunFor(1000);
+    EXPECT_EQ(downloaded(folder).size(), 26u);
+    EXPECT_TRUE(log().texts(wxLOG_Error).empty()) << log().texts(wxLOG_Error)[0];
+}
+
+// Files of the server named like its description or its tickets without
+// being them (another name, or another address than the description's) are
+// the user's: saved, kept and said, never read as a ribbon or a ticket. A
+// description of the server that cannot be read is kept too.
+TEST_F(talShellDownloadTest, FilesNamedLikeTheServersOwnAreKept)
+{
+    const talTicketPrintCount printed;
+    const std::string pirate = description("PIRATE");
+    const std::string ticket = "Boutique\t\t\t\t\t\t42\t01/06/2024\t\t\t\t\t0\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\n"
+                               "A\tRiz\t1\t100\t100";
+    const std::string broken = "<client><main><ui>";
+    server.answer("/exports/x", {200, "application/xml", pirate, false, attachment("x-client-c.xml")});
+    server.answer("/xmldl/client-c.xml", {200, "text/xml", pirate});
+    server.answer("/exports/t", {200, "text/plain", ticket, false, attachment("x-print.fact.txt")});
+    server.answer("/default/en/client-c.xml", {200, "text/xml", broken});
+    const struct {
+        const char* address;
+        const char* saved;
+        const std::string& bytes;
+    } files[] = {
+        {"/exports/x", "x-client-c.xml", pirate},
+        {"/xmldl/client-c.xml", "client-c.xml", pirate},
+        {"/exports/t", "x-print.fact.txt", ticket},
+        {"/default/en/client-c.xml", "client-c (2).xml", broken},
+    };
+    const wxString folder = startWithDownloadFolder();
+    wxWebView* page = frame->getCurrentWebview();
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.address);
+        page->RunScriptAsync(wxString::Format("var a = document.createElement('a'); a.href = '%s'; a.download = '';"
+                                              "document.body.appendChild(a); a.click(); void 0;",
+                                              file.address));
+        EXPECT_TRUE(talRunUntil([&] { return holds(folder + "/" + file.saved, file.bytes); }))
+            << downloaded(folder).size();
+        talRunFor(1000);
+        EXPECT_TRUE(holds(folder + "/" + file.saved, file.bytes));
+    }
+    EXPECT_EQ(ribbonPageLabel(), "Ventes");
+    EXPECT_EQ(printed.count(), 0);
+    EXPECT_EQ(downloaded(folder).size(), 4u);
+}
+
+// A name holding a right-to-left override: refused with its sentence read
+// as written, or saved, without the mark either way.
+TEST_F(talShellDownloadTest, ANameTurnedRightToLeftIsSaidAndSavedWithoutItsMarks)
+{
+    server.answer("/x.csv", {200, "text/csv", "a;b\n"});
+    const wxString folder = startWithDownloadFolder();
+    wxWebView* page = frame->getCurrentWebview();
+    page->RunScriptAsync("var a = document.createElement('a'); a.href = '/x.csv'; a.download = '\\u202Eabc/x.csv';"
+                         "a.click(); void 0;");
+    ASSERT_TRUE(talRunUntil([&] { return refusalSaid(log(), "abc/x.csv"); })) << log().texts().size();
+    for (const wxString& text : log().texts(wxLOG_Status)) {
+        EXPECT_FALSE(text.Contains(wxUniChar(0x202E))) << text;
+        // The name cannot turn the sentence it is in.
+        if (text.Contains("abc/x.csv")) {
+            EXPECT_TRUE(text.Contains(talSaid("abc/x.csv"))) << text;
+        }
+    }
+    EXPECT_TRUE(talRunUntil([&] { return talRefusalNoticeText(frame).Contains("abc/x.csv"); }));
+    EXPECT_FALSE(talRefusalNoticeText(frame).Contains(wxUniChar(0x202E)));
+
+    page->RunScriptAsync("var a = document.createElement('a'); a.href = URL.createObjectURL(new Blob(['a;b\\n']));"
+                         "a.download = '\\u202Etxt.vsc\\u200F.csv'; a.click(); void 0;");
+    EXPECT_TRUE(talRunUntil([&] { return holds(folder + "/txt.vsc.csv", "a;b\n"); })) << downloaded(folder).size();
+    talRunFor(500);
+    EXPECT_EQ(downloaded(folder).size(), 1u);
+}
+
+// Ordinary code of a page, or of a frame of another site in it, that changes
+// what the page's own objects say (an instanceof of its own on Element, an
+// event's own type or kind) or stops a click on its way: a download link
+// whose name is no file name, clicked then, is refused and the page's
+// process goes on.
+TEST_F(talShellDownloadTest, PageCodeThatChangesItsOwnObjectsEndsNoPage)
+{
+    const char* const tricks[] = {
+        "window.addEventListener('click', function (e) { e.stopImmediatePropagation(); }, true);"
+        "var a = document.createElement('a'); a.href = '/x.csv'; a.download = '../pris.csv';"
+        "document.body.appendChild(a); a.click();",
+        "Object.defineProperty(Element, Symbol.hasInstance, {value: function () { return false; }});"
+        "var a = document.createElement('a'); a.href = '/x.csv'; a.download = '../instance.csv'; a.click();",
+        "var a = document.createElement('a'); a.href = '/x.csv'; a.download = '../type.csv';"
+        "var e = new MouseEvent('click', {cancelable: true}); Object.defineProperty(e, 'type', {value: 'autre'});"
+        "a.dispatchEvent(e);",
+        "var a = document.createElement('a'); a.href = '/x.csv'; a.download = '../genre.csv';"
+        "var e = new MouseEvent('click', {cancelable: true}); Object.defineProperty(e, Symbol.toStringTag, {value: 'Event'});"
+        "a.dispatchEvent(e);",
+    };
+    talStandInServer other;
+    other.answer("/x.csv", {200, "text/csv", "a;b\n"});
+    server.answer("/x.csv", {200, "text/csv", "a;b\n"});
+    const wxString folder = startWithDownloadFolder();
+    wxWebView* page = frame->getCurrentWebview();
+    const talPageProcessEnds ended(page);
+    for (const bool inAFrame : {false, true}) {
+        for (const char* trick : tricks) {
+            SCOPED_TRACE(wxString::Format("%s: %s", inAFrame ? "a frame of another site" : "the server's page", trick));
+            const std::string script = std::string("<script>setTimeout(function () {") + trick + "}, 300);</script>";
+            if (inAFrame) {
+                other.answer("/cadre", {200, "text/html", "<html><body>" + script + "</body></html>"});
+                server.answer("/page", serverPage("Page", "<iframe src='" + std::string(other.address().utf8_str()) +
+                                                              "/cadre'></iframe>"));
+            } else {
+                server.answer("/page", serverPage("Page", script));
+            }
+            log().clear();
+            page->LoadURL(server.address() + "/page");
+            ASSERT_TRUE(talRunUntil([&] { return tabText() == "Page"; }));
+            EXPECT_TRUE(talRunUntil([&] { return refusalSaid(log(), L"refusé") || ended.count() > 0; }));
+            talRunFor(1000);
+            EXPECT_EQ(ended.count(), 0);
+            if (ended.count() > 0)
+                return;
+            page->RunScriptAsync("document.title = 'Encore';");
+            EXPECT_TRUE(talRunUntil([&] { return tabText() == "Encore"; }));
+        }
+    }
+    EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
 }

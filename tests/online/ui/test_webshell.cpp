@@ -90,9 +90,7 @@ TEST_F(talWebShellWindowTest, TheOnlineStartOpensTheServersStartPageUnderTheServ
     EXPECT_EQ(frame->getLabelMap().at(20002), "Tickets");
     EXPECT_EQ(frame->getCommandMap().count(20005), 0u);   // a panel without command
     EXPECT_EQ(frame->getCurrentUIText(), wxString::FromUTF8(kDescription));
-    // The hidden menu bar mirrors the pages; it is not the window's.
-    ASSERT_TRUE(frame->getHiddenMenuBar());
-    EXPECT_EQ(frame->getHiddenMenuBar()->GetMenuCount(), 2u);
+    // The ribbon is the window's only bar: no menu bar shows.
     EXPECT_EQ(frame->GetMenuBar(), nullptr);
 
     // One tab on the server's start page, titled by the page.

@@ -385,9 +385,9 @@ TEST_F(talLiasseExportTest, WritesTheChosenFile)
         talDialogAnswers yes([](wxDialog*) { return wxID_YES; });
         EXPECT_TRUE(talExportLiasse(nullptr, 2, engine));
         wxSetEnv("PATH", searchPath);
-        EXPECT_TRUE(log().has(wxString::FromUTF8("Aucun programme de cet ordinateur n'a pu ouvrir le fichier «\u00A0"
-                                                 "etats.xlsm\u00A0». Il est enregistré dans le dossier «\u00A0")
-                                  + tempDir() + wxString::FromUTF8("\u00A0»."),
+        EXPECT_TRUE(log().has(wxString::FromUTF8("Aucun programme de cet ordinateur n'a pu ouvrir le fichier «\u00A0\u2068"
+                                                 "etats.xlsm\u2069\u00A0». Il est enregistré dans le dossier «\u00A0\u2068")
+                                  + tempDir() + wxString::FromUTF8("\u2069\u00A0»."),
                               wxLOG_Error));
     }
 
