@@ -1064,7 +1064,7 @@ TEST_F(talExchangeTest, LargeAmountsLeaveNoCentBehindInTheBalances)
 // splits the line.
 TEST_F(talExchangeTest, NoTextOfTheExportsIsTakenForAFormula)
 {
-    start(journal("=J", wholeEntry("2024-03-01", "2024-03-01", "=1+2", "+33 6 12", "-L", "d:601:10:@SOMME(A1):=HYPERLINK(x):-1::|c:521:10:x;=1+2:::")));
+    start(journal("=J", wholeEntry("2024-03-01", "2024-03-01", "=1+2", "+33 6 12", "-L", "d:601:10:@SOMME(A1):=HYPERLINK(x):-1::|c:521:10:x;=1+2::::")));
     host->openingRows = [](std::size_t&, wxChar, wxString&) { return true; };
     const wxString dir = tempDir();
     const auto cellsOf = [](const std::string& bytes, wxChar separator, bool quoted) {
