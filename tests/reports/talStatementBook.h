@@ -105,7 +105,7 @@ public:
             lines.push_back({words[i] == "D" ? TAL_MVT_DEBIT : TAL_MVT_CREDIT, words[i + 1], words[i + 2]});
             i += 3;
         }
-        addEntry(date, "Opération", std::move(lines));
+        addEntry(date, wxString::FromUTF8("Opération"), std::move(lines));
         return true;
     }
 
