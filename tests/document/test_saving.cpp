@@ -58,6 +58,7 @@ protected:
         talSetFileLockForTesting(nullptr);
         talSetSharedFolderForTesting(nullptr);
         talSetBeforeReplaceForTesting(nullptr);
+        talSetLockWatchClockForTesting(nullptr);
         talTestFixture::TearDown();
     }
     bool save(const wxString& path) { return talWriteFileAtomically(path, kNew.data(), kNew.size()); }
@@ -730,6 +731,62 @@ TEST_F(talSavingTest, WithoutLocksALockFileLeftBehindIsToldForWhatItIs)
     EXPECT_TRUE(log().contains(wxString::FromUTF8("interrompu")));
     EXPECT_FALSE(log().contains(wxString::FromUTF8("une autre fenêtre")));
     ::unlink(lock.utf8_str());
+}
+
+// A lock file another machine left dated a day ahead of the folder's clock (its
+// own clock runs ahead): its age tells nothing, so it holds the book only while
+// this program has not watched it unchanged for two minutes. The refusal says
+// the lock's date and how long is left; a lock touched meanwhile is watched
+// again from then; once watched long enough the save takes it over.
+TEST_F(talSavingTest, ALockFileDatedInTheFutureHoldsOnlyWhileWatched)
+{
+    for (const talShareLocks& share : kShares) {
+        SCOPED_TRACE(share.name);
+        useShare(share);
+        std::chrono::steady_clock::time_point watch{};
+        talSetLockWatchClockForTesting([&] { return watch; });
+        const wxString path = tempDir() + "/livre.talx";
+        const wxString lock = tempDir() + "/.livre.talx.talsave.verrou";
+        talTestWriteFile(path, kOld);
+        talTestWriteFile(lock, "4242\nposte-en-avance\n2f1c7a52-5c1e-4d5e-9a7a-2b6f1f0c9e11\n.livre.talx.talsave.Ab12Cd\n");
+        ageFile(lock, -86400);
+        const struct {
+            long watchedSeconds;   // since the first refusal
+            bool touched;          // the lock file touched again just before
+            bool saved;
+            const char* left;      // what the refusal says is left
+        } steps[] = {
+            {0, false, false, "réessayez dans 121 s"},
+            {60, false, false, "réessayez dans 61 s"},
+            {90, true, false, "réessayez dans 121 s"},
+            {200, false, false, "réessayez dans 11 s"},
+            {211, false, true, nullptr},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.watchedSeconds);
+            watch = std::chrono::steady_clock::time_point{} + std::chrono::seconds(step.watchedSeconds);
+            if (step.touched)
+                ageFile(lock, -1);
+            log().clear();
+            EXPECT_EQ(save(path), step.saved) << (log().empty() ? wxString() : log().texts().front());
+            EXPECT_EQ(talTestReadFile(path), step.saved ? kNew : kOld);
+            if (step.saved) {
+                EXPECT_FALSE(wxFileName::FileExists(lock));
+                EXPECT_TRUE(log().texts(wxLOG_Error).empty());
+                continue;
+            }
+            struct stat info;
+            ASSERT_EQ(::stat(lock.utf8_str(), &info), 0);
+            const wxDateTime dated(static_cast<time_t>(info.st_mtim.tv_sec));
+            const wxString date = dated.Format("%d/%m/%Y") + wxString::FromUTF8(" à ") + dated.Format("%H:%M:%S");
+            const wxString told = log().empty() ? wxString() : log().texts().front();
+            EXPECT_TRUE(told.Contains(wxString::FromUTF8("« poste-en-avance »"))) << told;
+            EXPECT_TRUE(told.Contains(wxString::FromUTF8("daté du ") + date)) << told;
+            EXPECT_TRUE(told.Contains(wxString::FromUTF8(step.left))) << told;
+        }
+        talSetLockWatchClockForTesting(nullptr);
+        EXPECT_EQ(hiddenFilesIn(tempDir()), std::vector<std::string>());
+    }
 }
 
 namespace {
