@@ -336,7 +336,7 @@ TEST_F(talReportsInMainWindowTest, PrintedToAFileThroughThePrintDialogTheTrialBa
     talPrintToFile printer(path);
     ASSERT_TRUE(talClickRibbonButton(frame, "PRINT"));
     EXPECT_EQ(printer.answered(), 1);
-    ASSERT_TRUE(talRunUntil([&] { return talPdfPageCount(path) > 0 && count(balance, "#print-pages") == 0; }, 30000));
+    ASSERT_TRUE(talRunUntil([&] { return talPdfPageCount(path) > 0 && count(balance, "#print-pages") == 0; }));
 
     const wxString text = talPdfText(path);
     for (const wxString& cell : cells)
@@ -361,7 +361,7 @@ TEST_F(talReportsInMainWindowTest, APdfThatCannotBeWrittenIsSaid)
     log().clear();
     ASSERT_TRUE(talClickRibbonButton(frame, "PAGE_SETUP"));
     const wxString failed = wxString::FromUTF8("La génération du fichier PDF a échoué.");
-    EXPECT_TRUE(talRunUntil([&] { return log().has(failed, wxLOG_Error); }, 30000)) << logText();
+    EXPECT_TRUE(talRunUntil([&] { return log().has(failed, wxLOG_Error); })) << logText();
     talRunFor(300);
     ASSERT_EQ(dialogs.asked.size(), 1u);   // the file dialog only
     EXPECT_FALSE(wxFileName::FileExists(path));
