@@ -56,20 +56,6 @@ talAccount::talAccount(const talAccount& other)
     // The copy's sorted view is rebuilt by its next getOperationsList.
 }
 
-talAccount& talAccount::operator=(const talAccount& other)
-{
-    if (this != &other) {
-        m_number = other.m_number;
-        m_name = other.m_name;
-        m_openingAmount = other.m_openingAmount;
-        m_openingSide = other.m_openingSide;
-        m_openingDate = other.m_openingDate;
-        m_operations = other.m_operations;
-        m_sortedView.clear();
-    }
-    return *this;
-}
-
 talOperationArray talAccount::getOperationsList()
 {
     m_sortedView.clear();

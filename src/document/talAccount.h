@@ -49,7 +49,8 @@ public:
     talAccount(const wxString& number, const wxString& name, const wxString& openingAmount,
                talSoldeType openingSide, const wxString& openingDate);
     talAccount(const talAccount& other);
-    talAccount& operator=(const talAccount& other);
+    // Accounts are copied into the ledger's containers, never assigned.
+    talAccount& operator=(const talAccount& other) = delete;
 
     const wxString& getNumber() const { return m_number; }
     const wxString& getName() const { return m_name; }

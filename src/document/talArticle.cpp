@@ -147,7 +147,8 @@ void talArticle::setRecordDate(const wxDateTime& date)
 
 bool talArticle::hasUnreadValues() const
 {
-    if (m_kept.unreadValue("valueDate") != nullptr || m_kept.unreadValue("recordDate") != nullptr)
+    // An entry's own unread texts are its dates.
+    if (m_kept.hasUnreadValues())
         return true;
     for (const auto& line : m_mouvements)
         if (line->kept().unreadValue("type") != nullptr)

@@ -38,6 +38,7 @@
 #include <libdeflate.h>
 #include <zlib.h>
 
+#include "core/talConversions.h"
 #include "core/talFileReaders.h"
 #include "document/talDeflatePieces.h"
 #include "document/talXmlScanner.h"
@@ -948,7 +949,51 @@ struct talLockFound {
     bool here = true;        // a save of this machine, or one that cannot be told
     std::string machine;     // the other machine's name
     long age = 0;            // seconds since the save last touched it
+    // Dated later than the folder's clock (a machine whose clock runs ahead
+    // touched it): its date, and the seconds this process has watched it unchanged.
+    bool future = false;
+    time_t date = 0;
+    long watched = 0;
 };
+
+// The clock, one that only goes forward, on which a lock file dated in the
+// future is watched.
+std::function<std::chrono::steady_clock::time_point()>& lockWatchClock()
+{
+    static std::function<std::chrono::steady_clock::time_point()> clock = [] { return std::chrono::steady_clock::now(); };
+    return clock;
+}
+
+// A lock file dated in the future says nothing by its age (a date two hours
+// ahead would hold the book for two hours): it is judged by how long this
+// process has seen it as it is, the same file with the same date and size.
+// The seconds it has been watched so; 0 the first time, or once it changed.
+long watchedSeconds(const std::string& path, const struct stat& info)
+{
+    struct Watched {
+        std::string path;
+        dev_t device;
+        ino_t inode;
+        struct timespec modified;
+        off_t size;
+        std::chrono::steady_clock::time_point since;
+    };
+    static std::mutex guard;
+    static std::vector<Watched> watched;
+    const auto now = lockWatchClock()();
+    std::lock_guard<std::mutex> hold(guard);
+    auto it = std::find_if(watched.begin(), watched.end(), [&](const Watched& w) { return w.path == path; });
+    if (it == watched.end()) {
+        watched.push_back({path, info.st_dev, info.st_ino, info.st_mtim, info.st_size, now});
+        return 0;
+    }
+    if (it->device != info.st_dev || it->inode != info.st_ino || it->modified.tv_sec != info.st_mtim.tv_sec
+        || it->modified.tv_nsec != info.st_mtim.tv_nsec || it->size != info.st_size) {
+        *it = {path, info.st_dev, info.st_ino, info.st_mtim, info.st_size, now};
+        return 0;
+    }
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(now - it->since).count());
+}
 
 // The lock of a file system whose advisory locks do not reach every machine
 // that writes to it (none at all, or each machine's own): a file made beside the
@@ -1007,10 +1052,20 @@ public:
                 return talLockFile::failed;
             const bool here = madeHere(holder);
             const bool ended = here && !isRunning(holder.pid);
-            if (!ended && !olderThan(info, now, kAbandonedLockSeconds)) {
-                found.here = here || holder.machine.empty();
+            // Dated ahead of the folder's clock by more than a running save
+            // can have touched it since that clock was read.
+            const bool future = static_cast<long long>(info.st_mtim.tv_sec) - static_cast<long long>(now.tv_sec)
+                                > kLockRefreshSeconds;
+            const long watched = future && !ended ? watchedSeconds(path, info) : 0;
+            const bool abandoned = ended || (future ? watched > kAbandonedLockSeconds
+                                                    : olderThan(info, now, kAbandonedLockSeconds));
+            if (!abandoned) {
+                found.here = here || (holder.machine.empty() && !future);
                 found.machine = holder.machine;
                 found.age = std::max<long>(0, static_cast<long>(now.tv_sec - info.st_mtim.tv_sec));
+                found.future = future;
+                found.date = info.st_mtim.tv_sec;
+                found.watched = watched;
                 return talLockFile::busy;
             }
             // Abandoned, and still the file found so (another save may have taken
@@ -1019,7 +1074,10 @@ public:
             // more), then the lock file.
             struct stat again;
             if (::lstat(path.c_str(), &again) == 0 && again.st_dev == info.st_dev && again.st_ino == info.st_ino
-                && (ended || olderThan(again, now, kAbandonedLockSeconds))) {
+                && (ended
+                    || (future ? again.st_mtim.tv_sec == info.st_mtim.tv_sec
+                                     && again.st_mtim.tv_nsec == info.st_mtim.tv_nsec
+                               : olderThan(again, now, kAbandonedLockSeconds)))) {
                 if (isTemporaryOf(holder.temporary, stem))
                     ::unlink((folder + "/" + holder.temporary).c_str());
                 ::unlink(path.c_str());
@@ -1208,6 +1266,11 @@ void talSetBeforeReplaceForTesting(std::function<void()> work)
     beforeReplace() = std::move(work);
 }
 
+void talSetLockWatchClockForTesting(std::function<std::chrono::steady_clock::time_point()> clock)
+{
+    lockWatchClock() = clock ? std::move(clock) : [] { return std::chrono::steady_clock::now(); };
+}
+
 bool talFileChangedSince(const wxString& path, const talFileStamp& stamp)
 {
     if (!stamp.known)
@@ -1344,6 +1407,22 @@ bool writeFileAtomically(const wxString& path, const Content& content, talFileSt
                    path, shownMachineName(found.machine), found.age, kAbandonedLockSeconds,
                    std::max<long>(1, kAbandonedLockSeconds + 1 - found.age));
     };
+    // A lock dated ahead of the folder's clock: its date, and the time left on
+    // this program's watch of it.
+    const auto logBusyAhead = [&path, &found] {
+        const wxDateTime dated(found.date);
+        const wxString holder = found.machine.empty()
+                                    ? wxString::FromUTF8("un autre poste")
+                                    : wxString::FromUTF8("le poste « ") + shownMachineName(found.machine)
+                                          + wxString::FromUTF8(" »");
+        wxLogError(wxString::FromUTF8("Le document \"%s\" n'a pas été enregistré : %s l'enregistre au même moment, ou "
+                                      "son enregistrement a été interrompu. Son verrou est daté du %s à %s, plus tard "
+                                      "que l'heure de ce dossier (l'horloge de ce poste-là avance) : il est levé une "
+                                      "fois resté %ld s inchangé pendant que ce programme le surveille ; réessayez "
+                                      "dans %ld s."),
+                   path, holder, talShownDate(dated), dated.Format("%H:%M:%S"), kAbandonedLockSeconds,
+                   std::max<long>(1, kAbandonedLockSeconds + 1 - found.watched));
+    };
     int lock = -1;
     talSaveLockFile lockFile;
     bool byLockFile = false;
@@ -1385,7 +1464,9 @@ bool writeFileAtomically(const wxString& path, const Content& content, talFileSt
         ::close(fd);
         if (lock >= 0)
             ::close(lock);
-        if (refused && !found.here)
+        if (refused && !found.here && found.future)
+            logBusyAhead();
+        else if (refused && !found.here)
             logBusyElsewhere();
         else if (refused)
             logBusy();

@@ -32,6 +32,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -158,6 +159,10 @@ void talSetSharedFolderForTesting(std::function<bool(const std::string& folder)>
 // Runs the work in every save after its last check, just before it replaces the
 // file (null: none): lets tests see a save stalled there.
 void talSetBeforeReplaceForTesting(std::function<void()> work);
+// Replaces the clock, one that only goes forward, on which a save watches a lock
+// file dated later than its folder's clock (null puts the steady clock back):
+// lets tests see such a lock held as long as it is not watched long enough.
+void talSetLockWatchClockForTesting(std::function<std::chrono::steady_clock::time_point()> clock);
 
 // The version-number rule of the older versioned entries the document reader
 // converts (the greatest number is the version kept): true with the number when

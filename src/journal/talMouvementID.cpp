@@ -34,15 +34,6 @@ wxString talMouvementData::getNumber() const
     return m_line->number();
 }
 
-wxString talMouvementData::getValue() const
-{
-    if (!m_line) {
-        wxLogError("%s", wxString::FromUTF8("Erreur 8762: Mouvement non initialisé"));
-        return wxString();
-    }
-    return m_line->value();
-}
-
 wxString talMouvementID::getDNum() const
 {
     const talMouvement* line = getMouvement();

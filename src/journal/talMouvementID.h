@@ -35,7 +35,6 @@ public:
     bool equilibre() const;
     void setBalanced(bool balanced) { m_balanced = balanced; }
     wxString getNumber() const;
-    wxString getValue() const;
 
 private:
     talMouvement* m_line;

@@ -56,8 +56,9 @@ TEST_F(talCalculatorTest, TheFirstInstalledOfTheListElseNone)
     EXPECT_EQ(talFindCalculator(), kcalc);
 
     ASSERT_TRUE(talStartCalculator());
+    // The bound only stops a hang: a busy machine may start it late.
     wxStopWatch watch;
-    while (!wxFileName::FileExists(kcalc + ".ran") && watch.Time() < 10000)
+    while (!wxFileName::FileExists(kcalc + ".ran") && watch.Time() < 120000)
         wxMilliSleep(20);
     EXPECT_TRUE(wxFileName::FileExists(kcalc + ".ran"));
 }

@@ -1,7 +1,8 @@
 // Entries in and out: the import's reading, grouping and refusals, the CSV and
 // FEC texts, and the controller's commands over a document with a fake window.
-#include <chrono>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <random>
 
@@ -19,6 +20,7 @@
 #include "talControllerTest.h"
 #include "talFakeAccountingHost.h"
 #include "talNodeOnDisk.h"
+#include "talCpuTime.h"
 #include "talTestEnv.h"
 #include "talWrittenEntries.h"
 
@@ -597,19 +599,32 @@ TEST_F(talExchangeTest, ACounterpartSideBalancesTheEntryOnThatAccount)
 
 // One entry of many counterpart rows (a bank statement) costs the same per row
 // as a short one: 20 000 rows took hours when each row went over every line.
+// Ten times the rows cost about ten times the processor time of the shorter
+// entry read in the same run (a hundred times, were each row to go over the lines).
 TEST_F(talExchangeTest, AnEntryOfManyCounterpartRowsIsReadInLinearTime)
 {
-    wxString text;
-    for (int i = 0; i < 20000; ++i)
-        text << "01/02/2024;601;" << 1 + i % 97 << ";" << (i % 3 ? "de:521" : "ce:521") << ";;Releve;R1;Banque\n";
-    talImportRows read;
-    const auto start = std::chrono::steady_clock::now();
-    const talImportBuild build = talImportText(text, talImportLayout::talliro, ';', nullptr, read);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ASSERT_EQ(build.entries.size(), 1u) << (build.refused.empty() ? wxString() : build.refused[0].reason);
-    EXPECT_EQ(build.entries[0].getMouvements().size(), 40000u);
-    EXPECT_TRUE(build.entries[0].isBalanced());
-    EXPECT_LT(seconds, 30.0);
+    const auto statement = [](int rows) {
+        wxString text;
+        for (int i = 0; i < rows; ++i)
+            text << "01/02/2024;601;" << 1 + i % 97 << ";" << (i % 3 ? "de:521" : "ce:521") << ";;Releve;R1;Banque\n";
+        return text;
+    };
+    double seconds[2] = {0, 0};
+    const int rows[2] = {2000, 20000};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(rows[k]);
+        const wxString text = statement(rows[k]);
+        talImportRows read;
+        const double start = talProcessCpuSeconds();
+        const talImportBuild build = talImportText(text, talImportLayout::talliro, ';', nullptr, read);
+        seconds[k] = talProcessCpuSeconds() - start;
+        ASSERT_EQ(build.entries.size(), 1u) << (build.refused.empty() ? wxString() : build.refused[0].reason);
+        EXPECT_EQ(build.entries[0].getMouvements().size(), 2u * static_cast<std::size_t>(rows[k]));
+        EXPECT_TRUE(build.entries[0].isBalanced());
+    }
+    std::printf("an entry of 2000 rows read in %.0f ms, of 20000 rows in %.0f ms of processor time\n",
+                seconds[0] * 1e3, seconds[1] * 1e3);
+    EXPECT_LT(seconds[1], 30 * seconds[0]);
 }
 
 TEST_F(talExchangeTest, ARefusedRowTakesItsWholeEntryWithItAndIsListedWithItsReason)

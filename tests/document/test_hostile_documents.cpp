@@ -1,11 +1,11 @@
 // Damaged and hostile documents (tests/data/hostile, made by
 // tools/make_hostile_fixtures.py): each one opens, or is refused with its reason,
 // in a bounded time and without a crash; what opens saves back unchanged.
-#include <atomic>
-#include <chrono>
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
-#include <thread>
+#include <memory>
 #include <vector>
 
 #include <fcntl.h>
@@ -21,11 +21,16 @@
 #include "talAllocatedBytes.h"
 #include "talBookBytes.h"
 #include "talCpuTime.h"
+#include "talNamedPipe.h"
 #include "talGeneratedBook.h"
 #include "talTestEnv.h"
 #include "talWrittenText.h"
 
 namespace {
+
+// How many times the work of opening an ordinary book of 16 MB a hostile file
+// may cost.
+constexpr double kAtMostTimesAnOrdinaryBook = 5;
 
 class talHostileDocumentTest : public talTestFixture {
 protected:
@@ -93,6 +98,20 @@ TEST_F(talHostileDocumentTest, EachFixtureOpensOrIsRefusedWithItsReasonInBounded
          {"<version number=\"1\" code=\"V1\" libelle=\"ancienne\"", "value=\"7\""}, 0},
         {"deleted-in-capitals.xml", true, {}, {"code=\"X2\""}, 0},
     };
+    // The work of opening an ordinary book as long as the longest text these
+    // files make the reader go through (16 MB, the longest tag it reads before
+    // refusing it), in this run: no hostile file costs much more (one that
+    // made the reader walk its text again at every step, or inflate gigabytes,
+    // would cost hundreds of times more).
+    const wxString ordinary = tempDir() + "/ordinaire.talx";
+    ASSERT_TRUE(talWriteGeneratedBook(ordinary, 32000));
+    const double reference = [&] {
+        const double start = talProcessCpuSeconds();
+        talFileFormat fso;
+        EXPECT_TRUE(fso.openFile(ordinary));
+        return talProcessCpuSeconds() - start;
+    }();
+    log().clear();
     for (const Case& c : cases) {
         log().clear();
         const wxString path = talTestDataPath(wxString("hostile/") + c.file);
@@ -107,7 +126,10 @@ TEST_F(talHostileDocumentTest, EachFixtureOpensOrIsRefusedWithItsReasonInBounded
         }
         const double seconds = talProcessCpuSeconds() - start;
         EXPECT_EQ(opened, c.opens) << c.file;
-        EXPECT_LT(seconds, 5.0) << c.file;   // processor time: the work, whatever the machine's load
+        std::printf("%s: %.1f ms of processor time (an ordinary book: %.1f ms)\n", c.file, seconds * 1e3,
+                    reference * 1e3);
+        // Processor time: the work, whatever the machine's load.
+        EXPECT_LT(seconds, kAtMostTimesAnOrdinaryBook * reference) << c.file;
         for (const char* message : c.messages)
             EXPECT_TRUE(log().contains(wxString::FromUTF8(message))) << c.file << ": " << message;
         if (!c.opens) {
@@ -290,25 +312,15 @@ TEST_F(talHostileDocumentTest, WhatIsNoFileIsRefusedAtOnceWithTheReason)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const wxString path = tempDir() + "/" + c.name;
-        ASSERT_EQ(c.pipe ? mkfifo(path.utf8_str(), 0644) : mkdir(path.utf8_str(), 0755), 0);
-        // Should the opening wait on the pipe, a writer comes after a while and lets it go.
-        std::atomic<bool> opened{false};
-        std::thread writer([&] {
-            for (int i = 0; i < 300 && !opened; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            if (!opened && c.pipe) {
-                const int fd = ::open(path.utf8_str(), O_WRONLY | O_NONBLOCK);
-                if (fd >= 0)
-                    ::close(fd);
-            }
-        });
+        // Should the opening wait on the pipe, its watch lets it go and says so.
+        std::unique_ptr<talNamedPipe> pipe;
+        if (c.pipe)
+            pipe = std::make_unique<talNamedPipe>(path);
+        ASSERT_TRUE(c.pipe ? pipe->made() : ::mkdir(path.utf8_str(), 0755) == 0);
         log().clear();
-        const auto start = std::chrono::steady_clock::now();
         talFileFormat fso;
         EXPECT_FALSE(fso.openFile(path));
-        opened = true;
-        writer.join();
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+        EXPECT_FALSE(pipe && pipe->readerWasHeld()) << "the opening waited on the pipe";
         EXPECT_TRUE(log().has(wxString::FromUTF8("Le document \"") + path + wxString::FromUTF8("\" n'a pas été ouvert : ")
                                   + wxString::FromUTF8(c.reason),
                               wxLOG_Error))

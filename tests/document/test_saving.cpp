@@ -4,6 +4,7 @@
 // long as a folder takes, cleaning up after an interrupted save (never after one
 // still running), and never replacing a file that changed on the disk since the
 // document was read or last saved without being asked.
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cerrno>
@@ -58,6 +59,7 @@ protected:
         talSetFileLockForTesting(nullptr);
         talSetSharedFolderForTesting(nullptr);
         talSetBeforeReplaceForTesting(nullptr);
+        talSetLockWatchClockForTesting(nullptr);
         talTestFixture::TearDown();
     }
     bool save(const wxString& path) { return talWriteFileAtomically(path, kNew.data(), kNew.size()); }
@@ -732,6 +734,62 @@ TEST_F(talSavingTest, WithoutLocksALockFileLeftBehindIsToldForWhatItIs)
     ::unlink(lock.utf8_str());
 }
 
+// A lock file another machine left dated a day ahead of the folder's clock (its
+// own clock runs ahead): its age tells nothing, so it holds the book only while
+// this program has not watched it unchanged for two minutes. The refusal says
+// the lock's date and how long is left; a lock touched meanwhile is watched
+// again from then; once watched long enough the save takes it over.
+TEST_F(talSavingTest, ALockFileDatedInTheFutureHoldsOnlyWhileWatched)
+{
+    for (const talShareLocks& share : kShares) {
+        SCOPED_TRACE(share.name);
+        useShare(share);
+        std::chrono::steady_clock::time_point watch{};
+        talSetLockWatchClockForTesting([&] { return watch; });
+        const wxString path = tempDir() + "/livre.talx";
+        const wxString lock = tempDir() + "/.livre.talx.talsave.verrou";
+        talTestWriteFile(path, kOld);
+        talTestWriteFile(lock, "4242\nposte-en-avance\n2f1c7a52-5c1e-4d5e-9a7a-2b6f1f0c9e11\n.livre.talx.talsave.Ab12Cd\n");
+        ageFile(lock, -86400);
+        const struct {
+            long watchedSeconds;   // since the first refusal
+            bool touched;          // the lock file touched again just before
+            bool saved;
+            const char* left;      // what the refusal says is left
+        } steps[] = {
+            {0, false, false, "réessayez dans 121 s"},
+            {60, false, false, "réessayez dans 61 s"},
+            {90, true, false, "réessayez dans 121 s"},
+            {200, false, false, "réessayez dans 11 s"},
+            {211, false, true, nullptr},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.watchedSeconds);
+            watch = std::chrono::steady_clock::time_point{} + std::chrono::seconds(step.watchedSeconds);
+            if (step.touched)
+                ageFile(lock, -1);
+            log().clear();
+            EXPECT_EQ(save(path), step.saved) << (log().empty() ? wxString() : log().texts().front());
+            EXPECT_EQ(talTestReadFile(path), step.saved ? kNew : kOld);
+            if (step.saved) {
+                EXPECT_FALSE(wxFileName::FileExists(lock));
+                EXPECT_TRUE(log().texts(wxLOG_Error).empty());
+                continue;
+            }
+            struct stat info;
+            ASSERT_EQ(::stat(lock.utf8_str(), &info), 0);
+            const wxDateTime dated(static_cast<time_t>(info.st_mtim.tv_sec));
+            const wxString date = dated.Format("%d/%m/%Y") + wxString::FromUTF8(" à ") + dated.Format("%H:%M:%S");
+            const wxString told = log().empty() ? wxString() : log().texts().front();
+            EXPECT_TRUE(told.Contains(wxString::FromUTF8("« poste-en-avance »"))) << told;
+            EXPECT_TRUE(told.Contains(wxString::FromUTF8("daté du ") + date)) << told;
+            EXPECT_TRUE(told.Contains(wxString::FromUTF8(step.left))) << told;
+        }
+        talSetLockWatchClockForTesting(nullptr);
+        EXPECT_EQ(hiddenFilesIn(tempDir()), std::vector<std::string>());
+    }
+}
+
 namespace {
 
 // A book of entries enough for its text to pass 4 MB: read and written the way long texts are.
@@ -928,6 +986,24 @@ TEST_F(talSavingTest, TheLongestNamesSave)
     }
 }
 
+namespace {
+
+// Whether the file holds the beginning of the text (some of it at least): a
+// save's temporary file once it writes, past its lock on the book; an empty
+// one may be a save's that has not locked anything yet.
+bool holdsTheStartOf(const wxString& path, const std::string& text)
+{
+    const int fd = ::open(path.utf8_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    char head[4096];
+    const ssize_t n = ::pread(fd, head, std::min(sizeof head, text.size()), 0);
+    ::close(fd);
+    return n > 0 && std::memcmp(head, text.data(), static_cast<std::size_t>(n)) == 0;
+}
+
+}  // namespace
+
 // Another process saving the same book at the same time holds it while it
 // writes: a save meanwhile is refused and says so, its temporary file, still
 // being written, is left alone, and its save goes through.
@@ -948,22 +1024,26 @@ TEST_F(talSavingTest, ASaveWhileAnotherWritesIsRefusedAndLeavesItsTemporaryFile)
                              log().empty() ? "no message" : static_cast<const char*>(log().texts().front().utf8_str()));
             ::_exit(saved ? 0 : 1);
         }
-        // Stopped while it writes its temporary file (before it may replace the book).
+        // Stopped while it writes its temporary file, found by what it holds
+        // (before it may replace the book); or it ended first. The bound only
+        // stops a hang.
         std::string temporary;
-        for (int wait = 0; wait < 20000 && temporary.empty(); ++wait) {
-            for (const std::string& name : hiddenFilesIn(tempDir())) {
-                struct stat info;
-                if (::stat((tempDir() + "/" + name).utf8_str(), &info) == 0
-                    && static_cast<std::size_t>(info.st_size) < large.size())
+        int status = 0;
+        bool ended = false;
+        const auto start = std::chrono::steady_clock::now();
+        while (temporary.empty() && !ended && std::chrono::steady_clock::now() - start < std::chrono::minutes(2)) {
+            for (const std::string& name : hiddenFilesIn(tempDir()))
+                if (holdsTheStartOf(tempDir() + "/" + name, large))
                     temporary = name;
-            }
-            if (temporary.empty())
+            if (temporary.empty()) {
+                ended = ::waitpid(other, &status, WNOHANG) == other;
                 ::usleep(100);
+            }
         }
-        ::kill(other, SIGSTOP);
+        if (!ended)
+            ::kill(other, SIGSTOP);
+        caught = !ended && !temporary.empty() && holdsTheStartOf(tempDir() + "/" + temporary, large);
         struct stat info;
-        caught = !temporary.empty() && ::stat((tempDir() + "/" + temporary).utf8_str(), &info) == 0
-                 && static_cast<std::size_t>(info.st_size) < large.size();
         if (caught) {
             log().clear();
             EXPECT_FALSE(save(path)) << "a save went through while another one was writing";
@@ -971,9 +1051,10 @@ TEST_F(talSavingTest, ASaveWhileAnotherWritesIsRefusedAndLeavesItsTemporaryFile)
             EXPECT_EQ(talTestReadFile(path), kOld);
             EXPECT_EQ(::stat((tempDir() + "/" + temporary).utf8_str(), &info), 0) << "its temporary file was removed";
         }
-        ::kill(other, SIGCONT);
-        int status = 0;
-        ASSERT_EQ(::waitpid(other, &status, 0), other);
+        if (!ended) {
+            ::kill(other, SIGCONT);
+            ASSERT_EQ(::waitpid(other, &status, 0), other);
+        }
         if (caught) {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other save failed";
             EXPECT_EQ(talTestReadFile(path).size(), large.size());

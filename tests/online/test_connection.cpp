@@ -1,6 +1,5 @@
 // The server of the online mode: which pages are its own, whether it answers
 // with a client UI description, and switching to another one.
-#include <chrono>
 
 #include <gtest/gtest.h>
 #include <wx/config.h>
@@ -97,9 +96,7 @@ TEST_P(talShouldWeWaitTest, OnlyAnXmlAnswerIsADescription)
     talDefaultMenuData = "before";
     talConfigDoc.SetRoot(new wxXmlNode(wxXML_ELEMENT_NODE, "catalogue"));
 
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(shouldWeWait(talHttpLimits{1, 2}, talTestFetch), c.waits);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
     EXPECT_EQ(talDefaultMenuData, c.keepsBody ? wxString::FromUTF8(c.body) : wxString("before"));
     EXPECT_EQ(talConfigDoc.GetRoot()->GetName(), c.loadsDocument ? "root" : "catalogue");
     EXPECT_FALSE(talUsingPublicServer);

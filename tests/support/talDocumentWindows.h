@@ -12,6 +12,8 @@
 #include <wx/filename.h>
 #include <wx/fs_mem.h>
 #include <wx/html/htmprint.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/toplevel.h>
@@ -100,6 +102,21 @@ inline bool talLoadWith(wxWebView* view, const std::function<void()>& action)
     return done;
 }
 
+// Answers every question while it lives as « don't save »: No to a box that
+// asks, Cancel to any other dialog.
+class talDiscardAtClose : public wxModalDialogHook {
+public:
+    talDiscardAtClose() { Register(); }
+    ~talDiscardAtClose() override { Unregister(); }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        return dynamic_cast<wxMessageDialog*>(dialog) ? wxID_NO : wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
 class talDocumentWindowsTest : public talTestFixture {
 protected:
     void SetUp() override
@@ -122,6 +139,10 @@ protected:
     }
     void TearDown() override
     {
+        // Windows close without a question, whatever a failed case left: a
+        // question nobody answers would hold the whole test program. What is
+        // still to keep (a note typed in a page) is dropped, the file left as it is.
+        talDiscardAtClose discard;
         for (wxDocument* document : manager->GetDocumentsVector())
             document->Modify(false);
         talDocManager::closeAll(manager, true);

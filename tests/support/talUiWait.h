@@ -1,5 +1,6 @@
 // Runs the toolkit's events until a condition holds, for window tests that wait
-// on the web engine or on queued events.
+// on the web engine or on queued events. A wait is for the thing waited for:
+// its bound only stops a hang, however slowly a busy machine runs (false then).
 #pragma once
 
 #include <functional>
@@ -9,7 +10,7 @@
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
-inline bool talRunUntil(const std::function<bool()>& done, long timeoutMs = 20000)
+inline bool talRunUntil(const std::function<bool()>& done, long timeoutMs = 120000)
 {
     wxStopWatch watch;
     while (!done()) {

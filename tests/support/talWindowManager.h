@@ -26,14 +26,14 @@ public:
         options.newSession = true;
         m_pid = talSpawn({"openbox", "--sm-disable"}, options);
         if (m_pid > 0)
-            m_running = talRunUntil([] { return isManaged(); }, 10000);
+            m_running = talRunUntil([] { return isManaged(); });
     }
     ~talWindowManager()
     {
         if (m_pid > 0) {
             ::kill(m_pid, SIGTERM);
-            talRunUntil([] { return !isManaged(); }, 5000);
-            talRunUntil([this] { return talSpawnEnded(m_pid); }, 5000);
+            talRunUntil([] { return !isManaged(); });
+            talRunUntil([this] { return talSpawnEnded(m_pid); });
             // The keyboard follows the pointer again, as on the bare display
             // (the window manager left it on a window of its own), and the
             // pointer is back in the middle of the screen.

@@ -1,5 +1,8 @@
 // talFrame's part of the statements: the statements dialog, the page in the
 // page area with the notes of the year (talFrameNotes.cpp), and the workbooks.
+#include <optional>
+
+#include <wx/utils.h>
 #include <wx/webview.h>
 
 #include "document/talAccounting.h"
@@ -13,6 +16,11 @@
 
 talReport* talFrame::getStatementsPage()
 {
+    // Its web view takes the web engine a while to make (the first one of the
+    // program seconds).
+    std::optional<wxBusyCursor> busy;
+    if (!reportPages.madeStatements())
+        busy.emplace();
     talReport* page = reportPages.statements();
     if (page)
         page->setInstanceProvider([this] { return rDavove ? rDavove->getCurrentInstanceText() : wxString(); });
@@ -21,14 +29,20 @@ talReport* talFrame::getStatementsPage()
 
 bool talFrame::runStatementsDialog()
 {
+    // The dialog needs only the choices the page keeps: a page not made yet is
+    // made once the dialog is answered (its web view takes a while), and the
+    // dialog starts from a new page's choices.
+    const talReport* made = reportPages.madeStatements();
+    talLiasseDialog dialog(this, made ? made->getSelections() : talReport::everySheet());
+    if (made) {
+        dialog.setOutputMode(made->getOutputMode());
+        dialog.setEnableEdition(made->shouldEnableEdition());
+        dialog.setDisplayLargeTitle(made->shouldDisplayLargeTitle());
+    }
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
     talReport* page = getStatementsPage();
     if (!page)
-        return false;
-    talLiasseDialog dialog(this, page->getSelections());
-    dialog.setOutputMode(page->getOutputMode());
-    dialog.setEnableEdition(page->shouldEnableEdition());
-    dialog.setDisplayLargeTitle(page->shouldDisplayLargeTitle());
-    if (dialog.ShowModal() != wxID_OK)
         return false;
     page->setSelections(dialog.getSelections());
     page->setOutputMode(dialog.getOutputMode());

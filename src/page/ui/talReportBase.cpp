@@ -2,6 +2,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <wx/utils.h>
 #include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
@@ -263,8 +264,12 @@ void talReportBase::onSource()
 
 void talReportBase::repostAndReload()
 {
-    if (talReportHost* h = host())
-        h->postAllJournals();
+    {
+        // A large book takes seconds to post (its progress shows once it lasts).
+        const wxBusyCursor busy;
+        if (talReportHost* h = host())
+            h->postAllJournals();
+    }
     loadTemplate();
 }
 

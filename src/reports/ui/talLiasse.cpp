@@ -2,9 +2,11 @@
 
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/utils.h>
 #include <wx/webview.h>
 
 #include "core/talGlobals.h"
+#include "document/ui/talAccountingDialogs.h"
 #include "core/talSystem.h"
 #include "page/talMemoryResources.h"
 #include "page/talReportTemplate.h"
@@ -16,11 +18,15 @@ talReport::talReport(wxWindow* parent, talDocument* document, bool budget)
     : talReportPage(parent, budget, "reporting.xml", false)
 {
     setDocument(document);
-    // Every sheet of the system until the statements dialog says otherwise.
+    setSelections(everySheet());
+}
+
+wxArrayInt talReport::everySheet()
+{
     wxArrayInt every;
     for (size_t i = 0; i < talCurrentSystem.getReportingSheets().size(); ++i)
         every.Add(static_cast<int>(i));
-    setSelections(every);
+    return every;
 }
 
 void talReport::setSources(talReferenceManager* engine, talGrandLivreData* ledger)
@@ -41,6 +47,15 @@ bool talReport::prepareEngine()
                                wxString::FromUTF8(" » : ses règles de calcul sont absentes."));
     return ready;
 }
+
+namespace {
+
+// The steps of a page's making its progress shows.
+constexpr int kComputing = 1;   // the chosen sheets read
+constexpr int kShowing = 2;     // the statements computed and the page filled
+constexpr int kSteps = 3;
+
+}  // namespace
 
 wxXmlNode* talReport::generate(wxString)
 {
@@ -122,7 +137,12 @@ bool talReport::loadTemplate()
         return false;
     }
     m_content = content;
+    // The notes of the year first: making them may ask which year's to copy,
+    // a question no busy cursor may cover.
     replace("@instance", talInstanceScriptLiteral(getCurrentInstanceText()));
+    const wxBusyCursor busy;
+    const std::unique_ptr<talProgressDialog> progress = talProgressDialog::forLongWork(
+        wxString::FromUTF8("États financiers"), wxString::FromUTF8("Calcul des états financiers…"), kSteps);
     replace("@content", sheetsContent());
     if (shouldDisplayLargeTitle()) {
         replace("<!--TitleStart", wxString());
@@ -131,7 +151,9 @@ bool talReport::loadTemplate()
     // In correction mode the notes sheet lets the user type the notes.
     replace("@correction", shouldEnableEdition() ? "true" : "false");
     fillAmountFormat();
+    progress->update(kComputing, wxString::FromUTF8("Calcul des états financiers…"));
     saveReport();
+    progress->update(kShowing, wxString::FromUTF8("Affichage des états financiers…"));
     if (talDebuging) {
         const wxString res = talReportResourceDir();
         reloadMemoryRessource(res, "reporting.js", "text/javascript");
@@ -141,6 +163,7 @@ bool talReport::loadTemplate()
             reloadMemoryRessource(styles, name, "text/css");
     }
     refresh("memory:" + m_templateName);
+    progress->update(kSteps, wxString::FromUTF8("États financiers prêts"));
     return true;
 }
 

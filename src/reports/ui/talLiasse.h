@@ -18,6 +18,9 @@ class talGrandLivreData;
 class talReport : public talReportPage {
 public:
     talReport(wxWindow* parent, talDocument* document, bool budget);
+    // The sheets a page shows until the statements dialog says otherwise: every
+    // sheet of the current system.
+    static wxArrayInt everySheet();
 
     // The controller's statements engine (not owned, initialised by its owner)
     // and the ledger it reads.
@@ -25,6 +28,8 @@ public:
     // The notes of the year as XML text ("" without notes); set by the main window.
     void setInstanceProvider(std::function<wxString()> provider) { m_instance = std::move(provider); }
 
+    // Long work on a large book (the statements computed, the page filled):
+    // the window shows a busy cursor and, once it lasts, a progress window.
     bool loadTemplate() override;
     // The "xbrl-data" tree of a fresh run of the engine; null when the system has no statement rules.
     wxXmlNode* generate(wxString filter) override;

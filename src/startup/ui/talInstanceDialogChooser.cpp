@@ -2,9 +2,12 @@
 
 #include <wx/choicdlg.h>
 #include <wx/msgdlg.h>
+#include <wx/utils.h>
 
 int talInstanceDialogChooser::chooseYear(const wxString& caption, const wxString& message, const wxArrayString& years)
 {
+    // Asked in the midst of long work (a page made): no busy cursor over the question.
+    const wxBusyCursorSuspender asking;
     wxSingleChoiceDialog dialog(m_parent, message, caption, years);
     if (dialog.ShowModal() != wxID_OK)
         return -1;
@@ -13,5 +16,6 @@ int talInstanceDialogChooser::chooseYear(const wxString& caption, const wxString
 
 bool talInstanceDialogChooser::confirmReplace(const wxString& caption, const wxString& message)
 {
+    const wxBusyCursorSuspender asking;
     return wxMessageBox(message, caption, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, m_parent) == wxYES;
 }

@@ -2,11 +2,8 @@
 // questions, revert, dropped files, the one-document rule, what opening does with
 // files that are damaged or no files, and what saving does with a file changed
 // behind the program.
-#include <atomic>
-#include <chrono>
 #include <deque>
 #include <functional>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,6 +23,7 @@
 #include "talBookBytes.h"
 #include "talDialogScript.h"
 #include "talDocumentWindows.h"
+#include "talNamedPipe.h"
 
 namespace {
 
@@ -533,7 +531,9 @@ TEST_F(talDocumentFrameworkTest, ASaveAsksBeforeReplacingAFileChangedBehindThePr
 TEST_F(talDocumentFrameworkTest, APipeOrADamagedArchiveIsRefusedAtOnceInFrench)
 {
     const wxString pipe = tempDir() + "/tube.talx";
-    ASSERT_EQ(mkfifo(pipe.utf8_str(), 0644), 0);
+    // Should the opening wait on the pipe, its watch lets it go and says so.
+    talNamedPipe watched(pipe);
+    ASSERT_TRUE(watched.made());
     const wxString truncated = tempDir() + "/tronque.talx";
     ASSERT_TRUE(wxCopyFile(talTestDataPath("hostile/truncated.talx"), truncated));
     const struct {
@@ -545,23 +545,9 @@ TEST_F(talDocumentFrameworkTest, APipeOrADamagedArchiveIsRefusedAtOnceInFrench)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        // Should the opening wait on the pipe, a writer comes after a while and lets it go.
-        std::atomic<bool> done{false};
-        std::thread writer([&] {
-            for (int i = 0; i < 300 && !done; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            if (!done && c.path == pipe) {
-                const int fd = ::open(pipe.utf8_str(), O_WRONLY | O_NONBLOCK);
-                if (fd >= 0)
-                    ::close(fd);
-            }
-        });
         log().clear();
-        const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(manager->CreateDocument(c.path, 0), nullptr);
-        done = true;
-        writer.join();
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+        EXPECT_FALSE(watched.readerWasHeld()) << "the opening waited on the pipe";
         settle();
         EXPECT_TRUE(liveFrames().empty());
         EXPECT_EQ(logText(), wxString::FromUTF8("Le document \"") + c.path + wxString::FromUTF8("\" n'a pas été ouvert : ")

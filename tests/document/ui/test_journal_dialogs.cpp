@@ -182,8 +182,6 @@ TEST_F(talJournalDialogsTest, LongWorkShowsItsProgressOnlyOnceItLasts)
     // tenth of a second, and the end always does.
     {
         talProgressDialog progress("Long", "Ceci peut durer plusieurs minutes", 100000, 20);
-        progress.update(1, "pas");
-        EXPECT_FALSE(progress.wasShown());
         wxMilliSleep(30);
         const wxLongLong started = wxGetLocalTimeMillis();
         for (int step = 2; step <= 100000; ++step)

@@ -84,13 +84,20 @@ std::vector<wxString> englishIn(wxString text)
     return found;
 }
 
-// Every text a user reads, with where it was seen.
+// Every text a user reads, with where it was seen. The paths a text names
+// (the book's folder, a random name the test made) are the user's, not the
+// program's texts: they are left out before the words are read.
 class talShownTexts {
 public:
+    explicit talShownTexts(std::vector<wxString> paths = {}) : m_paths(std::move(paths)) {}
+
     void add(const wxString& where, const wxString& text)
     {
-        if (!text.empty())
-            m_texts.emplace_back(where, text);
+        wxString own = text;
+        for (const wxString& path : m_paths)
+            own.Replace(path, "…");
+        if (!own.empty())
+            m_texts.emplace_back(where, own);
     }
 
     void addMenu(const wxString& where, const wxMenu* menu)
@@ -186,6 +193,7 @@ public:
     }
 
 private:
+    std::vector<wxString> m_paths;
     std::vector<std::pair<wxString, wxString>> m_texts;
 };
 
@@ -222,6 +230,9 @@ protected:
         updateTranslations();
     }
 
+    // Where the case's book lies, whole and by its folder's name.
+    std::vector<wxString> bookPaths() { return {tempDir(), wxFileName(tempDir()).GetFullName()}; }
+
     talScopedLocale m_c{"C"};
     wxLocale m_locale;
 };
@@ -240,7 +251,7 @@ TEST_F(talFrenchLabelsTest, TheMenuBarAndTheRibbonAreFrench)
     frame->clicBtn(2164);   // Ctrl+M
     wxMenuBar* bar = frame->GetMenuBar();
     ASSERT_NE(bar, nullptr);
-    talShownTexts texts;
+    talShownTexts texts(bookPaths());
     for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
         const wxString label = bar->GetMenuLabelText(i);
         texts.add("barre de menus", label);
@@ -269,7 +280,7 @@ TEST_F(talFrenchLabelsTest, EveryDialogTheRibbonOpensIsFrench)
     // A workbook's file question is the program's own dialog in this test.
     talSetLiasseFileQuestion(nullptr);
     std::map<int, wxString> commands(frame->getCommandMap().begin(), frame->getCommandMap().end());
-    talShownTexts texts;
+    talShownTexts texts(bookPaths());
     wxString where;
     talDialogReader reader(texts, where);
     for (const auto& [id, command] : commands) {

@@ -1,13 +1,13 @@
 // A book of twenty thousand journals in the main window: opened, shown, saved,
-// and twenty thousand journals made by an entry import, each in seconds. Only a
-// journal shown gets a page window; the others' entries are posted and saved
-// all the same, written as a page would write them.
+// and twenty thousand journals made by an entry import, each in about the
+// time the same entries take in one journal. Only a journal shown gets a page
+// window; the others' entries are posted and saved all the same, written as a
+// page would write them.
 #include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
-#include <wx/stopwatch.h>
 
 #include "core/ui/talDatePickerCtrl.h"
 #include "document/talAccounting.h"
@@ -18,20 +18,22 @@
 #include "journal/ui/talListeSaisieDlg.h"
 #include "page/ui/talPageArea.h"
 #include "talBookBytes.h"
+#include "talCpuTime.h"
 #include "talDialogScript.h"
 #include "talDocumentWindows.h"
 
 namespace {
 
 constexpr int kJournals = 20000;
-// What the window may take for it, in a build with the address sanitizer on a
-// busy machine: far below the tens of minutes it took when every journal got
-// its window at once (the figures are printed; an optimised build takes about
-// a second for each).
-constexpr double kSecondsAtMost = 60;
+// How many times the processor time of the same entries in one journal,
+// measured in the same run, twenty thousand journals may take: it took
+// thousands of times more when every journal got its window at once (the
+// figures are printed; an optimised build takes about a second for each).
+constexpr double kAtMostTimesOneJournal = 10;
 
-// The bakery fixture with that many more journals, each holding one entry.
-std::string bookWithJournals(int journals)
+// The bakery fixture with that many more journals, each holding one entry
+// (or, `inOne`, those entries in one more journal).
+std::string bookWithJournals(int journals, bool inOne = false)
 {
     wxFFile in(talTestDataPath("frame/boulangerie.xml"), "rb");
     std::string text(static_cast<std::size_t>(in.Length()), '\0');
@@ -44,7 +46,7 @@ std::string bookWithJournals(int journals)
     char journal[1200];
     for (int j = 1; j <= journals; ++j) {
         std::snprintf(journal, sizeof journal,
-                      "      <journal_auxiliaire budget=\"false\" id=\"\" deleted=\"false\" nom=\"J%05d\" special_type=\"\">\n"
+                      "%s"
                       "        <article code=\"Q%d\" libelle=\"Vente %d\" lettrage=\"\" deleted=\"false\" "
                       "recordDate=\"2024-05-%02d 00:00:00:000\" valueDate=\"2024-05-%02d 00:00:00:000\" "
                       "validated=\"true\" expanded=\"false\">\n"
@@ -53,8 +55,13 @@ std::string bookWithJournals(int journals)
                       "          <mouvement label=\"V\" reference=\"\" lettrage=\"\" echeance=\"\" type=\"credit\" "
                       "number=\"70\" deleted=\"false\" value=\"%d\"/>\n"
                       "        </article>\n"
-                      "      </journal_auxiliaire>\n",
-                      j, j, j, 1 + j % 28, 1 + j % 28, j, j);
+                      "%s",
+                      !inOne || j == 1 ? wxString::Format("      <journal_auxiliaire budget=\"false\" id=\"\" "
+                                                          "deleted=\"false\" nom=\"J%05d\" special_type=\"\">\n", j)
+                                             .utf8_str().data()
+                                       : "",
+                      j, j, 1 + j % 28, 1 + j % 28, j, j,
+                      !inOne || j == journals ? "      </journal_auxiliaire>\n" : "");
         added += journal;
     }
     text.insert(at, added);
@@ -116,6 +123,18 @@ protected:
 // entries as the book held them, those of journals never shown included.
 TEST_F(talManyJournalsTest, ABookOfTwentyThousandJournalsOpensShowsAndSavesInSeconds)
 {
+    // The same entries in one journal, opened and shown first: the reference.
+    const wxString inOne = tempDir() + "/un-journal.talx";
+    ASSERT_TRUE(talWriteTalxBytes(bookWithJournals(kJournals, true), inOne));
+    double start = talProcessCpuSeconds();
+    talDocument* doc = open(inOne);
+    ASSERT_NE(doc, nullptr) << logText();
+    settle();
+    const double openedInOne = talProcessCpuSeconds() - start;
+    start = talProcessCpuSeconds();
+    show(talFrameOf(doc), "J00001");
+    const double shownInOne = talProcessCpuSeconds() - start;
+
     const std::string text = bookWithJournals(kJournals);
     ASSERT_FALSE(text.empty());
     const wxString path = tempDir() + "/journaux.talx";
@@ -123,15 +142,16 @@ TEST_F(talManyJournalsTest, ABookOfTwentyThousandJournalsOpensShowsAndSavesInSec
     const std::string expected = journalsPart(talTextOfFile(path));
     ASSERT_FALSE(expected.empty());
 
-    wxStopWatch clock;
-    talDocument* doc = open(path);
+    start = talProcessCpuSeconds();
+    doc = open(path);
     ASSERT_NE(doc, nullptr) << logText();
     settle();
-    const double opened = clock.Time() / 1000.0;
+    const double opened = talProcessCpuSeconds() - start;
     talFrame* frame = talFrameOf(doc);
     ASSERT_NE(frame, nullptr);
-    std::printf("A book of %d journals opened in the main window in %.2f s.\n", kJournals + 4, opened);
-    EXPECT_LT(opened, kSecondsAtMost);
+    std::printf("A book of %d journals opened in the main window in %.2f s of processor time (in one journal: %.2f s).\n",
+                kJournals + 4, opened, openedInOne);
+    EXPECT_LT(opened, kAtMostTimesOneJournal * openedInOne);
     EXPECT_EQ(frame->getRDavove()->getJournal()->getJrnNameList(false).size(), std::size_t(kJournals + 2));
     EXPECT_EQ(journalWindows(frame), 1) << "a window per journal";
     // Posted (when the ledger is next read): every journal's entry.
@@ -140,13 +160,15 @@ TEST_F(talManyJournalsTest, ABookOfTwentyThousandJournalsOpensShowsAndSavesInSec
         list->postNow();
     EXPECT_EQ(list->getPostedArticles().size(), std::size_t(kJournals + 3));
 
-    clock.Start();
+    start = talProcessCpuSeconds();
     show(frame, "J12345");
-    const double shown = clock.Time() / 1000.0;
-    std::printf("One of its journals shown through « Mes saisies » in %.2f s.\n", shown);
+    const double shown = talProcessCpuSeconds() - start;
+    std::printf("One of its journals shown through « Mes saisies » in %.2f s of processor time (the one journal of "
+                "all the entries: %.2f s).\n",
+                shown, shownInOne);
     EXPECT_EQ(shownPieces(frame, "J12345"), std::vector<wxString>{"Q12345"});
     EXPECT_EQ(journalWindows(frame), 2);
-    EXPECT_LT(shown, kSecondsAtMost);
+    EXPECT_LT(shown, kAtMostTimesOneJournal * shownInOne);
 
     // Saved from the ribbon, untouched: the journals as the book held them, byte for byte.
     doc->Modify(true);
@@ -162,35 +184,53 @@ TEST_F(talManyJournalsTest, ABookOfTwentyThousandJournalsOpensShowsAndSavesInSec
 // their entries stored, in seconds; a journal made so shows its entry.
 TEST_F(talManyJournalsTest, TwentyThousandJournalsMadeByAnImportTakeSeconds)
 {
-    talDocument* doc = open(copyFixture());
-    ASSERT_NE(doc, nullptr) << logText();
+    // The entries of one journal each, or all of one journal.
+    const auto entryFile = [&](const wxString& name, bool inOne) {
+        std::string rows;
+        char row[200];
+        for (int j = 1; j <= kJournals; ++j) {
+            const int journal = inOne ? 1 : j;
+            std::snprintf(row, sizeof row,
+                          "05/05/2024;57;%d;d;;Vente %d;I%d;N%05d\n05/05/2024;70;%d;c;;Vente %d;I%d;N%05d\n", j, j, j,
+                          journal, j, j, j, journal);
+            rows += row;
+        }
+        const wxString file = tempDir() + "/" + name;
+        talTestWriteFile(file, rows);
+        return file;
+    };
+    // The processor time of the import from the ribbon into the book of that
+    // file, its journals made (« Oui »), and what it asked.
+    const auto import = [&](const wxString& book, const wxString& file, std::vector<talDialogScript::Asked>& asked) {
+        for (wxDocument* before : manager->GetDocumentsVector())
+            before->Modify(false);   // the reference book goes without a question
+        EXPECT_NE(open(copyFixture("boulangerie.talx", book)), nullptr) << logText();
+        settle();
+        talDialogScript dialogs;
+        dialogs.files = {wxArrayString(1, &file)};
+        dialogs.handlers = {talFirstSeparator};
+        dialogs.answers = {wxID_YES};
+        const double start = talProcessCpuSeconds();
+        EXPECT_TRUE(talClickRibbonButton(liveFrames().at(0), "IMPORT_ECRITURES"));
+        settle();
+        const double seconds = talProcessCpuSeconds() - start;
+        asked = dialogs.asked;
+        return seconds;
+    };
+    std::vector<talDialogScript::Asked> asked;
+    const double importedInOne = import("un-journal.talx", entryFile("un-journal.csv", true), asked);
+    EXPECT_EQ(liveFrames().at(0)->getRDavove()->getJournal()->getJrnNameList(false).size(), std::size_t(3));
+    const double imported = import("journaux.talx", entryFile("journaux.csv", false), asked);
+    talDocument* doc = liveFrames().at(0)->getDoc();
     talFrame* frame = talFrameOf(doc);
-    ASSERT_NE(frame, nullptr);
-    settle();
-    std::string rows;
-    char row[200];
-    for (int j = 1; j <= kJournals; ++j) {
-        std::snprintf(row, sizeof row, "05/05/2024;57;%d;d;;Vente %d;I%d;N%05d\n05/05/2024;70;%d;c;;Vente %d;I%d;N%05d\n",
-                      j, j, j, j, j, j, j, j);
-        rows += row;
-    }
-    const wxString file = tempDir() + "/journaux.csv";
-    talTestWriteFile(file, rows);
-
-    talDialogScript dialogs;
-    dialogs.files = {wxArrayString(1, &file)};
-    dialogs.handlers = {talFirstSeparator};
-    dialogs.answers = {wxID_YES};
-    wxStopWatch clock;
-    ASSERT_TRUE(talClickRibbonButton(frame, "IMPORT_ECRITURES"));
-    settle();
-    const double imported = clock.Time() / 1000.0;
-    std::printf("%d journals made by an entry import in the main window in %.2f s.\n", kJournals, imported);
-    EXPECT_LT(imported, kSecondsAtMost);
-    ASSERT_FALSE(dialogs.asked.empty());
-    EXPECT_TRUE(dialogs.asked.back().message.Contains(wxString::Format(wxString::FromUTF8("%d écriture(s) importée(s)"),
+    std::printf("%d journals made by an entry import in the main window in %.2f s of processor time (their entries in "
+                "one journal: %.2f s).\n",
+                kJournals, imported, importedInOne);
+    EXPECT_LT(imported, kAtMostTimesOneJournal * importedInOne);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_TRUE(asked.back().message.Contains(wxString::Format(wxString::FromUTF8("%d écriture(s) importée(s)"),
                                                                        kJournals)))
-        << dialogs.asked.back().message;
+        << asked.back().message;
     EXPECT_EQ(frame->getRDavove()->getJournal()->getJrnNameList(false).size(), std::size_t(kJournals + 2));
     EXPECT_EQ(journalWindows(frame), 1) << "a window per journal";
 

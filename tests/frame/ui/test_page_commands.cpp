@@ -75,7 +75,7 @@ protected:
         ASSERT_TRUE(talRunUntil([&] {
             before = picture(shown);
             return talIsVaried(before);
-        }, 15000));
+        }));
         talRunFor(500);
         before = picture(shown);
         for (const char* command : commands) {
@@ -85,7 +85,7 @@ protected:
             EXPECT_TRUE(talRunUntil([&] {
                 after = picture(shown);
                 return differ(before, after);
-            }, 3000));
+            }));
             talRunFor(300);   // the engine's last paints
             after = picture(shown);
             talSaveScreenshot(after, name + "-" + wxString(command).Lower());
@@ -147,7 +147,7 @@ TEST_F(talPageCommandsTest, UndoAndRedoKeysSayThereIsNoUndo)
         SCOPED_TRACE(c.said);
         log().clear();
         talPressKey(page->getTable(), c.key, wxMOD_CONTROL);
-        EXPECT_TRUE(talRunUntil([&] { return log().contains(wxString::FromUTF8(c.said)); }, 3000)) << logText();
+        EXPECT_TRUE(talRunUntil([&] { return log().contains(wxString::FromUTF8(c.said)); })) << logText();
         EXPECT_TRUE(log().contains(wxString::FromUTF8("sans l'enregistrer"))) << logText();
     }
 }

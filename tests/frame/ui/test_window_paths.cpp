@@ -172,7 +172,7 @@ TEST_F(talWindowPathsTest, ThePrintPreviewClosedByItsTitleBarGivesTheMainWindowB
     EXPECT_FALSE(frame->IsEnabled());   // the preview holds the program while it shows
 
     ASSERT_TRUE(talWindowManager::clickCloseButton(preview));
-    EXPECT_TRUE(talRunUntil([&] { return !findTopLevel<wxPreviewFrame>(); }, 5000));
+    EXPECT_TRUE(talRunUntil([&] { return !findTopLevel<wxPreviewFrame>(); }));
     settle();
     talRunFor(300);
 
@@ -181,7 +181,7 @@ TEST_F(talWindowPathsTest, ThePrintPreviewClosedByItsTitleBarGivesTheMainWindowB
     // The keyboard reaches the window again, without a click: Ctrl+S saves.
     doc->Modify(true);
     wxUIActionSimulator().Char('S', wxMOD_CONTROL);
-    EXPECT_TRUE(talRunUntil([&] { return !doc->IsModified(); }, 3000));
+    EXPECT_TRUE(talRunUntil([&] { return !doc->IsModified(); }));
 }
 
 // Document › Aperçu avant impression on the journal page and on the trial
@@ -203,7 +203,7 @@ TEST_F(talWindowPathsTest, ThePrintPreviewShowsThePage)
         show();
         ASSERT_TRUE(talClickRibbonButton(frame, "PRINT_PREVIEW"));
         wxPreviewFrame* preview = nullptr;
-        ASSERT_TRUE(talRunUntil([&] { return (preview = findTopLevel<wxPreviewFrame>()) && preview->IsShown(); }, 20000));
+        ASSERT_TRUE(talRunUntil([&] { return (preview = findTopLevel<wxPreviewFrame>()) && preview->IsShown(); }));
         talRunFor(300);
         const std::vector<wxPreviewControlBar*> bars = childrenOf<wxPreviewControlBar>(preview);
         ASSERT_EQ(bars.size(), 1u);
@@ -219,7 +219,7 @@ TEST_F(talWindowPathsTest, ThePrintPreviewShowsThePage)
         const wxPoint middle = preview->GetScreenRect().GetPosition() + preview->GetSize() / 2;
         EXPECT_TRUE(frame->GetScreenRect().Contains(middle));
         preview->Close(true);
-        EXPECT_TRUE(talRunUntil([&] { return !findTopLevel<wxPreviewFrame>(); }, 5000));
+        EXPECT_TRUE(talRunUntil([&] { return !findTopLevel<wxPreviewFrame>(); }));
         settle();
     }
 }
@@ -257,7 +257,7 @@ TEST_F(talWindowPathsTest, TheKeysWorkAgainOnceTheChartImportsMessageIsClosed)
     pointer.MouseMove(bar->ClientToScreen(button.GetPosition() + button.GetSize() / 2));
     talRunFor(100);
     pointer.MouseClick();
-    EXPECT_TRUE(talRunUntil([&] { return !answers.messages.empty() || doc->IsModified(); }, 5000));
+    EXPECT_TRUE(talRunUntil([&] { return !answers.messages.empty() || doc->IsModified(); }));
     wxLog::FlushActive();   // as the program's next idle time does
     delete wxLog::SetActiveTarget(previous);
     ASSERT_EQ(answers.messages.size(), 1u);
@@ -267,7 +267,7 @@ TEST_F(talWindowPathsTest, TheKeysWorkAgainOnceTheChartImportsMessageIsClosed)
 
     // The keys as typed, wherever the pointer is.
     wxUIActionSimulator().Char('S', wxMOD_CONTROL);
-    EXPECT_TRUE(talRunUntil([&] { return !doc->IsModified(); }, 3000));
+    EXPECT_TRUE(talRunUntil([&] { return !doc->IsModified(); }));
 }
 
 // Outils › À propos: both panes open, each page on the screen at its size with

@@ -57,7 +57,7 @@ TEST_F(talWindowPlacementTest, CtrlQAsksToSaveThenQuits)
         talDialogAnswers answers([&](wxDialog*) { return c.answer; });
         wxUIActionSimulator user;
         user.Char('Q', wxMOD_CONTROL);
-        talRunUntil([&] { return answers.asked > 0; }, 3000);
+        talRunUntil([&] { return answers.asked > 0; });
         settle();
         ASSERT_EQ(answers.asked, 1) << "the modified document's question";
         EXPECT_EQ(liveFrames().empty(), c.closed);

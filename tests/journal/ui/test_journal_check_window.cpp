@@ -141,7 +141,7 @@ TEST_F(talJournalCheckWindowTest, PreviewAndPdfOfTheViewTab)
             if (auto* candidate = dynamic_cast<wxPreviewFrame*>(window))
                 preview = candidate;
         return preview != nullptr;
-    }, 20000));
+    }));
     EXPECT_TRUE(preview->IsShown());
     preview->Destroy();
     settle();

@@ -473,7 +473,7 @@ TEST_F(talJournalDailyUseTest, ThePreviewClosedByItsTitleBarGivesTheKeyboardToTh
             if (dynamic_cast<wxPreviewFrame*>(window))
                 return false;
         return true;
-    }, 5000));
+    }));
     settle();
     talRunFor(300);
 

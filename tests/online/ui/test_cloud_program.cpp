@@ -75,7 +75,7 @@ TEST_F(talCloudProgramTest, TheWebShellOpensOnTheServerOfTheSettings)
     wxUIActionSimulator user;
     user.MouseMove(wxGetDisplaySize().x / 2, wxGetDisplaySize().y / 2);
     user.MouseClick();
-    const bool opened = loaded && talRunUntil([&] { return requested(server, "/facture.pdf"); }, 20000);
+    const bool opened = loaded && talRunUntil([&] { return requested(server, "/facture.pdf"); });
     talRunFor(1500);
     wxInitAllImageHandlers();
     EXPECT_TRUE(talCaptureScreen().SaveFile(talScreenshotPath("web-shell-program.png"), wxBITMAP_TYPE_PNG));
@@ -83,7 +83,7 @@ TEST_F(talCloudProgramTest, TheWebShellOpensOnTheServerOfTheSettings)
     const bool running = !talSpawnEnded(pid);
     if (running)
         ::kill(pid, SIGTERM);
-    EXPECT_TRUE(!running || talRunUntil([&] { return talSpawnEnded(pid); }, 10000)) << "the program did not end";
+    EXPECT_TRUE(!running || talRunUntil([&] { return talSpawnEnded(pid); })) << "the program did not end";
 
     EXPECT_TRUE(running) << "the program ended by itself";
     wxString seen;

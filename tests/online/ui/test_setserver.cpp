@@ -185,12 +185,10 @@ TEST_P(talHostileServerTest, TheShellKeepsItsServerAndSaysWhy)
     // machine runs: only a mute one needs the user's "Annuler".
     talWaitWindowWatch watch(c.description.silent);
     answer.entries.push_back(second.address());
-    const wxStopWatch took;
     talClickRibbon(frame, "Serveur", true);
     ASSERT_TRUE(talRunUntil([&] { return log().contains("Impossible de se connecter") || pageLabel() != "Premier"; },
                             90000));
     talRunFor(300);
-    EXPECT_LT(took.Time(), 20000);
 
     EXPECT_EQ(talServerAddress, first.address());
     EXPECT_EQ(pageLabel(), "Premier");

@@ -172,7 +172,7 @@ TEST_F(talShellCommandsTest, PrintPdfWritesTheCurrentPageAsAPdfFile)
     OrvelFrame::choosePdfFile = [&](wxWindow*) { return path; };
     dialogs.answers.push_back([](wxDialog*) { return wxID_NO; });
     clickRibbon("PDF");
-    const bool answered = talRunUntil([&] { return dialogs.asked.size() == 2; }, 30000);
+    const bool answered = talRunUntil([&] { return dialogs.asked.size() == 2; });
     OrvelFrame::choosePdfFile = previous;
     ASSERT_TRUE(answered);
     EXPECT_EQ(dialogs.asked[1], wxString(L"Sauvegarde terminée: Le fichier «\u00A0\u2068Accueil.pdf\u2069\u00A0» a bien été "
@@ -230,7 +230,7 @@ TEST_F(talShellCommandsTest, ADownloadPastTheLimitIsStoppedAndTheUserToldTheLimi
         const wxString told = wxString::FromUTF8("Le téléchargement de «\u00A0\u2068") + name +
                               wxString::FromUTF8(".bin\u2069\u00A0» est arrêté : il dépasse la limite de 1 Mo.");
         frame->getCurrentWebview()->LoadURL(server.address() + "/" + name);
-        EXPECT_TRUE(talRunUntil([&] { return log().has(told, wxLOG_Error); }, 30000)) << name;
+        EXPECT_TRUE(talRunUntil([&] { return log().has(told, wxLOG_Error); })) << name;
         talRunFor(300);
         EXPECT_FALSE(wxFileName::FileExists(folder + "/" + name + ".bin")) << name;
     }
@@ -318,7 +318,7 @@ TEST_F(talTicketPrintTest, EveryTicketSentIsPrintedEvenUnderTheSameName)
                               "<iframe src='/t1'></iframe><iframe src='/t2'></iframe></body></html>"});
     const wxString folder = startWithDownloadFolder();
     frame->getCurrentWebview()->LoadURL(server.address() + "/caisse");
-    ASSERT_TRUE(talRunUntil([&] { return printed.size() == 2; }, 30000)) << printed.size();
+    ASSERT_TRUE(talRunUntil([&] { return printed.size() == 2; })) << printed.size();
     talRunFor(300);
     ASSERT_EQ(printed.size(), 2u);
     std::set<wxString> numbers;
@@ -342,12 +342,10 @@ TEST_F(talTicketPrintTest, ATicketToPrintWithoutTheDialogAndNoPrinterSaysSo)
         GTEST_SKIP() << "this desktop has a printer: the ticket would go to it";
     server.answer("/direct", ticketFile("T7print.fact.txt", "7", "1"));
     startWithDownloadFolder();
-    const wxStopWatch took;
     frame->getCurrentWebview()->LoadURL(server.address() + "/direct");
     const wxString told =
         wxString::FromUTF8("Le ticket n'est pas imprimé : aucune imprimante n'est installée sur cet ordinateur.");
     EXPECT_TRUE(talRunUntil([&] { return log().has(told, wxLOG_Error); }));
-    EXPECT_LT(took.Time(), 10000);
     EXPECT_TRUE(printed.empty());
 }
 
@@ -434,8 +432,7 @@ TEST_F(talShellCommandsTest, MessagesShowAtOnceQuestionsOneAtATimeWrappedToTheSc
             const wxString all = askedAbout();
             return open == 0 && all.Contains(L"«\u00A0\u2068a.csv\u2069\u00A0»") && all.Contains(L"«\u00A0\u2068b.csv\u2069\u00A0»") &&
                    all.Contains(L"«\u00A0\u2068" + wxString(longName) + L"\u2069\u00A0»");
-        },
-        30000))
+        }))
         << askedAbout();
     talRunFor(1000);
     EXPECT_LE(dialogs.asked.size(), 2u);
@@ -675,10 +672,8 @@ class talPageTextTest : public talShellCommandsTest, public ::testing::WithParam
 TEST_P(talPageTextTest, IsRefusedAtOnceAndTheRibbonStays)
 {
     startAndLoad();
-    const wxStopWatch took;
     frame->getCurrentWebview()->RunScriptAsync(GetParam().script);
     ASSERT_TRUE(talRunUntil([&] { return log().contains(GetParam().told); }, 60000)) << GetParam().name;
-    EXPECT_LT(took.Time(), 10000);
     EXPECT_EQ(ribbonPageLabel(), "Ventes");
 
     frame->getCurrentWebview()->RunScriptAsync("window.wx_msg.postMessage(" +

@@ -118,7 +118,7 @@ TEST_F(talShellDownloadTest, TwoDownloadsEndingInTurnAreEachAskedAboutAndKeptWho
         dialogs.answers.push_back([&](wxDialog*) {
             // The user reads the question while the second file comes, and
             // answers once it has come and its window has closed.
-            EXPECT_TRUE(talRunUntil([&] { return holds(into + "/balance.csv", balance) && !progressShown(); }, 30000));
+            EXPECT_TRUE(talRunUntil([&] { return holds(into + "/balance.csv", balance) && !progressShown(); }));
             talRunFor(500);
             return answer;
         });
@@ -159,7 +159,7 @@ TEST_F(talShellDownloadTest, APageStoppedDuringADownloadIsAskedAboutThenTheFile)
     page->RunScriptAsync("document.getElementById('b').click();");
     ASSERT_TRUE(talRunUntil(progressShown));
     dialogs.answers.push_back([&](wxDialog* dialog) {
-        EXPECT_TRUE(talRunUntil([&] { return holds(folder + "/balance.csv", balance) && !progressShown(); }, 30000));
+        EXPECT_TRUE(talRunUntil([&] { return holds(folder + "/balance.csv", balance) && !progressShown(); }));
         talRunFor(500);
         auto* message = dynamic_cast<wxMessageDialog*>(dialog);
         return message && (message->GetMessageDialogStyle() & wxNO_DEFAULT) ? wxID_NO : wxID_YES;   // Entrée

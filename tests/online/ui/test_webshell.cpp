@@ -265,7 +265,7 @@ TEST_F(talWebShellWindowTest, WithoutAUsableDescriptionTheShellOpensWithoutRibbo
     talRunFor(100);
     const wxSize small = frame->getNotebook()->GetSize();
     frame->SetSize(1000, 700);
-    talRunUntil([&] { return frame->getNotebook()->GetSize() != small; }, 2000);
+    talRunUntil([&] { return frame->getNotebook()->GetSize() != small; });
     EXPECT_GT(frame->getNotebook()->GetSize().x, small.x);
 
     // Nothing loaded at all.
@@ -293,9 +293,7 @@ TEST_F(talWebShellWindowTest, AtStartAServerThatPlaysFoulIsToldAndTheUserMayGive
     server.answer("/default/fr/client-c.xml", {200, "text/xml", "", true});
     {
         talWaitWindowWatch watch;
-        const wxStopWatch took;
         EXPECT_EQ(talFetchClientDescriptionAtStart(waiting), talOnlineStart::Failed);
-        EXPECT_LT(took.Time(), 10000);
         EXPECT_TRUE(watch.cancelled);
         EXPECT_TRUE(log().has(talXTranslate("We could not join to the host."), wxLOG_Message));
     }

@@ -55,7 +55,7 @@ TEST_F(talDialogOverReportTest, ADismissedDialogLeavesThePageAsItWas)
     EXPECT_TRUE(talRunUntil([&] {
         before = talCaptureScreen().GetSubImage(shown);
         return talIsVaried(before);
-    }, 15000));
+    }));
     talRunFor(300);
     before = talCaptureScreen().GetSubImage(shown);
 

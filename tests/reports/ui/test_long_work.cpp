@@ -14,49 +14,9 @@
 #include "reports/ui/talReportPage.h"
 #include "talDocumentWindows.h"
 #include "talGeneratedBook.h"
+#include "talShownProgress.h"
 
 namespace {
-
-// Every update a progress dialog showed, by title.
-class talShownProgress {
-public:
-    // By default every update is drawn, however fast the work: the updates on the way are what is checked.
-    explicit talShownProgress(int delayMs, int redrawMs = 0)
-        : m_delay(talProgressDialog::longWorkDelayMs), m_redraw(talProgressDialog::redrawIntervalMs)
-    {
-        talProgressDialog::longWorkDelayMs = delayMs;
-        talProgressDialog::redrawIntervalMs = redrawMs;
-        talProgressDialog::shownUpdateHook = [this](const wxString& title, int value, int range) {
-            updates.push_back({title, value, range, m_watch.Time()});
-        };
-    }
-    ~talShownProgress()
-    {
-        talProgressDialog::shownUpdateHook = nullptr;
-        talProgressDialog::longWorkDelayMs = m_delay;
-        talProgressDialog::redrawIntervalMs = m_redraw;
-    }
-    struct Update {
-        wxString title;
-        int value;
-        int range;
-        long atMs;   // since the follower was made
-    };
-    std::vector<Update> of(const wxString& title) const
-    {
-        std::vector<Update> shown;
-        for (const Update& u : updates)
-            if (u.title == title)
-                shown.push_back(u);
-        return shown;
-    }
-    std::vector<Update> updates;
-
-private:
-    int m_delay;
-    int m_redraw;
-    wxStopWatch m_watch;
-};
 
 const wxString kOpening = wxString::FromUTF8("Ouverture du document…");
 const wxString kAged = wxString::FromUTF8("Balance âgée");

@@ -188,24 +188,32 @@ protected:
     }
 
     // A click in the note's field of the statements page, as the user gives
-    // it; false when the field is not on the page.
+    // it, given again until the field has the focus (the page may still be
+    // laid out or loaded again when the first comes); false when the field
+    // never takes it.
     static bool clickInNote(wxWebView* view, const wxString& id)
     {
-        view->RunScript("document.getElementById('" + id + "').scrollIntoView({block: 'center'})");
-        talRunFor(200);
-        const wxArrayString box = wxSplit(talWebViewText(view, "(function () { var r = document.getElementById('" + id +
-                                                               "').getBoundingClientRect(); return [Math.round(r.left"
-                                                               " + 20), Math.round(r.top + r.height / 2)].join(','); "
-                                                               "})()"),
-                                          ',');
-        if (box.size() != 2u)
-            return false;
+        const wxString field = "document.getElementById('" + id + "')";
         wxUIActionSimulator user;
-        user.MouseMove(view->GetScreenPosition() + wxPoint(wxAtoi(box[0]), wxAtoi(box[1])));
-        talRunFor(100);
-        user.MouseClick();
-        talRunFor(200);
-        return talWebViewText(view, "document.activeElement.id") == id;
+        return talRunUntil(
+            [&] {
+                if (talWebViewText(view, "document.activeElement.id") == id)
+                    return true;
+                view->RunScript(field + " && " + field + ".scrollIntoView({block: 'center'})");
+                talRunFor(100);
+                const wxArrayString box = wxSplit(talWebViewText(view, "(function () { var f = " + field + "; if (!f) "
+                                                                       "return ''; var r = f.getBoundingClientRect(); "
+                                                                       "return [Math.round(r.left + 20), Math.round(r.top"
+                                                                       " + r.height / 2)].join(','); })()"),
+                                                  ',');
+                if (box.size() != 2u)
+                    return false;
+                user.MouseMove(view->GetScreenPosition() + wxPoint(wxAtoi(box[0]), wxAtoi(box[1])));
+                talRunFor(100);
+                user.MouseClick();
+                return talRunUntil([&] { return talWebViewText(view, "document.activeElement.id") == id; }, 1000);
+            },
+            60000);
     }
 
     // Runs the command and waits until the page's web view has loaded.
@@ -329,7 +337,7 @@ TEST_F(talReportsInMainWindowTest, PrintedToAFileThroughThePrintDialogTheTrialBa
     talPrintToFile printer(path);
     ASSERT_TRUE(talClickRibbonButton(frame, "PRINT"));
     EXPECT_EQ(printer.answered(), 1);
-    ASSERT_TRUE(talRunUntil([&] { return talPdfPageCount(path) > 0 && count(balance, "#print-pages") == 0; }, 30000));
+    ASSERT_TRUE(talRunUntil([&] { return talPdfPageCount(path) > 0 && count(balance, "#print-pages") == 0; }));
 
     const wxString text = talPdfText(path);
     for (const wxString& cell : cells)
@@ -354,7 +362,7 @@ TEST_F(talReportsInMainWindowTest, APdfThatCannotBeWrittenIsSaid)
     log().clear();
     ASSERT_TRUE(talClickRibbonButton(frame, "PAGE_SETUP"));
     const wxString failed = wxString::FromUTF8("La génération du fichier PDF a échoué.");
-    EXPECT_TRUE(talRunUntil([&] { return log().has(failed, wxLOG_Error); }, 30000)) << logText();
+    EXPECT_TRUE(talRunUntil([&] { return log().has(failed, wxLOG_Error); })) << logText();
     talRunFor(300);
     ASSERT_EQ(dialogs.asked.size(), 1u);   // the file dialog only
     EXPECT_FALSE(wxFileName::FileExists(path));

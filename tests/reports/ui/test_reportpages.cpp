@@ -193,7 +193,7 @@ TEST_F(talReportPagesTest, RowsAreMadeAsTheReaderScrolls)
                         " return b.querySelectorAll('tr.many').length; })()"),
               "50");
     eval(*gl, "window.scrollTo(0, document.body.scrollHeight)");
-    ASSERT_TRUE(talRunUntil([&] { return count(*gl, "tr.many") > 50; }, 5000));
+    ASSERT_TRUE(talRunUntil([&] { return count(*gl, "tr.many") > 50; }));
     EXPECT_LT(count(*gl, "tr.many"), 2000);
     EXPECT_EQ(eval(*gl, "window.manyRows.isDone()"), "false");
     ASSERT_TRUE(gl->renderAllRows());

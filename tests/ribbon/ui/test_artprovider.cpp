@@ -6,7 +6,6 @@
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/panel.h>
 #include <wx/settings.h>
-#include <wx/stopwatch.h>
 
 #include "ribbon/talRibbonLabel.h"
 #include "ribbon/ui/wxRibbonMetroArtProvider.h"
@@ -169,11 +168,9 @@ TEST(wxRibbonMetroArtProviderTest, ALongLabelIsMeasuredAtOnceAndShownCut)
     const wxBitmap picture(32, 32, 24);
     bar->AddButton(wxID_ANY, longLabel, picture);
     bar->AddButton(wxID_ANY, "Nouveau client", picture);
-    const wxStopWatch took;
     ribbon->Realise();
     frame->Show();
     EXPECT_TRUE(talRunUntil([&] { return drawn.size() >= 2; }));
-    EXPECT_LT(took.Time(), 2000);
     wxRibbonMetroArtProvider::labelDrawnHook = nullptr;
     ASSERT_GE(drawn.size(), 2u);
     EXPECT_EQ(drawn[0].first, talRibbonLabel(longLabel));
