@@ -991,7 +991,7 @@ TEST_F(talHostilePageTest, HugeDescriptionsAndTicketsDoNotFreezeTheWindow)
         Then then;
     } files[] = {
         // The reference: an ordinary ticket, shown.
-        {write("T5preview2.fact.txt", ticketHead, row, 1000, ""), Then::shown},
+        {write("T5preview2.fact.txt", ticketHead, row, 1000, ""), talDownloadKind::ticketPreview, Then::shown},
         {write("client-c.xml", "<client><main><ui>", page, 190u * 1024 * 1024 / page.size(), "</ui></main></client>"),
          talDownloadKind::clientDescription, Then::refused},
         {write("T9preview2.fact.txt", ticketHead, row, 1000000, ""), talDownloadKind::ticketPreview, Then::refused},
