@@ -65,6 +65,22 @@ constexpr const char* talFrameSide = R"js((function () {
   var press = function (event) { if (event.isTrusted) post('p' + String(self.origin)); };
   window.addEventListener('mousedown', press, true);
   window.addEventListener('keydown', press, true);
+  // A copy of a file the page made, read before the click returns: the
+  // page's next statement may take its file back, and a read that starts
+  // later (fetch) may then find nothing. Null when it cannot be read so.
+  var copyNow = function (address) {
+    try {
+      var request = new XMLHttpRequest();
+      request.open('GET', address, false);
+      request.overrideMimeType('text/plain; charset=x-user-defined');
+      request.send();
+      if (request.status !== 200) return null;
+      var text = request.responseText;
+      var bytes = new Uint8Array(text.length);
+      for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i) & 0xff;
+      return new Blob([bytes]);
+    } catch (e) { return null; }
+  };
   var start = function (link) {
     var name = link.getAttribute('download');
     var address = String(link.href);
@@ -79,11 +95,14 @@ constexpr const char* talFrameSide = R"js((function () {
       post({lien: what, nom: name, origine: String(self.origin), page: String(location.href)});
     };
     if (!/^blob:/i.test(address)) { tell(address); return; }
-    fetch(address).then(function (answer) { return answer.blob(); }).then(function (file) {
+    var keep = function (file) {
       var own = URL.createObjectURL(file);
       tell(own);
       setTimeout(function () { URL.revokeObjectURL(own); }, 60000);
-    }, function () { tell(address); });
+    };
+    var file = copyNow(address);
+    if (file) { keep(file); return; }
+    fetch(address).then(function (answer) { return answer.blob(); }).then(keep, function () { tell(address); });
   };
   window.addEventListener('click', function (event) {
     var link = event.target && event.target.closest ? event.target.closest('a[download], area[download]') : null;
