@@ -282,6 +282,21 @@ wxString notAskedByServer(const wxString& address)
     return "le fichier " + talIsolated(address) + wxString::FromUTF8(" n'est pas demandé par une page du serveur");
 }
 
+// Why the shell does not take a download of `address` the tab `view` asks
+// for, empty when it does: the tab's page and the file are the server's, and
+// a page of the server asked for it (`askedByServer`, told whether the tab is
+// one the program has just opened that shows no page yet).
+wxString linkRefusal(wxWebView* view, const wxString& address, const std::function<bool(bool)>& askedByServer)
+{
+    bool blankTab = false;
+    wxString refused = pageRefusal(view, blankTab);
+    if (refused.empty() && !talIsServerDownload(address))
+        refused = notFromServer(address);
+    if (refused.empty() && !askedByServer(blankTab))
+        refused = notAskedByServer(address);
+    return refused;
+}
+
 // ---------------------------------------------------------------- the program's own fetch
 
 // A file the program fetches itself, on a thread of its own; what the thread
@@ -660,12 +675,8 @@ bool isWebAddress(const wxString& address)
 void takeOverEngineLink(talShellDownloads::Impl* shell, wxWebView* view, const wxString& address,
                         const talRequestAsker& asker)
 {
-    bool blankTab = false;
-    wxString refused = pageRefusal(view, blankTab);
-    if (refused.empty() && !talIsServerDownload(address))
-        refused = notFromServer(address);
-    if (refused.empty() && !talIsDownloadAskedByServer(asker, address, blankTab))
-        refused = notAskedByServer(address);
+    const wxString refused = linkRefusal(
+        view, address, [&](bool blankTab) { return talIsDownloadAskedByServer(asker, address, blankTab); });
     if (!refused.empty()) {
         sayRefused(shell->window, talPlainDownloadName(lastPartOf(address)), refused);
         return;
@@ -727,12 +738,8 @@ void takeLink(talShellDownloads::Impl* shell, wxWebView* view, const talDownload
         talRefuse(shell->window, talRefusalKind::download, talNoFileNameRefusal(link.name));
         return;
     }
-    bool blankTab = false;
-    wxString refused = pageRefusal(view, blankTab);
-    if (refused.empty() && !talIsServerDownload(link.address))
-        refused = notFromServer(link.address);
-    if (refused.empty() && !talIsOnServerOrigin(link.frameOrigin))
-        refused = notAskedByServer(link.address);
+    const wxString refused =
+        linkRefusal(view, link.address, [&](bool) { return talIsOnServerOrigin(link.frameOrigin); });
     if (!refused.empty()) {
         sayRefused(shell->window, talPlainDownloadName(link.name.empty() ? lastPartOf(link.address) : link.name),
                    refused);
