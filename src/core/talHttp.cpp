@@ -121,9 +121,9 @@ bool urlPart(CURLU* url, CURLUPart which, unsigned int flags, std::string& text)
 // its requests use; null, refused, for anything but an absolute http or https
 // address of a host, and for an address the library and a browser could read
 // apart: one with a user name, a password or a zone, a "%" in its host, or
-// holding a backslash
-// (a browser reads "\\" as "/", the library as a character of a user name:
-// "http://server\\@other/" is the server's for one, the other's for the other).
+// holding a backslash (a browser reads "\\" as "/", the library as a
+// character of a user name: "http://server\\@other/" is the server's for one,
+// the other's for the other).
 talCurlUrl readWebAddress(const wxString& url, talUrlOrigin& origin)
 {
     talCurlUrl none(nullptr, curl_url_cleanup);
@@ -149,7 +149,6 @@ talCurlUrl readWebAddress(const wxString& url, talUrlOrigin& origin)
         return none;
     return handle;
 }
-
 
 size_t takeBody(char* data, size_t size, size_t count, void* userData)
 {

@@ -212,6 +212,40 @@ TEST_F(talHttpTest, AFileFetchedIsWrittenAsItComesAndItsRedirectsAsked)
         EXPECT_NE(head.find("\r\nCookie: session=abc"), std::string::npos) << head;
 }
 
+// A fetch that does not come whole says so in words, and keeps the name its
+// answer gave the file: a connection cut short (with what came of what was
+// announced), a header that cannot be read.
+TEST_F(talHttpTest, AFailedFetchIsSaidInWordsWithTheFilesName)
+{
+    talStandInServer server;
+    const struct {
+        const char* path;
+        long long announced;
+        std::string headers;
+        const char* error;
+        const char* name;
+    } cases[] = {
+        {"/gros", 100LL * 1024 * 1024, "Content-Disposition: attachment; filename=\"gros.csv\"\r\n",
+         "la connexion a été coupée après 10 octets sur 100 Mo", "gros.csv"},
+        {"/moyen", 1536 * 1024, "Content-Disposition: attachment; filename=\"moyen.csv\"\r\n",
+         "la connexion a été coupée après 10 octets sur 1,5 Mo", "moyen.csv"},
+        {"/nul", -1, std::string("Content-Disposition: attachment; filename=\"a\0b.csv\"\r\n", 53),
+         "un en-tête de la réponse du serveur est illisible", ""},
+    };
+    for (const auto& c : cases) {
+        talStandInServer::Answer answer(200, "text/csv", "0123456789", false, c.headers);
+        answer.announcedLength = c.announced;
+        server.answer(c.path, answer);
+        talHttpDownload download;
+        download.write = [](const char*, std::size_t) { return true; };
+        const talHttpResponse response =
+            talHttpGetInto(server.address() + c.path, talHttpLimits{5, 30, 0, 30}, download);
+        EXPECT_TRUE(response.failed) << c.path;
+        EXPECT_EQ(response.error, wxString::FromUTF8(c.error)) << c.path;
+        EXPECT_EQ(response.fileName, wxString::FromUTF8(c.name)) << c.path;
+    }
+}
+
 namespace {
 
 // The host and port the transfer library asks for when given that address,
