@@ -3,31 +3,12 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <memory>
 
 #include <curl/curl.h>
 #include <wx/convauto.h>
 #include <wx/log.h>
-
-namespace {
-
-// What went wrong, in the program's words: the transfer library's own texts
-// are English.
-wxString transferErrorText(CURLcode code)
-{
-    switch (code) {
-    case CURLE_OPERATION_TIMEDOUT: return wxString::FromUTF8("le serveur n'a pas répondu à temps");
-    case CURLE_COULDNT_RESOLVE_HOST: return wxString::FromUTF8("adresse du serveur introuvable");
-    case CURLE_COULDNT_CONNECT: return wxString::FromUTF8("connexion refusée ou impossible");
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_PEER_FAILED_VERIFICATION: return wxString::FromUTF8("la connexion sécurisée (https) a échoué");
-    case CURLE_GOT_NOTHING: return wxString::FromUTF8("le serveur n'a rien répondu");
-    case CURLE_RECV_ERROR:
-    case CURLE_SEND_ERROR: return wxString::FromUTF8("la connexion a été interrompue");
-    default: return wxString::Format(wxString::FromUTF8("erreur de transfert n° %d"), static_cast<int>(code));
-    }
-}
-
-} // namespace
 
 namespace {
 
@@ -49,6 +30,8 @@ struct talTransfer {
     bool tooLarge = false;
     bool writeFailed = false;
     std::string disposition;   // the answer's Content-Disposition
+    unsigned long long announced = 0;   // the answer's Content-Length, 0 without one
+    wxString address;   // the address asked in this exchange
 };
 
 long statusOf(CURL* curl)
@@ -56,6 +39,115 @@ long statusOf(CURL* curl)
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     return status;
+}
+
+// A number of bytes as the user reads it: "10 octets", "1,5 Ko", "100 Mo".
+wxString byteCount(unsigned long long bytes)
+{
+    if (bytes < 1024)
+        return wxString::Format(bytes > 1 ? "%llu octets" : "%llu octet", bytes);
+    const char* const units[] = {"Ko", "Mo", "Go", "To"};
+    double value = static_cast<double>(bytes) / 1024.0;
+    size_t unit = 0;
+    while (value >= 1024.0 && unit + 1 < std::size(units)) {
+        value /= 1024.0;
+        ++unit;
+    }
+    wxString number = wxString::Format("%.1f", value);
+    number.Replace(".", ",");
+    if (number.EndsWith(",0"))
+        number.RemoveLast(2);
+    return number + " " + units[unit];
+}
+
+// What went wrong, in the program's words: the transfer library's own texts
+// are English, and its numbers say nothing to the user.
+wxString transferErrorText(CURLcode code, const talTransfer& transfer)
+{
+    const auto cut = [&transfer] {
+        wxString text = wxString::FromUTF8("la connexion a été coupée après ") + byteCount(transfer.received);
+        if (transfer.announced > 0)
+            text += " sur " + byteCount(transfer.announced);
+        return text;
+    };
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT: return wxString::FromUTF8("le serveur n'a pas répondu à temps");
+    case CURLE_COULDNT_RESOLVE_HOST: return wxString::FromUTF8("adresse du serveur introuvable");
+    case CURLE_COULDNT_RESOLVE_PROXY: return wxString::FromUTF8("adresse du serveur mandataire (proxy) introuvable");
+    case CURLE_COULDNT_CONNECT: return wxString::FromUTF8("connexion refusée ou impossible");
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR: return wxString::FromUTF8("la connexion sécurisée (https) a échoué");
+    case CURLE_GOT_NOTHING: return wxString::FromUTF8("le serveur n'a rien répondu");
+    case CURLE_PARTIAL_FILE: return cut();
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+        if (transfer.received > 0 || transfer.announced > 0)
+            return cut();
+        return wxString::FromUTF8("la connexion a été interrompue");
+    case CURLE_WEIRD_SERVER_REPLY:
+        if (statusOf(transfer.curl) == 0)
+            return wxString::FromUTF8("la réponse du serveur est illisible");
+        return wxString::FromUTF8("un en-tête de la réponse du serveur est illisible");
+    case CURLE_OUT_OF_MEMORY:
+        return wxString::FromUTF8("la réponse du serveur n'a pas pu être lue : un en-tête est trop long ou la "
+                                  "mémoire manque");
+    case CURLE_BAD_CONTENT_ENCODING: return wxString::FromUTF8("le contenu compressé de la réponse est illisible");
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL: return wxString::FromUTF8("l'adresse n'est pas une adresse web lisible");
+    default: return wxString::FromUTF8("le transfert avec le serveur a échoué");
+    }
+}
+
+using talCurlUrl = std::unique_ptr<CURLU, void (*)(CURLU*)>;
+
+// A part of an address the transfer library has read; false when it has none.
+bool urlPart(CURLU* url, CURLUPart which, unsigned int flags, std::string& text)
+{
+    char* value = nullptr;
+    const bool found = curl_url_get(url, which, &value, flags) == CURLUE_OK && value;
+    if (found)
+        text = value;
+    curl_free(value);
+    return found;
+}
+
+// The address as the transfer library reads it, by its own parser, the one
+// its requests use; null, refused, for anything but an absolute http or https
+// address of a host, and for an address the library and a browser could read
+// apart: one with a user name, a password or a zone, a "%" in its host, or
+// holding a backslash (a browser reads "\\" as "/", the library as a
+// character of a user name: "http://server\\@other/" is the server's for one,
+// the other's for the other).
+talCurlUrl readWebAddress(const wxString& url, talUrlOrigin& origin)
+{
+    talCurlUrl none(nullptr, curl_url_cleanup);
+    if (url.Contains('\\'))
+        return none;
+    talCurlUrl handle(curl_url(), curl_url_cleanup);
+    const wxScopedCharBuffer bytes = url.utf8_str();
+    if (!handle || !bytes.data() || curl_url_set(handle.get(), CURLUPART_URL, bytes.data(), 0) != CURLUE_OK)
+        return none;
+    std::string scheme, host, port, credential;
+    if (!urlPart(handle.get(), CURLUPART_SCHEME, 0, scheme) || !urlPart(handle.get(), CURLUPART_HOST, 0, host) ||
+        !urlPart(handle.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT, port))
+        return none;
+    for (const CURLUPart part : {CURLUPART_USER, CURLUPART_PASSWORD, CURLUPART_OPTIONS, CURLUPART_ZONEID}) {
+        if (urlPart(handle.get(), part, 0, credential))
+            return none;
+    }
+    origin.scheme = wxString::FromUTF8(scheme).Lower();
+    origin.host = wxString::FromUTF8(host).Lower();
+    // A browser decodes a percent-escape in a host name, the library does not.
+    if ((origin.scheme != "http" && origin.scheme != "https") || origin.host.empty() || origin.host.Contains("%") ||
+        !wxString(port).ToLong(&origin.port))
+        return none;
+    return handle;
 }
 
 size_t takeBody(char* data, size_t size, size_t count, void* userData)
@@ -105,12 +197,18 @@ size_t takeHeader(char* data, size_t size, size_t count, void* userData)
 {
     auto* transfer = static_cast<talTransfer*>(userData);
     const std::string line(data, size * count);
-    if (startsWithNoCase(line, "HTTP/"))
+    if (startsWithNoCase(line, "HTTP/")) {
         transfer->disposition.clear();   // the headers of a new answer (after a redirect)
-    else if (startsWithNoCase(line, "Content-Disposition:"))
+        transfer->announced = 0;
+    } else if (startsWithNoCase(line, "Content-Disposition:")) {
         transfer->disposition = trimmed(line.substr(std::strlen("Content-Disposition:")));
-    else if (transfer->download && startsWithNoCase(line, "Content-Length:") && !isRedirect(statusOf(transfer->curl)))
-        transfer->download->expected = std::strtoull(trimmed(line.substr(15)).c_str(), nullptr, 10);
+    } else if (startsWithNoCase(line, "Content-Length:") && !isRedirect(statusOf(transfer->curl))) {
+        transfer->announced = std::strtoull(trimmed(line.substr(15)).c_str(), nullptr, 10);
+        if (transfer->download)
+            transfer->download->expected = transfer->announced;
+    } else if (transfer->download && startsWithNoCase(line, "Set-Cookie:")) {
+        transfer->download->setCookies.push_back({transfer->address, trimmed(line.substr(11))});
+    }
     return size * count;
 }
 
@@ -129,9 +227,17 @@ wxString tooLargeText(std::size_t maxBytes)
 void perform(CURL* curl, const wxString& url, const talHttpLimits& limits, curl_slist* headers,
              talTransfer& transfer, talHttpResponse& response, wxString& location)
 {
-    const wxScopedCharBuffer urlBytes = url.utf8_str();
+    response = talHttpResponse();
+    response.url = url;
+    // The address is read once, and the request made from that reading.
+    talUrlOrigin asked;
+    const talCurlUrl address = readWebAddress(url, asked);
+    if (!address) {
+        response.error = wxString::FromUTF8("adresse refusée : ") + url;
+        return;
+    }
     curl_easy_reset(curl);
-    curl_easy_setopt(curl, CURLOPT_URL, urlBytes.data());
+    curl_easy_setopt(curl, CURLOPT_CURLU, address.get());
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
@@ -156,14 +262,26 @@ void perform(CURL* curl, const wxString& url, const talHttpLimits& limits, curl_
     if (limits.maxBytes)
         curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
 
-    response = talHttpResponse();
-    response.url = url;
     if (transfer.body)
         transfer.body->clear();
     transfer.tooLarge = false;
     transfer.writeFailed = false;
     transfer.disposition.clear();
+    transfer.announced = 0;
+    transfer.received = 0;
+    transfer.address = url;
     const CURLcode code = curl_easy_perform(curl);
+    // The address the library actually asked is the one checked.
+    char* effective = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective) != CURLE_OK || !effective ||
+        !talIsSameOrigin(wxString::FromUTF8(effective), url)) {
+        if (transfer.body)
+            transfer.body->clear();
+        response.redirectRefused = true;
+        response.location = wxString::FromUTF8(effective ? effective : "");
+        response.error = wxString::FromUTF8("adresse jointe refusée : ") + response.location;
+        return;
+    }
     if (code == CURLE_OK) {
         response.failed = false;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
@@ -185,7 +303,7 @@ void perform(CURL* curl, const wxString& url, const talHttpLimits& limits, curl_
     else if (response.writeFailed)
         response.error = wxString::FromUTF8("le fichier n'a pas pu être écrit");
     else
-        response.error = transferErrorText(code);
+        response.error = transferErrorText(code, transfer);
 }
 
 // The exchange of both talHttpFetch and talHttpGetInto.
@@ -236,7 +354,8 @@ talHttpResponse exchange(const wxString& url, const talHttpLimits& limits, talHt
         }
         current = location;
     }
-    if (!response.failed)
+    // The name is known as soon as the answer's headers came, whether its body came whole or not.
+    if (!response.redirectRefused)
         response.fileName = talContentDispositionName(transfer.disposition);
     response.body = std::move(body);
     curl_slist_free_all(headers);
@@ -308,41 +427,7 @@ wxString talHttpResponse::text() const
 
 bool talParseUrlOrigin(const wxString& url, talUrlOrigin& origin)
 {
-    const int schemeEnd = url.Find("://");
-    if (schemeEnd == wxNOT_FOUND)
-        return false;
-    origin.scheme = url.Left(schemeEnd).Lower();
-    if (origin.scheme != "http" && origin.scheme != "https")
-        return false;
-    wxString authority = url.Mid(schemeEnd + 3);
-    const size_t end = authority.find_first_of("/?#\\");
-    if (end != wxString::npos)
-        authority.Truncate(end);
-    // What comes before the last "@" is a user name, not the host.
-    const int at = authority.Find('@', true);
-    if (at != wxNOT_FOUND)
-        authority = authority.Mid(at + 1);
-    wxString port;
-    if (authority.StartsWith("[")) {   // an IPv6 address
-        const int close = authority.Find(']');
-        if (close == wxNOT_FOUND)
-            return false;
-        origin.host = authority.Left(close + 1);
-        port = authority.Mid(close + 1);
-        if (!port.empty() && !port.StartsWith(":"))
-            return false;
-        port = port.Mid(1);
-    } else {
-        origin.host = authority.BeforeFirst(':', &port);
-    }
-    origin.host.MakeLower();
-    if (origin.host.empty())
-        return false;
-    if (port.empty())
-        origin.port = origin.scheme == "https" ? 443 : 80;
-    else if (!port.IsNumber() || !port.ToLong(&origin.port))
-        return false;
-    return true;
+    return readWebAddress(url, origin) != nullptr;
 }
 
 bool talIsSameOrigin(const wxString& a, const wxString& b)

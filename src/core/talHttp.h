@@ -47,19 +47,31 @@ struct talUrlOrigin {
     wxString host;
     long port = 0;
 };
-// False for anything that is not an absolute http or https URL.
+// The origin as the transfer library reads the URL, by its own parser (the
+// one every request of talHttp is made from). False for anything that is not
+// an absolute http or https URL, and for a URL a browser and the library
+// could read apart: one holding a backslash, a user name, a password or a
+// zone.
 bool talParseUrlOrigin(const wxString& url, talUrlOrigin& origin);
-// Both URLs have the same scheme, host and port.
+// Both URLs are read and have the same scheme, host and port.
 bool talIsSameOrigin(const wxString& a, const wxString& b);
 
-// Sends one GET for the URL (http or https only) and waits for the whole
-// answer, on any thread; logs nothing. Redirects are followed only to the
-// URL's own origin (so never from https to http). When `cancel` becomes true
+// Sends one GET for the URL (http or https only, read by talParseUrlOrigin:
+// a URL it refuses is not asked) and waits for the whole answer, on any
+// thread; logs nothing. Redirects are followed one at a time by the program,
+// only to the URL's own origin (so never from https to http), and the address
+// the library asked is checked again once it has answered. When `cancel` becomes true
 // the exchange stops within a second or so. Call talHttpReady() once on the
 // main thread before the first fetch on another thread.
 talHttpResponse talHttpFetch(const wxString& url, const talHttpLimits& limits,
                              const std::atomic<bool>* cancel = nullptr);
 bool talHttpReady();
+
+// A cookie an answer sets: the address that answered and the header's value.
+struct talSetCookie {
+    wxString address;
+    std::string value;
+};
 
 // A file fetched for the user: its body written as it comes, its progress
 // readable from any thread while the exchange runs.
@@ -75,11 +87,14 @@ struct talHttpDownload {
     std::function<bool(const char* data, std::size_t size)> write;
     std::atomic<unsigned long long> received{0};   // bytes of the body so far
     std::atomic<unsigned long long> expected{0};   // as the server announced them, 0 when it did not
+    // The cookies each answer set (redirects included), for the caller to
+    // keep once the exchange is over.
+    std::vector<talSetCookie> setCookies;
 };
 
 // The exchange of talHttpFetch, the body given to `download.write` in place
 // of the response's; the response names the address that answered and the
-// name it gives its file.
+// name it gives its file (also when the body did not come whole).
 talHttpResponse talHttpGetInto(const wxString& url, const talHttpLimits& limits, talHttpDownload& download,
                                const std::atomic<bool>* cancel = nullptr);
 

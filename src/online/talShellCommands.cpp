@@ -106,20 +106,6 @@ bool isAsciiLowerLetter(wxUniChar c)
     return c >= 'a' && c <= 'z';
 }
 
-bool isAsciiLetterOrDigit(wxUniChar c)
-{
-    return isAsciiLowerLetter(c) || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
-// A ticket number, then that ending: the whole name.
-bool isTicketName(const wxString& name, const char* ending)
-{
-    wxString number;
-    if (!name.EndsWith(ending, &number))
-        return false;
-    return std::all_of(number.begin(), number.end(), isAsciiLetterOrDigit);
-}
-
 } // namespace
 
 talDownloadKind talReadBackKind(const wxString& address, const wxString& name)
@@ -135,11 +121,23 @@ talDownloadKind talReadBackKind(const wxString& address, const wxString& name)
     }
     if (!talIsServerDownload(address))
         return talDownloadKind::other;
-    if (isTicketName(name, "preview2.fact.txt"))
+    if (name.EndsWith("preview2.fact.txt"))
         return talDownloadKind::ticketPreview;
-    if (isTicketName(name, "print.fact.txt"))
+    if (name.EndsWith("print.fact.txt"))
         return talDownloadKind::ticketPrint;
     return talDownloadKind::other;
+}
+
+wxString talReadBackFileName(talDownloadKind kind, const wxString& plainName)
+{
+    if (talDownloadKindOf(plainName) == kind)
+        return plainName;
+    switch (kind) {
+    case talDownloadKind::clientDescription: return "client-c.xml";
+    case talDownloadKind::ticketPreview: return "preview2.fact.txt";
+    case talDownloadKind::ticketPrint: return "print.fact.txt";
+    default: return plainName;
+    }
 }
 
 bool talIsPlainName(const wxString& name)

@@ -68,14 +68,20 @@ talDownloadKind talDownloadKindOf(const wxString& path);
 bool talIsFetchedNavigation(const wxString& url);
 
 // What a downloaded file is to the shell, by the address that answered and
-// the file's name: the server's description (named "client-c.xml" exactly,
-// from the address the server serves it at, "/default/<language>/client-c.xml"
-// on its origin), a ticket (a ticket number of letters and digits, then
-// "preview2.fact.txt" or "print.fact.txt", from the server or a file a page
-// of the server made), both read back and removed; or any other file, the
-// user's, saved and kept whatever its ending (an FEC, an XML invoice, a file
-// named like a description or a ticket).
+// the name the server sent (before the shell makes it a plain name, which may
+// shorten it): the server's description (named "client-c.xml" exactly, from
+// the address the server serves it at, "/default/<language>/client-c.xml" on
+// its origin), a ticket (a name ending with "preview2.fact.txt" or
+// "print.fact.txt", from the server or a file a page of the server made),
+// both read back and removed; or any other file, the user's, saved and kept
+// whatever its ending (an FEC, an XML invoice, a file named like a
+// description from elsewhere).
 talDownloadKind talReadBackKind(const wxString& address, const wxString& name);
+
+// The name a file read back is saved under in its folder of its own: its
+// plain name when that still ends as its kind's (talDownloadKindOf), else the
+// kind's ending alone.
+wxString talReadBackFileName(talDownloadKind kind, const wxString& plainName);
 
 // A name the engine or the shell may take as a file name as it is: neither
 // "/" nor "\\" in it, neither "." nor "..". An empty name names nothing and

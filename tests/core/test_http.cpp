@@ -1,7 +1,10 @@
 // The one HTTP client against the stand-in server: status, body, time-outs, TLS
 // and the schemes it fetches.
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
+
+#include <random>
 
 #include "core/talHttp.h"
 #include "talStandInServer.h"
@@ -87,12 +90,18 @@ TEST_F(talHttpTest, RedirectsAreFollowedOnlyOnTheAddressesOwnOrigin)
     server.answer("/away", talStandInServer::redirect(std::string(other.address().utf8_str()) + "/x"));
     server.answer("/byname", talStandInServer::redirect("http://localhost:" + std::to_string(server.port()) + "/there"));
     server.answer("/loop", talStandInServer::redirect("/loop"));
+    // Read as a browser reads it, on the server; read as the transfer library
+    // reads it, "127.0.0.1:port\" is a user name and the host is the other site.
+    server.answer("/backslash", talStandInServer::redirect("http://127.0.0.1:" + std::to_string(server.port()) +
+                                                           "\\@127.0.0.1:" + std::to_string(other.port()) + "/x"));
+    server.answer("/user", talStandInServer::redirect("http://moi@127.0.0.1:" + std::to_string(server.port()) +
+                                                      "/there"));
 
     const talHttpResponse here = talTestFetch(server.address() + "/here");
     EXPECT_FALSE(here.failed);
     EXPECT_EQ(here.status, 200);
     EXPECT_EQ(here.body, "ici");
-    for (const char* path : {"/away", "/byname", "/loop"}) {
+    for (const char* path : {"/away", "/byname", "/loop", "/backslash", "/user"}) {
         const talHttpResponse refused = talTestFetch(server.address() + path);
         EXPECT_TRUE(refused.failed) << path;
         EXPECT_TRUE(refused.body.empty()) << path;
@@ -201,4 +210,124 @@ TEST_F(talHttpTest, AFileFetchedIsWrittenAsItComesAndItsRedirectsAsked)
     EXPECT_EQ(std::count(paths.begin(), paths.end(), std::string("/d/..%2Fx.csv")), 0);
     for (const std::string& head : heads)
         EXPECT_NE(head.find("\r\nCookie: session=abc"), std::string::npos) << head;
+}
+
+// A fetch that does not come whole says so in words, and keeps the name its
+// answer gave the file: a connection cut short (with what came of what was
+// announced), a header that cannot be read.
+TEST_F(talHttpTest, AFailedFetchIsSaidInWordsWithTheFilesName)
+{
+    talStandInServer server;
+    const struct {
+        const char* path;
+        long long announced;
+        std::string headers;
+        const char* error;
+        const char* name;
+    } cases[] = {
+        {"/gros", 100LL * 1024 * 1024, "Content-Disposition: attachment; filename=\"gros.csv\"\r\n",
+         "la connexion a été coupée après 10 octets sur 100 Mo", "gros.csv"},
+        {"/moyen", 1536 * 1024, "Content-Disposition: attachment; filename=\"moyen.csv\"\r\n",
+         "la connexion a été coupée après 10 octets sur 1,5 Mo", "moyen.csv"},
+        {"/nul", -1, std::string("Content-Disposition: attachment; filename=\"a\0b.csv\"\r\n", 53),
+         "un en-tête de la réponse du serveur est illisible", ""},
+    };
+    for (const auto& c : cases) {
+        talStandInServer::Answer answer(200, "text/csv", "0123456789", false, c.headers);
+        answer.announcedLength = c.announced;
+        server.answer(c.path, answer);
+        talHttpDownload download;
+        download.write = [](const char*, std::size_t) { return true; };
+        const talHttpResponse response =
+            talHttpGetInto(server.address() + c.path, talHttpLimits{5, 30, 0, 30}, download);
+        EXPECT_TRUE(response.failed) << c.path;
+        EXPECT_EQ(response.error, wxString::FromUTF8(c.error)) << c.path;
+        EXPECT_EQ(response.fileName, wxString::FromUTF8(c.name)) << c.path;
+    }
+}
+
+namespace {
+
+// The host and port the transfer library asks for when given that address,
+// as an HTTP proxy sees its request ("GET http://host:port/..." or "CONNECT
+// host:port"); false when it asks for nothing.
+bool talCurlAsks(const talStandInServer& proxy, const wxString& url, std::string& host, long& port)
+{
+    const size_t before = proxy.requestHeads().size();
+    CURL* curl = curl_easy_init();
+    const wxScopedCharBuffer bytes = url.utf8_str();
+    curl_easy_setopt(curl, CURLOPT_URL, bytes.data());
+    curl_easy_setopt(curl, CURLOPT_PROXY, std::string(proxy.address().utf8_str()).c_str());
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, "");
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char*, size_t size, size_t count, void*) { return size * count; });
+    curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    const std::vector<std::string> heads = proxy.requestHeads();
+    if (heads.size() == before)
+        return false;
+    const std::string line = heads.back().substr(0, heads.back().find("\r\n"));
+    const size_t first = line.find(' ');
+    std::string target = line.substr(first + 1, line.find(' ', first + 1) - first - 1);
+    const bool tunnel = line.rfind("CONNECT ", 0) == 0;
+    if (!tunnel) {
+        target = target.substr(target.find("://") + 3);
+        target = target.substr(0, target.find_first_of("/?#"));
+    }
+    const size_t close = target.rfind(']');
+    const size_t colon = target.rfind(':');
+    const bool hasPort = colon != std::string::npos && (close == std::string::npos || colon > close);
+    host = hasPort ? target.substr(0, colon) : target;
+    for (char& c : host)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    port = hasPort ? std::stol(target.substr(colon + 1)) : (url.Lower().StartsWith("https") ? 443 : 80);
+    return true;
+}
+
+} // namespace
+
+// For many addresses mixing backslashes, "@", percent-escapes, ports, IPv6
+// and user names, the program's reading of the origin is the host and port
+// the transfer library then asks for, or the address is refused.
+TEST_F(talHttpTest, TheOriginCheckAndTheTransferLibraryReadTheSameHost)
+{
+    talStandInServer proxy;
+    std::mt19937 random(85);
+    const char* const schemes[] = {"http://", "https://", "HTTP://", "http:/", "http:///", "https:\\\\"};
+    const char* const users[] = {"", "", "", "u@", "u:p@", "serveur\\@", "%40@", "@", "a@b@", "u%3Ap@", ":@"};
+    const char* const hosts[] = {"127.0.0.1",     "compta.example", "COMPTA.Example", "[::1]",
+                                 "[2001:db8::1]", "[fe80::1%25eth0]", "2130706433",   "0x7f.0.0.1",
+                                 "exa%6Dple.com", "serveur\\",      "a\\b",           "b",
+                                 "127.0.0.1.",    "[::ffff:127.0.0.1]"};
+    const char* const ports[] = {"", "", ":8443", ":80", ":443", ":0", ":65535", ":99999", ":08", ":", ":84\\43"};
+    const char* const tails[] = {"", "/", "/x.csv", "?a=@b", "#@b", "\\@autre.example/x", "/%2F..%2Fx", "\\x",
+                                 "/a@b", "@autre.example"};
+    const char* const marks[] = {"\\", "@", "%", ":", "/", "%40", "%5C", "[", "#", "?"};
+    const auto pick = [&](const auto& table) {
+        return std::uniform_int_distribution<size_t>(0, std::size(table) - 1)(random);
+    };
+    int agreed = 0, refused = 0;
+    for (int i = 0; i < 1500; ++i) {
+        std::string url = std::string(schemes[pick(schemes)]) + users[pick(users)] + hosts[pick(hosts)] +
+                          ports[pick(ports)] + tails[pick(tails)];
+        if (random() % 3 == 0) {
+            const size_t at = std::uniform_int_distribution<size_t>(0, url.size())(random);
+            url.insert(at, marks[pick(marks)]);
+        }
+        const wxString address = wxString::FromUTF8(url);
+        talUrlOrigin origin;
+        if (!talParseUrlOrigin(address, origin)) {
+            ++refused;
+            continue;
+        }
+        std::string host;
+        long port = 0;
+        ASSERT_TRUE(talCurlAsks(proxy, address, host, port)) << url;
+        EXPECT_EQ(wxString::FromUTF8(host), origin.host) << url;
+        EXPECT_EQ(port, origin.port) << url;
+        ++agreed;
+    }
+    EXPECT_GT(agreed, 0);
+    EXPECT_GT(refused, 0);
 }

@@ -63,7 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
                       talOriginCase{"https://compta.example", "https://compta.example@evil.net/a", false},
                       talOriginCase{"https://compta.example", "https://evil.net\\@compta.example/a", false},
                       talOriginCase{"https://compta.example", "https://evil.net/compta.example", false},
-                      talOriginCase{"https://compta.example", "https://user@compta.example/a", true},
+                      // An address with a user name, or a backslash a browser reads as "/" and the
+                      // transfer library as part of a user name, is nobody's origin.
+                      talOriginCase{"https://compta.example", "https://user@compta.example/a", false},
+                      talOriginCase{"https://compta.example", "https://compta.example\\@evil.net/a", false},
+                      talOriginCase{"https://compta.example", "https://compta.example\\/a", false},
                       talOriginCase{"https://compta.example", "https://compta.example:x/a", false},
                       talOriginCase{"https://compta.example", "file:///etc/passwd", false},
                       talOriginCase{"https://compta.example", "javascript:alert(1)", false},

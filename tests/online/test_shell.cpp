@@ -139,7 +139,7 @@ TEST(talShellCommandTest, WhatComesBackFromPagesAndDownloads)
 }
 
 // Only the server's description, from the address it serves it at, and its
-// tickets, by their exact names, are read back; the user's other files,
+// tickets, by the names the server sent, are read back; the user's other files,
 // whatever their ending or their address, are kept.
 TEST_F(talShellScriptTest, OnlyTheServersOwnFilesAreReadBack)
 {
@@ -148,7 +148,7 @@ TEST_F(talShellScriptTest, OnlyTheServersOwnFilesAreReadBack)
     using K = talDownloadKind;
     const struct {
         wxString address;
-        const char* name;
+        std::string name;
         K kind;
     } cases[] = {
         {server + "/default/fr/client-c.xml", "client-c.xml", K::clientDescription},
@@ -165,9 +165,14 @@ TEST_F(talShellScriptTest, OnlyTheServersOwnFilesAreReadBack)
         {server + "/default/fr/x/client-c.xml", "client-c.xml", K::other},
         {server + "/default/fr/client-c.xml", "x-client-c.xml", K::other},
         {server + "/default/fr/client-c.xml", "CLIENT-C.XML", K::other},
-        {server + "/exports/t", "x-print.fact.txt", K::other},
-        {server + "/exports/t", "rapport.print.fact.txt", K::other},
-        {server + "/exports/t", "T 42print.fact.txt", K::other},
+        // Any name the server sends ending as a ticket's is a ticket, its number
+        // whatever it holds.
+        {server + "/exports/t", "x-print.fact.txt", K::ticketPrint},
+        {server + "/exports/t", "rapport.print.fact.txt", K::ticketPrint},
+        {server + "/exports/t", "T 42print.fact.txt", K::ticketPrint},
+        {server + "/exports/t", "T0001.preview2.fact.txt", K::ticketPreview},
+        // A long name ends as it ends, not as its first 200 bytes would.
+        {server + "/exports/t", std::string(186, 'X') + "print.fact" + std::string(300, 'Y') + ".txt", K::other},
         {server + "/exports/t", "T42.fact.txt", K::other},
         {server + "/exports/t", "T42print.fact.TXT", K::other},
         {server + "/exports/a", "facture.xml", K::other},
@@ -180,7 +185,12 @@ TEST_F(talShellScriptTest, OnlyTheServersOwnFilesAreReadBack)
         {"data:text/plain,x", "T1print.fact.txt", K::other},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(talReadBackKind(c.address, c.name), c.kind) << c.address << " " << c.name;
+        EXPECT_EQ(talReadBackKind(c.address, wxString::FromUTF8(c.name)), c.kind) << c.address << " " << c.name;
+    // Saved in its folder of its own under a name that still says what it is.
+    EXPECT_EQ(talReadBackFileName(K::ticketPrint, "T1print.fact.txt"), "T1print.fact.txt");
+    const wxString shortened = talPlainDownloadName(wxString('a', 300) + "print.fact.txt");
+    EXPECT_EQ(talReadBackFileName(K::ticketPrint, shortened), "print.fact.txt") << shortened;
+    EXPECT_EQ(talReadBackFileName(K::ticketPreview, shortened), "preview2.fact.txt");
 }
 
 // What the engine's request headers say of the document that asked for a

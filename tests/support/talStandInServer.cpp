@@ -175,7 +175,9 @@ void talStandInServer::sendAnswer(int client, Answer reply)
 {
     std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n";
     head += "Content-Type: " + reply.contentType + "\r\n";
-    if (reply.endless.empty())
+    if (reply.announcedLength >= 0)
+        head += "Content-Length: " + std::to_string(reply.announcedLength) + "\r\n";
+    else if (reply.endless.empty())
         head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
     head += reply.headers;
     head += "Connection: close\r\n\r\n";

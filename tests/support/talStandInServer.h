@@ -39,6 +39,9 @@ public:
         // server. The other requests are answered meanwhile, as a real
         // server answers two downloads at once.
         long bodyDelayMs = 0;
+        // When not negative: the length announced in place of the body's, a
+        // connection cut short once the body is sent.
+        long long announcedLength = -1;
     };
 
     // An answer that sends the client elsewhere (status 302).

@@ -32,6 +32,7 @@
 #include "online/talServer.h"
 #include "online/talShellCommands.h"
 #include "online/talShellHooks.h"
+#include "online/ui/talDownloadCookies.h"
 #include "online/ui/talPageRequests.h"
 #include "online/ui/talShellMessages.h"
 
@@ -212,15 +213,17 @@ struct talDownloadJob {
             shown->Destroy();
     }
     // Gives the file its place: a file read back (the server's description,
-    // a ticket) its own name in a folder of its own, any other a free name in
-    // the download folder. False, the user told, when the folder cannot be made.
-    bool place(const wxString& answeredBy)
+    // a ticket, known by the name the server sent, `sentName`, before the
+    // program made it plain) its own name in a folder of its own, any other a
+    // free name in the download folder. False, the user told, when the folder
+    // cannot be made.
+    bool place(const wxString& answeredBy, const wxString& sentName)
     {
         if (!wxFileName::DirExists(folder) && !wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL)) {
             tellNoFolder();
             return false;
         }
-        kind = talReadBackKind(answeredBy, name);
+        kind = talReadBackKind(answeredBy, sentName);
         if (kind != talDownloadKind::other) {
             // Read and removed at once: it keeps its own name in a folder of
             // its own, whatever else the server sends under that name meanwhile.
@@ -229,7 +232,7 @@ struct talDownloadJob {
                 tellNoFolder();
                 return false;
             }
-            path = own + "/" + name;
+            path = own + "/" + talReadBackFileName(kind, name);
         } else {
             path = talFreeFileName(folder, name, [](const wxString& used) { return pathsInUse.count(used) > 0; });
         }
@@ -313,6 +316,13 @@ struct talOwnFetch {
     unsigned long long limit = 0;   // the most bytes the file may hold
     talHttpResponse response;
     std::thread worker;
+    WebKitCookieManager* cookies = nullptr;   // where the cookies its answers set go
+
+    ~talOwnFetch()
+    {
+        if (cookies)
+            g_object_unref(cookies);
+    }
 };
 
 } // namespace
@@ -361,9 +371,9 @@ void forget(const std::shared_ptr<talOwnFetch>& fetch)
     fetch->job.reset();
 }
 
-// Once the thread has ended: the file is saved under its name, or what went
-// wrong said.
-void finishFetch(const std::shared_ptr<talOwnFetch>& fetch)
+// Once the thread has ended and the cookies are kept: the file is saved
+// under its name, or what went wrong said.
+void settleFetch(const std::shared_ptr<talOwnFetch>& fetch)
 {
     if (fetch->worker.joinable())
         fetch->worker.join();
@@ -394,6 +404,9 @@ void finishFetch(const std::shared_ptr<talOwnFetch>& fetch)
         return;
     }
     if (answer.failed || answer.status != 200) {
+        // Said under the name the server gave the file, when its headers came.
+        if (!answer.fileName.empty() && talIsPlainName(answer.fileName))
+            job->name = talPlainDownloadName(answer.fileName);
         job->tellCutShort(answer.writeFailed ? wxString::FromUTF8("le fichier n'a pas pu être écrit dans le dossier "
                                                                   "de téléchargement")
                           : answer.failed    ? answer.error
@@ -408,12 +421,13 @@ void finishFetch(const std::shared_ptr<talOwnFetch>& fetch)
         forget(fetch);
         return;
     }
-    job->name = talPlainDownloadName(!answer.fileName.empty() ? answer.fileName
-                                     : !fetch->linkName.empty() ? fetch->linkName
-                                                                : lastPartOf(answer.url));
+    const wxString sent = !answer.fileName.empty()   ? answer.fileName
+                          : !fetch->linkName.empty() ? fetch->linkName
+                                                     : lastPartOf(answer.url);
+    job->name = talPlainDownloadName(sent);
     ::close(fetch->file);
     fetch->file = -1;
-    if (!job->place(answer.url)) {
+    if (!job->place(answer.url, sent)) {
         forget(fetch);
         return;
     }
@@ -426,6 +440,19 @@ void finishFetch(const std::shared_ptr<talOwnFetch>& fetch)
     fetch->temporary.clear();
     job->announce();
     forget(fetch);
+}
+
+// Once the thread has ended: the cookies its answers set reach the engine
+// first, as the page's own request would have left them, then the file.
+void finishFetch(const std::shared_ptr<talOwnFetch>& fetch)
+{
+    if (fetch->worker.joinable())
+        fetch->worker.join();
+    if (!fetch->shell || !fetch->cookies || fetch->download.setCookies.empty()) {
+        settleFetch(fetch);
+        return;
+    }
+    talKeepDownloadCookies(fetch->cookies, fetch->download.setCookies, [fetch] { settleFetch(fetch); });
 }
 
 // The cookies the engine keeps for the address, as a request's header.
@@ -519,6 +546,7 @@ void fetchForPage(talShellDownloads::Impl* shell, wxWebView* view, const wxStrin
     auto* engineView = static_cast<WebKitWebView*>(view->GetNativeBackend());
     WebKitCookieManager* cookies =
         webkit_website_data_manager_get_cookie_manager(webkit_web_view_get_website_data_manager(engineView));
+    fetch->cookies = WEBKIT_COOKIE_MANAGER(g_object_ref(cookies));
     webkit_cookie_manager_get_cookies(cookies, address.utf8_str(), nullptr, onCookies, new talCookieAsk{fetch});
 }
 
@@ -595,7 +623,7 @@ gboolean onDecideDestination(WebKitDownload* download, gchar* suggested, gpointe
         return TRUE;
     }
     const wxString from = wxString::FromUTF8(response ? webkit_uri_response_get_uri(response) : "");
-    if (!job->place(from.empty() ? uriOf(webkit_download_get_request(download)) : from))
+    if (!job->place(from.empty() ? uriOf(webkit_download_get_request(download)) : from, name))
         return TRUE;
     webkit_download_set_destination(download, wxFileName::FileNameToURL(wxFileName(job->path)).utf8_str());
     return TRUE;

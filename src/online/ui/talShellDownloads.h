@@ -12,7 +12,8 @@
 // acts on the name the last one gives before the program hears of it: such a
 // file (http or https) is fetched by the program itself, through the one HTTP
 // client, with the page's cookies, each redirect checked as a navigation's
-// is. The engine downloads the rest (a navigation's answer, whose redirects
+// is; the cookies its answers set go to the engine as if the page had
+// fetched it. The engine downloads the rest (a navigation's answer, whose redirects
 // the program checked; a file a page made), the program deciding where the
 // engine asks for the file's name and place.
 //

@@ -32,6 +32,7 @@
 #include "talShellCommandsFixture.h"
 #include "talPageProcessEnds.h"
 #include "talPrintToFile.h"
+#include "talTicketPrints.h"
 #include "talTicketText.h"
 
 namespace {
@@ -55,17 +56,6 @@ int pressEnter(wxDialog* dialog)
     if (style & wxYES_NO)
         return style & wxNO_DEFAULT ? wxID_NO : wxID_YES;
     return wxID_OK;
-}
-
-std::vector<wxWindow*> ticketPreviews()
-{
-    std::vector<wxWindow*> found;
-    for (wxWindow* window : wxTopLevelWindows) {
-        if (dynamic_cast<wxPreviewFrame*>(window) && window->GetLabel() == L"Aperçu du ticket" &&
-            !window->IsBeingDeleted())
-            found.push_back(window);
-    }
-    return found;
 }
 
 // How much longer than its reference, the same work on a small file or an
@@ -247,7 +237,7 @@ TEST_F(talHostilePageTest, FramesOfAnotherSiteCannotDriveTheShell)
     }));
     talRunFor(3000);
     EXPECT_EQ(ribbonPageLabel(), "Ventes");
-    EXPECT_TRUE(ticketPreviews().empty());
+    EXPECT_TRUE(talTicketPreviews().empty());
     EXPECT_TRUE(dialogs.asked.empty()) << dialogs.asked[0];
     EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
 
@@ -314,7 +304,7 @@ TEST_F(talHostilePageTest, FramesOfAnotherSiteCannotUseTheServersOwnFiles)
     }
     talRunFor(3000);
     EXPECT_EQ(printed, 0);
-    EXPECT_TRUE(ticketPreviews().empty());
+    EXPECT_TRUE(talTicketPreviews().empty());
     EXPECT_EQ(ribbonPageLabel(), "Ventes");
     EXPECT_TRUE(dialogs.asked.empty()) << dialogs.asked[0];
     EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
@@ -350,7 +340,7 @@ TEST_F(talHostilePageTest, TheServersPageStartsItsFilesByEveryRoad)
     };
     const Road roads[] = {
         {"a link with download", "document.getElementById('lien').click();", [&] { return printed == 1; }},
-        {"the page's address", "location.href = '/fichiers/apercu';", [&] { return !ticketPreviews().empty(); }},
+        {"the page's address", "location.href = '/fichiers/apercu';", [&] { return !talTicketPreviews().empty(); }},
         {"a form sent", "document.getElementById('envoi').submit();",
          [&] { return dialogs.asked.size() == 1 && dialogs.asked[0].Contains(L"«\u00A0\u2068export.csv\u2069\u00A0»"); }},
         {"a file the page makes", "var a = document.createElement('a'); a.download = 'T3print.fact.txt';"
@@ -379,7 +369,7 @@ TEST_F(talHostilePageTest, TheServersPageStartsItsFilesByEveryRoad)
     }
     EXPECT_EQ(page->GetCurrentURL(), server.address() + "/caisse");
     EXPECT_EQ(ribbonPageLabel(), "Sales");
-    for (wxWindow* preview : ticketPreviews())
+    for (wxWindow* preview : talTicketPreviews())
         preview->Destroy();
     talRunFor(200);
 
@@ -387,9 +377,9 @@ TEST_F(talHostilePageTest, TheServersPageStartsItsFilesByEveryRoad)
     // ticket, the page staying where it was.
     server.answer("/fichiers/T4preview2.fact.txt", {200, "text/plain", std::string(ticket.utf8_str())});
     page->RunScriptAsync("location.href = '/fichiers/T4preview2.fact.txt';");
-    EXPECT_TRUE(talRunUntil([&] { return !ticketPreviews().empty(); }));
+    EXPECT_TRUE(talRunUntil([&] { return !talTicketPreviews().empty(); }));
     EXPECT_EQ(page->GetCurrentURL(), server.address() + "/caisse");
-    for (wxWindow* preview : ticketPreviews())
+    for (wxWindow* preview : talTicketPreviews())
         preview->Destroy();
 }
 
@@ -561,11 +551,11 @@ TEST_F(talHostilePageTest, ASilentLogoDoesNotFreezeTheWindow)
     startWithDownloadFolder();
     const talWaitWindowWatch watch;
     frame->getCurrentWebview()->LoadURL(server.address() + "/ticket");
-    ASSERT_TRUE(talRunUntil([&] { return !ticketPreviews().empty(); }));
+    ASSERT_TRUE(talRunUntil([&] { return !talTicketPreviews().empty(); }));
     // The watch ran while the logo was fetched: the window went on handling
     // events, and the user gave up at once.
     EXPECT_TRUE(watch.cancelled);
-    for (wxWindow* preview : ticketPreviews())
+    for (wxWindow* preview : talTicketPreviews())
         preview->Destroy();
 }
 
@@ -581,10 +571,10 @@ TEST_F(talHostilePageTest, ManyTicketsShowInOnePreviewWindow)
     server.answer("/tickets", {200, "text/html", "<html><head><title>T</title></head><body>" + frames + "</body></html>"});
     startWithDownloadFolder();
     frame->getCurrentWebview()->LoadURL(server.address() + "/tickets");
-    ASSERT_TRUE(talRunUntil([&] { return requests("/t19") == 1 && !ticketPreviews().empty(); }));
+    ASSERT_TRUE(talRunUntil([&] { return requests("/t19") == 1 && !talTicketPreviews().empty(); }));
     talRunFor(3000);
-    EXPECT_EQ(ticketPreviews().size(), 1u);
-    for (wxWindow* preview : ticketPreviews())
+    EXPECT_EQ(talTicketPreviews().size(), 1u);
+    for (wxWindow* preview : talTicketPreviews())
         preview->Destroy();
 }
 
@@ -729,10 +719,10 @@ TEST_F(talHostilePageTest, ASandboxedFrameOfTheServersPageCannotDriveTheShell)
             clickPage(frame, page);
         talRunFor(2500);
         EXPECT_EQ(ribbonPageLabel(), "Ventes") << road.name;
-        EXPECT_TRUE(ticketPreviews().empty()) << road.name;
+        EXPECT_TRUE(talTicketPreviews().empty()) << road.name;
         EXPECT_EQ(printed, 0) << road.name;
         EXPECT_EQ(frame->getNotebook()->GetPageCount(), 1u) << road.name;
-        for (wxWindow* preview : ticketPreviews())
+        for (wxWindow* preview : talTicketPreviews())
             preview->Destroy();
         while (frame->getNotebook()->GetPageCount() > 1)
             frame->getNotebook()->DeletePage(1);
@@ -1014,7 +1004,7 @@ TEST_F(talHostilePageTest, HugeDescriptionsAndTicketsDoNotFreezeTheWindow)
         wxQueueEvent(frame, downloaded);
         const bool ended = talRunUntil(
             [&] {
-                return log().contains(L"dépasse 1024 Ko") || !ticketPreviews().empty() ||
+                return log().contains(L"dépasse 1024 Ko") || !talTicketPreviews().empty() ||
                        ((watch.cancelled || dialogs.asked.size() > asked) && !wxFileName::Exists(file.path));
             },
             120000);
@@ -1030,7 +1020,7 @@ TEST_F(talHostilePageTest, HugeDescriptionsAndTicketsDoNotFreezeTheWindow)
             reference = freeze.longestWork();
         else
             EXPECT_LT(freeze.longestWork(), kWorkAtMostTimesASmallFile * reference) << file.path;
-        EXPECT_EQ(ticketPreviews().size(), file.then == Then::shown ? 1u : 0u) << file.path;
+        EXPECT_EQ(talTicketPreviews().size(), file.then == Then::shown ? 1u : 0u) << file.path;
         if (file.then == Then::refused) {
             EXPECT_LT(kept, 100LL * 1024 * 1024) << file.path;
             EXPECT_TRUE(log().contains(L"Le fichier est conservé dans le dossier")) << file.path;
@@ -1050,7 +1040,7 @@ TEST_F(talHostilePageTest, HugeDescriptionsAndTicketsDoNotFreezeTheWindow)
             dialogs.answers.clear();
             EXPECT_TRUE(log().texts(wxLOG_Error).empty()) << log().texts(wxLOG_Error)[0];
         }
-        for (wxWindow* preview : ticketPreviews())
+        for (wxWindow* preview : talTicketPreviews())
             preview->Destroy();
         talRunFor(100);
     }

@@ -463,7 +463,7 @@ TEST_F(talShellDownloadTest, FilesNamedLikeTheServersOwnAreKept)
     const std::string broken = "<client><main><ui>";
     server.answer("/exports/x", {200, "application/xml", pirate, false, attachment("x-client-c.xml")});
     server.answer("/xmldl/client-c.xml", {200, "text/xml", pirate});
-    server.answer("/exports/t", {200, "text/plain", ticket, false, attachment("x-print.fact.txt")});
+    server.answer("/exports/t", {200, "text/plain", ticket, false, attachment("x-print.fact.TXT")});
     server.answer("/default/en/client-c.xml", {200, "text/xml", broken});
     const struct {
         const char* address;
@@ -472,7 +472,7 @@ TEST_F(talShellDownloadTest, FilesNamedLikeTheServersOwnAreKept)
     } files[] = {
         {"/exports/x", "x-client-c.xml", pirate},
         {"/xmldl/client-c.xml", "client-c.xml", pirate},
-        {"/exports/t", "x-print.fact.txt", ticket},
+        {"/exports/t", "x-print.fact.TXT", ticket},
         {"/default/en/client-c.xml", "client-c (2).xml", broken},
     };
     const wxString folder = startWithDownloadFolder();
