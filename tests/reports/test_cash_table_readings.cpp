@@ -326,9 +326,7 @@ protected:
     {
         talTestFixture::SetUp();
         m_model = &kModels.at(GetParam().model);
-        talCurrentSystem = talModelSystem(m_model->code);
-        talPrecisionDecimale = 0;
-        ASSERT_TRUE(m_rules.getFunc().Load(talTestSourceDir() + "/share/davove-res/" + m_model->folder + "conf.xml"));
+        ASSERT_TRUE(talUseModelRules(m_rules, m_model->code, m_model->folder));
     }
 
     double number(const wxString& key)
