@@ -11,7 +11,8 @@
 // it: cash, and amounts booked against counterparts. A debit meets the
 // credits still open and a credit the debits, in whichever order they come:
 // first those lettered alike (a payment lettered to one invoice pays that
-// invoice), then, for an amount booked against a counterpart, those booked
+// invoice; one without lettering pays first the invoice still open for
+// exactly its amount), then, for an amount booked against a counterpart, those booked
 // against the same account (a credit note on the equipment a supplier
 // delivered beside software) or the same kind of fixed asset (an advance on
 // intangible assets, 251, deducted from the invoice goes with the software),
@@ -23,7 +24,8 @@
 // nothing booked yet stays open (an advance not yet justified, a supplier
 // paid beyond what it delivered), as does an opening balance, whose
 // counterparts the book does not hold: the cash that settles it is read by
-// the account itself.
+// the account itself; but what a supplier of fixed assets is owed at the
+// opening was delivered: the opening's fixed assets of its kind.
 #pragma once
 
 #include <cstddef>
