@@ -87,6 +87,11 @@ A source file holds, in any order:
                                                against accounts the forms give
                                                no line: the page says so in a
                                                note naming the entries
+  open FQ paid 19 | les autres charges | le tableau emplois ressources
+                                               the same for the cash paid alone
+                                               ("received": received alone),
+                                               the table named as the note says
+                                               (by default the cash-flow one)
   protect 2281 2315                            accounts the sheets name besides
   added 1623 4623                              accounts the user adds to the
                                                chart, read though the chart has
@@ -186,7 +191,7 @@ class Statements:
         self.checks = []     # (kind, lines, covers, excepted, apart, label, where)
         self.controls = []   # (line, line, lines subtracted, label, where)
         self.awaiting = []   # (result line, balance-sheet line, carried, profit, loss, where)
-        self.opens = []      # (line, accounts, label, where)
+        self.opens = []      # (line, accounts, label, where, direction, table)
         self.protect = []
         self.added = []      # accounts the user adds, read though the chart has none
         self.prefixes = set()  # every account number the rules read
@@ -468,10 +473,11 @@ def parse(name, text, chart):
                                    m.group(5).split(), where))
             continue
         if word == "open":
-            m = _matched(r"^open ([A-Z][A-Z0-9_]*) ([\d ]+?) \| (.+)$", line, where,
-                         "open LINE ACCOUNTS | label")
-            model.opens.append((m.group(1), m.group(2).split(), m.group(3).strip(), where))
-            model.prefixes.update(m.group(2).split())
+            m = _matched(r"^open ([A-Z][A-Z0-9_]*)(?: (paid|received))? ([\d ]+?) \| ([^|]+?)(?: \| (.+))?$",
+                         line, where, "open LINE [paid|received] ACCOUNTS | label [| table]")
+            model.opens.append((m.group(1), m.group(3).split(), m.group(4).strip(), where,
+                                m.group(2) or "", (m.group(5) or "").strip()))
+            model.prefixes.update(m.group(3).split())
             continue
         if word == "protect":
             model.protect += line.split()[1:]
@@ -573,7 +579,7 @@ def _validate(model, chart):
         absent = [n for n in carried + profit + loss if n not in chart]
         if absent:
             raise StatementError(f"{where}: accounts not in the chart: {' '.join(absent)}")
-    for ref, _, _, where in model.opens:
+    for ref, _, _, where, _, _ in model.opens:
         if ref not in seen:
             raise StatementError(f"{where}: open reading of {ref}, which is no line")
     missing = sorted(p for p in (model.prefixes - set(model.added)) | set(model.protect) if p not in chart)
@@ -633,8 +639,13 @@ def sections_xml(model, indent):
     for result, sheet, carried, profit, loss, _ in model.awaiting:
         out.append(pad + "  " + _node("attente", {"resultat": result, "bilan": sheet, "comptes": " ".join(carried),
                                                   "benefice": " ".join(profit), "perte": " ".join(loss)}))
-    for ref, accounts, label, _ in model.opens:
-        out.append(pad + "  " + _node("ouverte", {"ligne": ref, "comptes": " ".join(accounts), "libelle": label}))
+    for ref, accounts, label, _, direction, table in model.opens:
+        attrs = {"ligne": ref, "comptes": " ".join(accounts), "libelle": label}
+        if direction:
+            attrs["sens"] = {"paid": "payes", "received": "recus"}[direction]
+        if table:
+            attrs["tableau"] = table
+        out.append(pad + "  " + _node("ouverte", attrs))
     out.append(pad + "</references>")
     for section in ANNEX_SECTIONS:
         lines = model.annexes[section]

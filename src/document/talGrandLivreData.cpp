@@ -207,6 +207,9 @@ void talGrandLivreData::load(wxXmlNode* first)
         m_creditSoldesInitiaux.clear();
 
         const wxDateTime& b = m_balanceDate;
+        // The opening balances of the accounts whose cash is read as what they
+        // settle, opened once the fixed assets they may owe for are known.
+        std::vector<std::pair<wxString, double>> settledOpenings;
         std::vector<talAccountObjContainer>& accounts = m_content.getMyAccounts();
         std::vector<talAccountObjContainer>& results = m_content.getMyResultAccounts();
         for (wxXmlNode* child = balance->GetChildren(); child; child = child->GetNext()) {
@@ -221,7 +224,9 @@ void talGrandLivreData::load(wxXmlNode* first)
             const talAccount account(num, titleOf(num), solde, debit ? TAL_SOLDE_DEBIT : TAL_SOLDE_CREDIT, dateText);
             double amount = 0.0;
             if (talSettlements::reads(num) && solde.ToCDouble(&amount))
-                m_settlements->open(num, debit, amount);
+                settledOpenings.emplace_back(num, debit ? amount : -amount);
+            else if (num.StartsWith("2") && solde.ToCDouble(&amount))
+                m_settlements->openAsset(num, debit ? amount : -amount);
             if (num.StartsWith("4")) {
                 const double opening = talReadAmount(solde);
                 m_openingBalances[&talInternText(num)] += debit ? opening : -opening;
@@ -239,6 +244,8 @@ void talGrandLivreData::load(wxXmlNode* first)
                     results[j].add(account);
             }
         }
+        for (const auto& [number, signedAmount] : settledOpenings)
+            m_settlements->open(number, signedAmount >= 0.0, std::fabs(signedAmount));
     }
     if (!found)
         wxLogError("%s", wxString::FromUTF8("E3423 Balance Date non trouvée"));
@@ -647,7 +654,8 @@ void talGrandLivreData::pairWithoutCash(const talMouvementObjContainer& lines, b
     };
     // The step at which line `to` meets line `from`: 0 the same account, 1 the
     // same kind of fixed asset, 2 a line that does not settle its account
-    // whole, 3 the rest; -1 never (another set).
+    // whole, 3 one of the operation that does, 4 the rest (a supplier of
+    // fixed assets, a debt, the capital settled whole); -1 never (another set).
     const auto step = [&](std::size_t from, std::size_t to) {
         if (m_withoutCash[from] != m_withoutCash[to])
             return -1;
@@ -656,9 +664,11 @@ void talGrandLivreData::pairWithoutCash(const talMouvementObjContainer& lines, b
         const int kind = talAssetKind(lines[from].number());
         if (kind != 0 && kind == talAssetKind(lines[to].number()))
             return 1;
-        return wholeLast && settlesWhole(to) ? 3 : 2;
+        if (!wholeLast || !settlesWhole(to))
+            return 2;
+        return m_lineSlots[to]->outsideOperating ? 4 : 3;
     };
-    for (int rank = 0; rank <= 3; ++rank) {
+    for (int rank = 0; rank <= 4; ++rank) {
         for (std::size_t from = 0; from < count; ++from) {
             if (!open(from) || (m_signed[from] < 0) != fromCredits)
                 continue;

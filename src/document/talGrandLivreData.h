@@ -256,7 +256,9 @@ private:
     // the lines of its own account, then those of its kind of fixed asset
     // (an advance on intangible assets deducted from an invoice of software
     // and equipment goes with the software), then those that do not settle
-    // their account's balance whole (settlesWhole), then the rest; within
+    // their account's balance whole (settlesWhole), then those of the
+    // operation (a customer set off meets the supplier of goods before the
+    // supplier of fixed assets when both are settled whole), then the rest; within
     // each step in proportion to what they have left. Fills m_pairs and
     // takes what it pairs off m_rest.
     // fromCredits: the credit lines pair with the debit lines (else the

@@ -8,7 +8,7 @@
 
 bool talSettlements::reads(const wxString& number)
 {
-    static const char* const prefixes[] = {"404", "481", "482", "4211", "4491", "4494", "473", "4582"};
+    static const char* const prefixes[] = {"404", "481", "482", "4211", "449", "46", "473", "4582"};
     if (number.length() < 3)
         return false;
     if (number[0] == '2')
@@ -33,10 +33,47 @@ int talAssetKind(const wxString& number)
     return second == '6' || second == '7' ? 3 : 0;
 }
 
+namespace {
+
+// The kind of fixed assets a supplier of fixed assets delivers, by its
+// account: intangible, tangible, financial (talAssetKind's); 0 for a
+// supplier of no kind and for any other account.
+int supplierKind(const wxString& number)
+{
+    static const char* const intangible[] = {"4041", "4046", "4811", "48161", "48171", "48181", "4821"};
+    static const char* const tangible[] = {"4042", "4047", "4812", "48162", "48172", "48182", "4822"};
+    for (const char* prefix : intangible)
+        if (number.StartsWith(prefix))
+            return 1;
+    for (const char* prefix : tangible)
+        if (number.StartsWith(prefix))
+            return 2;
+    return number.StartsWith("4813") ? 3 : 0;
+}
+
+bool isSupplierOfFixedAssets(const wxString& number)
+{
+    return number.StartsWith("404") || number.StartsWith("481") || number.StartsWith("482");
+}
+
+}  // namespace
+
 void talSettlements::clear()
 {
     m_accounts.clear();
     m_settled.clear();
+    for (auto& assets : m_openingAssets)
+        assets.clear();
+    m_origins = 0;
+}
+
+void talSettlements::openAsset(const wxString& number, double amount)
+{
+    const int kind = talAssetKind(number);
+    // Advances (25) are paid, not delivered.
+    if (kind == 0 || number.StartsWith("25") || amount <= 0.0 || talIsNilAtPrecision(amount))
+        return;
+    m_openingAssets[kind].emplace_back(&talInternText(number), amount);
 }
 
 void talSettlements::open(const wxString& number, bool debit, double amount)
@@ -49,15 +86,58 @@ void talSettlements::open(const wxString& number, bool debit, double amount)
         return;
     Open item;
     item.amount = amount;
+    item.origin = ++m_origins;
     // Opening balances are met before any entry: the year does not matter.
     const wxString* key = &talInternText(number);
-    meet(0, key, m_accounts[key], debit, item);
+    Account& account = m_accounts[key];
+    // What a supplier of fixed assets is owed at the opening was delivered:
+    // the opening's fixed assets of its kind.
+    std::vector<std::pair<const wxString*, double>> assets;
+    if (!debit && isSupplierOfFixedAssets(number)) {
+        const int kind = supplierKind(number);
+        for (int k = 1; k <= 3; ++k)
+            if (kind == 0 || kind == k)
+                assets.insert(assets.end(), m_openingAssets[k].begin(), m_openingAssets[k].end());
+    }
+    double total = 0.0;
+    for (const auto& asset : assets)
+        total += asset.second;
+    if (assets.empty() || talIsNilAtPrecision(total)) {
+        meet(0, key, account, debit, item);
+        return;
+    }
+    talProportionalShares shares(amount, total);
+    for (std::size_t i = 0; i < assets.size(); ++i) {
+        Open part = item;
+        part.counterpart = assets[i].first;
+        part.amount = shares.next(assets[i].second, i + 1 == assets.size());
+        meet(0, key, account, debit, part);
+    }
 }
 
+std::size_t talSettlements::invoiceOf(const std::vector<Open>& other, double amount)
+{
+    // The items of one line come one after the other (each post appends
+    // them in turn, and erasing keeps the order): one run, one invoice.
+    for (std::size_t i = 0; i < other.size();) {
+        const std::size_t origin = other[i].origin;
+        double left = 0.0;
+        bool booked = true;
+        for (; i < other.size() && other[i].origin == origin; ++i) {
+            left += other[i].amount;
+            booked = booked && !other[i].cash;
+        }
+        if (origin != 0 && booked && talIsNilAtPrecision(left - amount))
+            return origin;
+    }
+    return 0;
+}
 
-int talSettlements::rank(const Open& item, const Open& open)
+int talSettlements::rank(const Open& item, const Open& open, std::size_t invoice)
 {
     if (item.letter != nullptr && open.letter == item.letter)
+        return 0;
+    if (invoice != 0 && open.origin == invoice && !open.cash)
         return 0;
     if (item.cash || open.cash || item.counterpart == nullptr || open.counterpart == nullptr)
         return 3;
@@ -71,6 +151,8 @@ void talSettlements::meet(std::size_t year, const wxString* number, Account& acc
 {
     std::vector<Open>& other = account.sides[debit ? 1 : 0];
     double left = item.amount;
+    // A payment without lettering that equals an invoice still open pays it.
+    const std::size_t invoice = item.cash && item.letter == nullptr ? invoiceOf(other, item.amount) : 0;
     // The items of the other side by rank, the first rank first: what is
     // lettered alike, then (an amount booked against a counterpart) what was
     // booked against the same account, then against the same kind of asset
@@ -81,7 +163,7 @@ void talSettlements::meet(std::size_t year, const wxString* number, Account& acc
         double total = 0.0;
         std::size_t lastInTier = other.size();
         for (std::size_t i = 0; i < other.size(); ++i)
-            if (rank(item, other[i]) == tier) {
+            if (rank(item, other[i], invoice) == tier) {
                 total += other[i].amount;
                 lastInTier = i;
             }
@@ -91,7 +173,7 @@ void talSettlements::meet(std::size_t year, const wxString* number, Account& acc
         double given = 0.0;
         for (std::size_t i = 0; i <= lastInTier; ++i) {
             Open& open = other[i];
-            if (rank(item, open) != tier)
+            if (rank(item, open, invoice) != tier)
                 continue;
             const double take = std::min(shares.next(open.amount, i == lastInTier), open.amount);
             given += take;
@@ -131,11 +213,12 @@ void talSettlements::post(std::size_t year, const wxString& number, bool debit, 
                           double withoutCash, const std::vector<Counterpart>& counterparts)
 {
     Account& account = m_accounts[&number];
+    const std::size_t origin = ++m_origins;
     if (!talIsNilAtPrecision(cash)) {
         Open item;
         item.cash = true;
         item.letter = letter;
-        item.amount = cash;
+        item.amount = cash;  // cash is no invoice: origin 0
         meet(year, &number, account, debit, item);
     }
     if (talIsNilAtPrecision(withoutCash))
@@ -147,6 +230,7 @@ void talSettlements::post(std::size_t year, const wxString& number, bool debit, 
         Open item;
         item.letter = letter;
         item.amount = withoutCash;
+        item.origin = origin;
         meet(year, &number, account, debit, item);
         return;
     }
@@ -155,6 +239,7 @@ void talSettlements::post(std::size_t year, const wxString& number, bool debit, 
         Open item;
         item.counterpart = counterparts[i].number;
         item.letter = letter;
+        item.origin = origin;
         item.amount = shares.next(counterparts[i].amount, i + 1 == counterparts.size());
         meet(year, &number, account, debit, item);
     }

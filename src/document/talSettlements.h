@@ -1,7 +1,8 @@
 // What the cash paid to or received from a third-party account settles: the
 // supplier of a fixed asset is paid for the assets it delivered, a staff
 // advance is spent on the charges that justify it, a grant receivable brings
-// the grant it was booked against.
+// the grant it was booked against, a partner repaid for an invoice he paid is
+// paid for what the invoice was booked against.
 //
 // Posting hands over, entry by entry in date order, the lines of the accounts
 // read so (talSettlements::reads): each line's cash (what the entry's
@@ -10,7 +11,8 @@
 // it: cash, and amounts booked against counterparts. A debit meets the
 // credits still open and a credit the debits, in whichever order they come:
 // first those lettered alike (a payment lettered to one invoice pays that
-// invoice), then, for an amount booked against a counterpart, those booked
+// invoice; one without lettering pays first the invoice still open for
+// exactly its amount), then, for an amount booked against a counterpart, those booked
 // against the same account (a credit note on the equipment a supplier
 // delivered beside software) or the same kind of fixed asset (an advance on
 // intangible assets, 251, deducted from the invoice goes with the software),
@@ -22,7 +24,8 @@
 // nothing booked yet stays open (an advance not yet justified, a supplier
 // paid beyond what it delivered), as does an opening balance, whose
 // counterparts the book does not hold: the cash that settles it is read by
-// the account itself.
+// the account itself; but what a supplier of fixed assets is owed at the
+// opening was delivered: the opening's fixed assets of its kind.
 #pragma once
 
 #include <cstddef>
@@ -44,14 +47,22 @@ class talSettlements {
 public:
     // The accounts whose cash is read as what they settle: the suppliers of
     // fixed assets (404, 481, 482) and the advances paid on fixed assets
-    // (251, 252), the staff advances (4211) and the grant receivables (4491,
-    // 4494, 473, 4582).
+    // (251, 252), the staff advances (4211), the State's receivables and
+    // debts of every kind (449: grants and funds to receive), the other grant
+    // receivables (473, 4582) and the accounts of the owner, the partners
+    // and the group (46), whose money is read by what it was booked against.
     static bool reads(const wxString& number);
 
     // Forgets every account (a new posting run).
     void clear();
+    // A fixed asset's opening balance (signed, debit positive), given before
+    // the opening balances of the accounts read so: what a supplier of fixed
+    // assets is owed at the opening is read as the assets of its kind.
+    void openAsset(const wxString& number, double amount);
     // An opening balance of an account read so (debit: its side): open,
-    // against no counterpart.
+    // against no counterpart, but for what a supplier of fixed assets is
+    // owed, booked against the opening's fixed assets of the supplier's kind
+    // (of every kind for a supplier of none), in proportion to their balances.
     void open(const wxString& number, bool debit, double amount);
 
     // One line of an entry of fiscal year `year`: its account, its side, its
@@ -82,6 +93,10 @@ private:
         const wxString* letter = nullptr;
         bool cash = false;
         double amount = 0.0;
+        // The line (or opening balance) an amount booked comes from: its
+        // invoice (0 for cash). An amount merged into an earlier one of the
+        // same counterpart keeps the earlier one's.
+        std::size_t origin = 0;
         // The record of what cash settled of it in year recordYear, once looked up.
         std::pair<double, double>* record = nullptr;
         std::size_t recordYear = 0;
@@ -92,13 +107,20 @@ private:
     // Meets `amount` of one side with what is open on the other, then keeps the rest open.
     void meet(std::size_t year, const wxString* number, Account& account, bool debit, Open item);
     // In which order an item meets what is open on the other side, 0 first:
-    // lettered alike, booked against the same account, against the same kind
-    // of fixed asset, the rest.
+    // lettered alike, or, for a payment without lettering, the first invoice
+    // still open for exactly its amount (`invoice`, its origin; 0 none);
+    // booked against the same account, against the same kind of fixed
+    // asset, the rest.
     static constexpr int kRanks = 4;
-    static int rank(const Open& item, const Open& open);
+    static int rank(const Open& item, const Open& open, std::size_t invoice);
+    // The origin of the first invoice open on `other` for exactly `amount`; 0 none.
+    static std::size_t invoiceOf(const std::vector<Open>& other, double amount);
 
     std::unordered_map<const wxString*, Account> m_accounts;
     std::vector<Counterpart> m_counterparts;
+    // The opening's fixed assets by kind (talAssetKind), with their balances.
+    std::vector<std::pair<const wxString*, double>> m_openingAssets[4];
+    std::size_t m_origins = 0;
     struct Key {
         std::size_t year;
         const wxString* number;

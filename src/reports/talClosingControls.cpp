@@ -573,7 +573,7 @@ std::vector<talReferenceManager::ClosingNote> talReferenceManager::closingNotes(
         // The cash a line reads against accounts the forms give no line.
         for (const talOpenReading& open : m_rules->openReadings) {
             for (const wxString& prefix : open.prefixes) {
-                for (const auto& [number, net] : m_totals.cashAccounts(k, prefix)) {
+                for (const auto& [number, net] : m_totals.cashAccounts(k, prefix, open.direction)) {
                     bool inChart = false;
                     const wxString title = accountTitle(number, inChart);
                     const wxString entries = entriesWords(number, k);
@@ -581,7 +581,9 @@ std::vector<talReferenceManager::ClosingNote> talReferenceManager::closingNotes(
                         {k, "Exercice " + yearLabel(k) + utf8(" : ") + talPrintDouble(std::fabs(net)) +
                                 (net > 0 ? utf8(" payés") : utf8(" reçus")) + " contre le compte " + number +
                                 (inChart && !title.empty() ? utf8(" « ") + title + utf8(" »") : wxString()) +
-                                utf8(", pour lequel le tableau des flux n'a pas de ligne, sont portés en ") +
+                                utf8(", pour lequel ") +
+                                (open.table.empty() ? utf8("le tableau des flux") : open.table) +
+                                utf8(" n'a pas de ligne, sont portés en ") +
                                 open.line + (open.label.empty() ? wxString() : " (" + open.label + ")") +
                                 (entries.empty() ? wxString() : utf8(" : ") + entries) + "."});
                 }

@@ -209,7 +209,8 @@ double talLedgerTotals::cashCredit(int k, const wxString& prefix) const
     return -cashSum(y.numbers, y.moves, prefix, [](const talCashMove& m) { return m.credit; });
 }
 
-std::vector<std::pair<wxString, double>> talLedgerTotals::cashAccounts(int k, const wxString& prefix) const
+std::vector<std::pair<wxString, double>> talLedgerTotals::cashAccounts(int k, const wxString& prefix,
+                                                                      int direction) const
 {
     std::vector<std::pair<wxString, double>> out;
     if (k < 0 || static_cast<std::size_t>(k) >= m_cash.size())
@@ -217,7 +218,9 @@ std::vector<std::pair<wxString, double>> talLedgerTotals::cashAccounts(int k, co
     const CashYear& y = m_cash[static_cast<std::size_t>(k)];
     const auto [first, last] = talPrefixRange(y.numbers, prefix);
     for (std::size_t a = first; a < last; ++a) {
-        const double net = y.moves[a].debit - y.moves[a].credit;
+        const double net = direction == 1   ? y.moves[a].debit
+                           : direction == 2 ? -y.moves[a].credit
+                                            : y.moves[a].debit - y.moves[a].credit;
         if (!talIsNilAtPrecision(net))
             out.emplace_back(y.numbers[a], net);
     }

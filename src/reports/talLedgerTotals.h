@@ -61,8 +61,9 @@ public:
     double cashDebit(int year, const wxString& prefix) const;
     double cashCredit(int year, const wxString& prefix) const;
     // The matching accounts whose cash of year k is not nil, with what it
-    // paid out less what it received, in number order.
-    std::vector<std::pair<wxString, double>> cashAccounts(int year, const wxString& prefix) const;
+    // paid out less what it received (direction 0), what it paid out (1) or
+    // what it received, negated (2), in number order.
+    std::vector<std::pair<wxString, double>> cashAccounts(int year, const wxString& prefix, int direction = 0) const;
     // What the year's entries debited (positive) or credited (positive) to the
     // matching provision accounts against the accounts of the counterpart
     // prefix (talCounterMove).

@@ -299,7 +299,14 @@ void readControl(Reader& reader, const wxXmlNode* node, talStatementRules& rules
             reader.fault(wxString::FromUTF8("E257d Une lecture ouverte nomme une ligne et des comptes") + where);
             return;
         }
-        rules.openReadings.push_back({line[0], prefixes, node->GetAttribute("libelle")});
+        talOpenReading reading;
+        reading.line = line[0];
+        reading.prefixes = prefixes;
+        reading.label = node->GetAttribute("libelle");
+        const wxString direction = node->GetAttribute("sens");
+        reading.direction = direction == "payes" ? 1 : direction == "recus" ? 2 : 0;
+        reading.table = node->GetAttribute("tableau");
+        rules.openReadings.push_back(reading);
         return;
     }
     if (awaiting) {

@@ -57,7 +57,9 @@
 //                                           the cash a line reads against accounts
 //                                           the forms give it no line for: the page
 //                                           says, in a note, what it read and which
-//                                           entries moved it
+//                                           entries moved it; sens="payes" (or
+//                                           "recus"): the cash paid (received)
+//                                           alone; tableau: the table, in words
 // Sections "immobilisations", "amortissements", "provisions", "pmvalues": one annex
 // line per child element, <element ref=".."> with <compt num=".." type=".."/>,
 // <sum ref=".."/> and (disposals) <minus ref=".."/>.
@@ -156,6 +158,9 @@ struct talOpenReading {
     wxString line;
     wxArrayString prefixes;
     wxString label;  // what the line is, in words
+    // The cash the line reads: 0 paid less received, 1 paid alone, 2 received alone.
+    int direction = 0;
+    wxString table;  // the table, in words ("le tableau des flux" when empty)
 };
 
 struct talStatementRules {

@@ -28,6 +28,16 @@ inline talSystem talModelSystem(const wxString& modelCode)
     return talSystem(plan, modelCode);
 }
 
+// A model's system made current, whole-franc amounts, and its statement rules
+// loaded into `rules` (folder: the model's folder in davove-res). False when
+// the rules cannot be read.
+inline bool talUseModelRules(talFileFormat& rules, const wxString& modelCode, const wxString& folder)
+{
+    talCurrentSystem = talModelSystem(modelCode);
+    talPrecisionDecimale = 0;
+    return rules.getFunc().Load(talTestSourceDir() + "/share/davove-res/" + folder + "conf.xml");
+}
+
 // The leaves of a model's chart of accounts, as a new document of the model
 // gets it (its template.xml), sorted. folder: the model's folder in davove-res.
 inline std::vector<wxString> talModelChartLeaves(const wxString& folder)

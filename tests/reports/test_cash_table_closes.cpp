@@ -52,9 +52,7 @@ protected:
     void SetUp() override
     {
         talTestFixture::SetUp();
-        talCurrentSystem = talModelSystem(GetParam().code);
-        talPrecisionDecimale = 0;
-        ASSERT_TRUE(m_rules.getFunc().Load(talTestSourceDir() + "/share/davove-res/" + GetParam().folder + "conf.xml"));
+        ASSERT_TRUE(talUseModelRules(m_rules, GetParam().code, GetParam().folder));
         for (const wxString& leaf : talModelChartLeaves(GetParam().folder))
             if (leaf[0] >= '1' && leaf[0] <= '8' && !leaf.StartsWith("13"))
                 (leaf[0] == '5' && !leaf.StartsWith("59") ? m_treasury : m_accounts).push_back(leaf);

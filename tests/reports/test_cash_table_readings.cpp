@@ -46,7 +46,8 @@ const std::map<wxString, CashModel> kModels = {
 };
 
 // Books of one year (2024) or two (2024 and 2025), their figures by key:
-// ".net" the last year's, ".old" the year before's.
+// ".net" the last year's, ".old" the year before's. An item "opening D 2441
+// 1000000 C 4812 1000000" adds lines to the opening balance.
 const std::vector<talCashCase> kReadings = {
     // An allowance the cash-flow statement's self-financing capacity leaves
     // out (85, 86) moves no cash on the provision it makes: the change of the
@@ -158,6 +159,18 @@ const std::vector<talCashCase> kReadings = {
       "2024-02-01 D 4812 700000 D 4011 400000 C 4111 100000 C 5211 1000000"},
      {{"FA.net", "-500000"}, {"FE.net", "200000"}, {"BF.net", "200000"}, {"ZB.net", "-300000"},
       {"FG.net", "-700000"}, {"ZC.net", "-700000"}, {"ZG.net", "-1000000"}}},
+    {"SN", "one payment to a supplier of fixed assets and one of goods of the opening, both whole, less a customer",
+     {"opening D 311 400000 C 4011 400000", "2024-01-10 D 2441 700000 C 4812 700000",
+      "2024-01-20 D 4111 100000 C 7011 100000",
+      "2024-02-01 D 4812 700000 D 4011 400000 C 4111 100000 C 5211 1000000"},
+     {{"FA.net", "100000"}, {"FE.net", "-400000"}, {"BF.net", "-400000"}, {"ZB.net", "-300000"},
+      {"FG.net", "-700000"}, {"ZC.net", "-700000"}, {"ZG.net", "-1000000"}}},
+    {"SN", "one payment settling a supplier of goods and one of equipment whole, less a customer",
+     {"2024-01-10 D 6011 4000000 C 4011 4000000", "2024-01-12 D 2441 6000000 C 4812 6000000",
+      "2024-01-15 D 4111 800000 C 7011 800000",
+      "2024-02-01 D 4011 4000000 D 4812 6000000 C 4111 800000 C 5211 9200000"},
+     {{"FA.net", "-3200000"}, {"ZB.net", "-3200000"}, {"FG.net", "-6000000"}, {"ZC.net", "-6000000"},
+      {"ZG.net", "-9200000"}}},
     // An advance of 350 000 on intangible assets (251) deducted from an
     // invoice of software (680 000) and equipment (720 000), the rest paid
     // in the entry: the advance paid for the software.
@@ -192,6 +205,23 @@ const std::vector<talCashCase> kReadings = {
       "2024-02-01 D 4812 700000 D 4011 400000 C 411 100000 C 5211 1000000"},
      {{"FF.net", "-300000"}, {"ZB.net", "-300000"}, {"FI.net", "-700000"}, {"ZC.net", "-700000"},
       {"ZF.net", "-1000000"}}},
+    {"AOP", "one payment settling a supplier of goods and one of equipment whole, less a member",
+     {"2024-01-10 D 6011 4000000 C 4011 4000000", "2024-01-12 D 2441 6000000 C 4812 6000000",
+      "2024-01-15 D 411 800000 C 701 800000",
+      "2024-02-01 D 4011 4000000 D 4812 6000000 C 411 800000 C 5211 9200000"},
+     {{"FF.net", "-3200000"}, {"ZB.net", "-3200000"}, {"FI.net", "-6000000"}, {"ZC.net", "-6000000"},
+      {"ZF.net", "-9200000"}}},
+    // The same with a supplier of goods owed in the opening balance: both
+    // settled whole, the member is set off against the supplier of goods.
+    {"AOP", "one payment to a supplier of fixed assets and one of goods of the opening, both whole, less a member",
+     {"opening D 311 400000 C 4011 400000", "2024-01-10 D 2441 700000 C 4812 700000",
+      "2024-01-20 D 411 100000 C 701 100000",
+      "2024-02-01 D 4812 700000 D 4011 400000 C 411 100000 C 5211 1000000"},
+     {{"FF.net", "-300000"}, {"ZB.net", "-300000"}, {"FI.net", "-700000"}, {"ZC.net", "-700000"},
+      {"ZF.net", "-1000000"}}},
+    {"AOP", "a litigation paid on its provision",
+     {"2024-01-31 D 6911 500000 C 191 500000", "2024-09-30 D 191 500000 C 5211 500000"},
+     {{"FH.net", "-500000"}, {"ZB.net", "-500000"}, {"ZF.net", "-500000"}}},
     // An association gives back 400 000 of an investment grant of 1 000 000
     // it did not use.
     {"AOP", "an investment grant received, then partly paid back",
@@ -255,6 +285,34 @@ const std::vector<talCashCase> kReadings = {
      {"2024-01-10 D 4812 300000 C 5211 300000", "2024-03-01 D 2441 1000000 C 4812 1000000",
       "2024-04-01 D 4812 700000 C 5211 700000"},
      {{"FI.net", "1000000"}, {"GS.net", "1000000"}, {"GU.net", "1000000"}, {"GV.net", "-1000000"}}},
+    // A supplier of equipment owed in the opening balance is paid for the
+    // equipment, not advanced: what a supplier of fixed assets held at the
+    // opening is read as the fixed assets of its kind the opening holds.
+    {"PDA", "a supplier of equipment owed in the opening balance, paid",
+     {"opening D 2441 1000000 C 4812 1000000", "2024-03-01 D 4812 1000000 C 5211 1000000"},
+     {{"FI.net", "1000000"}, {"GS.net", "1000000"}, {"GU.net", "1000000"}, {"GV.net", "-1000000"}}},
+    // Beside that debt, a vehicle delivered for 500 000 and paid the next day,
+    // without lettering: the payment equals the vehicle's invoice, which it pays.
+    {"PDA", "a vehicle paid the day after its delivery by a supplier owed in the opening balance",
+     {"opening D 2441 1000000 C 4812 1000000", "2024-05-01 D 2451 500000 C 4812 500000",
+      "2024-05-02 D 4812 500000 C 5211 500000"},
+     {{"FJ.net", "500000"}, {"GS.net", "500000"}, {"GU.net", "500000"}, {"GV.net", "-500000"}}},
+    // One payment settles a supplier of goods (4 000 000) and a supplier of
+    // equipment (6 000 000) whole, less 800 000 a customer owed: the set-off
+    // meets the supplier of goods, the equipment is paid its whole amount.
+    {"PDA", "one payment settling a supplier of goods and one of equipment whole, less a customer",
+     {"2024-01-10 D 6011 4000000 C 4011 4000000", "2024-01-12 D 2441 6000000 C 4812 6000000",
+      "2024-01-15 D 411 800000 C 701 800000",
+      "2024-02-01 D 4011 4000000 D 4812 6000000 C 411 800000 C 5211 9200000"},
+     {{"FI.net", "6000000"}, {"GS.net", "6000000"}, {"FM.net", "3200000"}, {"GT.net", "3200000"},
+      {"GU.net", "9200000"}, {"GV.net", "-9200000"}}},
+    // Cash paid against accounts the table gives no line (a litigation paid
+    // on its provision, money paid straight from the retained earnings) is a
+    // use, with the other charges: never a negative resource.
+    {"PDA", "a litigation paid on its provision and money paid from the retained earnings",
+     {"2024-01-31 D 6911 500000 C 191 500000", "2024-09-30 D 191 500000 C 5211 500000",
+      "2024-10-31 D 121 300000 C 5211 300000"},
+     {{"FQ.net", "800000"}, {"GT.net", "800000"}, {"GU.net", "800000"}, {"GV.net", "-800000"}}},
     // A vehicle and equipment from one supplier, the equipment's invoice paid.
     {"PDA", "a payment lettered to one of two invoices of a supplier",
      {"2024-03-01 D 2451 3000000 C 4812 3000000 =V", "2024-03-05 D 2441 1000000 C 4812 1000000 =E",
@@ -268,9 +326,7 @@ protected:
     {
         talTestFixture::SetUp();
         m_model = &kModels.at(GetParam().model);
-        talCurrentSystem = talModelSystem(m_model->code);
-        talPrecisionDecimale = 0;
-        ASSERT_TRUE(m_rules.getFunc().Load(talTestSourceDir() + "/share/davove-res/" + m_model->folder + "conf.xml"));
+        ASSERT_TRUE(talUseModelRules(m_rules, m_model->code, m_model->folder));
     }
 
     double number(const wxString& key)
@@ -302,14 +358,23 @@ protected:
 
 TEST_P(talCashTableReadings, ShowTheCashThatMoved)
 {
+    // "opening D 2441 1000000 C 4812 1000000": lines of the opening balance
+    // beside the bank's 10 000 000 and the funds.
+    std::vector<talStatementBook::Line> opening = {{TAL_MVT_DEBIT, "5211", "10000000"},
+                                                   {TAL_MVT_CREDIT, m_model->funds, "10000000"}};
     talStatementBook book;
-    book.setOpening(wxDateTime(31, wxDateTime::Dec, 2023),
-                    {{TAL_MVT_DEBIT, "5211", "10000000"}, {TAL_MVT_CREDIT, m_model->funds, "10000000"}});
     int last = 2024;
     for (const char* text : GetParam().entries) {
+        if (wxString(text).StartsWith("opening ")) {
+            const wxArrayString words = wxSplit(wxString(text).Mid(8), ' ');
+            for (std::size_t i = 0; i + 2 < words.size(); i += 3)
+                opening.push_back({words[i] == "D" ? TAL_MVT_DEBIT : TAL_MVT_CREDIT, words[i + 1], words[i + 2]});
+            continue;
+        }
         ASSERT_TRUE(book.addEntryText(text)) << text;
         last = std::max(last, wxAtoi(wxString(text).Left(4)));
     }
+    book.setOpening(wxDateTime(31, wxDateTime::Dec, 2023), opening);
     book.post(wxDateTime(31, wxDateTime::Dec, last));
     ASSERT_TRUE(m_engine.init(&m_rules, &book.ledger(), false));
     log().clear();

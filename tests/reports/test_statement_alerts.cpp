@@ -348,3 +348,45 @@ TEST_F(talStatementAlertsTest, CashTheFormsGiveNoLineIsANoteNamingTheEntry)
     EXPECT_TRUE(note.Contains(wxString::FromUTF8("30/09/2024"))) << note;
     EXPECT_FALSE(note.Contains("signalez")) << note;
 }
+
+// The same in the associations' and the projects' tables: cash paid against
+// an account their forms give no line (a litigation paid on its provision,
+// money paid straight from the retained earnings) is read by the line that
+// takes every other payment, and the page names the entry in a note; the
+// projects' table reads it among the uses.
+TEST_F(talStatementAlertsTest, CashTheAssociationsAndProjectsFormsGiveNoLineIsANote)
+{
+    struct Case {
+        const Model* model;
+        const char* line;      // the line that reads the payments
+        const char* words;     // what the note says of that line
+        const char* table;     // the table, in words
+    };
+    const Case cases[] = {{&kAOP, "FH", "FH (les autres décaissements)", "le tableau des flux"},
+                          {&kPDA, "FQ", "FQ (les autres charges)", "le tableau emplois ressources"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model->code);
+        useModel(*c.model);
+        run({{TAL_MVT_DEBIT, "5211", "1000000"}, {TAL_MVT_CREDIT, c.model->capital, "1000000"}},
+            {"2024-01-31 D 6911 500000 C 191 500000", "2024-09-30 D 191 500000 C 5211 500000",
+             "2024-10-31 D 121 200000 C 5211 200000"});
+        EXPECT_EQ(alerts().utf8_string(), "");
+        const auto notes = m_engine.closingNotes();
+        ASSERT_EQ(notes.size(), 2u);
+        const wxString first = notes[0].text, second = notes[1].text;
+        const wxString account191 = wxString::FromUTF8(" payés contre le compte 191 « Provisions pour litiges »");
+        const wxString& provision = first.Contains("191") ? first : second;
+        const wxString& earnings = first.Contains("191") ? second : first;
+        EXPECT_TRUE(provision.StartsWith("Exercice 2024 : " + amount(500000) + account191)) << provision;
+        EXPECT_TRUE(provision.Contains(wxString::FromUTF8(c.words))) << provision;
+        EXPECT_TRUE(provision.Contains(wxString::FromUTF8(c.table))) << provision;
+        EXPECT_TRUE(provision.Contains("30/09/2024")) << provision;
+        EXPECT_TRUE(earnings.StartsWith("Exercice 2024 : " + amount(200000) +
+                                        wxString::FromUTF8(" payés contre le compte 121")))
+            << earnings;
+        EXPECT_TRUE(earnings.Contains(wxString::FromUTF8(c.words))) << earnings;
+        EXPECT_TRUE(earnings.Contains("31/10/2024")) << earnings;
+        // The payments are read where the note says.
+        EXPECT_DOUBLE_EQ(value(wxString(c.line) + ".net"), c.model == &kPDA ? 700000 : -700000);
+    }
+}

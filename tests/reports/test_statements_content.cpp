@@ -749,6 +749,33 @@ const std::vector<CashOperation> kCashOperations = {
     {"SYSCOHADA2017_SMT", "equipment bought on credit, then paid",
      {"2024-04-01 D 2441 500000 C 4812 500000", "2024-06-01 D 4812 500000 C 5211 500000"},
      {}},
+    // The money of the owner, the partners and the funders is no receipt nor
+    // payment of the activity: a cash sale of 200 000 beside an investment
+    // grant collected through 4494, capital called and paid through 4613, a
+    // dividend paid through 465 and a partner's current account (300 000 in,
+    // 50 000 out) shows the sale alone, and no receivable or debt changes.
+    {"SYSCOHADA2017_SMT", "a cash sale beside a grant, capital, a dividend and a partner's current account",
+     {"2024-01-05 D 5211 200000 C 7011 200000", "2024-02-01 D 4494 1000000 C 1411 1000000",
+      "2024-03-01 D 5211 1000000 C 4494 1000000", "2024-04-01 D 4613 500000 C 1013 500000",
+      "2024-04-20 D 5211 500000 C 4613 500000", "2024-05-01 D 121 100000 C 465 100000",
+      "2024-05-20 D 465 100000 C 5211 100000", "2024-06-01 D 5211 300000 C 4621 300000",
+      "2024-09-01 D 4621 50000 C 5211 50000"},
+     {{"KA", "200000"}, {"KX", "200000"}, {"KZ", "200000"}, {"KZC", "200000"}}},
+    // Capital called and not paid at the close, a grant granted and not
+    // received: no receivable of the activity.
+    {"SYSCOHADA2017_SMT", "capital called and a grant granted, neither received at the close",
+     {"2024-04-01 D 4613 500000 C 1013 500000", "2024-02-01 D 4494 1000000 C 1411 1000000"},
+     {}},
+    // What passes through those accounts is read by what it was booked
+    // against: an operating grant receivable collected is a receipt (KB); a
+    // partner who paid a supplier's invoice and is repaid, a purchase (JA).
+    {"SYSCOHADA2017_SMT", "an operating grant receivable collected",
+     {"2024-02-01 D 4495 400000 C 711 400000", "2024-06-01 D 5211 400000 C 4495 400000"},
+     {{"KB", "400000"}, {"KX", "400000"}, {"KZ", "400000"}, {"KZC", "400000"}}},
+    {"SYSCOHADA2017_SMT", "a supplier's invoice paid by a partner, the partner repaid",
+     {"2024-03-01 D 6011 300000 C 4011 300000", "2024-03-10 D 4011 300000 C 4621 300000",
+      "2024-07-01 D 4621 300000 C 5211 300000"},
+     {{"JA", "300000"}, {"JX", "300000"}, {"KZ", "-300000"}, {"KZC", "-300000"}}},
 };
 
 const std::map<wxString, const char*> kOpeningFunds = {
