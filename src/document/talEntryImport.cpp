@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -389,6 +390,8 @@ struct talImportGrouper::State {
     wxDateTime today = talToday();
     talDateOrder order = talDateOrder::dayFirst;
     const talImportBook* book = nullptr;
+    // The keys of the entries some of whose rows were left out as the book holds them.
+    std::unordered_set<std::string> partial;
 };
 
 namespace {
@@ -536,6 +539,12 @@ void talImportGrouper::add(const wxArrayString& row, bool openCell)
         reason = bookRefusal(*state.book, row[1], counterpart);
 
     const std::string key = numbered ? entryKey(row[kEntryField], journal) : groupKey(piece, journal, day);
+    if (state.book && position < state.book->leaveOut.size() && state.book->leaveOut[position] != 0) {
+        ++(state.book->leaveOut[position] == static_cast<unsigned char>(talRowStatus::changed) ? m_build.changedRows
+                                                                                                 : m_build.heldRows);
+        state.partial.insert(key);
+        return;
+    }
     auto found = state.byKey.find(key);
     std::size_t index = 0;
     if (found == state.byKey.end()) {
@@ -560,6 +569,18 @@ void talImportGrouper::add(const wxArrayString& row, bool openCell)
         return;
     }
     m_build.entries[index].proceedMvt(row, amount, due, state.soldes[index]);
+    if (state.book) {
+        if (m_build.rowKeys.size() <= position)
+            m_build.rowKeys.resize(position + 1);
+        talImportRowKey& rowKey = m_build.rowKeys[position];
+        rowKey.day = day.GetYear() * 10000L + (day.GetMonth() + 1) * 100L + day.GetDay();
+        rowKey.shownPiece = wxString(piece).Trim(true).Trim(false);
+        rowKey.piece = rowKey.shownPiece.Lower();
+        rowKey.account = wxString(row[1]).Trim(true).Trim(false);
+        rowKey.side = type;
+        rowKey.amount = talCanonicalAmount(amount.text);
+        rowKey.description = wxString(row[5]).Trim(true).Trim(false);
+    }
 }
 
 namespace {
@@ -614,7 +635,25 @@ void talImportGrouper::finish()
             dropped[e] = wxString::FromUTF8("écriture déséquilibrée (écart de ") + entry.getExactSolde().text()
                          + ")";
         else
-            dropped[e] = balancingLineRefusal(entry);
+            continue;
+        anyDropped = true;
+    }
+    // An entry whose other rows the book holds: said so, the user may import them too.
+    for (const std::string& key : state.partial) {
+        const auto found = state.byKey.find(key);
+        if (found != state.byKey.end() && found->second < dropped.size() && !dropped[found->second].empty()
+            && !state.entryRefused[found->second] && m_build.entries[found->second].hasMouvement())
+            dropped[found->second] = wxString::FromUTF8("lignes nouvelles déséquilibrées sans celles de leur écriture "
+                                                        "déjà dans le document (écart de ")
+                                     + m_build.entries[found->second].getExactSolde().text() + ")";
+    }
+    for (std::size_t e = 0; e < m_build.entries.size(); ++e) {
+        if (!dropped[e].empty())
+            continue;
+        const talArticle& entry = m_build.entries[e];
+        if (state.entryRefused[e] || !entry.hasMouvement() || !entry.isBalanced())
+            continue;
+        dropped[e] = balancingLineRefusal(entry);
         anyDropped = anyDropped || !dropped[e].empty();
     }
     m_build.entryOfRow = state.entryOfRow;
@@ -733,92 +772,238 @@ talImportBuild talImportText(const wxString& text, talImportLayout layout, wxCha
     }
 }
 
+wxString talCanonicalAmount(const wxString& cText)
+{
+    talExactSum sum;
+    sum.add(std::string_view(cText.utf8_str()), talReadAmount(cText), false);
+    wxString text = sum.text();
+    if (text.Contains(".")) {
+        while (text.EndsWith("0"))
+            text.RemoveLast();
+        if (text.EndsWith("."))
+            text.RemoveLast();
+    }
+    return text == "-0" ? wxString("0") : text;
+}
+
 namespace {
 
-// What makes an entry the same as another: its piece, description, day (unless
-// anyDay) and lines, each its side, account and amount, in any order.
-std::string heldKey(const talArticle& entry, bool anyDay)
+const std::size_t kNamedRows = 20;
+
+// "05/03/2024, pièce REL1, 631 débit 5, « Frais »".
+wxString rowWords(long day, const wxString& piece, const wxString& account, talMouvementType side,
+                  const wxString& amount, const wxString& description)
 {
-    std::vector<std::string> lines;
-    lines.reserve(entry.getMouvements().size());
-    for (const auto& line : entry.getMouvements()) {
-        char amount[64];
-        std::snprintf(amount, sizeof amount, "%.6f", line->getValueAsDouble());
-        lines.push_back(std::string(line->getType() == TAL_MVT_DEBIT ? "d" : "c") + '\x1e'
-                        + std::string(line->getNumber().utf8_str()) + '\x1e' + amount);
-    }
-    std::sort(lines.begin(), lines.end());
-    std::string key(entry.storedReference().utf8_str());
+    wxString shownAmount = amount;
+    shownAmount.Replace(".", ",");
+    const wxDateTime date(static_cast<wxDateTime::wxDateTime_t>(day % 100),
+                          static_cast<wxDateTime::Month>(day / 100 % 100 - 1), static_cast<int>(day / 10000));
+    wxString text = talShownDate(date);
+    text << (piece.empty() ? wxString::FromUTF8(", sans pièce") : wxString::FromUTF8(", pièce ") + piece) << ", "
+         << account << (side == TAL_MVT_DEBIT ? wxString::FromUTF8(" débit ") : wxString::FromUTF8(" crédit "))
+         << shownAmount;
+    if (!description.empty())
+        text << wxString::FromUTF8(", « ") << description << wxString::FromUTF8(" »");
+    return text;
+}
+
+// A line of the book as the held rule reads it.
+struct BookLine {
+    wxString account;
+    talMouvementType side;
+    wxString amount;
+    wxString description;       // its entry's, trimmed
+    wxString ownDescription;    // its own reference, trimmed
+    wxString journal;
+    long day;
+    wxString piece;
+};
+
+std::string dayPiece(long day, const wxString& piece)
+{
+    std::string key = std::to_string(day);
     key += '\x1f';
-    key += entry.getDescription().utf8_str();
-    key += '\x1f';
-    const wxDateTime& day = entry.getValueDate();
-    if (!anyDay && day.IsValid())
-        key += std::to_string(day.GetYear() * 10000 + (day.GetMonth() + 1) * 100 + day.GetDay());
-    for (const std::string& line : lines)
-        key += '\x1f' + line;
+    key += piece.utf8_str();
     return key;
 }
 
+std::string lineKey(const std::string& dayAndPiece, const wxString& account, talMouvementType side,
+                    const wxString& amount, const wxString& description)
+{
+    std::string key = dayAndPiece;
+    key += '\x1f';
+    key += account.utf8_str();
+    key += side == TAL_MVT_DEBIT ? "\x1f" "d\x1f" : "\x1f" "c\x1f";
+    key += amount.utf8_str();
+    key += '\x1f';
+    key += description.utf8_str();
+    return key;
+}
+
+// Book lines by key, each bucket taken from its front: every line answers for one row.
+struct Buckets {
+    std::unordered_map<std::string, std::vector<std::size_t>> lines;
+    std::unordered_map<std::string, std::size_t> next;
+    // The first line of the key not taken yet, taken; npos when none.
+    std::size_t take(const std::string& key, std::vector<bool>& taken)
+    {
+        const auto found = lines.find(key);
+        if (found == lines.end())
+            return wxString::npos;
+        std::size_t& at = next[key];
+        while (at < found->second.size() && taken[found->second[at]])
+            ++at;
+        if (at == found->second.size())
+            return wxString::npos;
+        const std::size_t line = found->second[at++];
+        taken[line] = true;
+        return line;
+    }
+};
+
 }   // namespace
 
-talHeldEntries talFindHeldEntries(const talArticleObjContainer& entries,
-                                  const std::vector<const talJrnData*>& journals, bool anyDay)
+talHeldRows talFindHeldRows(const talImportBuild& build, const talImportRows& read,
+                            const std::vector<const talJrnData*>& journals)
 {
-    talHeldEntries result;
-    result.held.assign(entries.size(), false);
-    // The file's entries by key, each key's positions in file order and how many the book holds.
-    struct Wanted {
-        std::vector<std::size_t> at;
-        std::size_t matched = 0;
+    talHeldRows result;
+    const std::size_t rows = build.entryOfRow.size();
+    result.status.assign(rows, talRowStatus::none);
+    auto compared = [&](std::size_t r) {
+        return r < build.rowKeys.size() && build.entryOfRow[r] != noEntry && !build.rowKeys[r].account.empty();
     };
-    std::unordered_map<std::string, Wanted> wanted;
-    std::unordered_set<wxString> pieces;
-    for (std::size_t e = 0; e < entries.size(); ++e) {
-        wanted[heldKey(entries[e], anyDay)].at.push_back(e);
-        pieces.insert(entries[e].storedReference());
-    }
-    if (wanted.empty())
-        return result;
+    // The book's lines of the file's days only, read once.
+    std::unordered_set<long> days;
+    for (std::size_t r = 1; r < rows; ++r)
+        if (compared(r))
+            days.insert(build.rowKeys[r].day);
+    std::vector<BookLine> book;
+    Buckets exact;       // day, piece, account, side, amount and a description
+    Buckets resembling;  // day, piece and amount
     for (const talJrnData* journal : journals) {
-        if (!journal)
+        if (!journal || days.empty())
             continue;
         for (const auto& entry : journal->getArticles()) {
-            // Only an entry with one of the file's pieces is worth its key.
-            if (!talJrnData::isWritten(*entry) || pieces.count(entry->storedReference()) == 0)
+            if (!talJrnData::isWritten(*entry) || !entry->getValueDate().IsValid())
                 continue;
-            const auto found = wanted.find(heldKey(*entry, anyDay));
-            if (found == wanted.end() || found->second.matched == found->second.at.size())
+            const wxDateTime& date = entry->getValueDate();
+            const long day = date.GetYear() * 10000L + (date.GetMonth() + 1) * 100L + date.GetDay();
+            if (days.count(day) == 0)
                 continue;
-            result.held[found->second.at[found->second.matched++]] = true;
-            ++result.count;
+            const wxString shownPiece = wxString(entry->storedReference()).Trim(true).Trim(false);
+            const std::string dp = dayPiece(day, shownPiece.Lower());
+            const wxString description = wxString(entry->getDescription()).Trim(true).Trim(false);
+            for (const auto& line : entry->getMouvements()) {
+                const std::size_t at = book.size();
+                book.push_back({wxString(line->getNumber()).Trim(true).Trim(false), line->getType(),
+                                talCanonicalAmount(talCurrentToCLocale(line->getValue())), description,
+                                wxString(line->getReference()).Trim(true).Trim(false), journal->getName(), day,
+                                shownPiece});
+                const BookLine& b = book.back();
+                exact.lines[lineKey(dp, b.account, b.side, b.amount, b.description)].push_back(at);
+                if (!b.ownDescription.empty() && b.ownDescription != b.description)
+                    exact.lines[lineKey(dp, b.account, b.side, b.amount, b.ownDescription)].push_back(at);
+                std::string near = dp;
+                near += '\x1f';
+                near += b.amount.utf8_str();
+                resembling.lines[near].push_back(at);
+            }
+        }
+    }
+    std::vector<bool> taken(book.size(), false);
+    auto lineOf = [&](std::size_t r) { return r >= 1 && r <= read.lines.size() ? read.lines[r - 1] : r; };
+    auto named = [&](std::size_t r) {
+        const talImportRowKey& k = build.rowKeys[r];
+        return wxString::Format(wxString::FromUTF8("ligne %zu : "), lineOf(r))
+               + rowWords(k.day, k.shownPiece, k.account, k.side, k.amount, k.description);
+    };
+    // The rows the book holds as they are first, then those it holds changed.
+    for (std::size_t r = 1; r < rows; ++r) {
+        if (!compared(r))
+            continue;
+        const talImportRowKey& k = build.rowKeys[r];
+        if (exact.take(lineKey(dayPiece(k.day, k.piece), k.account, k.side, k.amount, k.description), taken)
+            == wxString::npos)
+            continue;
+        result.status[r] = talRowStatus::held;
+        if (++result.held <= kNamedRows)
+            result.heldNames.push_back(named(r));
+    }
+    for (std::size_t r = 1; r < rows; ++r) {
+        if (!compared(r) || result.status[r] == talRowStatus::held)
+            continue;
+        const talImportRowKey& k = build.rowKeys[r];
+        std::string near = dayPiece(k.day, k.piece);
+        near += '\x1f';
+        near += k.amount.utf8_str();
+        const std::size_t line = resembling.take(near, taken);
+        if (line == wxString::npos) {
+            result.status[r] = talRowStatus::fresh;
+            if (++result.fresh <= kNamedRows)
+                result.freshNames.push_back(named(r));
+            continue;
+        }
+        result.status[r] = talRowStatus::changed;
+        if (++result.changed <= kNamedRows) {
+            const BookLine& b = book[line];
+            result.changedNames.push_back(named(r) + wxString::FromUTF8("\n      dans le document (journal « ") + b.journal
+                                          + wxString::FromUTF8(" ») : ")
+                                          + rowWords(b.day, b.piece, b.account, b.side, b.amount, b.description));
         }
     }
     return result;
 }
 
-wxString talHeldEntriesQuestion(const talHeldEntries& held, const wxString& fileName)
+wxString talNamedRows(const std::vector<wxString>& names, std::size_t count)
 {
-    return wxString::Format(wxString::FromUTF8("%zu écriture(s) sur %zu de « %s » sont déjà dans le document (même "
-                                               "date, même pièce, même libellé et mêmes montants sur les mêmes "
-                                               "comptes, dans l'un de ses journaux) ; %zu n'y sont pas.\n\n"
-                                               "Voulez-vous importer les %zu écriture(s) qui n'y sont pas ?\n"
-                                               "(Oui : seules celles-ci sont importées. Non : rien n'est importé de "
-                                               "ce fichier.)"),
-                            held.count, held.held.size(), wxFileName(fileName).GetFullName(), held.fresh(),
-                            held.fresh());
+    wxString text;
+    for (std::size_t i = 0; i < names.size() && i < kNamedRows; ++i)
+        text << "  " << names[i] << "\n";
+    if (count > names.size() || count > kNamedRows)
+        text << wxString::Format(wxString::FromUTF8("  … et %zu autre(s).\n"),
+                                 count - std::min(names.size(), kNamedRows));
+    return text;
 }
 
-void talLeaveOutHeldEntries(talImportBuild& build, const talHeldEntries& held)
+wxString talFreshRowsQuestion(const talHeldRows& rows, const wxString& fileName)
 {
-    std::vector<wxString> reasons(build.entries.size());
-    for (std::size_t e = 0; e < reasons.size() && e < held.held.size(); ++e)
-        if (held.held[e])
-            reasons[e] = wxString::FromUTF8("écriture déjà dans le document");
-    const std::size_t refusedBefore = build.refusedEntries;
-    dropEntries(build, reasons);
-    build.held += build.refusedEntries - refusedBefore;
-    build.refusedEntries = refusedBefore;
+    return wxString::Format(wxString::FromUTF8("%zu ligne(s) sur %zu de « %s » sont déjà dans le document (même date, "
+                                               "même pièce, même compte, même sens, même montant, même libellé, dans "
+                                               "l'un de ses journaux)%s ; %zu n'y sont pas :\n"),
+                            rows.held + rows.changed, rows.held + rows.changed + rows.fresh,
+                            wxFileName(fileName).GetFullName(),
+                            rows.changed > 0 ? wxString::Format(wxString::FromUTF8(", dont %zu modifiée(s) depuis "
+                                                                                   "leur importation"),
+                                                                rows.changed)
+                                             : wxString(),
+                            rows.fresh)
+           + talNamedRows(rows.freshNames, rows.fresh)
+           + wxString::Format(wxString::FromUTF8("\nVoulez-vous importer ces %zu ligne(s), dans les écritures qu'elles "
+                                                 "forment ?\n(Oui : seules celles-ci sont importées ; la question "
+                                                 "suivante propose les autres. Non : rien n'est importé de ce "
+                                                 "fichier.)"),
+                              rows.fresh);
+}
+
+wxString talChangedRowsQuestion(const talHeldRows& rows, const wxString& fileName)
+{
+    return wxString::Format(wxString::FromUTF8("%zu ligne(s) de « %s » correspondent à une écriture du document par la "
+                                               "date, la pièce et le montant, mais pas par le compte ou le libellé : "
+                                               "l'écriture a sans doute été modifiée depuis son importation.\n"),
+                            rows.changed, wxFileName(fileName).GetFullName())
+           + talNamedRows(rows.changedNames, rows.changed)
+           + wxString::FromUTF8("\nVoulez-vous importer aussi ces lignes, telles que le fichier les écrit ?\n(Non : "
+                                "elles ne sont pas importées, l'écriture modifiée reste telle quelle.)");
+}
+
+wxString talHeldRowsQuestion(const talHeldRows& rows, const wxString& fileName)
+{
+    return wxString::Format(wxString::FromUTF8("%zu ligne(s) de « %s » sont déjà dans le document (même date, même "
+                                               "pièce, même compte, même sens, même montant, même libellé) :\n"),
+                            rows.held, wxFileName(fileName).GetFullName())
+           + talNamedRows(rows.heldNames, rows.held)
+           + wxString::FromUTF8("\nS'agit-il d'opérations répétées, à importer une seconde fois ?\n(Oui : elles sont "
+                                "importées aussi. Non : elles ne sont pas importées à nouveau.)");
 }
 
 wxString talJournalNamesText(const wxArrayString& names)
@@ -858,10 +1043,14 @@ wxString talImportSummary(const wxString& fileName, const talImportRows& read, c
         text << wxString::FromUTF8(build.dateOrder == talDateOrder::dayFirst ? "Dates lues jour/mois/année."
                                                                            : "Dates lues mois/jour/année.")
              << "\n";
-    if (build.held > 0)
-        text << wxString::Format(wxString::FromUTF8("%zu écriture(s) déjà dans le document, non importée(s) à "
-                                                    "nouveau."),
-                                 build.held)
+    if (build.heldRows > 0)
+        text << wxString::Format(wxString::FromUTF8("%zu ligne(s) déjà dans le document, non importée(s) à nouveau."),
+                                 build.heldRows)
+             << "\n";
+    if (build.changedRows > 0)
+        text << wxString::Format(wxString::FromUTF8("%zu ligne(s) d'écritures modifiées depuis leur importation, non "
+                                                    "importée(s) à nouveau."),
+                                 build.changedRows)
              << "\n";
     if (build.refusedEntries > 0)
         text << wxString::Format(wxString::FromUTF8("%zu écriture(s) refusée(s)."), build.refusedEntries) << "\n";
