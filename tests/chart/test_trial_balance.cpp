@@ -685,31 +685,72 @@ TEST_F(talTrialBalanceTest, NothingIsStoredBeforeTheFirstDayTheImportSets)
     }
 }
 
-// A trial balance's entries the book already holds are not stored again: its
-// movements whatever their day, its balances as an entry when the opening
-// balance holds them. When some are new, the question counts both, « Oui »
-// storing only the new ones and « Non » nothing; other amounts are other
-// movements.
-TEST_F(talTrialBalanceTest, EntriesTheBookHoldsAreNotStoredAgain)
+// What the book holds of a trial balance is found account by account, both
+// ways and whatever the file's name or reference: its movements in the entries
+// of a trial balance for a period that overlaps the file's (the same file
+// again, under another name, with a reference, or ending a day earlier), its
+// balances in the opening balance in place (as an entry) or in the entry of a
+// trial balance's balances (as the opening balance). The lines the book lacks
+// are named and come in on « Oui »; those it holds only on a « Oui » of their
+// own (« Non » the default); a file wholly held changes nothing on « Non ».
+// February's movements after January's, both « balance.csv », are new.
+TEST_F(talTrialBalanceTest, WhatTheBookHoldsOfATrialBalanceIsFoundAccountByAccount)
 {
     const wxString path = write("401;F;0;300;0;50\n521;B;300;0;50;0\n");
-    // The movements again, then dated a day earlier: held, nothing asked.
+    const wxString heldWords = wxString::FromUTF8("sont déjà dans le document");
+    auto heldMessage = [&](std::size_t lines) {
+        return log().texts(wxLOG_Message).back().Contains(wxString::Format(
+            wxString::FromUTF8("%zu ligne(s) déjà dans le document, non importée(s) à nouveau."), lines));
+    };
+    // The movements again: under another name, with a reference, a day earlier.
     {
         talFakeChartHost fresh{wxString::FromUTF8(kDocument)};
         ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(2, 0), path));
-        ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(2, 0), path));
+        talTrialBalanceImport referenced = import(2, 0);
+        referenced.reference = "Reprise";
         talTrialBalanceImport earlier = import(2, 0);
         earlier.end = wxDateTime(30, wxDateTime::Dec, 2024);
-        log().clear();
-        ASSERT_TRUE(talImportTrialBalanceFile(fresh, earlier, path));
-        EXPECT_TRUE(fresh.questions.empty()) << fresh.questions[0];
-        EXPECT_EQ(fresh.entries.size(), 1u);
-        EXPECT_TRUE(log().texts(wxLOG_Message).back().Contains(
-            wxString::FromUTF8("1 écriture(s) déjà dans le document, non importée(s) à nouveau.")))
-            << log().texts(wxLOG_Message).back();
+        const wxString copy = write("401;F;0;300;0;50\n521;B;300;0;50;0\n", "tb (1).csv");
+        for (const auto& [params, file] : {std::make_pair(import(2, 0), copy), std::make_pair(referenced, path),
+                                           std::make_pair(earlier, path)}) {
+            fresh.questions.clear();
+            log().clear();
+            ASSERT_TRUE(talImportTrialBalanceFile(fresh, params, file));
+            ASSERT_EQ(fresh.questions.size(), 1u);
+            EXPECT_TRUE(fresh.questions[0].Contains(wxString::FromUTF8("  mouvement 401 crédit 50\n")))
+                << fresh.questions[0];
+            EXPECT_EQ(fresh.entries.size(), 1u);
+            EXPECT_TRUE(heldMessage(2)) << log().texts(wxLOG_Message).back();
+        }
+        // Other amounts are other movements: nothing asked.
+        fresh.questions.clear();
         ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(2, 0), write("401;F;0;0;0;60\n521;B;0;0;60;0\n", "b.csv")));
+        EXPECT_TRUE(fresh.questions.empty()) << fresh.questions[0];
+        EXPECT_EQ(fresh.entries.size(), 2u);
+        // A real repeat is taken on « Oui ».
+        fresh.yesNo = {true};
+        ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(2, 0), path));
+        EXPECT_EQ(fresh.entries.size(), 3u);
+    }
+    // January's then February's movements, both « balance.csv »: a fixed rent is two months.
+    {
+        talFakeChartHost fresh{wxString::FromUTF8(kDocument)};
+        const wxString rent = write("622;Loyer;0;0;100;0\n521;B;0;0;0;100\n");
+        talTrialBalanceImport january = import(2, 0);
+        january.end = wxDateTime(31, wxDateTime::Jan, 2024);
+        talTrialBalanceImport february = import(2, 0);
+        february.start = wxDateTime(1, wxDateTime::Feb, 2024);
+        february.end = wxDateTime(29, wxDateTime::Feb, 2024);
+        ASSERT_TRUE(talImportTrialBalanceFile(fresh, january, rent));
+        ASSERT_TRUE(talImportTrialBalanceFile(fresh, february, rent));
+        EXPECT_TRUE(fresh.questions.empty()) << fresh.questions[0];
+        EXPECT_EQ(fresh.entries.size(), 2u);
+        // January again: held (February's entry stands for February only).
+        ASSERT_TRUE(talImportTrialBalanceFile(fresh, january, rent));
+        EXPECT_EQ(fresh.questions.size(), 1u);
         EXPECT_EQ(fresh.entries.size(), 2u);
     }
+    ASSERT_EQ(write("401;F;0;300;0;50\n521;B;300;0;50;0\n"), path);
     // The balances stored as the opening balance, then imported as an entry with
     // the movements: the balances are held, the movements new.
     for (const bool yes : {false, true}) {
@@ -720,22 +761,56 @@ TEST_F(talTrialBalanceTest, EntriesTheBookHoldsAreNotStoredAgain)
         ASSERT_TRUE(fresh.entries.empty());
         fresh.yesNo = {yes};
         ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(0, 1), path));
-        ASSERT_EQ(fresh.questions.size(), 1u);
-        EXPECT_TRUE(fresh.questions[0].Contains(wxString::FromUTF8("1 écriture(s) sur 2 de « balance.csv » sont déjà "
+        ASSERT_EQ(fresh.questions.size(), yes ? 2u : 1u);
+        EXPECT_TRUE(fresh.questions[0].Contains(wxString::FromUTF8("2 ligne(s) sur 4 de « balance.csv » sont déjà "
                                                                   "dans le document")))
             << fresh.questions[0];
-        EXPECT_TRUE(fresh.questions[0].Contains(wxString::FromUTF8("1 n'y sont pas"))) << fresh.questions[0];
+        EXPECT_TRUE(fresh.questions[0].Contains(wxString::FromUTF8("2 n'y sont pas :\n  mouvement 401 crédit 50\n  "
+                                                                  "mouvement 521 débit 50\n")))
+            << fresh.questions[0];
+        if (yes) {
+            EXPECT_TRUE(fresh.questions[1].Contains(wxString::FromUTF8("  solde 401 crédit 300\n"))) << fresh.questions[1];
+        }
         ASSERT_EQ(fresh.entries.size(), yes ? 1u : 0u);
         if (yes) {
             EXPECT_EQ(fresh.entries[0].getDescription(), wxString::FromUTF8("balance.csv: Mouvements importés"));
         }
         EXPECT_EQ(fresh.savedBalances.size(), 1u);
-        // Both held now: nothing asked, nothing stored.
         if (!yes)
             continue;
+        // Both held now: « Non » stores nothing.
         fresh.questions.clear();
         ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(0, 1), path));
-        EXPECT_TRUE(fresh.questions.empty()) << fresh.questions[0];
+        ASSERT_EQ(fresh.questions.size(), 1u);
+        EXPECT_TRUE(fresh.questions[0].Contains(heldWords)) << fresh.questions[0];
+        EXPECT_EQ(fresh.entries.size(), 1u);
+    }
+    // An opening balance holding the file's balances and others, then the file as an entry: held.
+    {
+        talFakeChartHost fresh{wxString::FromUTF8(kDocument)};
+        ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(1, 0),
+                                              write("401;F;0;300\n521;B;500;0\n101;K;0;200\n", "ouverture.csv")));
+        ASSERT_EQ(fresh.savedBalances.size(), 1u);
+        ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(1, 1), write("401;F;0;300\n521;B;300;0\n", "part.csv")));
+        ASSERT_EQ(fresh.questions.size(), 1u) << fresh.questions.back();
+        EXPECT_TRUE(fresh.questions[0].Contains(wxString::FromUTF8("1 ligne(s) sur 2 de « part.csv » sont déjà")))
+            << fresh.questions[0];
+        EXPECT_TRUE(fresh.entries.empty());
+    }
+    // A trial balance as an entry, then as the opening balance: held, « Non » changes nothing; « Oui » takes it.
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        talFakeChartHost fresh{wxString::FromUTF8(kDocument)};
+        ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(1, 1), path));
+        ASSERT_EQ(fresh.entries.size(), 1u);
+        fresh.questions.clear();
+        fresh.yesNo = {yes};
+        ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(1, 0), write("401;F;0;300\n521;B;300;0\n", "autre.csv")));
+        ASSERT_FALSE(fresh.questions.empty());
+        EXPECT_TRUE(fresh.questions.back().Contains(heldWords)) << fresh.questions.back();
+        EXPECT_TRUE(fresh.questions.back().Contains(wxString::FromUTF8("  solde 521 débit 300\n")))
+            << fresh.questions.back();
+        EXPECT_EQ(fresh.savedBalances.size(), yes ? 1u : 0u);
         EXPECT_EQ(fresh.entries.size(), 1u);
     }
 }
