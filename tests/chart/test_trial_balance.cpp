@@ -1,6 +1,10 @@
 // The trial-balance file: its lines and fields, amounts read whole, netting, the
 // lines an import takes, and whole imports against a fake main window.
+#include <algorithm>
+#include <cmath>
 #include <deque>
+#include <map>
+#include <random>
 
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
@@ -813,4 +817,158 @@ TEST_F(talTrialBalanceTest, WhatTheBookHoldsOfATrialBalanceIsFoundAccountByAccou
         EXPECT_EQ(fresh.savedBalances.size(), yes ? 1u : 0u);
         EXPECT_EQ(fresh.entries.size(), 1u);
     }
+}
+
+namespace {
+
+// Answers the held rule's questions as told (the new lines; the lines held:
+// « Non »), every other question « Oui ».
+class talHeldAnswersHost : public talFakeChartHost {
+public:
+    using talFakeChartHost::talFakeChartHost;
+    bool askYesNo(const wxString& caption, const wxString& message) override
+    {
+        questions.push_back(caption + "|" + message);
+        if (message.Contains(wxString::FromUTF8("n'y sont pas :")))
+            return takeFresh;
+        if (message.Contains(wxString::FromUTF8("une seconde fois")))
+            return false;
+        return true;
+    }
+    bool takeFresh = false;
+};
+
+// The book's balances by account, debits less credits in hundredths: its opening
+// balance (entries too: those of a trial balance's balances).
+std::map<wxString, long> bookBalances(talFakeChartHost& host, bool withOpening, bool withEntries)
+{
+    std::map<wxString, long> net;
+    for (const wxXmlNode* balance = withOpening && host.balances ? host.balances->GetChildren() : nullptr; balance;
+         balance = balance->GetNext())
+        if (balance->GetAttribute("realisation", "") == "true")
+            for (const wxXmlNode* line = balance->GetChildren(); line; line = line->GetNext())
+                net[line->GetAttribute("num", "")] += std::lround(talReadAmount(line->GetAttribute("solde", "")) * 100)
+                                                      * (line->GetName() == "debit" ? 1 : -1);
+    for (const talArticle& entry : withEntries ? host.entries : std::vector<talArticle>())
+        for (const auto& line : entry.getMouvements())
+            net[line->getNumber()] += std::lround(talReadAmount(line->getValue()) * 100)
+                                      * (line->getType() == TAL_MVT_DEBIT ? 1 : -1);
+    for (auto it = net.begin(); it != net.end();)
+        it = it->second == 0 ? net.erase(it) : std::next(it);
+    return net;
+}
+
+}  // namespace
+
+// Random trial balances imported twice, each time as the opening balance or as
+// an entry, the second one the same, a part of it with another account, or with
+// an amount changed, under another name: a line is held when the book holds its
+// account's balance already (in the entries of a trial balance's balances, and
+// in the opening balance when the file goes in as an entry). « Non » to the new
+// lines changes nothing; « Oui » to them only adds exactly the lines not held
+// (or, as the opening balance, makes them the opening balance).
+TEST_F(talTrialBalanceTest, ATrialBalanceAddsOnlyTheBalancesTheBookDoesNotHold)
+{
+    std::mt19937 random(20261217);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const char* const pool[] = {"521", "571", "101", "401", "411", "601"};
+    using Lines = std::vector<std::pair<wxString, long>>;   // account, debit less credit in hundredths
+    auto fileOf = [](const Lines& lines) {
+        std::string text;
+        for (const auto& [account, amount] : lines)
+            text += std::string(account.utf8_str()) + ";T;" + (amount > 0 ? std::to_string(amount / 100) : "0") + ";"
+                    + (amount < 0 ? std::to_string(-amount / 100) : "0") + "\n";
+        return text;
+    };
+    auto balanced = [&](Lines lines) {
+        long sum = 0;
+        for (const auto& line : lines)
+            sum += line.second;
+        if (sum != 0)
+            lines.push_back({"131", -sum});
+        return lines;
+    };
+    int seen[3] = {0, 0, 0};   // held and new lines; wholly held; nothing held
+    for (int round = 0; round < 120; ++round) {
+        SCOPED_TRACE(round);
+        Lines first;
+        std::vector<int> order = {0, 1, 2, 3, 4, 5};
+        std::shuffle(order.begin(), order.end(), random);
+        for (int i = 0, n = 2 + pick(3); i < n; ++i)
+            first.push_back({pool[order[static_cast<std::size_t>(i)]], 100L * (1 + pick(5)) * (pick(2) ? 100 : -100)});
+        first = balanced(first);
+        Lines second = first;
+        const int mode = pick(3);
+        if (mode == 1) {
+            second.erase(second.begin());
+            if (second.back().first == "131")
+                second.pop_back();
+            second.push_back({"621", 100L * (1 + pick(5)) * 100});
+            second = balanced(second);
+        } else if (mode == 2) {
+            second[0].second += 10000;
+            second = balanced(second);
+        }
+        // The file's lines, one per account (131 may come twice: added).
+        std::map<wxString, long> secondNet;
+        for (const auto& [account, amount] : second)
+            secondNet[account] += amount;
+        const bool firstAsEntry = pick(2) == 1;
+        const bool secondAsEntry = pick(2) == 1;
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(yes);
+            talHeldAnswersHost host{wxString::FromUTF8(kDocument)};
+            ASSERT_TRUE(talImportTrialBalanceFile(host, import(1, firstAsEntry ? 1 : 0),
+                                                  write(fileOf(first).c_str(), wxString::Format("a%d.csv", round))));
+            const std::map<wxString, long> opening = bookBalances(host, true, false);
+            const std::map<wxString, long> entries = bookBalances(host, false, true);
+            const std::size_t entriesBefore = host.entries.size();
+            // What the book holds of each line of the second file.
+            std::map<wxString, long> fresh;
+            std::size_t held = 0;
+            for (const auto& [account, amount] : secondNet) {
+                if (amount == 0)
+                    continue;
+                long inBook = 0;
+                if (const auto e = entries.find(account); e != entries.end())
+                    inBook += e->second;
+                if (const auto o = opening.find(account); secondAsEntry && o != opening.end())
+                    inBook += o->second;
+                if (inBook == amount)
+                    ++held;
+                else
+                    fresh[account] = amount;
+            }
+            host.takeFresh = yes;
+            host.questions.clear();
+            ASSERT_TRUE(talImportTrialBalanceFile(host, import(1, secondAsEntry ? 1 : 0),
+                                                  write(fileOf(second).c_str(), wxString::Format("b%d.csv", round))));
+            const bool askedFresh = std::any_of(host.questions.begin(), host.questions.end(), [](const wxString& q) {
+                return q.Contains(wxString::FromUTF8("n'y sont pas :"));
+            });
+            EXPECT_EQ(askedFresh, held > 0 && !fresh.empty());
+            seen[0] += held > 0 && !fresh.empty();
+            seen[1] += held > 0 && fresh.empty();
+            seen[2] += held == 0;
+            // Nothing held: the file comes in whole; « Non » to its new lines or all held: nothing changes.
+            const bool taken = held == 0 || (yes && !fresh.empty());
+            const std::map<wxString, long>& added = held == 0 ? secondNet : fresh;
+            std::map<wxString, long> expectedOpening = opening;
+            std::map<wxString, long> expectedEntries = entries;
+            if (taken && secondAsEntry)
+                for (const auto& [account, amount] : added)
+                    expectedEntries[account] += amount;
+            if (taken && !secondAsEntry)
+                expectedOpening = added;
+            for (auto* map : {&expectedOpening, &expectedEntries})
+                for (auto it = map->begin(); it != map->end();)
+                    it = it->second == 0 ? map->erase(it) : std::next(it);
+            EXPECT_EQ(bookBalances(host, true, false), expectedOpening);
+            EXPECT_EQ(bookBalances(host, false, true), expectedEntries);
+            if (!taken)
+                EXPECT_EQ(host.entries.size(), entriesBefore);
+        }
+    }
+    for (int kind = 0; kind < 3; ++kind)
+        EXPECT_GT(seen[kind], 0) << kind;
 }
