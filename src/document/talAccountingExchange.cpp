@@ -172,14 +172,16 @@ void talAccounting::importEntryFiles(const wxString& source, std::size_t& stored
             }
             const bool takeChanged = rows.changed > 0 && m_host->askImportAgain(caption, talChangedRowsQuestion(rows, path));
             const bool takeHeld = rows.held > 0 && m_host->askImportAgain(caption, talHeldRowsQuestion(rows, path));
-            if ((rows.changed > 0 && !takeChanged) || (rows.held > 0 && !takeHeld)) {
-                // The file grouped again without the rows left out.
-                talImportBook without = book;
-                without.leaveOut.assign(rows.status.size(), 0);
-                for (std::size_t r = 0; r < rows.status.size(); ++r)
-                    if ((rows.status[r] == talRowStatus::held && !takeHeld)
-                        || (rows.status[r] == talRowStatus::changed && !takeChanged))
-                        without.leaveOut[r] = static_cast<unsigned char>(rows.status[r]);
+            talImportBook without = book;
+            without.leaveOut.assign(rows.status.size(), 0);
+            for (std::size_t r = 0; r < rows.status.size(); ++r)
+                if ((rows.status[r] == talRowStatus::held && !takeHeld)
+                    || (rows.status[r] == talRowStatus::changed && !takeChanged))
+                    without.leaveOut[r] = static_cast<unsigned char>(rows.status[r]);
+            // Whole entries left out go as they are; an entry of which only some
+            // rows go makes the file grouped again without them.
+            if (((rows.changed > 0 && !takeChanged) || (rows.held > 0 && !takeHeld))
+                && !talLeaveOutWholeEntries(build, without.leaveOut)) {
                 const talDateOrder order = build.dateOrder;
                 without.chooseDateOrder = [order](const talDateEvidence&, talDateOrder& chosen) {
                     chosen = order;

@@ -573,13 +573,19 @@ void talImportGrouper::add(const wxArrayString& row, bool openCell)
         if (m_build.rowKeys.size() <= position)
             m_build.rowKeys.resize(position + 1);
         talImportRowKey& rowKey = m_build.rowKeys[position];
-        rowKey.day = day.GetYear() * 10000L + (day.GetMonth() + 1) * 100L + day.GetDay();
-        rowKey.shownPiece = wxString(piece).Trim(true).Trim(false);
-        rowKey.piece = rowKey.shownPiece.Lower();
-        rowKey.account = wxString(row[1]).Trim(true).Trim(false);
-        rowKey.side = type;
-        rowKey.amount = talCanonicalAmount(amount.text);
-        rowKey.description = wxString(row[5]).Trim(true).Trim(false);
+        const std::string written = talHeldText(std::string_view(piece.utf8_str()));
+        const std::string lower = talHeldPiece(written);
+        rowKey.key = std::to_string(day.GetYear() * 10000L + (day.GetMonth() + 1) * 100L + day.GetDay());
+        rowKey.key += '\x1f';
+        rowKey.key += lower;
+        rowKey.key += '\x1f';
+        rowKey.key += talHeldText(std::string_view(row[1].utf8_str()));
+        rowKey.key += type == TAL_MVT_DEBIT ? "\x1f" "d\x1f" : "\x1f" "c\x1f";
+        rowKey.key += talHeldAmount(std::string_view(amount.text.utf8_str()));
+        rowKey.key += '\x1f';
+        rowKey.key += talHeldText(std::string_view(row[5].utf8_str()));
+        if (lower != written)
+            rowKey.piece = written;
     }
 }
 
@@ -772,90 +778,152 @@ talImportBuild talImportText(const wxString& text, talImportLayout layout, wxCha
     }
 }
 
+std::string talHeldAmount(std::string_view text)
+{
+    // A plain decimal, the common case: its trailing zeros dropped.
+    std::string plain(text);
+    std::size_t digits = 0;
+    bool point = false;
+    bool plainText = !plain.empty();
+    for (std::size_t i = 0; i < plain.size() && plainText; ++i) {
+        char& c = plain[i];
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if ((c == '.' || c == ',') && !point)
+            point = true, c = '.';
+        else if (!(c == '-' && i == 0))
+            plainText = false;
+    }
+    if (!plainText || digits == 0) {
+        talExactSum sum;
+        const wxString cText = talCurrentToCLocale(wxString::FromUTF8(text.data(), text.size()));
+        sum.add(std::string_view(cText.utf8_str()), talReadAmount(cText), false);
+        plain = sum.text().utf8_string();
+        point = plain.find('.') != std::string::npos;
+    }
+    if (point) {
+        while (!plain.empty() && plain.back() == '0')
+            plain.pop_back();
+        if (!plain.empty() && plain.back() == '.')
+            plain.pop_back();
+    }
+    // Leading zeros and a minus on zero say nothing.
+    const bool negative = !plain.empty() && plain[0] == '-';
+    std::size_t start = negative ? 1 : 0;
+    while (start + 1 < plain.size() && plain[start] == '0' && plain[start + 1] != '.')
+        ++start;
+    std::string result = (negative ? "-" : "") + plain.substr(start);
+    if (result == "-0" || result == "-" || result.empty())
+        result = "0";
+    return result;
+}
+
 wxString talCanonicalAmount(const wxString& cText)
 {
-    talExactSum sum;
-    sum.add(std::string_view(cText.utf8_str()), talReadAmount(cText), false);
-    wxString text = sum.text();
-    if (text.Contains(".")) {
-        while (text.EndsWith("0"))
-            text.RemoveLast();
-        if (text.EndsWith("."))
-            text.RemoveLast();
+    return wxString::FromUTF8(talHeldAmount(std::string_view(cText.utf8_str())));
+}
+
+std::string talHeldText(std::string_view text)
+{
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
+std::string talHeldPiece(std::string_view trimmed)
+{
+    std::string lower(trimmed);
+    for (char& c : lower) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return wxString::FromUTF8(trimmed.data(), trimmed.size()).Lower().utf8_string();
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
-    return text == "-0" ? wxString("0") : text;
+    return lower;
 }
 
 namespace {
 
 const std::size_t kNamedRows = 20;
 
-// "05/03/2024, pièce REL1, 631 débit 5, « Frais »".
-wxString rowWords(long day, const wxString& piece, const wxString& account, talMouvementType side,
-                  const wxString& amount, const wxString& description)
+// "05/03/2024, pièce REL1, 631 débit 5, « Frais »" from a key's fields (talImportRowKey).
+wxString rowWords(const std::string& key, const std::string& piece)
 {
-    wxString shownAmount = amount;
-    shownAmount.Replace(".", ",");
+    std::vector<std::string> f;
+    std::size_t start = 0;
+    for (std::size_t at; (at = key.find('\x1f', start)) != std::string::npos; start = at + 1)
+        f.push_back(key.substr(start, at - start));
+    f.push_back(key.substr(start));
+    f.resize(6);
+    const long day = std::atol(f[0].c_str());
     const wxDateTime date(static_cast<wxDateTime::wxDateTime_t>(day % 100),
                           static_cast<wxDateTime::Month>(day / 100 % 100 - 1), static_cast<int>(day / 10000));
+    const wxString shownPiece = wxString::FromUTF8(piece.empty() ? f[1] : piece);
+    wxString amount = wxString::FromUTF8(f[4]);
+    amount.Replace(".", ",");
     wxString text = talShownDate(date);
-    text << (piece.empty() ? wxString::FromUTF8(", sans pièce") : wxString::FromUTF8(", pièce ") + piece) << ", "
-         << account << (side == TAL_MVT_DEBIT ? wxString::FromUTF8(" débit ") : wxString::FromUTF8(" crédit "))
-         << shownAmount;
-    if (!description.empty())
-        text << wxString::FromUTF8(", « ") << description << wxString::FromUTF8(" »");
+    text << (shownPiece.empty() ? wxString::FromUTF8(", sans pièce") : wxString::FromUTF8(", pièce ") + shownPiece)
+         << ", " << wxString::FromUTF8(f[2])
+         << (f[3] == "d" ? wxString::FromUTF8(" débit ") : wxString::FromUTF8(" crédit ")) << amount;
+    if (!f[5].empty())
+        text << wxString::FromUTF8(", « ") << wxString::FromUTF8(f[5]) << wxString::FromUTF8(" »");
     return text;
 }
 
-// A line of the book as the held rule reads it.
+// The key of a row without its account, side and description: day, piece and amount.
+std::string nearKey(const std::string& key)
+{
+    const std::size_t dayEnd = key.find('\x1f');
+    const std::size_t pieceEnd = key.find('\x1f', dayEnd + 1);
+    const std::size_t accountEnd = key.find('\x1f', pieceEnd + 1);
+    const std::size_t sideEnd = key.find('\x1f', accountEnd + 1);
+    const std::size_t amountEnd = key.find('\x1f', sideEnd + 1);
+    return key.substr(0, pieceEnd + 1) + key.substr(sideEnd + 1, amountEnd - sideEnd - 1);
+}
+
+// A line of the book as the held rule found it.
 struct BookLine {
-    wxString account;
-    talMouvementType side;
-    wxString amount;
-    wxString description;       // its entry's, trimmed
-    wxString ownDescription;    // its own reference, trimmed
-    wxString journal;
-    long day;
-    wxString piece;
+    const talArticle* entry;
+    const talMouvement* line;
+    const talJrnData* journal;
+    std::string key;
 };
 
-std::string dayPiece(long day, const wxString& piece)
-{
-    std::string key = std::to_string(day);
-    key += '\x1f';
-    key += piece.utf8_str();
-    return key;
-}
-
-std::string lineKey(const std::string& dayAndPiece, const wxString& account, talMouvementType side,
-                    const wxString& amount, const wxString& description)
-{
-    std::string key = dayAndPiece;
-    key += '\x1f';
-    key += account.utf8_str();
-    key += side == TAL_MVT_DEBIT ? "\x1f" "d\x1f" : "\x1f" "c\x1f";
-    key += amount.utf8_str();
-    key += '\x1f';
-    key += description.utf8_str();
-    return key;
-}
-
-// Book lines by key, each bucket taken from its front: every line answers for one row.
+// Book lines by key, each bucket taken from its front: every line answers for
+// one row. Most keys have one line: it is held in place, the others after it.
 struct Buckets {
-    std::unordered_map<std::string, std::vector<std::size_t>> lines;
-    std::unordered_map<std::string, std::size_t> next;
+    struct Bucket {
+        std::size_t first;
+        std::vector<std::size_t> more;
+        std::size_t next = 0;
+    };
+    std::unordered_map<std::string, Bucket> lines;
+    std::size_t steps = 0;   // the lines passed over
+    void add(std::string&& key, std::size_t line)
+    {
+        auto [at, added] = lines.try_emplace(std::move(key), Bucket{line, {}, 0});
+        if (!added)
+            at->second.more.push_back(line);
+    }
     // The first line of the key not taken yet, taken; npos when none.
     std::size_t take(const std::string& key, std::vector<bool>& taken)
     {
         const auto found = lines.find(key);
         if (found == lines.end())
-            return wxString::npos;
-        std::size_t& at = next[key];
-        while (at < found->second.size() && taken[found->second[at]])
-            ++at;
-        if (at == found->second.size())
-            return wxString::npos;
-        const std::size_t line = found->second[at++];
+            return std::string::npos;
+        Bucket& bucket = found->second;
+        const std::size_t size = 1 + bucket.more.size();
+        auto lineAt = [&](std::size_t i) { return i == 0 ? bucket.first : bucket.more[i - 1]; };
+        while (bucket.next < size && taken[lineAt(bucket.next)]) {
+            ++bucket.next;
+            ++steps;
+        }
+        if (bucket.next == size)
+            return std::string::npos;
+        const std::size_t line = lineAt(bucket.next++);
         taken[line] = true;
         return line;
     }
@@ -870,16 +938,26 @@ talHeldRows talFindHeldRows(const talImportBuild& build, const talImportRows& re
     const std::size_t rows = build.entryOfRow.size();
     result.status.assign(rows, talRowStatus::none);
     auto compared = [&](std::size_t r) {
-        return r < build.rowKeys.size() && build.entryOfRow[r] != noEntry && !build.rowKeys[r].account.empty();
+        return r < build.rowKeys.size() && build.entryOfRow[r] != noEntry && !build.rowKeys[r].key.empty();
     };
     // The book's lines of the file's days only, read once.
     std::unordered_set<long> days;
     for (std::size_t r = 1; r < rows; ++r)
         if (compared(r))
-            days.insert(build.rowKeys[r].day);
+            days.insert(std::atol(build.rowKeys[r].key.c_str()));
     std::vector<BookLine> book;
     Buckets exact;       // day, piece, account, side, amount and a description
     Buckets resembling;  // day, piece and amount
+    std::unordered_map<const wxString*, std::string> accounts;   // the interned numbers in UTF-8
+    {
+        std::size_t lines = 0;
+        for (const talJrnData* journal : journals)
+            for (std::size_t e = 0; journal && !days.empty() && e < journal->getArticles().size(); ++e)
+                lines += journal->getArticles()[e].getMouvements().size();
+        book.reserve(lines);
+        exact.lines.reserve(lines);
+        resembling.lines.reserve(lines);
+    }
     for (const talJrnData* journal : journals) {
         if (!journal || days.empty())
             continue;
@@ -890,40 +968,41 @@ talHeldRows talFindHeldRows(const talImportBuild& build, const talImportRows& re
             const long day = date.GetYear() * 10000L + (date.GetMonth() + 1) * 100L + date.GetDay();
             if (days.count(day) == 0)
                 continue;
-            const wxString shownPiece = wxString(entry->storedReference()).Trim(true).Trim(false);
-            const std::string dp = dayPiece(day, shownPiece.Lower());
-            const wxString description = wxString(entry->getDescription()).Trim(true).Trim(false);
+            std::string dayPiece = std::to_string(day);
+            dayPiece += '\x1f';
+            dayPiece += talHeldPiece(talHeldText(entry->compactReference().view()));
+            dayPiece += '\x1f';
+            const std::string description = talHeldText(entry->compactDescription().view());
             for (const auto& line : entry->getMouvements()) {
+                auto [known, added] = accounts.emplace(&line->number(), std::string());
+                if (added)
+                    known->second = talHeldText(std::string_view(line->number().utf8_str()));
+                const std::string amount = talHeldAmount(line->compactValue().view());
+                std::string key = dayPiece + known->second
+                                  + (line->getType() == TAL_MVT_DEBIT ? "\x1f" "d\x1f" : "\x1f" "c\x1f") + amount
+                                  + '\x1f';
                 const std::size_t at = book.size();
-                book.push_back({wxString(line->getNumber()).Trim(true).Trim(false), line->getType(),
-                                talCanonicalAmount(talCurrentToCLocale(line->getValue())), description,
-                                wxString(line->getReference()).Trim(true).Trim(false), journal->getName(), day,
-                                shownPiece});
-                const BookLine& b = book.back();
-                exact.lines[lineKey(dp, b.account, b.side, b.amount, b.description)].push_back(at);
-                if (!b.ownDescription.empty() && b.ownDescription != b.description)
-                    exact.lines[lineKey(dp, b.account, b.side, b.amount, b.ownDescription)].push_back(at);
-                std::string near = dp;
-                near += '\x1f';
-                near += b.amount.utf8_str();
-                resembling.lines[near].push_back(at);
+                const std::string own = talHeldText(line->compactReference().view());
+                if (!own.empty() && own != description)
+                    exact.add(key + own, at);
+                resembling.add(dayPiece + amount, at);
+                key += description;
+                exact.add(std::string(key), at);
+                book.push_back({entry.get(), line.get(), journal, std::move(key)});
+                ++result.steps;
             }
         }
     }
     std::vector<bool> taken(book.size(), false);
+    result.steps += 2 * rows;
     auto lineOf = [&](std::size_t r) { return r >= 1 && r <= read.lines.size() ? read.lines[r - 1] : r; };
     auto named = [&](std::size_t r) {
-        const talImportRowKey& k = build.rowKeys[r];
         return wxString::Format(wxString::FromUTF8("ligne %zu : "), lineOf(r))
-               + rowWords(k.day, k.shownPiece, k.account, k.side, k.amount, k.description);
+               + rowWords(build.rowKeys[r].key, build.rowKeys[r].piece);
     };
     // The rows the book holds as they are first, then those it holds changed.
     for (std::size_t r = 1; r < rows; ++r) {
-        if (!compared(r))
-            continue;
-        const talImportRowKey& k = build.rowKeys[r];
-        if (exact.take(lineKey(dayPiece(k.day, k.piece), k.account, k.side, k.amount, k.description), taken)
-            == wxString::npos)
+        if (!compared(r) || book.empty() || exact.take(build.rowKeys[r].key, taken) == std::string::npos)
             continue;
         result.status[r] = talRowStatus::held;
         if (++result.held <= kNamedRows)
@@ -932,12 +1011,8 @@ talHeldRows talFindHeldRows(const talImportBuild& build, const talImportRows& re
     for (std::size_t r = 1; r < rows; ++r) {
         if (!compared(r) || result.status[r] == talRowStatus::held)
             continue;
-        const talImportRowKey& k = build.rowKeys[r];
-        std::string near = dayPiece(k.day, k.piece);
-        near += '\x1f';
-        near += k.amount.utf8_str();
-        const std::size_t line = resembling.take(near, taken);
-        if (line == wxString::npos) {
+        const std::size_t line = book.empty() ? std::string::npos : resembling.take(nearKey(build.rowKeys[r].key), taken);
+        if (line == std::string::npos) {
             result.status[r] = talRowStatus::fresh;
             if (++result.fresh <= kNamedRows)
                 result.freshNames.push_back(named(r));
@@ -946,12 +1021,50 @@ talHeldRows talFindHeldRows(const talImportBuild& build, const talImportRows& re
         result.status[r] = talRowStatus::changed;
         if (++result.changed <= kNamedRows) {
             const BookLine& b = book[line];
-            result.changedNames.push_back(named(r) + wxString::FromUTF8("\n      dans le document (journal « ") + b.journal
-                                          + wxString::FromUTF8(" ») : ")
-                                          + rowWords(b.day, b.piece, b.account, b.side, b.amount, b.description));
+            result.changedNames.push_back(
+                named(r) + wxString::FromUTF8("\n      dans le document (journal « ") + b.journal->getName()
+                + wxString::FromUTF8(" ») : ")
+                + rowWords(b.key, talHeldText(b.entry->compactReference().view())));
         }
     }
+    result.steps += exact.steps + resembling.steps;
     return result;
+}
+
+bool talLeaveOutWholeEntries(talImportBuild& build, const std::vector<unsigned char>& leaveOut)
+{
+    // By entry: 0 no row marked yet, 1 every row so far, 2 some only.
+    std::vector<unsigned char> marked(build.entries.size(), 0);
+    std::vector<bool> seen(build.entries.size(), false);
+    for (std::size_t r = 1; r < build.entryOfRow.size(); ++r) {
+        const std::size_t e = build.entryOfRow[r];
+        if (e == noEntry || e >= marked.size())
+            continue;
+        const bool out = r < leaveOut.size() && leaveOut[r] != 0;
+        if (!seen[e])
+            marked[e] = out ? 1 : 0;
+        else if ((marked[e] == 1) != out)
+            marked[e] = 2;
+        seen[e] = true;
+    }
+    for (const unsigned char m : marked)
+        if (m == 2)
+            return false;
+    std::vector<std::size_t> kept(marked.size(), noEntry);
+    for (std::size_t e = 0, k = 0; e < marked.size(); ++e)
+        if (marked[e] == 0)
+            kept[e] = k++;
+    for (std::size_t r = 1; r < build.entryOfRow.size(); ++r) {
+        std::size_t& e = build.entryOfRow[r];
+        if (e == noEntry || e >= marked.size())
+            continue;
+        if (marked[e] == 1)
+            ++(leaveOut[r] == static_cast<unsigned char>(talRowStatus::changed) ? build.changedRows : build.heldRows);
+        e = kept[e];
+    }
+    std::size_t e = 0;
+    build.entries.removeIf([&](const talArticle&) { return marked[e++] == 1; });
+    return true;
 }
 
 wxString talNamedRows(const std::vector<wxString>& names, std::size_t count)

@@ -38,6 +38,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <memory>
 #include <vector>
 
@@ -130,18 +132,20 @@ struct talImportRefusal {
 // An amount in C notation as the held rules compare it: exact, without
 // trailing zeros ("100.50" and "100.5", "100.00" and "100" are one).
 wxString talCanonicalAmount(const wxString& cText);
+// The same over UTF-8: an amount in C notation (or with a decimal comma), a
+// text trimmed of blanks, a piece trimmed and in lower case.
+std::string talHeldAmount(std::string_view text);
+std::string talHeldText(std::string_view text);
+std::string talHeldPiece(std::string_view trimmed);
 
-// What the held rule compares of a row: its day, piece (blanks trimmed, in
-// lower case), account, side, amount and description (blanks trimmed), and
-// where it lies in the file.
+// What the held rule compares of a row, as one UTF-8 text: its day (yyyymmdd),
+// piece (blanks trimmed, in lower case), account, side ("d" or "c"), amount
+// (talCanonicalAmount) and description (blanks trimmed), separated by 0x1f;
+// empty for a row not compared. piece: the piece as written, trimmed, when it
+// differs from the key's.
 struct talImportRowKey {
-    long day = 0;   // yyyymmdd
-    wxString piece;
-    wxString shownPiece;
-    wxString account;
-    talMouvementType side = TAL_MVT_DEBIT;
-    wxString amount;   // as documents store it
-    wxString description;
+    std::string key;
+    std::string piece;
 };
 
 struct talImportBuild {
@@ -241,9 +245,17 @@ struct talHeldRows {
     // The first rows of each kind named, one a line ("ligne 12 : 05/03/2024,
     // pièce REL1, 631 débit 5, « Frais »"), then how many more.
     std::vector<wxString> heldNames, changedNames, freshNames;
+    // The work done: the book's lines read, the rows compared twice and the lines passed over.
+    std::size_t steps = 0;
 };
 talHeldRows talFindHeldRows(const talImportBuild& build, const talImportRows& read,
                             const std::vector<const talJrnData*>& journals);
+// Leaves out the rows marked in leaveOut (talRowStatus::held or changed) when
+// each entry has all its rows marked or none: those entries go, their rows
+// counted as held or changed. False, the build unchanged, when an entry has
+// only some of its rows marked: its other rows make another entry, and the
+// file is to be grouped again without the rows left out (talImportBook::leaveOut).
+bool talLeaveOutWholeEntries(talImportBuild& build, const std::vector<unsigned char>& leaveOut);
 // The names given, one a line (the first twenty, then how many more there are of count).
 wxString talNamedRows(const std::vector<wxString>& names, std::size_t count);
 // The questions asked before a file whose rows the book holds, in part or whole:

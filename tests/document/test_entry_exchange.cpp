@@ -1379,6 +1379,37 @@ TEST_F(talExchangeTest, EntriesDatedOutsideTheFiscalYearsAreImportedOnlyWhenTheU
     EXPECT_EQ(page("Achats")->getData().getArticles().size(), 1u);
 }
 
+// The held rule's work grows with the book and the file, not with their
+// product, also when every row has the same day, account and amount (a
+// cashier's sales without piece): at twice the rows, less than three times
+// the steps.
+TEST_F(talExchangeTest, FindingTheRowsTheBookHoldsTakesLinearWork)
+{
+    auto stepsFor = [&](int n) {
+        wxString body;
+        for (int e = 0; e < n; ++e)
+            body << entry("2024-02-01", "Vente", "", "d:521:5|c:701:5");
+        start(journal("Ventes", body));
+        // The file holds the book's sales twice, and as many that differ by their account.
+        wxString text;
+        for (int e = 0; e < 2 * n; ++e)
+            text << "01/02/2024;521;5;d;;Vente;;Ventes\n01/02/2024;701;5;c;;Vente;;Ventes\n";
+        for (int e = 0; e < n; ++e)
+            text << "01/02/2024;601;5;d;;Vente;;Ventes\n01/02/2024;521;5;c;;Vente;;Ventes\n";
+        talImportRows read;
+        talImportBook book;
+        book.accounts = talVoucherAccounts(wxSplit("521 601 701", ' '), wxSplit("Banque Achats Ventes", ' '));
+        const talImportBuild build = talImportText(text, talImportLayout::talliro, ';', nullptr, read, &book);
+        const talHeldRows rows = talFindHeldRows(build, read, talShownJournals(*fso));
+        EXPECT_EQ(rows.held, static_cast<std::size_t>(2 * n));
+        EXPECT_EQ(rows.changed + rows.fresh, static_cast<std::size_t>(4 * n));
+        return rows.steps;
+    };
+    const std::size_t small = stepsFor(500);
+    const std::size_t large = stepsFor(1000);
+    EXPECT_LT(large, 3 * small) << small << " " << large;
+}
+
 // The held rule over random books and files: exact copies of the book's
 // entries (blanks around the piece and the description, the piece in another
 // case, in another journal or none), repeats, subsets, supersets (a row added to
