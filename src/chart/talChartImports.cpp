@@ -17,6 +17,7 @@
 #include "chart/talChartSetup.h"
 #include "chart/talOpeningBalance.h"
 #include "chart/talTrialBalance.h"
+#include "chart/talTrialBalanceHeld.h"
 #include "core/talAmountFormat.h"
 #include "core/talConversions.h"
 #include "core/talGlobals.h"
@@ -458,36 +459,6 @@ wxString firstDayMoveText(const talFiscalYearsSpan& years, const wxDateTime& dat
     return text + ".";
 }
 
-// Whether the book's opening balance (of the book asked) holds exactly these
-// balances, account by account, netted.
-bool openingBalanceHolds(const wxXmlNode* balances, bool forecast, const talMouvementObjContainer& lines)
-{
-    std::unordered_map<wxString, talExactSum> difference;
-    const wxString book = forecast ? "false" : "true";
-    for (const wxXmlNode* balance = balances ? balances->GetChildren() : nullptr; balance; balance = balance->GetNext()) {
-        if (balance->GetName() != "balance" || balance->GetAttribute("realisation", wxString()) != book)
-            continue;
-        for (const wxXmlNode* line = balance->GetChildren(); line; line = line->GetNext())
-            if (line->GetName() == "debit" || line->GetName() == "credit") {
-                const wxString amount = line->GetAttribute("solde", wxString());
-                difference[line->GetAttribute("num", wxString())].add(std::string_view(amount.utf8_str()),
-                                                                       talReadAmount(amount),
-                                                                       line->GetName() == "credit");
-            }
-    }
-    if (difference.empty())
-        return false;
-    for (const auto& line : lines) {
-        const wxString amount = talCurrentToCLocale(line->value());
-        difference[line->getNumber()].add(std::string_view(amount.utf8_str()), talReadAmount(amount),
-                                          line->getType() == TAL_MVT_DEBIT);
-    }
-    for (const auto& [number, sum] : difference)
-        if (!sum.isZero())
-            return false;
-    return true;
-}
-
 }  // namespace
 
 wxString talTrialBalanceDatesRefusal(int elements, const wxDateTime& start, const wxDateTime& end)
@@ -770,31 +741,42 @@ bool talImportTrialBalanceFile(talChartHost& host, const talTrialBalanceImport& 
                              talShownDate(balanceDate) +
                              wxString::FromUTF8(" ?\n(Non : rien n'est importé de ce fichier.)"));
     }
-    // Entries the book already holds, in any journal (the same file's movements
-    // on whatever day; its balances as an entry when the opening balance holds
-    // them): only the new ones are stored, when the user says so.
+    // What the book already holds of the file, account by account: its balances
+    // in an entry a trial balance made or, as an entry, in the opening balance
+    // in place; its movements in entries a trial balance made for a period that
+    // overlaps the file's, whatever the file's name or reference. Only the
+    // lines it lacks come in, when the user says so; those it holds on a « Oui »
+    // of their own.
+    talMouvementObjContainer openingKept = lines.opening;
     std::size_t heldCount = 0;
-    if (accepted && !entries.empty()) {
+    if (accepted && (replacesBalance || !entries.empty())) {
         const talFileFormat* data = host.getDocumentData();
-        talHeldEntries held =
-            talFindHeldEntries(entries, data ? talShownJournals(*data) : std::vector<const talJrnData*>(), true);
-        for (std::size_t e = 0; e < entries.size(); ++e)
-            if (!held.held[e] && !ofMovements[e]
-                && openingBalanceHolds(host.getBalancesNode(), import.forecast, entries[e].getMouvements())) {
-                held.held[e] = true;
-                ++held.count;
+        const talTrialBalanceHeld held = talTrialBalanceHeldLines(
+            data ? talShownJournals(*data) : std::vector<const talJrnData*>(),
+            balances && import.technique == 1 ? host.getBalancesNode() : nullptr, import.forecast,
+            balances ? lines.opening : talMouvementObjContainer(),
+            movements ? lines.movements : talMouvementObjContainer(), import.start, import.end);
+        if (held.count() > 0) {
+            if (held.fresh() > 0)
+                accepted = host.askYesNo(caption, talTrialBalanceFreshQuestion(held, name));
+            const bool takeHeld = accepted && host.askYesNo(caption, talTrialBalanceHeldQuestion(held, name));
+            if (accepted && !takeHeld) {
+                heldCount = held.count();
+                talMouvementObjContainer movesKept;
+                openingKept = talMouvementObjContainer();
+                for (std::size_t i = 0; i < lines.opening.size() && balances; ++i)
+                    if (!held.opening[i])
+                        openingKept.add(lines.opening[i]);
+                for (std::size_t i = 0; i < lines.movements.size() && movements; ++i)
+                    if (!held.movements[i])
+                        movesKept.add(lines.movements[i]);
+                entries.clear();
+                ofMovements.clear();
+                if (balances && import.technique == 1)
+                    entryOf(openingKept, balanceDate, name + wxString::FromUTF8(": Soldes importés"), false);
+                if (movements)
+                    entryOf(movesKept, import.end, name + wxString::FromUTF8(": Mouvements importés"), true);
             }
-        if (held.count > 0 && held.fresh() > 0)
-            accepted = host.askYesNo(caption, talHeldEntriesQuestion(held, path));
-        if (accepted && held.count > 0) {
-            heldCount = held.count;
-            std::size_t e = 0;
-            std::size_t kept = 0;
-            entries.removeIf([&](const talArticle&) { return held.held[e++]; });
-            for (std::size_t f = 0; f < held.held.size(); ++f)
-                if (!held.held[f])
-                    ofMovements[kept++] = ofMovements[f];
-            ofMovements.resize(kept);
         }
     }
 
@@ -803,8 +785,8 @@ bool talImportTrialBalanceFile(talChartHost& host, const talTrialBalanceImport& 
     if (accepted) {
         for (const auto& [number, title] : accounts)
             talAddAccountByNumber(index, number, title, &host);
-        if (replacesBalance) {
-            host.saveBalance(lines.opening, balanceDate, import.forecast);
+        if (replacesBalance && !openingKept.empty()) {
+            host.saveBalance(openingKept, balanceDate, import.forecast);
             balanceWritten = true;
         }
         for (std::size_t e = 0; e < entries.size(); ++e) {
@@ -842,7 +824,7 @@ bool talImportTrialBalanceFile(talChartHost& host, const talTrialBalanceImport& 
                               lines.totals[TAL_TB_MOVEMENT_DEBIT], "Total Mouvements Crédit: ",
                               lines.totals[TAL_TB_MOVEMENT_CREDIT]);
     if (heldCount > 0)
-        summary += wxString::Format(wxString::FromUTF8("%zu écriture(s) déjà dans le document, non importée(s) à "
+        summary += wxString::Format(wxString::FromUTF8("%zu ligne(s) déjà dans le document, non importée(s) à "
                                                        "nouveau.\n"),
                                     heldCount);
     if (!accepted)

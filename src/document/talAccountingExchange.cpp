@@ -137,7 +137,6 @@ void talAccounting::importEntryFiles(const wxString& source, std::size_t& stored
         std::unique_ptr<talStoppableProgress> checking = m_host->startStoppableProgress();
         talImportBuild build = talImportText(text, layout, separator, checking.get(), read, &book);
         checking.reset();
-        text.clear();
         const wxString stop = read.startMessage();
         if (!stop.empty()) {
             tellNothingImported(*m_host, path, stop);
@@ -154,9 +153,55 @@ void talAccounting::importEntryFiles(const wxString& source, std::size_t& stored
         }
 
         // Entries dated before the book's first day could never be shown nor deleted:
-        // left out and listed. Those after its last year add their years, when the user says so.
+        // left out and listed.
         const talFiscalYearsSpan years = talFiscalYearsSpan::current();
         talLeaveOutEntriesOutside(build, years, true);
+
+        // Rows the book already holds, in whichever journal (the book's own
+        // export imported back, a bank statement downloaded again with one more
+        // row, a file imported twice): the new rows come in, in the entries they
+        // form, when the user says so (« Non », the default, imports nothing of
+        // the file); rows of entries changed since their import and rows held
+        // come in only on a « Oui » of their own.
+        const talHeldRows rows = talFindHeldRows(build, read, talShownJournals(*m_fso));
+        if (rows.held + rows.changed > 0) {
+            const wxString caption = wxString::FromUTF8("Importation d'écritures");
+            if (rows.fresh > 0 && !m_host->askImportAgain(caption, talFreshRowsQuestion(rows, path))) {
+                tellNothingImported(*m_host, path, wxString::FromUTF8(cancelledImport));
+                continue;
+            }
+            const bool takeChanged = rows.changed > 0 && m_host->askImportAgain(caption, talChangedRowsQuestion(rows, path));
+            const bool takeHeld = rows.held > 0 && m_host->askImportAgain(caption, talHeldRowsQuestion(rows, path));
+            talImportBook without = book;
+            without.leaveOut.assign(rows.status.size(), 0);
+            for (std::size_t r = 0; r < rows.status.size(); ++r)
+                if ((rows.status[r] == talRowStatus::held && !takeHeld)
+                    || (rows.status[r] == talRowStatus::changed && !takeChanged))
+                    without.leaveOut[r] = static_cast<unsigned char>(rows.status[r]);
+            // Whole entries left out go as they are; an entry of which only some
+            // rows go makes the file grouped again without them.
+            if (((rows.changed > 0 && !takeChanged) || (rows.held > 0 && !takeHeld))
+                && !talLeaveOutWholeEntries(build, without.leaveOut)) {
+                const talDateOrder order = build.dateOrder;
+                without.chooseDateOrder = [order](const talDateEvidence&, talDateOrder& chosen) {
+                    chosen = order;
+                    return true;
+                };
+                checking = m_host->startStoppableProgress();
+                build = talImportText(text, layout, separator, checking.get(), read, &without);
+                checking.reset();
+                if (build.cancelled) {
+                    tellNothingImported(*m_host, path,
+                                        wxString::FromUTF8("Importation interrompue : aucune écriture de ce fichier "
+                                                           "n'a été importée."));
+                    return;
+                }
+                talLeaveOutEntriesOutside(build, years, true);
+            }
+        }
+        text.clear();
+
+        // Those after its last year add their years, when the user says so.
         const std::size_t outside = talEntriesOutside(build, years);
         if (outside > 0
             && !m_host->askStoreOutsideYears(
@@ -169,20 +214,6 @@ void talAccounting::importEntryFiles(const wxString& source, std::size_t& stored
                        + wxString::FromUTF8(".\n\nVoulez-vous les importer quand même ? (Non : elles sont laissées "
                                             "de côté et listées dans le compte rendu.)")))
             talLeaveOutEntriesOutside(build, years);
-
-        // Entries the book already holds, in whichever journal (the book's own
-        // export imported back, a file imported twice, the same file again once
-        // its entries left out can be taken): only the new ones come in, when
-        // the user says so; « Non », the default, imports nothing of the file.
-        const talHeldEntries held = talFindHeldEntries(build.entries, talShownJournals(*m_fso));
-        if (held.count > 0 && held.fresh() > 0
-            && !m_host->askImportAgain(wxString::FromUTF8("Importation d'écritures"),
-                                       talHeldEntriesQuestion(held, path))) {
-            tellNothingImported(*m_host, path, wxString::FromUTF8(cancelledImport));
-            continue;
-        }
-        if (held.count > 0)
-            talLeaveOutHeldEntries(build, held);
 
         // The journals of the entries, found by name once each. Those the file names
         // and the book lacks are made for their entries only when the user agrees,

@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -389,6 +390,8 @@ struct talImportGrouper::State {
     wxDateTime today = talToday();
     talDateOrder order = talDateOrder::dayFirst;
     const talImportBook* book = nullptr;
+    // The keys of the entries some of whose rows were left out as the book holds them.
+    std::unordered_set<std::string> partial;
 };
 
 namespace {
@@ -536,6 +539,12 @@ void talImportGrouper::add(const wxArrayString& row, bool openCell)
         reason = bookRefusal(*state.book, row[1], counterpart);
 
     const std::string key = numbered ? entryKey(row[kEntryField], journal) : groupKey(piece, journal, day);
+    if (state.book && position < state.book->leaveOut.size() && state.book->leaveOut[position] != 0) {
+        ++(state.book->leaveOut[position] == static_cast<unsigned char>(talRowStatus::changed) ? m_build.changedRows
+                                                                                                 : m_build.heldRows);
+        state.partial.insert(key);
+        return;
+    }
     auto found = state.byKey.find(key);
     std::size_t index = 0;
     if (found == state.byKey.end()) {
@@ -560,6 +569,24 @@ void talImportGrouper::add(const wxArrayString& row, bool openCell)
         return;
     }
     m_build.entries[index].proceedMvt(row, amount, due, state.soldes[index]);
+    if (state.book) {
+        if (m_build.rowKeys.size() <= position)
+            m_build.rowKeys.resize(position + 1);
+        talImportRowKey& rowKey = m_build.rowKeys[position];
+        const std::string written = talHeldText(std::string_view(piece.utf8_str()));
+        const std::string lower = talHeldPiece(written);
+        rowKey.key = std::to_string(day.GetYear() * 10000L + (day.GetMonth() + 1) * 100L + day.GetDay());
+        rowKey.key += '\x1f';
+        rowKey.key += lower;
+        rowKey.key += '\x1f';
+        rowKey.key += talHeldText(std::string_view(row[1].utf8_str()));
+        rowKey.key += type == TAL_MVT_DEBIT ? "\x1f" "d\x1f" : "\x1f" "c\x1f";
+        rowKey.key += talHeldAmount(std::string_view(amount.text.utf8_str()));
+        rowKey.key += '\x1f';
+        rowKey.key += talHeldText(std::string_view(row[5].utf8_str()));
+        if (lower != written)
+            rowKey.piece = written;
+    }
 }
 
 namespace {
@@ -614,7 +641,25 @@ void talImportGrouper::finish()
             dropped[e] = wxString::FromUTF8("écriture déséquilibrée (écart de ") + entry.getExactSolde().text()
                          + ")";
         else
-            dropped[e] = balancingLineRefusal(entry);
+            continue;
+        anyDropped = true;
+    }
+    // An entry whose other rows the book holds: said so, the user may import them too.
+    for (const std::string& key : state.partial) {
+        const auto found = state.byKey.find(key);
+        if (found != state.byKey.end() && found->second < dropped.size() && !dropped[found->second].empty()
+            && !state.entryRefused[found->second] && m_build.entries[found->second].hasMouvement())
+            dropped[found->second] = wxString::FromUTF8("lignes nouvelles déséquilibrées sans celles de leur écriture "
+                                                        "déjà dans le document (écart de ")
+                                     + m_build.entries[found->second].getExactSolde().text() + ")";
+    }
+    for (std::size_t e = 0; e < m_build.entries.size(); ++e) {
+        if (!dropped[e].empty())
+            continue;
+        const talArticle& entry = m_build.entries[e];
+        if (state.entryRefused[e] || !entry.hasMouvement() || !entry.isBalanced())
+            continue;
+        dropped[e] = balancingLineRefusal(entry);
         anyDropped = anyDropped || !dropped[e].empty();
     }
     m_build.entryOfRow = state.entryOfRow;
@@ -733,92 +778,345 @@ talImportBuild talImportText(const wxString& text, talImportLayout layout, wxCha
     }
 }
 
-namespace {
-
-// What makes an entry the same as another: its piece, description, day (unless
-// anyDay) and lines, each its side, account and amount, in any order.
-std::string heldKey(const talArticle& entry, bool anyDay)
+std::string talHeldAmount(std::string_view text)
 {
-    std::vector<std::string> lines;
-    lines.reserve(entry.getMouvements().size());
-    for (const auto& line : entry.getMouvements()) {
-        char amount[64];
-        std::snprintf(amount, sizeof amount, "%.6f", line->getValueAsDouble());
-        lines.push_back(std::string(line->getType() == TAL_MVT_DEBIT ? "d" : "c") + '\x1e'
-                        + std::string(line->getNumber().utf8_str()) + '\x1e' + amount);
+    // A plain decimal, the common case: its trailing zeros dropped.
+    std::string plain(text);
+    std::size_t digits = 0;
+    bool point = false;
+    bool plainText = !plain.empty();
+    for (std::size_t i = 0; i < plain.size() && plainText; ++i) {
+        char& c = plain[i];
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if ((c == '.' || c == ',') && !point)
+            point = true, c = '.';
+        else if (!(c == '-' && i == 0))
+            plainText = false;
     }
-    std::sort(lines.begin(), lines.end());
-    std::string key(entry.storedReference().utf8_str());
-    key += '\x1f';
-    key += entry.getDescription().utf8_str();
-    key += '\x1f';
-    const wxDateTime& day = entry.getValueDate();
-    if (!anyDay && day.IsValid())
-        key += std::to_string(day.GetYear() * 10000 + (day.GetMonth() + 1) * 100 + day.GetDay());
-    for (const std::string& line : lines)
-        key += '\x1f' + line;
-    return key;
-}
-
-}   // namespace
-
-talHeldEntries talFindHeldEntries(const talArticleObjContainer& entries,
-                                  const std::vector<const talJrnData*>& journals, bool anyDay)
-{
-    talHeldEntries result;
-    result.held.assign(entries.size(), false);
-    // The file's entries by key, each key's positions in file order and how many the book holds.
-    struct Wanted {
-        std::vector<std::size_t> at;
-        std::size_t matched = 0;
-    };
-    std::unordered_map<std::string, Wanted> wanted;
-    std::unordered_set<wxString> pieces;
-    for (std::size_t e = 0; e < entries.size(); ++e) {
-        wanted[heldKey(entries[e], anyDay)].at.push_back(e);
-        pieces.insert(entries[e].storedReference());
+    if (!plainText || digits == 0) {
+        talExactSum sum;
+        const wxString cText = talCurrentToCLocale(wxString::FromUTF8(text.data(), text.size()));
+        sum.add(std::string_view(cText.utf8_str()), talReadAmount(cText), false);
+        plain = sum.text().utf8_string();
+        point = plain.find('.') != std::string::npos;
     }
-    if (wanted.empty())
-        return result;
-    for (const talJrnData* journal : journals) {
-        if (!journal)
-            continue;
-        for (const auto& entry : journal->getArticles()) {
-            // Only an entry with one of the file's pieces is worth its key.
-            if (!talJrnData::isWritten(*entry) || pieces.count(entry->storedReference()) == 0)
-                continue;
-            const auto found = wanted.find(heldKey(*entry, anyDay));
-            if (found == wanted.end() || found->second.matched == found->second.at.size())
-                continue;
-            result.held[found->second.at[found->second.matched++]] = true;
-            ++result.count;
-        }
+    if (point) {
+        while (!plain.empty() && plain.back() == '0')
+            plain.pop_back();
+        if (!plain.empty() && plain.back() == '.')
+            plain.pop_back();
     }
+    // Leading zeros and a minus on zero say nothing.
+    const bool negative = !plain.empty() && plain[0] == '-';
+    std::size_t start = negative ? 1 : 0;
+    while (start + 1 < plain.size() && plain[start] == '0' && plain[start + 1] != '.')
+        ++start;
+    std::string result = (negative ? "-" : "") + plain.substr(start);
+    if (result == "-0" || result == "-" || result.empty())
+        result = "0";
     return result;
 }
 
-wxString talHeldEntriesQuestion(const talHeldEntries& held, const wxString& fileName)
+wxString talCanonicalAmount(const wxString& cText)
 {
-    return wxString::Format(wxString::FromUTF8("%zu écriture(s) sur %zu de « %s » sont déjà dans le document (même "
-                                               "date, même pièce, même libellé et mêmes montants sur les mêmes "
-                                               "comptes, dans l'un de ses journaux) ; %zu n'y sont pas.\n\n"
-                                               "Voulez-vous importer les %zu écriture(s) qui n'y sont pas ?\n"
-                                               "(Oui : seules celles-ci sont importées. Non : rien n'est importé de "
-                                               "ce fichier.)"),
-                            held.count, held.held.size(), wxFileName(fileName).GetFullName(), held.fresh(),
-                            held.fresh());
+    return wxString::FromUTF8(talHeldAmount(std::string_view(cText.utf8_str())));
 }
 
-void talLeaveOutHeldEntries(talImportBuild& build, const talHeldEntries& held)
+std::string talHeldText(std::string_view text)
 {
-    std::vector<wxString> reasons(build.entries.size());
-    for (std::size_t e = 0; e < reasons.size() && e < held.held.size(); ++e)
-        if (held.held[e])
-            reasons[e] = wxString::FromUTF8("écriture déjà dans le document");
-    const std::size_t refusedBefore = build.refusedEntries;
-    dropEntries(build, reasons);
-    build.held += build.refusedEntries - refusedBefore;
-    build.refusedEntries = refusedBefore;
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
+std::string talHeldPiece(std::string_view trimmed)
+{
+    std::string lower(trimmed);
+    for (char& c : lower) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return wxString::FromUTF8(trimmed.data(), trimmed.size()).Lower().utf8_string();
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+namespace {
+
+const std::size_t kNamedRows = 20;
+
+// "05/03/2024, pièce REL1, 631 débit 5, « Frais »" from a key's fields (talImportRowKey).
+wxString rowWords(const std::string& key, const std::string& piece)
+{
+    std::vector<std::string> f;
+    std::size_t start = 0;
+    for (std::size_t at; (at = key.find('\x1f', start)) != std::string::npos; start = at + 1)
+        f.push_back(key.substr(start, at - start));
+    f.push_back(key.substr(start));
+    f.resize(6);
+    const long day = std::atol(f[0].c_str());
+    const wxDateTime date(static_cast<wxDateTime::wxDateTime_t>(day % 100),
+                          static_cast<wxDateTime::Month>(day / 100 % 100 - 1), static_cast<int>(day / 10000));
+    const wxString shownPiece = wxString::FromUTF8(piece.empty() ? f[1] : piece);
+    wxString amount = wxString::FromUTF8(f[4]);
+    amount.Replace(".", ",");
+    wxString text = talShownDate(date);
+    text << (shownPiece.empty() ? wxString::FromUTF8(", sans pièce") : wxString::FromUTF8(", pièce ") + shownPiece)
+         << ", " << wxString::FromUTF8(f[2])
+         << (f[3] == "d" ? wxString::FromUTF8(" débit ") : wxString::FromUTF8(" crédit ")) << amount;
+    if (!f[5].empty())
+        text << wxString::FromUTF8(", « ") << wxString::FromUTF8(f[5]) << wxString::FromUTF8(" »");
+    return text;
+}
+
+// The key of a row without its account, side and description: day, piece and amount.
+std::string nearKey(const std::string& key)
+{
+    const std::size_t dayEnd = key.find('\x1f');
+    const std::size_t pieceEnd = key.find('\x1f', dayEnd + 1);
+    const std::size_t accountEnd = key.find('\x1f', pieceEnd + 1);
+    const std::size_t sideEnd = key.find('\x1f', accountEnd + 1);
+    const std::size_t amountEnd = key.find('\x1f', sideEnd + 1);
+    return key.substr(0, pieceEnd + 1) + key.substr(sideEnd + 1, amountEnd - sideEnd - 1);
+}
+
+// A line of the book as the held rule found it.
+struct BookLine {
+    const talArticle* entry;
+    const talMouvement* line;
+    const talJrnData* journal;
+    std::string key;
+};
+
+// Book lines by key, each bucket taken from its front: every line answers for
+// one row. Most keys have one line: it is held in place, the others after it.
+struct Buckets {
+    struct Bucket {
+        std::size_t first;
+        std::vector<std::size_t> more;
+        std::size_t next = 0;
+    };
+    std::unordered_map<std::string, Bucket> lines;
+    std::size_t steps = 0;   // the lines passed over
+    void add(std::string&& key, std::size_t line)
+    {
+        auto [at, added] = lines.try_emplace(std::move(key), Bucket{line, {}, 0});
+        if (!added)
+            at->second.more.push_back(line);
+    }
+    // The first line of the key not taken yet, taken; npos when none.
+    std::size_t take(const std::string& key, std::vector<bool>& taken)
+    {
+        const auto found = lines.find(key);
+        if (found == lines.end())
+            return std::string::npos;
+        Bucket& bucket = found->second;
+        const std::size_t size = 1 + bucket.more.size();
+        auto lineAt = [&](std::size_t i) { return i == 0 ? bucket.first : bucket.more[i - 1]; };
+        while (bucket.next < size && taken[lineAt(bucket.next)]) {
+            ++bucket.next;
+            ++steps;
+        }
+        if (bucket.next == size)
+            return std::string::npos;
+        const std::size_t line = lineAt(bucket.next++);
+        taken[line] = true;
+        return line;
+    }
+};
+
+}   // namespace
+
+talHeldRows talFindHeldRows(const talImportBuild& build, const talImportRows& read,
+                            const std::vector<const talJrnData*>& journals)
+{
+    talHeldRows result;
+    const std::size_t rows = build.entryOfRow.size();
+    result.status.assign(rows, talRowStatus::none);
+    auto compared = [&](std::size_t r) {
+        return r < build.rowKeys.size() && build.entryOfRow[r] != noEntry && !build.rowKeys[r].key.empty();
+    };
+    // The book's lines of the file's days only, read once.
+    std::unordered_set<long> days;
+    for (std::size_t r = 1; r < rows; ++r)
+        if (compared(r))
+            days.insert(std::atol(build.rowKeys[r].key.c_str()));
+    std::vector<BookLine> book;
+    Buckets exact;       // day, piece, account, side, amount and a description
+    Buckets resembling;  // day, piece and amount
+    std::unordered_map<const wxString*, std::string> accounts;   // the interned numbers in UTF-8
+    {
+        std::size_t lines = 0;
+        for (const talJrnData* journal : journals)
+            for (std::size_t e = 0; journal && !days.empty() && e < journal->getArticles().size(); ++e)
+                lines += journal->getArticles()[e].getMouvements().size();
+        book.reserve(lines);
+        exact.lines.reserve(lines);
+        resembling.lines.reserve(lines);
+    }
+    for (const talJrnData* journal : journals) {
+        if (!journal || days.empty())
+            continue;
+        for (const auto& entry : journal->getArticles()) {
+            if (!talJrnData::isWritten(*entry) || !entry->getValueDate().IsValid())
+                continue;
+            const wxDateTime& date = entry->getValueDate();
+            const long day = date.GetYear() * 10000L + (date.GetMonth() + 1) * 100L + date.GetDay();
+            if (days.count(day) == 0)
+                continue;
+            std::string dayPiece = std::to_string(day);
+            dayPiece += '\x1f';
+            dayPiece += talHeldPiece(talHeldText(entry->compactReference().view()));
+            dayPiece += '\x1f';
+            const std::string description = talHeldText(entry->compactDescription().view());
+            for (const auto& line : entry->getMouvements()) {
+                auto [known, added] = accounts.emplace(&line->number(), std::string());
+                if (added)
+                    known->second = talHeldText(std::string_view(line->number().utf8_str()));
+                const std::string amount = talHeldAmount(line->compactValue().view());
+                std::string key = dayPiece + known->second
+                                  + (line->getType() == TAL_MVT_DEBIT ? "\x1f" "d\x1f" : "\x1f" "c\x1f") + amount
+                                  + '\x1f';
+                const std::size_t at = book.size();
+                const std::string own = talHeldText(line->compactReference().view());
+                if (!own.empty() && own != description)
+                    exact.add(key + own, at);
+                resembling.add(dayPiece + amount, at);
+                key += description;
+                exact.add(std::string(key), at);
+                book.push_back({entry.get(), line.get(), journal, std::move(key)});
+                ++result.steps;
+            }
+        }
+    }
+    std::vector<bool> taken(book.size(), false);
+    result.steps += 2 * rows;
+    auto lineOf = [&](std::size_t r) { return r >= 1 && r <= read.lines.size() ? read.lines[r - 1] : r; };
+    auto named = [&](std::size_t r) {
+        return wxString::Format(wxString::FromUTF8("ligne %zu : "), lineOf(r))
+               + rowWords(build.rowKeys[r].key, build.rowKeys[r].piece);
+    };
+    // The rows the book holds as they are first, then those it holds changed.
+    for (std::size_t r = 1; r < rows; ++r) {
+        if (!compared(r) || book.empty() || exact.take(build.rowKeys[r].key, taken) == std::string::npos)
+            continue;
+        result.status[r] = talRowStatus::held;
+        if (++result.held <= kNamedRows)
+            result.heldNames.push_back(named(r));
+    }
+    for (std::size_t r = 1; r < rows; ++r) {
+        if (!compared(r) || result.status[r] == talRowStatus::held)
+            continue;
+        const std::size_t line = book.empty() ? std::string::npos : resembling.take(nearKey(build.rowKeys[r].key), taken);
+        if (line == std::string::npos) {
+            result.status[r] = talRowStatus::fresh;
+            if (++result.fresh <= kNamedRows)
+                result.freshNames.push_back(named(r));
+            continue;
+        }
+        result.status[r] = talRowStatus::changed;
+        if (++result.changed <= kNamedRows) {
+            const BookLine& b = book[line];
+            result.changedNames.push_back(
+                named(r) + wxString::FromUTF8("\n      dans le document (journal « ") + b.journal->getName()
+                + wxString::FromUTF8(" ») : ")
+                + rowWords(b.key, talHeldText(b.entry->compactReference().view())));
+        }
+    }
+    result.steps += exact.steps + resembling.steps;
+    return result;
+}
+
+bool talLeaveOutWholeEntries(talImportBuild& build, const std::vector<unsigned char>& leaveOut)
+{
+    // By entry: 0 no row marked yet, 1 every row so far, 2 some only.
+    std::vector<unsigned char> marked(build.entries.size(), 0);
+    std::vector<bool> seen(build.entries.size(), false);
+    for (std::size_t r = 1; r < build.entryOfRow.size(); ++r) {
+        const std::size_t e = build.entryOfRow[r];
+        if (e == noEntry || e >= marked.size())
+            continue;
+        const bool out = r < leaveOut.size() && leaveOut[r] != 0;
+        if (!seen[e])
+            marked[e] = out ? 1 : 0;
+        else if ((marked[e] == 1) != out)
+            marked[e] = 2;
+        seen[e] = true;
+    }
+    for (const unsigned char m : marked)
+        if (m == 2)
+            return false;
+    std::vector<std::size_t> kept(marked.size(), noEntry);
+    for (std::size_t e = 0, k = 0; e < marked.size(); ++e)
+        if (marked[e] == 0)
+            kept[e] = k++;
+    for (std::size_t r = 1; r < build.entryOfRow.size(); ++r) {
+        std::size_t& e = build.entryOfRow[r];
+        if (e == noEntry || e >= marked.size())
+            continue;
+        if (marked[e] == 1)
+            ++(leaveOut[r] == static_cast<unsigned char>(talRowStatus::changed) ? build.changedRows : build.heldRows);
+        e = kept[e];
+    }
+    std::size_t e = 0;
+    build.entries.removeIf([&](const talArticle&) { return marked[e++] == 1; });
+    return true;
+}
+
+wxString talNamedRows(const std::vector<wxString>& names, std::size_t count)
+{
+    wxString text;
+    for (std::size_t i = 0; i < names.size() && i < kNamedRows; ++i)
+        text << "  " << names[i] << "\n";
+    if (count > names.size() || count > kNamedRows)
+        text << wxString::Format(wxString::FromUTF8("  … et %zu autre(s).\n"),
+                                 count - std::min(names.size(), kNamedRows));
+    return text;
+}
+
+wxString talFreshRowsQuestion(const talHeldRows& rows, const wxString& fileName)
+{
+    return wxString::Format(wxString::FromUTF8("%zu ligne(s) sur %zu de « %s » sont déjà dans le document (même date, "
+                                               "même pièce, même compte, même sens, même montant, même libellé, dans "
+                                               "l'un de ses journaux)%s ; %zu n'y sont pas :\n"),
+                            rows.held + rows.changed, rows.held + rows.changed + rows.fresh,
+                            wxFileName(fileName).GetFullName(),
+                            rows.changed > 0 ? wxString::Format(wxString::FromUTF8(", dont %zu modifiée(s) depuis "
+                                                                                   "leur importation"),
+                                                                rows.changed)
+                                             : wxString(),
+                            rows.fresh)
+           + talNamedRows(rows.freshNames, rows.fresh)
+           + wxString::Format(wxString::FromUTF8("\nVoulez-vous importer ces %zu ligne(s), dans les écritures qu'elles "
+                                                 "forment ?\n(Oui : seules celles-ci sont importées ; la question "
+                                                 "suivante propose les autres. Non : rien n'est importé de ce "
+                                                 "fichier.)"),
+                              rows.fresh);
+}
+
+wxString talChangedRowsQuestion(const talHeldRows& rows, const wxString& fileName)
+{
+    return wxString::Format(wxString::FromUTF8("%zu ligne(s) de « %s » correspondent à une écriture du document par la "
+                                               "date, la pièce et le montant, mais pas par le compte ou le libellé : "
+                                               "l'écriture a sans doute été modifiée depuis son importation.\n"),
+                            rows.changed, wxFileName(fileName).GetFullName())
+           + talNamedRows(rows.changedNames, rows.changed)
+           + wxString::FromUTF8("\nVoulez-vous importer aussi ces lignes, telles que le fichier les écrit ?\n(Non : "
+                                "elles ne sont pas importées, l'écriture modifiée reste telle quelle.)");
+}
+
+wxString talHeldRowsQuestion(const talHeldRows& rows, const wxString& fileName)
+{
+    return wxString::Format(wxString::FromUTF8("%zu ligne(s) de « %s » sont déjà dans le document (même date, même "
+                                               "pièce, même compte, même sens, même montant, même libellé) :\n"),
+                            rows.held, wxFileName(fileName).GetFullName())
+           + talNamedRows(rows.heldNames, rows.held)
+           + wxString::FromUTF8("\nS'agit-il d'opérations répétées, à importer une seconde fois ?\n(Oui : elles sont "
+                                "importées aussi. Non : elles ne sont pas importées à nouveau.)");
 }
 
 wxString talJournalNamesText(const wxArrayString& names)
@@ -858,10 +1156,14 @@ wxString talImportSummary(const wxString& fileName, const talImportRows& read, c
         text << wxString::FromUTF8(build.dateOrder == talDateOrder::dayFirst ? "Dates lues jour/mois/année."
                                                                            : "Dates lues mois/jour/année.")
              << "\n";
-    if (build.held > 0)
-        text << wxString::Format(wxString::FromUTF8("%zu écriture(s) déjà dans le document, non importée(s) à "
-                                                    "nouveau."),
-                                 build.held)
+    if (build.heldRows > 0)
+        text << wxString::Format(wxString::FromUTF8("%zu ligne(s) déjà dans le document, non importée(s) à nouveau."),
+                                 build.heldRows)
+             << "\n";
+    if (build.changedRows > 0)
+        text << wxString::Format(wxString::FromUTF8("%zu ligne(s) d'écritures modifiées depuis leur importation, non "
+                                                    "importée(s) à nouveau."),
+                                 build.changedRows)
              << "\n";
     if (build.refusedEntries > 0)
         text << wxString::Format(wxString::FromUTF8("%zu écriture(s) refusée(s)."), build.refusedEntries) << "\n";

@@ -38,6 +38,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <memory>
 #include <vector>
 
@@ -127,6 +129,25 @@ struct talImportRefusal {
     wxString reason;
 };
 
+// An amount in C notation as the held rules compare it: exact, without
+// trailing zeros ("100.50" and "100.5", "100.00" and "100" are one).
+wxString talCanonicalAmount(const wxString& cText);
+// The same over UTF-8: an amount in C notation (or with a decimal comma), a
+// text trimmed of blanks, a piece trimmed and in lower case.
+std::string talHeldAmount(std::string_view text);
+std::string talHeldText(std::string_view text);
+std::string talHeldPiece(std::string_view trimmed);
+
+// What the held rule compares of a row, as one UTF-8 text: its day (yyyymmdd),
+// piece (blanks trimmed, in lower case), account, side ("d" or "c"), amount
+// (talCanonicalAmount) and description (blanks trimmed), separated by 0x1f;
+// empty for a row not compared. piece: the piece as written, trimmed, when it
+// differs from the key's.
+struct talImportRowKey {
+    std::string key;
+    std::string piece;
+};
+
 struct talImportBuild {
     talArticleObjContainer entries;
     std::vector<std::size_t> shortRows;         // positions from 1
@@ -145,8 +166,13 @@ struct talImportBuild {
     wxString refusal;
     // Entries left out for a date before the book's first day (the summary says how to take them).
     std::size_t beforeFirstDay = 0;
-    // Entries left out because the book holds them (talLeaveOutHeldEntries), not counted as refused.
-    std::size_t held = 0;
+    // By row position from 1 (index 0 unused): what the held rule compares of
+    // each row grouped into an entry (empty account: a row not grouped).
+    std::vector<talImportRowKey> rowKeys;
+    // Rows left out as the book holds them (talImportBook::leaveOut), and rows
+    // left out as entries of the book changed since their import.
+    std::size_t heldRows = 0;
+    std::size_t changedRows = 0;
 };
 
 // The book a file is imported into: what its rows are checked against, and who
@@ -157,6 +183,9 @@ struct talImportBook {
     // chosen (the rows written the other way are refused and listed), false
     // imports nothing of it. Without it such a file is refused.
     std::function<bool(const talDateEvidence& evidence, talDateOrder& order)> chooseDateOrder;
+    // By row position from 1: rows the import leaves out (talRowStatus::held
+    // or changed); the others are grouped into entries as usual.
+    std::vector<unsigned char> leaveOut;
 };
 
 // Builds the entries row by row: the first entry with the same entry number and
@@ -198,27 +227,44 @@ void talLeaveOutEntriesOutside(talImportBuild& build, const talFiscalYearsSpan& 
 // The latest value date of the build's entries (unset without any).
 wxDateTime talLatestEntryOf(const talImportBuild& build);
 
-// The entries a book already holds. An entry is held when an entry with the
-// same date, piece, description and lines (each line's account, side and
-// amount, in any order) is in any of the journals, whatever journal the file
-// sends it to (deleted entries aside); anyDay leaves the date out (a trial
-// balance's generated entry: the same file's movements dated another day).
-// Each entry of the book answers for one entry of the file: a file holding an
-// entry twice where the book holds it once has one held and one new.
 class talJrnData;
-struct talHeldEntries {
-    std::vector<bool> held;   // by entry, in the file's order
-    std::size_t count = 0;    // how many are held
-    std::size_t fresh() const { return held.size() - count; }
+// The rows a book already holds, row by row. A row is held when a line of the
+// book has its day, piece (blanks trimmed, without case), account, side and
+// amount, and its entry's description or its own (blanks trimmed), in any
+// journal, each line of the book answering for one row. A row that is not
+// held but meets a line of the book not answering for another row on its day,
+// piece and amount is an entry changed since its import (another account or
+// description). The others are new. Only the rows grouped into entries are
+// compared; the book's lines are read once, those of the file's days only.
+enum class talRowStatus : unsigned char { none = 0, held = 1, changed = 2, fresh = 3 };
+struct talHeldRows {
+    std::vector<talRowStatus> status;   // by row position from 1 (index 0 unused)
+    std::size_t held = 0;
+    std::size_t changed = 0;
+    std::size_t fresh = 0;
+    // The first rows of each kind named, one a line ("ligne 12 : 05/03/2024,
+    // pièce REL1, 631 débit 5, « Frais »"), then how many more.
+    std::vector<wxString> heldNames, changedNames, freshNames;
+    // The work done: the book's lines read, the rows compared twice and the lines passed over.
+    std::size_t steps = 0;
 };
-talHeldEntries talFindHeldEntries(const talArticleObjContainer& entries,
-                                  const std::vector<const talJrnData*>& journals, bool anyDay = false);
-// The question asked before a file some of whose entries the book holds is
-// imported: how many are held and how many are new; « Oui » imports only the
-// new ones, « Non » (the default) nothing of the file.
-wxString talHeldEntriesQuestion(const talHeldEntries& held, const wxString& fileName);
-// Leaves the held entries out of the build, each of their rows listed as held.
-void talLeaveOutHeldEntries(talImportBuild& build, const talHeldEntries& held);
+talHeldRows talFindHeldRows(const talImportBuild& build, const talImportRows& read,
+                            const std::vector<const talJrnData*>& journals);
+// Leaves out the rows marked in leaveOut (talRowStatus::held or changed) when
+// each entry has all its rows marked or none: those entries go, their rows
+// counted as held or changed. False, the build unchanged, when an entry has
+// only some of its rows marked: its other rows make another entry, and the
+// file is to be grouped again without the rows left out (talImportBook::leaveOut).
+bool talLeaveOutWholeEntries(talImportBuild& build, const std::vector<unsigned char>& leaveOut);
+// The names given, one a line (the first twenty, then how many more there are of count).
+wxString talNamedRows(const std::vector<wxString>& names, std::size_t count);
+// The questions asked before a file whose rows the book holds, in part or whole:
+// the new rows (« Oui » imports them, « Non » nothing of the file), the rows of
+// entries changed since their import and the rows held (each « Oui » imports
+// them too); « Non » is the default of each.
+wxString talFreshRowsQuestion(const talHeldRows& rows, const wxString& fileName);
+wxString talChangedRowsQuestion(const talHeldRows& rows, const wxString& fileName);
+wxString talHeldRowsQuestion(const talHeldRows& rows, const wxString& fileName);
 
 // The summary the user reads at the end of a file's import: what was imported,
 // the journals made for it, then each row left out with its reason and its line

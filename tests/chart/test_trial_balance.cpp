@@ -1,6 +1,10 @@
 // The trial-balance file: its lines and fields, amounts read whole, netting, the
 // lines an import takes, and whole imports against a fake main window.
+#include <algorithm>
+#include <cmath>
 #include <deque>
+#include <map>
+#include <random>
 
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
@@ -685,31 +689,72 @@ TEST_F(talTrialBalanceTest, NothingIsStoredBeforeTheFirstDayTheImportSets)
     }
 }
 
-// A trial balance's entries the book already holds are not stored again: its
-// movements whatever their day, its balances as an entry when the opening
-// balance holds them. When some are new, the question counts both, « Oui »
-// storing only the new ones and « Non » nothing; other amounts are other
-// movements.
-TEST_F(talTrialBalanceTest, EntriesTheBookHoldsAreNotStoredAgain)
+// What the book holds of a trial balance is found account by account, both
+// ways and whatever the file's name or reference: its movements in the entries
+// of a trial balance for a period that overlaps the file's (the same file
+// again, under another name, with a reference, or ending a day earlier), its
+// balances in the opening balance in place (as an entry) or in the entry of a
+// trial balance's balances (as the opening balance). The lines the book lacks
+// are named and come in on « Oui »; those it holds only on a « Oui » of their
+// own (« Non » the default); a file wholly held changes nothing on « Non ».
+// February's movements after January's, both « balance.csv », are new.
+TEST_F(talTrialBalanceTest, WhatTheBookHoldsOfATrialBalanceIsFoundAccountByAccount)
 {
     const wxString path = write("401;F;0;300;0;50\n521;B;300;0;50;0\n");
-    // The movements again, then dated a day earlier: held, nothing asked.
+    const wxString heldWords = wxString::FromUTF8("sont déjà dans le document");
+    auto heldMessage = [&](std::size_t lines) {
+        return log().texts(wxLOG_Message).back().Contains(wxString::Format(
+            wxString::FromUTF8("%zu ligne(s) déjà dans le document, non importée(s) à nouveau."), lines));
+    };
+    // The movements again: under another name, with a reference, a day earlier.
     {
         talFakeChartHost fresh{wxString::FromUTF8(kDocument)};
         ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(2, 0), path));
-        ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(2, 0), path));
+        talTrialBalanceImport referenced = import(2, 0);
+        referenced.reference = "Reprise";
         talTrialBalanceImport earlier = import(2, 0);
         earlier.end = wxDateTime(30, wxDateTime::Dec, 2024);
-        log().clear();
-        ASSERT_TRUE(talImportTrialBalanceFile(fresh, earlier, path));
-        EXPECT_TRUE(fresh.questions.empty()) << fresh.questions[0];
-        EXPECT_EQ(fresh.entries.size(), 1u);
-        EXPECT_TRUE(log().texts(wxLOG_Message).back().Contains(
-            wxString::FromUTF8("1 écriture(s) déjà dans le document, non importée(s) à nouveau.")))
-            << log().texts(wxLOG_Message).back();
+        const wxString copy = write("401;F;0;300;0;50\n521;B;300;0;50;0\n", "tb (1).csv");
+        for (const auto& [params, file] : {std::make_pair(import(2, 0), copy), std::make_pair(referenced, path),
+                                           std::make_pair(earlier, path)}) {
+            fresh.questions.clear();
+            log().clear();
+            ASSERT_TRUE(talImportTrialBalanceFile(fresh, params, file));
+            ASSERT_EQ(fresh.questions.size(), 1u);
+            EXPECT_TRUE(fresh.questions[0].Contains(wxString::FromUTF8("  mouvement 401 crédit 50\n")))
+                << fresh.questions[0];
+            EXPECT_EQ(fresh.entries.size(), 1u);
+            EXPECT_TRUE(heldMessage(2)) << log().texts(wxLOG_Message).back();
+        }
+        // Other amounts are other movements: nothing asked.
+        fresh.questions.clear();
         ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(2, 0), write("401;F;0;0;0;60\n521;B;0;0;60;0\n", "b.csv")));
+        EXPECT_TRUE(fresh.questions.empty()) << fresh.questions[0];
+        EXPECT_EQ(fresh.entries.size(), 2u);
+        // A real repeat is taken on « Oui ».
+        fresh.yesNo = {true};
+        ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(2, 0), path));
+        EXPECT_EQ(fresh.entries.size(), 3u);
+    }
+    // January's then February's movements, both « balance.csv »: a fixed rent is two months.
+    {
+        talFakeChartHost fresh{wxString::FromUTF8(kDocument)};
+        const wxString rent = write("622;Loyer;0;0;100;0\n521;B;0;0;0;100\n");
+        talTrialBalanceImport january = import(2, 0);
+        january.end = wxDateTime(31, wxDateTime::Jan, 2024);
+        talTrialBalanceImport february = import(2, 0);
+        february.start = wxDateTime(1, wxDateTime::Feb, 2024);
+        february.end = wxDateTime(29, wxDateTime::Feb, 2024);
+        ASSERT_TRUE(talImportTrialBalanceFile(fresh, january, rent));
+        ASSERT_TRUE(talImportTrialBalanceFile(fresh, february, rent));
+        EXPECT_TRUE(fresh.questions.empty()) << fresh.questions[0];
+        EXPECT_EQ(fresh.entries.size(), 2u);
+        // January again: held (February's entry stands for February only).
+        ASSERT_TRUE(talImportTrialBalanceFile(fresh, january, rent));
+        EXPECT_EQ(fresh.questions.size(), 1u);
         EXPECT_EQ(fresh.entries.size(), 2u);
     }
+    ASSERT_EQ(write("401;F;0;300;0;50\n521;B;300;0;50;0\n"), path);
     // The balances stored as the opening balance, then imported as an entry with
     // the movements: the balances are held, the movements new.
     for (const bool yes : {false, true}) {
@@ -720,22 +765,210 @@ TEST_F(talTrialBalanceTest, EntriesTheBookHoldsAreNotStoredAgain)
         ASSERT_TRUE(fresh.entries.empty());
         fresh.yesNo = {yes};
         ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(0, 1), path));
-        ASSERT_EQ(fresh.questions.size(), 1u);
-        EXPECT_TRUE(fresh.questions[0].Contains(wxString::FromUTF8("1 écriture(s) sur 2 de « balance.csv » sont déjà "
+        ASSERT_EQ(fresh.questions.size(), yes ? 2u : 1u);
+        EXPECT_TRUE(fresh.questions[0].Contains(wxString::FromUTF8("2 ligne(s) sur 4 de « balance.csv » sont déjà "
                                                                   "dans le document")))
             << fresh.questions[0];
-        EXPECT_TRUE(fresh.questions[0].Contains(wxString::FromUTF8("1 n'y sont pas"))) << fresh.questions[0];
+        EXPECT_TRUE(fresh.questions[0].Contains(wxString::FromUTF8("2 n'y sont pas :\n  mouvement 401 crédit 50\n  "
+                                                                  "mouvement 521 débit 50\n")))
+            << fresh.questions[0];
+        if (yes) {
+            EXPECT_TRUE(fresh.questions[1].Contains(wxString::FromUTF8("  solde 401 crédit 300\n"))) << fresh.questions[1];
+        }
         ASSERT_EQ(fresh.entries.size(), yes ? 1u : 0u);
         if (yes) {
             EXPECT_EQ(fresh.entries[0].getDescription(), wxString::FromUTF8("balance.csv: Mouvements importés"));
         }
         EXPECT_EQ(fresh.savedBalances.size(), 1u);
-        // Both held now: nothing asked, nothing stored.
         if (!yes)
             continue;
+        // Both held now: « Non » stores nothing.
         fresh.questions.clear();
         ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(0, 1), path));
-        EXPECT_TRUE(fresh.questions.empty()) << fresh.questions[0];
+        ASSERT_EQ(fresh.questions.size(), 1u);
+        EXPECT_TRUE(fresh.questions[0].Contains(heldWords)) << fresh.questions[0];
         EXPECT_EQ(fresh.entries.size(), 1u);
     }
+    // An opening balance holding the file's balances and others, then the file as an entry: held.
+    {
+        talFakeChartHost fresh{wxString::FromUTF8(kDocument)};
+        ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(1, 0),
+                                              write("401;F;0;300\n521;B;500;0\n101;K;0;200\n", "ouverture.csv")));
+        ASSERT_EQ(fresh.savedBalances.size(), 1u);
+        ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(1, 1), write("401;F;0;300\n521;B;300;0\n", "part.csv")));
+        ASSERT_EQ(fresh.questions.size(), 1u) << fresh.questions.back();
+        EXPECT_TRUE(fresh.questions[0].Contains(wxString::FromUTF8("1 ligne(s) sur 2 de « part.csv » sont déjà")))
+            << fresh.questions[0];
+        EXPECT_TRUE(fresh.entries.empty());
+    }
+    // A trial balance as an entry, then as the opening balance: held, « Non » changes nothing; « Oui » takes it.
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        talFakeChartHost fresh{wxString::FromUTF8(kDocument)};
+        ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(1, 1), path));
+        ASSERT_EQ(fresh.entries.size(), 1u);
+        fresh.questions.clear();
+        fresh.yesNo = {yes};
+        ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(1, 0), write("401;F;0;300\n521;B;300;0\n", "autre.csv")));
+        ASSERT_FALSE(fresh.questions.empty());
+        EXPECT_TRUE(fresh.questions.back().Contains(heldWords)) << fresh.questions.back();
+        EXPECT_TRUE(fresh.questions.back().Contains(wxString::FromUTF8("  solde 521 débit 300\n")))
+            << fresh.questions.back();
+        EXPECT_EQ(fresh.savedBalances.size(), yes ? 1u : 0u);
+        EXPECT_EQ(fresh.entries.size(), 1u);
+    }
+}
+
+namespace {
+
+// Answers the held rule's questions as told (the new lines; the lines held:
+// « Non »), every other question « Oui ».
+class talHeldAnswersHost : public talFakeChartHost {
+public:
+    using talFakeChartHost::talFakeChartHost;
+    bool askYesNo(const wxString& caption, const wxString& message) override
+    {
+        questions.push_back(caption + "|" + message);
+        if (message.Contains(wxString::FromUTF8("n'y sont pas :")))
+            return takeFresh;
+        if (message.Contains(wxString::FromUTF8("une seconde fois")))
+            return false;
+        return true;
+    }
+    bool takeFresh = false;
+};
+
+// The book's balances by account, debits less credits in hundredths: its opening
+// balance (entries too: those of a trial balance's balances).
+std::map<wxString, long> bookBalances(talFakeChartHost& host, bool withOpening, bool withEntries)
+{
+    std::map<wxString, long> net;
+    for (const wxXmlNode* balance = withOpening && host.balances ? host.balances->GetChildren() : nullptr; balance;
+         balance = balance->GetNext())
+        if (balance->GetAttribute("realisation", "") == "true")
+            for (const wxXmlNode* line = balance->GetChildren(); line; line = line->GetNext())
+                net[line->GetAttribute("num", "")] += std::lround(talReadAmount(line->GetAttribute("solde", "")) * 100)
+                                                      * (line->GetName() == "debit" ? 1 : -1);
+    for (const talArticle& entry : withEntries ? host.entries : std::vector<talArticle>())
+        for (const auto& line : entry.getMouvements())
+            net[line->getNumber()] += std::lround(talReadAmount(line->getValue()) * 100)
+                                      * (line->getType() == TAL_MVT_DEBIT ? 1 : -1);
+    for (auto it = net.begin(); it != net.end();)
+        it = it->second == 0 ? net.erase(it) : std::next(it);
+    return net;
+}
+
+}  // namespace
+
+// Random trial balances imported twice, each time as the opening balance or as
+// an entry, the second one the same, a part of it with another account, or with
+// an amount changed, under another name: a line is held when the book holds its
+// account's balance already (in the entries of a trial balance's balances, and
+// in the opening balance when the file goes in as an entry). « Non » to the new
+// lines changes nothing; « Oui » to them only adds exactly the lines not held
+// (or, as the opening balance, makes them the opening balance).
+TEST_F(talTrialBalanceTest, ATrialBalanceAddsOnlyTheBalancesTheBookDoesNotHold)
+{
+    std::mt19937 random(20261217);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const char* const pool[] = {"521", "571", "101", "401", "411", "601"};
+    using Lines = std::vector<std::pair<wxString, long>>;   // account, debit less credit in hundredths
+    auto fileOf = [](const Lines& lines) {
+        std::string text;
+        for (const auto& [account, amount] : lines)
+            text += std::string(account.utf8_str()) + ";T;" + (amount > 0 ? std::to_string(amount / 100) : "0") + ";"
+                    + (amount < 0 ? std::to_string(-amount / 100) : "0") + "\n";
+        return text;
+    };
+    auto balanced = [&](Lines lines) {
+        long sum = 0;
+        for (const auto& line : lines)
+            sum += line.second;
+        if (sum != 0)
+            lines.push_back({"131", -sum});
+        return lines;
+    };
+    int seen[3] = {0, 0, 0};   // held and new lines; wholly held; nothing held
+    for (int round = 0; round < 120; ++round) {
+        SCOPED_TRACE(round);
+        Lines first;
+        std::vector<int> order = {0, 1, 2, 3, 4, 5};
+        std::shuffle(order.begin(), order.end(), random);
+        for (int i = 0, n = 2 + pick(3); i < n; ++i)
+            first.push_back({pool[order[static_cast<std::size_t>(i)]], 100L * (1 + pick(5)) * (pick(2) ? 100 : -100)});
+        first = balanced(first);
+        Lines second = first;
+        const int mode = pick(3);
+        if (mode == 1) {
+            second.erase(second.begin());
+            if (second.back().first == "131")
+                second.pop_back();
+            second.push_back({"621", 100L * (1 + pick(5)) * 100});
+            second = balanced(second);
+        } else if (mode == 2) {
+            second[0].second += 10000;
+            second = balanced(second);
+        }
+        // The file's lines, one per account (131 may come twice: added).
+        std::map<wxString, long> secondNet;
+        for (const auto& [account, amount] : second)
+            secondNet[account] += amount;
+        const bool firstAsEntry = pick(2) == 1;
+        const bool secondAsEntry = pick(2) == 1;
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(yes);
+            talHeldAnswersHost host{wxString::FromUTF8(kDocument)};
+            ASSERT_TRUE(talImportTrialBalanceFile(host, import(1, firstAsEntry ? 1 : 0),
+                                                  write(fileOf(first).c_str(), wxString::Format("a%d.csv", round))));
+            const std::map<wxString, long> opening = bookBalances(host, true, false);
+            const std::map<wxString, long> entries = bookBalances(host, false, true);
+            const std::size_t entriesBefore = host.entries.size();
+            // What the book holds of each line of the second file.
+            std::map<wxString, long> fresh;
+            std::size_t held = 0;
+            for (const auto& [account, amount] : secondNet) {
+                if (amount == 0)
+                    continue;
+                long inBook = 0;
+                if (const auto e = entries.find(account); e != entries.end())
+                    inBook += e->second;
+                if (const auto o = opening.find(account); secondAsEntry && o != opening.end())
+                    inBook += o->second;
+                if (inBook == amount)
+                    ++held;
+                else
+                    fresh[account] = amount;
+            }
+            host.takeFresh = yes;
+            host.questions.clear();
+            ASSERT_TRUE(talImportTrialBalanceFile(host, import(1, secondAsEntry ? 1 : 0),
+                                                  write(fileOf(second).c_str(), wxString::Format("b%d.csv", round))));
+            const bool askedFresh = std::any_of(host.questions.begin(), host.questions.end(), [](const wxString& q) {
+                return q.Contains(wxString::FromUTF8("n'y sont pas :"));
+            });
+            EXPECT_EQ(askedFresh, held > 0 && !fresh.empty());
+            seen[0] += held > 0 && !fresh.empty();
+            seen[1] += held > 0 && fresh.empty();
+            seen[2] += held == 0;
+            // Nothing held: the file comes in whole; « Non » to its new lines or all held: nothing changes.
+            const bool taken = held == 0 || (yes && !fresh.empty());
+            const std::map<wxString, long>& added = held == 0 ? secondNet : fresh;
+            std::map<wxString, long> expectedOpening = opening;
+            std::map<wxString, long> expectedEntries = entries;
+            if (taken && secondAsEntry)
+                for (const auto& [account, amount] : added)
+                    expectedEntries[account] += amount;
+            if (taken && !secondAsEntry)
+                expectedOpening = added;
+            for (auto* map : {&expectedOpening, &expectedEntries})
+                for (auto it = map->begin(); it != map->end();)
+                    it = it->second == 0 ? map->erase(it) : std::next(it);
+            EXPECT_EQ(bookBalances(host, true, false), expectedOpening);
+            EXPECT_EQ(bookBalances(host, false, true), expectedEntries);
+            if (!taken)
+                EXPECT_EQ(host.entries.size(), entriesBefore);
+        }
+    }
+    for (int kind = 0; kind < 3; ++kind)
+        EXPECT_GT(seen[kind], 0) << kind;
 }

@@ -866,9 +866,10 @@ TEST_F(talExchangeTest, TheCsvRoundTripGivesBackEachEntryWhole)
 }
 
 // The book's own export imported back would put every entry in twice: the
-// import finds them all in the book, asks nothing and stores nothing. An entry
-// that differs by an amount, a day or a piece is new; one in another journal
-// is held all the same; the question counts both, « Non » (and no answer)
+// import finds every row in the book and stores nothing unless the user says
+// they are real repeats (« Non » the default). A row that differs by an amount,
+// a day or a piece is new; one in another journal is held all the same; the
+// question counts both and names the new ones, « Non » (and no answer)
 // importing nothing and « Oui » only the new ones.
 TEST_F(talExchangeTest, EntriesAlreadyInTheBookAreNotImportedAgain)
 {
@@ -883,9 +884,14 @@ TEST_F(talExchangeTest, EntriesAlreadyInTheBookAreNotImportedAgain)
     host->openAnswers.push_back(wxArrayString(1, path));
     host->separatorAnswers.push_back(';');
     accounting->importEcritures("talliro");
-    ASSERT_EQ(host->questions.size(), 1u) << host->questions.back();   // the file only
+    // The file, then whether its rows are real repeats.
+    ASSERT_EQ(host->questions.size(), 2u) << host->questions.back();
+    EXPECT_TRUE(host->questions[1].Contains(wxString::FromUTF8("5 ligne(s) de « book.csv » sont déjà dans le document")))
+        << host->questions[1];
+    EXPECT_TRUE(host->questions[1].Contains(wxString::FromUTF8("ligne 3 : 02/02/2024, pièce F-2, 601 débit 40, « Achat »")))
+        << host->questions[1];
     ASSERT_EQ(host->messages.size(), 1u);
-    EXPECT_TRUE(host->messages[0].Contains(wxString::FromUTF8("2 écriture(s) déjà dans le document, non importée(s) à "
+    EXPECT_TRUE(host->messages[0].Contains(wxString::FromUTF8("5 ligne(s) déjà dans le document, non importée(s) à "
                                                               "nouveau.")))
         << host->messages[0];
     EXPECT_EQ(page("Achats")->getData().getArticles().size(), 2u);
@@ -910,11 +916,14 @@ TEST_F(talExchangeTest, EntriesAlreadyInTheBookAreNotImportedAgain)
         if (answer != 0)
             host->yesNoAnswers.push_back(answer);
         accounting->importEcritures("talliro");
-        ASSERT_EQ(host->questions.size(), 2u);
-        EXPECT_TRUE(host->questions[1].Contains(wxString::FromUTF8("2 écriture(s) sur 5 de « other.csv » sont déjà dans "
+        // The new rows, then (after « Oui ») the held ones.
+        ASSERT_EQ(host->questions.size(), answer == wxYES ? 3u : 2u);
+        EXPECT_TRUE(host->questions[1].Contains(wxString::FromUTF8("5 ligne(s) sur 11 de « other.csv » sont déjà dans "
                                                                    "le document")))
             << host->questions[1];
-        EXPECT_TRUE(host->questions[1].Contains(wxString::FromUTF8("3 n'y sont pas"))) << host->questions[1];
+        EXPECT_TRUE(host->questions[1].Contains(wxString::FromUTF8("6 n'y sont pas"))) << host->questions[1];
+        EXPECT_TRUE(host->questions[1].Contains(wxString::FromUTF8("ligne 10 : 01/02/2024, pièce F-3, 601 débit 101")))
+            << host->questions[1];
         EXPECT_EQ(page("Achats")->getData().getArticles().size(), answer == wxYES ? 4u : 2u);
         EXPECT_EQ(page("Banque")->getData().getArticles().size(), answer == wxYES ? 1u : 0u);
         if (answer != wxYES) {
@@ -1012,12 +1021,14 @@ TEST_F(talExchangeTest, TheImportAsksOnceBeforeMakingTheJournalsTheFileNames)
         host->messages.clear();
         host->openAnswers.push_back(wxArrayString(1, dir + "/autre-logiciel.csv"));
         host->separatorAnswers.push_back(';');
-        host->yesNoAnswers = {c.answer == wxYES ? wxNO : wxYES};
+        host->yesNoAnswers = {wxNO, c.answer == wxYES ? wxNO : wxYES};
         accounting->importEcritures("talliro");
-        ASSERT_EQ(host->questions.size(), 1u) << host->questions.back();
+        // The file, then whether its rows are real repeats: « Non ».
+        ASSERT_EQ(host->questions.size(), 2u) << host->questions.back();
+        EXPECT_TRUE(host->questions[1].Contains(wxString::FromUTF8("opérations répétées"))) << host->questions[1];
         ASSERT_EQ(host->messages.size(), 1u);
         EXPECT_TRUE(host->messages[0].Contains(wxString::FromUTF8("0 écriture(s) importée(s).\n"))) << host->messages[0];
-        EXPECT_TRUE(host->messages[0].Contains(wxString::FromUTF8("3 écriture(s) déjà dans le document, non importée(s) "
+        EXPECT_TRUE(host->messages[0].Contains(wxString::FromUTF8("6 ligne(s) déjà dans le document, non importée(s) "
                                                                   "à nouveau.")))
             << host->messages[0];
         EXPECT_EQ(entriesOf("VT"), c.vt);
@@ -1368,134 +1379,286 @@ TEST_F(talExchangeTest, EntriesDatedOutsideTheFiscalYearsAreImportedOnlyWhenTheU
     EXPECT_EQ(page("Achats")->getData().getArticles().size(), 1u);
 }
 
-// The rule for entries the book already holds, over many random books and
-// files: an entry of the file is held when the book holds one of the same
-// date, piece, description and lines in any journal, each of the book's
-// answering for one of the file's. Imported with « Oui », each kind of entry
-// is then in the book as often as the book or the file held it, whichever is
-// more, whatever journals the file sends them to; imported again, nothing
-// changes and nothing is asked; « Non » leaves the book as it was.
-TEST_F(talExchangeTest, AFileAddsOnlyTheEntriesTheBookDoesNotHold)
+// The held rule's work grows with the book and the file, not with their
+// product, also when every row has the same day, account and amount (a
+// cashier's sales without piece): at twice the rows, less than three times
+// the steps.
+TEST_F(talExchangeTest, FindingTheRowsTheBookHoldsTakesLinearWork)
 {
-    // A kind of entry from five bits: day, piece, description, amount and
-    // credited account, so that kinds differ from each other by one thing only.
-    struct Kind {
-        wxString day, piece, description, amount, credited;
+    auto stepsFor = [&](int n) {
+        wxString body;
+        for (int e = 0; e < n; ++e)
+            body << entry("2024-02-01", "Vente", "", "d:521:5|c:701:5");
+        start(journal("Ventes", body));
+        // The file holds the book's sales twice, and as many that differ by their account.
+        wxString text;
+        for (int e = 0; e < 2 * n; ++e)
+            text << "01/02/2024;521;5;d;;Vente;;Ventes\n01/02/2024;701;5;c;;Vente;;Ventes\n";
+        for (int e = 0; e < n; ++e)
+            text << "01/02/2024;601;5;d;;Vente;;Ventes\n01/02/2024;521;5;c;;Vente;;Ventes\n";
+        talImportRows read;
+        talImportBook book;
+        book.accounts = talVoucherAccounts(wxSplit("521 601 701", ' '), wxSplit("Banque Achats Ventes", ' '));
+        const talImportBuild build = talImportText(text, talImportLayout::talliro, ';', nullptr, read, &book);
+        const talHeldRows rows = talFindHeldRows(build, read, talShownJournals(*fso));
+        EXPECT_EQ(rows.held, static_cast<std::size_t>(2 * n));
+        EXPECT_EQ(rows.changed + rows.fresh, static_cast<std::size_t>(4 * n));
+        return rows.steps;
     };
-    auto kindOf = [](int bits) {
-        return Kind{bits & 1 ? "02" : "01", bits & 2 ? "P2" : "P1", bits & 4 ? "Vente" : "Achat",
-                    bits & 8 ? "11" : "10", bits & 16 ? "701" : "521"};
+    const std::size_t small = stepsFor(500);
+    const std::size_t large = stepsFor(1000);
+    EXPECT_LT(large, 3 * small) << small << " " << large;
+}
+
+// The held rule over random books and files: exact copies of the book's
+// entries (blanks around the piece and the description, the piece in another
+// case, in another journal or none), repeats, subsets, supersets (a row added to
+// an entry's piece and day, or new entries), rows of two entries regrouped under
+// one piece, entries edited after their import (an account changed). Each row
+// of the file is held when a line of the book not answering for another row has
+// its day, piece, account, side, amount and description; a row that is not held
+// but meets such a line on day, piece and amount is an entry changed since its
+// import; the others are new. « Non » to the first question changes nothing;
+// « Oui » to the new rows only adds to every account exactly the new rows
+// (those of entries that still balance without the others); imported again,
+// nothing of the file is new.
+TEST_F(talExchangeTest, AFileAddsOnlyTheRowsTheBookDoesNotHold)
+{
+    struct Line {
+        wxString account;
+        bool debit;
+        int amount;
     };
-    // What the book holds of each kind, counted over every journal.
-    auto counts = [&]() {
-        std::map<wxString, int> out;
-        for (talJournalPage* p : accounting->getJournal()->getPages())
-            for (const auto& e : p->getData().getArticles()) {
-                if (e->isDeleted() || !e->hasMouvement())
-                    continue;
-                wxString lines;
-                for (const auto& line : e->getMouvements())
-                    lines << (line->getType() == TAL_MVT_DEBIT ? "d" : "c") << line->getNumber() << "="
-                          << wxString::Format("%g", std::fabs(line->getValueAsDouble())) << ",";
-                out[e->getValueDate().Format("%Y-%m-%d") + "|" + e->storedReference() + "|" + e->getDescription() + "|"
-                    + lines] += 1;
-            }
-        return out;
+    struct Entry {
+        int day;
+        wxString piece;
+        wxString description;
+        std::vector<Line> lines;
+        wxString journal;
     };
-    auto keyOf = [](const Kind& k) {
-        return "2024-02-" + k.day + "|" + k.piece + "|" + k.description + "|d601=" + k.amount + ",c" + k.credited + "="
-               + k.amount + ",";
+    struct Row {
+        int day;
+        wxString piece, description, account, journal;
+        bool debit;
+        int amount;
     };
-    std::mt19937 random(20261216);
+    auto norm = [](wxString text, bool lower) {
+        text.Trim(true).Trim(false);
+        return lower ? text.Lower() : text;
+    };
+    std::mt19937 random(20261217);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const char* const debitAccounts[] = {"601", "411", "443"};
+    auto newEntry = [&](int piece) {
+        Entry e;
+        e.day = 1 + pick(3);
+        e.piece = piece < 0 ? wxString() : wxString::Format("P%d", piece);
+        e.description = pick(2) ? "Achat" : "Eau";
+        int sum = 0;
+        for (int l = 0, n = 1 + pick(3); l < n; ++l) {
+            const int amount = 100 * (1 + pick(3));
+            e.lines.push_back({debitAccounts[pick(3)], true, amount});
+            sum += amount;
+        }
+        e.lines.push_back({"521", false, sum});
+        e.journal = pick(2) ? "Achats" : "Banque";
+        return e;
+    };
     const wxString dir = tempDir();
-    const char* const fileJournals[] = {"Achats", "Banque", "Ventes", ""};
-    for (int round = 0; round < 60; ++round) {
+    // Rounds with held and new rows, changed rows, new rows that do not balance
+    // alone, a file wholly held, more than twenty new rows.
+    int seen[5] = {0, 0, 0, 0, 0};
+    for (int round = 0; round < 80; ++round) {
         SCOPED_TRACE(round);
-        // Six kinds at most per round, from the 32.
-        std::vector<int> kinds;
-        for (int k = 0; k < 6; ++k)
-            kinds.push_back(static_cast<int>(random() % 32));
-        std::sort(kinds.begin(), kinds.end());
-        kinds.erase(std::unique(kinds.begin(), kinds.end()), kinds.end());
-        wxString achats;
-        wxString banque;
-        wxString file;
-        std::map<wxString, int> inBook;
-        std::map<wxString, int> inFile;
-        int number = 0;
-        for (int bits : kinds) {
-            const Kind k = kindOf(bits);
-            const int book = static_cast<int>(random() % 3);
-            const int fileCount = static_cast<int>(random() % 4);
-            for (int i = 0; i < book; ++i)
-                (random() % 2 ? achats : banque) += entry("2024-02-" + k.day, k.description, k.piece,
-                                                          "d:601:" + k.amount + "|c:" + k.credited + ":" + k.amount);
-            for (int i = 0; i < fileCount; ++i) {
-                const wxString journalName = fileJournals[random() % 4];
-                const wxString n = wxString::Format("%d", ++number);
-                for (const wxString& side : {"601;" + k.amount + ";d", k.credited + ";" + k.amount + ";c"})
-                    file << k.day << "/02/2024;" << side << ";;" << k.description << ";" << k.piece << ";"
-                         << journalName << ";;" << k.piece << ";" << n << "\n";
+        // The book: a few entries, some without piece, some sharing a piece and a day.
+        std::vector<Entry> book;
+        for (int i = 0, n = 1 + pick(5); i < n; ++i) {
+            book.push_back(newEntry(pick(4) == 0 ? -1 : pick(4)));
+            if (pick(4) == 0) {
+                Entry twin = newEntry(-1);
+                twin.day = book.back().day;
+                twin.piece = book.back().piece;
+                twin.description = book.back().description;
+                twin.journal = book.back().journal == "Achats" ? "Banque" : "Achats";
+                book.push_back(twin);
             }
-            inBook[keyOf(k)] = book;
-            inFile[keyOf(k)] = fileCount;
         }
-        int held = 0;
-        int fresh = 0;
-        for (const auto& [key, count] : inFile) {
-            held += std::min(count, inBook[key]);
-            fresh += count - std::min(count, inBook[key]);
+        // The file, entry by entry.
+        std::vector<Row> rows;
+        auto write = [&](const Entry& e, bool blanks, const wxString& journalName) {
+            for (const Line& l : e.lines)
+                rows.push_back({e.day, blanks ? "  " + e.piece.Lower() + " " : e.piece,
+                                blanks ? " " + e.description + "  " : e.description, l.account, journalName, l.debit,
+                                l.amount});
+        };
+        for (const Entry& e : book) {
+            const int mode = pick(7);
+            const wxString journalName = pick(3) == 0 ? wxString() : pick(2) ? e.journal : wxString("Achats");
+            if (mode == 0)
+                continue;   // a subset
+            Entry copy = e;
+            if (mode == 3)
+                copy.lines[0].account = copy.lines[0].account == "601" ? "411" : "601";   // edited after import
+            if (mode == 4) {
+                // The statement again with one more row: fees on the same piece and day.
+                copy.lines.push_back({"445", true, 5});
+                copy.lines.push_back({"521", false, 5});
+            }
+            write(copy, mode == 2, journalName);
+            if (mode == 5)
+                write(copy, false, journalName);   // a repeat
         }
-        const wxString path = dir + wxString::Format("/file%d.csv", round);
-        talTestWriteFile(path, std::string(file.utf8_str()));
-        const bool yes = round % 4 != 3;
-        start(journal("Achats", achats) + journal("Banque", banque));
-        for (const auto& [key, count] : inBook) {
-            auto now = counts();
-            wxString all;
-            for (const auto& [k, n] : now)
-                all << k << "=" << n << "\n";
-            ASSERT_EQ(now[key], count) << key << "\n" << all;
+        for (int i = 0, n = round % 10 == 0 ? 9 : pick(3); i < n; ++i) {
+            const Entry fresh = newEntry(10 + i);
+            write(fresh, false, pick(2) ? wxString("Ventes") : wxString());
+        }
+        std::shuffle(rows.begin(), rows.end(), random);
+        if (rows.empty())
+            continue;
+
+        // What the rule makes of each row: 0 held, 1 changed, 2 new.
+        struct BookLine {
+            int day;
+            wxString piece, account, description;
+            bool debit;
+            int amount;
+            bool taken;
+        };
+        std::vector<BookLine> bookLines;
+        for (const Entry& e : book)
+            for (const Line& l : e.lines)
+                bookLines.push_back({e.day, norm(e.piece, true), l.account, e.description, l.debit, l.amount, false});
+        std::vector<int> kind(rows.size(), 2);
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (BookLine& b : bookLines)
+                if (!b.taken && b.day == rows[r].day && b.piece == norm(rows[r].piece, true)
+                    && b.account == rows[r].account && b.debit == rows[r].debit && b.amount == rows[r].amount
+                    && b.description == norm(rows[r].description, false)) {
+                    b.taken = true;
+                    kind[r] = 0;
+                    break;
+                }
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (BookLine& b : bookLines)
+                if (kind[r] == 2 && !b.taken && b.day == rows[r].day && b.piece == norm(rows[r].piece, true)
+                    && b.amount == rows[r].amount) {
+                    b.taken = true;
+                    kind[r] = 1;
+                }
+        std::size_t counts[3] = {0, 0, 0};
+        for (int k : kind)
+            ++counts[k];
+        // The new rows by the entry they form (piece, journal and day); each one that balances comes in.
+        std::map<wxString, std::vector<std::size_t>> groups;
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            if (kind[r] == 2)
+                groups[wxString::Format("%d|", rows[r].day) + rows[r].piece + "|" + rows[r].journal].push_back(r);
+        std::map<wxString, double> added;
+        std::size_t unbalanced = 0;   // new rows of entries that do not balance without the others
+        for (const auto& [key, members] : groups) {
+            int sum = 0;
+            for (std::size_t r : members)
+                sum += rows[r].debit ? rows[r].amount : -rows[r].amount;
+            unbalanced += sum != 0 ? members.size() : 0;
+            if (sum != 0)
+                continue;
+            for (std::size_t r : members)
+                added[rows[r].account] += rows[r].debit ? rows[r].amount : -rows[r].amount;
         }
 
-        auto import = [&](bool askedHeld, int answer) {
-            host->questions.clear();
-            host->openAnswers.push_back(wxArrayString(1, path));
-            host->separatorAnswers.push_back(';');
-            // The question on what the book holds, then « Ventes » made or not.
-            host->yesNoAnswers.clear();
-            if (askedHeld)
-                host->yesNoAnswers.push_back(answer);
-            host->yesNoAnswers.push_back(random() % 2 ? wxYES : wxNO);
-            accounting->importEcritures("talliro");
-        };
-        import(held > 0 && fresh > 0, yes ? wxYES : wxNO);
-        const bool asked = std::any_of(host->questions.begin(), host->questions.end(), [](const wxString& q) {
-            return q.Contains(wxString::FromUTF8("sont déjà dans le document"));
-        });
-        EXPECT_EQ(asked, held > 0 && fresh > 0);
-        if (asked) {
-            const wxString expected = wxString::Format(wxString::FromUTF8("%d écriture(s) sur %d de « file%d.csv » sont "
-                                                                          "déjà dans le document"),
-                                                       held, held + fresh, round);
-            EXPECT_TRUE(std::any_of(host->questions.begin(), host->questions.end(),
-                                    [&](const wxString& q) { return q.Contains(expected); }))
-                << expected;
+        wxString file;
+        for (const Row& r : rows)
+            file << wxString::Format("%02d/02/2024;", r.day) << r.account << ";" << r.amount << ";"
+                 << (r.debit ? "d" : "c") << ";;" << r.description << ";" << r.piece << ";" << r.journal << "\n";
+        const wxString path = dir + wxString::Format("/file%d.csv", round);
+        talTestWriteFile(path, std::string(file.utf8_str()));
+        wxString achats;
+        wxString banque;
+        for (const Entry& e : book) {
+            wxString lines;
+            for (const Line& l : e.lines)
+                lines << (lines.empty() ? "" : "|") << (l.debit ? "d:" : "c:") << l.account << ":" << l.amount;
+            (e.journal == "Achats" ? achats : banque)
+                += entry(wxString::Format("2024-02-%02d", e.day), e.description, e.piece, lines);
         }
-        const bool taken = yes || !asked;
-        const std::map<wxString, int> after = counts();
-        for (const auto& [key, count] : inFile) {
-            const auto found = after.find(key);
-            EXPECT_EQ(found == after.end() ? 0 : found->second, taken ? std::max(count, inBook[key]) : inBook[key])
-                << key;
+        const std::size_t held = counts[0] + counts[1];
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(yes);
+            start(journal("Achats", achats) + journal("Banque", banque) + journal("Ventes"));
+            const auto before = balances();
+            auto import = [&](int answer) {
+                host->questions.clear();
+                host->messages.clear();
+                host->openAnswers.push_back(wxArrayString(1, path));
+                host->separatorAnswers.push_back(';');
+                host->yesNoAnswers.clear();
+                // The new rows (when some are held), then the changed ones and the held ones: « Non » to those.
+                if (held > 0 && counts[2] > 0)
+                    host->yesNoAnswers.push_back(answer);
+                host->yesNoAnswers.push_back(wxNO);
+                host->yesNoAnswers.push_back(wxNO);
+                host->yesNoAnswers.push_back(wxYES);   // a journal the file names is made
+                accounting->importEcritures("talliro");
+            };
+            import(yes ? wxYES : wxNO);
+            const auto asked = [&](const char* words) {
+                return std::count_if(host->questions.begin(), host->questions.end(),
+                                     [&](const wxString& q) { return q.Contains(wxString::FromUTF8(words)); });
+            };
+            EXPECT_EQ(asked("n'y sont pas :"), held > 0 && counts[2] > 0 ? 1 : 0);
+            EXPECT_EQ(asked("modifiée depuis son importation"), counts[1] > 0 && (counts[2] == 0 || yes) ? 1 : 0);
+            EXPECT_EQ(asked("opérations répétées"), counts[0] > 0 && (counts[2] == 0 || yes) ? 1 : 0);
+            // Each question names its rows: the first twenty, then how many more.
+            for (const wxString& q : host->questions) {
+                const std::size_t named = q.Contains("n'y sont pas :") ? counts[2]
+                                          : q.Contains(wxString::FromUTF8("opérations répétées")) ? counts[0]
+                                          : q.Contains(wxString::FromUTF8("depuis son importation")) ? counts[1]
+                                                                                                    : 0;
+                if (named == 0)
+                    continue;
+                std::size_t listed = 0;
+                for (const wxString& line : wxSplit(q, '\n', 0))
+                    listed += line.StartsWith("  ligne ") ? 1 : 0;
+                EXPECT_EQ(listed, std::min<std::size_t>(named, 20)) << q;
+                EXPECT_EQ(q.Contains(wxString::Format(wxString::FromUTF8("… et %zu autre(s)."), named - 20)), named > 20)
+                    << q;
+            }
+            seen[0] += counts[0] > 0 && counts[2] > 0;
+            seen[1] += counts[1] > 0;
+            seen[2] += unbalanced > 0;
+            seen[3] += held > 0 && counts[2] == 0;
+            seen[4] += counts[2] > 20;
+            if (held > 0 && counts[2] > 0) {
+                const wxString expected = wxString::Format(wxString::FromUTF8("%zu ligne(s) sur %zu de « file%d.csv » "
+                                                                              "sont déjà dans le document"),
+                                                           held, rows.size(), round);
+                EXPECT_EQ(asked(expected.utf8_str()), 1) << expected << "\n" << host->questions.back();
+            }
+            const bool taken = yes || held == 0 || counts[2] == 0;
+            auto after = balances();
+            std::map<wxString, double> expected;
+            for (const auto& [account, balance] : before)
+                expected[account] = std::atof(balance.utf8_str());
+            if (taken)
+                for (const auto& [account, amount] : added)
+                    expected[account] += amount;
+            for (const auto& [account, amount] : expected) {
+                const auto found = after.find(account);
+                EXPECT_EQ(found == after.end() ? 0.0 : std::atof(found->second.utf8_str()), amount) << account;
+            }
+            for (const auto& [account, balance] : after)
+                EXPECT_TRUE(expected.count(account) > 0 || std::atof(balance.utf8_str()) == 0.0) << account;
+            if (!taken) {
+                EXPECT_EQ(host->modified, 0);
+                continue;
+            }
+            // Again: nothing of the file is new but the rows refused, nothing changes on « Non ».
+            import(wxNO);
+            EXPECT_EQ(asked("n'y sont pas :"), unbalanced > 0 && unbalanced < rows.size() ? 1 : 0)
+                << host->questions.back();
+            EXPECT_EQ(balances(), after);
         }
-        if (!taken)
-            continue;
-        // Again: everything is held, nothing is asked about it, nothing changes.
-        import(false, wxYES);
-        EXPECT_FALSE(std::any_of(host->questions.begin(), host->questions.end(), [](const wxString& q) {
-            return q.Contains(wxString::FromUTF8("sont déjà dans le document"));
-        }));
-        EXPECT_EQ(counts(), after);
     }
+    for (int kind = 0; kind < 5; ++kind)
+        EXPECT_GT(seen[kind], 0) << kind;
 }

@@ -893,8 +893,9 @@ TEST_F(talChartDocumentTest, ATrialBalanceStartingAfterItsEndIsRefused)
 }
 
 // The same trial balance imported twice, the second time with an end one day
-// earlier: its movements are in the book already, whatever their day, and are
-// not stored again.
+// earlier: its movements are in the book already for a period that overlaps
+// the file's; they are offered as repeats (« Non » by default) and not stored
+// again.
 TEST_F(talChartDocumentTest, ATrialBalanceImportedTwiceStoresItsMovementsOnce)
 {
     const wxString path = write("mouvements.csv", "57;Caisse;0;0;300;0\n70;Ventes;0;0;0;300\n");
@@ -908,10 +909,41 @@ TEST_F(talChartDocumentTest, ATrialBalanceImportedTwiceStoresItsMovementsOnce)
         EXPECT_EQ(importedEntries().utf8_string(), "31/12/2024 mouvements.csv: Mouvements importés");
         if (day == 30) {
             EXPECT_TRUE(dialogs.asked.back().message.Contains(
-                wxString::FromUTF8("1 écriture(s) déjà dans le document, non importée(s) à nouveau.")))
+                wxString::FromUTF8("2 ligne(s) déjà dans le document, non importée(s) à nouveau.")))
                 << dialogs.asked.back().message;
         }
     }
+}
+
+// A trial balance imported « Générer une écriture comptable », then the same
+// balances as the opening balance: the book holds them already, the question
+// names them and « Non », its default, changes nothing; the balance is not
+// doubled.
+TEST_F(talChartDocumentTest, ATrialBalanceAsAnEntryThenAsTheOpeningBalanceIsAsked)
+{
+    const wxString path = write("tb.csv", "57;Caisse;250000;0\n70;Ventes;0;250000\n");
+    importFile("IMPORT_BALANCE", path, importWith(1, 1, wxString()), {});
+    settle();
+    ASSERT_EQ(importedEntries().utf8_string(), "01/01/2024 tb.csv: Soldes importés");
+    wxString date;
+    const wxString before = openingBalance(&date);
+    talDialogScript dialogs;
+    dialogs.files = {wxArrayString(1, &path)};
+    dialogs.handlers = {importWith(1, 0, wxString())};
+    dialogs.answers = {wxID_YES};   // the book's balance replaced; the held balances get the default
+    click("IMPORT_BALANCE");
+    settle();
+    const auto held = std::find_if(dialogs.asked.begin(), dialogs.asked.end(), [](const auto& asked) {
+        return asked.message.Contains(wxString::FromUTF8("sont déjà dans le document"));
+    });
+    ASSERT_NE(held, dialogs.asked.end()) << dialogs.asked.back().message;
+    EXPECT_TRUE(held->message.Contains(wxString::FromUTF8("  solde 57 débit 250000\n  solde 70 crédit 250000\n")))
+        << held->message;
+    EXPECT_TRUE(held->style & wxNO_DEFAULT);
+    wxString dateAfter;
+    EXPECT_EQ(openingBalance(&dateAfter), before);
+    EXPECT_EQ(dateAfter, date);
+    EXPECT_EQ(importedEntries().utf8_string(), "01/01/2024 tb.csv: Soldes importés");
 }
 
 // One account on two lines of a trial balance (suppliers sharing one general

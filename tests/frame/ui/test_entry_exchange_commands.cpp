@@ -310,25 +310,25 @@ TEST_F(talEntryExchangeCommandsTest, AFileIsReadInTheOneDateOrderItsRowsTell)
 }
 
 // A file naming a journal the book lacks, « Non » to making it: its entries go
-// to « Journal des imports ». Imported again with « Oui » to making it, the
-// import finds them there: nothing is new, nothing is stored twice, and the
-// journal is not made for nothing.
+// to « Journal des imports ». Imported again, the import finds them there:
+// nothing is new, the rows held are offered as repeats (« Non »), nothing is
+// stored twice, and the journal is not made for nothing.
 TEST_F(talEntryExchangeCommandsTest, AFileSentToTheImportsJournalIsNotStoredAgainInItsOwnJournal)
 {
     const wxString path = write("export.csv", "05/05/2024;60;250;d;;Achat de sel;S9;Ventes export\n"
                                               "05/05/2024;57;250;c;;Achat de sel;S9;Ventes export\n");
-    for (const int answer : {wxID_NO, wxID_YES}) {
-        SCOPED_TRACE(answer);
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again);
         talDialogScript dialogs;
         dialogs.files = {wxArrayString(1, &path)};
         dialogs.handlers = {talFirstSeparator};
-        dialogs.answers = {answer};   // the journal « Ventes export » made or not
+        dialogs.answers = {wxID_NO};   // the journal « Ventes export » not made; then: no repeat
         click("IMPORT_ECRITURES");
         EXPECT_EQ(entriesOf(frame, "S9").utf8_string(), "Journal des imports|2024-05-05|Achat de sel|d 60 250 ,c 57 250 ");
         EXPECT_EQ(journal("Ventes export"), nullptr);
-        if (answer == wxID_YES) {
+        if (again) {
             EXPECT_TRUE(dialogs.asked.back().message.Contains(
-                wxString::FromUTF8("1 écriture(s) déjà dans le document, non importée(s) à nouveau.")))
+                wxString::FromUTF8("2 ligne(s) déjà dans le document, non importée(s) à nouveau.")))
                 << dialogs.asked.back().message;
         }
     }
@@ -387,14 +387,107 @@ TEST_F(talEntryExchangeCommandsTest, TheAdvisedRemedyStoresOnlyWhatWasMissing)
             return asked.message.Contains(wxString::FromUTF8("déjà dans le document"));
         });
         ASSERT_NE(question, dialogs.asked.end()) << dialogs.asked.back().message;
-        EXPECT_TRUE(question->message.Contains(wxString::FromUTF8("1 écriture(s) sur 2 de « reprise.csv » sont déjà "
+        EXPECT_TRUE(question->message.Contains(wxString::FromUTF8("2 ligne(s) sur 4 de « reprise.csv » sont déjà "
                                                                   "dans le document")))
             << question->message;
-        EXPECT_TRUE(question->message.Contains(wxString::FromUTF8("1 n'y sont pas"))) << question->message;
+        EXPECT_TRUE(question->message.Contains(wxString::FromUTF8("2 n'y sont pas :\n  ligne 1 : 05/05/2023, pièce R1, "
+                                                                  "60 débit 90, « Ancien achat »\n")))
+            << question->message;
         EXPECT_TRUE(question->style & wxNO_DEFAULT);
     }
     EXPECT_EQ(entriesOf(frame, "R1").utf8_string(), "Caisse|2023-05-05|Ancien achat|d 60 90 ,c 57 90 ");
     EXPECT_EQ(entriesOf(frame, "R2").utf8_string(), "Caisse|2024-05-06|Achat|d 60 40 ,c 57 40 ");
+}
+
+// The bank statement of March, water and electricity under one piece, then
+// the same statement downloaded again with the bank's fees: only the fees'
+// rows come in, as an entry of their own, once the question that names them
+// is answered « Oui »; the rows the book holds are offered apart, « Non » by
+// default, and stay single.
+TEST_F(talEntryExchangeCommandsTest, AStatementDownloadedAgainWithOneMoreRowStoresOnlyThatRow)
+{
+    const std::string statement = "05/03/2024;60;100;d;;Eau;REL1;Banque\n05/03/2024;52;100;c;;Eau;REL1;Banque\n"
+                                  "05/03/2024;60;200;d;;Electricite;REL1;Banque\n"
+                                  "05/03/2024;52;200;c;;Electricite;REL1;Banque\n";
+    const wxString first = write("releve.csv", statement);
+    {
+        talDialogScript dialogs;
+        dialogs.files = {wxArrayString(1, &first)};
+        dialogs.handlers = {talFirstSeparator};
+        click("IMPORT_ECRITURES");
+    }
+    const std::string stored = "Banque|2024-03-05|Eau|d 60 100 ,c 52 100 ,d 60 200 ,c 52 200 ";
+    ASSERT_EQ(entriesOf(frame, "REL1").utf8_string(), stored);
+    const wxString again = write("releve (1).csv", statement + "05/03/2024;60;5;d;;Frais;REL1;Banque\n"
+                                                               "05/03/2024;52;5;c;;Frais;REL1;Banque\n");
+    talDialogScript dialogs;
+    dialogs.files = {wxArrayString(1, &again)};
+    dialogs.handlers = {talFirstSeparator};
+    dialogs.answers = {wxID_YES, wxID_NO};   // the new rows, then the rows held
+    click("IMPORT_ECRITURES");
+    EXPECT_EQ(entriesOf(frame, "REL1").utf8_string(), stored + " / Banque|2024-03-05|Frais|d 60 5 ,c 52 5 ");
+    const auto question = std::find_if(dialogs.asked.begin(), dialogs.asked.end(), [](const auto& asked) {
+        return asked.message.Contains(wxString::FromUTF8("n'y sont pas"));
+    });
+    ASSERT_NE(question, dialogs.asked.end()) << dialogs.asked.back().message;
+    EXPECT_TRUE(question->message.Contains(wxString::FromUTF8("4 ligne(s) sur 6 de « releve (1).csv » sont déjà dans le "
+                                                              "document")))
+        << question->message;
+    EXPECT_TRUE(question->message.Contains(wxString::FromUTF8("  ligne 5 : 05/03/2024, pièce REL1, 60 débit 5, "
+                                                              "« Frais »\n  ligne 6 : 05/03/2024, pièce REL1, 52 "
+                                                              "crédit 5, « Frais »\n")))
+        << question->message;
+    EXPECT_TRUE(question->style & wxNO_DEFAULT);
+    const auto repeats = std::find_if(dialogs.asked.begin(), dialogs.asked.end(), [](const auto& asked) {
+        return asked.message.Contains(wxString::FromUTF8("opérations répétées"));
+    });
+    ASSERT_NE(repeats, dialogs.asked.end()) << dialogs.asked.back().message;
+    EXPECT_TRUE(repeats->style & wxNO_DEFAULT);
+}
+
+// An entry corrected in the book after its import (the water charged to 57
+// instead of 60), then a statement that overlaps it: the question names the
+// row and the book's line it resembles, « Non » by default keeps the book as
+// corrected.
+TEST_F(talEntryExchangeCommandsTest, AnEntryChangedAfterImportIsNamedInTheQuestion)
+{
+    const std::string statement = "05/03/2024;60;100;d;;Eau;REL2;Banque\n05/03/2024;52;100;c;;Eau;REL2;Banque\n";
+    const wxString first = write("releve.csv", statement);
+    {
+        talDialogScript dialogs;
+        dialogs.files = {wxArrayString(1, &first)};
+        dialogs.handlers = {talFirstSeparator};
+        click("IMPORT_ECRITURES");
+    }
+    talJournalPage* banque = journal("Banque");
+    ASSERT_NE(banque, nullptr);
+    bool corrected = false;
+    for (const auto& entry : banque->getData().getArticles())
+        if (entry->storedReference() == "REL2")
+            for (const auto& line : entry->getMouvements())
+                if (line->getNumber() == "60" && !corrected) {
+                    line->setNumber("57");
+                    corrected = true;
+                }
+    ASSERT_TRUE(corrected);
+    const wxString again = write("releve-avril.csv", statement + "06/04/2024;60;30;d;;Gaz;REL3;Banque\n"
+                                                                 "06/04/2024;52;30;c;;Gaz;REL3;Banque\n");
+    talDialogScript dialogs;
+    dialogs.files = {wxArrayString(1, &again)};
+    dialogs.handlers = {talFirstSeparator};
+    dialogs.answers = {wxID_YES};   // the new rows; the changed and held ones get the default
+    click("IMPORT_ECRITURES");
+    const auto changed = std::find_if(dialogs.asked.begin(), dialogs.asked.end(), [](const auto& asked) {
+        return asked.message.Contains(wxString::FromUTF8("modifiée depuis son importation"));
+    });
+    ASSERT_NE(changed, dialogs.asked.end()) << dialogs.asked.back().message;
+    EXPECT_TRUE(changed->message.Contains(wxString::FromUTF8("  ligne 1 : 05/03/2024, pièce REL2, 60 débit 100, « Eau »\n"
+                                                             "      dans le document (journal « Banque ») : "
+                                                             "05/03/2024, pièce REL2, 57 débit 100, « Eau »")))
+        << changed->message;
+    EXPECT_TRUE(changed->style & wxNO_DEFAULT);
+    EXPECT_EQ(entriesOf(frame, "REL2").utf8_string(), "Banque|2024-03-05|Eau|d 57 100 ,c 52 100 ");
+    EXPECT_EQ(entriesOf(frame, "REL3").utf8_string(), "Banque|2024-04-06|Gaz|d 60 30 ,c 52 30 ");
 }
 
 // Hundreds of refused lines: the summary scrolls inside a window that fits the
@@ -509,14 +602,17 @@ TEST_F(talEntryExchangeCommandsTest, ExportedEntriesImportBackWithEveryField)
     for (const char* formula : {";=1+2;", ";@SOMME(A1);", ";-farine+sel;"})
         EXPECT_EQ(written.find(formula), std::string::npos) << formula << "\n" << written;
 
-    // The entries are already in the book: nothing is asked, nothing stored.
+    // The entries are already in the book: offered as repeats, « Non » by default; nothing stored.
     {
         talDialogScript dialogs;
         dialogs.files = {wxArrayString(1, &csv)};
         dialogs.handlers = {talFirstSeparator};
         click("IMPORT_ECRITURES");
-        ASSERT_EQ(dialogs.asked.size(), 3u) << logText();   // file, separator, summary
-        EXPECT_TRUE(dialogs.asked.back().message.Contains(wxString::FromUTF8("3 écriture(s) déjà dans le document, "
+        ASSERT_EQ(dialogs.asked.size(), 4u) << logText();   // file, separator, repeats, summary
+        EXPECT_TRUE(dialogs.asked[2].message.Contains(wxString::FromUTF8("opérations répétées")))
+            << dialogs.asked[2].message;
+        EXPECT_TRUE(dialogs.asked[2].style & wxNO_DEFAULT);
+        EXPECT_TRUE(dialogs.asked.back().message.Contains(wxString::FromUTF8("ligne(s) déjà dans le document, "
                                                                              "non importée(s) à nouveau.")))
             << dialogs.asked.back().message;
         for (std::size_t i = 0; i < before.size(); ++i)
