@@ -733,7 +733,7 @@ bool talImportTrialBalanceFile(talChartHost& host, const talTrialBalanceImport& 
             const bool agreed = host.askSubAccounts(
                 caption, head,
                 wxString::FromUTF8("Choisissez le sous-compte de chacun. Voulez-vous importer leurs montants sur ces "
-                                   "sous-comptes ?\n(Non : rien n'est importé de ce fichier.)"),
+                                   "sous-comptes\u00A0?\n(Non : rien n'est importé de ce fichier.)"),
                 choices);
             const bool eachChosen = std::all_of(choices.begin(), choices.end(), [](const talSubAccountChoice& c) {
                 return c.chosen >= 0 && static_cast<std::size_t>(c.chosen) < c.numbers.size();
@@ -743,7 +743,7 @@ bool talImportTrialBalanceFile(talChartHost& host, const talTrialBalanceImport& 
                                        + (agreed ? wxString::FromUTF8("Aucun sous-compte n'a été choisi pour un "
                                                                       "compte qui a des sous-comptes :\n")
                                                  : wxString::FromUTF8("Comptes qui ont des sous-comptes :\n"))
-                                       + talSubAccountLines(choices));
+                                       + talSubAccountLines(choices) + newAccounts.summary(false));
                 return true;
             }
             for (std::size_t m = 0; m < moved.size(); ++m) {

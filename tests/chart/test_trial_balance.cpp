@@ -630,6 +630,10 @@ TEST_F(talTrialBalanceTest, AmountsOnAGroupAccountGoToTheSubAccountPickedOnlyWhe
             const wxString summary = log().texts(wxLOG_Message).back();
             EXPECT_TRUE(summary.Contains(wxString::FromUTF8("rien n'a été importé"))) << summary;
             EXPECT_EQ(summary.Contains(wxString::FromUTF8("Aucun sous-compte n'a été choisi")), c.agreed) << summary;
+            // 401, which the chart lacks, named as not made.
+            EXPECT_TRUE(summary.Contains(wxString::FromUTF8("1 compte(s) absent(s) du plan comptable, non créé(s) :\n"
+                                                            "  401 «\u00A0Fournisseurs\u00A0»")))
+                << summary;
             continue;
         }
         ASSERT_EQ(fresh.savedBalances.size(), 1u);

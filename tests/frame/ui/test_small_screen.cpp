@@ -17,6 +17,7 @@
 #include "talDialogAnswers.h"
 #include "talDialogScript.h"
 #include "talDocumentWindows.h"
+#include "talScreenshot.h"
 #include "talScriptedPrompter.h"
 #include "talWindowManager.h"
 
@@ -78,7 +79,8 @@ TEST_F(talSmallScreenTest, TheVoucherFormOfEachSystemFitsTheScreen)
 // A trial balance of two-digit lines (28, 63), each above sub-accounts of long
 // titles, imported from the ribbon into a new SYSCOHADA book on a 1 366 × 768
 // screen: the question that has the user pick each line's sub-account fits the
-// screen, and every list lies whole inside it, its arrow in sight.
+// screen, and every list lies whole inside it, its arrow in sight (kept as a
+// picture: screenshots/sub-account-question-1366.png).
 TEST_F(talSmallScreenTest, TheSubAccountListsOfAGroupLineFitTheScreen)
 {
     const wxRect screen = wxDisplay(0u).GetClientArea();
@@ -120,6 +122,7 @@ TEST_F(talSmallScreenTest, TheSubAccountListsOfAGroupLineFitTheScreen)
                             talRunUntil([&] { return question->GetScreenRect().GetWidth() > 100; });
                             talRunFor(300);
                             dialogRect = question->GetScreenRect();
+                            EXPECT_TRUE(talSaveScreenshot(talCaptureWindow(question), "sub-account-question-1366"));
                             for (std::size_t line = 0; line < question->count(); ++line) {
                                 lists.push_back(question->getChoice(line)->GetScreenRect());
                                 rowsRect = question->getChoice(line)->GetParent()->GetScreenRect();
