@@ -22,11 +22,21 @@
 //                                                    dialog's order (0 balances and movements, 1
 //                                                    balances, 2 movements, 3 closing balances),
 //                                                    --entry « Générer une écriture comptable »; the
-//                                                    questions answered as for import; saved as OUT
+//                                                    questions answered as for import, and after a
+//                                                    « Oui » to the group lines' question one digit
+//                                                    per line picks its sub-account (1 the first
+//                                                    listed); saved as OUT
+//   tal_bench reverse BOOK.talx PIECE OUT.talx [--answers LETTERS]
+//                                                    « Contre-passer » on the entry of piece PIECE
+//                                                    (in the first journal that has it; the
+//                                                    entry, not a reversal, when it has both),
+//                                                    selected on its journal's page shown for its
+//                                                    year; the questions answered as for import;
+//                                                    saved as OUT
 //
-// import and trialbalance print each question they answer on standard error, as
-// one line: "question (Non): " and the question's text, the answer given in
-// parentheses.
+// import, trialbalance and reverse print each question they answer on standard
+// error, as one line: "question (Non): " and the question's text, the answer
+// given in parentheses.
 #include "bench_exchange.h"
 #include "bench_book.h"
 
@@ -56,6 +66,8 @@
 #include "document/talJrnData.h"
 #include "document/talNotesInstances.h"
 #include "document/talWorkingPeriod.h"
+#include "journal/talJrnHost.h"
+#include "journal/talJrnPage.h"
 #include "reports/talBalanceReport.h"
 
 namespace {
@@ -228,6 +240,21 @@ public:
     {
         return answerYesNo(m_book.host.answers, question);
     }
+    // The group lines' question, printed and answered as the others; after a
+    // « Oui », one letter per line picks its sub-account: 1 the first listed, 2
+    // the second, … (any other letter, or none left, picks none).
+    bool askSubAccounts(const wxString& caption, const wxString& head, const wxString& ask,
+                        std::vector<talSubAccountChoice>& choices) override
+    {
+        if (!talChartHost::askSubAccounts(caption, head, ask, choices))
+            return false;
+        for (talSubAccountChoice& choice : choices) {
+            const char pick = m_book.host.answers.take(' ');
+            if (pick >= '1' && pick <= '9' && static_cast<std::size_t>(pick - '1') < choice.numbers.size())
+                choice.chosen = pick - '1';
+        }
+        return true;
+    }
     std::unique_ptr<talProgress> startProgress(const wxString&, const wxString&, int) override { return nullptr; }
     void readOpeningBalance(bool, wxStringToStringHashMap& debit, wxStringToStringHashMap& credit,
                             wxDateTime& date) override
@@ -259,6 +286,101 @@ public:
 private:
     Book& m_book;
 };
+
+// The main window's part in a journal page: the chart's lists, the balance date,
+// the period's end; no indicators, no search.
+class JournalHost : public talJrnHost {
+public:
+    explicit JournalHost(Book& book) : m_book(book) {}
+    bool canDebit(const wxString&) override { return true; }
+    bool canCredit(const wxString&) override { return true; }
+    wxXmlNode* getAccountPlan() override { return m_book.host.plan; }
+    void theDocumentIsModified() override {}
+    wxString getSearchText() override { return wxString(); }
+    bool getBalanceDate(wxDateTime& date) override
+    {
+        date = m_book.accounting->getBalanceDate();
+        return true;
+    }
+    void setUserLimitDate(const wxDateTime& date) override { talUserLimitDate = date; }
+    void displayNonEqInfo() override {}
+    void resetEqInfo() override {}
+    void displayNoCommentInfo() override {}
+    void resetCommentInfo() override {}
+
+private:
+    Book& m_book;
+};
+
+// A journal page whose questions are answered from the run's letters, « Non »
+// past them, each printed.
+class AnsweredPage : public talJrnPage {
+public:
+    AnsweredPage(talJrnData& data, talJrnHost& host, Answers& answers)
+        : talJrnPage(data, false, &host), m_answers(answers)
+    {
+    }
+
+protected:
+    int askYesNoCancel(const wxString&, const wxString& question) override
+    {
+        const char answer = m_answers.take('n');
+        tellQuestion(answerName(answer), question);
+        return answer == 'o' ? wxYES : answer == 'a' ? wxCANCEL : wxNO;
+    }
+    bool askYesNoDefaultNo(const wxString&, const wxString& question) override
+    {
+        return answerYesNo(m_answers, question);
+    }
+
+private:
+    Answers& m_answers;
+};
+
+// « Contre-passer » on the entry of the piece, as the journal page runs it.
+int reverse(Book& book, const wxString& piece)
+{
+    for (talJournalPage* journal : book.accounting->getJournal()->getPages()) {
+        talJrnData& data = journal->getData();
+        // The piece's entry rather than a reversal of it, which bears its piece too.
+        talArticle* entry = nullptr;
+        for (std::size_t i = 0; i < data.getArticles().size(); ++i) {
+            talArticle& stored = data.getArticles()[i];
+            if (stored.isDeleted() || !stored.hasMouvement() || stored.storedReference() != piece)
+                continue;
+            if (!entry || (talIsReversal(*entry) && !talIsReversal(stored)))
+                entry = &stored;
+        }
+        if (!entry)
+            continue;
+        // The page shown for the entry's year, its date row selected.
+        const int year = entry->getValueDate().GetYear();
+        talUserStartDate = wxDateTime(1, wxDateTime::Jan, year);
+        talUserLimitDate = wxDateTime(31, wxDateTime::Dec, year);
+        JournalHost host(book);
+        AnsweredPage page(data, host, book.host.answers);
+        page.init(wxString());
+        talArticleID* row = page.getModel().dateRowOf(entry);
+        if (!row) {
+            std::fprintf(stderr, "reverse: the page of « %s » does not show piece %s\n",
+                         static_cast<const char*>(journal->getName().utf8_str()),
+                         static_cast<const char*>(piece.utf8_str()));
+            return 1;
+        }
+        page.onSelectionChanged(row);
+        const std::size_t before = data.getArticles().size();
+        page.onContrePasser();
+        std::size_t reversals = 0;
+        for (const auto& other : data.getArticles())
+            reversals += talReverses(*other, *entry) ? 1 : 0;
+        std::fprintf(stderr, "reverse: %zu entry added to « %s »; piece %s has %zu reversal(s)\n",
+                     data.getArticles().size() - before, static_cast<const char*>(journal->getName().utf8_str()),
+                     static_cast<const char*>(piece.utf8_str()), reversals);
+        return 0;
+    }
+    std::fprintf(stderr, "reverse: no entry of piece %s\n", static_cast<const char*>(piece.utf8_str()));
+    return 1;
+}
 
 // Keeps the log's messages, to print the import's summary.
 class Summary : public wxLog {
@@ -353,6 +475,20 @@ int talBenchExchange(const std::string& command, int argc, char** argv)
         std::fprintf(stderr, "%s", static_cast<const char*>(book.host.summary.utf8_str()));
         book.accounting->getJournal()->updateXml();
         if (!book.fso.saveFile(wxString::FromUTF8(argv[5])))
+            return 1;
+        timer.stage("save");
+        return 0;
+    }
+    if (command == "reverse" && fixed == 5) {
+        if (!options(fixed) || elements != 0 || entry)
+            return -1;
+        if (!open(wxString::FromUTF8(argv[2]), book, timer))
+            return 1;
+        if (reverse(book, wxString::FromUTF8(argv[3])) != 0)
+            return 1;
+        timer.stage("reverse");
+        book.accounting->getJournal()->updateXml();
+        if (!book.fso.saveFile(wxString::FromUTF8(argv[4])))
             return 1;
         timer.stage("save");
         return 0;

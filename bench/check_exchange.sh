@@ -154,14 +154,16 @@ cmp bench-later-1-balances.txt bench-later-n-balances.txt
 test "$(grep -c ';L2;' bench-later-n.csv)" -eq 0
 test "$(grep -c ';L2;' bench-later-ono.csv)" -eq 2
 # Trial balances into the book without its opening balance: accounts beside
-# their sub-accounts (601 and 6011) are no totals, but 601 and 701 then have
+# their sub-accounts (601 and 6011) are no totals; 6011 and 7011, which the
+# chart lacks, are made once the user agrees, and 601 and 701 then have
 # sub-accounts, which take no amount: asked, naming them, and with « Non »
 # nothing is stored; a true total (60 = 601 + 602) is left out.
 "$bench" nobalance bench-exchange-empty.talx bench-exchange-bare.talx
 "$bench" balances bench-exchange-bare.talx > bench-exchange-bare-balances.txt
 printf '601;Achats;1000;0\n6011;Achats bis;250;0\n701;Ventes;0;1000\n7011;Ventes bis;0;250\n' > bench-tb.csv
-"$bench" trialbalance bench-exchange-bare.talx bench-tb.csv bench-tb.talx 2> bench-tb.log
-grep -q '^question (Non): Le plan comptable donne des sous-comptes à 2 compte(s) du fichier .* compte 601 (Achats et variations de stocks 1) : sur le compte 6011 (Achats bis) .* compte 701 (Ventes 1) : sur le compte 7011 (Ventes bis)' bench-tb.log
+"$bench" trialbalance bench-exchange-bare.talx bench-tb.csv bench-tb.talx --answers o 2> bench-tb.log
+grep -q '^question (Oui): Le fichier porte 2 compte(s) absent(s) du plan comptable, qui seraient créés :   6011 .*Achats bis.*, sous 601 (Achats et variations de stocks 1)   7011 .*Ventes bis.*, sous 701 (Ventes 1) ' bench-tb.log
+grep -q '^question (Non): Le plan comptable donne des sous-comptes à 2 compte(s) du fichier .* compte 601 (Achats et variations de stocks 1) : sur un de ses sous-comptes 6011 (Achats bis) .* compte 701 (Ventes 1) : sur un de ses sous-comptes 7011 (Ventes bis)' bench-tb.log
 grep -q "rien n'a été importé" bench-tb.log
 absent 'totaux de comptes' bench-tb.log
 "$bench" balances bench-tb.talx > bench-tb-balances.txt
@@ -175,7 +177,7 @@ absent '^question' bench-tb-total.log
 # the sub-account that would take it; « Non » stores no balance on it.
 printf '401;Fournisseurs;0;1000\n521;Banque;1000;0\n' > bench-tb-group.csv
 "$bench" trialbalance bench-exchange-bare.talx bench-tb-group.csv bench-tb-group.talx 2> bench-tb-group.log
-grep -q '^question (Non): Le plan comptable donne des sous-comptes à 1 compte(s) .* compte 401 (Fournisseurs[^)]*) : sur le compte 401001 (Diallo et Fils 1)' bench-tb-group.log
+grep -q '^question (Non): Le plan comptable donne des sous-comptes à 1 compte(s) .* compte 401 (Fournisseurs[^)]*) : sur un de ses sous-comptes 401001 (Diallo et Fils 1), ' bench-tb-group.log
 "$bench" balances bench-tb-group.talx > bench-tb-group-balances.txt
 cmp bench-exchange-bare-balances.txt bench-tb-group-balances.txt
 # A second trial balance into the book holding six opening balances: asked,
@@ -247,20 +249,26 @@ grep -q '2 soldes de comptes ont été enregistrés' bench-tb-twolines.log
 test "$(grep -c '^401001;' bench-tb-twolines-balances.txt)" -eq 1
 grep -q '^401001;-20000$' bench-tb-twolines-balances.txt
 # A group line (401) moved onto a leaf the file carries on the other side
-# (401001): « Non » stores nothing, « Oui » one balance on 401001.
+# (401001), which the question names first and picks not: « Non » stores
+# nothing, nor does « Oui » without a pick; « Oui » with 401001 picked (the
+# first listed) one balance on 401001.
 printf '401;Fournisseurs;10000;0\n401001;Diallo;0;30000\n521;Banque;20000;0\n' > bench-tb-groupleaf.csv
-for answer in n o; do
+for answer in n o o1; do
   "$bench" trialbalance bench-exchange-bare.talx bench-tb-groupleaf.csv bench-tb-groupleaf-$answer.talx --answers $answer 2> bench-tb-groupleaf-$answer.log
-  grep -q '^question ([NO][a-z]*): Le plan comptable donne des sous-comptes à 1 compte(s) .* compte 401 (Fournisseurs[^)]*) : sur le compte 401001 (Diallo et Fils 1)' bench-tb-groupleaf-$answer.log
+  grep -q '^question ([NO][a-z]*): Le plan comptable donne des sous-comptes à 1 compte(s) .* compte 401 (Fournisseurs[^)]*) : sur un de ses sous-comptes 401001 (Diallo et Fils 1), ' bench-tb-groupleaf-$answer.log
   "$bench" balances bench-tb-groupleaf-$answer.talx > bench-tb-groupleaf-$answer-balances.txt
 done
 cmp bench-exchange-bare-balances.txt bench-tb-groupleaf-n-balances.txt
-cmp bench-tb-twolines-balances.txt bench-tb-groupleaf-o-balances.txt
+cmp bench-exchange-bare-balances.txt bench-tb-groupleaf-o-balances.txt
+grep -q "Aucun sous-compte n'a été choisi" bench-tb-groupleaf-o.log
+cmp bench-tb-twolines-balances.txt bench-tb-groupleaf-o1-balances.txt
 # An account the chart files straight under a shorter parent (401001 under
-# 401): found, not added again, and no group made up between.
+# 401): found, not added again, and no group made up between; 401999, which
+# the chart lacks, is the one account asked about, and made once agreed.
 printf '401001;Diallo;0;500\n401999;Nouveau;0;500\n521;Banque;1000;0\n' > bench-tb-filed.csv
-"$bench" trialbalance bench-exchange-bare.talx bench-tb-filed.csv bench-tb-filed.talx 2> bench-tb-filed.log
-absent '^question' bench-tb-filed.log
+"$bench" trialbalance bench-exchange-bare.talx bench-tb-filed.csv bench-tb-filed.talx --answers o 2> bench-tb-filed.log
+test "$(grep -c '^question' bench-tb-filed.log)" -eq 1
+grep -q '^question (Oui): Le fichier porte 1 compte(s) absent(s) du plan comptable, qui seraient créés :   401999 .*Nouveau.*, sous 401 (' bench-tb-filed.log
 python3 - bench-tb-filed.talx <<'PY'
 import re, sys, zipfile
 book = zipfile.ZipFile(sys.argv[1])
@@ -406,3 +414,26 @@ absent '^question' bench-tb-feb.log
 test "$(grep -c 'balance.csv: Mouvements importés' bench-tb-feb.csv)" -eq 4
 "$bench" balances bench-tb-feb.talx > bench-tb-feb-balances.txt
 grep -q '^622;1000$' bench-tb-feb-balances.txt
+# « Contre-passer » twice on one piece: the second press asks, naming the
+# reversal and its date, and its default « Non » stores nothing: one reversal.
+# « Oui » stores a second one.
+"$bench" reverse bench-exchange.talx PC000007 bench-rev-1.talx 2> bench-rev-1.log
+test "$(grep -c '^question' bench-rev-1.log)" -eq 0
+grep -q 'piece PC000007 has 1 reversal' bench-rev-1.log
+"$bench" reverse bench-rev-1.talx PC000007 bench-rev-2.talx 2> bench-rev-2.log
+grep -q "^question (Non): L'écriture PC000007 .* a déjà sa contre-passation : PC000007 Annulation : PC000007 du [0-9/]*\." bench-rev-2.log
+grep -q 'reverse: 0 entry added .* piece PC000007 has 1 reversal' bench-rev-2.log
+"$bench" balances bench-rev-1.talx > bench-rev-1-balances.txt
+"$bench" balances bench-rev-2.talx > bench-rev-2-balances.txt
+cmp bench-rev-1-balances.txt bench-rev-2-balances.txt
+"$bench" reverse bench-rev-1.talx PC000007 bench-rev-3.talx --answers o 2> bench-rev-3.log
+grep -q 'reverse: 1 entry added .* piece PC000007 has 2 reversal' bench-rev-3.log
+# A trial balance on an account the chart lacks: the question names it with
+# its title and the chart's group that would hold it; « Non » stores nothing of
+# its line (the balance, then unbalanced, is refused too); the summary names it.
+printf '521;Banque;200000;0\n4799;Compte inconnu;0;200000\n' > bench-tb-unknown.csv
+"$bench" trialbalance bench-exchange-bare.talx bench-tb-unknown.csv bench-tb-unknown.talx 2> bench-tb-unknown.log
+grep -q "^question (Non): Le fichier porte 1 compte(s) absent(s) du plan comptable, qui seraient créés :   4799 .*Compte inconnu.*, sous 4[0-9]* (" bench-tb-unknown.log
+grep -q "non créé(s) et dont les lignes n'ont pas été importées" bench-tb-unknown.log
+"$bench" balances bench-tb-unknown.talx > bench-tb-unknown-balances.txt
+cmp bench-exchange-bare-balances.txt bench-tb-unknown-balances.txt

@@ -41,6 +41,9 @@
 //                                        IN imported into FILE, the questions answered
 //                                        by LETTERS in turn (o Oui, n Non, a Annuler),
 //                                        then by their defaults (each printed), saved as OUT
+//   tal_bench reverse FILE.talx PIECE OUT.talx [--answers LETTERS]
+//                                        « Contre-passer » on the entry of piece PIECE,
+//                                        the questions answered as for import, saved as OUT
 //   tal_bench sig write FILE.talx OUT.talx
 //                                        « Écrire les SIG » as the ribbon runs it, for
 //                                        the year of the last entry; what it says (and
@@ -1104,6 +1107,7 @@ int main(int argc, char** argv)
                  "racesave FILE.talx DIR ROUNDS | "
                  "statements FILE.talx [RULES.xml] | liasse FILE.talx OUT.xlsx [COUNTRY] | csv FILE.talx OUT.csv | fec FILE.talx OUT [START] | "
                  "import FILE.talx talliro|perfecto|ccmx IN OUT.talx [--answers LETTERS] | journals N FILE.talx DIR | "
-                 "trialbalance FILE.talx IN OUT.talx [START END] [--elements N] [--entry] [--answers LETTERS] | sig write FILE.talx OUT.talx\n");
+                 "trialbalance FILE.talx IN OUT.talx [START END] [--elements N] [--entry] [--answers LETTERS] | "
+                 "reverse FILE.talx PIECE OUT.talx [--answers LETTERS] | sig write FILE.talx OUT.talx\n");
     return 2;
 }

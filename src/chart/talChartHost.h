@@ -19,12 +19,13 @@ class talFileFormat;
 class wxXmlNode;
 
 // A trial-balance line on an account that has sub-accounts, which take no
-// amount, and the sub-accounts that may take its amounts.
+// amount, and the sub-accounts that may take its amounts: the user picks one,
+// none is chosen for them.
 struct talSubAccountChoice {
     wxString account;        // the line's account as the question names it: "101 (Capital social)"
-    wxArrayString numbers;   // the leaf accounts under it, the one proposed first
-    wxArrayString names;     // the same as the question names them
-    int chosen = 0;          // the one that takes the amounts
+    wxArrayString numbers;   // every leaf account under it, in the chart's order
+    wxArrayString names;     // the same as the question names them: "1011 (Capital souscrit, non appelé)"
+    int chosen = -1;         // the one that takes the amounts; -1 until the user picks one
 };
 
 class talChartHost {
@@ -50,9 +51,10 @@ public:
     // A Yes/No question; true for Yes.
     virtual bool askYesNo(const wxString& caption, const wxString& message) = 0;
     // Whether the lines' amounts go to sub-accounts, and to which (each
-    // choice's chosen): head, the lines with the sub-account proposed for
-    // each, then ask; true for « Oui ». By default a Yes/No question
-    // (askYesNo) on the proposed ones; the window lets the user choose each.
+    // choice's chosen, which the user picks): head, the lines with the
+    // sub-accounts each may take, then ask; true for « Oui ». By default a
+    // Yes/No question (askYesNo) naming them, which picks none, so that its
+    // « Oui » imports nothing; the window has the user pick each.
     virtual bool askSubAccounts(const wxString& caption, const wxString& head, const wxString& ask,
                                 std::vector<talSubAccountChoice>& choices);
     // The summary of an import. By default a message of the log; the window
@@ -76,6 +78,7 @@ public:
     virtual void postAllJournals() = 0;
 };
 
-// The choices as a question names them, one line each ("  compte 101 (…) : sur
-// le compte 1013 (…)"; the first twenty, then how many more).
+// The choices as a question names them, one line each: "  compte 101 (…) : sur
+// le compte 1013 (…)" once picked, else "  compte 101 (…) : sur un de ses
+// sous-comptes 1011 (…), 1012 (…)" (the first twenty lines, then how many more).
 wxString talSubAccountLines(const std::vector<talSubAccountChoice>& choices);

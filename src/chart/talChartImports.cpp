@@ -397,6 +397,71 @@ private:
     std::unordered_map<wxString, wxString> m_titles;
 };
 
+// The accounts of a file's rows that the chart lacks, which the import would
+// add: asked about first, named with the file's title and the chart's account
+// that would hold each; « Non » leaves their rows out, so nothing is stored on
+// them. The summary names them whatever the answer.
+class NewAccounts {
+public:
+    // Asks about the rows' accounts the chart lacks (nothing when there is none)
+    // and, on « Non », takes their rows out.
+    NewAccounts(talChartHost& host, const talChartIndex& chart, std::vector<talTrialBalanceRow>& rows,
+                const wxString& caption)
+    {
+        std::unordered_set<wxString> seen;
+        if (!chart.chart())
+            return;   // a book without chart gets no account
+        for (const talTrialBalanceRow& row : rows) {
+            if (row.number.empty() || chart.find(row.number) || !seen.insert(row.number).second)
+                continue;
+            wxString named = row.number + (row.title.empty() ? wxString()
+                                                             : wxString::FromUTF8(" «\u00A0") + row.title
+                                                                   + wxString::FromUTF8("\u00A0»"));
+            if (const wxXmlNode* holder = chart.findAncestor(row.number)) {
+                const wxString title = holder->GetAttribute("nom", wxString());
+                named += ", sous " + holder->GetAttribute("num", wxString())
+                         + (title.empty() ? wxString() : " (" + title + ")");
+            } else {
+                named += wxString::FromUTF8(", à la racine du plan comptable");
+            }
+            m_named.push_back(named);
+        }
+        if (m_named.empty())
+            return;
+        m_agreed = host.askYesNo(
+            caption,
+            wxString::Format(wxString::FromUTF8("Le fichier porte %zu compte(s) absent(s) du plan comptable, qui "
+                                                "seraient créés :\n"),
+                             m_named.size())
+                + namedLines(m_named)
+                + wxString::FromUTF8("\nUn compte mal saisi dans la balance serait créé et recevrait son solde.\n\n"
+                                     "Voulez-vous créer ces comptes et importer leurs montants ?\n(Non : ces comptes "
+                                     "ne sont pas créés et leurs lignes ne sont pas importées.)"));
+        if (m_agreed)
+            return;
+        rows.erase(std::remove_if(rows.begin(), rows.end(),
+                                  [&](const talTrialBalanceRow& row) { return seen.count(row.number) > 0; }),
+                   rows.end());
+    }
+
+    // What the summary says of them: added when the file's accounts were, else not.
+    wxString summary(bool added) const
+    {
+        if (m_named.empty())
+            return wxString();
+        const wxString what = m_agreed && added ? wxString::FromUTF8("%zu compte(s) ajouté(s) au plan comptable :\n")
+                              : m_agreed ? wxString::FromUTF8("%zu compte(s) absent(s) du plan comptable, non "
+                                                              "créé(s) :\n")
+                                         : wxString::FromUTF8("%zu compte(s) absent(s) du plan comptable, non créé(s) "
+                                                              "et dont les lignes n'ont pas été importées :\n");
+        return wxString::Format(what, m_named.size()) + namedLines(m_named);
+    }
+
+private:
+    std::vector<wxString> m_named;
+    bool m_agreed = false;
+};
+
 // Amounts by side and account ("D521"), in the order first met.
 struct SideSums {
     std::vector<wxString> order;
@@ -589,6 +654,8 @@ bool talImportTrialBalanceFile(talChartHost& host, const talTrialBalanceImport& 
                                          return true;
                                      }),
                       parsed.rows.end());
+    // The accounts the file would add to the chart, asked about.
+    const NewAccounts newAccounts(host, index, parsed.rows, caption);
     for (const wxString& line : parsed.ignored)
         notes.push_back(wxString::FromUTF8("Ligne ignorée: ") + line);
     for (const wxString& repeated : parsed.repeated)
@@ -610,16 +677,18 @@ bool talImportTrialBalanceFile(talChartHost& host, const talTrialBalanceImport& 
             const wxString leaf = groups.leafFor(row.number, leafName);
             if (leaf.empty())
                 continue;
-            // The proposed sub-account first, then every other that could take the amounts.
+            // Every sub-account that could take the amounts, none chosen: the
+            // user picks one.
             talSubAccountChoice choice;
             choice.account = groups.named(row.number);
-            choice.numbers.Add(leaf);
-            choice.names.Add(leafName);
-            for (const wxString& other : groups.leavesUnder(row.number))
-                if (other != leaf) {
-                    choice.numbers.Add(other);
-                    choice.names.Add(groups.named(other));
-                }
+            for (const wxString& under : groups.leavesUnder(row.number)) {
+                choice.numbers.Add(under);
+                choice.names.Add(groups.named(under));
+            }
+            if (choice.numbers.Index(leaf) == wxNOT_FOUND) {
+                choice.numbers.Insert(leaf, 0);
+                choice.names.Insert(leafName, 0);
+            }
             moved.push_back(&row);
             choices.push_back(choice);
         }
@@ -630,21 +699,27 @@ bool talImportTrialBalanceFile(talChartHost& host, const talTrialBalanceImport& 
                                                     "écriture, et la balance d'ouverture ne le montre pas. Leurs "
                                                     "montants iraient sur un de leurs sous-comptes :\n"),
                                  moved.size());
-            if (!host.askSubAccounts(caption, head, wxString::FromUTF8("Voulez-vous importer leurs montants sur ces "
-                                                                    "sous-comptes ?\n(Non : rien n'est importé de ce "
-                                                                    "fichier.)"),
-                                     choices)) {
-                wxLogMessage("%s", nothingImported(path) + wxString::FromUTF8("Comptes qui ont des sous-comptes :\n")
-                                       + talSubAccountLines(choices));
+            // « Oui » takes the amounts where the user put each; a line left
+            // without its sub-account stores nothing of the file.
+            const bool agreed = host.askSubAccounts(
+                caption, head,
+                wxString::FromUTF8("Choisissez le sous-compte de chacun. Voulez-vous importer leurs montants sur ces "
+                                   "sous-comptes\u00A0?\n(Non : rien n'est importé de ce fichier.)"),
+                choices);
+            const bool eachChosen = std::all_of(choices.begin(), choices.end(), [](const talSubAccountChoice& c) {
+                return c.chosen >= 0 && static_cast<std::size_t>(c.chosen) < c.numbers.size();
+            });
+            if (!agreed || !eachChosen) {
+                wxLogMessage("%s", nothingImported(path)
+                                       + (agreed ? wxString::FromUTF8("Aucun sous-compte n'a été choisi pour un "
+                                                                      "compte qui a des sous-comptes :\n")
+                                                 : wxString::FromUTF8("Comptes qui ont des sous-comptes :\n"))
+                                       + talSubAccountLines(choices) + newAccounts.summary(false));
                 return true;
             }
             for (std::size_t m = 0; m < moved.size(); ++m) {
                 const talSubAccountChoice& choice = choices[m];
-                const std::size_t chosen =
-                    choice.chosen >= 0 && static_cast<std::size_t>(choice.chosen) < choice.numbers.size()
-                        ? static_cast<std::size_t>(choice.chosen)
-                        : 0;
-                const wxString leaf = choice.numbers[chosen];
+                const wxString leaf = choice.numbers[static_cast<std::size_t>(choice.chosen)];
                 notes.push_back(wxString::FromUTF8("Montants du compte ") + moved[m]->number +
                                 wxString::FromUTF8(" portés sur son sous-compte ") + leaf);
                 moved[m]->number = leaf;
@@ -827,6 +902,7 @@ bool talImportTrialBalanceFile(talChartHost& host, const talTrialBalanceImport& 
         summary += wxString::Format(wxString::FromUTF8("%zu ligne(s) déjà dans le document, non importée(s) à "
                                                        "nouveau.\n"),
                                     heldCount);
+    summary += newAccounts.summary(accepted);
     if (!accepted)
         summary += wxString::FromUTF8("Aucun compte n'a été ajouté au plan comptable.\n");
     if (!parsed.totals.empty())

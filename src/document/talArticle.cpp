@@ -216,7 +216,33 @@ void talArticle::contrePasser()
 {
     for (auto& line : m_mouvements)
         line->contrePasser();
-    setDescription("Annulation : " + m_reference.str());
+    setDescription(talReversalDescription(m_reference.str()));
+}
+
+wxString talReversalDescription(const wxString& storedReference)
+{
+    return "Annulation : " + storedReference;
+}
+
+bool talIsReversal(const talArticle& entry)
+{
+    return entry.getDescription() == talReversalDescription(entry.storedReference());
+}
+
+bool talReverses(const talArticle& reversal, const talArticle& entry)
+{
+    if (&reversal == &entry || reversal.isDeleted() || entry.isDeleted() || !talIsReversal(reversal)
+        || reversal.storedReference() != entry.storedReference())
+        return false;
+    const talMouvementObjContainer& lines = reversal.getMouvements();
+    const talMouvementObjContainer& reversed = entry.getMouvements();
+    if (lines.empty() || lines.size() != reversed.size())
+        return false;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].getType() != reversed[i].getType() || lines[i].number() != reversed[i].number()
+            || lines[i].amount() != -reversed[i].amount())
+            return false;
+    return true;
 }
 
 void talArticle::reset()

@@ -92,6 +92,8 @@ public:
     // that cancel each other: each is what the file said.
     void getAutoBalance(talExactSum& solde);
     bool search(const wxString& text) const;
+    // Every amount negated on its side, the description « Annulation : » and the
+    // reference (talReversalDescription).
     void contrePasser();
     // Prepares a copy for pasting: not validated, not deleted, dated today / the period's end.
     void reset();
@@ -210,3 +212,13 @@ void talToldBalanced(const talArticle& entry);
 extern talArticle talCopiedArticle;
 // Puts talCopiedArticle back to an empty new entry (tests, after talResetProgramState).
 void talResetCopiedArticle();
+
+// What « Contre-passer » names its reversal: « Annulation : » and the reference.
+wxString talReversalDescription(const wxString& storedReference);
+// An entry as « Contre-passer » makes a reversal: described « Annulation : »
+// followed by its own reference.
+bool talIsReversal(const talArticle& entry);
+// Whether reversal is a reversal of entry: a reversal (talIsReversal) of the same
+// reference, another entry, whose lines are entry's in the same order, each on the
+// same account and side with its amount negated exactly. Neither entry is deleted.
+bool talReverses(const talArticle& reversal, const talArticle& entry);

@@ -129,7 +129,14 @@ public:
     static wxString deleteEntryQuestion(const talArticle& entry);
     // « Supprimer la ligne au débit|au crédit du compte <n> de <montant> de l'écriture … ? »
     static wxString deleteLineQuestion(const talArticle& entry, const talMouvement& line);
+    // « Contre-passer »: adds the reversal of the selected entry (talArticle::
+    // contrePasser) to its journal. An entry whose reversal the journal holds
+    // (talReverses), or a reversal itself, is reversed again only after a
+    // question naming that reversal, or the entry it reverses, with its date
+    // (« Non » by default, adding nothing).
     void onContrePasser();
+    // That question; empty when the entry is neither.
+    wxString reversalAgainQuestion(const talArticle& entry) const;
 
     // The journal check ("CHECK_JOURNAL"): walks the shown entries, making each the
     // current entry in turn (the last one stays selected), and tells what is wrong

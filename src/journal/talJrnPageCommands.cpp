@@ -1,6 +1,8 @@
 // The journal page's entry commands: new, copy, cut, paste, delete and reversal.
 #include "journal/talJrnPage.h"
 
+#include <functional>
+
 #include <wx/log.h>
 
 #include "core/talAmountFormat.h"
@@ -122,6 +124,33 @@ wxString entryNamed(const talArticle& entry)
 
 }  // namespace
 
+wxString talJrnPage::reversalAgainQuestion(const talArticle& entry) const
+{
+    const talArticleObjContainer& entries = m_data->getArticles();
+    const auto found = [&](const std::function<bool(const talArticle&)>& test) -> const talArticle* {
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (!entries[i].isDeleted() && test(entries[i]))
+                return &entries[i];
+        return nullptr;
+    };
+    const wxString no = wxString::FromUTF8("\n\nVoulez-vous la contre-passer quand même ? « Non » n'ajoute rien.");
+    if (talIsReversal(entry) && entry.hasMouvement()) {
+        const talArticle* reversed = found([&](const talArticle& other) { return talReverses(entry, other); });
+        return wxString::FromUTF8("L'écriture ") + entryNamed(entry)
+               + wxString::FromUTF8(" est elle-même une contre-passation")
+               + (reversed ? wxString::FromUTF8(" : elle annule l'écriture ") + entryNamed(*reversed) : wxString())
+               + wxString::FromUTF8(".\nLa contre-passer ajouterait une écriture qui rétablit les montants qu'elle "
+                                    "annule.")
+               + no;
+    }
+    const talArticle* reversal = found([&](const talArticle& other) { return talReverses(other, entry); });
+    if (!reversal)
+        return wxString();
+    return wxString::FromUTF8("L'écriture ") + entryNamed(entry) + wxString::FromUTF8(" a déjà sa contre-passation : ")
+           + entryNamed(*reversal) + wxString::FromUTF8(".\nLa contre-passer encore l'annulerait une deuxième fois.")
+           + no;
+}
+
 wxString talJrnPage::deleteEntryQuestion(const talArticle& entry)
 {
     return wxString::FromUTF8("Supprimer l'écriture ") + entryNamed(entry) + " ?";
@@ -207,6 +236,15 @@ void talJrnPage::onContrePasser()
     if (!m_host) {
         wxLogError("%s", "E2662b Fenetre invalide");
         return;
+    }
+    // An entry reversed already, or a reversal itself, is reversed again only when
+    // the user says so.
+    const wxString again = reversalAgainQuestion(*entry);
+    if (!again.empty()) {
+        if (!askYesNoDefaultNo(wxString::FromUTF8("Contre-passer"), again))
+            return;
+        if (talCurrentArticle != entry)
+            return;   // the table changed while the question was open
     }
     talArticle reversal(*entry);
     reversal.contrePasser();

@@ -257,12 +257,15 @@ TEST_F(talTrialBalanceTest, OpeningBalancesReplaceTheBookOnesAndMakeTheMissingAc
     EXPECT_EQ(linesText(host.savedBalances[0].lines), "C 401 1500|D 521 1500");
     EXPECT_TRUE(host.savedBalances[0].date.IsSameDate(wxDateTime(1, wxDateTime::Jan, 2024)));
     EXPECT_TRUE(host.questions.empty());
+    EXPECT_EQ(host.newAccountQuestions.size(), 1u);
     EXPECT_TRUE(host.entries.empty());
     EXPECT_GE(host.modified, 1);
     EXPECT_EQ(log().texts(wxLOG_Message).back(),
               wxString::FromUTF8("Importation de \"") + path +
                   wxString::FromUTF8("\" terminée:\nLe fichier comporte 2 lignes.\n2 soldes de comptes ont été "
-                                     "enregistrés.\nTotal Débit: 1500.00\nTotal Crédit: 1500.00\n"));
+                                     "enregistrés.\nTotal Débit: 1500.00\nTotal Crédit: 1500.00\n1 compte(s) "
+                                     "ajouté(s) au plan comptable :\n  401 «\u00A0Fournisseurs\u00A0», à la racine "
+                                     "du plan comptable\n"));
 }
 
 // Many programs print a trial balance with group totals above their accounts: a
@@ -320,13 +323,13 @@ TEST_F(talTrialBalanceTest, ALineAboveOthersIsATotalOnlyWhenItsAmountsAreTheirs)
     } cases[] = {
         {"an account and its sub-account, both sides", "601;A;1000;0\n6011;B;250;0\n701;V;0;1000\n7011;W;0;250\n",
          "D 6011 1250|C 7011 1250", "",
-         "compte 601 (A) : sur le compte 6011 (B)|compte 701 (V) : sur le compte 7011 (W)"},
+         "compte 601 (A) : sur un de ses sous-comptes 6011 (B)|compte 701 (V) : sur un de ses sous-comptes 7011 (W)"},
         {"a true total", "60;T;3000;0\n601;A;1000;0\n602;B;2000;0\n401;F;0;3000\n",
          "D 601 1000|D 602 2000|C 401 3000", "ligne 1, compte 60", ""},
         {"a total above an account and its sub-account", "60;T;1250;0\n601;A;1000;0\n6011;B;250;0\n401;F;0;1250\n",
-         "D 6011 1250|C 401 1250", "ligne 1, compte 60", "compte 601 (A) : sur le compte 6011 (B)"},
+         "D 6011 1250|C 401 1250", "ligne 1, compte 60", "compte 601 (A) : sur un de ses sous-comptes 6011 (B)"},
         {"a total that nets its accounts", "40;T;0;300\n401;F;0;500\n4011;G;200;0\n521;B;300;0\n",
-         "C 4011 300|D 521 300", "ligne 1, compte 40", "compte 401 (F) : sur le compte 4011 (G)"},
+         "C 4011 300|D 521 300", "ligne 1, compte 40", "compte 401 (F) : sur un de ses sous-comptes 4011 (G)"},
         {"a heading without amounts", "40;Fournisseurs\n401;F;0;300\n521;B;300;0\n", "C 401 300|D 521 300",
          "ligne 1, compte 40", ""},
         {"totals of totals", "6;T;3000;0\n60;T;3000;0\n601;A;1000;0\n602;B;2000;0\n401;F;0;3000\n",
@@ -336,6 +339,7 @@ TEST_F(talTrialBalanceTest, ALineAboveOthersIsATotalOnlyWhenItsAmountsAreTheirs)
         SCOPED_TRACE(c.title);
         talFakeChartHost fresh{wxString::FromUTF8(kDocument)};
         fresh.yesNo = {true};
+        fresh.picks = {{0, 0}};   // each line's one sub-account
         log().clear();
         ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(1, 0), write(c.file)));
         if (*c.moved) {
@@ -359,6 +363,7 @@ TEST_F(talTrialBalanceTest, ALineAboveOthersIsATotalOnlyWhenItsAmountsAreTheirs)
         talFakeChartHost fresh{wxString::FromUTF8(kDocument)};
         if (accounts)
             fresh.yesNo = {true, true};
+        fresh.picks = {{0}};
         log().clear();
         ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(0, 0), doubtful));
         ASSERT_EQ(fresh.questions.size(), accounts ? 2u : 1u);
@@ -372,7 +377,8 @@ TEST_F(talTrialBalanceTest, ALineAboveOthersIsATotalOnlyWhenItsAmountsAreTheirs)
             EXPECT_TRUE(summary.Contains(wxString::FromUTF8("\" : rien n'a été importé.\n"))) << summary;
             continue;
         }
-        EXPECT_TRUE(fresh.questions[1].Contains("compte 601 (A) : sur le compte 6011 (B)")) << fresh.questions[1];
+        EXPECT_TRUE(fresh.questions[1].Contains("compte 601 (A) : sur un de ses sous-comptes 6011 (B)"))
+            << fresh.questions[1];
         ASSERT_EQ(fresh.savedBalances.size(), 1u);
         EXPECT_EQ(linesText(fresh.savedBalances[0].lines), "D 6011 2000|C 401 2000");
         ASSERT_EQ(fresh.entries.size(), 1u);
@@ -592,25 +598,46 @@ TEST_F(talTrialBalanceTest, AnEntryDatedOutsideTheFiscalYearsIsMadeOnlyWhenTheUs
 // Lines on accounts the chart gives sub-accounts: asked, naming each account
 // and the leaf that would take its amounts (the chart's first under it); « Non »
 // (the default) stores nothing of the file, not even its accounts.
-TEST_F(talTrialBalanceTest, AmountsOnAGroupAccountGoToItsFirstLeafOnlyWhenTheUserAgrees)
+// A line on a group account (5, above 52 and 521): the question names the
+// sub-accounts that may take its amounts and picks none; they go where the
+// user picks, and only with « Oui »; « Oui » without a pick stores nothing.
+TEST_F(talTrialBalanceTest, AmountsOnAGroupAccountGoToTheSubAccountPickedOnlyWhenTheUserAgrees)
 {
     const wxString path = write("5;Trésorerie;100;0;0;40\n401;Fournisseurs;0;100;40;0\n");
-    for (const bool agreed : {false, true}) {
-        SCOPED_TRACE(agreed);
+    struct Case {
+        const char* name;
+        bool agreed;
+        std::vector<std::vector<int>> picks;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"Non", false, {}, false},
+        {"Oui, 521 picked", true, {{0}}, true},
+        {"Oui, nothing picked", true, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         talFakeChartHost fresh{wxString::FromUTF8(kDocument)};
-        fresh.yesNo = {agreed};
+        fresh.yesNo = {c.agreed};
+        fresh.picks = {c.picks.begin(), c.picks.end()};
         log().clear();
         ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(0, 0), path));
         ASSERT_EQ(fresh.questions.size(), 1u);
-        EXPECT_TRUE(fresh.questions[0].Contains(wxString::FromUTF8("\n  compte 5 (Trésorerie) : sur le compte 521 "
-                                                                   "(Banques locales)\n")))
+        EXPECT_TRUE(fresh.questions[0].Contains(wxString::FromUTF8("\n  compte 5 (Trésorerie) : sur un de ses "
+                                                                   "sous-comptes 521 (Banques locales)\n")))
             << fresh.questions[0];
         EXPECT_TRUE(fresh.questions[0].EndsWith(wxString::FromUTF8("(Non : rien n'est importé de ce fichier.)")));
-        EXPECT_EQ(talFindAccount(fresh.plan, "401") != nullptr, agreed);
-        if (!agreed) {
+        EXPECT_EQ(talFindAccount(fresh.plan, "401") != nullptr, c.stored);
+        if (!c.stored) {
             EXPECT_TRUE(fresh.savedBalances.empty());
             EXPECT_TRUE(fresh.entries.empty());
-            EXPECT_TRUE(log().texts(wxLOG_Message).back().Contains(wxString::FromUTF8("rien n'a été importé")));
+            const wxString summary = log().texts(wxLOG_Message).back();
+            EXPECT_TRUE(summary.Contains(wxString::FromUTF8("rien n'a été importé"))) << summary;
+            EXPECT_EQ(summary.Contains(wxString::FromUTF8("Aucun sous-compte n'a été choisi")), c.agreed) << summary;
+            // 401, which the chart lacks, named as not made.
+            EXPECT_TRUE(summary.Contains(wxString::FromUTF8("1 compte(s) absent(s) du plan comptable, non créé(s) :\n"
+                                                            "  401 «\u00A0Fournisseurs\u00A0»")))
+                << summary;
             continue;
         }
         ASSERT_EQ(fresh.savedBalances.size(), 1u);
@@ -618,6 +645,44 @@ TEST_F(talTrialBalanceTest, AmountsOnAGroupAccountGoToItsFirstLeafOnlyWhenTheUse
         ASSERT_EQ(fresh.entries.size(), 1u);
         EXPECT_EQ(linesText(fresh.entries[0].getMouvements()), "C 521 40|D 401 40");
         EXPECT_TRUE(log().contains(wxString::FromUTF8("Montants du compte 5 portés sur son sous-compte 521")));
+    }
+}
+
+// The accounts a file would add to the chart are named in a question first,
+// each with the file's title and the chart's account that would hold it, once
+// however many lines it has. « Non » leaves their lines out (nothing is stored
+// on them, the rest of the file is asked about as usual) and the summary names
+// them; « Oui » creates them.
+TEST_F(talTrialBalanceTest, TheAccountsAFileWouldCreateAreNamedInAQuestionFirst)
+{
+    const wxString path = write("521;Banques;1000;0\n4799;Compte inconnu;0;600\n4799;Compte inconnu;0;100\n"
+                                "5299;Autre banque;0;300\n");
+    for (const bool agreed : {false, true}) {
+        SCOPED_TRACE(agreed);
+        talFakeChartHost fresh{wxString::FromUTF8(kDocument)};
+        fresh.newAccounts = {agreed};
+        fresh.yesNo = {true};   // the unbalanced balance (on « Non ») stored all the same
+        log().clear();
+        ASSERT_TRUE(talImportTrialBalanceFile(fresh, import(1, 0), path));
+        ASSERT_EQ(fresh.newAccountQuestions.size(), 1u);
+        EXPECT_EQ(fresh.questions.size(), agreed ? 0u : 1u);
+        const wxString& asked = fresh.newAccountQuestions[0];
+        EXPECT_TRUE(asked.Contains(wxString::FromUTF8("2 compte(s) absent(s) du plan comptable"))) << asked;
+        EXPECT_TRUE(asked.Contains(wxString::FromUTF8("  4799 «\u00A0Compte inconnu\u00A0», à la racine du plan "
+                                                      "comptable\n")))
+            << asked;
+        EXPECT_TRUE(asked.Contains(wxString::FromUTF8("  5299 «\u00A0Autre banque\u00A0», sous 52 (Banques)\n")))
+            << asked;
+        EXPECT_EQ(talFindAccount(fresh.plan, "4799") != nullptr, agreed);
+        EXPECT_EQ(talFindAccount(fresh.plan, "5299") != nullptr, agreed);
+        ASSERT_EQ(fresh.savedBalances.size(), 1u);
+        EXPECT_EQ(linesText(fresh.savedBalances[0].lines), agreed ? "D 521 1000|C 4799 700|C 5299 300" : "D 521 1000");
+        const wxString summary = log().texts(wxLOG_Message).back();
+        EXPECT_TRUE(summary.Contains(agreed ? wxString::FromUTF8("2 compte(s) ajouté(s) au plan comptable :\n")
+                                            : wxString::FromUTF8("2 compte(s) absent(s) du plan comptable, non créé(s) "
+                                                                 "et dont les lignes n'ont pas été importées :\n")))
+            << summary;
+        EXPECT_TRUE(summary.Contains("4799")) << summary;
     }
 }
 

@@ -157,6 +157,58 @@ TEST_F(talEntryTest, ReversalNegatesAmountsAndNamesTheReference)
     EXPECT_TRUE(entry.isBalanced());
 }
 
+// The rule that tells an entry's reversal (talReverses), over random entries:
+// the copy « Contre-passer » makes is always the entry's reversal, and a
+// reversal itself (talIsReversal), whatever its dates; a change of one of its
+// lines' account, side or amount, of its reference or description, one line
+// more or less, or its deletion, and it no longer is. An entry is never its own
+// reversal, and the original is no reversal of its reversal.
+TEST_F(talEntryTest, TheReversalOfAnEntryIsToldByItsLinesAndReference)
+{
+    std::mt19937 random(87);
+    const char* const accounts[] = {"601", "6011", "401", "521", "571", "701", "4431"};
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE(round);
+        talArticle entry(-1, "", "", "");
+        entry.setReference(round % 7 == 0 ? wxString() : wxString::Format("FA-%03d", round));
+        entry.setDescription(round % 5 == 0 ? wxString("Annulation : X") : wxString("Achat"));
+        const int lines = 1 + pick(5);
+        for (int l = 0; l < lines; ++l) {
+            const wxString amount = wxString::Format("%d.%02d", pick(1000000), pick(100));
+            entry.add(line(pick(2) ? D : C, accounts[pick(7)], amount.utf8_str()));
+        }
+        talArticle reversal(entry);
+        reversal.contrePasser();
+        reversal.setValueDate(wxDateTime(1 + pick(28), wxDateTime::Jan, 2025));
+        EXPECT_TRUE(talIsReversal(reversal));
+        EXPECT_TRUE(talReverses(reversal, entry));
+        EXPECT_FALSE(talReverses(entry, entry));
+        EXPECT_FALSE(talReverses(reversal, reversal));
+        EXPECT_FALSE(talReverses(entry, reversal));
+
+        const std::function<void(talArticle&)> changes[] = {
+            [&](talArticle& r) { r.getMouvements()[0].setNumber("999"); },
+            [&](talArticle& r) { r.getMouvements()[0].setValue(r.getMouvements()[0].value() + "1"); },
+            [&](talArticle& r) {
+                talMouvement& first = r.getMouvements()[0];
+                r.add(talMouvement(-1, first.getType() == D ? C : D, first.number(), first.value(), "", "", "",
+                                   wxArrayString(), wxDateTime()));
+                r.getMouvements().removeIf([&](const talMouvement& l) { return &l == &first; });
+            },
+            [&](talArticle& r) { r.add(line(D, "601", "1")); },
+            [&](talArticle& r) { r.setReference("AUTRE"); },
+            [&](talArticle& r) { r.setDescription("Achat"); },
+            [&](talArticle& r) { r.setDeleted(true); },
+        };
+        for (std::size_t c = 0; c < std::size(changes); ++c) {
+            talArticle changed(reversal);
+            changes[c](changed);
+            EXPECT_FALSE(talReverses(changed, entry)) << "change " << c;
+        }
+    }
+}
+
 // A new entry is dated inside the period on show, at its end, whatever the
 // closing date: what is typed on a page shows on it.
 TEST_F(talEntryTest, DefaultValueDateIsThePeriodsEndWhateverTheClosingDate)

@@ -534,6 +534,72 @@ TEST_F(talJournalPageTest, ReversalNegatesEveryAmountOnTheSameSide)
     EXPECT_TRUE(log().has("Please select an article before clicking Reverse", wxLOG_Error));
 }
 
+// An entry whose reversal the journal holds, or a reversal itself, is reversed
+// again only after a question naming that reversal (or the entry it cancels)
+// and its date; « Non » adds nothing. A reversal the user re-dated or deleted
+// since, or one of other amounts, is no longer the entry's.
+TEST_F(talJournalPageTest, ReversingAgainIsAskedNamingTheReversal)
+{
+    talArticle& entry = add(talEntry(day(8, wxDateTime::Mar), "Achat",
+                                     {talLine(TAL_MVT_DEBIT, "601", "500000"), talLine(TAL_MVT_CREDIT, "401", "500000")},
+                                     "FA-001"));
+    page->init("");
+    page->onSelectionChanged(dateRowOf(*page, entry));
+    page->onContrePasser();
+    EXPECT_TRUE(page->questions.empty());
+    // The journal's entries that hold lines (the page adds an empty one to type in).
+    const auto stored = [&] {
+        std::size_t count = 0;
+        for (const auto& e : data->getArticles())
+            count += e->hasMouvement() && !e->isDeleted() ? 1 : 0;
+        return count;
+    };
+    ASSERT_EQ(stored(), 2u);
+    talArticle* found = nullptr;
+    for (const auto& e : data->getArticles())
+        if (e->getDescription() == "Annulation : FA-001")
+            found = e.get();
+    ASSERT_NE(found, nullptr);
+    talArticle& reversal = *found;
+    reversal.setValueDate(day(1, wxDateTime::Apr));   // re-dated by the user: still its reversal
+    page->init("");
+    host->modified = 0;
+
+    struct Case {
+        talArticle* selected;
+        int answer;
+        const char* named;
+        std::size_t entries;   // after the answer
+    };
+    const Case cases[] = {
+        {&entry, wxNO, "a déjà sa contre-passation : FA-001 Annulation : FA-001 du 01/04/2024", 2},
+        {&reversal, wxNO, "est elle-même une contre-passation : elle annule l'écriture FA-001 Achat du 08/03/2024", 2},
+        {&entry, wxYES, "a déjà sa contre-passation", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        page->questions.clear();
+        page->yesNoCancel = {c.answer};
+        page->onSelectionChanged(dateRowOf(*page, *c.selected));
+        page->onContrePasser();
+        ASSERT_EQ(page->questions.size(), 1u);
+        EXPECT_EQ(page->questions[0].caption, wxString::FromUTF8("Contre-passer"));
+        EXPECT_TRUE(page->questions[0].text.Contains(wxString::FromUTF8(c.named))) << page->questions[0].text;
+        EXPECT_EQ(stored(), c.entries);
+        EXPECT_EQ(host->modified, c.answer == wxYES ? 1 : 0);
+    }
+
+    // Its reversals deleted, the entry is reversed again without a question.
+    for (const auto& e : data->getArticles())
+        if (e.get() != &entry)
+            e->setDeleted(true);
+    page->init("");
+    page->questions.clear();
+    page->onSelectionChanged(dateRowOf(*page, entry));
+    page->onContrePasser();
+    EXPECT_TRUE(page->questions.empty());
+}
+
 TEST_F(talJournalPageTest, ActivatingAnAccountAsksToRemoveItsLinesOrForTheBalancingAmount)
 {
     talArticle& entry = add(talEntry(day(1, wxDateTime::Mar), "E", {talLine(TAL_MVT_DEBIT, "601", "100")}));

@@ -75,8 +75,27 @@ public:
     }
     bool askYesNo(const wxString& caption, const wxString& message) override
     {
+        // The question naming the accounts a trial balance adds, answered apart.
+        if (message.StartsWith(wxString::FromUTF8("Le fichier porte "))) {
+            newAccountQuestions.push_back(caption + "|" + message);
+            return talTakeAnswer(newAccounts, true);
+        }
         questions.push_back(caption + "|" + message);
         return talTakeAnswer(yesNo, false);
+    }
+    // The group lines' question as the program asks it without a window
+    // (recorded, answered from yesNo); then each line's sub-account picked by
+    // its index in the next of picks (none when empty), as the user picks it.
+    bool askSubAccounts(const wxString& caption, const wxString& head, const wxString& ask,
+                        std::vector<talSubAccountChoice>& choices) override
+    {
+        const bool yes = talChartHost::askSubAccounts(caption, head, ask, choices);
+        if (!picks.empty()) {
+            for (std::size_t i = 0; i < choices.size() && i < picks.front().size(); ++i)
+                choices[i].chosen = picks.front()[i];
+            picks.pop_front();
+        }
+        return yes;
     }
     std::unique_ptr<talProgress> startProgress(const wxString& title, const wxString&, int range) override
     {
@@ -126,6 +145,12 @@ public:
     std::vector<wxString> accountHooks;
     std::deque<int> yesNoCancel;   // empty: Cancel
     std::deque<bool> yesNo;        // empty: No
+    // The question naming the accounts a trial balance would add to the chart:
+    // answered from newAccounts (empty: Oui, the accounts made) and recorded
+    // in newAccountQuestions, apart from the others.
+    std::deque<bool> newAccounts;
+    std::vector<wxString> newAccountQuestions;
+    std::deque<std::vector<int>> picks;   // the sub-accounts picked, question by question
     std::vector<wxString> questions;
     std::vector<wxString> progress;
     wxStringToStringHashMap openingDebit;

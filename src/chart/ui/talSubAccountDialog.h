@@ -1,7 +1,9 @@
 // The question asked before a trial balance's lines on accounts that have
 // sub-accounts are imported: their amounts go to sub-accounts, and the user
-// chooses which one takes each line's (the one proposed first). « Non », the
-// default button and Échap, imports nothing of the file.
+// picks the one that takes each line's from a list of every sub-account with
+// its title, none picked at first; « Oui » stays unavailable until each line has
+// its sub-account. « Non », the default button and Échap, imports nothing of the
+// file. The lists fit the dialog on a small screen (a long title ends in « … »).
 #pragma once
 
 #include <vector>
@@ -21,6 +23,8 @@ public:
     std::size_t count() const { return m_choices.size(); }
     // The sub-account chosen for each line.
     void takeChoices(std::vector<talSubAccountChoice>& choices) const;
+    // Whether each line has its sub-account picked.
+    bool eachChosen() const;
 
 private:
     std::vector<wxChoice*> m_choices;

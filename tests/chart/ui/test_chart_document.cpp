@@ -146,6 +146,16 @@ wxString labelsOf(wxWindow* window)
     return text;
 }
 
+// Picks the item of a choice list as a click on it does (the list tells its event).
+void pick(wxChoice* choice, int index)
+{
+    choice->SetSelection(index);
+    wxCommandEvent picked(wxEVT_CHOICE, choice->GetId());
+    picked.SetEventObject(choice);
+    picked.SetInt(index);
+    choice->GetEventHandler()->ProcessEvent(picked);
+}
+
 int chooseFirstSeparator(wxDialog* shown)
 {
     auto* choice = dynamic_cast<wxSingleChoiceDialog*>(shown);
@@ -247,9 +257,10 @@ TEST_F(talChartDocumentTest, SpreadsheetFilesKeepTheirQuotedTitles)
     const wxString balancePath = write("balance.csv", "Compte;Intitulé;SI D;SI C\n"
                                                       "4012;\"Fournisseurs; groupe\";0;1500\n"
                                                       "5211;\"Banque \"\"BICEC\"\"\";1500;0\n");
-    // Opening balances replace the book's (agreed to); 52 carries an entry, and 5211 under it is agreed to;
-    // then the summary.
-    EXPECT_EQ(importFile("IMPORT_BALANCE", balancePath, importWith(1, 0, wxString()), {wxID_YES, wxID_YES}), 5u)
+    // 52 carries an entry, and 5211 under it is agreed to; the accounts the file adds are agreed to;
+    // opening balances replace the book's (agreed to); then the summary.
+    EXPECT_EQ(importFile("IMPORT_BALANCE", balancePath, importWith(1, 0, wxString()), {wxID_YES, wxID_YES, wxID_YES}),
+              6u)
         << logText();
     EXPECT_EQ(title("4012"), "Fournisseurs; groupe");
     EXPECT_EQ(title("5211"), "Banque \"BICEC\"");
@@ -307,16 +318,21 @@ TEST_F(talChartDocumentTest, TrialBalanceImportMakesTheAccountsAndTheOpeningBala
     talDialogScript dialogs;
     dialogs.files = {wxArrayString(1, &path)};
     dialogs.handlers = {importWith(1, 0, wxString())};   // opening balances replace the book's
-    // 52 carries an entry: 521 makes it a group, which the user agrees to; then
-    // the book's opening balance (57) is replaced, which the user agrees to.
-    dialogs.answers = {wxID_YES, wxID_YES};
+    // 52 carries an entry: 521 makes it a group, which the user agrees to; the
+    // accounts the file adds (401, 521) are named, and agreed to; then the
+    // book's opening balance (57) is replaced, which the user agrees to.
+    dialogs.answers = {wxID_YES, wxID_YES, wxID_YES};
     click("IMPORT_BALANCE");
-    ASSERT_EQ(dialogs.asked.size(), 5u) << logText();
+    ASSERT_EQ(dialogs.asked.size(), 6u) << logText();
     EXPECT_EQ(dialogs.asked[1].kind, wxString::FromUTF8("Paramètres d'importation"));
     EXPECT_TRUE(dialogs.asked[2].message.Contains("- le compte 52 :")) << dialogs.asked[2].message;
-    EXPECT_TRUE(dialogs.asked[3].message.Contains("\n  57 ")) << dialogs.asked[3].message;
-    EXPECT_TRUE(dialogs.asked[4].message.Contains(wxString::FromUTF8("\" terminée:\nLe fichier comporte 3 lignes.")))
-        << dialogs.asked[4].message;
+    EXPECT_TRUE(dialogs.asked[3].message.Contains(
+        wxString::FromUTF8("  401 «\u00A0Fournisseurs\u00A0», à la racine du plan comptable\n"
+                           "  521 «\u00A0Banque BICEC\u00A0», sous 52 (Banques)\n")))
+        << dialogs.asked[3].message;
+    EXPECT_TRUE(dialogs.asked[4].message.Contains("\n  57 ")) << dialogs.asked[4].message;
+    EXPECT_TRUE(dialogs.asked[5].message.Contains(wxString::FromUTF8("\" terminée:\nLe fichier comporte 3 lignes.")))
+        << dialogs.asked[5].message;
     EXPECT_EQ(title("401"), "Fournisseurs");
     EXPECT_EQ(title("521"), "Banque BICEC");
     EXPECT_EQ(openingBalance(), "credit 401 1500|debit 521 1500");
@@ -332,7 +348,7 @@ TEST_F(talChartDocumentTest, TrialBalanceImportCanGenerateTheEntries)
     talDialogScript dialogs;
     dialogs.files = {wxArrayString(1, &path)};
     dialogs.handlers = {importWith(0, 1, "Reprise", wxDateTime(31, wxDateTime::Mar, 2024))};   // entries
-    dialogs.answers = {wxID_YES};   // 521 under 52, which carries an entry
+    dialogs.answers = {wxID_YES, wxID_YES};   // 521 under 52, which carries an entry; 401 and 521 made
     const wxString before = openingBalance();
     click("IMPORT_BALANCE");
     EXPECT_EQ(openingBalance(), before);
@@ -482,7 +498,7 @@ TEST_F(talChartDocumentTest, ATrialBalanceImportAsksBeforeHidingEntries)
         end = params->getEndCtrl()->GetValue();
         return static_cast<int>(wxID_OK);
     }};
-    dialogs.answers = {wxID_NO};
+    dialogs.answers = {wxID_YES, wxID_NO};   // 401 made; then the date
     click("IMPORT_BALANCE");
     EXPECT_TRUE(end.IsSameDate(wxDateTime(31, wxDateTime::Dec, 2024))) << talShownDate(end);
     bool asked = false;
@@ -520,7 +536,7 @@ TEST_F(talChartDocumentTest, ANoInATrialBalanceImportStoresNothing)
         params->getEndCtrl()->SetValue(wxDateTime(31, wxDateTime::Dec, 2025));
         return static_cast<int>(wxID_OK);
     }};
-    dialogs.answers = {wxID_NO};
+    dialogs.answers = {wxID_YES, wxID_NO};   // 4011 made; then the date
     log().clear();
     click("IMPORT_BALANCE");
     bool asked = false;
@@ -747,7 +763,7 @@ TEST_F(talChartDocumentTest, TheOpeningBalanceEditorOpensWithoutAToolkitFault)
 
 // A trial balance kept on accounts the chart gives sub-accounts (5 above 52 and
 // 57, 7 above 70): the balances go only on accounts that take them, after a
-// question naming the account and the sub-account that takes it, « Non » the
+// question naming the account and the sub-account the user picks, « Non » the
 // default; « Balance d'ouverture » then « Valider » keeps them.
 TEST_F(talChartDocumentTest, ATrialBalanceOnGroupAccountsLosesNothingToTheEditor)
 {
@@ -761,8 +777,10 @@ TEST_F(talChartDocumentTest, ATrialBalanceOnGroupAccountsLosesNothingToTheEditor
                                 asked = labelsOf(shown);
                                 for (wxWindow* window : shown->GetChildren())
                                     for (wxWindow* inner : window->GetChildren())
-                                        if (auto* choice = dynamic_cast<wxChoice*>(inner))
+                                        if (auto* choice = dynamic_cast<wxChoice*>(inner)) {
+                                            pick(choice, 0);
                                             asked << "\n" << choice->GetStringSelection();
+                                        }
                                 EXPECT_NE(shown->FindWindow(wxID_NO), nullptr);
                                 EXPECT_EQ(shown->GetDefaultItem(), shown->FindWindow(wxID_NO));
                                 return static_cast<int>(wxID_YES);
@@ -983,13 +1001,17 @@ TEST_F(talChartDocumentTest, AnAccountOnTwoLinesIsOneBalanceListedOnce)
 }
 
 // A trial-balance line on an account that has sub-accounts (« Trésorerie » 5,
-// above 52 and 57): the question lets the user choose the sub-account that
-// takes its amounts, the first one proposed; the one chosen takes them.
-TEST_F(talChartDocumentTest, AGroupLineGoesToTheSubAccountChosenInTheQuestion)
+// above 52 and 57): the question lists every sub-account with its title and
+// picks none; « Oui » is unavailable, and Entrée answers « Non », until the
+// user picks one; the one picked takes the amounts.
+TEST_F(talChartDocumentTest, AGroupLineGoesToTheSubAccountTheUserPicks)
 {
     const wxString path = write("groupe.csv", "5;Trésorerie;1000;0\n70;Ventes;0;1000\n");
     wxArrayString offered;
-    wxString proposed;
+    int preset = 0;
+    bool yesBeforePick = true;
+    bool yesAfterPick = false;
+    int enterAnswers = 0;
     talDialogScript dialogs;
     dialogs.files = {wxArrayString(1, &path)};
     dialogs.handlers = {importWith(1, 0, wxString()), [&](wxDialog* shown) {
@@ -998,17 +1020,62 @@ TEST_F(talChartDocumentTest, AGroupLineGoesToTheSubAccountChosenInTheQuestion)
                                 for (wxWindow* inner : window->GetChildren())
                                     if (!choice)
                                         choice = dynamic_cast<wxChoice*>(inner);
-                            if (!choice)
+                            wxWindow* yes = shown->FindWindow(wxID_YES);
+                            if (!choice || !yes)
                                 return static_cast<int>(wxID_CANCEL);
                             offered = choice->GetStrings();
-                            proposed = choice->GetStringSelection();
-                            choice->SetStringSelection(wxString::FromUTF8("57 (Caisse)"));
+                            preset = choice->GetSelection();
+                            yesBeforePick = yes->IsEnabled();
+                            enterAnswers = shown->GetAffirmativeId();
+                            pick(choice, choice->FindString(wxString::FromUTF8("57 (Caisse)")));
+                            yesAfterPick = yes->IsEnabled();
                             return static_cast<int>(wxID_YES);
                         }};
     dialogs.answers = {wxID_YES};   // the book's balance replaced
     click("IMPORT_BALANCE");
     settle();
     EXPECT_EQ(wxJoin(offered, '|'), "52 (Banques)|57 (Caisse)") << logText();
-    EXPECT_EQ(proposed, "52 (Banques)");
+    EXPECT_EQ(preset, wxNOT_FOUND);
+    EXPECT_FALSE(yesBeforePick);
+    EXPECT_EQ(enterAnswers, wxID_NO);
+    EXPECT_TRUE(yesAfterPick);
     EXPECT_EQ(openingBalance(), "debit 57 1000|credit 70 1000");
+}
+
+// A trial-balance line on an account the chart lacks (59 « Compte inconnu »):
+// the import asks first, naming it with its title and the chart's group that
+// would hold it; Entrée (« Non ») creates no account and stores nothing of its
+// line, and the summary names it; « Oui » creates it under that group.
+TEST_F(talChartDocumentTest, AnAccountTheChartLacksIsNamedInAQuestionBeforeItIsCreated)
+{
+    const wxString path = write("inconnu.csv", "57;Caisse;200000;0\n59;Compte inconnu;0;200000\n");
+    const wxString before = openingBalance();
+    for (const bool agreed : {false, true}) {
+        SCOPED_TRACE(agreed);
+        talDialogScript dialogs;
+        dialogs.files = {wxArrayString(1, &path)};
+        dialogs.handlers = {importWith(1, 0, wxString())};
+        // Each question answered as Entrée answers it, « Oui » to the first when agreed.
+        dialogs.answers = agreed ? std::deque<int>{wxID_YES, wxID_YES} : std::deque<int>{wxID_NO, wxID_NO};
+        click("IMPORT_BALANCE");
+        settle();
+        std::vector<talDialogScript::Asked> messages;
+        for (const auto& asked : dialogs.asked)
+            if (asked.kind == "message")
+                messages.push_back(asked);
+        ASSERT_GE(messages.size(), 2u) << logText();
+        const wxString named = wxString::FromUTF8("59 «\u00A0Compte inconnu\u00A0», sous 5 (Trésorerie)");
+        EXPECT_TRUE(messages[0].message.Contains(named)) << messages[0].message;
+        EXPECT_TRUE((messages[0].style & wxNO_DEFAULT) != 0);
+        const wxString summary = messages.back().message;
+        EXPECT_TRUE(summary.Contains(named)) << summary;
+        EXPECT_EQ(has("59"), agreed);
+        if (!agreed) {
+            EXPECT_EQ(openingBalance(), before);
+            EXPECT_TRUE(summary.Contains(wxString::FromUTF8("non créé(s)"))) << summary;
+        } else {
+            EXPECT_EQ(openingBalance(), "debit 57 200000|credit 59 200000");
+            EXPECT_TRUE(summary.Contains(wxString::FromUTF8("1 compte(s) ajouté(s) au plan comptable"))) << summary;
+        }
+    }
 }

@@ -744,3 +744,100 @@ TEST_F(talJournalDailyUseTest, AnAccountTypedOverTakesItsTitleAndStaleClosingsAr
     EXPECT_FALSE(checkSummary(frame).Contains("SIG")) << checkSummary(frame);
     document->Modify(false);
 }
+
+// « Mes saisies » › Achats, a click on the date row of FA-001, « Contre-passer »
+// on the ribbon: its reversal, without a question. Pressed again, on that
+// entry or on its reversal, the ribbon's « Contre-passer » asks first, naming
+// the reversal and its date, or the entry the reversal cancels; Entrée
+// (« Non ») adds nothing and leaves the book unchanged.
+TEST_F(talJournalDailyUseTest, ContrePasserAsksBeforeReversingAnEntryAgain)
+{
+    updateTranslations();
+    talFrame* frame = openBakery("achats.talx", [](std::string& text) {
+        replaceOnce(text,
+                    "<journal_auxiliaire budget=\"false\" id=\"\" deleted=\"false\" nom=\"Journal des Soldes "
+                    "Significatifs de Gestion\"",
+                    "<journal_auxiliaire budget=\"false\" id=\"\" deleted=\"false\" nom=\"Achats\" special_type=\"\">"
+                    "<article code=\"FA-001\" libelle=\"Achat de marchandises\" lettrage=\"\" deleted=\"false\" "
+                    "recordDate=\"2024-03-10 00:00:00:000\" valueDate=\"2024-03-10 00:00:00:000\" "
+                    "validated=\"true\" expanded=\"false\">"
+                    "<mouvement label=\"\" reference=\"\" lettrage=\"\" echeance=\"\" type=\"debit\" number=\"60\" "
+                    "deleted=\"false\" value=\"500000\"/>"
+                    "<mouvement label=\"\" reference=\"\" lettrage=\"\" echeance=\"\" type=\"credit\" number=\"52\" "
+                    "deleted=\"false\" value=\"500000\"/></article></journal_auxiliaire>\n"
+                    "<journal_auxiliaire budget=\"false\" id=\"\" deleted=\"false\" nom=\"Journal des Soldes "
+                    "Significatifs de Gestion\"");
+    });
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->applyPeriod(wxDateTime(1, wxDateTime::Jan, 2024), wxDateTime(31, wxDateTime::Dec, 2024)));
+    {
+        talDialogAnswers answers([](wxDialog* dialog) {
+            auto* find = dynamic_cast<talListeSaisieDlg*>(dialog);
+            if (!find)
+                return wxID_CANCEL;
+            find->getJournalChoice()->SetStringSelection("Achats");
+            return find->TransferDataFromWindow() ? wxID_OK : wxID_CANCEL;
+        });
+        ASSERT_TRUE(talClickRibbonButton(frame, "MES_SAISIES"));
+        settle();
+    }
+    auto* page = dynamic_cast<talJrn*>(frame->getCurrentPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->getName(), "Achats");
+    talArticle* entry = shownEntry(page, "Achat de marchandises");
+    ASSERT_NE(entry, nullptr);
+    const talArticleObjContainer& entries = page->getData().getArticles();
+    const auto reversals = [&] {
+        std::size_t count = 0;
+        for (const auto& stored : entries)
+            count += !stored->isDeleted() && stored->getDescription() == "Annulation : FA-001" ? 1 : 0;
+        return count;
+    };
+
+    // Each message box answered as Entrée answers it: its default button.
+    struct Asked {
+        wxString message;
+        bool noByDefault;
+    };
+    std::vector<Asked> asked;
+    talDialogAnswers enter([&](wxDialog* dialog) {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (!box)
+            return wxID_CANCEL;
+        const bool noByDefault = (box->GetMessageDialogStyle() & wxNO_DEFAULT) != 0;
+        asked.push_back({box->GetMessage(), noByDefault});
+        return noByDefault ? wxID_NO : wxID_YES;
+    });
+    ASSERT_TRUE(talClickCell(page, page->getModel().dateRowOf(entry), 3));
+    ASSERT_TRUE(talClickRibbonButton(frame, "CTRE_PASS"));
+    settle();
+    EXPECT_TRUE(asked.empty());
+    ASSERT_EQ(reversals(), 1u);
+    document->Modify(false);
+
+    // Pressed again at once, then on FA-001's row, then on its reversal's row.
+    talArticle* reversal = shownEntry(page, "Annulation : FA-001");
+    ASSERT_NE(reversal, nullptr);
+    const std::size_t stored = entries.size();
+    const std::vector<std::function<void()>> presses = {
+        [] {},
+        [&] { ASSERT_TRUE(talClickCell(page, page->getModel().dateRowOf(entry), 3)); },
+        [&] { ASSERT_TRUE(talClickCell(page, page->getModel().dateRowOf(reversal), 3)); },
+    };
+    for (std::size_t press = 0; press < presses.size(); ++press) {
+        SCOPED_TRACE(press);
+        asked.clear();
+        presses[press]();
+        ASSERT_TRUE(talClickRibbonButton(frame, "CTRE_PASS"));
+        settle();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_TRUE(asked[0].noByDefault);
+        EXPECT_TRUE(asked[0].message.Contains(wxString::FromUTF8("Annulation : FA-001 du 10/03/2024")))
+            << asked[0].message;
+        EXPECT_EQ(reversals(), 1u);
+        EXPECT_EQ(entries.size(), stored);
+        EXPECT_FALSE(document->IsModified());
+    }
+    EXPECT_TRUE(asked[0].message.Contains(wxString::FromUTF8("FA-001 Achat de marchandises du 10/03/2024")))
+        << asked[0].message;
+}
