@@ -73,10 +73,14 @@ constexpr const char* talFrameSide = R"js((function () {
   window.addEventListener('keydown', press, true);
   var file = function (message) { return window.webkit.messageHandlers.tal_fichier.postMessage(message); };
   var part = 1048576;
+  // The bytes in base64, encoded by the engine itself (a copy is taken at once).
   var base64 = function (bytes) {
-    var text = '';
-    for (var i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
-    return btoa(text);
+    return new Promise(function (done, failed) {
+      var reader = new FileReader();
+      reader.onload = function () { var text = String(reader.result); done(text.slice(text.indexOf(',') + 1)); };
+      reader.onerror = function () { failed(reader.error); };
+      reader.readAsDataURL(new Blob([bytes]));
+    });
   };
   // A file the page made, read from now on (the page's next statement may
   // take it back) and sent in parts, each once the program has taken the
@@ -97,9 +101,11 @@ constexpr const char* talFrameSide = R"js((function () {
         var buffer = new Uint8Array(part);
         var filled = 0;
         var flush = function () {
-          var text = base64(buffer.subarray(0, filled));
+          var encoded = base64(buffer.subarray(0, filled));
           filled = 0;
-          return file({morceau: transfer, donnees: text}).then(function (goOn) {
+          return encoded.then(function (text) {
+            return file({morceau: transfer, donnees: text});
+          }).then(function (goOn) {
             if (!goOn) { transfer = 0; reader.cancel(); }
             return goOn;
           });

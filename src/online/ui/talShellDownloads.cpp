@@ -52,43 +52,73 @@ wxString megabytes(unsigned long long bytes)
     return wxString::Format("%.1f Mo", static_cast<double>(bytes) / (1024.0 * 1024.0));
 }
 
-// The progress of one download, with the button that stops it.
+struct talDownloadJob;
+
+// The progress of the downloads of a window that last, all in one window:
+// a download's name and bytes with the button that stops it, or, for
+// several, how many and their bytes, the button stopping them all (a page
+// that starts hundreds opens one window, not hundreds).
 class talDownloadProgress : public wxDialog {
 public:
-    talDownloadProgress(wxWindow* parent, const wxString& name, std::function<void()> cancel)
+    explicit talDownloadProgress(wxWindow* parent)
         : wxDialog(parent, wxID_ANY, wxString::FromUTF8("Téléchargement"), wxDefaultPosition, wxDefaultSize,
                    wxCAPTION)
-        , m_name(talIsolated(name))
     {
-        // Gone when its download ends: never the parent of a box the toolkit shows meanwhile.
+        // Gone when its downloads end: never the parent of a box the toolkit shows meanwhile.
         SetExtraStyle(GetExtraStyle() | wxWS_EX_TRANSIENT);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
-        m_text = new wxStaticText(this, wxID_ANY, m_name);
+        m_text = new wxStaticText(this, wxID_ANY, wxString());
         m_gauge = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxSize(360, -1));
         auto* stop = new wxButton(this, wxID_CANCEL, "Annuler");
         sizer->Add(m_text, wxSizerFlags().Border(wxALL, 10));
         sizer->Add(m_gauge, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, 10));
         sizer->Add(stop, wxSizerFlags().Right().Border(wxALL, 10));
         SetSizerAndFit(sizer);
-        stop->Bind(wxEVT_BUTTON, [cancel](wxCommandEvent&) { cancel(); });
+        stop->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { stopAll(); });
+        m_tick.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { show(); });
         CentreOnParent();
     }
 
-    void show(unsigned long long received, unsigned long long expected)
+    // The window of that window's downloads, made when `make` and there is none.
+    static talDownloadProgress* of(wxWindow* parent, bool make)
     {
-        if (expected > 0) {
-            m_gauge->SetValue(static_cast<int>(std::min<unsigned long long>(100, received * 100 / expected)));
-            m_text->SetLabel(m_name + " : " + megabytes(received) + " sur " + megabytes(expected));
-        } else {
-            m_gauge->Pulse();
-            m_text->SetLabel(m_name + " : " + megabytes(received) + wxString::FromUTF8(" reçus"));
+        for (wxWindow* child : parent->GetChildren()) {
+            auto* shown = dynamic_cast<talDownloadProgress*>(child);
+            if (shown && !shown->IsBeingDeleted())
+                return shown;
         }
+        if (!make)
+            return nullptr;
+        auto* shown = new talDownloadProgress(parent);
+        shown->m_tick.Start(talQuietDownloadMs);
+        shown->Show();
+        return shown;
     }
+    void add(talDownloadJob* job)
+    {
+        m_jobs.push_back(job);
+        show();
+    }
+    // Gone with the last download.
+    void remove(talDownloadJob* job)
+    {
+        m_jobs.erase(std::remove(m_jobs.begin(), m_jobs.end(), job), m_jobs.end());
+        if (!m_jobs.empty()) {
+            show();
+            return;
+        }
+        m_tick.Stop();
+        Destroy();
+    }
+    void show();
 
 private:
-    wxString m_name;
+    void stopAll();
+
+    std::vector<talDownloadJob*> m_jobs;
     wxStaticText* m_text;
     wxGauge* m_gauge;
+    wxTimer m_tick;
 };
 
 wxString talEngineEnded()
@@ -197,19 +227,16 @@ struct talDownloadJob {
             return;
         }
         if (!progress && window) {
-            progress = new talDownloadProgress(window.get(), name, [this] { stop(); });
-            progress->Show();
+            progress = talDownloadProgress::of(window.get(), true);
+            progress->add(this);
         }
-        if (talDownloadProgress* shown = progress.get())
-            shown->show(received(), expected());
-        if (!fromEngine)
-            soon.StartOnce(talQuietDownloadMs);   // no signal tells of the program's own fetch
     }
     void closeProgress()
     {
         soon.Stop();
         if (talDownloadProgress* shown = progress.get())
-            shown->Destroy();
+            shown->remove(this);
+        progress = nullptr;
     }
     // Gives the file its place: a file read back (the server's description,
     // a ticket) its own name in a folder of its own, any other a free name in
@@ -256,6 +283,38 @@ struct talDownloadJob {
         }
     }
 };
+
+void talDownloadProgress::show()
+{
+    unsigned long long received = 0;
+    unsigned long long expected = 0;
+    bool known = true;   // every size announced
+    for (talDownloadJob* job : m_jobs) {
+        received += job->received();
+        const unsigned long long size = job->expected();
+        known = known && size > 0;
+        expected += size;
+    }
+    const wxString what = m_jobs.size() == 1 ? talIsolated(m_jobs.front()->name)
+                                             : wxString::Format(wxString::FromUTF8("%zu téléchargements"),
+                                                                m_jobs.size());
+    if (known && expected > 0) {
+        m_gauge->SetValue(static_cast<int>(std::min<unsigned long long>(100, received * 100 / expected)));
+        m_text->SetLabel(what + " : " + megabytes(received) + " sur " + megabytes(expected));
+    } else {
+        m_gauge->Pulse();
+        m_text->SetLabel(what + " : " + megabytes(received) + wxString::FromUTF8(" reçus"));
+    }
+}
+
+void talDownloadProgress::stopAll()
+{
+    const std::vector<talDownloadJob*> jobs = m_jobs;
+    for (talDownloadJob* job : jobs) {
+        if (std::find(m_jobs.begin(), m_jobs.end(), job) != m_jobs.end())
+            job->stop();
+    }
+}
 
 // Why the shell does not take a download for that tab, empty when it does:
 // its page must be the server's (a tab the program has just opened shows no
@@ -667,8 +726,6 @@ void onReceivedData(WebKitDownload* download, guint64, gpointer data)
         job->refuseSize();
         return;
     }
-    if (talDownloadProgress* shown = job->progress.get())
-        shown->show(received, expectedLength(download));
 }
 
 void onFailed(WebKitDownload* download, GError* error, gpointer data)
@@ -851,7 +908,14 @@ void talTakeEngineAnswer(wxWebView* view, const wxString& address, const talRequ
     if (!shellOf(view))
         return;
     view->CallAfter([tab = wxWeakRef<wxWebView>(view), address, asker] {
-        if (talShellDownloads::Impl* owner = shellOf(tab.get()))
+        talShellDownloads::Impl* owner = shellOf(tab.get());
+        if (!owner)
+            return;
+        // Where the file comes from, first: the server may have sent it on
+        // to another site (the tab's address, while it loads, is then that site's).
+        if (!talIsServerDownload(address))
+            sayRefused(owner->window, talPlainDownloadName(lastPartOf(address)), notFromServer(address));
+        else
             takeOverEngineLink(owner, tab.get(), address, asker);
     });
 }

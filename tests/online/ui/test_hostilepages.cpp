@@ -1322,7 +1322,9 @@ TEST_F(talHostilePageTest, ADownloadCutShortLeavesNoFileUnderItsName)
         SCOPED_TRACE(pageFirst ? "the page's process, then the network's" : "the network process");
         log().clear();
         const size_t asked = dialogs.asked.size();
-        page->LoadURL(server.address() + "/lent.csv");
+        // A form's answer: the engine itself downloads it.
+        page->RunScriptAsync("var f = document.createElement('form'); f.method = 'post'; f.action = '/lent.csv';"
+                             "document.body.appendChild(f); f.submit(); void 0;");
         ASSERT_TRUE(talRunUntil([&] { return !downloaded(folder).empty(); }));
         talRunFor(500);
         if (pageFirst) {

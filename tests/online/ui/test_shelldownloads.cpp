@@ -132,12 +132,14 @@ TEST_F(talShellDownloadTest, TwoDownloadsEndingInTurnAreEachAskedAboutAndKeptWho
         EXPECT_TRUE(dialogs.asked[asked + 1].Contains(L"«\u00A0\u2068balance.csv\u2069\u00A0»")) << dialogs.asked[asked + 1];
         EXPECT_TRUE(holds(into + "/grand-livre.csv", ledger));
         EXPECT_TRUE(holds(into + "/balance.csv", balance));
-        talRunFor(1000);
-        const wxArrayString opened = opener.opened();
         if (answer == wxID_YES) {
+            // Each file given to the desktop's opener, which runs them side by side.
+            ASSERT_TRUE(talRunUntil([&] { return opener.opened().size() >= 2; }));
+            wxArrayString opened = opener.opened();
+            opened.Sort();
             ASSERT_EQ(opened.size(), 2u);
-            EXPECT_EQ(opened[0], into + "/grand-livre.csv");
-            EXPECT_EQ(opened[1], into + "/balance.csv");
+            EXPECT_EQ(opened[0], into + "/balance.csv") << opened[0];
+            EXPECT_EQ(opened[1], into + "/grand-livre.csv") << opened[1];
         }
     }
     EXPECT_EQ(opener.opened().size(), 2u);   // « Non » opened nothing
