@@ -684,9 +684,9 @@ TEST_F(talShellDownloadTest, AnAttachmentNamedOutsideTheFolderLeavesTheSessionIn
     EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
 }
 
-// The window closed while fifty files are coming from a slow server: every
-// fetch is told to stop before the program waits for any, and none is left
-// running once the window has gone.
+// Fifty files coming from a slow server show their progress in one window;
+// the window closed meanwhile, every fetch is told to stop before the
+// program waits for any, and none is left running once the window has gone.
 TEST_F(talShellDownloadTest, ClosingTheWindowStopsEveryDownloadTogether)
 {
     std::string links;
@@ -702,6 +702,21 @@ TEST_F(talShellDownloadTest, ClosingTheWindowStopsEveryDownloadTogether)
     ASSERT_TRUE(talRunUntil([&] { return tabText() == "Lents"; }));
     page->RunScriptAsync("for (var i = 1; i <= 50; i++) document.getElementById('l' + i).click(); void 0;");
     ASSERT_TRUE(talRunUntil([&] { return talRunningDownloadFetches() == 50; }, 60000)) << talRunningDownloadFetches();
+    // Their progress in one window, not fifty.
+    const auto progressWindows = [] {
+        std::vector<wxWindow*> shown;
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (window->GetLabel() == wxString::FromUTF8("Téléchargement") && window->IsShown() &&
+                !window->IsBeingDeleted())
+                shown.push_back(window);
+        }
+        return shown;
+    };
+    ASSERT_TRUE(talRunUntil([&] {
+        const auto shown = progressWindows();
+        return !shown.empty() && talStaticTexts(shown.front()).Contains(wxString::FromUTF8("50 téléchargements : "));
+    }));
+    EXPECT_EQ(progressWindows().size(), 1u);
     std::vector<std::string> steps;
     talDownloadFetchSteps = [&](const char* step) { steps.push_back(step); };
     const wxWeakRef<OrvelFrame> window(frame);
