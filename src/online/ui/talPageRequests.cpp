@@ -489,14 +489,13 @@ bool takeDownloadAnswer(wxWebView* view, WebKitResponsePolicyDecision* response,
     const wxString lower = address.Lower();
     if (!lower.StartsWith("http://") && !lower.StartsWith("https://"))
         return false;   // a file a page made: no name of a server's
+    const wxString name = talServedFileName(answer);
     const char* method = request ? webkit_uri_request_get_http_method(request) : nullptr;
     if (!method || wxString(method).Upper() == "GET") {
         webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(response));
-        talTakeEngineAnswer(view, address, talAskerOf(request));
+        talTakeEngineAnswer(view, address, talAskerOf(request), name);
         return true;
     }
-    const char* suggested = answer ? webkit_uri_response_get_suggested_filename(answer) : nullptr;
-    const wxString name = wxString::FromUTF8(suggested ? suggested : "");
     if (talIsPlainName(name)) {
         webkit_policy_decision_download(WEBKIT_POLICY_DECISION(response));   // decided where it asks for its place
         return true;

@@ -692,9 +692,9 @@ gboolean onDecideDestination(WebKitDownload* download, gchar* suggested, gpointe
     auto* engine = static_cast<talEngineJob*>(data);
     talDownloadJob* job = engine->job.get();
     WebKitURIResponse* response = webkit_download_get_response(download);
-    const char* served = response ? webkit_uri_response_get_suggested_filename(response) : nullptr;
+    const wxString served = talServedFileName(response);
     // The name the server gives the file, else the engine's.
-    const wxString name = wxString::FromUTF8(served && *served ? served : suggested ? suggested : "");
+    const wxString name = !served.empty() ? served : wxString::FromUTF8(suggested ? suggested : "");
     job->name = talPlainDownloadName(name);
     const wxString refused = refusalOf(engine, download);
     if (!refused.empty()) {
@@ -785,8 +785,9 @@ bool isWebAddress(const wxString& address)
 // A download the engine started from a link (not from a navigation's answer)
 // is the program's to fetch: taken when the checks that the engine's own
 // download would have had pass, refused and said otherwise.
+// `named`: the name the answer gave, when the engine had the answer.
 void takeOverEngineLink(talShellDownloads::Impl* shell, wxWebView* view, const wxString& address,
-                        const talRequestAsker& asker)
+                        const talRequestAsker& asker, const wxString& named = wxString())
 {
     const wxString refused = linkRefusal(
         view, address, [&](bool blankTab) { return talIsDownloadAskedByServer(asker, address, blankTab); });
@@ -798,7 +799,7 @@ void takeOverEngineLink(talShellDownloads::Impl* shell, wxWebView* view, const w
         talRefuse(shell->window, talRefusalKind::address, talNoFileAddressRefusal(address));
         return;
     }
-    fetchForPage(shell, view, address, wxString(), asker.referrer);
+    fetchForPage(shell, view, address, named, asker.referrer);
 }
 
 void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer data)
@@ -897,26 +898,39 @@ void forgetPageFile(talShellDownloads::Impl* shell, long transfer)
 
 } // namespace
 
+wxString talServedFileName(WebKitURIResponse* response)
+{
+    SoupMessageHeaders* headers = response ? webkit_uri_response_get_http_headers(response) : nullptr;
+    const char* disposition = headers ? soup_message_headers_get_one(headers, "Content-Disposition") : nullptr;
+    return disposition ? talContentDispositionName(disposition) : wxString();
+}
+
 void talTakeDownloadLink(wxWebView* view, const talDownloadLink& link)
 {
     if (talShellDownloads::Impl* shell = shellOf(view))
         takeLink(shell, view, link);
 }
 
-void talTakeEngineAnswer(wxWebView* view, const wxString& address, const talRequestAsker& asker)
+void talTakeEngineAnswer(wxWebView* view, const wxString& address, const talRequestAsker& asker,
+                         const wxString& named)
 {
-    if (!shellOf(view))
+    talShellDownloads::Impl* shell = shellOf(view);
+    if (!shell)
         return;
-    view->CallAfter([tab = wxWeakRef<wxWebView>(view), address, asker] {
-        talShellDownloads::Impl* owner = shellOf(tab.get());
-        if (!owner)
-            return;
-        // Where the file comes from, first: the server may have sent it on
-        // to another site (the tab's address, while it loads, is then that site's).
-        if (!talIsServerDownload(address))
-            sayRefused(owner->window, talPlainDownloadName(lastPartOf(address)), notFromServer(address));
-        else
-            takeOverEngineLink(owner, tab.get(), address, asker);
+    // Where the file comes from, first: the server may have sent it on to
+    // another site (the tab's address, while it loads, is then that site's).
+    if (!talIsServerDownload(address)) {
+        sayRefused(shell->window, talPlainDownloadName(named.empty() ? lastPartOf(address) : named),
+                   notFromServer(address));
+        return;
+    }
+    if (!talIsPlainName(named)) {
+        talRefuse(shell->window, talRefusalKind::download, talNoFileNameRefusal(named));
+        return;
+    }
+    view->CallAfter([tab = wxWeakRef<wxWebView>(view), address, asker, named] {
+        if (talShellDownloads::Impl* owner = shellOf(tab.get()))
+            takeOverEngineLink(owner, tab.get(), address, asker, named);
     });
 }
 

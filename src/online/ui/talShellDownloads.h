@@ -33,6 +33,7 @@
 class wxWebView;
 class wxWindow;
 struct talRequestAsker;
+typedef struct _WebKitURIResponse WebKitURIResponse;
 
 // The most a download may weigh, unless the window says otherwise.
 constexpr unsigned long long talDownloadLimit = 200ULL * 1024 * 1024;
@@ -56,10 +57,18 @@ void talTakeDownloadLink(wxWebView* view, const talDownloadLink& link);
 
 // An answer of an http(s) address that the engine would save as a file (an
 // attachment, a type it cannot show), for any frame of that view, taken from
-// the engine before it acts on the name: the program fetches the address once
+// the engine before it acts on the name: refused at once when the name the
+// answer gives (`named`) is no file name, else fetched by the program once
 // the caller has returned, with the checks of a link's download (who asked,
-// by the request's headers).
-void talTakeEngineAnswer(wxWebView* view, const wxString& address, const talRequestAsker& asker);
+// by the request's headers), under the name its own answer gives, else
+// `named`.
+void talTakeEngineAnswer(wxWebView* view, const wxString& address, const talRequestAsker& asker,
+                         const wxString& named);
+
+// The file name an answer of the engine gives (its Content-Disposition), read
+// by the program's own reader: the engine's (suggested-filename) reads freed
+// memory on a name such as "../../evil.csv". Empty without one.
+wxString talServedFileName(WebKitURIResponse* response);
 
 // A file a page made (a "blob:"), sent by the program's script in the frame
 // in parts, while the page goes on: its link (a "blob:" address) and its size
