@@ -581,7 +581,8 @@ TEST_F(talHostilePageTest, ManyTicketsShowInOnePreviewWindow)
     server.answer("/tickets", {200, "text/html", "<html><head><title>T</title></head><body>" + frames + "</body></html>"});
     startWithDownloadFolder();
     frame->getCurrentWebview()->LoadURL(server.address() + "/tickets");
-    ASSERT_TRUE(talRunUntil([&] { return requests("/t19") == 1 && !ticketPreviews().empty(); }));
+    // (Each frame's answer is asked again by the program, which saves it.)
+    ASSERT_TRUE(talRunUntil([&] { return requests("/t19") >= 1 && !ticketPreviews().empty(); }));
     talRunFor(3000);
     EXPECT_EQ(ticketPreviews().size(), 1u);
     for (wxWindow* preview : ticketPreviews())
