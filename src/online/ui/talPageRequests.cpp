@@ -6,6 +6,9 @@
 #include <deque>
 #include <iterator>
 
+#include <cstring>
+
+#include <wx/base64.h>
 #include <wx/log.h>
 #include <wx/time.h>
 #include <wx/webview.h>
@@ -56,30 +59,84 @@ constexpr const char* talFramesWorld = "talliro-cadres";
 // the page's world (talPageWorldSide), which hands the link over once the
 // page's handlers have run, as a link of its own marked
 // "data-talliro-relais": it goes to the program at once, before the page's
-// next statement (which may take a file it made back; the program's world
-// keeps a copy of such a file). A link whose download name the page took
-// away is followed as a plain link. A page's print() is said with the
-// frame's own origin before the engine is asked to print.
+// next statement (which may take a file it made back: the program's world
+// starts reading such a file at once). A file the page made is read here
+// while the page goes on and sent to the program in parts of a megabyte,
+// each once the program has written the one before ("tal_fichier"). A link
+// whose download name the page took away is followed as a plain link. A
+// page's print() is said with the frame's own origin before the engine is
+// asked to print.
 constexpr const char* talFrameSide = R"js((function () {
   var post = function (message) { window.webkit.messageHandlers.tal_frame.postMessage(message); };
   var press = function (event) { if (event.isTrusted) post('p' + String(self.origin)); };
   window.addEventListener('mousedown', press, true);
   window.addEventListener('keydown', press, true);
-  // A copy of a file the page made, read before the click returns: the
-  // page's next statement may take its file back, and a read that starts
-  // later (fetch) may then find nothing. Null when it cannot be read so.
-  var copyNow = function (address) {
-    try {
-      var request = new XMLHttpRequest();
-      request.open('GET', address, false);
-      request.overrideMimeType('text/plain; charset=x-user-defined');
-      request.send();
-      if (request.status !== 200) return null;
-      var text = request.responseText;
-      var bytes = new Uint8Array(text.length);
-      for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i) & 0xff;
-      return new Blob([bytes]);
-    } catch (e) { return null; }
+  var file = function (message) { return window.webkit.messageHandlers.tal_fichier.postMessage(message); };
+  var part = 1048576;
+  // The bytes in base64, encoded by the engine itself (a copy is taken at once).
+  var base64 = function (bytes) {
+    return new Promise(function (done, failed) {
+      var reader = new FileReader();
+      reader.onload = function () { var text = String(reader.result); done(text.slice(text.indexOf(',') + 1)); };
+      reader.onerror = function () { failed(reader.error); };
+      reader.readAsDataURL(new Blob([bytes]));
+    });
+  };
+  // A file the page made, read from now on (the page's next statement may
+  // take it back) and sent in parts, each once the program has taken the
+  // one before: the page goes on meanwhile.
+  var sendMade = function (address, name) {
+    var link = {lien: address, nom: name, origine: String(self.origin), page: String(location.href)};
+    var began = false;
+    var transfer = 0;
+    fetch(address).then(function (answer) {
+      if (!answer.ok || !answer.body) throw new Error(String(answer.status));
+      var length = answer.headers.get('Content-Length');
+      link.taille = length === null || !isFinite(Number(length)) ? -1 : Number(length);
+      return file(link).then(function (given) {
+        began = true;
+        transfer = Number(given) || 0;
+        if (!transfer) return answer.body.cancel();
+        var reader = answer.body.getReader();
+        var buffer = new Uint8Array(part);
+        var filled = 0;
+        var flush = function () {
+          var encoded = base64(buffer.subarray(0, filled));
+          filled = 0;
+          return encoded.then(function (text) {
+            return file({morceau: transfer, donnees: text});
+          }).then(function (goOn) {
+            if (!goOn) { transfer = 0; reader.cancel(); }
+            return goOn;
+          });
+        };
+        var take = function (bytes, at) {
+          while (at < bytes.length) {
+            var n = Math.min(part - filled, bytes.length - at);
+            buffer.set(bytes.subarray(at, at + n), filled);
+            filled += n;
+            at += n;
+            if (filled === part) {
+              var from = at;
+              return flush().then(function (goOn) { if (goOn) return take(bytes, from); });
+            }
+          }
+          return next();
+        };
+        var next = function () {
+          return reader.read().then(function (read) {
+            if (!read.done) return take(read.value, 0);
+            var end = function () { return file({fin: transfer}); };
+            return filled ? flush().then(function (goOn) { if (goOn) return end(); }) : end();
+          });
+        };
+        return next();
+      });
+    }).catch(function () {
+      if (began && !transfer) return;
+      link.echec = transfer;
+      file(link);
+    });
   };
   var start = function (link) {
     var name = link.getAttribute('download');
@@ -94,15 +151,8 @@ constexpr const char* talFrameSide = R"js((function () {
     var tell = function (what) {
       post({lien: what, nom: name, origine: String(self.origin), page: String(location.href)});
     };
-    if (!/^blob:/i.test(address)) { tell(address); return; }
-    var keep = function (file) {
-      var own = URL.createObjectURL(file);
-      tell(own);
-      setTimeout(function () { URL.revokeObjectURL(own); }, 60000);
-    };
-    var file = copyNow(address);
-    if (file) { keep(file); return; }
-    fetch(address).then(function (answer) { return answer.blob(); }).then(keep, function () { tell(address); });
+    if (/^blob:/i.test(address)) sendMade(address, name);
+    else tell(address);
   };
   window.addEventListener('click', function (event) {
     var link = event.target && event.target.closest ? event.target.closest('a[download], area[download]') : null;
@@ -306,6 +356,63 @@ void onFrameMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, g
     }
 }
 
+// A number property of a message of the program's script, 0 without one.
+double numberOf(JSCValue* message, const char* name)
+{
+    JSCValue* value = jsc_value_object_get_property(message, name);
+    const double number = value && jsc_value_is_number(value) ? jsc_value_to_double(value) : 0;
+    if (value)
+        g_object_unref(value);
+    return number;
+}
+
+// The bytes a base64 text property of a message stands for.
+std::string bytesOf(JSCValue* message, const char* name)
+{
+    JSCValue* value = jsc_value_object_get_property(message, name);
+    std::string bytes;
+    if (value && jsc_value_is_string(value)) {
+        gchar* text = jsc_value_to_string(value);
+        const wxMemoryBuffer decoded = wxBase64Decode(text, std::strlen(text));
+        bytes.assign(static_cast<const char*>(decoded.GetData()), decoded.GetDataLen());
+        g_free(text);
+    }
+    if (value)
+        g_object_unref(value);
+    return bytes;
+}
+
+// A file a page made, as the program's script in its frame sends it: its
+// start (the link and its size), its parts, its end, or its failure. The
+// answer says whether the script goes on.
+gboolean onFileMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data)
+{
+    auto* view = static_cast<wxWebView*>(data);
+    JSCValue* answer = nullptr;
+    JSCContext* context = jsc_value_get_context(message);
+    if (jsc_value_is_object(message)) {
+        const talDownloadLink link{textOf(message, "lien"), textOf(message, "nom"), textOf(message, "origine"),
+                                   textOf(message, "page")};
+        if (jsc_value_object_has_property(message, "morceau")) {
+            const bool goOn = talPageFilePart(view, static_cast<long>(numberOf(message, "morceau")),
+                                              bytesOf(message, "donnees"));
+            answer = jsc_value_new_boolean(context, goOn);
+        } else if (jsc_value_object_has_property(message, "fin")) {
+            talEndPageFile(view, static_cast<long>(numberOf(message, "fin")));
+        } else if (jsc_value_object_has_property(message, "echec")) {
+            talPageFileFailed(view, static_cast<long>(numberOf(message, "echec")), link);
+        } else {
+            const long transfer = talBeginPageFile(view, link, static_cast<long long>(numberOf(message, "taille")));
+            answer = jsc_value_new_number(context, static_cast<double>(transfer));
+        }
+    }
+    if (!answer)
+        answer = jsc_value_new_boolean(context, FALSE);
+    webkit_script_message_reply_return_value(reply, answer);
+    g_object_unref(answer);
+    return TRUE;
+}
+
 // Who asked for a window: the frame of a recent press of the user, the
 // Referer otherwise.
 wxString windowAsker(bool gesture, WebKitURIRequest* request)
@@ -353,24 +460,67 @@ bool allowed(wxWebView* view, WebKitURIRequest* request, const wxString& target,
     return event.IsAllowed();
 }
 
+// Whether the engine would save the answer as a file: an attachment, or a
+// type it cannot show.
+bool wouldDownload(WebKitResponsePolicyDecision* response)
+{
+    WebKitURIResponse* answer = webkit_response_policy_decision_get_response(response);
+    SoupMessageHeaders* headers = answer ? webkit_uri_response_get_http_headers(answer) : nullptr;
+    const char* disposition = headers ? soup_message_headers_get_one(headers, "Content-Disposition") : nullptr;
+    if (disposition && wxString::FromUTF8(disposition).Strip(wxString::both).Lower().StartsWith("attachment"))
+        return true;
+    return !webkit_response_policy_decision_is_mime_type_supported(response);
+}
+
+// An answer the engine would save as a file, in any frame: taken from the
+// engine before its network process acts on the name the answer gives (it
+// ends on some, taking the session's cookies with it). An http(s) address
+// asked for with GET is fetched again by the program, with the checks of a
+// download; one asked for otherwise (a form sent) cannot be, and goes to the
+// engine only under a plain name. True when taken.
+bool takeDownloadAnswer(wxWebView* view, WebKitResponsePolicyDecision* response, bool forced)
+{
+    if (!forced && !wouldDownload(response))
+        return false;
+    WebKitURIRequest* request = webkit_response_policy_decision_get_request(response);
+    WebKitURIResponse* answer = webkit_response_policy_decision_get_response(response);
+    const char* answeredBy = answer ? webkit_uri_response_get_uri(answer) : nullptr;
+    const wxString address = answeredBy && *answeredBy ? wxString::FromUTF8(answeredBy) : addressOf(request);
+    const wxString lower = address.Lower();
+    if (!lower.StartsWith("http://") && !lower.StartsWith("https://"))
+        return false;   // a file a page made: no name of a server's
+    const wxString name = talServedFileName(answer);
+    const char* method = request ? webkit_uri_request_get_http_method(request) : nullptr;
+    if (!method || wxString(method).Upper() == "GET") {
+        webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(response));
+        talTakeEngineAnswer(view, address, talAskerOf(request), name);
+        return true;
+    }
+    if (talIsPlainName(name)) {
+        webkit_policy_decision_download(WEBKIT_POLICY_DECISION(response));   // decided where it asks for its place
+        return true;
+    }
+    webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(response));
+    talRefuse(view, talRefusalKind::download, talNoFileNameRefusal(name));
+    return true;
+}
+
 gboolean onDecide(WebKitWebView* engineView, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                   gpointer data)
 {
     auto* view = static_cast<wxWebView*>(data);
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
-        // The answer of an address the shell fetches itself: now the engine
-        // says for which frame it came, and who asked.
         auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
         WebKitURIRequest* request = webkit_response_policy_decision_get_request(response);
         noteAnswer(engineView, addressOf(request));
         if (!talIsFetchedNavigation(addressOf(request)))
-            return FALSE;
+            return takeDownloadAnswer(view, response, false) ? TRUE : FALSE;
+        // The answer of an address the shell fetches itself: now the engine
+        // says for which frame it came, and who asked.
         const int stage = webkit_response_policy_decision_is_main_frame_main_resource(response) ? talAnswerForMainFrame
                                                                                                : talAnswerForAFrame;
         // Let go, it is saved and read back as the file it is, never shown in the page.
-        if (allowed(view, request, talAskerOf(request).fetchSite, stage))
-            webkit_policy_decision_download(decision);
-        else
+        if (!allowed(view, request, talAskerOf(request).fetchSite, stage) || !takeDownloadAnswer(view, response, true))
             webkit_policy_decision_ignore(decision);
         return TRUE;
     }
@@ -516,6 +666,9 @@ void talRoutePageRequests(wxWebView* view)
     if (!webkit_user_content_manager_register_script_message_handler_in_world(contents, "tal_frame", talFramesWorld))
         return;
     g_signal_connect(contents, "script-message-received::tal_frame", G_CALLBACK(onFrameMessage), view);
+    if (webkit_user_content_manager_register_script_message_handler_with_reply(contents, "tal_fichier",
+                                                                                talFramesWorld))
+        g_signal_connect(contents, "script-message-with-reply-received::tal_fichier", G_CALLBACK(onFileMessage), view);
     for (WebKitUserScript* script :
          {webkit_user_script_new_for_world(talFrameSide, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, talFramesWorld, nullptr,

@@ -11,6 +11,18 @@
 // request's Sec-Fetch-Site; a veto then drops the answer, otherwise it is
 // downloaded (read back by its name, never shown in the page).
 //
+// Every answer the engine would save as a file (an attachment, a type it
+// cannot show), in any frame, is taken from it at the answer, before its
+// network process acts on the name the answer gives (it ends on some, and
+// the session's cookies with it): the program fetches it again through the
+// shell's downloads (talTakeEngineAnswer), which check who asked. An answer
+// to another request than a GET (a form sent) goes to the engine only under
+// a plain name.
+//
+// A file a page made is read by the program's script in its frame, which
+// sends it in parts to the shell's downloads (talBeginPageFile,
+// talPageFilePart, talEndPageFile) while the page goes on.
+//
 // Windows that pages open (window.open, target="_blank") arrive as
 // wxEVT_WEBVIEW_NEWWINDOW with the page's URL, the engine itself opening no
 // window; the event's int is 1 when the user's click or key asked for it, its

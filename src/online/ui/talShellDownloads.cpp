@@ -53,43 +53,73 @@ wxString megabytes(unsigned long long bytes)
     return wxString::Format("%.1f Mo", static_cast<double>(bytes) / (1024.0 * 1024.0));
 }
 
-// The progress of one download, with the button that stops it.
+struct talDownloadJob;
+
+// The progress of the downloads of a window that last, all in one window:
+// a download's name and bytes with the button that stops it, or, for
+// several, how many and their bytes, the button stopping them all (a page
+// that starts hundreds opens one window, not hundreds).
 class talDownloadProgress : public wxDialog {
 public:
-    talDownloadProgress(wxWindow* parent, const wxString& name, std::function<void()> cancel)
+    explicit talDownloadProgress(wxWindow* parent)
         : wxDialog(parent, wxID_ANY, wxString::FromUTF8("Téléchargement"), wxDefaultPosition, wxDefaultSize,
                    wxCAPTION)
-        , m_name(talIsolated(name))
     {
-        // Gone when its download ends: never the parent of a box the toolkit shows meanwhile.
+        // Gone when its downloads end: never the parent of a box the toolkit shows meanwhile.
         SetExtraStyle(GetExtraStyle() | wxWS_EX_TRANSIENT);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
-        m_text = new wxStaticText(this, wxID_ANY, m_name);
+        m_text = new wxStaticText(this, wxID_ANY, wxString());
         m_gauge = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxSize(360, -1));
         auto* stop = new wxButton(this, wxID_CANCEL, "Annuler");
         sizer->Add(m_text, wxSizerFlags().Border(wxALL, 10));
         sizer->Add(m_gauge, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, 10));
         sizer->Add(stop, wxSizerFlags().Right().Border(wxALL, 10));
         SetSizerAndFit(sizer);
-        stop->Bind(wxEVT_BUTTON, [cancel](wxCommandEvent&) { cancel(); });
+        stop->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { stopAll(); });
+        m_tick.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { show(); });
         CentreOnParent();
     }
 
-    void show(unsigned long long received, unsigned long long expected)
+    // The window of that window's downloads, made when `make` and there is none.
+    static talDownloadProgress* of(wxWindow* parent, bool make)
     {
-        if (expected > 0) {
-            m_gauge->SetValue(static_cast<int>(std::min<unsigned long long>(100, received * 100 / expected)));
-            m_text->SetLabel(m_name + " : " + megabytes(received) + " sur " + megabytes(expected));
-        } else {
-            m_gauge->Pulse();
-            m_text->SetLabel(m_name + " : " + megabytes(received) + wxString::FromUTF8(" reçus"));
+        for (wxWindow* child : parent->GetChildren()) {
+            auto* shown = dynamic_cast<talDownloadProgress*>(child);
+            if (shown && !shown->IsBeingDeleted())
+                return shown;
         }
+        if (!make)
+            return nullptr;
+        auto* shown = new talDownloadProgress(parent);
+        shown->m_tick.Start(talQuietDownloadMs);
+        shown->Show();
+        return shown;
     }
+    void add(talDownloadJob* job)
+    {
+        m_jobs.push_back(job);
+        show();
+    }
+    // Gone with the last download.
+    void remove(talDownloadJob* job)
+    {
+        m_jobs.erase(std::remove(m_jobs.begin(), m_jobs.end(), job), m_jobs.end());
+        if (!m_jobs.empty()) {
+            show();
+            return;
+        }
+        m_tick.Stop();
+        Destroy();
+    }
+    void show();
 
 private:
-    wxString m_name;
+    void stopAll();
+
+    std::vector<talDownloadJob*> m_jobs;
     wxStaticText* m_text;
     wxGauge* m_gauge;
+    wxTimer m_tick;
 };
 
 wxString talEngineEnded()
@@ -198,19 +228,16 @@ struct talDownloadJob {
             return;
         }
         if (!progress && window) {
-            progress = new talDownloadProgress(window.get(), name, [this] { stop(); });
-            progress->Show();
+            progress = talDownloadProgress::of(window.get(), true);
+            progress->add(this);
         }
-        if (talDownloadProgress* shown = progress.get())
-            shown->show(received(), expected());
-        if (!fromEngine)
-            soon.StartOnce(talQuietDownloadMs);   // no signal tells of the program's own fetch
     }
     void closeProgress()
     {
         soon.Stop();
         if (talDownloadProgress* shown = progress.get())
-            shown->Destroy();
+            shown->remove(this);
+        progress = nullptr;
     }
     // Gives the file its place: a file read back (the server's description,
     // a ticket, known by the name the server sent, `sentName`, before the
@@ -259,6 +286,38 @@ struct talDownloadJob {
         }
     }
 };
+
+void talDownloadProgress::show()
+{
+    unsigned long long received = 0;
+    unsigned long long expected = 0;
+    bool known = true;   // every size announced
+    for (talDownloadJob* job : m_jobs) {
+        received += job->received();
+        const unsigned long long size = job->expected();
+        known = known && size > 0;
+        expected += size;
+    }
+    const wxString what = m_jobs.size() == 1 ? talIsolated(m_jobs.front()->name)
+                                             : wxString::Format(wxString::FromUTF8("%zu téléchargements"),
+                                                                m_jobs.size());
+    if (known && expected > 0) {
+        m_gauge->SetValue(static_cast<int>(std::min<unsigned long long>(100, received * 100 / expected)));
+        m_text->SetLabel(what + " : " + megabytes(received) + " sur " + megabytes(expected));
+    } else {
+        m_gauge->Pulse();
+        m_text->SetLabel(what + " : " + megabytes(received) + wxString::FromUTF8(" reçus"));
+    }
+}
+
+void talDownloadProgress::stopAll()
+{
+    const std::vector<talDownloadJob*> jobs = m_jobs;
+    for (talDownloadJob* job : jobs) {
+        if (std::find(m_jobs.begin(), m_jobs.end(), job) != m_jobs.end())
+            job->stop();
+    }
+}
 
 // Why the shell does not take a download for that tab, empty when it does:
 // its page must be the server's (a tab the program has just opened shows no
@@ -325,7 +384,58 @@ struct talOwnFetch {
     }
 };
 
+// The threads of the program's own fetches that run, started and not yet waited for.
+std::atomic<int> runningFetches{0};
+
+void tellFetchStep(const char* step)
+{
+    if (talDownloadFetchSteps)
+        talDownloadFetchSteps(step);
+}
+
+// A file a page made, coming in parts from the program's script in its frame
+// (which reads it while the page goes on), written as it comes into a hidden
+// file of the download folder, renamed once whole.
+struct talPageFile {
+    std::unique_ptr<talDownloadJob> job;
+    wxString address;     // its "blob:" address
+    wxString temporary;   // where its parts go
+    int file = -1;
+    unsigned long long received = 0;
+    long long size = -1;   // as the script announced it, negative when unknown
+    bool over = false;     // stopped, failed or saved: no part is taken any more
+    wxLongLong lastPartAt;
+    wxTimer watch;         // a page that stops sending, a tab closed meanwhile
+
+    ~talPageFile() { drop(); }
+    // What was written goes.
+    void drop()
+    {
+        if (file >= 0)
+            ::close(file);
+        file = -1;
+        if (!temporary.empty())
+            wxRemoveFile(temporary);
+        temporary.clear();
+    }
+    // Failed: nothing kept, the user told why.
+    void fail(const wxString& why)
+    {
+        over = true;
+        watch.Stop();
+        drop();
+        job->tellCutShort(why);
+    }
+};
+
 } // namespace
+
+std::function<void(const char* step)> talDownloadFetchSteps;
+
+int talRunningDownloadFetches()
+{
+    return runningFetches.load();
+}
 
 struct talShellDownloads::Impl {
     wxWindow* window;
@@ -333,11 +443,11 @@ struct talShellDownloads::Impl {
     std::function<wxString()> folder;
     std::function<unsigned long long()> limit;
     gulong handler = 0;
-    // The copies the program's script made of files pages made, by address:
-    // the name of the link that asked.
-    std::map<wxString, wxString> ownCopies;
     // The files the program fetches itself, under way.
     std::vector<std::shared_ptr<talOwnFetch>> fetches;
+    // The files pages made, coming in parts from the program's script, by number.
+    std::map<long, std::unique_ptr<talPageFile>> pageFiles;
+    long lastPageFile = 0;
 };
 
 namespace {
@@ -354,10 +464,19 @@ talShellDownloads::Impl* shellOf(wxWebView* view)
     return nullptr;
 }
 
+// Waits for the fetch's thread, when it runs.
+void joinFetch(talOwnFetch& fetch)
+{
+    if (!fetch.worker.joinable())
+        return;
+    tellFetchStep("attente");
+    fetch.worker.join();
+    --runningFetches;
+}
+
 void forget(const std::shared_ptr<talOwnFetch>& fetch)
 {
-    if (fetch->worker.joinable())
-        fetch->worker.join();
+    joinFetch(*fetch);
     if (fetch->file >= 0)
         ::close(fetch->file);
     fetch->file = -1;
@@ -375,8 +494,7 @@ void forget(const std::shared_ptr<talOwnFetch>& fetch)
 // under its name, or what went wrong said.
 void settleFetch(const std::shared_ptr<talOwnFetch>& fetch)
 {
-    if (fetch->worker.joinable())
-        fetch->worker.join();
+    joinFetch(*fetch);
     talDownloadJob* job = fetch->job.get();
     const talHttpResponse& answer = fetch->response;
     if (!job || job->stopped || answer.cancelled || !job->window) {
@@ -462,6 +580,7 @@ struct talCookieAsk {
 
 void startFetch(const std::shared_ptr<talOwnFetch>& fetch)
 {
+    ++runningFetches;
     fetch->worker = std::thread([fetch] {
         fetch->response = talHttpGetInto(fetch->address, talHttpLimits{15, 0, fetch->limit, talDownloadStallSeconds},
                                          fetch->download, &fetch->cancel);
@@ -567,7 +686,6 @@ unsigned long long expectedLength(WebKitDownload* download)
 struct talEngineJob {
     talShellDownloads::Impl* shell;
     std::unique_ptr<talDownloadJob> job;
-    wxString linkName;   // the name of the link whose file the program's script copied
 };
 
 // Why the shell does not take an engine download, empty when it does.
@@ -602,12 +720,9 @@ gboolean onDecideDestination(WebKitDownload* download, gchar* suggested, gpointe
     auto* engine = static_cast<talEngineJob*>(data);
     talDownloadJob* job = engine->job.get();
     WebKitURIResponse* response = webkit_download_get_response(download);
-    const char* served = response ? webkit_uri_response_get_suggested_filename(response) : nullptr;
-    // The name the server gives the file, else the link's, else the engine's.
-    const wxString name = wxString::FromUTF8(served && *served              ? served
-                                             : !engine->linkName.empty()    ? engine->linkName.utf8_str().data()
-                                             : suggested                    ? suggested
-                                                                            : "");
+    const wxString served = talServedFileName(response);
+    // The name the server gives the file, else the engine's.
+    const wxString name = !served.empty() ? served : wxString::FromUTF8(suggested ? suggested : "");
     job->name = talPlainDownloadName(name);
     const wxString refused = refusalOf(engine, download);
     if (!refused.empty()) {
@@ -639,8 +754,6 @@ void onReceivedData(WebKitDownload* download, guint64, gpointer data)
         job->refuseSize();
         return;
     }
-    if (talDownloadProgress* shown = job->progress.get())
-        shown->show(received, expectedLength(download));
 }
 
 void onFailed(WebKitDownload* download, GError* error, gpointer data)
@@ -700,8 +813,9 @@ bool isWebAddress(const wxString& address)
 // A download the engine started from a link (not from a navigation's answer)
 // is the program's to fetch: taken when the checks that the engine's own
 // download would have had pass, refused and said otherwise.
+// `named`: the name the answer gave, when the engine had the answer.
 void takeOverEngineLink(talShellDownloads::Impl* shell, wxWebView* view, const wxString& address,
-                        const talRequestAsker& asker)
+                        const talRequestAsker& asker, const wxString& named = wxString())
 {
     const wxString refused = linkRefusal(
         view, address, [&](bool blankTab) { return talIsDownloadAskedByServer(asker, address, blankTab); });
@@ -713,7 +827,7 @@ void takeOverEngineLink(talShellDownloads::Impl* shell, wxWebView* view, const w
         talRefuse(shell->window, talRefusalKind::address, talNoFileAddressRefusal(address));
         return;
     }
-    fetchForPage(shell, view, address, wxString(), asker.referrer);
+    fetchForPage(shell, view, address, named, asker.referrer);
 }
 
 void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer data)
@@ -739,13 +853,7 @@ void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer dat
     // Whether the shell takes it is decided where the engine asks for its
     // name and place: the answer is there then, and nothing is written yet.
     auto* engine = new talEngineJob{shell, std::make_unique<talDownloadJob>(shell->window, shell->folder(),
-                                                                            shell->limit()),
-                                    wxString()};
-    const auto copy = shell->ownCopies.find(address);
-    if (copy != shell->ownCopies.end()) {
-        engine->linkName = copy->second;
-        shell->ownCopies.erase(copy);
-    }
+                                                                            shell->limit())};
     talDownloadJob* job = engine->job.get();
     job->fromEngine = true;
     job->cancel = [download] { webkit_download_cancel(download); };
@@ -780,26 +888,229 @@ void takeLink(talShellDownloads::Impl* shell, wxWebView* view, const talDownload
     // Taken: fetched once the engine's call that brought the link has
     // returned (a refusal is said at once, so that a page refused ten
     // thousand times in a moment is refused as it asks).
+    // (A file the page made comes from the program's script in parts: talBeginPageFile.)
+    if (!isWebAddress(link.address))
+        return;
     view->CallAfter([tab = wxWeakRef<wxWebView>(view), link] {
-        talShellDownloads::Impl* owner = shellOf(tab.get());
-        if (!owner)
-            return;
-        if (isWebAddress(link.address)) {
+        if (talShellDownloads::Impl* owner = shellOf(tab.get()))
             fetchForPage(owner, tab.get(), link.address, link.name, link.frameAddress);
-            return;
-        }
-        // A copy of a file the page made: the engine downloads it, under the link's name.
-        owner->ownCopies[link.address] = link.name;
-        webkit_web_view_download_uri(static_cast<WebKitWebView*>(tab->GetNativeBackend()), link.address.utf8_str());
+    });
+}
+
+// ---------------------------------------------------------------- files pages make
+
+// A page that sends nothing of its file for this long has let it go.
+constexpr long talPageFileStallMs = talDownloadStallSeconds * 1000;
+
+wxString pageFileName(const talDownloadLink& link)
+{
+    return talPlainDownloadName(link.name.empty() ? lastPartOf(link.address) : link.name);
+}
+
+talPageFile* pageFileOf(talShellDownloads::Impl* shell, long transfer)
+{
+    if (!shell)
+        return nullptr;
+    const auto found = shell->pageFiles.find(transfer);
+    return found == shell->pageFiles.end() ? nullptr : found->second.get();
+}
+
+// Once the caller has returned: the transfer is forgotten (its window, its timer).
+void forgetPageFile(talShellDownloads::Impl* shell, long transfer)
+{
+    wxTheApp->CallAfter([shell, transfer] {
+        if (std::find(liveShells.begin(), liveShells.end(), shell) != liveShells.end())
+            shell->pageFiles.erase(transfer);
     });
 }
 
 } // namespace
 
+wxString talServedFileName(WebKitURIResponse* response)
+{
+    SoupMessageHeaders* headers = response ? webkit_uri_response_get_http_headers(response) : nullptr;
+    const char* disposition = headers ? soup_message_headers_get_one(headers, "Content-Disposition") : nullptr;
+    return disposition ? talContentDispositionName(disposition) : wxString();
+}
+
 void talTakeDownloadLink(wxWebView* view, const talDownloadLink& link)
 {
     if (talShellDownloads::Impl* shell = shellOf(view))
         takeLink(shell, view, link);
+}
+
+void talTakeEngineAnswer(wxWebView* view, const wxString& address, const talRequestAsker& asker,
+                         const wxString& named)
+{
+    talShellDownloads::Impl* shell = shellOf(view);
+    if (!shell)
+        return;
+    // Where the file comes from, first: the server may have sent it on to
+    // another site (the tab's address, while it loads, is then that site's).
+    if (!talIsServerDownload(address)) {
+        sayRefused(shell->window, talPlainDownloadName(named.empty() ? lastPartOf(address) : named),
+                   notFromServer(address));
+        return;
+    }
+    if (!talIsPlainName(named)) {
+        talRefuse(shell->window, talRefusalKind::download, talNoFileNameRefusal(named));
+        return;
+    }
+    view->CallAfter([tab = wxWeakRef<wxWebView>(view), address, asker, named] {
+        if (talShellDownloads::Impl* owner = shellOf(tab.get()))
+            takeOverEngineLink(owner, tab.get(), address, asker, named);
+    });
+}
+
+long talBeginPageFile(wxWebView* view, const talDownloadLink& link, long long size)
+{
+    talShellDownloads::Impl* shell = shellOf(view);
+    if (!shell)
+        return 0;
+    if (!talIsPlainName(link.name)) {
+        talRefuse(shell->window, talRefusalKind::download, talNoFileNameRefusal(link.name));
+        return 0;
+    }
+    const wxString name = pageFileName(link);
+    wxString refused = linkRefusal(view, link.address, [&](bool) { return talIsOnServerOrigin(link.frameOrigin); });
+    if (refused.empty() && !link.address.Lower().StartsWith("blob:"))
+        refused = notFromServer(link.address);
+    if (!refused.empty()) {
+        sayRefused(shell->window, name, refused);
+        return 0;
+    }
+    auto file = std::make_unique<talPageFile>();
+    file->job = std::make_unique<talDownloadJob>(shell->window, shell->folder(), shell->limit());
+    file->address = link.address;
+    file->size = size;
+    talDownloadJob* job = file->job.get();
+    job->name = name;
+    if (size > 0 && static_cast<unsigned long long>(size) > job->limit) {
+        job->refuseSize();
+        return 0;
+    }
+    if (!wxFileName::DirExists(job->folder) && !wxFileName::Mkdir(job->folder, 0700, wxPATH_MKDIR_FULL)) {
+        job->tellNoFolder();
+        return 0;
+    }
+    std::string pattern(wxString(job->folder + "/.telechargement-XXXXXX").fn_str());
+    file->file = ::mkstemp(&pattern[0]);
+    if (file->file < 0) {
+        job->tellNoFolder();
+        return 0;
+    }
+    file->temporary = wxString(pattern.c_str(), wxConvFile);
+    const long transfer = ++shell->lastPageFile;
+    job->taken = true;
+    job->cancel = [raw = file.get(), shell, transfer] {
+        raw->over = true;
+        raw->watch.Stop();
+        raw->drop();
+        forgetPageFile(shell, transfer);
+    };
+    job->received = [raw = file.get()] { return raw->received; };
+    job->expected = [raw = file.get()] { return raw->size > 0 ? static_cast<unsigned long long>(raw->size) : 0ULL; };
+    file->lastPartAt = wxGetLocalTimeMillis();
+    file->watch.Bind(wxEVT_TIMER, [raw = file.get(), shell, transfer, tab = wxWeakRef<wxWebView>(view)](wxTimerEvent&) {
+        if (raw->over)
+            return;
+        if (!tab)
+            raw->fail(wxString::FromUTF8("son onglet a été fermé pendant le transfert"));
+        else if (wxGetLocalTimeMillis() - raw->lastPartAt > talPageFileStallMs)
+            raw->fail(wxString::FromUTF8("la page a cessé de le transmettre"));
+        else
+            return;
+        forgetPageFile(shell, transfer);
+    });
+    file->watch.Start(1000);
+    shell->pageFiles[transfer] = std::move(file);
+    return transfer;
+}
+
+bool talPageFilePart(wxWebView* view, long transfer, const std::string& bytes)
+{
+    talShellDownloads::Impl* shell = shellOf(view);
+    talPageFile* file = pageFileOf(shell, transfer);
+    if (!file || file->over)
+        return false;
+    file->lastPartAt = wxGetLocalTimeMillis();
+    talDownloadJob* job = file->job.get();
+    if (file->received + bytes.size() > job->limit) {
+        job->refuseSize();   // stops it: nothing kept
+        return false;
+    }
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(file->file, data, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            file->fail(wxString::FromUTF8("le fichier n'a pas pu être écrit dans le dossier de téléchargement"));
+            forgetPageFile(shell, transfer);
+            return false;
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    file->received += bytes.size();
+    return true;
+}
+
+void talEndPageFile(wxWebView* view, long transfer)
+{
+    talShellDownloads::Impl* shell = shellOf(view);
+    talPageFile* file = pageFileOf(shell, transfer);
+    if (!file || file->over)
+        return;
+    forgetPageFile(shell, transfer);
+    talDownloadJob* job = file->job.get();
+    if (file->size >= 0 && file->received != static_cast<unsigned long long>(file->size)) {
+        file->fail(wxString::FromUTF8("la page n'en a transmis que ") + megabytes(file->received) + " sur " +
+                   megabytes(static_cast<unsigned long long>(file->size)));
+        return;
+    }
+    file->over = true;
+    file->watch.Stop();
+    ::close(file->file);
+    file->file = -1;
+    if (!job->place(file->address)) {
+        file->drop();
+        return;
+    }
+    if (!wxRenameFile(file->temporary, job->path, false)) {
+        file->fail(wxString::FromUTF8("le fichier n'a pas pu être écrit dans le dossier de téléchargement"));
+        talRemoveReadBack(job->path);   // the folder of its own, when it had one
+        return;
+    }
+    file->temporary.clear();
+    job->announce();
+}
+
+void talPageFileFailed(wxWebView* view, long transfer, const talDownloadLink& link)
+{
+    talShellDownloads::Impl* shell = shellOf(view);
+    if (!shell)
+        return;
+    const wxString why = wxString::FromUTF8("la page n'a pas pu transmettre le fichier qu'elle a préparé");
+    if (transfer != 0) {
+        if (talPageFile* file = pageFileOf(shell, transfer); file && !file->over) {
+            file->fail(why);
+            forgetPageFile(shell, transfer);
+        }
+        return;
+    }
+    // Before it began: told only of the server's own pages.
+    const wxString name = pageFileName(link);
+    const wxString refused =
+        linkRefusal(view, link.address, [&](bool) { return talIsOnServerOrigin(link.frameOrigin); });
+    if (!refused.empty()) {
+        sayRefused(shell->window, name, refused);
+        return;
+    }
+    talTell(wxLOG_Error, wxString::FromUTF8("Le téléchargement de ") +
+                             talQuoted(name.empty() ? wxString::FromUTF8("fichier") : name) +
+                             wxString::FromUTF8(" n'a pas abouti\u00A0: ") + why + ".");
 }
 
 talShellDownloads::talShellDownloads(wxWindow* window, std::function<wxWebView*(void*)> viewOf,
@@ -816,11 +1127,17 @@ talShellDownloads::~talShellDownloads()
 {
     g_signal_handler_disconnect(webkit_web_context_get_default(), m_impl->handler);
     liveShells.erase(std::remove(liveShells.begin(), liveShells.end(), m_impl), liveShells.end());
-    // The program's own fetches stop; what they wrote goes when their end comes.
-    for (const std::shared_ptr<talOwnFetch>& fetch : m_impl->fetches) {
-        fetch->cancel = true;
+    // The program's own fetches stop: all are told first, then each is waited
+    // for (each ends within a moment of being told, so the window goes at
+    // once however many are under way); what they wrote goes.
+    std::vector<std::shared_ptr<talOwnFetch>> fetches;
+    fetches.swap(m_impl->fetches);
+    for (const std::shared_ptr<talOwnFetch>& fetch : fetches) {
         fetch->shell = nullptr;
-        forget(fetch);
+        fetch->cancel = true;
+        tellFetchStep("arret");
     }
+    for (const std::shared_ptr<talOwnFetch>& fetch : fetches)
+        forget(fetch);
     delete m_impl;
 }

@@ -26,12 +26,15 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include <wx/event.h>
 #include <wx/string.h>
 
 class wxWebView;
 class wxWindow;
+struct talRequestAsker;
+typedef struct _WebKitURIResponse WebKitURIResponse;
 
 // The most a download may weigh, unless the window says otherwise.
 constexpr unsigned long long talDownloadLimit = 200ULL * 1024 * 1024;
@@ -52,6 +55,41 @@ struct talDownloadLink {
 // Hands the link over to the shell whose tab that view is: refused and said
 // at once, or fetched once the caller has returned.
 void talTakeDownloadLink(wxWebView* view, const talDownloadLink& link);
+
+// An answer of an http(s) address that the engine would save as a file (an
+// attachment, a type it cannot show), for any frame of that view, taken from
+// the engine before it acts on the name: refused at once when the name the
+// answer gives (`named`) is no file name, else fetched by the program once
+// the caller has returned, with the checks of a link's download (who asked,
+// by the request's headers), under the name its own answer gives, else
+// `named`.
+void talTakeEngineAnswer(wxWebView* view, const wxString& address, const talRequestAsker& asker,
+                         const wxString& named);
+
+// The file name an answer of the engine gives (its Content-Disposition), read
+// by the program's own reader: the engine's (suggested-filename) reads freed
+// memory on a name such as "../../evil.csv". Empty without one.
+wxString talServedFileName(WebKitURIResponse* response);
+
+// A file a page made (a "blob:"), sent by the program's script in the frame
+// in parts, while the page goes on: its link (a "blob:" address) and its size
+// in bytes (negative when unknown). Returns the number of the transfer, 0
+// when the shell refuses it (said).
+long talBeginPageFile(wxWebView* view, const talDownloadLink& link, long long size);
+// The next bytes of that transfer: false when the script should stop sending
+// (cancelled, refused, failed: said, nothing kept).
+bool talPageFilePart(wxWebView* view, long transfer, const std::string& bytes);
+// All sent: the file is saved under its name and announced.
+void talEndPageFile(wxWebView* view, long transfer);
+// The script could not read the file the page made (transfer 0 when it
+// failed before the transfer began): the user is told, with the file's name.
+void talPageFileFailed(wxWebView* view, long transfer, const talDownloadLink& link);
+
+// The program's own fetches of the downloads: how many threads run, and,
+// for those who watch, each fetch as it is told to stop ("arret") and as its
+// thread is waited for ("attente").
+int talRunningDownloadFetches();
+extern std::function<void(const char* step)> talDownloadFetchSteps;
 
 // Connects a window to the engine's downloads while it lives.
 class talShellDownloads {

@@ -571,7 +571,8 @@ TEST_F(talHostilePageTest, ManyTicketsShowInOnePreviewWindow)
     server.answer("/tickets", {200, "text/html", "<html><head><title>T</title></head><body>" + frames + "</body></html>"});
     startWithDownloadFolder();
     frame->getCurrentWebview()->LoadURL(server.address() + "/tickets");
-    ASSERT_TRUE(talRunUntil([&] { return requests("/t19") == 1 && !talTicketPreviews().empty(); }));
+    // (Each frame's answer is asked again by the program, which saves it.)
+    ASSERT_TRUE(talRunUntil([&] { return requests("/t19") >= 1 && !talTicketPreviews().empty(); }));
     talRunFor(3000);
     EXPECT_EQ(talTicketPreviews().size(), 1u);
     for (wxWindow* preview : talTicketPreviews())
@@ -1312,7 +1313,9 @@ TEST_F(talHostilePageTest, ADownloadCutShortLeavesNoFileUnderItsName)
         SCOPED_TRACE(pageFirst ? "the page's process, then the network's" : "the network process");
         log().clear();
         const size_t asked = dialogs.asked.size();
-        page->LoadURL(server.address() + "/lent.csv");
+        // A form's answer: the engine itself downloads it.
+        page->RunScriptAsync("var f = document.createElement('form'); f.method = 'post'; f.action = '/lent.csv';"
+                             "document.body.appendChild(f); f.submit(); void 0;");
         ASSERT_TRUE(talRunUntil([&] { return !downloaded(folder).empty(); }));
         talRunFor(500);
         if (pageFirst) {

@@ -12,6 +12,7 @@
 #include <wx/tokenzr.h>
 #include <wx/utils.h>
 
+#include "online/ui/talShellDownloads.h"
 #include "talPageProcessEnds.h"
 #include "talShellCommandsFixture.h"
 #include "talWindowManager.h"
@@ -131,12 +132,14 @@ TEST_F(talShellDownloadTest, TwoDownloadsEndingInTurnAreEachAskedAboutAndKeptWho
         EXPECT_TRUE(dialogs.asked[asked + 1].Contains(L"«\u00A0\u2068balance.csv\u2069\u00A0»")) << dialogs.asked[asked + 1];
         EXPECT_TRUE(holds(into + "/grand-livre.csv", ledger));
         EXPECT_TRUE(holds(into + "/balance.csv", balance));
-        talRunFor(1000);
-        const wxArrayString opened = opener.opened();
         if (answer == wxID_YES) {
+            // Each file given to the desktop's opener, which runs them side by side.
+            ASSERT_TRUE(talRunUntil([&] { return opener.opened().size() >= 2; }));
+            wxArrayString opened = opener.opened();
+            opened.Sort();
             ASSERT_EQ(opened.size(), 2u);
-            EXPECT_EQ(opened[0], into + "/grand-livre.csv");
-            EXPECT_EQ(opened[1], into + "/balance.csv");
+            EXPECT_EQ(opened[0], into + "/balance.csv") << opened[0];
+            EXPECT_EQ(opened[1], into + "/grand-livre.csv") << opened[1];
         }
     }
     EXPECT_EQ(opener.opened().size(), 2u);   // « Non » opened nothing
@@ -227,44 +230,58 @@ TEST_F(talShellDownloadTest, TextAndXmlFilesOfTheServerAreSavedAndKept)
     EXPECT_EQ(downloaded(folder).size(), 3u);
 }
 
-// Thirty exports saved one after the other: the user answers one question,
-// then one more for all those saved while it was open (or one for the
-// thirty), not thirty questions in a row; every file is kept and counted.
+// Thirty exports saved one after the other while the first question is
+// open: the user answers it once all have come, and is then told of the
+// others together. Every file is told once, named in at most one question,
+// and saved once, whole.
 TEST_F(talShellDownloadTest, ThirtyDownloadsAreToldInOneSummary)
 {
     std::string frames;
+    std::vector<std::pair<wxString, std::string>> files;
     for (int i = 1; i <= 30; ++i) {
         const std::string name = "journal-" + std::to_string(i) + ".csv";
-        server.answer("/exports/" + std::to_string(i), {200, "text/csv", csvLines(name, 20), false, attachment(name)});
+        files.emplace_back(wxString(name), csvLines(name, 20));
+        server.answer("/exports/" + std::to_string(i), {200, "text/csv", files.back().second, false, attachment(name)});
         frames += "<iframe src='/exports/" + std::to_string(i) + "'></iframe>";
     }
     server.answer("/trente", {200, "text/html", "<html><head><title>Trente</title></head><body>" + frames +
                                                     "</body></html>"});
     const wxString folder = startWithDownloadFolder();
+    const auto allSaved = [&] {
+        return std::all_of(files.begin(), files.end(), [&](const auto& file) { return holds(folder + "/" + file.first, file.second); });
+    };
     for (int i = 0; i < 30; ++i)
-        dialogs.answers.push_back([](wxDialog*) {
-            talRunFor(1000);   // the user reads it while the others come
+        dialogs.answers.push_back([&](wxDialog*) {
+            // The user reads it while the others come, and answers once they have.
+            EXPECT_TRUE(talRunUntil(allSaved, 60000)) << downloaded(folder).size();
             return wxID_NO;
         });
     frame->getCurrentWebview()->LoadURL(server.address() + "/trente");
+    // How many files each question tells of.
+    const auto toldIn = [](const wxString& question) -> size_t {
+        wxString several;
+        unsigned long count = 0;
+        if (question.StartsWith(L"Sauvegarde terminée: Le fichier "))
+            return 1;
+        if (question.StartsWith(L"Téléchargements terminés: ", &several) && several.BeforeFirst(' ').ToULong(&count))
+            return count;
+        return 0;
+    };
     const auto told = [&] {
-        size_t files = 0;
-        for (const wxString& question : dialogs.asked) {
-            wxString several;
-            unsigned long count = 0;
-            if (question.StartsWith(L"Sauvegarde terminée: Le fichier "))
-                files += 1;
-            else if (question.StartsWith(L"Téléchargements terminés: ", &several) &&
-                     several.BeforeFirst(' ').ToULong(&count))
-                files += count;
-        }
-        return files;
+        size_t count = 0;
+        for (const wxString& question : dialogs.asked)
+            count += toldIn(question);
+        return count;
     };
     ASSERT_TRUE(talRunUntil([&] { return told() == 30; }, 60000)) << told();
-    talRunFor(2000);
-    EXPECT_LE(dialogs.asked.size(), 2u);
-    EXPECT_EQ(told(), 30u);
-    // One of the questions told many files at once, naming the first ones only.
+    EXPECT_TRUE(allSaved());
+    for (const auto& file : files) {
+        const auto naming = std::count_if(dialogs.asked.begin(), dialogs.asked.end(), [&](const wxString& question) {
+            return question.Contains(talSaid(file.first));
+        });
+        EXPECT_LE(naming, 1) << file.first;
+    }
+    // Answered once all had come, the questions told them together.
     EXPECT_TRUE(std::any_of(dialogs.asked.begin(), dialogs.asked.end(), [](const wxString& question) {
         return question.StartsWith(L"Téléchargements terminés: ") && question.Contains(L" autres.");
     })) << dialogs.asked.back();
@@ -568,5 +585,148 @@ TEST_F(talShellDownloadTest, PageCodeThatChangesItsOwnObjectsEndsNoPage)
             EXPECT_TRUE(talRunUntil([&] { return tabText() == "Encore"; }));
         }
     }
+    EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
+}
+
+namespace {
+
+// The bytes of a file of `size` bytes that a page makes with fileBytesScript:
+// each position holds its own value, so a part lost, doubled or moved shows.
+std::string madeBytes(size_t size)
+{
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 7 + (i >> 16)) & 0xff);
+    return bytes;
+}
+
+// A script that makes such a file of `megabytes` Mo, clicks a link to it
+// named `name` and takes the file back at once.
+wxString madeFileScript(int megabytes, const wxString& name)
+{
+    return wxString::Format("var n = %d * 1048576; var b = new Uint8Array(n);"
+                            "for (var i = 0; i < n; i++) b[i] = (i * 7 + (i >>> 16)) & 255;"
+                            "var a = document.createElement('a'); a.href = URL.createObjectURL(new Blob([b]));"
+                            "a.download = '%s'; a.click(); URL.revokeObjectURL(a.href); b = null; void 0;",
+                            megabytes, name);
+}
+
+} // namespace
+
+// Files of 10 and 60 Mo that the server's page makes and takes back at once
+// (a year's ledger): each saved whole under the link's name, nothing said
+// but the file saved.
+TEST_F(talShellDownloadTest, LargeFilesAPageMakesAreSavedWhole)
+{
+    const wxString folder = startWithDownloadFolder();
+    wxWebView* page = frame->getCurrentWebview();
+    for (const int megabytes : {10, 60}) {
+        SCOPED_TRACE(megabytes);
+        const wxString name = wxString::Format("grand-livre-%d.csv", megabytes);
+        const size_t asked = dialogs.asked.size();
+        dialogs.answers.push_back([](wxDialog*) { return wxID_NO; });
+        page->RunScriptAsync(madeFileScript(megabytes, name));
+        ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() > asked; }, 300000)) << log().texts().size();
+        EXPECT_TRUE(dialogs.asked.back().Contains(talSaid(name))) << dialogs.asked.back();
+        const std::string bytes = madeBytes(static_cast<size_t>(megabytes) * 1048576);
+        EXPECT_TRUE(holds(folder + "/" + name, bytes));
+        EXPECT_TRUE(log().texts(wxLOG_Error).empty()) << log().texts(wxLOG_Error)[0];
+    }
+    // Only the two files: no part left behind.
+    EXPECT_EQ(downloaded(folder).size(), 2u);
+}
+
+// An answer that would be saved as a file named "../../evil.csv", in a frame
+// of another site inside the server's page, in a frame of the server's own,
+// or as the server's page itself: nothing is saved, and the session stays
+// (the server's next request carries its cookie).
+TEST_F(talShellDownloadTest, AnAttachmentNamedOutsideTheFolderLeavesTheSessionInPlace)
+{
+    talStandInServer other;
+    const talStandInServer::Answer evil(200, "text/csv", "a;b\n", false, attachment("../../evil.csv"));
+    other.answer("/evil", evil);
+    server.answer("/evil", evil);
+    talStandInServer::Answer home = serverPage("Session", "");
+    home.headers = "Set-Cookie: session=s3cr3t; Path=/\r\n";
+    server.answer("/session", home);
+    server.answer("/ping", {200, "text/plain", "ok"});
+    const struct {
+        const char* road;
+        std::string page;
+        const wchar_t* said;
+    } roads[] = {
+        {"a frame of another site", "<iframe src='" + std::string(other.address().utf8_str()) + "/evil'></iframe>",
+         L"ne vient pas du serveur"},
+        {"a frame of the server", "<iframe src='/evil'></iframe>", L"n'est pas un nom de fichier"},
+        {"the server's page", "<script>setTimeout(function () { location.href = '/evil'; }, 300);</script>",
+         L"n'est pas un nom de fichier"},
+    };
+    const wxString folder = startWithDownloadFolder();
+    wxWebView* page = frame->getCurrentWebview();
+    page->LoadURL(server.address() + "/session");
+    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Session"; }));
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        server.answer("/page", serverPage("Page", road.page));
+        page->LoadURL(server.address() + "/page");
+        ASSERT_TRUE(talRunUntil([&] { return tabText() == "Page"; }));
+        // The answer came and was refused.
+        EXPECT_TRUE(talRunUntil([&] { return refusalSaid(log(), road.said); })) << log().texts().size();
+        // The page asks the server again: with the session's cookie.
+        const size_t heads = server.requestHeads().size();
+        page->RunScriptAsync("fetch('/ping'); void 0;");
+        ASSERT_TRUE(talRunUntil([&] { return server.requestHeads().size() > heads; }));
+        const std::string ping = server.requestHeads().back();
+        EXPECT_EQ(ping.rfind("GET /ping", 0), 0u) << ping;
+        EXPECT_NE(ping.find("\r\nCookie: session=s3cr3t"), std::string::npos) << ping;
+        log().clear();
+    }
+    EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
+}
+
+// Fifty files coming from a slow server show their progress in one window;
+// the window closed meanwhile, every fetch is told to stop before the
+// program waits for any, and none is left running once the window has gone.
+TEST_F(talShellDownloadTest, ClosingTheWindowStopsEveryDownloadTogether)
+{
+    std::string links;
+    for (int i = 1; i <= 50; ++i) {
+        const std::string name = "lent-" + std::to_string(i) + ".csv";
+        server.answer("/lents/" + std::to_string(i), slowFile(name, csvLines(name, 100), 600000));
+        links += "<a id='l" + std::to_string(i) + "' href='/lents/" + std::to_string(i) + "' download></a>";
+    }
+    server.answer("/lents", serverPage("Lents", links));
+    const wxString folder = startWithDownloadFolder();
+    wxWebView* page = frame->getCurrentWebview();
+    page->LoadURL(server.address() + "/lents");
+    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Lents"; }));
+    page->RunScriptAsync("for (var i = 1; i <= 50; i++) document.getElementById('l' + i).click(); void 0;");
+    ASSERT_TRUE(talRunUntil([&] { return talRunningDownloadFetches() == 50; }, 60000)) << talRunningDownloadFetches();
+    // Their progress in one window, not fifty.
+    const auto progressWindows = [] {
+        std::vector<wxWindow*> shown;
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (window->GetLabel() == wxString::FromUTF8("Téléchargement") && window->IsShown() &&
+                !window->IsBeingDeleted())
+                shown.push_back(window);
+        }
+        return shown;
+    };
+    ASSERT_TRUE(talRunUntil([&] {
+        const auto shown = progressWindows();
+        return !shown.empty() && talStaticTexts(shown.front()).Contains(wxString::FromUTF8("50 téléchargements : "));
+    }));
+    EXPECT_EQ(progressWindows().size(), 1u);
+    std::vector<std::string> steps;
+    talDownloadFetchSteps = [&](const char* step) { steps.push_back(step); };
+    const wxWeakRef<OrvelFrame> window(frame);
+    frame->Close(true);
+    ASSERT_TRUE(talRunUntil([&] { return !window; }));
+    frame = nullptr;
+    talDownloadFetchSteps = nullptr;
+    EXPECT_EQ(talRunningDownloadFetches(), 0);
+    ASSERT_EQ(steps.size(), 100u);
+    EXPECT_EQ(std::count(steps.begin(), steps.begin() + 50, std::string("arret")), 50);
+    EXPECT_EQ(std::count(steps.begin() + 50, steps.end(), std::string("attente")), 50);
     EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
 }
