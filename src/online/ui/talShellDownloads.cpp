@@ -1074,7 +1074,7 @@ void talEndPageFile(wxWebView* view, long transfer)
     file->watch.Stop();
     ::close(file->file);
     file->file = -1;
-    if (!job->place(file->address)) {
+    if (!job->place(file->address, job->name)) {
         file->drop();
         return;
     }
