@@ -22,6 +22,7 @@
 #include "document/talEntryText.h"
 #include "document/talJournal.h"
 #include "document/talJournalPage.h"
+#include "document/talSIG.h"
 #include "document/talWorkingPeriod.h"
 
 namespace {
@@ -152,6 +153,10 @@ void talAccounting::importEntryFiles(const wxString& source, std::size_t& stored
                                                                          "importée."));
             return;
         }
+
+        // The program's own closings (its export imported back) are written by
+        // « Écrire les SIG » from the book, never taken from a file.
+        talLeaveOutClosingEntries(build, talReadSIGDefinition(m_sig ? m_sig->getDefinition() : nullptr));
 
         // Entries dated before the book's first day could never be shown nor deleted:
         // left out and listed. Those after its last year add their years, when the user says so.

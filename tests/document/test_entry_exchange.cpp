@@ -560,6 +560,40 @@ TEST_F(talExchangeTest, RowsAreGroupedByPieceJournalAndDay)
     EXPECT_EQ(build.entries[3].getTargetJournal(), "Banque");
 }
 
+// Rows of one piece that describe each its own bill: the entry takes the first
+// row's description, each other line keeps its row's own, and the FEC and the
+// CSV export give each line its description.
+TEST_F(talExchangeTest, RowsOfOnePieceKeepEachItsOwnDescription)
+{
+    talImportBuild build = importRows({
+        fields("15/03/2024|605|100|d||Facture eau|F1|Achats"),
+        fields(wxString::FromUTF8("15/03/2024|605|200|d||Facture électricité|F1|Achats")),
+        fields(wxString::FromUTF8("15/03/2024|521|300|c||Factures payées|F1|Achats")),
+    });
+    ASSERT_EQ(build.entries.size(), 1u);
+    const talArticle& entry = build.entries[0];
+    EXPECT_EQ(entry.getDescription(), "Facture eau");
+    ASSERT_EQ(entry.getMouvements().size(), 3u);
+    EXPECT_FALSE(entry.getMouvements()[0].hasDescription());
+    EXPECT_EQ(entry.getMouvements()[1].description(), wxString::FromUTF8("Facture électricité"));
+    EXPECT_EQ(entry.getMouvements()[2].description(), wxString::FromUTF8("Factures payées"));
+
+    std::size_t counter = 0;
+    const wxArrayString fec = wxSplit(entry.exporterFEC("Achats", counter, ';'), '\n', 0);
+    ASSERT_GE(fec.size(), 3u);
+    const wxString shown[3] = {"Facture eau", wxString::FromUTF8("Facture électricité"),
+                               wxString::FromUTF8("Factures payées")};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(wxSplit(fec[i], ';', 0)[10], shown[i]) << fec[i];
+        // The piece stays the entry's.
+        EXPECT_EQ(wxSplit(fec[i], ';', 0)[8], "F1") << fec[i];
+    }
+    const wxArrayString csv = wxSplit(entry.exporter("Achats", 1), '\n', 0);
+    ASSERT_GE(csv.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(wxSplit(csv[i], ';', 0)[5], shown[i]) << csv[i];
+}
+
 // A "ce:"/"de:" side closes the entry on that account after each row: every row
 // keeps its line and gets its counterpart, also rows that cancel each other.
 TEST_F(talExchangeTest, ACounterpartSideBalancesTheEntryOnThatAccount)

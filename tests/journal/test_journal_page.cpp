@@ -809,8 +809,9 @@ TEST_F(talJournalPageTest, GatheringForPostingPurgesAndSetsTheSIGFlag)
     sigJournal.AddAttribute("special_type", "sig");
     data->setNode(&sigJournal);
     add(talEntry(day(1, wxDateTime::Mar), "A", {talLine(TAL_MVT_DEBIT, "601", "1"), talLine(TAL_MVT_CREDIT, "521", "1")}));
-    page->init("");   // appends the empty entry, which has rows
-    EXPECT_EQ(data->getArticles().size(), 2u);
+    page->init("");   // the closing journal offers no empty entry to type on
+    EXPECT_EQ(data->getArticles().size(), 1u);
+    data->getArticles().add(talArticle(-1, wxString(), wxString(), wxString()));   // an entry without lines
     talArticleArray posted;
     page->regularize(posted, "");
     ASSERT_EQ(posted.size(), 1u);
