@@ -8,14 +8,7 @@
 # the user's journal.
 set -eu
 bench=$1
-# An entry of two lines: piece, description, day of 2024, debit, credit, amount.
-entry() {
-    printf '<article code="%s" libelle="%s" lettrage="" deleted="false" recordDate="2024-%s 00:00:00:000" valueDate="2024-%s 00:00:00:000" validated="true" expanded="false">' "$1" "$2" "$3" "$3"
-    for side in debit:$4 credit:$5; do
-        printf '<mouvement label="" reference="" lettrage="" echeance="" type="%s" number="%s" deleted="false" value="%s"/>' "${side%%:*}" "${side#*:}" "$6"
-    done
-    printf '</article>\n'
-}
+. "$(dirname "$0")/closing_parts.sh"
 {
     cat <<'HEAD'
 <?xml version="1.0" encoding="UTF-8"?>
@@ -60,24 +53,5 @@ grep -q '^Écrire les SIG : Journal des SIG.* [0-9]* écritures de clôture écr
 # unchanged (the purchase is still paid from the bank), classes 6 and 7 are nil,
 # and 131 and 139 hold together what classes 6 and 7 held (here a loss). The
 # balances are written in C notation, which awk reads only in the C locale.
-LC_ALL=C awk -F';' '
-function cents(v) { return sprintf("%.0f", v * 100) }
-FNR == NR { before[$1] = cents($2); next }
-{ after[$1] = cents($2) }
-END {
-    failed = 0
-    if (before["521"] != cents(100000 - 76817.56 - 6625.68 - 8559.47 + 91452.11 - 4444)) { print "521 before " before["521"]; failed = 1 }
-    for (a in before) {
-        c = substr(a, 1, 1)
-        if (c == "6" || c == "7") { result += before[a]; continue }
-        if (substr(a, 1, 2) == "13") continue
-        if (after[a] != before[a]) { print a " " before[a] " -> " after[a]; failed = 1 }
-    }
-    for (a in after) {
-        c = substr(a, 1, 1)
-        if ((c == "6" || c == "7") && after[a] != 0) { print a " left at " after[a]; failed = 1 }
-        if (substr(a, 1, 2) == "13") { if (a == "131" || a == "139") held += after[a]; else if (after[a] != 0) { print a " left at " after[a]; failed = 1 } }
-    }
-    if (held != result || result == 0) { print "131 and 139 hold " held " for " result; failed = 1 }
-    exit failed
-}' sig-before.txt sig-after.txt
+closed_alike sig-before.txt sig-after.txt
+test "$(LC_ALL=C awk -F';' '$1 == "521" { printf "%.0f", $2 * 100 }' sig-before.txt)" = "$(LC_ALL=C awk 'BEGIN { printf "%.0f", (100000 - 76817.56 - 6625.68 - 8559.47 + 91452.11 - 4444) * 100 }')"

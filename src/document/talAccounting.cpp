@@ -267,6 +267,17 @@ wxString entriesText(std::size_t count, const wxString& what)
            + what + (count == 1 ? "" : "s");
 }
 
+// What became of the user's entries found in the SIG journal, after a blank; empty without any.
+wxString movedText(std::size_t moved)
+{
+    if (moved == 0)
+        return wxString();
+    return wxString::Format(wxString::FromUTF8("\n%zu écriture(s) saisie(s) dans le journal des SIG, qui ne tient "
+                                               "que les clôtures du programme : déplacée(s) telle(s) quelle(s) dans le "
+                                               "journal «\u00A0%s\u00A0»."),
+                            moved, wxString::FromUTF8(talJournalPage::closingUsersJournal));
+}
+
 }  // namespace
 
 void talAccounting::writeSIG()
@@ -275,13 +286,14 @@ void talAccounting::writeSIG()
         wxLogWarning("%s", wxString::FromUTF8("E3627a Incohérence interne"));
         return;
     }
-    const std::size_t before = closingEntries(getSigJrn());
+    // Only the program's closings are replaced; the user's entries move out.
+    const std::size_t before = m_sig->programClosings();
     m_sig->write();
     const std::size_t after = closingEntries(getSigJrn());
     wxString text = wxString::FromUTF8("Journal des SIG\u00A0: ") + entriesText(after, wxString::FromUTF8("de clôture écrite"));
     if (before > 0)
         text += wxString::FromUTF8(" ; ") + entriesText(before, wxString::FromUTF8("remplacée"));
-    m_host->showMessage(wxString::FromUTF8("Écrire les SIG"), text + ".");
+    m_host->showMessage(wxString::FromUTF8("Écrire les SIG"), text + "." + movedText(m_sig->movedEntries()));
 }
 
 void talAccounting::clearSIG()
@@ -291,15 +303,24 @@ void talAccounting::clearSIG()
         return;
     }
     // The journal is emptied at once: its entries go only when the user says so.
-    const std::size_t before = closingEntries(getSigJrn());
+    // Only the program's closings are erased; the user's entries move out, whole.
+    const std::size_t before = m_sig->programClosings();
+    const std::size_t users = m_sig->usersEntries();
     if (before > 0
         && m_host->askYesNoCancel(wxString::FromUTF8("Effacer les SIG"),
-                                  (before == 1 ? wxString::FromUTF8("L'écriture du journal des SIG sera effacée")
-                                               : wxString::Format(wxString::FromUTF8("Les %zu écritures du journal des "
-                                                                                     "SIG seront effacées"),
+                                  (before == 1 ? wxString::FromUTF8("L'écriture de clôture du journal des SIG sera effacée")
+                                               : wxString::Format(wxString::FromUTF8("Les %zu écritures de clôture du "
+                                                                                     "journal des SIG seront effacées"),
                                                                   before))
                                       + wxString::FromUTF8(" ; seules les clôtures des exercices terminés y seront "
-                                                           "écrites de nouveau.\n\nVoulez-vous effacer les SIG\u00A0?"))
+                                                           "écrites de nouveau.")
+                                      + (users == 0 ? wxString()
+                                                    : wxString::Format(wxString::FromUTF8(" Les %zu écriture(s) que vous "
+                                                                                          "y avez saisie(s) iront dans "
+                                                                                          "le journal «\u00A0%s\u00A0»."),
+                                                                       users,
+                                                                       wxString::FromUTF8(talJournalPage::closingUsersJournal)))
+                                      + wxString::FromUTF8("\n\nVoulez-vous effacer les SIG\u00A0?"))
                != wxYES)
         return;
     m_sig->writeAndIgnoreLast();
@@ -308,7 +329,7 @@ void talAccounting::clearSIG()
     if (after > 0)
         text += wxString::FromUTF8(" ; ")
                 + entriesText(after, wxString::FromUTF8("de clôture des exercices terminés écrite"));
-    m_host->showMessage(wxString::FromUTF8("Effacer les SIG"), text + ".");
+    m_host->showMessage(wxString::FromUTF8("Effacer les SIG"), text + "." + movedText(m_sig->movedEntries()));
 }
 
 void talAccounting::exportLiasse(int outputMode) { m_host->exportLiasse(outputMode); }

@@ -22,6 +22,7 @@
 #include "document/talEntryText.h"
 #include "document/talJournal.h"
 #include "document/talJournalPage.h"
+#include "document/talSIG.h"
 #include "document/talWorkingPeriod.h"
 
 namespace {
@@ -152,6 +153,11 @@ void talAccounting::importEntryFiles(const wxString& source, std::size_t& stored
             return;
         }
 
+        // The program's own closings (its export imported back) are written by
+        // « Écrire les SIG » from the book, never taken from a file.
+        const auto closingDefinition = talReadSIGDefinition(m_sig ? m_sig->getDefinition() : nullptr);
+        talLeaveOutClosingEntries(build, closingDefinition);
+
         // Entries dated before the book's first day could never be shown nor deleted:
         // left out and listed.
         const talFiscalYearsSpan years = talFiscalYearsSpan::current();
@@ -196,6 +202,7 @@ void talAccounting::importEntryFiles(const wxString& source, std::size_t& stored
                                                            "n'a été importée."));
                     return;
                 }
+                talLeaveOutClosingEntries(build, closingDefinition);
                 talLeaveOutEntriesOutside(build, years, true);
             }
         }

@@ -156,6 +156,11 @@ bool talLoadDocumentData(talFileFormat& fso, talInstanceChooser& chooser, talLoa
         const auto it = dataOf.find(journal);
         return it == dataOf.end() ? nullptr : it->second;
     };
+    journals.makeEntriesOf = [&dataOf, &fso](wxXmlNode* journal) -> talJrnData* {
+        talJrnData& data = fso.retrieveJournalData(journal);
+        dataOf[journal] = &data;
+        return &data;
+    };
     journals.definition = talReadSIGDefinition(talFindSIGDefinition(fso.getFunc(), talCurrentSystem.getModelCode()));
 
     bool hasInstances = false;
@@ -276,6 +281,17 @@ talNamedJournal readNamedJournal(wxXmlNode* journal, const talJournalRepairReadi
     return read;
 }
 
+// Moves the program's closings of a journal, each entry whole, to the SIG journal's entries.
+void moveClosings(talJrnData& from, talJrnData& to, const std::vector<talSIGDefinitionArticle>& definition)
+{
+    for (auto& entry : from.getArticles().releaseAll()) {
+        if (talJrnData::isWritten(*entry) && talIsProgramClosing(*entry, definition))
+            to.getArticles().adopt(std::move(entry));
+        else
+            from.getArticles().adopt(std::move(entry));
+    }
+}
+
 wxString entriesWords(std::size_t count, const char* one, const char* many)
 {
     return count == 1 ? wxString::FromUTF8(one) : wxString::Format(wxString::FromUTF8(many), count);
@@ -329,42 +345,16 @@ bool talRegulariseJournal(wxXmlNode* livreJournal, const talJournalRepairReading
     // stays so. Neither changes what the book holds.
     for (int kind = 0; kind < 2; ++kind) {
         wxXmlNode* closing = marked[kind];
+        // An older book's: the last one holding nothing of the user's. One that
+        // holds the user's entries is theirs; the closings must never replace
+        // them: its closings go to the SIG journal, its user's entries stay.
+        std::vector<talNamedJournal> read;
         if (!closing) {
-            // An older book's: the last one holding nothing of the user's. One
-            // that holds the user's entries is theirs; the closings must never
-            // replace them.
-            std::vector<talNamedJournal> read;
             for (wxXmlNode* journal : named[kind])
                 read.push_back(readNamedJournal(journal, reading));
             for (auto it = read.rbegin(); it != read.rend() && !closing; ++it)
                 if (it->others == 0)
                     closing = it->node;
-            for (const talNamedJournal& users : read) {
-                if (users.others == 0)
-                    continue;
-                const wxString name = users.node->GetAttribute("nom", wxString());
-                const wxString renamed = userJournalName(livreJournal, name);
-                setAttribute(users.node, "nom", renamed);
-                if (talJrnData* data = reading.entriesOf ? reading.entriesOf(users.node) : nullptr)
-                    data->setName(renamed);
-                modified = true;
-                wxString notice = wxString::FromUTF8("Le journal «\u00A0") + name + wxString::FromUTF8("\u00A0»")
-                                  + (kind == 1 ? wxString::FromUTF8(" du budget") : wxString())
-                                  + entriesWords(users.others, " contient une écriture que vous avez saisie",
-                                                 " contient %zu écritures que vous avez saisies")
-                                  + wxString::FromUTF8(" : il reste le vôtre, renommé «\u00A0") + renamed
-                                  + wxString::FromUTF8("\u00A0». Les écritures de clôture («\u00A0Écrire les SIG\u00A0») "
-                                                       "vont dans le journal «\u00A0")
-                                  + (closing ? closing->GetAttribute("nom", wxString()) : wxString::FromUTF8(kSigName))
-                                  + wxString::FromUTF8("\u00A0», tenu par le programme.");
-                if (users.closings > 0)
-                    notice += entriesWords(users.closings,
-                                           " Il contient aussi une écriture de clôture d'une version précédente, qui "
-                                           "y reste comme les vôtres.",
-                                           " Il contient aussi %zu écritures de clôture d'une version précédente, qui "
-                                           "y restent comme les vôtres.");
-                wxLogMessage("%s", notice);
-            }
         }
         for (wxXmlNode* journal = livreJournal->GetChildren(); journal; journal = journal->GetNext())
             if (journal->GetType() == wxXML_ELEMENT_NODE && journal != closing
@@ -373,15 +363,51 @@ bool talRegulariseJournal(wxXmlNode* livreJournal, const talJournalRepairReading
                 setAttribute(journal, "special_type", wxString());
         if (closing) {
             setAttribute(closing, "special_type", "sig");
-            continue;
+        } else {
+            closing = new wxXmlNode(wxXML_ELEMENT_NODE, "journal_auxiliaire");
+            closing->AddAttribute("nom", kSigName);
+            closing->AddAttribute("budget", kind == 1 ? "true" : "false");
+            closing->AddAttribute("deleted", "false");
+            closing->AddAttribute("special_type", "sig");
+            livreJournal->AddChild(closing);
+            modified = true;
         }
-        auto* sig = new wxXmlNode(wxXML_ELEMENT_NODE, "journal_auxiliaire");
-        sig->AddAttribute("nom", kSigName);
-        sig->AddAttribute("budget", kind == 1 ? "true" : "false");
-        sig->AddAttribute("deleted", "false");
-        sig->AddAttribute("special_type", "sig");
-        livreJournal->AddChild(sig);
-        modified = true;
+        for (const talNamedJournal& users : read) {
+            if (users.others == 0)
+                continue;
+            const wxString name = users.node->GetAttribute("nom", wxString());
+            const wxString renamed = userJournalName(livreJournal, name);
+            setAttribute(users.node, "nom", renamed);
+            talJrnData* data = reading.entriesOf ? reading.entriesOf(users.node) : nullptr;
+            if (data)
+                data->setName(renamed);
+            modified = true;
+            // The program's closings are the SIG journal's: « Écrire les SIG » replaces them there.
+            talJrnData* closings = users.closings > 0 && data && reading.makeEntriesOf ? reading.makeEntriesOf(closing)
+                                                                                      : nullptr;
+            if (closings)
+                moveClosings(*data, *closings, reading.definition);
+            wxString notice = wxString::FromUTF8("Le journal «\u00A0") + name + wxString::FromUTF8("\u00A0»")
+                              + (kind == 1 ? wxString::FromUTF8(" du budget") : wxString())
+                              + entriesWords(users.others, " contient une écriture que vous avez saisie",
+                                             " contient %zu écritures que vous avez saisies")
+                              + wxString::FromUTF8(" : il reste le vôtre, renommé «\u00A0") + renamed
+                              + wxString::FromUTF8("\u00A0». Les écritures de clôture («\u00A0Écrire les SIG\u00A0») "
+                                                   "vont dans le journal «\u00A0")
+                              + closing->GetAttribute("nom", wxString())
+                              + wxString::FromUTF8("\u00A0», tenu par le programme.");
+            if (closings)
+                notice += entriesWords(users.closings,
+                                       " Son écriture de clôture y est passée.",
+                                       " Ses %zu écritures de clôture y sont passées.");
+            else if (users.closings > 0)
+                notice += entriesWords(users.closings,
+                                       " Il contient aussi une écriture de clôture d'une version précédente, qui "
+                                       "y reste comme les vôtres.",
+                                       " Il contient aussi %zu écritures de clôture d'une version précédente, qui "
+                                       "y restent comme les vôtres.");
+            wxLogMessage("%s", notice);
+        }
     }
     return modified;
 }

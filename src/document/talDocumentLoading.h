@@ -44,6 +44,9 @@ bool talRegularisePlan(wxXmlNode* plan, wxXmlNode*& kept);
 // the program's closing entries from a user's (talIsProgramClosing).
 struct talJournalRepairReading {
     std::function<talJrnData*(const wxXmlNode*)> entriesOf;
+    // The entries of a journal element, made (empty) when it has none yet: the
+    // closing journal the repair adds. Null: the closings stay where they are.
+    std::function<talJrnData*(wxXmlNode*)> makeEntriesOf;
     std::vector<talSIGDefinitionArticle> definition;
 };
 
@@ -53,9 +56,10 @@ struct talJournalRepairReading {
 // taken off). A book of an earlier version has no mark: its SIG journal is the
 // last journal named "SIG" or "Journal des Soldes Significatifs de Gestion"
 // that holds nothing but the program's closings (or nothing). Such a journal
-// holding a user's entries stays the user's: it is renamed, told, so that no
-// closing writes over it and no two journals share a name. True when anything
-// was added or renamed (a mark set or taken off changes nothing the book holds).
+// holding a user's entries is split, told: the program's closings go to the
+// SIG journal, and the journal, renamed, keeps the user's entries, so that no
+// closing writes over them and no two journals share a name. True when anything
+// was added, moved or renamed (a mark set or taken off changes nothing the book holds).
 bool talRegulariseJournal(wxXmlNode* livreJournal, const talJournalRepairReading& reading);
 
 // Completes "balances": every "balance" gets "realisation", and an actual and a

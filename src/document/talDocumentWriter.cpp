@@ -283,6 +283,8 @@ void Writer::line(const talMouvement& line, int indent)
         literal("\" type=\"credit\"");
     attribute(" number=\"", line.number());
     attribute(" deleted=\"false\" value=\"", line.compactValue());
+    if (line.hasDescription())
+        attribute(" libelle=\"", *line.sharedDescription());
     keptAttributes(kept);
     const wxArrayString& tags = line.attributes();
     if (tags.empty() && kept.firstChild() == nullptr) {

@@ -150,7 +150,7 @@ bool talImportLayoutOf(const wxString& source, talImportLayout& layout)
 
 wxString talImportJournalName(const wxString& field)
 {
-    if (field.empty() || talJournalPage::isSIGName(field))
+    if (field.empty() || talJournalPage::reservedJournalOf(field) != talJournalPage::Reserved::none)
         return talImportJournal;
     return field;
 }
@@ -363,10 +363,12 @@ bool talArticle::proceedMvt(const wxArrayString& row, const talEnteredAmount& am
         if (!row[f].empty())
             tags.Add(row[f]);
     // The amount as documents store it (C notation), not as the file wrote it.
-    const talMouvement& line = add(talMouvement(-1, type, row[1], amount.isNumber() ? amount.text : row[2], row[4],
-                                                whole ? rowText(row, kLineReferenceField) : row[5],
-                                                whole ? rowText(row, kLineLettrageField) : wxString(), tags,
-                                                dueDate));
+    talMouvement& line = add(talMouvement(-1, type, row[1], amount.isNumber() ? amount.text : row[2], row[4],
+                                          whole ? rowText(row, kLineReferenceField) : row[5],
+                                          whole ? rowText(row, kLineLettrageField) : wxString(), tags, dueDate));
+    // A row describing its line otherwise than the entry's first row keeps its own description.
+    if (row[5] != getDescription())
+        line.setDescription(row[5]);
     if (!m_autoBalance)
         return true;
     // The sum is kept from the first counterpart row on: an entry without one costs nothing more.
@@ -1119,6 +1121,27 @@ wxString talHeldRowsQuestion(const talHeldRows& rows, const wxString& fileName)
                                 "importées aussi. Non : elles ne sont pas importées à nouveau.)");
 }
 
+void talLeaveOutClosingEntries(talImportBuild& build, const std::vector<talSIGDefinitionArticle>& definition)
+{
+    std::vector<wxString> reasons(build.entries.size());
+    bool any = false;
+    for (std::size_t e = 0; e < reasons.size(); ++e) {
+        const talArticle& entry = build.entries[e];
+        if (talJournalPage::reservedJournalOf(entry.getTargetJournal()) == talJournalPage::Reserved::closing
+            && talIsProgramClosing(entry, definition)) {
+            reasons[e] = wxString::FromUTF8("écriture de clôture du journal des soldes significatifs de gestion : "
+                                            "«\u00A0Écrire les SIG\u00A0» l'écrit à partir de vos écritures");
+            any = true;
+        }
+    }
+    if (!any)
+        return;
+    const std::size_t refusedBefore = build.refusedEntries;
+    dropEntries(build, reasons);
+    build.closings += build.refusedEntries - refusedBefore;
+    build.refusedEntries = refusedBefore;
+}
+
 wxString talJournalNamesText(const wxArrayString& names)
 {
     // A box shows a few names, and counts the others: a file can name thousands.
@@ -1164,6 +1187,12 @@ wxString talImportSummary(const wxString& fileName, const talImportRows& read, c
         text << wxString::Format(wxString::FromUTF8("%zu ligne(s) d'écritures modifiées depuis leur importation, non "
                                                     "importée(s) à nouveau."),
                                  build.changedRows)
+             << "\n";
+    if (build.closings > 0)
+        text << wxString::Format(wxString::FromUTF8("%zu écriture(s) de clôture du journal des soldes significatifs de "
+                                                    "gestion laissée(s) de côté : «\u00A0Écrire les SIG\u00A0» les "
+                                                    "écrit à partir de vos écritures."),
+                                 build.closings)
              << "\n";
     if (build.refusedEntries > 0)
         text << wxString::Format(wxString::FromUTF8("%zu écriture(s) refusée(s)."), build.refusedEntries) << "\n";

@@ -50,6 +50,7 @@
 #include "core/talConversions.h"
 #include "document/talArticle.h"
 #include "document/talFiscalYears.h"
+#include "document/talSIGDefinition.h"
 #include "document/talVoucherAccounts.h"
 
 class talStoppableProgress;
@@ -59,7 +60,9 @@ enum class talImportLayout { talliro, perfecto, ccmx };
 bool talImportLayoutOf(const wxString& source, talImportLayout& layout);
 
 // The name an import row's journal field gives: "Journal des imports" when empty
-// or when it names the SIG journal (which the closing rewrites).
+// or when it names a journal the program keeps, as the journal dialogs compare
+// names (talJournalPage::reservedJournalOf: "sig", " SIG", "journal des  imports"):
+// the closing journal takes none of the user's entries.
 wxString talImportJournalName(const wxString& field);
 extern const char* const talImportJournal;
 
@@ -173,6 +176,8 @@ struct talImportBuild {
     // left out as entries of the book changed since their import.
     std::size_t heldRows = 0;
     std::size_t changedRows = 0;
+    // The program's closings left out (talLeaveOutClosingEntries), not counted as refused.
+    std::size_t closings = 0;
 };
 
 // The book a file is imported into: what its rows are checked against, and who
@@ -265,6 +270,14 @@ wxString talNamedRows(const std::vector<wxString>& names, std::size_t count);
 wxString talFreshRowsQuestion(const talHeldRows& rows, const wxString& fileName);
 wxString talChangedRowsQuestion(const talHeldRows& rows, const wxString& fileName);
 wxString talHeldRowsQuestion(const talHeldRows& rows, const wxString& fileName);
+
+// Leaves out the closings of the program's closing journal that a file brings
+// (the program's own export): an entry whose journal is the closing journal
+// (talJournalPage::reservedJournalOf) made as the closing writer makes it
+// (talIsProgramClosing). « Écrire les SIG » writes them again from the book's
+// own entries. Each of their rows is listed; any other entry of such a journal
+// is the user's and goes to the imports journal (talImportJournalName).
+void talLeaveOutClosingEntries(talImportBuild& build, const std::vector<talSIGDefinitionArticle>& definition);
 
 // The summary the user reads at the end of a file's import: what was imported,
 // the journals made for it, then each row left out with its reason and its line

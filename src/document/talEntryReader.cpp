@@ -485,6 +485,8 @@ bool talEntryReader::readLine(RawLine& raw, talArticle& entry, talExactSum& runn
         line->setDocumentTexts(number, value, label, reference, lettrage, plainAmount);
     else
         line->setDocumentTexts(number, value, label, reference, lettrage);
+    if (a.has[L_LIBELLE] && !a.value[L_LIBELLE].empty())
+        line->setDescription(toText(a.value[L_LIBELLE]));
     // What the line holds that cannot be read or is not used is kept as written.
     talKeptXml& kept = line->kept();
     if (a.has[L_TYPE] && !knownSide)

@@ -55,9 +55,11 @@ private:
                                                                 "recordDate", "valueDate", "validated", "expanded",
                                                                 "reference",  "label",     "number",    "modified"};
 
-    enum LineSlot { L_LABEL, L_REFERENCE, L_LETTRAGE, L_ECHEANCE, L_TYPE, L_NUMBER, L_DELETED, L_VALUE, L_COUNT };
-    static constexpr std::string_view kLineNames[L_COUNT] = {"label", "reference", "lettrage", "echeance",
-                                                             "type",  "number",    "deleted",  "value"};
+    // "libelle": the line's own description (talMouvement::setDescription), which few lines have.
+    enum LineSlot { L_LABEL, L_REFERENCE, L_LETTRAGE, L_ECHEANCE, L_TYPE, L_NUMBER, L_DELETED, L_VALUE, L_LIBELLE,
+                    L_COUNT };
+    static constexpr std::string_view kLineNames[L_COUNT] = {"label", "reference", "lettrage", "echeance", "type",
+                                                             "number", "deleted",  "value",    "libelle"};
 
     // Attribute names are a few characters long: compared in place, not through memcmp.
     static bool isNamed(const talXmlAttribute& a, std::string_view name)

@@ -144,7 +144,8 @@ wxString talArticle::exporter(const wxString& journal, std::size_t number) const
     for (const auto& line : getMouvements()) {
         rows << date << sep << talEntryCsvField(line->getNumber()) << sep
              << talEntryCsvField(talCurrentToCLocale(line->getValue())) << sep
-             << (line->getType() == TAL_MVT_CREDIT ? wxS('c') : wxS('d')) << sep << sep << description << sep << reference << sep
+             << (line->getType() == TAL_MVT_CREDIT ? wxS('c') : wxS('d')) << sep << sep
+             << (line->hasDescription() ? talEntryCsvField(line->description()) : description) << sep << reference << sep
              << journalField << sep << talEntryCsvField(line->getLabel()) << sep << reference << sep << entryFields
              << talEntryCsvField(line->storedReference()) << sep << talEntryCsvField(line->getLettrage()) << sep
              << dayText(line->echeance(), false) << sep;
@@ -177,7 +178,7 @@ wxString talArticle::exporterFEC(const wxString& journal, std::size_t& counter, 
                                      wxString(),
                                      reference,
                                      valueDay,
-                                     description,
+                                     line->hasDescription() ? talFecText(line->description(), separator) : description,
                                      talFecAmount(line->getValue()),
                                      line->getType() == TAL_MVT_CREDIT ? "C" : "D",
                                      lettrage,

@@ -460,10 +460,13 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
             tag = "reevaluation";
     }
 
-    const std::shared_ptr<const talCompactText>& label = entry.sharedDescription();
+    const std::shared_ptr<const talCompactText>& description = entry.sharedDescription();
     index = 0;
     for (const auto& line : lines) {
         const std::size_t l = index++;
+        // A line with a description of its own shows it in the ledger.
+        const std::shared_ptr<const talCompactText>& label =
+            line->hasDescription() ? line->sharedDescription() : description;
         std::shared_ptr<const wxArrayString> tags;
         if (line->hasAttributes() || tag != nullptr) {
             auto list = std::make_shared<wxArrayString>(line->attributes());

@@ -53,19 +53,36 @@ wxString collapsedBlanks(const wxString& name)
 
 }  // namespace
 
-wxString talJournalPage::reservedNameRefusal(const wxString& name)
+const char* const talJournalPage::closingUsersJournal = "SIG (écritures saisies)";
+
+talJournalPage::Reserved talJournalPage::reservedJournalOf(const wxString& name)
 {
-    const wxString typed = wxString(name).Trim().Trim(false);
     // "journal des  imports" is the imports journal's name as a reader sees it.
     const wxString read = collapsedBlanks(name);
     const auto is = [&read](const wxString& kept) { return read.CmpNoCase(kept) == 0; };
-    wxString keptFor;
     if (is("SIG") || is("Journal des Soldes Significatifs de Gestion"))
-        keptFor = "au journal des soldes significatifs de gestion, que le programme tient";
-    else if (is(wxString::FromUTF8(talImportJournal)))
-        keptFor = wxString::FromUTF8("au journal des écritures importées sans journal");
-    if (keptFor.empty())
-        return wxString();
+        return Reserved::closing;
+    if (is(wxString::FromUTF8(talImportJournal)))
+        return Reserved::imports;
+    return Reserved::none;
+}
+
+wxString talJournalPage::closingJournalRefusal()
+{
+    return wxString::FromUTF8("Le journal des soldes significatifs de gestion ne tient que les écritures de clôture "
+                              "que le programme écrit («\u00A0Écrire les SIG\u00A0») : il ne prend pas vos "
+                              "écritures. Saisissez-les ou collez-les dans un autre journal.");
+}
+
+wxString talJournalPage::reservedNameRefusal(const wxString& name)
+{
+    const wxString typed = wxString(name).Trim().Trim(false);
+    wxString keptFor;
+    switch (reservedJournalOf(name)) {
+    case Reserved::closing: keptFor = "au journal des soldes significatifs de gestion, que le programme tient"; break;
+    case Reserved::imports: keptFor = wxString::FromUTF8("au journal des écritures importées sans journal"); break;
+    case Reserved::none: return wxString();
+    }
     return wxString::FromUTF8("Le nom «\u00A0") + typed + wxString::FromUTF8("\u00A0» est réservé ") + keptFor
            + ". Veuillez choisir un autre nom.";
 }

@@ -43,10 +43,20 @@ public:
     // "Journal des Soldes Significatifs de Gestion"): the journal an older book
     // holds under one of them is marked when it opens (talRegulariseJournal).
     static bool isSIGName(const wxString& storedName);
+    // The journal the program keeps that a name stands for, compared as a
+    // reader reads names: whatever its case, blanks of any kind and number one
+    // blank, none at either end ("sig", " SIG", "journal des  imports").
+    enum class Reserved { none, closing, imports };
+    static Reserved reservedJournalOf(const wxString& name);
     // Why a name the user gives a journal is refused because the program keeps
-    // it (the SIG journal's names, the imports journal's), whatever its case and
-    // blanks; empty for any other name.
+    // it (reservedJournalOf); empty for any other name.
     static wxString reservedNameRefusal(const wxString& name);
+    // The closing journal holds only the closings the program writes: why a
+    // user's entry is refused there (a paste, an entry typed on its page).
+    static wxString closingJournalRefusal();
+    // The journal of the user's where entries found in the closing journal that
+    // the program did not write go (« Écrire les SIG », « Effacer les SIG »).
+    static const char* const closingUsersJournal;
 
     // Drops the entries without lines or marked deleted, sets the kept entries' SIG
     // flag to isSpecial() and appends them to the array. The filter is not used.

@@ -63,6 +63,22 @@ talMouvement::talMouvement(const talMouvement& other)
 {
 }
 
+const std::shared_ptr<const talCompactText>& talMouvement::sharedDescription() const
+{
+    static const std::shared_ptr<const talCompactText>* const none = new std::shared_ptr<const talCompactText>;
+    return m_extra ? m_extra->description : *none;
+}
+
+void talMouvement::setDescription(const wxString& text)
+{
+    if (text.empty()) {
+        if (m_extra)
+            m_extra->description.reset();
+        return;
+    }
+    extra().description = std::make_shared<const talCompactText>(text);
+}
+
 const wxArrayString& talMouvement::attributes() const
 {
     static const wxArrayString* const none = new wxArrayString;

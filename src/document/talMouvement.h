@@ -54,6 +54,14 @@ public:
     const wxDateTime& echeance() const;
     const wxArrayString& attributes() const;
     bool hasAttributes() const { return m_extra && !m_extra->attributes.empty(); }
+    // The line's own description: what its row of an imported file said when
+    // that differs from its entry's (a piece whose rows describe each its own
+    // bill); none (null, empty) for every other line. Stored as "libelle".
+    bool hasDescription() const { return m_extra && m_extra->description; }
+    wxString description() const { return hasDescription() ? m_extra->description->str() : wxString(); }
+    const std::shared_ptr<const talCompactText>& sharedDescription() const;
+    // An empty text takes the description away.
+    void setDescription(const wxString& text);
     // The texts as the document writer writes them (UTF-8).
     const talCompactText& compactValue() const { return m_value; }
     const talCompactText& compactLabel() const { return m_label; }
@@ -112,6 +120,7 @@ private:
         long id = -1;
         wxDateTime echeance;
         wxArrayString attributes;
+        std::shared_ptr<const talCompactText> description;
     };
     Extra& extra();
     std::unique_ptr<Extra> m_extra;

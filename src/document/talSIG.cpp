@@ -15,6 +15,7 @@
 #include "document/talJournalPage.h"
 #include "document/talJrnData.h"
 #include "document/talSIGArticle.h"
+#include "document/talSIGDefinition.h"
 
 struct talSIG::Messages {
     const char* noNumber;
@@ -67,13 +68,67 @@ talJournalPage* talSIG::getPage() const
     return m_hasPage ? m_accounting.getSigJrn() : nullptr;
 }
 
+std::size_t talSIG::programClosings() const
+{
+    const talJournalPage* page = getPage();
+    if (page == nullptr)
+        return 0;
+    const std::vector<talSIGDefinitionArticle> definition = readDefinition(nullptr);
+    std::size_t count = 0;
+    for (const auto& entry : page->getData().getArticles())
+        count += talJrnData::isWritten(*entry) && talIsProgramClosing(*entry, definition) ? 1 : 0;
+    return count;
+}
+
+std::size_t talSIG::usersEntries() const
+{
+    const talJournalPage* page = getPage();
+    if (page == nullptr)
+        return 0;
+    std::size_t count = 0;
+    for (const auto& entry : page->getData().getArticles())
+        count += talJrnData::isWritten(*entry) ? 1 : 0;
+    return count - programClosings();
+}
+
+std::size_t talSIG::moveUsersEntries(talJournalPage& page)
+{
+    const std::vector<talSIGDefinitionArticle> definition = readDefinition(nullptr);
+    const auto users = [&definition](const talArticle& entry) {
+        return talJrnData::isWritten(entry) && !talIsProgramClosing(entry, definition);
+    };
+    talArticleObjContainer& entries = page.getData().getArticles();
+    if (std::none_of(entries.begin(), entries.end(), [&users](const auto& entry) { return users(*entry); }))
+        return 0;
+    talJournalPage* target = m_accounting.retreiveOrAddJrn(wxString::FromUTF8(talJournalPage::closingUsersJournal));
+    if (target == nullptr || target == &page || target->isSpecial()) {
+        wxLogError("%s", "E3628 Incohérence interne");
+        return 0;
+    }
+    // Each entry keeps its object: a selection pointing at one stays good.
+    std::size_t moved = 0;
+    for (auto& entry : entries.releaseAll()) {
+        if (users(*entry)) {
+            target->adoptArticle(std::move(entry), false);
+            ++moved;
+        } else {
+            entries.adopt(std::move(entry));
+        }
+    }
+    return moved;
+}
+
 void talSIG::clear()
 {
+    m_moved = 0;
     talJournalPage* page = getPage();
     if (page == nullptr) {
         logError("Impossible d'accéder au journal");
         return;
     }
+    m_moved = moveUsersEntries(*page);
+    if (m_moved > 0)
+        m_accounting.getHost()->theDocumentIsModified();
     const bool hadEntries = !page->getData().getArticles().empty();
     page->clear();
     if (hadEntries)

@@ -34,8 +34,16 @@ public:
     void write();
     // The same for the years whose 31 December is not after the limit date.
     void writeAndIgnoreLast();
-    // Empties the SIG journal and posts the journals again.
+    // Empties the SIG journal of the program's closings and posts the journals
+    // again. An entry it holds that the program did not write
+    // (talIsProgramClosing) is the user's: it goes whole to the journal
+    // talJournalPage::closingUsersJournal, never erased (movedEntries says how many).
     void clear();
+    // In the SIG journal now: the closings the program wrote, and the other entries.
+    std::size_t programClosings() const;
+    std::size_t usersEntries() const;
+    // The user's entries the last clear (or write) moved out of the SIG journal.
+    std::size_t movedEntries() const { return m_moved; }
     // The years whose closing entries no longer match the journals, earliest
     // first: posted up to the end of each year from the first closing's to the
     // last closing's (or to a closing's own day), an account the definition
@@ -53,6 +61,8 @@ private:
     // messages (none given: nothing is told).
     std::vector<talSIGDefinitionArticle> readDefinition(const Messages* messages) const;
     void run(bool ignoreLast, const Messages& messages);
+    // Moves the user's entries of the page to their journal; how many.
+    std::size_t moveUsersEntries(talJournalPage& page);
     // True when a definition article was written (an entry without lines is not stored).
     bool writeArticles(talJournalPage& page, const Messages& messages);
 
@@ -61,4 +71,5 @@ private:
     // the list may let it go.
     bool m_hasPage = false;
     wxXmlNode* m_definition = nullptr;
+    std::size_t m_moved = 0;
 };

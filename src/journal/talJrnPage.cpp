@@ -236,7 +236,8 @@ void talJrnPage::init(const wxString& filter)
 
     restoreSelection();
     tellIndicators(m_allBalanced, m_allCommented);
-    if (m_allBalanced && m_allCommented)
+    // The closing journal offers no entry to type on: it holds the program's closings only.
+    if (m_allBalanced && m_allCommented && !isSpecial())
         newArticle();
     viewEnsureVisible(m_selected);
     viewRebuilt();

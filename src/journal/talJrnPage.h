@@ -209,6 +209,9 @@ protected:
     wxString searchText() const;
 
 private:
+    // The closing journal takes none of the user's entries: true, and said why
+    // (talJournalPage::closingJournalRefusal), on its page.
+    bool refusesUserEntries() const;
     // The host's status indicators: the entries all balance, all have a description.
     void tellIndicators(bool balanced, bool described) const;
     // Deletes a line of an entry through the rows first.

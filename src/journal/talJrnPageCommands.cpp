@@ -60,8 +60,19 @@ void talJrnPage::cutArticle()
         s_cut = {this, talCurrentArticle};
 }
 
+bool talJrnPage::refusesUserEntries() const
+{
+    if (!isSpecial())
+        return false;
+    wxLogMessage("%s", closingJournalRefusal());
+    return true;
+}
+
 void talJrnPage::pasteArticle()
 {
+    // A cut entry refused here stays where it is, still cut.
+    if (refusesUserEntries())
+        return;
     // A cut entry is moved as it is now; one deleted since is pasted as it was cut.
     CutEntry cut = s_cut;
     if (cut.entry && cut.entry->isDeleted())

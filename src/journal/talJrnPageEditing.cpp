@@ -14,6 +14,7 @@
 #include "document/talModelRules.h"
 #include "document/talFiscalYears.h"
 #include "journal/talJrnHost.h"
+#include "journal/talJrnPrintable.h"
 #include "journal/talVoucher.h"
 
 void talJrnPage::select(talArticleModelBase* row)
@@ -116,6 +117,8 @@ void talJrnPage::onActivateAccount(const wxString& number)
 
 void talJrnPage::onDebitOrCredit(const wxString& number)
 {
+    if (refusesUserEntries())
+        return;
     saveSelection();
     talArticle* entry = talCurrentArticle;
     if (!entry) {
@@ -187,6 +190,8 @@ void talJrnPage::onCredit(const wxString& number)
 void talJrnPage::onSingleSide(const wxString& number, talMouvementType side)
 {
     const bool debit = side == TAL_MVT_DEBIT;
+    if (refusesUserEntries())
+        return;
     saveSelection();
     talArticle* entry = talCurrentArticle;
     if (!entry) {
@@ -254,6 +259,9 @@ bool talJrnPage::setMvtAttribute(const wxString& name, const wxString& value, ta
     wxString stored = value;
     if (name == "value" && !readTypedAmount(value, stored))
         return false;
+    // The row shows the line's own description after its label: not part of what was typed.
+    if (name == "label")
+        stored = talTypedLineLabel(value, *line);
     if (name == "number") {
         if (line->getType() == TAL_MVT_DEBIT && !m_host->canDebit(value)) {
             wxLogMessage("%s", talXTranslate("This account can't be debited. Please check your input."));
@@ -329,6 +337,9 @@ bool talJrnPage::onModifyingValue(talArticleModelBase* row, unsigned column, con
 {
     talArticleModelBase* target = row ? row : m_selected;
     if (!target || target->isFirstLine())
+        return true;
+    // The closings are the program's: written again, never typed over.
+    if (refusesUserEntries())
         return true;
     m_oldEditingValue = value;
     m_accountEditing = column == 0 || column == 1;

@@ -86,23 +86,46 @@ void talAppendJournalDateRow(const talArticle& entry, wxString& xhtml, wxString&
     text += ";;" + talCsvField(date) + "\n";
 }
 
+namespace {
+
+wxString descriptionSuffix(const talMouvement& line)
+{
+    return wxString::FromUTF8(" \u2014 ") + line.description();
+}
+
+}  // namespace
+
+wxString talShownLineText(const wxString& shown, const talMouvement& line)
+{
+    return line.hasDescription() ? shown + descriptionSuffix(line) : shown;
+}
+
+wxString talTypedLineLabel(const wxString& typed, const talMouvement& line)
+{
+    wxString label = typed;
+    if (line.hasDescription())
+        label.EndsWith(descriptionSuffix(line), &label);
+    return label;
+}
+
 void talAppendJournalLineRow(const talMouvement& line, const talAccountNamer& names, wxString& xhtml,
                              wxString& text)
 {
     const wxString name = names.accountName(line.number());
     const wxString number = xhtmlText(line.number());
-    const wxString shownName = xhtmlText(name);
+    const wxString shownName = xhtmlText(talShownLineText(name, line));
     const wxString amount = xhtmlText(printedAmount(line.value()));
     if (line.getType() == TAL_MVT_DEBIT) {
         xhtml += "<tr>" + kCell + number + "</td>" + kEmptyCell + "<td class=\"BorderRight\" WIDTH=\"40%\">"
                  + shownName + "</td><td class=\"BorderRight\" WIDTH=\"15%\" NOWRAP=\"NOWRAP\">" + amount + "</td>"
                  + kEmptyCell + "</tr>";
-        text += talCsvField(line.number()) + ";;" + talCsvField(name) + ";" + talCsvField(line.value()) + "\n";
+        text += talCsvField(line.number()) + ";;" + talCsvField(talShownLineText(name, line)) + ";"
+                + talCsvField(line.value()) + "\n";
     } else {
         xhtml += "<tr>" + kEmptyCell + kCell + number + "</td><td class=\"BorderRight\" WIDTH=\"40%\">"
                  + wxString(' ', 10) + shownName + "</td>" + kEmptyCell
                  + "<td class=\"BorderRight\" WIDTH=\"15%\" NOWRAP=\"NOWRAP\">" + amount + "</td></tr>";
-        text += ";" + talCsvField(line.number()) + ";" + talCsvField(wxString(' ', 10) + name) + ";;"
+        text += ";" + talCsvField(line.number()) + ";" + talCsvField(wxString(' ', 10) + talShownLineText(name, line)) + ";;"
                 + talCsvField(line.value()) + "\n";
     }
 }

@@ -19,6 +19,12 @@ wxString talJournalPageTail();
 // description row; each is appended to both texts.
 void talAppendJournalDateRow(const talArticle& entry, wxString& xhtml, wxString& text);
 // names gives the chart title of the line's account.
+// What a line's row shows beside its account (its label, or the account's
+// title), followed by the line's own description when it has one
+// (« Farine — Facture eau »); talTypedLineLabel takes that description back
+// off a label typed over the shown text.
+wxString talShownLineText(const wxString& shown, const talMouvement& line);
+wxString talTypedLineLabel(const wxString& typed, const talMouvement& line);
 void talAppendJournalLineRow(const talMouvement& line, const talAccountNamer& names, wxString& xhtml,
                              wxString& text);
 void talAppendJournalDescriptionRow(const talArticle& entry, wxString& xhtml, wxString& text);

@@ -4,6 +4,7 @@
 
 #include "core/talConversions.h"
 #include "document/talMouvement.h"
+#include "journal/talJrnPrintable.h"
 
 wxString talMouvementData::getLabel() const
 {
@@ -12,8 +13,8 @@ wxString talMouvementData::getLabel() const
         return wxString();
     }
     if (!m_line->label().empty())
-        return m_line->label();
-    return m_namer ? m_namer->accountName(m_line->number()) : wxString();
+        return talShownLineText(m_line->label(), *m_line);
+    return talShownLineText(m_namer ? m_namer->accountName(m_line->number()) : wxString(), *m_line);
 }
 
 bool talMouvementData::equilibre() const

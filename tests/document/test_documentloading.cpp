@@ -449,31 +449,32 @@ TEST_F(talRepairTest, AnOlderBooksJournalNamedSigIsTakenOnlyWithoutTheUsersEntri
         wxString journals;
         wxString expected;   // "name/special_type|" of each actual journal after the repair
         const char* told;    // what the notice says, or null: none
+        const char* entries;   // "count," of the entries of each actual journal after the repair
     };
     const Case cases[] = {
         {"a purchase", journal("SIG", purchase), "SIG" + saisies + "/|" + sig + "/sig|",
          "Le journal «\u00A0SIG\u00A0» contient une écriture que vous avez saisie : il reste le vôtre, renommé "
          "«\u00A0SIG (écritures saisies)\u00A0». Les écritures de clôture («\u00A0Écrire les SIG\u00A0») vont dans "
-         "le journal «\u00A0Journal des Soldes Significatifs de Gestion\u00A0», tenu par le programme."},
-        {"the program's closings", journal("SIG", closing), "SIG/sig|", nullptr},
+         "le journal «\u00A0Journal des Soldes Significatifs de Gestion\u00A0», tenu par le programme.", "1,0,"},
+        {"the program's closings", journal("SIG", closing), "SIG/sig|", nullptr, "2,"},
         {"a purchase deleted", journal("SIG", entry("A7", "Achat", "2024-06-05 00:00:00:000", "D601 4444,C521 4444", "true")),
-         "SIG/sig|", nullptr},
+         "SIG/sig|", nullptr, "0,"},
         {"closings and a purchase", journal(sig, closing + purchase),
          sig + saisies + "/|" + sig + "/sig|",
-         "Il contient aussi 2 écritures de clôture d'une version précédente, qui y restent comme les vôtres."},
+         "Ses 2 écritures de clôture y sont passées.", "1,2,"},
         {"a purchase in SIG, the program's journal after it", journal("SIG", purchase) + journal(sig, closing),
-         "SIG" + saisies + "/|" + sig + "/sig|", "vont dans le journal «\u00A0Journal des Soldes Significatifs de Gestion\u00A0»"},
+         "SIG" + saisies + "/|" + sig + "/sig|", "vont dans le journal «\u00A0Journal des Soldes Significatifs de Gestion\u00A0»", "1,2,"},
         {"the closings in one, a purchase in the other", journal("SIG", closing) + journal(sig, purchase),
-         "SIG/sig|" + sig + saisies + "/|", "vont dans le journal «\u00A0SIG\u00A0»"},
+         "SIG/sig|" + sig + saisies + "/|", "vont dans le journal «\u00A0SIG\u00A0»", "2,1,"},
         {"look-alikes: a piece, a description of its own, an account the article does not close",
          journal("SIG", entry("C1", result, endOfYear, "C601 300,D131 300")
                             + entry("", "Reclassement", endOfYear, "C601 300,D602 300")
                             + entry("", result, endOfYear, "C601 300,D521 300")),
-         "SIG" + saisies + "/|" + sig + "/sig|", "contient 3 écritures que vous avez saisies"},
+         "SIG" + saisies + "/|" + sig + "/sig|", "contient 3 écritures que vous avez saisies", "3,0,"},
         {"the new name taken", journal("SIG" + saisies, wxString()) + journal("SIG", purchase),
-         "SIG" + saisies + "/|SIG" + saisies + " 2/|" + sig + "/sig|", "renommé «\u00A0SIG (écritures saisies) 2\u00A0»"},
+         "SIG" + saisies + "/|SIG" + saisies + " 2/|" + sig + "/sig|", "renommé «\u00A0SIG (écritures saisies) 2\u00A0»", "0,1,0,"},
         {"a marked book's user journal named SIG stays", journal("SIG", purchase) + talTestSigJournal(),
-         "SIG/|" + sig + "/sig|", nullptr},
+         "SIG/|" + sig + "/sig|", nullptr, "1,0,"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -484,6 +485,7 @@ TEST_F(talRepairTest, AnOlderBooksJournalNamedSigIsTakenOnlyWithoutTheUsersEntri
         ASSERT_NE(livre, nullptr);
         talJournalRepairReading reading;
         reading.entriesOf = [&fso](const wxXmlNode* node) { return fso.getJournalData(node); };
+        reading.makeEntriesOf = [&fso](wxXmlNode* node) { return &fso.retrieveJournalData(node); };
         reading.definition = talReadSIGDefinition(talFindSIGDefinition(conf, "TEST_SN"));
         const bool modified = talRegulariseJournal(livre, reading);
         wxString seen;
@@ -500,6 +502,18 @@ TEST_F(talRepairTest, AnOlderBooksJournalNamedSigIsTakenOnlyWithoutTheUsersEntri
         } else {
             EXPECT_TRUE(told.empty());
         }
+        // Each journal's entries: the program's closings in the SIG journal, the user's in theirs.
+        wxString counts;
+        for (const wxXmlNode* j = livre->GetChildren(); j; j = j->GetNext()) {
+            if (j->GetAttribute("budget") != "false")
+                continue;
+            std::size_t count = 0;
+            if (const talJrnData* data = fso.getJournalData(j))
+                for (const auto& stored : data->getArticles())
+                    count += talJrnData::isWritten(*stored) ? 1 : 0;
+            counts << count << ",";
+        }
+        EXPECT_EQ(counts, c.entries);
         // Every entry is still in its journal, under the journal's name as it now stands.
         for (const wxXmlNode* j = livre->GetChildren(); j; j = j->GetNext()) {
             if (const talJrnData* data = fso.getJournalData(j)) {

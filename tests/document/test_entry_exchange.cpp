@@ -17,6 +17,7 @@
 #include "document/talEntryText.h"
 #include "document/talGrandLivreData.h"
 #include "document/talWorkingPeriod.h"
+#include "talBookBytes.h"
 #include "talControllerTest.h"
 #include "talFakeAccountingHost.h"
 #include "talNodeOnDisk.h"
@@ -558,6 +559,71 @@ TEST_F(talExchangeTest, RowsAreGroupedByPieceJournalAndDay)
     EXPECT_EQ(first.getMouvements()[1].getReference(), "ignored");
     EXPECT_EQ(build.entries[2].getValueDate().Format("%Y-%m-%d"), "2024-02-02");
     EXPECT_EQ(build.entries[3].getTargetJournal(), "Banque");
+}
+
+// Rows of one piece that describe each its own bill: the entry takes the first
+// row's description, each other line keeps its row's own, and the FEC and the
+// CSV export give each line its description.
+TEST_F(talExchangeTest, RowsOfOnePieceKeepEachItsOwnDescription)
+{
+    talImportBuild build = importRows({
+        fields("15/03/2024|605|100|d||Facture eau|F1|Achats"),
+        fields(wxString::FromUTF8("15/03/2024|605|200|d||Facture électricité|F1|Achats")),
+        fields(wxString::FromUTF8("15/03/2024|521|300|c||Factures payées|F1|Achats")),
+    });
+    ASSERT_EQ(build.entries.size(), 1u);
+    const talArticle& entry = build.entries[0];
+    EXPECT_EQ(entry.getDescription(), "Facture eau");
+    ASSERT_EQ(entry.getMouvements().size(), 3u);
+    EXPECT_FALSE(entry.getMouvements()[0].hasDescription());
+    EXPECT_EQ(entry.getMouvements()[1].description(), wxString::FromUTF8("Facture électricité"));
+    EXPECT_EQ(entry.getMouvements()[2].description(), wxString::FromUTF8("Factures payées"));
+
+    std::size_t counter = 0;
+    const wxArrayString fec = wxSplit(entry.exporterFEC("Achats", counter, ';'), '\n', 0);
+    ASSERT_GE(fec.size(), 3u);
+    const wxString shown[3] = {"Facture eau", wxString::FromUTF8("Facture électricité"),
+                               wxString::FromUTF8("Factures payées")};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(wxSplit(fec[i], ';', 0)[10], shown[i]) << fec[i];
+        // The piece stays the entry's.
+        EXPECT_EQ(wxSplit(fec[i], ';', 0)[8], "F1") << fec[i];
+    }
+    const wxArrayString csv = wxSplit(entry.exporter("Achats", 1), '\n', 0);
+    ASSERT_GE(csv.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(wxSplit(csv[i], ';', 0)[5], shown[i]) << csv[i];
+}
+
+// A line's own description is stored as its "libelle", read back as it was,
+// and shown for that line in the ledger; the other lines show the entry's.
+TEST_F(talExchangeTest, ALinesOwnDescriptionIsStoredAndShownInTheLedger)
+{
+    wxString stored = entry("2024-03-15", "Facture eau", "F1", "d:605:100|d:605:200|c:521:300");
+    const wxString own = wxString::FromUTF8(" libelle=\"Facture électricité\"");
+    const int second = stored.find("value=\"200\"");
+    ASSERT_NE(second, wxNOT_FOUND);
+    stored.insert(second + 11, own);
+    start(journal("Achats", stored));
+    const talArticle& read = page("Achats")->getData().getArticles()[0];
+    ASSERT_EQ(read.getMouvements().size(), 3u);
+    EXPECT_FALSE(read.getMouvements()[0].hasDescription());
+    EXPECT_EQ(read.getMouvements()[1].description(), wxString::FromUTF8("Facture électricité"));
+
+    // Saved as read: the one line carries it.
+    const wxString text = talXmlTextOf(*fso);
+    EXPECT_TRUE(text.Contains(wxString::FromUTF8("value=\"200\" libelle=\"Facture électricité\"/>"))) << text;
+    EXPECT_EQ(text.Find(wxString::FromUTF8("libelle=\"Facture électricité\"")),
+              text.Find(wxString::FromUTF8("libelle=\"Facture électricité\"/>")));
+
+    // The ledger: account 605 shows each bill under its own description.
+    balances();
+    std::vector<wxString> labels;
+    for (const talAccount* account : accounting->getGrandLivre()->getAccounts()[0])
+        if (account->getNumber() == "605")
+            for (const talOperation& operation : account->getOperations())
+                labels.push_back(operation.getLabel());
+    EXPECT_EQ(labels, (std::vector<wxString>{"Facture eau", wxString::FromUTF8("Facture électricité")}));
 }
 
 // A "ce:"/"de:" side closes the entry on that account after each row: every row

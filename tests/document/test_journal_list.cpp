@@ -400,12 +400,15 @@ TEST(talReservedJournalNames, RefusedWithAnyCaseAndBlanks)
         if (pick(2))
             written += someBlanks();
         EXPECT_FALSE(talJournalPage::reservedNameRefusal(written).empty()) << written;
+        // A file naming it sends its entries to the imports journal, never to one made under that name.
+        EXPECT_EQ(talImportJournalName(written), talImportJournal) << written;
 
         // One letter changed, or the words run together: another name.
         wxString other = written;
         const std::size_t at = other.find_first_not_of(anyBlank);
         other[at] = other[at] == 'x' ? 'y' : 'x';
         EXPECT_TRUE(talJournalPage::reservedNameRefusal(other).empty()) << other;
+        EXPECT_EQ(talImportJournalName(other), other) << other;
     }
     // The words run together make another name.
     for (const wxString& name : kept) {

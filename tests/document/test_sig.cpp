@@ -163,7 +163,7 @@ TEST_F(talSIGTest, WriteAndIgnoreLastLeavesThePartialYearOut)
     accounting->clearSIG();
     EXPECT_EQ(sigJournal(), join({k2023, k2024, k2025}));
     ASSERT_EQ(host.questions.size(), 1u);
-    EXPECT_EQ(host.questions[0], wxString::FromUTF8("Effacer les SIG|Les 6 écritures du journal des SIG seront effacées ; "
+    EXPECT_EQ(host.questions[0], wxString::FromUTF8("Effacer les SIG|Les 6 écritures de clôture du journal des SIG seront effacées ; "
                                                     "seules les clôtures des exercices terminés y seront écrites de "
                                                     "nouveau.\n\nVoulez-vous effacer les SIG\u00A0?"));
     host.yesNoAnswers = {wxYES};

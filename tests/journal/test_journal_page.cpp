@@ -875,8 +875,9 @@ TEST_F(talJournalPageTest, GatheringForPostingPurgesAndSetsTheSIGFlag)
     sigJournal.AddAttribute("special_type", "sig");
     data->setNode(&sigJournal);
     add(talEntry(day(1, wxDateTime::Mar), "A", {talLine(TAL_MVT_DEBIT, "601", "1"), talLine(TAL_MVT_CREDIT, "521", "1")}));
-    page->init("");   // appends the empty entry, which has rows
-    EXPECT_EQ(data->getArticles().size(), 2u);
+    page->init("");   // the closing journal offers no empty entry to type on
+    EXPECT_EQ(data->getArticles().size(), 1u);
+    data->getArticles().add(talArticle(-1, wxString(), wxString(), wxString()));   // an entry without lines
     talArticleArray posted;
     page->regularize(posted, "");
     ASSERT_EQ(posted.size(), 1u);
@@ -884,6 +885,31 @@ TEST_F(talJournalPageTest, GatheringForPostingPurgesAndSetsTheSIGFlag)
     EXPECT_EQ(data->getArticles().size(), 1u);
     EXPECT_EQ(page->getModel().getDateItems().size(), 1u);
     data->setNode(nullptr);
+}
+
+// A line with a description of its own shows it after its label, on the
+// table's row and in the printable journal; a label typed over the row's text
+// keeps the label only.
+TEST_F(talJournalPageTest, ALineShowsItsOwnDescriptionAfterItsLabel)
+{
+    talArticle& entry = add(talEntry(day(1, wxDateTime::Mar), "Facture eau",
+                                     {talLine(TAL_MVT_DEBIT, "605", "100", "Eau"), talLine(TAL_MVT_DEBIT, "605", "200", "Courant"),
+                                      talLine(TAL_MVT_CREDIT, "521", "300", "Banque")}));
+    entry.getMouvements()[1].setDescription(wxString::FromUTF8("Facture électricité"));
+    entry.setExpanded(true);
+    page->init("");
+    talMouvementID* water = talAsLineRow(lineRowOf(*page, entry, 0));
+    talMouvementID* power = talAsLineRow(lineRowOf(*page, entry, 1));
+    ASSERT_NE(water, nullptr);
+    ASSERT_NE(power, nullptr);
+    EXPECT_EQ(page->getModel().getValue(water, 3), "Eau");
+    const wxString shown = wxString::FromUTF8("Courant \u2014 Facture électricité");
+    EXPECT_EQ(page->getModel().getValue(power, 3), shown);
+    EXPECT_TRUE(page->getCode().Contains(wxString::FromUTF8("Facture électricité")));
+
+    ASSERT_TRUE(page->onSetMvtAttribute(*power, "label", wxString::FromUTF8("Électricité \u2014 Facture électricité")));
+    EXPECT_EQ(entry.getMouvements()[1].label(), wxString::FromUTF8("Électricité"));
+    EXPECT_EQ(entry.getMouvements()[1].description(), wxString::FromUTF8("Facture électricité"));
 }
 
 TEST_F(talJournalPageTest, ExpandingAndCollapsingKeepTheEntrysFlagOnly)

@@ -1,6 +1,7 @@
 // « Écrire les SIG » from the ribbon on books as accountants bring them: an
 // older book whose own journal is named « SIG », and a book of amounts in
 // cents. Every box is answered as a user would; the book is read afterwards.
+#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,7 +9,9 @@
 
 #include "core/talGlobals.h"
 #include "core/ui/talSummaryDialog.h"
+#include "document/talAccount.h"
 #include "document/talAccounting.h"
+#include "document/talGrandLivreData.h"
 #include "document/talJournal.h"
 #include "document/talJournalPage.h"
 #include "document/talJrnData.h"
@@ -62,19 +65,40 @@ protected:
                + "</article>";
     }
     // « Écrire les SIG » from the ribbon, every box validated: what the boxes said.
-    std::vector<wxString> writeClosings(talFrame* frame)
+    std::vector<wxString> writeClosings(talFrame* frame) { return runCommand(frame, "WRITE_SIG"); }
+    // A ribbon command, every box validated and every question answered « Oui »: what the boxes said.
+    std::vector<wxString> runCommand(talFrame* frame, const wxString& command)
     {
         std::vector<wxString> said;
         talDialogAnswers boxes([&said](wxDialog* dialog) {
-            if (auto* summary = dynamic_cast<talSummaryDialog*>(dialog))
+            if (auto* summary = dynamic_cast<talSummaryDialog*>(dialog)) {
                 said.push_back(summary->getText());
-            else if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
+            } else if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
                 said.push_back(box->GetMessage());
+                if (box->GetMessageDialogStyle() & (wxYES_NO))
+                    return wxID_YES;
+            }
             return wxID_OK;
         });
-        EXPECT_TRUE(talClickRibbonButton(frame, "WRITE_SIG"));
+        EXPECT_TRUE(talClickRibbonButton(frame, command));
         settle();
         return said;
+    }
+    // The journal of that name, or null.
+    static talJournalPage* journalNamed(talFrame* frame, const wxString& name)
+    {
+        for (talJournalPage* page : frame->getJournal(false)->getPages())
+            if (page->getStoredName() == name)
+                return page;
+        return nullptr;
+    }
+    static std::vector<wxString> descriptionsIn(const talJournalPage* page)
+    {
+        std::vector<wxString> found;
+        for (const auto& stored : page->getData().getArticles())
+            if (talJrnData::isWritten(*stored))
+                found.push_back(stored->getDescription());
+        return found;
     }
     // The entries of the book with that description, in every journal.
     static std::vector<const talArticle*> entriesNamed(talFrame* frame, const wxString& description)
@@ -157,5 +181,91 @@ TEST_F(talBookClosingTest, EcrireLesSigOnABookInCentsSaysNoImbalance)
     ASSERT_FALSE(closing->getData().getArticles().empty());
     for (const auto& written : closing->getData().getArticles())
         EXPECT_TRUE(written->isBalanced()) << written->getDescription();
+    document->Modify(false);
+}
+
+// A user's purchase found in the marked closing journal (brought there by an
+// earlier version): « Écrire les SIG » and « Effacer les SIG » replace only the
+// closings the program wrote; the purchase goes to a journal of the user's,
+// whole, and the box says where.
+TEST_F(talBookClosingTest, EcrireAndEffacerLesSigKeepAUsersEntryOfTheClosingJournal)
+{
+    for (const char* command : {"WRITE_SIG", "CLEAR_SIG"}) {
+        SCOPED_TRACE(command);
+        talFrame* frame = openBakery(wxString(command) + ".talx", [](std::string& text) {
+            replaceAll(text,
+                       "<journal_auxiliaire budget=\"false\" id=\"\" deleted=\"false\" nom=\"Journal des Soldes "
+                       "Significatifs de Gestion\" special_type=\"sig\"/>",
+                       "<journal_auxiliaire budget=\"false\" id=\"\" deleted=\"false\" nom=\"Journal des Soldes "
+                       "Significatifs de Gestion\" special_type=\"sig\">"
+                           + entry("S1", "Achat de sacs", "05-06", "60", "52", "4444") + "</journal_auxiliaire>");
+        });
+        ASSERT_NE(frame, nullptr);
+        talJournalPage* closing = frame->getRDavove()->getSigJrn();
+        ASSERT_NE(closing, nullptr);
+        const std::vector<wxString> said = runCommand(frame, command);
+        const std::vector<const talArticle*> kept = entriesNamed(frame, "Achat de sacs");
+        EXPECT_EQ(kept.size(), 1u);
+        if (kept.size() == 1) {
+            EXPECT_EQ(kept[0]->getMouvements()[0].value(), "4444");
+        }
+        for (const wxString& description : descriptionsIn(closing))
+            EXPECT_NE(description, "Achat de sacs");
+        const talJournalPage* users = journalNamed(frame, wxString::FromUTF8("SIG (écritures saisies)"));
+        EXPECT_NE(users, nullptr);
+        if (users) {
+            EXPECT_EQ(descriptionsIn(users), std::vector<wxString>{"Achat de sacs"});
+        }
+        ASSERT_FALSE(said.empty());
+        EXPECT_TRUE(said.back().Contains(wxString::FromUTF8("«\u00A0SIG (écritures saisies)\u00A0»"))) << said.back();
+        EXPECT_FALSE(said.back().Contains(wxString::FromUTF8("1 écriture remplacée"))) << said.back();
+        EXPECT_FALSE(said.back().Contains(wxString::FromUTF8("1 écriture effacée"))) << said.back();
+        document->Modify(false);
+        talDiscardAtClose discard;
+        talDocManager::closeAll(manager, true);
+        settle();
+    }
+}
+
+// An older book whose journal « SIG » holds the program's closing and a
+// purchase the user typed there: opening splits it, the closing to the
+// program's closing journal and the purchase to « SIG (écritures saisies) »;
+// the income statement keeps the year's sales.
+TEST_F(talBookClosingTest, AnOlderBooksSigJournalOfClosingsAndAUsersEntryIsSplitAtOpening)
+{
+    talFrame* frame = openBakery("older-split.talx", [](std::string& text) {
+        const std::string closingEntry =
+            "<article code=\"\" libelle=\"Valeur ajoutée\" lettrage=\"\" deleted=\"false\" recordDate=\"2024-12-31 "
+            "00:00:00:000\" valueDate=\"2024-12-31 23:59:59:999\" validated=\"false\" expanded=\"false\">"
+            "<mouvement label=\"\" reference=\"\" lettrage=\"\" echeance=\"\" type=\"credit\" number=\"60\" "
+            "deleted=\"false\" value=\"800\"/><mouvement label=\"\" reference=\"\" lettrage=\"\" echeance=\"\" "
+            "type=\"debit\" number=\"70\" deleted=\"false\" value=\"2500\"/><mouvement label=\"\" reference=\"\" "
+            "lettrage=\"\" echeance=\"\" type=\"credit\" number=\"133\" deleted=\"false\" value=\"1700\"/></article>";
+        replaceAll(text,
+                   "<journal_auxiliaire budget=\"false\" id=\"\" deleted=\"false\" nom=\"Journal des Soldes Significatifs "
+                   "de Gestion\" special_type=\"sig\"/>\n      <journal_auxiliaire budget=\"true\" id=\"\" deleted=\"false\" "
+                   "nom=\"Journal des Soldes Significatifs de Gestion\" special_type=\"sig\"/>",
+                   "<journal_auxiliaire budget=\"false\" id=\"\" deleted=\"false\" nom=\"SIG\">" + closingEntry
+                       + entry("S1", "Achat de sacs", "05-06", "60", "52", "4444") + "</journal_auxiliaire>");
+        replaceAll(text, " special_type=\"\"", "");
+    });
+    ASSERT_NE(frame, nullptr);
+    talJournalPage* closing = frame->getRDavove()->getSigJrn();
+    ASSERT_NE(closing, nullptr);
+    EXPECT_EQ(descriptionsIn(closing), std::vector<wxString>{wxString::FromUTF8("Valeur ajoutée")});
+    const talJournalPage* users = journalNamed(frame, wxString::FromUTF8("SIG (écritures saisies)"));
+    ASSERT_NE(users, nullptr);
+    EXPECT_EQ(descriptionsIn(users), std::vector<wxString>{"Achat de sacs"});
+    EXPECT_TRUE(log().contains(wxString::FromUTF8("«\u00A0SIG (écritures saisies)\u00A0»"))) << logText();
+
+    // The sales are in the income statement: the closing does not cancel them there.
+    frame->getRDavove()->initJournal(true);
+    const std::vector<talAccountArray>& results = frame->getRDavove()->getGrandLivre()->getResultAccounts();
+    ASSERT_FALSE(results.empty());
+    double sales = 0;
+    for (const talAccount* account : results[0])
+        if (account->getNumber() == "70")
+            sales = account->getSoldeAsDouble(0, wxArrayString());
+    EXPECT_DOUBLE_EQ(std::abs(sales), 2500);
     document->Modify(false);
 }
