@@ -7,13 +7,16 @@
 
 #include <wx/string.h>
 
+#include "document/talModelRules.h"
+
 class talFileFormat;
 class wxXmlDocument;
 
-// Decimals of printed amounts the enterprise dialog offers (amounts print with
-// at most 15 of them, the digits a double holds).
+// Decimals of printed amounts the enterprise dialog offers: up to the decimals
+// a double holds of an amount (talMostDecimals, 15), past which no amount is
+// kept, summed or printed exactly.
 constexpr int talMinPrecisionDecimale = 0;
-constexpr int talMaxPrecisionDecimale = 100;
+constexpr int talMaxPrecisionDecimale = talMostDecimals;
 
 struct talEnterpriseInfo {
     wxString name;

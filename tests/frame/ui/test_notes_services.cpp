@@ -375,7 +375,7 @@ TEST_F(talNotesServicesTest, EnterpriseDialogStoresTheFourAttributesAndTheHeader
         return wxID_OK;
     });
     loadWith(view, [&] { frame->clicBtn(info); });
-    EXPECT_EQ(offeredMax, 100);
+    EXPECT_EQ(offeredMax, 15);
     const wxXmlNode* exercice = frame->getExerciceNode();
     ASSERT_NE(exercice, nullptr);
     EXPECT_EQ(exercice->GetAttribute("designation_entreprise"), wxString::FromUTF8("Boulangerie <Étoile> & Fils"));
