@@ -38,6 +38,10 @@ bool setEnterpriseAddress(const wxString& address);
 bool setEnterpriseId(const wxString& id);
 bool setPrecisionDecimale(int precision);
 void talApplyEnterpriseInfo(const talEnterpriseInfo& info);
+// Whether applying what was entered would change a value: the dialog closed
+// with OK on the values as they stand (a lowered precision answered « Non »
+// and nothing else typed) changes nothing, the book stays unmodified.
+bool talChangesEnterpriseInfo(const talEnterpriseInfo& entered);
 
 // The document-changed callback of the enterprise settings: marks the open
 // document modified (through the hook the main window sets) and gives true.
