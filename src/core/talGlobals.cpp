@@ -70,6 +70,7 @@ wxString talTheEnterpriseName;
 wxString talTheEnterpriseAddress;
 wxString talTheEnterpriseID;
 int talPrecisionDecimale = 6;
+int talPostedDecimals = -1;
 double talTheExerciceLength = 20.0;
 wxDateTime talDateCloture = wxDateTime::Today();
 double talNumBIC = 30.0;
@@ -140,6 +141,7 @@ void talResetProgramState()
     talTheEnterpriseAddress.clear();
     talTheEnterpriseID.clear();
     talPrecisionDecimale = 6;
+    talPostedDecimals = -1;
     talTheExerciceLength = 20.0;
     talDateCloture = today;
     talNumBIC = 30.0;

@@ -57,6 +57,9 @@ extern wxString talTheEnterpriseName;
 extern wxString talTheEnterpriseAddress;
 extern wxString talTheEnterpriseID;
 extern int talPrecisionDecimale;
+// The finest decimal of the amounts the last posting run read (its opening
+// balances and entries); -1 before any run (talHeldDecimals reads it).
+extern int talPostedDecimals;
 extern double talTheExerciceLength;
 extern wxDateTime talDateCloture;
 extern double talNumBIC;

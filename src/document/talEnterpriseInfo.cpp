@@ -74,6 +74,13 @@ void talApplyEnterpriseInfo(const talEnterpriseInfo& info)
     setPrecisionDecimale(info.precision);
 }
 
+bool talChangesEnterpriseInfo(const talEnterpriseInfo& entered)
+{
+    return talXmlSafeText(entered.name) != talTheEnterpriseName
+           || talXmlSafeText(entered.address) != talTheEnterpriseAddress
+           || talXmlSafeText(entered.id) != talTheEnterpriseID || entered.precision != talPrecisionDecimale;
+}
+
 bool talWriteEnterpriseInfo(wxXmlDocument& tree, const talEnterpriseInfo& info)
 {
     wxXmlNode* exercice = talFindExerciceNode(tree);

@@ -7,13 +7,16 @@
 
 #include <wx/string.h>
 
+#include "document/talModelRules.h"
+
 class talFileFormat;
 class wxXmlDocument;
 
-// Decimals of printed amounts the enterprise dialog offers (amounts print with
-// at most 15 of them, the digits a double holds).
+// Decimals of printed amounts the enterprise dialog offers: up to the decimals
+// a double holds of an amount (talMostDecimals, 15), past which no amount is
+// kept, summed or printed exactly.
 constexpr int talMinPrecisionDecimale = 0;
-constexpr int talMaxPrecisionDecimale = 100;
+constexpr int talMaxPrecisionDecimale = talMostDecimals;
 
 struct talEnterpriseInfo {
     wxString name;
@@ -35,6 +38,10 @@ bool setEnterpriseAddress(const wxString& address);
 bool setEnterpriseId(const wxString& id);
 bool setPrecisionDecimale(int precision);
 void talApplyEnterpriseInfo(const talEnterpriseInfo& info);
+// Whether applying what was entered would change a value: the dialog closed
+// with OK on the values as they stand (a lowered precision answered « Non »
+// and nothing else typed) changes nothing, the book stays unmodified.
+bool talChangesEnterpriseInfo(const talEnterpriseInfo& entered);
 
 // The document-changed callback of the enterprise settings: marks the open
 // document modified (through the hook the main window sets) and gives true.

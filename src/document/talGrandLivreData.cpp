@@ -107,6 +107,8 @@ talGrandLivreData::talGrandLivreData(bool budgetGL)
     : m_budgetGL(budgetGL), m_balanceDate(talToday()), m_settlements(std::make_unique<talSettlements>())
 {
     resetComptes();
+    // Nothing of a book read yet: its sums are told apart at the precision alone.
+    talForgetHeldDecimals();
 }
 
 talGrandLivreData::~talGrandLivreData() = default;
@@ -142,6 +144,8 @@ void talGrandLivreData::resetComptes()
     m_provisionMoves.clear();
     m_pendingNonCashMoves.clear();
     m_nonCashMoves.clear();
+    m_pendingAdvanceTransfers.clear();
+    m_advanceTransfers.clear();
     m_settlements->clear();
     m_settlementMoves.clear();
     m_openingBalances.clear();
@@ -150,6 +154,8 @@ void talGrandLivreData::resetComptes()
 void talGrandLivreData::reset()
 {
     resetComptes();
+    // The decimals the book's amounts hold, met again by this run.
+    talStartHeldDecimals();
     if (m_balancesNode == nullptr) {
         wxLogError("%s", "E373b, noeud XML invalide");
         return;
@@ -220,6 +226,9 @@ void talGrandLivreData::load(wxXmlNode* first)
                 continue;
             const wxString num = child->GetAttribute("num");
             const wxString solde = child->GetAttribute("solde");
+            talExactSum held;
+            held.add(solde.utf8_string(), talReadAmount(solde), false);
+            talMeetHeldDecimals(held.decimals());
             (debit ? m_debitSoldesInitiaux : m_creditSoldesInitiaux)[num] = talCToCurrentLocale(solde);
             const talAccount account(num, titleOf(num), solde, debit ? TAL_SOLDE_DEBIT : TAL_SOLDE_CREDIT, dateText);
             double amount = 0.0;
@@ -414,6 +423,9 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
             (debit ? debitAsset : creditAsset) = true;
     }
 
+    // What the entry's cash readings below compare and share is in the book's units.
+    talMeetHeldDecimals(exactSum.decimals());
+
     if ((treasury && other) || (provision && notProvision) || (outside && operating) || settling) {
         // The fiscal year of the date: j when F(j) <= v < F(j - 1).
         std::size_t year = 0;
@@ -460,6 +472,9 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
             tag = "reevaluation";
     }
 
+    if (tag == nullptr && debitAsset && creditAsset)
+        readAdvanceTransfers(lines, v);
+
     const std::shared_ptr<const talCompactText>& description = entry.sharedDescription();
     index = 0;
     for (const auto& line : lines) {
@@ -501,6 +516,59 @@ void talGrandLivreData::proceed(talArticle& entry, bool& balanced, bool& describ
     }
     if (!entry.hasDescription())
         described = false;
+}
+
+void talGrandLivreData::readAdvanceTransfers(const talMouvementObjContainer& lines, const wxDateTime& date)
+{
+    std::size_t year = 0;
+    while (year < talExoFirstDays.size() && isBefore(date, talExoFirstDays[year]))
+        ++year;
+    if (year >= talExoFirstDays.size())
+        return;
+    const auto delivered = [](const wxString& number) {
+        return number.length() >= 2 && number[0] == '2' && number[1] >= '1' && number[1] <= '4';
+    };
+    double advances = 0.0;
+    double assets = 0.0;
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        const wxString& number = lines[l].number();
+        if (m_signed[l] < 0 && number.StartsWith("25"))
+            advances -= m_signed[l];
+        else if (m_signed[l] > 0 && delivered(number))
+            assets += m_signed[l];
+    }
+    // What the assets brought in take of the advances, no more than either.
+    const double used = std::min(advances, assets);
+    if (talIsNilAtPrecision(used))
+        return;
+    // Each advance line gives, and each asset line takes, its share of it;
+    // each pair moves the giver's share of the taker's.
+    talProportionalShares given(used, advances);
+    std::size_t lastAdvance = 0;
+    std::size_t lastAsset = 0;
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        if (m_signed[l] < 0 && lines[l].number().StartsWith("25"))
+            lastAdvance = l;
+        else if (m_signed[l] > 0 && delivered(lines[l].number()))
+            lastAsset = l;
+    }
+    for (std::size_t a = 0; a < lines.size(); ++a) {
+        if (!(m_signed[a] < 0 && lines[a].number().StartsWith("25")))
+            continue;
+        const double share = given.next(-m_signed[a], a == lastAdvance);
+        talProportionalShares taken(share, assets);
+        for (std::size_t d = 0; d < lines.size(); ++d) {
+            if (!(m_signed[d] > 0 && delivered(lines[d].number())))
+                continue;
+            const double moved = taken.next(m_signed[d], d == lastAsset);
+            if (talIsNilAtPrecision(moved))
+                continue;
+            const wxString* asset = &talInternText(lines[d].number());
+            const wxString* advance = &talInternText(lines[a].number());
+            m_pendingAdvanceTransfers.push_back({year, asset, advance, true, moved});
+            m_pendingAdvanceTransfers.push_back({year, advance, asset, false, moved});
+        }
+    }
 }
 
 bool talGrandLivreData::isTransfer(const talMouvementObjContainer& lines, double received, double paid) const
@@ -912,6 +980,7 @@ void talGrandLivreData::endProcessing(const wxString& /*filter*/)
                   [](const talCashMove& a, const talCashMove& b) { return a.number.compare(b.number) < 0; });
     fold(m_pendingProvisionMoves, m_provisionMoves);
     fold(m_pendingNonCashMoves, m_nonCashMoves);
+    fold(m_pendingAdvanceTransfers, m_advanceTransfers);
     m_settlementMoves = m_settlements->moves(talExoFirstDays.size());
     std::vector<talAccountObjContainer>& accounts = m_content.getMyAccounts();
     std::vector<talAccountObjContainer>& results = m_content.getMyResultAccounts();

@@ -172,6 +172,16 @@ public:
         bringUpToDate();
         return m_settlementMoves;
     }
+    // Per fiscal year, the advances on fixed assets (25) an entry used for the
+    // assets it brought in (21 to 24, debited beside the advance's credit,
+    // past the two-line transfer the tags tell): the asset's line debited
+    // with what moves to it, the advance's credited with what leaves it, each
+    // against the other, sorted as the provisions' ones.
+    const std::vector<std::vector<talCounterMove>>& getAdvanceTransfers()
+    {
+        bringUpToDate();
+        return m_advanceTransfers;
+    }
     talGrandLivreContent& getContent() { return m_content; }
     bool isBudgetGL() const { return m_budgetGL; }
     wxStringToStringHashMap getDebitSoldesInitiaux() const { return m_debitSoldesInitiaux; }
@@ -331,6 +341,11 @@ private:
     };
     std::vector<PendingCounterMove> m_pendingProvisionMoves;
     std::vector<std::vector<talCounterMove>> m_provisionMoves;
+    std::vector<PendingCounterMove> m_pendingAdvanceTransfers;
+    std::vector<std::vector<talCounterMove>> m_advanceTransfers;
+    // The advances of an entry whose fixed-asset accounts are debited and
+    // credited, used for the assets it brings in (getAdvanceTransfers).
+    void readAdvanceTransfers(const talMouvementObjContainer& lines, const wxDateTime& date);
     std::vector<PendingCounterMove> m_pendingNonCashMoves;
     std::vector<std::vector<talCounterMove>> m_nonCashMoves;
     std::unique_ptr<talSettlements> m_settlements;

@@ -396,31 +396,77 @@ wxString talExactSum::magnitudeText() const
     return m_exact ? unitsText(m_units, m_scale, false) : talDoubleToString(std::fabs(m_double));
 }
 
+namespace {
+
+double tenToThe(int decimals)
+{
+    return kPowersOfTen[std::clamp(decimals, 0, talMostDecimals)];
+}
+
+}  // namespace
+
+int talHeldDecimals()
+{
+    return talPostedDecimals < 0 ? talMostDecimals : talPostedDecimals;
+}
+
+void talStartHeldDecimals()
+{
+    talPostedDecimals = 0;
+}
+
+void talMeetHeldDecimals(int decimals)
+{
+    talPostedDecimals = std::max(talPostedDecimals, std::min(decimals, talMostDecimals));
+}
+
+void talForgetHeldDecimals()
+{
+    talPostedDecimals = -1;
+}
+
+int talUnitDecimals()
+{
+    return std::min(std::clamp(talPrecisionDecimale, 0, talMostDecimals), talHeldDecimals());
+}
+
 bool talIsNilAtPrecision(double amount)
 {
     if (std::isnan(amount))
         return false;
-    const int decimals = talPrecisionDecimale < 0 ? 0 : talPrecisionDecimale;
+    const int decimals = talUnitDecimals();
     // Asked once or twice per figure, for one precision: the bound is kept.
     static int boundDecimals = -1;
     static double bound = 0.0;
     if (decimals != boundDecimals) {
-        bound = 0.5 * std::pow(10.0, -decimals);
+        bound = 0.5 / tenToThe(decimals);
         boundDecimals = decimals;
     }
     return std::fabs(amount) < bound;
 }
 
+namespace {
+
+double roundedAt(double amount, int decimals)
+{
+    const double scale = tenToThe(decimals);
+    const double scaled = amount * scale;
+    // Beyond 2^53 a double has no fraction left to round.
+    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9007199254740992.0)
+        return amount;
+    return std::round(scaled) / scale;
+}
+
+}  // namespace
+
 double talRoundAtPrecision(double amount)
 {
-    const int decimals = talPrecisionDecimale < 0 ? 0 : talPrecisionDecimale;
-    static int scaleDecimals = -1;
-    static double scale = 1.0;
-    if (decimals != scaleDecimals) {
-        scale = std::pow(10.0, decimals);
-        scaleDecimals = decimals;
-    }
-    return std::round(amount * scale) / scale;
+    return roundedAt(amount, talUnitDecimals());
+}
+
+double talBookSum(double sum)
+{
+    return roundedAt(sum, talHeldDecimals());
 }
 
 // ---------------------------------------------------------------- typed amounts

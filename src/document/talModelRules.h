@@ -25,6 +25,10 @@ double talReadAmount(const wxString& text);
 // The same on UTF-8 bytes of a document being read.
 double talReadAmount(const char* text, std::size_t length);
 
+// The most decimals a double holds of an amount (15 significant digits): no
+// precision goes further.
+constexpr int talMostDecimals = 15;
+
 // An exact sum of amounts: each amount counts as the decimal number it was
 // written as (the shortest decimal that reads back as the same double, which for
 // every text of at most 15 significant digits is the text's own number), and the
@@ -44,6 +48,9 @@ public:
     // through its amount. negate: the amount counts negative (a credit).
     void add(std::string_view text, double amount, bool negate);
     bool isZero() const;
+    // The finest decimal of the amounts added (0: whole amounts only);
+    // talMostDecimals once the sum left the decimals.
+    int decimals() const { return m_exact ? m_scale : talMostDecimals; }
     // -1, 0 or 1.
     int sign() const;
     // The sum in C notation, every digit of it ("1456.12", "-0.12"); "%.15g" of
@@ -73,14 +80,36 @@ private:
 // An entry, a voucher or a balance is balanced when its exact sum is zero.
 inline bool talIsBalancedSum(const talExactSum& sum) { return sum.isZero(); }
 
+// The decimals the book's amounts hold: the finest decimal of the amounts the
+// last posting run read (its opening balances, then each entry it posted, as it
+// posts them), at most talMostDecimals; talMostDecimals before any run. Every
+// sum of the book's amounts is a whole number of units of that decimal.
+int talHeldDecimals();
+// The posting run's record of it: a run starts from nothing (whole amounts) and
+// meets the decimals of every amount it reads. A new ledger forgets it.
+void talStartHeldDecimals();
+void talMeetHeldDecimals(int decimals);
+void talForgetHeldDecimals();
+
+// The decimals sums of the book are told apart and rounded at: those its
+// amounts hold, and no more than talPrecisionDecimale (finer amounts show
+// rounded), nor than talMostDecimals. Adding thousands of doubles leaves a
+// difference of 10^-9 on a total of millions: it is nil at every precision,
+// since the amounts summed have no such decimal.
+int talUnitDecimals();
+
 // For what is shown, not for what balances: true when the amount rounds to zero
-// at talPrecisionDecimale decimals (a balance of 1e-12 left by adding doubles
+// at talUnitDecimals decimals (a balance of 1e-12 left by adding doubles
 // shows as nil). Not a number is never nil.
 bool talIsNilAtPrecision(double amount);
-// The amount rounded, half away from zero, to talPrecisionDecimale decimals: a
+// The amount rounded, half away from zero, to talUnitDecimals decimals: a
 // share of an amount spread over several lines is a whole number of the book's
 // units, as every amount it holds.
 double talRoundAtPrecision(double amount);
+// A sum of the book's amounts added as doubles, given back as their exact sum:
+// rounded to the decimals the amounts hold (talHeldDecimals), so that no digit
+// the doubles made up (4172447.27999999 for 4172447.28) is printed or compared.
+double talBookSum(double sum);
 
 // An amount spread over parts in proportion to their weights (a payment over
 // the lines it settles), each share a whole number of the book's units: the

@@ -1,5 +1,6 @@
 #include "reports/talAnnexeLines.h"
 
+#include "document/talModelRules.h"
 #include "reports/talReference.h"
 
 namespace {
@@ -14,13 +15,13 @@ wxString printed(double value, const wxArrayString& options)
 talAnnexeImmoLine::talAnnexeImmoLine(const wxString& ref, const double& ouverture, const double& aug1,
                                      const double& aug2, const double& aug3, const double& dim1, const double& dim2)
     : m_ref(ref),
-      m_ouverture(ouverture),
-      m_aug1(aug1),
-      m_aug2(aug2),
-      m_aug3(aug3),
-      m_dim1(dim1),
-      m_dim2(dim2),
-      m_cloture(ouverture + aug1 + aug2 + aug3 - dim1 - dim2)
+      m_ouverture(talBookSum(ouverture)),
+      m_aug1(talBookSum(aug1)),
+      m_aug2(talBookSum(aug2)),
+      m_aug3(talBookSum(aug3)),
+      m_dim1(talBookSum(dim1)),
+      m_dim2(talBookSum(dim2)),
+      m_cloture(talBookSum(ouverture + aug1 + aug2 + aug3 - dim1 - dim2))
 {
 }
 
@@ -34,8 +35,8 @@ wxString talAnnexeImmoLine::printBrutCloture(const wxArrayString& options) const
 
 talAnnexeAmortLine::talAnnexeAmortLine(const wxString& ref, const double& ouverture, const double& dotation,
                                        const double& reprise)
-    : m_ref(ref), m_ouverture(ouverture), m_dotation(dotation), m_reprise(reprise),
-      m_cloture(dotation + ouverture - reprise)
+    : m_ref(ref), m_ouverture(talBookSum(ouverture)), m_dotation(talBookSum(dotation)), m_reprise(talBookSum(reprise)),
+      m_cloture(talBookSum(dotation + ouverture - reprise))
 {
 }
 
@@ -47,14 +48,15 @@ wxString talAnnexeAmortLine::printCloture(const wxArrayString& options) const { 
 talAnnexeProvLine::talAnnexeProvLine(const wxString& ref, double ouverture, double dotationExp, double dotationFin,
                                      double dotationHao, double repriseExp, double repriseFin, double repriseHao)
     : m_ref(ref),
-      m_ouverture(ouverture),
-      m_dotationExp(dotationExp),
-      m_dotationFin(dotationFin),
-      m_dotationHao(dotationHao),
-      m_repriseExp(repriseExp),
-      m_repriseFin(repriseFin),
-      m_repriseHao(repriseHao),
-      m_cloture((ouverture + dotationExp + dotationFin + dotationHao) - (repriseExp + repriseFin + repriseHao))
+      m_ouverture(talBookSum(ouverture)),
+      m_dotationExp(talBookSum(dotationExp)),
+      m_dotationFin(talBookSum(dotationFin)),
+      m_dotationHao(talBookSum(dotationHao)),
+      m_repriseExp(talBookSum(repriseExp)),
+      m_repriseFin(talBookSum(repriseFin)),
+      m_repriseHao(talBookSum(repriseHao)),
+      m_cloture(talBookSum((ouverture + dotationExp + dotationFin + dotationHao)
+                           - (repriseExp + repriseFin + repriseHao)))
 {
 }
 
@@ -68,7 +70,12 @@ wxString talAnnexeProvLine::printRepriseHao(const wxArrayString& options) const 
 wxString talAnnexeProvLine::printCloture(const wxArrayString& options) const { return printed(m_cloture, options); }
 
 talAnnexePMVCLine::talAnnexePMVCLine(const wxString& ref, const double& brut, const double& amort, const double& prix)
-    : m_ref(ref), m_brut(brut), m_amort(amort), m_prix(prix), m_vnc(brut - amort), m_pmvalue(prix - (brut - amort))
+    : m_ref(ref),
+      m_brut(talBookSum(brut)),
+      m_amort(talBookSum(amort)),
+      m_prix(talBookSum(prix)),
+      m_vnc(talBookSum(brut - amort)),
+      m_pmvalue(talBookSum(prix - (brut - amort)))
 {
 }
 

@@ -96,6 +96,7 @@ void talLedgerTotals::clear()
     m_provisions.clear();
     m_nonCash.clear();
     m_settlements.clear();
+    m_advanceTransfers.clear();
 }
 
 const talLedgerTotals::Year* talLedgerTotals::year(bool result, int k) const
@@ -254,4 +255,19 @@ double talLedgerTotals::nonCashAgainst(int k, const wxString& prefix, const wxSt
 double talLedgerTotals::settledAs(int k, const wxString& prefix, const wxString& counterpart) const
 {
     return against(m_settlements, k, prefix, counterpart, true) - against(m_settlements, k, prefix, counterpart, false);
+}
+
+void talLedgerTotals::readAdvanceTransfers(const std::vector<std::vector<talCounterMove>>& transfers)
+{
+    m_advanceTransfers.assign(transfers.size(), {});
+    for (std::size_t k = 0; k < transfers.size(); ++k) {
+        m_advanceTransfers[k].moves = transfers[k];
+        for (const talCounterMove& move : transfers[k])
+            m_advanceTransfers[k].numbers.push_back(move.number);
+    }
+}
+
+double talLedgerTotals::advanceTransferred(int k, const wxString& prefix, bool in) const
+{
+    return against(m_advanceTransfers, k, prefix, wxString(), in);
 }

@@ -77,6 +77,12 @@ public:
     // booked against on the accounts of the counterpart prefix
     // (talGrandLivreData::getSettlementMoves).
     double settledAs(int year, const wxString& prefix, const wxString& counterpart) const;
+    // The advances on fixed assets used for the assets an entry brought in
+    // (talGrandLivreData::getAdvanceTransfers), read after build: what the
+    // year's entries moved to the matching accounts from an advance (in), or
+    // from the matching advances to an asset (not in), positive.
+    void readAdvanceTransfers(const std::vector<std::vector<talCounterMove>>& transfers);
+    double advanceTransferred(int year, const wxString& prefix, bool in) const;
     // The accounts of year k whose number begins with the prefix and whose
     // balance is not nil, with their balances, in number order.
     std::vector<std::pair<wxString, double>> balances(bool result, int year, const wxString& prefix) const;
@@ -109,6 +115,7 @@ private:
     std::vector<CounterYear> m_provisions;
     std::vector<CounterYear> m_nonCash;
     std::vector<CounterYear> m_settlements;
+    std::vector<CounterYear> m_advanceTransfers;
     // The debits (debit) or credits of the moves of year k whose account and counterpart match.
     static double against(const std::vector<CounterYear>& years, int k, const wxString& prefix,
                           const wxString& counterpart, bool debit);

@@ -17,6 +17,15 @@ double at(const std::vector<double>& values, int i)
     return within(values, i) ? values[static_cast<std::size_t>(i)] : 0.0;
 }
 
+// The sums of a line are the book's exact sums: what adding doubles left past
+// the decimals the amounts hold is no digit of theirs.
+std::vector<double> exactSums(std::vector<double> values)
+{
+    for (double& value : values)
+        value = talBookSum(value);
+    return values;
+}
+
 double divisor(bool thousands)
 {
     return thousands ? 1000.0 : 1.0;
@@ -47,10 +56,10 @@ talReference::talReference(const wxString& ref, const talReferenceType& side, st
                            std::vector<double> ratio)
     : m_ref(ref),
       m_side(side),
-      m_brut(std::move(brut)),
-      m_amort(std::move(amort)),
-      m_emplois(std::move(emplois)),
-      m_ressources(std::move(ressources)),
+      m_brut(exactSums(std::move(brut))),
+      m_amort(exactSums(std::move(amort))),
+      m_emplois(exactSums(std::move(emplois))),
+      m_ressources(exactSums(std::move(ressources))),
       m_ratio(std::move(ratio))
 {
 }

@@ -94,6 +94,7 @@ void talReferenceManager::reset()
         m_totals.build(m_ledger->getAccounts(), m_ledger->getResultAccounts(), m_ledger->getCashMoves(),
                        m_ledger->getProvisionMoves(), m_ledger->getNonCashMoves(), m_ledger->getSettlementMoves(),
                        openingYear);
+        m_totals.readAdvanceTransfers(m_ledger->getAdvanceTransfers());
     } else {
         m_totals.clear();
     }
@@ -269,12 +270,20 @@ void talReferenceManager::evaluate(const talStatementRule& r, int years)
 talAnnexeImmoLine talReferenceManager::generateAnnexeImmoLine(const talAnnexRule& r) const
 {
     const wxArrayString& p = r.accounts[0];
+    // An advance used for an asset brought in moves from its line to the
+    // asset's: a transfer, neither an acquisition nor a disposal.
+    double transferredIn = 0.0;
+    double transferredOut = 0.0;
+    for (const wxString& prefix : p) {
+        transferredIn += m_totals.advanceTransferred(0, prefix, true);
+        transferredOut += m_totals.advanceTransferred(0, prefix, false);
+    }
     const double ouverture = getSolde(1, p, false) + getImmoOuverture(r.sum);
-    const double aug1 = getDebit(0, p, Tags::Plain, false) + getImmoAug1(r.sum);
-    const double aug2 = getDebit(0, p, Tags::Virement, false) + getImmoAug2(r.sum);
+    const double aug1 = getDebit(0, p, Tags::Plain, false) - transferredIn + getImmoAug1(r.sum);
+    const double aug2 = getDebit(0, p, Tags::Virement, false) + transferredIn + getImmoAug2(r.sum);
     const double aug3 = getDebit(0, p, Tags::Reevaluation, false) + getImmoAug3(r.sum);
-    const double dim1 = -getCredit(0, p, Tags::NotVirement, false) + getImmoDim1(r.sum);
-    const double dim2 = -getCredit(0, p, Tags::Virement, false) + getImmoDim2(r.sum);
+    const double dim1 = -getCredit(0, p, Tags::NotVirement, false) - transferredOut + getImmoDim1(r.sum);
+    const double dim2 = -getCredit(0, p, Tags::Virement, false) + transferredOut + getImmoDim2(r.sum);
     return talAnnexeImmoLine(r.ref, ouverture, aug1, aug2, aug3, dim1, dim2);
 }
 

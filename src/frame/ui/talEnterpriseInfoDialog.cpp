@@ -41,11 +41,15 @@ talFrame::talEnterpriseInfoDialog::talEnterpriseInfoDialog(wxWindow* parent)
     box->Add(grid, 1, wxEXPAND | wxALL, 15);
 
     box->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxALIGN_RIGHT, 10);
-    SetSizerAndFit(box);
-    const int height = GetSize().GetHeight();
-    SetSize(600, height);
-    SetMinSize(wxSize(600, height));
-    SetMaxSize(wxSize(-1, height));
+    SetSizer(box);
+    // Sized by what it holds inside its frame: the first dialog of a session is
+    // made before the toolkit knows the window manager's title bar, so a whole
+    // size taken from the fitted one would give the title bar's height to the
+    // last field (« Précision décimale » a sliver of 7 pixels).
+    const int height = box->ComputeFittingClientSize(this).GetHeight();
+    SetMinClientSize(wxSize(600, height));
+    SetMaxClientSize(wxSize(-1, height));
+    SetClientSize(600, height);
     Centre(wxBOTH);
 }
 

@@ -30,6 +30,10 @@ void talFrame::clicEnterpriseBtn()
                         this)
                != wxYES)
         entered.precision = talPrecisionDecimale;
+    // Nothing that differs (« Non » to the question, nothing else typed): the
+    // book stays as it was, not marked modified.
+    if (!talChangesEnterpriseInfo(entered))
+        return;
     // The setters mark the document modified (onSetEnterpriseAttribute).
     talApplyEnterpriseInfo(entered);
     if (doc && !talWriteEnterpriseInfo(doc->getFso()->getXmlDoc(), talCurrentEnterpriseInfo()))

@@ -375,7 +375,7 @@ TEST_F(talNotesServicesTest, EnterpriseDialogStoresTheFourAttributesAndTheHeader
         return wxID_OK;
     });
     loadWith(view, [&] { frame->clicBtn(info); });
-    EXPECT_EQ(offeredMax, 100);
+    EXPECT_EQ(offeredMax, 15);
     const wxXmlNode* exercice = frame->getExerciceNode();
     ASSERT_NE(exercice, nullptr);
     EXPECT_EQ(exercice->GetAttribute("designation_entreprise"), wxString::FromUTF8("Boulangerie <Étoile> & Fils"));
@@ -442,6 +442,35 @@ TEST_F(talNotesServicesTest, LoweringThePrecisionBelowTheBooksAmountsIsAsked)
         EXPECT_EQ(frame->getExerciceNode()->GetAttribute("numero_identification"), wxString::Format("SN-%d", c.typed));
     }
     document->Modify(false);
+}
+
+// « Non » to the lowering question, nothing else typed: the book is as it was,
+// not marked modified (closing it asks nothing).
+TEST_F(talNotesServicesTest, NoToTheLoweringQuestionLeavesTheBookUnmodified)
+{
+    talFrame* frame = openBook();
+    ASSERT_NE(frame, nullptr) << logText();
+    ASSERT_EQ(talPrecisionDecimale, 2);
+    const wxString before = frame->getExerciceNode()->GetAttribute("precision_decimale");
+    document->Modify(false);
+    int questions = 0;
+    talDialogAnswer enter([&](wxDialog* dialog) -> int {
+        if (dynamic_cast<wxMessageDialog*>(dialog)) {
+            ++questions;
+            return wxID_NO;
+        }
+        auto* form = dynamic_cast<talFrame::talEnterpriseInfoDialog*>(dialog);
+        if (!form)
+            return wxID_CANCEL;
+        form->precisionField()->SetValue(0);
+        return wxID_OK;
+    });
+    ASSERT_TRUE(talClickRibbonButton(frame, "INFO"));
+    settle();
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(talPrecisionDecimale, 2);
+    EXPECT_EQ(frame->getExerciceNode()->GetAttribute("precision_decimale"), before);
+    EXPECT_FALSE(document->IsModified());
 }
 
 TEST_F(talNotesServicesTest, AboutBoxShowsTheNameAndVersion)

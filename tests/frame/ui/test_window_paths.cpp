@@ -18,9 +18,12 @@
 #include <wx/html/htmlwin.h>
 #include <wx/modalhook.h>
 #include <wx/prntbase.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include "core/ui/talFileDialog.h"
+#include "frame/ui/talEnterpriseInfoDialog.h"
 #include "reports/ui/talReportPage.h"
 #include "talAssertRecorder.h"
 #include "talDocumentWindows.h"
@@ -319,4 +322,32 @@ TEST_F(talWindowPathsTest, PreviousOnAReportNeverShowsABlankPage)
     wxString text;
     ASSERT_TRUE(view->RunScript("document.body ? document.body.innerText : ''", &text));
     EXPECT_TRUE(text.Contains("Caisse")) << text;
+}
+
+// « Informations de l'entreprise » opened from the ribbon for the first time in
+// the session (its own run: tal_frame_ui_tests_first_dialog), under a window
+// manager whose title bar the toolkit has not measured yet: once on the
+// screen, « Précision décimale » is as high as the text fields above it, its
+// digits readable, not a sliver of a few pixels.
+TEST_F(talWindowPathsTest, ThePrecisionFieldShowsItsDigitsTheFirstTimeTheDialogOpens)
+{
+    talWindowManager manager;
+    int fieldHeight = 0;
+    int textHeight = 0;
+    int digitsHeight = 0;
+    talWhileShown look([&](wxDialog* dialog) {
+        if (auto* form = dynamic_cast<talFrame::talEnterpriseInfoDialog*>(dialog)) {
+            fieldHeight = form->precisionField()->GetSize().GetHeight();
+            textHeight = form->idField()->GetSize().GetHeight();
+            digitsHeight = form->precisionField()->GetCharHeight();
+        }
+        return wxID_CANCEL;
+    });
+    ASSERT_TRUE(talClickRibbonButton(frame, "INFO"));
+    settle();
+    ASSERT_EQ(look.seen, 1);
+    EXPECT_GT(digitsHeight, 0);
+    EXPECT_GE(fieldHeight, textHeight);
+    EXPECT_GT(fieldHeight, digitsHeight);
+    EXPECT_FALSE(doc->IsModified());
 }
