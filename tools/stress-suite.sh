@@ -45,8 +45,8 @@ fi
 cd "$work/src"
 echo "stress: $(git log -1 --format='%h %s' | cut -c1-100)"
 
-# The README's test build (Makefile, target test), without its runs.
-jobs=$(nproc)
+# The README's test build (Makefile, target test, its JOBS too), without its runs.
+jobs=${JOBS:-$(nproc)}
 launcher=()
 if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 bash tools/install-deps.sh
@@ -58,11 +58,12 @@ cmake --build build-fuzz -j "$jobs" >/dev/null
 selection=()
 if [ -n "$pattern" ]; then selection=(-R "$pattern"); fi
 
-for _ in $(seq $((2 * jobs))); do
+processors=$(nproc)
+for _ in $(seq $((2 * processors))); do
     (while :; do :; done) &
     busy+=($!)
 done
-echo "stress: ${#busy[@]} busy loops on $jobs processors"
+echo "stress: ${#busy[@]} busy loops on $processors processors"
 
 failed=0
 # One run: its name, then the command; prints its result and its time, and
