@@ -600,10 +600,10 @@ TEST_F(talExchangeTest, ACounterpartSideBalancesTheEntryOnThatAccount)
 // One entry of many counterpart rows (a bank statement) costs the same per row
 // as a short one: 20 000 rows took hours when each row went over every line.
 // A hundred times the rows cost about a hundred times the processor time of
-// the shorter entry read in the same run, ten thousand times were each row to
-// go over the lines: the bound, a thousand times, is one only such a runaway
-// passes (processor time is not the same work under load), and the times are
-// printed.
+// the shorter entry read in the same run (60 times in a test build, 130 times
+// on a busy machine: processor time is not the same work under load), and
+// some 1500 times were each row to go over the lines: the bound, 500 times,
+// is one only such a runaway passes, and the times are printed.
 TEST_F(talExchangeTest, AnEntryOfManyCounterpartRowsIsReadInLinearTime)
 {
     const auto statement = [](int rows) {
@@ -627,7 +627,7 @@ TEST_F(talExchangeTest, AnEntryOfManyCounterpartRowsIsReadInLinearTime)
     }
     std::printf("an entry of 200 rows read in %.1f ms, of 20000 rows in %.1f ms of processor time\n",
                 seconds[0] * 1e3, seconds[1] * 1e3);
-    EXPECT_LT(seconds[1], 1000 * seconds[0]);
+    EXPECT_LT(seconds[1], 500 * seconds[0]);
 }
 
 TEST_F(talExchangeTest, ARefusedRowTakesItsWholeEntryWithItAndIsListedWithItsReason)
