@@ -49,11 +49,19 @@ echo "stress: $(git log -1 --format='%h %s' | cut -c1-100)"
 jobs=${JOBS:-$(nproc)}
 launcher=()
 if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-bash tools/install-deps.sh
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTAL_SANITIZE=ON -DTAL_TESTS=ON "${launcher[@]}" >/dev/null
-cmake --build build-test -j "$jobs" >/dev/null
-cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
-cmake --build build-fuzz -j "$jobs" >/dev/null
+build() {
+    if ! "$@" >>"$logs/build.log" 2>&1; then
+        tail -n 40 "$logs/build.log"
+        echo "stress: the build failed; its output is in $logs/build.log"
+        exit 1
+    fi
+}
+build bash tools/install-deps.sh
+build cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTAL_SANITIZE=ON -DTAL_TESTS=ON "${launcher[@]}"
+build cmake --build build-test -j "$jobs"
+build cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Release "${launcher[@]}"
+build cmake --build build-fuzz -j "$jobs"
+echo "stress: built in $SECONDS s"
 
 selection=()
 if [ -n "$pattern" ]; then selection=(-R "$pattern"); fi

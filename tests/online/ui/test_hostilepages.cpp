@@ -650,7 +650,7 @@ TEST_F(talHostilePageTest, OneClickOpensOneWindowHoweverOftenThePageAsks)
 TEST_F(talHostilePageTest, ASlowDownloadShowsItsProgressAtOnceInTheProgramsFolder)
 {
     talStandInServer::Answer slow(200, "text/csv", std::string(3000, 'a') + "\n", false, attachment("lent.csv"));
-    slow.bodyDelayMs = 15000;
+    slow.bodyDelayMs = talStandInServer::Answer::held;
     server.answer("/lent.csv", slow);
     server.answer("/default/fr/client-c.xml",
                   {200, "text/xml", "<client><main><ui app='bin'><page ui='x' label='Ventes' img='new'>"
@@ -670,6 +670,7 @@ TEST_F(talHostilePageTest, ASlowDownloadShowsItsProgressAtOnceInTheProgramsFolde
     // download yet (its end asks whether to open the folder).
     EXPECT_TRUE(dialogs.asked.empty());
     dialogs.answers.push_back([](wxDialog*) { return wxID_NO; });
+    server.letHeldBodiesGo();
     EXPECT_TRUE(talRunUntil([&] { return !dialogs.asked.empty(); }));
 }
 
@@ -1326,8 +1327,9 @@ TEST_F(talHostilePageTest, APageThatEndsAgainAfterItsReloadIsLeftStoppedOnEnter)
 // French why, and the window goes on.
 TEST_F(talHostilePageTest, ADownloadCutShortLeavesNoFileUnderItsName)
 {
+    // The rest of the file never comes: the download is under way when cut.
     talStandInServer::Answer slow(200, "text/csv", std::string(3000, 'a') + "\n", false, attachment("lent.csv"));
-    slow.bodyDelayMs = 8000;
+    slow.bodyDelayMs = talStandInServer::Answer::held;
     server.answer("/lent.csv", slow);
     const wxString folder = startWithDownloadFolder();
     wxWebView* page = frame->getCurrentWebview();
