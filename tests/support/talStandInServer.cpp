@@ -164,7 +164,7 @@ void talStandInServer::serve(int client)
             return;
         }
     }
-    if (reply.bodyDelayMs > 0) {
+    if (reply.bodyDelayMs != 0) {
         m_slow.emplace_back([this, client, reply] { sendAnswer(client, reply); });
         return;
     }
