@@ -74,8 +74,8 @@ std::vector<wxWindow*> ticketPreviews()
 // bound only a runaway passes (a refusal laid out whole, a search over every
 // refusal at each one). What a hostile page makes the window do is cut to an
 // ordinary size before the window's thread sees it, or grows with its size
-// and no faster (eight times the refusals, about eight times the work, from
-// one to six times in the runs measured, on a busy machine too); processor
+// and no faster (eight times the refusals, about eight times the work: from
+// one to fourteen times in the runs measured, quiet or busy); processor
 // time is not the same work under load, so the bound is far from it, and the
 // times are printed.
 constexpr double kWorkAtMostTimesAnEighth = 100;
