@@ -81,7 +81,7 @@ run() {
     shift
     start=$(date +%s)
     if "$@" >"$logs/$name.log" 2>&1; then status=passed; else status=FAILED; failed=1; fi
-    echo "stress: $name $status in $(($(date +%s) - start)) s; $(grep -E '^[0-9]+% tests passed' "$logs/$name.log" | tr '\n' ' ')"
+    echo "stress: $name $status in $(($(date +%s) - start)) s; $(grep -E '^[0-9]+% tests passed' "$logs/$name.log" | paste -sd ';' -)"
     grep -E '^[[:space:]]+[0-9]+ - .*\((Failed|Timeout|SEGFAULT|Subprocess aborted|Not Run|Exception)' "$logs/$name.log" || true
 }
 suite() {
