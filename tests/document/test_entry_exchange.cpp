@@ -665,8 +665,11 @@ TEST_F(talExchangeTest, ACounterpartSideBalancesTheEntryOnThatAccount)
 
 // One entry of many counterpart rows (a bank statement) costs the same per row
 // as a short one: 20 000 rows took hours when each row went over every line.
-// Ten times the rows cost about ten times the processor time of the shorter
-// entry read in the same run (a hundred times, were each row to go over the lines).
+// A hundred times the rows cost about a hundred times the processor time of
+// the shorter entry read in the same run (60 times in a test build, 130 times
+// on a busy machine: processor time is not the same work under load), and
+// some 1500 times were each row to go over the lines: the bound, 500 times,
+// is one only such a runaway passes, and the times are printed.
 TEST_F(talExchangeTest, AnEntryOfManyCounterpartRowsIsReadInLinearTime)
 {
     const auto statement = [](int rows) {
@@ -676,7 +679,7 @@ TEST_F(talExchangeTest, AnEntryOfManyCounterpartRowsIsReadInLinearTime)
         return text;
     };
     double seconds[2] = {0, 0};
-    const int rows[2] = {2000, 20000};
+    const int rows[2] = {200, 20000};
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(rows[k]);
         const wxString text = statement(rows[k]);
@@ -688,9 +691,9 @@ TEST_F(talExchangeTest, AnEntryOfManyCounterpartRowsIsReadInLinearTime)
         EXPECT_EQ(build.entries[0].getMouvements().size(), 2u * static_cast<std::size_t>(rows[k]));
         EXPECT_TRUE(build.entries[0].isBalanced());
     }
-    std::printf("an entry of 2000 rows read in %.0f ms, of 20000 rows in %.0f ms of processor time\n",
+    std::printf("an entry of 200 rows read in %.1f ms, of 20000 rows in %.1f ms of processor time\n",
                 seconds[0] * 1e3, seconds[1] * 1e3);
-    EXPECT_LT(seconds[1], 30 * seconds[0]);
+    EXPECT_LT(seconds[1], 500 * seconds[0]);
 }
 
 TEST_F(talExchangeTest, ARefusedRowTakesItsWholeEntryWithItAndIsListedWithItsReason)

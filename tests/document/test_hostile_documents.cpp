@@ -28,9 +28,13 @@
 
 namespace {
 
-// How many times the work of opening an ordinary book of 16 MB a hostile file
-// may cost.
-constexpr double kAtMostTimesAnOrdinaryBook = 5;
+// How many times the processor time of opening an ordinary book of 16 MB a
+// hostile file may cost: a bound only a runaway passes. Processor time is not
+// the same work under load (a busy machine shares the caches and the memory:
+// the 17 MB of blanks of one fixture took from 1 to 8 times the ordinary
+// book's), so the bound is far from what the work costs, and the times are
+// printed.
+constexpr double kAtMostTimesAnOrdinaryBook = 100;
 
 class talHostileDocumentTest : public talTestFixture {
 protected:
@@ -100,9 +104,9 @@ TEST_F(talHostileDocumentTest, EachFixtureOpensOrIsRefusedWithItsReasonInBounded
     };
     // The work of opening an ordinary book as long as the longest text these
     // files make the reader go through (16 MB, the longest tag it reads before
-    // refusing it), in this run: no hostile file costs much more (one that
-    // made the reader walk its text again at every step, or inflate gigabytes,
-    // would cost hundreds of times more).
+    // refusing it), in this run: no hostile file comes near a hundred times
+    // that (one that made the reader walk its whole text again at every step,
+    // or inflate the exabytes a size declares, would run for hours).
     const wxString ordinary = tempDir() + "/ordinaire.talx";
     ASSERT_TRUE(talWriteGeneratedBook(ordinary, 32000));
     const double reference = [&] {
@@ -128,7 +132,6 @@ TEST_F(talHostileDocumentTest, EachFixtureOpensOrIsRefusedWithItsReasonInBounded
         EXPECT_EQ(opened, c.opens) << c.file;
         std::printf("%s: %.1f ms of processor time (an ordinary book: %.1f ms)\n", c.file, seconds * 1e3,
                     reference * 1e3);
-        // Processor time: the work, whatever the machine's load.
         EXPECT_LT(seconds, kAtMostTimesAnOrdinaryBook * reference) << c.file;
         for (const char* message : c.messages)
             EXPECT_TRUE(log().contains(wxString::FromUTF8(message))) << c.file << ": " << message;

@@ -164,7 +164,7 @@ void talStandInServer::serve(int client)
             return;
         }
     }
-    if (reply.bodyDelayMs > 0) {
+    if (reply.bodyDelayMs != 0) {
         m_slow.emplace_back([this, client, reply] { sendAnswer(client, reply); });
         return;
     }
@@ -181,10 +181,11 @@ void talStandInServer::sendAnswer(int client, Answer reply)
         head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
     head += reply.headers;
     head += "Connection: close\r\n\r\n";
-    if (reply.bodyDelayMs > 0 && reply.body.size() > 1024 && sendAll(client, head + reply.body.substr(0, 1024))) {
+    if (reply.bodyDelayMs != 0 && reply.body.size() > 1024 && sendAll(client, head + reply.body.substr(0, 1024))) {
         head.clear();
         reply.body.erase(0, 1024);
-        for (long waited = 0; waited < reply.bodyDelayMs && !m_stop; waited += 10)
+        const bool held = reply.bodyDelayMs == Answer::held;
+        for (long waited = 0; (held ? !m_letGo : waited < reply.bodyDelayMs) && !m_stop; waited += 10)
             ::usleep(10000);
     }
     if (sendAll(client, head + reply.body) && !reply.endless.empty()) {

@@ -37,11 +37,13 @@ public:
         std::string endless;
         // Milliseconds between the first KB of the body and the rest: a slow
         // server. The other requests are answered meanwhile, as a real
-        // server answers two downloads at once.
+        // server answers two downloads at once. Held (talStandInServer::held):
+        // the rest comes once the test lets it go (letHeldBodiesGo), or never.
         long bodyDelayMs = 0;
         // When not negative: the length announced in place of the body's, a
         // connection cut short once the body is sent.
         long long announcedLength = -1;
+        static constexpr long held = -1;
     };
 
     // An answer that sends the client elsewhere (status 302).
@@ -63,6 +65,8 @@ public:
     std::vector<std::string> requestHeads() const;
     // How many bytes the endless answers sent in all.
     long long endlessBytesSent() const { return m_endlessSent; }
+    // The rest of the bodies held, and of those held from now on, is sent.
+    void letHeldBodiesGo() { m_letGo = true; }
 
     // A port of 127.0.0.1 where nothing listens.
     static int closedPort();
@@ -76,6 +80,7 @@ private:
     int m_listen = -1;
     int m_port = 0;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_letGo{false};
     std::atomic<long long> m_endlessSent{0};
     mutable std::mutex m_mutex;
     std::map<std::string, Answer> m_answers;

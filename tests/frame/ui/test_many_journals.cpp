@@ -26,10 +26,12 @@ namespace {
 
 constexpr int kJournals = 20000;
 // How many times the processor time of the same entries in one journal,
-// measured in the same run, twenty thousand journals may take: it took
-// thousands of times more when every journal got its window at once (the
-// figures are printed; an optimised build takes about a second for each).
-constexpr double kAtMostTimesOneJournal = 10;
+// measured in the same run, twenty thousand journals may take: a bound only a
+// runaway passes (it took thousands of times more when every journal got its
+// window at once; the windows are counted too). Processor time is not the
+// same work under load, so the bound is far from what the work costs; the
+// figures are printed (an optimised build takes about a second for each).
+constexpr double kAtMostTimesOneJournal = 100;
 
 // The bakery fixture with that many more journals, each holding one entry
 // (or, `inOne`, those entries in one more journal).

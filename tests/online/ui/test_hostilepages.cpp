@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <set>
 
 #include <unistd.h>
@@ -58,15 +59,29 @@ int pressEnter(wxDialog* dialog)
     return wxID_OK;
 }
 
-// How much longer than its reference, the same work on a small file or an
-// eighth of the refusals measured in the same run, the window's longest piece
-// of work may last: what a hostile page makes the window do is either cut to
-// an ordinary size before the window's thread sees it (a huge file is not
-// read there) or grows with its size and no faster (eight times the refusals,
-// about eight times the work); a fault (a file read on the window's thread, a
-// search over every refusal at each one) shows as many times more.
-constexpr double kWorkAtMostTimesASmallFile = 8;
-constexpr double kWorkAtMostTimesAnEighth = 24;
+// How much longer than an eighth of the refusals, measured in the same run,
+// the window's longest piece of work under the whole of them may last: a
+// bound only a runaway passes (a refusal laid out whole, a search over every
+// refusal at each one). What a hostile page makes the window do is cut to an
+// ordinary size before the window's thread sees it, or grows with its size
+// and no faster (eight times the refusals, about eight times the work: from
+// one to fourteen times in the runs measured, quiet or busy); processor
+// time is not the same work under load, so the bound is far from it, and the
+// times are printed.
+constexpr double kWorkAtMostTimesAnEighth = 100;
+
+// The bytes the calling thread has read from files and pipes so far: what
+// tells that a file was read on the window's thread, whatever the load.
+long long threadReadBytes()
+{
+    std::ifstream io("/proc/thread-self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return -1;
+}
 
 // The longest time the window did not handle its events while it lives: on
 // the clock, and in the processor time of the window's thread (the longest
@@ -626,7 +641,7 @@ TEST_F(talHostilePageTest, OneClickOpensOneWindowHoweverOftenThePageAsks)
 TEST_F(talHostilePageTest, ASlowDownloadShowsItsProgressAtOnceInTheProgramsFolder)
 {
     talStandInServer::Answer slow(200, "text/csv", std::string(3000, 'a') + "\n", false, attachment("lent.csv"));
-    slow.bodyDelayMs = 15000;
+    slow.bodyDelayMs = talStandInServer::Answer::held;
     server.answer("/lent.csv", slow);
     server.answer("/default/fr/client-c.xml",
                   {200, "text/xml", "<client><main><ui app='bin'><page ui='x' label='Ventes' img='new'>"
@@ -646,6 +661,7 @@ TEST_F(talHostilePageTest, ASlowDownloadShowsItsProgressAtOnceInTheProgramsFolde
     // download yet (its end asks whether to open the folder).
     EXPECT_TRUE(dialogs.asked.empty());
     dialogs.answers.push_back([](wxDialog*) { return wxID_NO; });
+    server.letHeldBodiesGo();
     EXPECT_TRUE(talRunUntil([&] { return !dialogs.asked.empty(); }));
 }
 
@@ -948,8 +964,9 @@ long long residentBytes()
 // A description of 190 MB and a ticket of a million rows, as the engine hands
 // them over once downloaded (written in the download folder, then the
 // window told): the file is not read, the user is told, the window answers
-// all along and keeps no memory of them. A ticket just within the bound is
-// read off the window's thread, the window answering all along: left to end,
+// all along and keeps no memory of them: its window's thread reads none of
+// its bytes. A ticket just within the bound is read off the window's thread
+// (which reads less than the file holds), the window answering all along: left to end,
 // it shows. When its reading lasts, a wait window names it and the user may
 // give up with « Annuler »: nothing of it is then shown or printed; when it
 // is read before a wait window is needed (a fast build), the user meets the
@@ -989,11 +1006,12 @@ TEST_F(talHostilePageTest, HugeDescriptionsAndTicketsDoNotFreezeTheWindow)
         {write("T7preview2.fact.txt", ticketHead, row, rowsWithin, ""), talDownloadKind::ticketPreview, Then::shown},
         {write("T6print.fact.txt", ticketHead, row, rowsWithin, ""), talDownloadKind::ticketPrint, Then::cancelled},
     };
-    double reference = 0;   // the window's longest work for the ordinary ticket
     for (const auto& file : files) {
         log().clear();
         const size_t asked = dialogs.asked.size();
         const long long before = residentBytes();
+        const long long readBefore = threadReadBytes();
+        const long long size = static_cast<long long>(wxFileName::GetSize(file.path).GetValue());
         talLongestFreeze freeze;
         const wxStopWatch took;
         const talWaitWindowWatch watch(file.then == Then::cancelled);
@@ -1013,14 +1031,16 @@ TEST_F(talHostilePageTest, HugeDescriptionsAndTicketsDoNotFreezeTheWindow)
         talRunFor(500);
         const long longest = freeze.longest();
         const long long kept = residentBytes() - before;
-        std::printf("%s: longest freeze %ld ms, longest work %.0f ms, memory kept %lld MB, ended after %ld ms%s\n",
+        const long long read = threadReadBytes() - readBefore;
+        std::printf("%s: longest freeze %ld ms, longest work %.0f ms, memory kept %lld MB, %lld KB read on the "
+                    "window's thread (of %lld KB), ended after %ld ms%s\n",
                     static_cast<const char*>(wxFileName(file.path).GetFullName().utf8_str()), longest,
-                    freeze.longestWork(), kept / (1024 * 1024), tookMs, watch.message.empty() ? "" : ", wait window shown");
+                    freeze.longestWork(), kept / (1024 * 1024), read / 1024, size / 1024, tookMs,
+                    watch.message.empty() ? "" : ", wait window shown");
         EXPECT_TRUE(ended) << file.path;
-        if (&file == &files[0])
-            reference = freeze.longestWork();
-        else
-            EXPECT_LT(freeze.longestWork(), kWorkAtMostTimesASmallFile * reference) << file.path;
+        if (&file != &files[0]) {
+            EXPECT_LT(read, size) << file.path << ": read on the window's thread";
+        }
         EXPECT_EQ(talTicketPreviews().size(), file.then == Then::shown ? 1u : 0u) << file.path;
         if (file.then == Then::refused) {
             EXPECT_LT(kept, 100LL * 1024 * 1024) << file.path;
@@ -1298,8 +1318,9 @@ TEST_F(talHostilePageTest, APageThatEndsAgainAfterItsReloadIsLeftStoppedOnEnter)
 // French why, and the window goes on.
 TEST_F(talHostilePageTest, ADownloadCutShortLeavesNoFileUnderItsName)
 {
+    // The rest of the file never comes: the download is under way when cut.
     talStandInServer::Answer slow(200, "text/csv", std::string(3000, 'a') + "\n", false, attachment("lent.csv"));
-    slow.bodyDelayMs = 8000;
+    slow.bodyDelayMs = talStandInServer::Answer::held;
     server.answer("/lent.csv", slow);
     const wxString folder = startWithDownloadFolder();
     wxWebView* page = frame->getCurrentWebview();
@@ -1375,9 +1396,12 @@ TEST_F(talHostilePageTest, AFrameFloodingRefusalsLeavesAtMostOneBoxAndTheWindowA
     ASSERT_TRUE(talRunUntil([&] { return tabText() == "Cadre"; }));
     size_t mostNotices = 0;
     {
+        // Until the frame has asked its site five times and a refusal was
+        // said again; the bound only stops a hang.
         talLongestFreeze freeze;
         wxStopWatch watch;
-        while (watch.Time() < 8000) {
+        while ((other.requestedPaths().size() < 5 || !talRefusalNoticeText(frame).Contains(L"fois")) &&
+               watch.Time() < 600000) {
             talRunFor(100);
             size_t notices = 0;
             for (wxWindow* window : wxTopLevelWindows)
@@ -1444,15 +1468,19 @@ TEST_F(talHostilePageTest, HugeAndCountlessRefusalsLeaveTheWindowAnswering)
     // its refusal was said and a second after.
     const auto longestWork = [&](const std::string& script, const wchar_t* said) {
         talLongestFreeze freeze;
+        const wxStopWatch took;
         // The frame's own script: a script the program runs reaches only the main frame.
         page->RunScriptAsync(wxString::Format("var f = document.getElementById('f');"
                                               "f.contentWindow.postMessage(%s, '*'); void 0;",
                                               talJsStringLiteral(wxString::FromUTF8(script))));
-        EXPECT_TRUE(talRunUntil([&] { return talRefusalNoticeText(frame).Contains(said); }))
+        // Ten thousand clicks of the page on a busy machine take minutes: the
+        // bound only stops a hang.
+        EXPECT_TRUE(talRunUntil([&] { return talRefusalNoticeText(frame).Contains(said); }, 900000))
             << talRefusalNoticeText(frame).Left(300);
+        const long saidAfter = took.Time();
         talRunFor(1000);
-        std::printf("  the window went %ld ms without answering, its longest work %.0f ms\n", freeze.longest(),
-                    freeze.longestWork());
+        std::printf("  said after %ld ms; the window went %ld ms without answering, its longest work %.0f ms\n",
+                    saidAfter, freeze.longest(), freeze.longestWork());
         return freeze.longestWork();
     };
     for (const auto& flood : floods) {

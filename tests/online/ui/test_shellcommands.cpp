@@ -2,6 +2,8 @@
 // the ribbon and the keys the user presses.
 #include <array>
 #include <deque>
+#include <functional>
+#include <map>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -370,15 +372,19 @@ private:
     std::vector<wxString> m_waiting;
 };
 
-// Lets the system's events run, and only them: no mouse, no key, and none of
-// the toolkit's idle work unless something asked for it.
-void runSystemEventsFor(long ms)
+// Lets the system's events run, and only them (no mouse, no key, and none of
+// the toolkit's idle work unless something asked for it), until the condition
+// holds; the bound only stops a hang (false then).
+bool runSystemEventsUntil(const std::function<bool()>& done, long timeoutMs = 120000)
 {
     const wxStopWatch watch;
-    while (watch.Time() < ms) {
+    while (!done()) {
+        if (watch.Time() > timeoutMs)
+            return false;
         if (!g_main_context_iteration(nullptr, FALSE))
             g_usleep(5000);
     }
+    return true;
 }
 
 TEST_F(talShellCommandsTest, MessagesShowAtOnceQuestionsOneAtATimeWrappedToTheScreen)
@@ -400,22 +406,26 @@ TEST_F(talShellCommandsTest, MessagesShowAtOnceQuestionsOneAtATimeWrappedToTheSc
     {
         talShownLog log;
         pressKey(2108);   // Ctrl+L
-        runSystemEventsFor(1000);
+        EXPECT_TRUE(runSystemEventsUntil([&] { return !log.shown.empty(); }));
         EXPECT_EQ(log.shown, std::vector<wxString>{L"Le nettoyage du cache est terminé."});
     }
 
-    // Three files saved at once: told in at most two questions (the first
-    // file's, then one for those saved while it was open, or one for the
-    // three), one at a time, each saying where the files are, none wider
-    // than the screen allows.
+    // Three files saved at once: told one question at a time, the first
+    // file's and then those saved while it was open (or the three in one),
+    // every file named once, each question saying where the files are, none
+    // wider than the screen allows.
     int open = 0, mostOpen = 0;
     int widest = 0;
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 3; ++i)
         dialogs.answers.push_back([&](wxDialog* dialog) {
             mostOpen = std::max(mostOpen, ++open);
             for (const wxString& line : wxSplit(dynamic_cast<wxMessageDialog*>(dialog)->GetMessage(), '\n', '\0'))
                 widest = std::max(widest, dialog->GetTextExtent(line).x);
-            talRunFor(1500);   // the user reads it while other files arrive
+            // The user reads it while the other files arrive.
+            EXPECT_TRUE(talRunUntil([&] {
+                return wxFileName::FileExists(folder + "/a.csv") && wxFileName::FileExists(folder + "/b.csv") &&
+                       wxFileName::FileExists(folder + "/" + longName);
+            })) << wxJoin(downloaded(folder), ' ', '\0');
             --open;
             return wxID_NO;
         });
@@ -434,28 +444,40 @@ TEST_F(talShellCommandsTest, MessagesShowAtOnceQuestionsOneAtATimeWrappedToTheSc
                    all.Contains(L"«\u00A0\u2068" + wxString(longName) + L"\u2069\u00A0»");
         }))
         << askedAbout();
-    talRunFor(1000);
-    EXPECT_LE(dialogs.asked.size(), 2u);
+    talRunFor(1000);   // no question more comes
     EXPECT_EQ(mostOpen, 1);
+    // Each file saved once, under its own name.
+    wxArrayString saved = downloaded(folder);
+    saved.Sort();
+    EXPECT_EQ(wxJoin(saved, '|', '\0'), folder + "/a.csv|" + folder + "/b.csv|" + folder + "/" + longName);
     // Read without its line ends and blanks: the wrapping makes lines of the blanks, and cuts a long name.
     const auto flat = [](wxString text) {
         text.Replace("\n", "");
         text.Replace(" ", "");
         return text;
     };
+    std::map<std::string, int> named;
     for (const wxString& question : dialogs.asked) {
         const wxString read = flat(question);
-        const bool one = read.StartsWith(flat(L"Sauvegarde terminée: Le fichier «\u00A0\u2068")) &&
+        size_t names = 0;
+        for (const std::string& name : {std::string("a.csv"), std::string("b.csv"), longName}) {
+            const bool in = read.Contains(flat(L"«\u00A0\u2068" + wxString(name) + L"\u2069\u00A0»"));
+            names += in;
+            named[name] += in;
+        }
+        const bool one = names == 1 && read.StartsWith(flat(L"Sauvegarde terminée: Le fichier «\u00A0\u2068")) &&
                          read.EndsWith(flat(L"\u2069\u00A0» a bien été enregistré dans le dossier «\u00A0\u2068" + folder +
                                             L"\u2069\u00A0».Voulez-vous l'ouvrir\u00A0?"));
         const bool several =
+            names > 1 &&
             read.StartsWith(flat(wxString::Format(L"Téléchargements terminés: %zu fichiers ont été enregistrés dans "
                                                   L"le dossier «\u00A0\u2068",
-                                                  dialogs.asked.size() == 1 ? size_t(3) : size_t(2)) +
+                                                  names) +
                                  folder + L"\u2069\u00A0»\u00A0: «\u00A0\u2068")) &&
             read.EndsWith(flat(L"».Voulez-vous ouvrir le dossier\u00A0?"));
         EXPECT_TRUE(one || several) << question;
     }
+    EXPECT_EQ(named, (std::map<std::string, int>{{"a.csv", 1}, {"b.csv", 1}, {longName, 1}}));
     EXPECT_LE(widest, wxDisplay(0u).GetClientArea().GetWidth() / 2);
 }
 
