@@ -399,6 +399,7 @@ void tellFetchStep(const char* step)
 struct talPageFile {
     std::unique_ptr<talDownloadJob> job;
     wxString address;     // its "blob:" address
+    wxString sentName;    // the name the link gives it, before any cleaning
     wxString temporary;   // where its parts go
     int file = -1;
     unsigned long long received = 0;
@@ -982,6 +983,7 @@ long talBeginPageFile(wxWebView* view, const talDownloadLink& link, long long si
     auto file = std::make_unique<talPageFile>();
     file->job = std::make_unique<talDownloadJob>(shell->window, shell->folder(), shell->limit());
     file->address = link.address;
+    file->sentName = link.name.empty() ? lastPartOf(link.address) : link.name;
     file->size = size;
     talDownloadJob* job = file->job.get();
     job->name = name;
@@ -1074,7 +1076,7 @@ void talEndPageFile(wxWebView* view, long transfer)
     file->watch.Stop();
     ::close(file->file);
     file->file = -1;
-    if (!job->place(file->address)) {
+    if (!job->place(file->address, file->sentName)) {
         file->drop();
         return;
     }
