@@ -601,13 +601,14 @@ std::string madeBytes(size_t size)
 }
 
 // A script that makes such a file of `megabytes` Mo, clicks a link to it
-// named `name` and takes the file back at once.
+// named `name` and takes the file back at once. Its variables are its
+// function's own: a loop over global ones takes about a second a megabyte.
 wxString madeFileScript(int megabytes, const wxString& name)
 {
-    return wxString::Format("var n = %d * 1048576; var b = new Uint8Array(n);"
+    return wxString::Format("(function () { var n = %d * 1048576; var b = new Uint8Array(n);"
                             "for (var i = 0; i < n; i++) b[i] = (i * 7 + (i >>> 16)) & 255;"
                             "var a = document.createElement('a'); a.href = URL.createObjectURL(new Blob([b]));"
-                            "a.download = '%s'; a.click(); URL.revokeObjectURL(a.href); b = null; void 0;",
+                            "a.download = '%s'; a.click(); URL.revokeObjectURL(a.href); })(); void 0;",
                             megabytes, name);
 }
 
@@ -625,8 +626,12 @@ TEST_F(talShellDownloadTest, LargeFilesAPageMakesAreSavedWhole)
         const wxString name = wxString::Format("grand-livre-%d.csv", megabytes);
         const size_t asked = dialogs.asked.size();
         dialogs.answers.push_back([](wxDialog*) { return wxID_NO; });
+        const wxLongLong began = wxGetLocalTimeMillis();
         page->RunScriptAsync(madeFileScript(megabytes, name));
         ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() > asked; }, 300000)) << log().texts().size();
+        // Printed, for the record: made, sent and saved.
+        std::printf("%d Mo made by the page and saved in %lld ms\n", megabytes,
+                    (wxGetLocalTimeMillis() - began).GetValue());
         EXPECT_TRUE(dialogs.asked.back().Contains(talSaid(name))) << dialogs.asked.back();
         const std::string bytes = madeBytes(static_cast<size_t>(megabytes) * 1048576);
         EXPECT_TRUE(holds(folder + "/" + name, bytes));
