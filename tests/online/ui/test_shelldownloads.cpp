@@ -689,9 +689,10 @@ TEST_F(talShellDownloadTest, AnAttachmentNamedOutsideTheFolderLeavesTheSessionIn
     EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
 }
 
-// Fifty files coming from a slow server show their progress in one window;
-// the window closed meanwhile, every fetch is told to stop before the
-// program waits for any, and none is left running once the window has gone.
+// Fifty files coming from a slow server, a few fetched at once and the
+// others waiting, show their progress in one window; the window closed
+// meanwhile, every fetch is told to stop before the program waits for any,
+// none waiting starts, and none is left running once the window has gone.
 TEST_F(talShellDownloadTest, ClosingTheWindowStopsEveryDownloadTogether)
 {
     std::string links;
@@ -706,7 +707,9 @@ TEST_F(talShellDownloadTest, ClosingTheWindowStopsEveryDownloadTogether)
     page->LoadURL(server.address() + "/lents");
     ASSERT_TRUE(talRunUntil([&] { return tabText() == "Lents"; }));
     page->RunScriptAsync("for (var i = 1; i <= 50; i++) document.getElementById('l' + i).click(); void 0;");
-    ASSERT_TRUE(talRunUntil([&] { return talRunningDownloadFetches() == 50; }, 60000)) << talRunningDownloadFetches();
+    // A few fetch at once, the others wait their turn.
+    ASSERT_TRUE(talRunUntil([&] { return talRunningDownloadFetches() == talFetchesAtOnce; }, 60000))
+        << talRunningDownloadFetches();
     // Their progress in one window, not fifty.
     const auto progressWindows = [] {
         std::vector<wxWindow*> shown;
@@ -730,8 +733,50 @@ TEST_F(talShellDownloadTest, ClosingTheWindowStopsEveryDownloadTogether)
     frame = nullptr;
     talDownloadFetchSteps = nullptr;
     EXPECT_EQ(talRunningDownloadFetches(), 0);
-    ASSERT_EQ(steps.size(), 100u);
+    // Every one told to stop, then those running waited for; none waiting started.
+    ASSERT_EQ(steps.size(), 50u + talFetchesAtOnce);
     EXPECT_EQ(std::count(steps.begin(), steps.begin() + 50, std::string("arret")), 50);
-    EXPECT_EQ(std::count(steps.begin() + 50, steps.end(), std::string("attente")), 50);
+    EXPECT_EQ(std::count(steps.begin() + 50, steps.end(), std::string("attente")), talFetchesAtOnce);
     EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
+}
+
+// Three hundred downloads started in one turn of the page's script: never
+// more than a few fetched at once, and every one saved whole.
+TEST_F(talShellDownloadTest, HundredsOfDownloadsAtOnceAreFetchedInTurn)
+{
+    std::string links;
+    std::vector<std::pair<wxString, std::string>> files;
+    for (int i = 1; i <= 300; ++i) {
+        const std::string name = "piece-" + std::to_string(i) + ".csv";
+        files.emplace_back(wxString(name), csvLines(name, 5));
+        server.answer("/pieces/" + std::to_string(i), {200, "text/csv", files.back().second, false, attachment(name)});
+        links += "<a id='p" + std::to_string(i) + "' href='/pieces/" + std::to_string(i) + "' download></a>";
+    }
+    server.answer("/pieces", serverPage("Pieces", links));
+    const wxString folder = startWithDownloadFolder();
+    wxWebView* page = frame->getCurrentWebview();
+    page->LoadURL(server.address() + "/pieces");
+    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Pieces"; }));
+    const auto allSaved = [&] {
+        return std::all_of(files.begin(), files.end(),
+                           [&](const auto& file) { return holds(folder + "/" + file.first, file.second); });
+    };
+    for (int i = 0; i < 300; ++i)
+        dialogs.answers.push_back([](wxDialog*) { return wxID_NO; });
+    int started = 0;
+    int mostAtOnce = 0;
+    talDownloadFetchSteps = [&](const char* step) {
+        if (std::string(step) == "depart") {
+            ++started;
+            mostAtOnce = std::max(mostAtOnce, talRunningDownloadFetches());
+        }
+    };
+    page->RunScriptAsync("for (var i = 1; i <= 300; i++) document.getElementById('p' + i).click(); void 0;");
+    EXPECT_TRUE(talRunUntil(allSaved, 300000)) << downloaded(folder).size();
+    EXPECT_TRUE(talRunUntil([&] { return talRunningDownloadFetches() == 0; }));
+    talDownloadFetchSteps = nullptr;
+    EXPECT_EQ(started, 300);
+    EXPECT_LE(mostAtOnce, talFetchesAtOnce);
+    EXPECT_EQ(downloaded(folder).size(), 300u);
+    EXPECT_TRUE(log().texts(wxLOG_Error).empty()) << log().texts(wxLOG_Error)[0];
 }
