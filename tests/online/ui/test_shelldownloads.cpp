@@ -37,6 +37,20 @@ talStandInServer::Answer slowFile(const std::string& name, const std::string& bo
     return answer;
 }
 
+// Exports of the server at `<path>/1` to `<path>/<count>`, each a file
+// `<stem>-<i>.csv` of `lines` lines: their names and bytes, in that order.
+std::vector<std::pair<wxString, std::string>> serveExports(talStandInServer& server, const std::string& path,
+                                                           const std::string& stem, int count, int lines)
+{
+    std::vector<std::pair<wxString, std::string>> files;
+    for (int i = 1; i <= count; ++i) {
+        const std::string name = stem + "-" + std::to_string(i) + ".csv";
+        files.emplace_back(wxString(name), csvLines(name, lines));
+        server.answer(path + "/" + std::to_string(i), {200, "text/csv", files.back().second, false, attachment(name)});
+    }
+    return files;
+}
+
 // The desktop's opener in place of the real one: it writes down each file it
 // is given, one per line.
 class talFakeOpener {
@@ -236,14 +250,10 @@ TEST_F(talShellDownloadTest, TextAndXmlFilesOfTheServerAreSavedAndKept)
 // and saved once, whole.
 TEST_F(talShellDownloadTest, ThirtyDownloadsAreToldInOneSummary)
 {
+    const auto files = serveExports(server, "/exports", "journal", 30, 20);
     std::string frames;
-    std::vector<std::pair<wxString, std::string>> files;
-    for (int i = 1; i <= 30; ++i) {
-        const std::string name = "journal-" + std::to_string(i) + ".csv";
-        files.emplace_back(wxString(name), csvLines(name, 20));
-        server.answer("/exports/" + std::to_string(i), {200, "text/csv", files.back().second, false, attachment(name)});
+    for (int i = 1; i <= 30; ++i)
         frames += "<iframe src='/exports/" + std::to_string(i) + "'></iframe>";
-    }
     server.answer("/trente", {200, "text/html", "<html><head><title>Trente</title></head><body>" + frames +
                                                     "</body></html>"});
     const wxString folder = startWithDownloadFolder();
@@ -744,14 +754,10 @@ TEST_F(talShellDownloadTest, ClosingTheWindowStopsEveryDownloadTogether)
 // more than a few fetched at once, and every one saved whole.
 TEST_F(talShellDownloadTest, HundredsOfDownloadsAtOnceAreFetchedInTurn)
 {
+    const auto files = serveExports(server, "/pieces", "piece", 300, 5);
     std::string links;
-    std::vector<std::pair<wxString, std::string>> files;
-    for (int i = 1; i <= 300; ++i) {
-        const std::string name = "piece-" + std::to_string(i) + ".csv";
-        files.emplace_back(wxString(name), csvLines(name, 5));
-        server.answer("/pieces/" + std::to_string(i), {200, "text/csv", files.back().second, false, attachment(name)});
+    for (int i = 1; i <= 300; ++i)
         links += "<a id='p" + std::to_string(i) + "' href='/pieces/" + std::to_string(i) + "' download></a>";
-    }
     server.answer("/pieces", serverPage("Pieces", links));
     const wxString folder = startWithDownloadFolder();
     wxWebView* page = frame->getCurrentWebview();
