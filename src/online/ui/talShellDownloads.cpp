@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -399,6 +400,7 @@ void tellFetchStep(const char* step)
 struct talPageFile {
     std::unique_ptr<talDownloadJob> job;
     wxString address;     // its "blob:" address
+    wxString sentName;    // the name the link gives it, before any cleaning
     wxString temporary;   // where its parts go
     int file = -1;
     unsigned long long received = 0;
@@ -443,8 +445,11 @@ struct talShellDownloads::Impl {
     std::function<wxString()> folder;
     std::function<unsigned long long()> limit;
     gulong handler = 0;
-    // The files the program fetches itself, under way.
+    // The files the program fetches itself, under way (queued ones included).
     std::vector<std::shared_ptr<talOwnFetch>> fetches;
+    // Those ready to fetch beyond the ones running, started in turn as others end.
+    std::deque<std::shared_ptr<talOwnFetch>> waiting;
+    int running = 0;
     // The files pages made, coming in parts from the program's script, by number.
     std::map<long, std::unique_ptr<talPageFile>> pageFiles;
     long lastPageFile = 0;
@@ -560,12 +565,34 @@ void settleFetch(const std::shared_ptr<talOwnFetch>& fetch)
     forget(fetch);
 }
 
-// Once the thread has ended: the cookies its answers set reach the engine
-// first, as the page's own request would have left them, then the file.
+void startFetch(const std::shared_ptr<talOwnFetch>& fetch);
+
+// The next fetches waiting, while fewer than talFetchesAtOnce run (one
+// stopped meanwhile goes without starting).
+void startWaiting(talShellDownloads::Impl* shell)
+{
+    while (shell->running < talFetchesAtOnce && !shell->waiting.empty()) {
+        const std::shared_ptr<talOwnFetch> fetch = shell->waiting.front();
+        shell->waiting.pop_front();
+        if (!fetch->job || fetch->job->stopped || fetch->cancel) {
+            forget(fetch);
+            continue;
+        }
+        ++shell->running;
+        startFetch(fetch);
+    }
+}
+
+// Once the thread has ended: the next one waiting starts; the cookies its
+// answers set reach the engine first, as the page's own request would have
+// left them, then the file.
 void finishFetch(const std::shared_ptr<talOwnFetch>& fetch)
 {
-    if (fetch->worker.joinable())
-        fetch->worker.join();
+    joinFetch(*fetch);
+    if (talShellDownloads::Impl* shell = fetch->shell) {
+        --shell->running;
+        startWaiting(shell);
+    }
     if (!fetch->shell || !fetch->cookies || fetch->download.setCookies.empty()) {
         settleFetch(fetch);
         return;
@@ -581,6 +608,7 @@ struct talCookieAsk {
 void startFetch(const std::shared_ptr<talOwnFetch>& fetch)
 {
     ++runningFetches;
+    tellFetchStep("depart");
     fetch->worker = std::thread([fetch] {
         fetch->response = talHttpGetInto(fetch->address, talHttpLimits{15, 0, fetch->limit, talDownloadStallSeconds},
                                          fetch->download, &fetch->cancel);
@@ -606,7 +634,9 @@ void onCookies(GObject* manager, GAsyncResult* result, gpointer data)
     }
     if (!line.empty())
         fetch->download.headers.push_back("Cookie: " + line);
-    startFetch(fetch);
+    // Started in turn: a page that starts hundreds at once holds the window no longer than a few.
+    fetch->shell->waiting.push_back(fetch);
+    startWaiting(fetch->shell);
 }
 
 // Fetches the file at the address for the tab, the program's own request in
@@ -982,6 +1012,7 @@ long talBeginPageFile(wxWebView* view, const talDownloadLink& link, long long si
     auto file = std::make_unique<talPageFile>();
     file->job = std::make_unique<talDownloadJob>(shell->window, shell->folder(), shell->limit());
     file->address = link.address;
+    file->sentName = link.name.empty() ? lastPartOf(link.address) : link.name;
     file->size = size;
     talDownloadJob* job = file->job.get();
     job->name = name;
@@ -1074,7 +1105,7 @@ void talEndPageFile(wxWebView* view, long transfer)
     file->watch.Stop();
     ::close(file->file);
     file->file = -1;
-    if (!job->place(file->address, job->name)) {
+    if (!job->place(file->address, file->sentName)) {
         file->drop();
         return;
     }
@@ -1130,8 +1161,10 @@ talShellDownloads::~talShellDownloads()
     // The program's own fetches stop: all are told first, then each is waited
     // for (each ends within a moment of being told, so the window goes at
     // once however many are under way); what they wrote goes.
+    // Those waiting never start.
     std::vector<std::shared_ptr<talOwnFetch>> fetches;
     fetches.swap(m_impl->fetches);
+    m_impl->waiting.clear();
     for (const std::shared_ptr<talOwnFetch>& fetch : fetches) {
         fetch->shell = nullptr;
         fetch->cancel = true;

@@ -86,9 +86,11 @@ void talEndPageFile(wxWebView* view, long transfer);
 void talPageFileFailed(wxWebView* view, long transfer, const talDownloadLink& link);
 
 // The program's own fetches of the downloads: how many threads run, and,
-// for those who watch, each fetch as it is told to stop ("arret") and as its
-// thread is waited for ("attente").
+// for those who watch, each fetch as its thread starts ("depart"), as it is
+// told to stop ("arret") and as its thread is waited for ("attente").
 int talRunningDownloadFetches();
+// How many of a window's own fetches run at once; the others wait their turn.
+constexpr int talFetchesAtOnce = 8;
 extern std::function<void(const char* step)> talDownloadFetchSteps;
 
 // Connects a window to the engine's downloads while it lives.

@@ -37,6 +37,20 @@ talStandInServer::Answer slowFile(const std::string& name, const std::string& bo
     return answer;
 }
 
+// Exports of the server at `<path>/1` to `<path>/<count>`, each a file
+// `<stem>-<i>.csv` of `lines` lines: their names and bytes, in that order.
+std::vector<std::pair<wxString, std::string>> serveExports(talStandInServer& server, const std::string& path,
+                                                           const std::string& stem, int count, int lines)
+{
+    std::vector<std::pair<wxString, std::string>> files;
+    for (int i = 1; i <= count; ++i) {
+        const std::string name = stem + "-" + std::to_string(i) + ".csv";
+        files.emplace_back(wxString(name), csvLines(name, lines));
+        server.answer(path + "/" + std::to_string(i), {200, "text/csv", files.back().second, false, attachment(name)});
+    }
+    return files;
+}
+
 // The desktop's opener in place of the real one: it writes down each file it
 // is given, one per line.
 class talFakeOpener {
@@ -236,14 +250,10 @@ TEST_F(talShellDownloadTest, TextAndXmlFilesOfTheServerAreSavedAndKept)
 // and saved once, whole.
 TEST_F(talShellDownloadTest, ThirtyDownloadsAreToldInOneSummary)
 {
+    const auto files = serveExports(server, "/exports", "journal", 30, 20);
     std::string frames;
-    std::vector<std::pair<wxString, std::string>> files;
-    for (int i = 1; i <= 30; ++i) {
-        const std::string name = "journal-" + std::to_string(i) + ".csv";
-        files.emplace_back(wxString(name), csvLines(name, 20));
-        server.answer("/exports/" + std::to_string(i), {200, "text/csv", files.back().second, false, attachment(name)});
+    for (int i = 1; i <= 30; ++i)
         frames += "<iframe src='/exports/" + std::to_string(i) + "'></iframe>";
-    }
     server.answer("/trente", {200, "text/html", "<html><head><title>Trente</title></head><body>" + frames +
                                                     "</body></html>"});
     const wxString folder = startWithDownloadFolder();
@@ -601,13 +611,14 @@ std::string madeBytes(size_t size)
 }
 
 // A script that makes such a file of `megabytes` Mo, clicks a link to it
-// named `name` and takes the file back at once.
+// named `name` and takes the file back at once. Its variables are its
+// function's own: a loop over global ones takes about a second a megabyte.
 wxString madeFileScript(int megabytes, const wxString& name)
 {
-    return wxString::Format("var n = %d * 1048576; var b = new Uint8Array(n);"
+    return wxString::Format("(function () { var n = %d * 1048576; var b = new Uint8Array(n);"
                             "for (var i = 0; i < n; i++) b[i] = (i * 7 + (i >>> 16)) & 255;"
                             "var a = document.createElement('a'); a.href = URL.createObjectURL(new Blob([b]));"
-                            "a.download = '%s'; a.click(); URL.revokeObjectURL(a.href); b = null; void 0;",
+                            "a.download = '%s'; a.click(); URL.revokeObjectURL(a.href); })(); void 0;",
                             megabytes, name);
 }
 
@@ -625,8 +636,12 @@ TEST_F(talShellDownloadTest, LargeFilesAPageMakesAreSavedWhole)
         const wxString name = wxString::Format("grand-livre-%d.csv", megabytes);
         const size_t asked = dialogs.asked.size();
         dialogs.answers.push_back([](wxDialog*) { return wxID_NO; });
+        const wxLongLong began = wxGetLocalTimeMillis();
         page->RunScriptAsync(madeFileScript(megabytes, name));
         ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() > asked; }, 300000)) << log().texts().size();
+        // Printed, for the record: made, sent and saved.
+        std::printf("%d Mo made by the page and saved in %lld ms\n", megabytes,
+                    (wxGetLocalTimeMillis() - began).GetValue());
         EXPECT_TRUE(dialogs.asked.back().Contains(talSaid(name))) << dialogs.asked.back();
         const std::string bytes = madeBytes(static_cast<size_t>(megabytes) * 1048576);
         EXPECT_TRUE(holds(folder + "/" + name, bytes));
@@ -684,9 +699,10 @@ TEST_F(talShellDownloadTest, AnAttachmentNamedOutsideTheFolderLeavesTheSessionIn
     EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
 }
 
-// Fifty files coming from a slow server show their progress in one window;
-// the window closed meanwhile, every fetch is told to stop before the
-// program waits for any, and none is left running once the window has gone.
+// Fifty files coming from a slow server, a few fetched at once and the
+// others waiting, show their progress in one window; the window closed
+// meanwhile, every fetch is told to stop before the program waits for any,
+// none waiting starts, and none is left running once the window has gone.
 TEST_F(talShellDownloadTest, ClosingTheWindowStopsEveryDownloadTogether)
 {
     std::string links;
@@ -701,7 +717,9 @@ TEST_F(talShellDownloadTest, ClosingTheWindowStopsEveryDownloadTogether)
     page->LoadURL(server.address() + "/lents");
     ASSERT_TRUE(talRunUntil([&] { return tabText() == "Lents"; }));
     page->RunScriptAsync("for (var i = 1; i <= 50; i++) document.getElementById('l' + i).click(); void 0;");
-    ASSERT_TRUE(talRunUntil([&] { return talRunningDownloadFetches() == 50; }, 60000)) << talRunningDownloadFetches();
+    // A few fetch at once, the others wait their turn.
+    ASSERT_TRUE(talRunUntil([&] { return talRunningDownloadFetches() == talFetchesAtOnce; }, 60000))
+        << talRunningDownloadFetches();
     // Their progress in one window, not fifty.
     const auto progressWindows = [] {
         std::vector<wxWindow*> shown;
@@ -725,8 +743,46 @@ TEST_F(talShellDownloadTest, ClosingTheWindowStopsEveryDownloadTogether)
     frame = nullptr;
     talDownloadFetchSteps = nullptr;
     EXPECT_EQ(talRunningDownloadFetches(), 0);
-    ASSERT_EQ(steps.size(), 100u);
+    // Every one told to stop, then those running waited for; none waiting started.
+    ASSERT_EQ(steps.size(), 50u + talFetchesAtOnce);
     EXPECT_EQ(std::count(steps.begin(), steps.begin() + 50, std::string("arret")), 50);
-    EXPECT_EQ(std::count(steps.begin() + 50, steps.end(), std::string("attente")), 50);
+    EXPECT_EQ(std::count(steps.begin() + 50, steps.end(), std::string("attente")), talFetchesAtOnce);
     EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
+}
+
+// Three hundred downloads started in one turn of the page's script: never
+// more than a few fetched at once, and every one saved whole.
+TEST_F(talShellDownloadTest, HundredsOfDownloadsAtOnceAreFetchedInTurn)
+{
+    const auto files = serveExports(server, "/pieces", "piece", 300, 5);
+    std::string links;
+    for (int i = 1; i <= 300; ++i)
+        links += "<a id='p" + std::to_string(i) + "' href='/pieces/" + std::to_string(i) + "' download></a>";
+    server.answer("/pieces", serverPage("Pieces", links));
+    const wxString folder = startWithDownloadFolder();
+    wxWebView* page = frame->getCurrentWebview();
+    page->LoadURL(server.address() + "/pieces");
+    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Pieces"; }));
+    const auto allSaved = [&] {
+        return std::all_of(files.begin(), files.end(),
+                           [&](const auto& file) { return holds(folder + "/" + file.first, file.second); });
+    };
+    for (int i = 0; i < 300; ++i)
+        dialogs.answers.push_back([](wxDialog*) { return wxID_NO; });
+    int started = 0;
+    int mostAtOnce = 0;
+    talDownloadFetchSteps = [&](const char* step) {
+        if (std::string(step) == "depart") {
+            ++started;
+            mostAtOnce = std::max(mostAtOnce, talRunningDownloadFetches());
+        }
+    };
+    page->RunScriptAsync("for (var i = 1; i <= 300; i++) document.getElementById('p' + i).click(); void 0;");
+    EXPECT_TRUE(talRunUntil(allSaved, 300000)) << downloaded(folder).size();
+    EXPECT_TRUE(talRunUntil([&] { return talRunningDownloadFetches() == 0; }));
+    talDownloadFetchSteps = nullptr;
+    EXPECT_EQ(started, 300);
+    EXPECT_LE(mostAtOnce, talFetchesAtOnce);
+    EXPECT_EQ(downloaded(folder).size(), 300u);
+    EXPECT_TRUE(log().texts(wxLOG_Error).empty()) << log().texts(wxLOG_Error)[0];
 }
