@@ -807,7 +807,7 @@ TEST_F(talMainWindowFiguresTest, TheSettingsKeepTheDocumentsPrecisionWhenLeftUnc
     }};
     frame->clicBtn(talCommandId(frame, "INFO"));
     settle();
-    EXPECT_EQ(offered, 100);
+    EXPECT_EQ(offered, 15);
     EXPECT_EQ(frame->getExerciceNode()->GetAttribute("precision_decimale"), "6");
     EXPECT_EQ(talPrecisionDecimale, 6);
 }
