@@ -48,13 +48,6 @@ talSIGArticle::talSIGArticle(const wxString& number, const wxArrayString& prefix
                               net.magnitudeText(), wxString(), wxString(), wxString(), wxArrayString(), wxDateTime()));
 }
 
-wxString talSIGArticle::resultAccount(const wxString& number, bool debit)
-{
-    if (number == "13")
-        return debit ? "139" : "131";
-    return number;
-}
-
 void talSIGArticle::addMouvement(const talMouvement& line)
 {
     if (!m_article) {

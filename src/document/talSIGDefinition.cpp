@@ -88,3 +88,12 @@ bool talIsProgramClosing(const talArticle& entry, const std::vector<talSIGDefini
     }
     return false;
 }
+
+// Where a closing's balancing line goes; beside the rule that recognises the
+// program's closings, which reads it.
+wxString talSIGArticle::resultAccount(const wxString& number, bool debit)
+{
+    if (number == "13")
+        return debit ? "139" : "131";
+    return number;
+}
