@@ -15,6 +15,7 @@
 #include "online/ui/talShellDownloads.h"
 #include "talPageProcessEnds.h"
 #include "talShellCommandsFixture.h"
+#include "talTicketPrints.h"
 #include "talWindowManager.h"
 
 namespace {
@@ -300,26 +301,6 @@ TEST_F(talShellDownloadTest, ThirtyDownloadsAreToldInOneSummary)
 
 namespace {
 
-// Tickets sent to the printer while this lives, none printed.
-class talTicketPrintCount {
-public:
-    talTicketPrintCount() : m_previous(OrvelFrame::printTicket)
-    {
-        OrvelFrame::printTicket = [this](wxWindow*, wxPrintout&, bool) {
-            ++m_printed;
-            return true;
-        };
-    }
-    ~talTicketPrintCount() { OrvelFrame::printTicket = m_previous; }
-    talTicketPrintCount(const talTicketPrintCount&) = delete;
-    talTicketPrintCount& operator=(const talTicketPrintCount&) = delete;
-    int count() const { return m_printed; }
-
-private:
-    std::function<bool(wxWindow*, wxPrintout&, bool)> m_previous;
-    int m_printed = 0;
-};
-
 // A page of the server holding that markup, titled `title`.
 talStandInServer::Answer serverPage(const char* title, const std::string& body)
 {
@@ -483,7 +464,7 @@ TEST_F(talShellDownloadTest, DownloadsStartedTogetherAreEachSaved)
 // description of the server that cannot be read is kept too.
 TEST_F(talShellDownloadTest, FilesNamedLikeTheServersOwnAreKept)
 {
-    const talTicketPrintCount printed;
+    const talTicketPrinterStandIn printed;
     const std::string pirate = description("PIRATE");
     const std::string ticket = "Boutique\t\t\t\t\t\t42\t01/06/2024\t\t\t\t\t0\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\n"
                                "A\tRiz\t1\t100\t100";
@@ -515,7 +496,7 @@ TEST_F(talShellDownloadTest, FilesNamedLikeTheServersOwnAreKept)
         EXPECT_TRUE(holds(folder + "/" + file.saved, file.bytes));
     }
     EXPECT_EQ(ribbonPageLabel(), "Ventes");
-    EXPECT_EQ(printed.count(), 0);
+    EXPECT_EQ(printed.printed(), 0);
     EXPECT_EQ(downloaded(folder).size(), 4u);
 }
 
