@@ -30,6 +30,7 @@
 #include "online/ui/talShellDownloads.h"
 #include "ribbon/ui/wxRibbonMetroArtProvider.h"
 #include "talAllocatedBytes.h"
+#include "talLongestFreeze.h"
 #include "talShellCommandsFixture.h"
 #include "talPageProcessEnds.h"
 #include "talPrintToFile.h"
@@ -82,42 +83,6 @@ long long threadReadBytes()
             return value;
     return -1;
 }
-
-// The longest time the window did not handle its events while it lives: on
-// the clock, and in the processor time of the window's thread (the longest
-// piece of work that held the window, which a busy machine hardly changes).
-class talLongestFreeze {
-public:
-    talLongestFreeze() : m_lastWork(threadMs())
-    {
-        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            const long now = m_watch.Time();
-            m_longest = std::max(m_longest, now - m_last);
-            m_last = now;
-            const double work = threadMs();
-            m_longestWork = std::max(m_longestWork, work - m_lastWork);
-            m_lastWork = work;
-        });
-        m_timer.Start(20);
-    }
-    long longest() const { return std::max(m_longest, m_watch.Time() - m_last); }
-    double longestWork() const { return std::max(m_longestWork, threadMs() - m_lastWork); }
-
-private:
-    static double threadMs()
-    {
-        timespec now{};
-        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-    }
-
-    wxStopWatch m_watch;
-    long m_last = 0;
-    long m_longest = 0;
-    double m_lastWork;
-    double m_longestWork = 0;
-    wxTimer m_timer;
-};
 
 class talHostilePageTest : public talShellCommandsTest {
 protected:

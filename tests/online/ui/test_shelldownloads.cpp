@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
@@ -13,6 +14,7 @@
 #include <wx/utils.h>
 
 #include "online/ui/talShellDownloads.h"
+#include "talLongestFreeze.h"
 #include "talPageProcessEnds.h"
 #include "talShellCommandsFixture.h"
 #include "talTicketPrints.h"
@@ -758,8 +760,26 @@ TEST_F(talShellDownloadTest, HundredsOfDownloadsAtOnceAreFetchedInTurn)
             mostAtOnce = std::max(mostAtOnce, talRunningDownloadFetches());
         }
     };
-    page->RunScriptAsync("for (var i = 1; i <= 300; i++) document.getElementById('p' + i).click(); void 0;");
-    EXPECT_TRUE(talRunUntil(allSaved, 300000)) << downloaded(folder).size();
+    // Each file saved, as the window hears of it (a cheap look between two
+    // turns of the window, which the measure below would otherwise count).
+    size_t announced = 0;
+    const auto count = [&](wxCommandEvent& event) {
+        ++announced;
+        event.Skip();
+    };
+    frame->Bind(TAL_AFTER_DOWNLOAD_EVENT, count);
+    {
+        // How long the window was held, from the script's click to the last
+        // file saved: printed for the record, never compared.
+        const talLongestFreeze freeze;
+        page->RunScriptAsync("for (var i = 1; i <= 300; i++) document.getElementById('p' + i).click(); void 0;");
+        EXPECT_TRUE(talRunUntil([&] { return announced >= files.size(); }, 300000)) << announced;
+        std::printf("300 downloads started at once: the window went %ld ms without answering, its longest work "
+                    "%.0f ms\n",
+                    freeze.longest(), freeze.longestWork());
+    }
+    frame->Unbind(TAL_AFTER_DOWNLOAD_EVENT, count);
+    EXPECT_TRUE(allSaved()) << downloaded(folder).size();
     EXPECT_TRUE(talRunUntil([&] { return talRunningDownloadFetches() == 0; }));
     talDownloadFetchSteps = nullptr;
     EXPECT_EQ(started, 300);
