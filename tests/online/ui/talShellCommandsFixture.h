@@ -64,11 +64,14 @@ inline const char kStartPage[] =
 // A page that knows neither function.
 inline const char kPlainPage[] = "<html><head><title>Simple</title></head><body>x</body></html>";
 
-// A page that posts a client UI description as soon as it loads.
+// A page that posts a client UI description as soon as it loads, then takes
+// its title "Poste": the window hears of the title after the message, so a
+// test that sees the title knows the message has come.
 inline std::string postingPage(const std::string& text)
 {
-    return "<html><head><title>Poste</title></head><body><script>window.wx_msg.postMessage(" +
-           std::string(talJsStringLiteral(wxString::FromUTF8(text)).utf8_str()) + ");</script></body></html>";
+    return "<html><head></head><body><script>window.wx_msg.postMessage(" +
+           std::string(talJsStringLiteral(wxString::FromUTF8(text)).utf8_str()) +
+           "); document.title = 'Poste';</script></body></html>";
 }
 
 // Answers the shell's modal dialogs: each is handed to the next answer.
