@@ -372,11 +372,15 @@ TEST_F(talHostilePageTest, AWindowAFrameOfAnotherSiteAsksForOnTheServerOpensNoth
     talStandInServer other;
     const std::string ticket = std::string(server.address().utf8_str()) + "/fichiers/ticket";
     // The whole frame takes the click; it says so to its site before it asks.
+    // Drawn on the screen, it asks its site for "/pret".
     const std::string said = "fetch('/clic', {mode: 'no-cors'});";
+    const std::string drawn = " onload=\"requestAnimationFrame(function () { requestAnimationFrame(function () { "
+                              "fetch('/pret', {mode: 'no-cors'}); }); })\"";
+    other.answer("/pret", {200, "text/plain", "ok"});
     other.answer("/script", {200, "text/html",
-                             "<body style='margin:0'><div style='width:100vw;height:100vh' onclick=\"" + said +
+                             "<body style='margin:0'" + drawn + "><div style='width:100vw;height:100vh' onclick=\"" + said +
                                  " window.open('" + ticket + "');\">x</div></body>"});
-    other.answer("/lien", {200, "text/html", "<body style='margin:0'><a style='display:block;width:100vw;"
+    other.answer("/lien", {200, "text/html", "<body style='margin:0'" + drawn + "><a style='display:block;width:100vw;"
                                             "height:100vh' target='_blank' onclick=\"" + said + "\" href='" +
                                                 ticket + "'>x</a></body>"});
     for (const char* road : {"/script", "/lien"}) {
@@ -389,14 +393,15 @@ TEST_F(talHostilePageTest, AWindowAFrameOfAnotherSiteAsksForOnTheServerOpensNoth
     startWithDownloadFolder();
     wxWebView* page = frame->getCurrentWebview();
     wxUIActionSimulator user;
+    const auto asked = [&](const char* path) {
+        const auto paths = other.requestedPaths();
+        return std::count(paths.begin(), paths.end(), std::string(path));
+    };
     for (const char* road : {"/script", "/lien"}) {
+        const auto drawnBefore = asked("/pret");
         page->LoadURL(server.address() + "/cadre" + road);
-        ASSERT_TRUE(talRunUntil([&] { return page->GetCurrentTitle() == "Cadre"; }));
-        talRunFor(500);
-        const auto clicks = [&] {
-            const auto paths = other.requestedPaths();
-            return std::count(paths.begin(), paths.end(), std::string("/clic"));
-        };
+        ASSERT_TRUE(talRunUntil([&] { return page->GetCurrentTitle() == "Cadre" && asked("/pret") > drawnBefore; }));
+        const auto clicks = [&] { return asked("/clic"); };
         const auto before = clicks();
         frame->Raise();
         user.MouseMove(page->ClientToScreen(wxPoint(page->GetSize().x / 2, page->GetSize().y / 2)));

@@ -489,8 +489,10 @@ TEST_F(talShellCommandsTest, MessagesShowAtOnceQuestionsOneAtATimeWrappedToTheSc
 TEST_F(talShellCommandsTest, OneClickOpensAnotherSitesPageInTheBrowserOnce)
 {
     // The link, its own handler and its box's handler all ask for the page.
+    // It takes its title once drawn on the screen.
     server.answer("/liens", {200, "text/html",
-                             "<html><head><title>Liens</title></head><body style='margin:0'>"
+                             "<html><head></head><body style='margin:0' onload=\"requestAnimationFrame(function () "
+                             "{ requestAnimationFrame(function () { document.title = 'Liens'; }); })\">"
                              "<div onclick=\"window.open('https://example.org/aide')\">"
                              "<a href='https://example.org/aide' target='_blank' "
                              "onclick=\"window.open('https://example.org/aide')\" "
@@ -499,7 +501,6 @@ TEST_F(talShellCommandsTest, OneClickOpensAnotherSitesPageInTheBrowserOnce)
     wxWebView* view = frame->getCurrentWebview();
     view->LoadURL(server.address() + "/liens");
     ASSERT_TRUE(talRunUntil([&] { return tabText() == "Liens"; }));
-    talRunFor(500);
     wxUIActionSimulator user;
     user.MouseMove(view->ClientToScreen(wxPoint(view->GetSize().x / 2, view->GetSize().y / 2)));
     talRunFor(200);
