@@ -15,10 +15,12 @@
 #include <wx/fileconf.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/uiaction.h>
 #include <wx/webview.h>
 
 #include "core/talScriptText.h"
 #include "talWebShellFixture.h"
+#include "talWebViewScript.h"
 
 inline std::string description(const char* pageLabel)
 {
@@ -141,6 +143,16 @@ protected:
 
     // The user clicks the ribbon button of that label.
     void clickRibbon(const wxString& label, bool byMouse = false) { talClickRibbon(frame, label, byMouse); }
+    // The user clicks into the middle of the page, which then has the focus
+    // (as its own script says: false when it never gets it).
+    bool clickIntoPage(wxWebView* view)
+    {
+        frame->Raise();
+        wxUIActionSimulator user;
+        user.MouseMove(view->ClientToScreen(wxPoint(view->GetSize().x / 2, view->GetSize().y / 2)));
+        user.MouseClick();
+        return talRunUntil([&] { return talWebViewText(view, "document.hasFocus()") == "true"; }, 60000);
+    }
     // The user presses the key of that accelerator id.
     void pressKey(int id)
     {

@@ -163,11 +163,7 @@ TEST_F(talHostilePageTest, KeysThatCloseTabsWorkWhileThePageHasTheFocus)
         // The user clicks into the page, then presses the key: the page has the focus.
         wxWebView* view = frame->getCurrentWebview();
         ASSERT_TRUE(view);
-        frame->Raise();
-        user.MouseMove(view->ClientToScreen(wxPoint(view->GetSize().x / 2, view->GetSize().y / 2)));
-        talRunFor(100);
-        user.MouseClick();
-        talRunFor(300);
+        ASSERT_TRUE(clickIntoPage(view));
         const size_t before = frame->getNotebook()->GetPageCount();
         user.Char('W', keys);
         EXPECT_TRUE(talRunUntil([&] { return frame->getNotebook()->GetPageCount() == (keys & wxMOD_SHIFT ? 0 : before - 1); }))

@@ -767,15 +767,13 @@ TEST_F(talShellCommandsTest, EachKeyActsOnceWhereverTheFocusIs)
         SCOPED_TRACE(inPage ? "the page has the focus" : "the tab area has the focus");
         wxWebView* view = frame->getCurrentWebview();
         ASSERT_TRUE(view);
-        frame->Raise();
         if (inPage) {
-            user.MouseMove(view->ClientToScreen(wxPoint(view->GetSize().x / 2, view->GetSize().y / 2)));
-            talRunFor(100);
-            user.MouseClick();
+            ASSERT_TRUE(clickIntoPage(view));
         } else {
+            frame->Raise();
             frame->getNotebook()->SetFocus();
+            talRunFor(300);
         }
-        talRunFor(300);
         const size_t tabs = frame->getNotebook()->GetPageCount();
         const size_t starts = requests("/");
         user.Char('N', wxMOD_CONTROL);
