@@ -60,6 +60,25 @@ int pressEnter(wxDialog* dialog)
     return wxID_OK;
 }
 
+// A script that gives the page that title once it is drawn on the screen: a
+// test waits for the title before it clicks the page.
+std::string titledWhenDrawn(const char* title)
+{
+    return std::string("<script>requestAnimationFrame(function () { requestAnimationFrame(function () { "
+                       "document.title = '") + title + "'; }); });</script>";
+}
+
+// The user clicks in the middle of the page's width, in the middle of its
+// height or a fifth down.
+void clickPage(OrvelFrame* frame, wxWebView* page, int heightPart = 2)
+{
+    wxUIActionSimulator user;
+    frame->Raise();
+    user.MouseMove(page->ClientToScreen(wxPoint(page->GetSize().x / 2, page->GetSize().y / heightPart)));
+    talRunFor(200);
+    user.MouseClick();
+}
+
 // How much longer than an eighth of the refusals, measured in the same run,
 // the window's longest piece of work under the whole of them may last: a
 // bound only a runaway passes (a refusal laid out whole, a search over every
@@ -583,7 +602,7 @@ TEST_F(talHostilePageTest, HugeMessagesAreRefusedWithoutBeingCopied)
 TEST_F(talHostilePageTest, OneClickOpensOneWindowHoweverOftenThePageAsks)
 {
     server.answer("/fenetres", {200, "text/html",
-                                "<html><head><title>Fenetres</title></head><body style='margin:0'>"
+                                "<html><head>" + titledWhenDrawn("Fenetres") + "</head><body style='margin:0'>"
                                 "<div style='width:100vw;height:100vh' onclick=\"for (var i = 0; i < 50; i++) "
                                 "{ window.open('https://example.org/p' + i); window.open('/pdf' + i); }\">x</div>"
                                 "</body></html>"});
@@ -591,11 +610,7 @@ TEST_F(talHostilePageTest, OneClickOpensOneWindowHoweverOftenThePageAsks)
     wxWebView* view = frame->getCurrentWebview();
     view->LoadURL(server.address() + "/fenetres");
     ASSERT_TRUE(talRunUntil([&] { return tabText() == "Fenetres"; }));
-    talRunFor(500);
-    wxUIActionSimulator user;
-    user.MouseMove(view->ClientToScreen(wxPoint(view->GetSize().x / 2, view->GetSize().y / 2)));
-    talRunFor(200);
-    user.MouseClick();
+    clickPage(frame, view);
     EXPECT_TRUE(talRunUntil([&] { return browsed.size() + frame->getNotebook()->GetPageCount() > 1; }));
     talRunFor(2500);
     EXPECT_EQ(browsed.size() + frame->getNotebook()->GetPageCount() - 1, 1u) << browsed.size();
@@ -657,16 +672,6 @@ std::string openOnClick(const char* file)
            "')\">x</div></body>";
 }
 
-// The user clicks in the middle of the page's width, in the middle of its
-// height or a fifth down.
-void clickPage(OrvelFrame* frame, wxWebView* page, int heightPart = 2)
-{
-    wxUIActionSimulator user;
-    frame->Raise();
-    user.MouseMove(page->ClientToScreen(wxPoint(page->GetSize().x / 2, page->GetSize().y / heightPart)));
-    talRunFor(200);
-    user.MouseClick();
-}
 
 } // namespace
 
@@ -712,11 +717,10 @@ TEST_F(talHostilePageTest, ASandboxedFrameOfTheServersPageCannotDriveTheShell)
         frame->getNotebook()->SetSelection(0);
     }
     // The server's page itself: a click on it opens the ticket, its script sends the ribbon.
-    server.answer("/cadres", {200, "text/html", "<html><head><title>Cadres</title></head>" +
+    server.answer("/cadres", {200, "text/html", "<html><head>" + titledWhenDrawn("Dessinee") + "</head>" +
                                                     openOnClick("/fichiers/ticket") + "</html>"});
     page->LoadURL(server.address() + "/cadres");
-    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Cadres"; }));
-    talRunFor(500);
+    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Dessinee"; }));
     clickPage(frame, page);
     EXPECT_TRUE(talRunUntil([&] { return printed == 1; }));
     page->RunScriptAsync("location.href = '/default/en/client-c.xml';");
@@ -774,7 +778,7 @@ TEST_F(talHostilePageTest, PrintsComeOnlyFromTheServersPageOncePerPress)
         SCOPED_TRACE(c.name);
         dialogsShown = 0;
         server.answer("/boucle", {200, "text/html",
-                                  "<html><head><title>Boucle</title></head><body style='margin:0'>"
+                                  "<html><head>" + titledWhenDrawn("Boucle") + "</head><body style='margin:0'>"
                                   "<div style='width:100vw;height:50vh' onclick='" + std::string(c.onClick) +
                                       "'>x</div><iframe src='" + std::string(other.address().utf8_str()) +
                                       "/imprime'></iframe></body></html>"});
