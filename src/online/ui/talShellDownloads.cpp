@@ -96,19 +96,20 @@ public:
         shown->Show();
         return shown;
     }
+    // Shown at once when it is the first; the others at the next tick, so
+    // that hundreds added or ended together cost one look at them all.
     void add(talDownloadJob* job)
     {
         m_jobs.push_back(job);
-        show();
+        if (m_jobs.size() == 1)
+            show();
     }
     // Gone with the last download.
     void remove(talDownloadJob* job)
     {
         m_jobs.erase(std::remove(m_jobs.begin(), m_jobs.end(), job), m_jobs.end());
-        if (!m_jobs.empty()) {
-            show();
+        if (!m_jobs.empty())
             return;
-        }
         m_tick.Stop();
         Destroy();
     }
@@ -453,6 +454,12 @@ struct talShellDownloads::Impl {
     // The files pages made, coming in parts from the program's script, by number.
     std::map<long, std::unique_ptr<talPageFile>> pageFiles;
     long lastPageFile = 0;
+    // The work of the program's own fetches on the window's thread (a file
+    // taken, a fetch ended), done a few pieces at a time, each few in a turn
+    // of the window's events of its own: hundreds of downloads started or
+    // ended together never hold the window more than a moment.
+    std::deque<std::function<void()>> turns;
+    wxTimer pump;
 };
 
 namespace {
@@ -467,6 +474,28 @@ talShellDownloads::Impl* shellOf(wxWebView* view)
             return shell;
     }
     return nullptr;
+}
+
+// How many pieces of the downloads' work one turn of the window's events does.
+constexpr size_t talDownloadWorkPerTurn = 8;
+
+// Does that work in a later turn of the window's events, after the work given before.
+void inTurn(talShellDownloads::Impl* shell, std::function<void()> work)
+{
+    shell->turns.push_back(std::move(work));
+    if (!shell->pump.IsRunning())
+        shell->pump.StartOnce(1);
+}
+
+void doTurn(talShellDownloads::Impl* shell)
+{
+    for (size_t done = 0; done < talDownloadWorkPerTurn && !shell->turns.empty(); ++done) {
+        const std::function<void()> work = std::move(shell->turns.front());
+        shell->turns.pop_front();
+        work();
+    }
+    if (!shell->turns.empty() && !shell->pump.IsRunning())
+        shell->pump.StartOnce(1);
 }
 
 // Waits for the fetch's thread, when it runs.
@@ -612,7 +641,12 @@ void startFetch(const std::shared_ptr<talOwnFetch>& fetch)
     fetch->worker = std::thread([fetch] {
         fetch->response = talHttpGetInto(fetch->address, talHttpLimits{15, 0, fetch->limit, talDownloadStallSeconds},
                                          fetch->download, &fetch->cancel);
-        wxTheApp->CallAfter([fetch] { finishFetch(fetch); });
+        wxTheApp->CallAfter([fetch] {
+            if (talShellDownloads::Impl* shell = fetch->shell)
+                inTurn(shell, [fetch] { finishFetch(fetch); });
+            else
+                finishFetch(fetch);
+        });
     });
 }
 
@@ -874,7 +908,7 @@ void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer dat
         // and acts on the name the last one gives before anyone hears of it.
         // Stopped before it goes further; the program fetches it itself.
         webkit_download_cancel(download);
-        view->CallAfter([tab = wxWeakRef<wxWebView>(view), address, asker = talAskerOf(request)] {
+        inTurn(shell, [tab = wxWeakRef<wxWebView>(view), address, asker = talAskerOf(request)] {
             if (talShellDownloads::Impl* owner = shellOf(tab.get()))
                 takeOverEngineLink(owner, tab.get(), address, asker);
         });
@@ -921,7 +955,7 @@ void takeLink(talShellDownloads::Impl* shell, wxWebView* view, const talDownload
     // (A file the page made comes from the program's script in parts: talBeginPageFile.)
     if (!isWebAddress(link.address))
         return;
-    view->CallAfter([tab = wxWeakRef<wxWebView>(view), link] {
+    inTurn(shell, [tab = wxWeakRef<wxWebView>(view), link] {
         if (talShellDownloads::Impl* owner = shellOf(tab.get()))
             fetchForPage(owner, tab.get(), link.address, link.name, link.frameAddress);
     });
@@ -986,7 +1020,7 @@ void talTakeEngineAnswer(wxWebView* view, const wxString& address, const talRequ
         talRefuse(shell->window, talRefusalKind::download, talNoFileNameRefusal(named));
         return;
     }
-    view->CallAfter([tab = wxWeakRef<wxWebView>(view), address, asker, named] {
+    inTurn(shell, [tab = wxWeakRef<wxWebView>(view), address, asker, named] {
         if (talShellDownloads::Impl* owner = shellOf(tab.get()))
             takeOverEngineLink(owner, tab.get(), address, asker, named);
     });
@@ -1149,6 +1183,7 @@ talShellDownloads::talShellDownloads(wxWindow* window, std::function<wxWebView*(
     : m_impl(new Impl{window, std::move(viewOf), std::move(folder), std::move(limit), 0, {}, {}})
 {
     talHttpReady();   // before a thread of the program fetches
+    m_impl->pump.Bind(wxEVT_TIMER, [shell = m_impl](wxTimerEvent&) { doTurn(shell); });
     m_impl->handler = g_signal_connect(webkit_web_context_get_default(), "download-started",
                                        G_CALLBACK(onDownloadStarted), m_impl);
     liveShells.push_back(m_impl);
@@ -1165,6 +1200,8 @@ talShellDownloads::~talShellDownloads()
     std::vector<std::shared_ptr<talOwnFetch>> fetches;
     fetches.swap(m_impl->fetches);
     m_impl->waiting.clear();
+    m_impl->pump.Stop();
+    m_impl->turns.clear();
     for (const std::shared_ptr<talOwnFetch>& fetch : fetches) {
         fetch->shell = nullptr;
         fetch->cancel = true;

@@ -15,10 +15,12 @@
 #include <wx/fileconf.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/uiaction.h>
 #include <wx/webview.h>
 
 #include "core/talScriptText.h"
 #include "talWebShellFixture.h"
+#include "talWebViewScript.h"
 
 inline std::string description(const char* pageLabel)
 {
@@ -64,11 +66,14 @@ inline const char kStartPage[] =
 // A page that knows neither function.
 inline const char kPlainPage[] = "<html><head><title>Simple</title></head><body>x</body></html>";
 
-// A page that posts a client UI description as soon as it loads.
+// A page that posts a client UI description as soon as it loads, then takes
+// its title "Poste": the window hears of the title after the message, so a
+// test that sees the title knows the message has come.
 inline std::string postingPage(const std::string& text)
 {
-    return "<html><head><title>Poste</title></head><body><script>window.wx_msg.postMessage(" +
-           std::string(talJsStringLiteral(wxString::FromUTF8(text)).utf8_str()) + ");</script></body></html>";
+    return "<html><head></head><body><script>window.wx_msg.postMessage(" +
+           std::string(talJsStringLiteral(wxString::FromUTF8(text)).utf8_str()) +
+           "); document.title = 'Poste';</script></body></html>";
 }
 
 // Answers the shell's modal dialogs: each is handed to the next answer.
@@ -138,6 +143,16 @@ protected:
 
     // The user clicks the ribbon button of that label.
     void clickRibbon(const wxString& label, bool byMouse = false) { talClickRibbon(frame, label, byMouse); }
+    // The user clicks into the middle of the page, which then has the focus
+    // (as its own script says: false when it never gets it).
+    bool clickIntoPage(wxWebView* view)
+    {
+        frame->Raise();
+        wxUIActionSimulator user;
+        user.MouseMove(view->ClientToScreen(wxPoint(view->GetSize().x / 2, view->GetSize().y / 2)));
+        user.MouseClick();
+        return talRunUntil([&] { return talWebViewText(view, "document.hasFocus()") == "true"; }, 60000);
+    }
     // The user presses the key of that accelerator id.
     void pressKey(int id)
     {

@@ -28,9 +28,11 @@ const char kDescription[] =
     "<button label='Tickets' img='print' sid='/page2'/><button label='Stock' img='open' sid='/stock'/>"
     "</panel></page></ui></main></client>";
 
-// The start page: a click anywhere opens the invoice of the day in a window of its own.
+// The start page: a click anywhere opens the invoice of the day in a window of
+// its own. Once drawn on the screen, it asks the server for "/pret".
 const char kStartPage[] =
-    "<html><head><title>Accueil</title></head><body style='margin:0'>"
+    "<html><head><title>Accueil</title></head><body style='margin:0' onload=\"requestAnimationFrame(function () "
+    "{ requestAnimationFrame(function () { fetch('/pret'); }); })\">"
     "<button style='width:100vw;height:100vh' onclick=\"window.open('/facture.pdf')\">Facture</button>"
     "</body></html>";
 
@@ -56,6 +58,7 @@ TEST_F(talCloudProgramTest, TheWebShellOpensOnTheServerOfTheSettings)
     server.answer("/default/fr/client-c.xml", {200, "text/xml", kDescription});
     server.answer("/", {200, "text/html", kStartPage});
     server.answer("/facture.pdf", {200, "application/pdf", "%PDF-1.4\n%%EOF\n"});
+    server.answer("/pret", {200, "text/plain", "ok"});
 
     // The settings of a user who chose this server last time.
     const wxString home = tempDir();
@@ -69,9 +72,8 @@ TEST_F(talCloudProgramTest, TheWebShellOpensOnTheServerOfTheSettings)
     const pid_t pid = talSpawn({programPath().utf8_string(), "--cloud"}, options);
     ASSERT_GT(pid, 0);
 
-    // The user clicks the page: the window stands centred on the screen.
-    const bool loaded = talRunUntil([&] { return requested(server, "/"); }, 60000);
-    talRunFor(2000);
+    // The user clicks the page once it is drawn: the window stands centred on the screen.
+    const bool loaded = talRunUntil([&] { return requested(server, "/pret"); });
     wxUIActionSimulator user;
     user.MouseMove(wxGetDisplaySize().x / 2, wxGetDisplaySize().y / 2);
     user.MouseClick();

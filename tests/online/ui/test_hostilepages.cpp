@@ -30,6 +30,7 @@
 #include "online/ui/talShellDownloads.h"
 #include "ribbon/ui/wxRibbonMetroArtProvider.h"
 #include "talAllocatedBytes.h"
+#include "talLongestFreeze.h"
 #include "talShellCommandsFixture.h"
 #include "talPageProcessEnds.h"
 #include "talPrintToFile.h"
@@ -59,6 +60,25 @@ int pressEnter(wxDialog* dialog)
     return wxID_OK;
 }
 
+// A script that gives the page that title once it is drawn on the screen: a
+// test waits for the title before it clicks the page.
+std::string titledWhenDrawn(const char* title)
+{
+    return std::string("<script>requestAnimationFrame(function () { requestAnimationFrame(function () { "
+                       "document.title = '") + title + "'; }); });</script>";
+}
+
+// The user clicks in the middle of the page's width, in the middle of its
+// height or a fifth down.
+void clickPage(OrvelFrame* frame, wxWebView* page, int heightPart = 2)
+{
+    wxUIActionSimulator user;
+    frame->Raise();
+    user.MouseMove(page->ClientToScreen(wxPoint(page->GetSize().x / 2, page->GetSize().y / heightPart)));
+    talRunFor(200);
+    user.MouseClick();
+}
+
 // How much longer than an eighth of the refusals, measured in the same run,
 // the window's longest piece of work under the whole of them may last: a
 // bound only a runaway passes (a refusal laid out whole, a search over every
@@ -82,42 +102,6 @@ long long threadReadBytes()
             return value;
     return -1;
 }
-
-// The longest time the window did not handle its events while it lives: on
-// the clock, and in the processor time of the window's thread (the longest
-// piece of work that held the window, which a busy machine hardly changes).
-class talLongestFreeze {
-public:
-    talLongestFreeze() : m_lastWork(threadMs())
-    {
-        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            const long now = m_watch.Time();
-            m_longest = std::max(m_longest, now - m_last);
-            m_last = now;
-            const double work = threadMs();
-            m_longestWork = std::max(m_longestWork, work - m_lastWork);
-            m_lastWork = work;
-        });
-        m_timer.Start(20);
-    }
-    long longest() const { return std::max(m_longest, m_watch.Time() - m_last); }
-    double longestWork() const { return std::max(m_longestWork, threadMs() - m_lastWork); }
-
-private:
-    static double threadMs()
-    {
-        timespec now{};
-        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-    }
-
-    wxStopWatch m_watch;
-    long m_last = 0;
-    long m_longest = 0;
-    double m_lastWork;
-    double m_longestWork = 0;
-    wxTimer m_timer;
-};
 
 class talHostilePageTest : public talShellCommandsTest {
 protected:
@@ -198,11 +182,7 @@ TEST_F(talHostilePageTest, KeysThatCloseTabsWorkWhileThePageHasTheFocus)
         // The user clicks into the page, then presses the key: the page has the focus.
         wxWebView* view = frame->getCurrentWebview();
         ASSERT_TRUE(view);
-        frame->Raise();
-        user.MouseMove(view->ClientToScreen(wxPoint(view->GetSize().x / 2, view->GetSize().y / 2)));
-        talRunFor(100);
-        user.MouseClick();
-        talRunFor(300);
+        ASSERT_TRUE(clickIntoPage(view));
         const size_t before = frame->getNotebook()->GetPageCount();
         user.Char('W', keys);
         EXPECT_TRUE(talRunUntil([&] { return frame->getNotebook()->GetPageCount() == (keys & wxMOD_SHIFT ? 0 : before - 1); }))
@@ -407,11 +387,15 @@ TEST_F(talHostilePageTest, AWindowAFrameOfAnotherSiteAsksForOnTheServerOpensNoth
     talStandInServer other;
     const std::string ticket = std::string(server.address().utf8_str()) + "/fichiers/ticket";
     // The whole frame takes the click; it says so to its site before it asks.
+    // Drawn on the screen, it asks its site for "/pret".
     const std::string said = "fetch('/clic', {mode: 'no-cors'});";
+    const std::string drawn = " onload=\"requestAnimationFrame(function () { requestAnimationFrame(function () { "
+                              "fetch('/pret', {mode: 'no-cors'}); }); })\"";
+    other.answer("/pret", {200, "text/plain", "ok"});
     other.answer("/script", {200, "text/html",
-                             "<body style='margin:0'><div style='width:100vw;height:100vh' onclick=\"" + said +
+                             "<body style='margin:0'" + drawn + "><div style='width:100vw;height:100vh' onclick=\"" + said +
                                  " window.open('" + ticket + "');\">x</div></body>"});
-    other.answer("/lien", {200, "text/html", "<body style='margin:0'><a style='display:block;width:100vw;"
+    other.answer("/lien", {200, "text/html", "<body style='margin:0'" + drawn + "><a style='display:block;width:100vw;"
                                             "height:100vh' target='_blank' onclick=\"" + said + "\" href='" +
                                                 ticket + "'>x</a></body>"});
     for (const char* road : {"/script", "/lien"}) {
@@ -424,14 +408,15 @@ TEST_F(talHostilePageTest, AWindowAFrameOfAnotherSiteAsksForOnTheServerOpensNoth
     startWithDownloadFolder();
     wxWebView* page = frame->getCurrentWebview();
     wxUIActionSimulator user;
+    const auto asked = [&](const char* path) {
+        const auto paths = other.requestedPaths();
+        return std::count(paths.begin(), paths.end(), std::string(path));
+    };
     for (const char* road : {"/script", "/lien"}) {
+        const auto drawnBefore = asked("/pret");
         page->LoadURL(server.address() + "/cadre" + road);
-        ASSERT_TRUE(talRunUntil([&] { return page->GetCurrentTitle() == "Cadre"; }));
-        talRunFor(500);
-        const auto clicks = [&] {
-            const auto paths = other.requestedPaths();
-            return std::count(paths.begin(), paths.end(), std::string("/clic"));
-        };
+        ASSERT_TRUE(talRunUntil([&] { return page->GetCurrentTitle() == "Cadre" && asked("/pret") > drawnBefore; }));
+        const auto clicks = [&] { return asked("/clic"); };
         const auto before = clicks();
         frame->Raise();
         user.MouseMove(page->ClientToScreen(wxPoint(page->GetSize().x / 2, page->GetSize().y / 2)));
@@ -617,7 +602,7 @@ TEST_F(talHostilePageTest, HugeMessagesAreRefusedWithoutBeingCopied)
 TEST_F(talHostilePageTest, OneClickOpensOneWindowHoweverOftenThePageAsks)
 {
     server.answer("/fenetres", {200, "text/html",
-                                "<html><head><title>Fenetres</title></head><body style='margin:0'>"
+                                "<html><head>" + titledWhenDrawn("Fenetres") + "</head><body style='margin:0'>"
                                 "<div style='width:100vw;height:100vh' onclick=\"for (var i = 0; i < 50; i++) "
                                 "{ window.open('https://example.org/p' + i); window.open('/pdf' + i); }\">x</div>"
                                 "</body></html>"});
@@ -625,11 +610,7 @@ TEST_F(talHostilePageTest, OneClickOpensOneWindowHoweverOftenThePageAsks)
     wxWebView* view = frame->getCurrentWebview();
     view->LoadURL(server.address() + "/fenetres");
     ASSERT_TRUE(talRunUntil([&] { return tabText() == "Fenetres"; }));
-    talRunFor(500);
-    wxUIActionSimulator user;
-    user.MouseMove(view->ClientToScreen(wxPoint(view->GetSize().x / 2, view->GetSize().y / 2)));
-    talRunFor(200);
-    user.MouseClick();
+    clickPage(frame, view);
     EXPECT_TRUE(talRunUntil([&] { return browsed.size() + frame->getNotebook()->GetPageCount() > 1; }));
     talRunFor(2500);
     EXPECT_EQ(browsed.size() + frame->getNotebook()->GetPageCount() - 1, 1u) << browsed.size();
@@ -691,16 +672,6 @@ std::string openOnClick(const char* file)
            "')\">x</div></body>";
 }
 
-// The user clicks in the middle of the page's width, in the middle of its
-// height or a fifth down.
-void clickPage(OrvelFrame* frame, wxWebView* page, int heightPart = 2)
-{
-    wxUIActionSimulator user;
-    frame->Raise();
-    user.MouseMove(page->ClientToScreen(wxPoint(page->GetSize().x / 2, page->GetSize().y / heightPart)));
-    talRunFor(200);
-    user.MouseClick();
-}
 
 } // namespace
 
@@ -746,11 +717,10 @@ TEST_F(talHostilePageTest, ASandboxedFrameOfTheServersPageCannotDriveTheShell)
         frame->getNotebook()->SetSelection(0);
     }
     // The server's page itself: a click on it opens the ticket, its script sends the ribbon.
-    server.answer("/cadres", {200, "text/html", "<html><head><title>Cadres</title></head>" +
+    server.answer("/cadres", {200, "text/html", "<html><head>" + titledWhenDrawn("Dessinee") + "</head>" +
                                                     openOnClick("/fichiers/ticket") + "</html>"});
     page->LoadURL(server.address() + "/cadres");
-    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Cadres"; }));
-    talRunFor(500);
+    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Dessinee"; }));
     clickPage(frame, page);
     EXPECT_TRUE(talRunUntil([&] { return printed == 1; }));
     page->RunScriptAsync("location.href = '/default/en/client-c.xml';");
@@ -808,7 +778,7 @@ TEST_F(talHostilePageTest, PrintsComeOnlyFromTheServersPageOncePerPress)
         SCOPED_TRACE(c.name);
         dialogsShown = 0;
         server.answer("/boucle", {200, "text/html",
-                                  "<html><head><title>Boucle</title></head><body style='margin:0'>"
+                                  "<html><head>" + titledWhenDrawn("Boucle") + "</head><body style='margin:0'>"
                                   "<div style='width:100vw;height:50vh' onclick='" + std::string(c.onClick) +
                                       "'>x</div><iframe src='" + std::string(other.address().utf8_str()) +
                                       "/imprime'></iframe></body></html>"});

@@ -107,8 +107,9 @@ TEST_F(talShellCommandsTest, OnlyTheServersPagesCanSendADescription)
     wxWebView* view = frame->getCurrentWebview();
 
     view->LoadURL(other.address() + "/");
+    // Its message has come with its title.
     ASSERT_TRUE(talRunUntil([&] { return tabText() == "Poste"; }));
-    talRunFor(500);
+    talRunFor(100);   // what the window does of it
     EXPECT_EQ(ribbonPageLabel(), "Ventes");
 
     view->LoadURL(server.address() + "/poste");
@@ -122,8 +123,9 @@ TEST_F(talShellCommandsTest, ADescriptionSentWhileARibbonDialogIsOpenWaitsForIt)
     dialogs.answers.push_back([&](wxDialog*) {
         // The page sends its ribbon while the user is choosing a file.
         frame->getCurrentWebview()->LoadURL(server.address() + "/poste");
+        // Its message has come with its title.
         EXPECT_TRUE(talRunUntil([&] { return tabText() == "Poste"; }));
-        talRunFor(1000);
+        talRunFor(100);   // what the window does of it
         EXPECT_EQ(ribbonPageLabel(), "Ventes");
         return wxID_CANCEL;
     });
@@ -141,18 +143,21 @@ TEST_F(talShellCommandsTest, AFrameOfAnotherSiteInTheServersPageCannotSendADescr
                                     "; try { window.wx_msg.postMessage(d); } catch (e) {}"
                                     " try { window.webkit.messageHandlers.wx_msg.postMessage(d); } catch (e) {}"
                                     " try { top.postMessage({talliroBridge: d}, '*'); } catch (e) {}"
-                                    " document.title = 'sent';</script>";
+                                    " document.title = 'sent'; top.postMessage('envoye', '*');</script>";
     other.answer("/cadre", {200, "text/html", "<html><body>" + frameScript + "</body></html>"});
     server.answer("/cadre", {200, "text/html", "<html><body>" + frameScript + "</body></html>"});
     const std::string byName = "http://localhost:" + std::to_string(server.port()) + "/cadre";
     server.answer("/page", {200, "text/html",
-                            "<html><head><title>Cadres</title></head><body><iframe src='" +
+                            "<html><head><title>Cadres</title><script>var n = 0; window.addEventListener('message', "
+                            "function (e) { if (e.data === 'envoye' && ++n == 2) document.title = 'Envoyes'; });"
+                            "</script></head><body><iframe src='" +
                                 std::string(other.address().utf8_str()) + "/cadre'></iframe><iframe src='" + byName +
                                 "'></iframe></body></html>"});
     startAndLoad();
     frame->getCurrentWebview()->LoadURL(server.address() + "/page");
-    ASSERT_TRUE(talRunUntil([&] { return other.requestedPaths().size() == 1 && requests("/cadre") == 1; }));
-    talRunFor(1500);
+    // Both frames have sent theirs: the page says so after their messages.
+    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Envoyes"; })) << tabText();
+    talRunFor(100);   // what the window does of them
     EXPECT_EQ(ribbonPageLabel(), "Ventes");
 
     // The page of the main frame still can.
@@ -484,8 +489,10 @@ TEST_F(talShellCommandsTest, MessagesShowAtOnceQuestionsOneAtATimeWrappedToTheSc
 TEST_F(talShellCommandsTest, OneClickOpensAnotherSitesPageInTheBrowserOnce)
 {
     // The link, its own handler and its box's handler all ask for the page.
+    // It takes its title once drawn on the screen.
     server.answer("/liens", {200, "text/html",
-                             "<html><head><title>Liens</title></head><body style='margin:0'>"
+                             "<html><head></head><body style='margin:0' onload=\"requestAnimationFrame(function () "
+                             "{ requestAnimationFrame(function () { document.title = 'Liens'; }); })\">"
                              "<div onclick=\"window.open('https://example.org/aide')\">"
                              "<a href='https://example.org/aide' target='_blank' "
                              "onclick=\"window.open('https://example.org/aide')\" "
@@ -494,7 +501,6 @@ TEST_F(talShellCommandsTest, OneClickOpensAnotherSitesPageInTheBrowserOnce)
     wxWebView* view = frame->getCurrentWebview();
     view->LoadURL(server.address() + "/liens");
     ASSERT_TRUE(talRunUntil([&] { return tabText() == "Liens"; }));
-    talRunFor(500);
     wxUIActionSimulator user;
     user.MouseMove(view->ClientToScreen(wxPoint(view->GetSize().x / 2, view->GetSize().y / 2)));
     talRunFor(200);
@@ -761,15 +767,13 @@ TEST_F(talShellCommandsTest, EachKeyActsOnceWhereverTheFocusIs)
         SCOPED_TRACE(inPage ? "the page has the focus" : "the tab area has the focus");
         wxWebView* view = frame->getCurrentWebview();
         ASSERT_TRUE(view);
-        frame->Raise();
         if (inPage) {
-            user.MouseMove(view->ClientToScreen(wxPoint(view->GetSize().x / 2, view->GetSize().y / 2)));
-            talRunFor(100);
-            user.MouseClick();
+            ASSERT_TRUE(clickIntoPage(view));
         } else {
+            frame->Raise();
             frame->getNotebook()->SetFocus();
+            talRunFor(300);
         }
-        talRunFor(300);
         const size_t tabs = frame->getNotebook()->GetPageCount();
         const size_t starts = requests("/");
         user.Char('N', wxMOD_CONTROL);

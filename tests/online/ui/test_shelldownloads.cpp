@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
@@ -13,6 +14,7 @@
 #include <wx/utils.h>
 
 #include "online/ui/talShellDownloads.h"
+#include "talLongestFreeze.h"
 #include "talPageProcessEnds.h"
 #include "talShellCommandsFixture.h"
 #include "talTicketPrints.h"
@@ -76,6 +78,27 @@ public:
 private:
     wxString m_list;
     wxString m_searchPath;
+};
+
+// The files the window is told were saved, as it hears of each: what a test
+// waits for before it looks at what was saved, however slowly they come.
+class talSavedAnnouncements {
+public:
+    explicit talSavedAnnouncements(wxWindow* window) : m_window(window)
+    {
+        m_window->Bind(TAL_AFTER_DOWNLOAD_EVENT, &talSavedAnnouncements::heard, this);
+    }
+    ~talSavedAnnouncements() { m_window->Unbind(TAL_AFTER_DOWNLOAD_EVENT, &talSavedAnnouncements::heard, this); }
+    size_t count() const { return m_count; }
+
+private:
+    void heard(wxCommandEvent& event)
+    {
+        ++m_count;
+        event.Skip();
+    }
+    wxWindow* m_window;
+    size_t m_count = 0;
 };
 
 // The progress window of a download, shown.
@@ -413,6 +436,7 @@ TEST_F(talShellDownloadTest, DownloadsStartedTogetherAreEachSaved)
     exportsPage.headers = "Set-Cookie: session=s3cr3t; HttpOnly; Path=/\r\n";
     server.answer("/exports", exportsPage);
     const wxString folder = startWithDownloadFolder();
+    const talSavedAnnouncements announced(frame);
     wxWebView* page = frame->getCurrentWebview();
     page->LoadURL(server.address() + "/exports");
     ASSERT_TRUE(talRunUntil([&] { return tabText() == "Exports"; }));
@@ -453,7 +477,12 @@ TEST_F(talShellDownloadTest, DownloadsStartedTogetherAreEachSaved)
         slow.emplace_back(wxString(name), csvLines(name, 30));
     }
     EXPECT_TRUE(talRunUntil([&] { return allSaved(slow); }, 60000)) << downloaded(folder).size();
-    talRunFor(1000);
+    // Each told once the window has heard of all and no fetch runs: none doubled.
+    EXPECT_TRUE(talRunUntil([&] { return announced.count() >= 26 && talRunningDownloadFetches() == 0; }))
+        << announced.count();
+    for (int i = 1; i <= 20; ++i)
+        EXPECT_EQ(requests("/lents/" + std::to_string(i)), 1u) << i;
+    EXPECT_EQ(announced.count(), 26u);
     EXPECT_EQ(downloaded(folder).size(), 26u);
     EXPECT_TRUE(log().texts(wxLOG_Error).empty()) << log().texts(wxLOG_Error)[0];
 }
@@ -758,8 +787,20 @@ TEST_F(talShellDownloadTest, HundredsOfDownloadsAtOnceAreFetchedInTurn)
             mostAtOnce = std::max(mostAtOnce, talRunningDownloadFetches());
         }
     };
-    page->RunScriptAsync("for (var i = 1; i <= 300; i++) document.getElementById('p' + i).click(); void 0;");
-    EXPECT_TRUE(talRunUntil(allSaved, 300000)) << downloaded(folder).size();
+    {
+        // Each file saved, as the window hears of it: a cheap look between
+        // two turns of the window, which the measure would otherwise count.
+        const talSavedAnnouncements announced(frame);
+        // How long the window was held, from the script's click to the last
+        // file saved: printed for the record, never compared.
+        const talLongestFreeze freeze;
+        page->RunScriptAsync("for (var i = 1; i <= 300; i++) document.getElementById('p' + i).click(); void 0;");
+        EXPECT_TRUE(talRunUntil([&] { return announced.count() >= files.size(); }, 300000)) << announced.count();
+        std::printf("300 downloads started at once: the window went %ld ms without answering, its longest work "
+                    "%.0f ms\n",
+                    freeze.longest(), freeze.longestWork());
+    }
+    EXPECT_TRUE(allSaved()) << downloaded(folder).size();
     EXPECT_TRUE(talRunUntil([&] { return talRunningDownloadFetches() == 0; }));
     talDownloadFetchSteps = nullptr;
     EXPECT_EQ(started, 300);

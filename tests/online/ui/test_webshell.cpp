@@ -111,19 +111,25 @@ TEST_F(talWebShellWindowTest, TheOnlineStartOpensTheServersStartPageUnderTheServ
     EXPECT_EQ(std::vector<std::string>(paths.begin(), paths.begin() + 2),
               (std::vector<std::string>{"/default/fr/client-c.xml", "/"}));
 
-    // As the user sees it.
+    // As the user sees it: the ribbon drawn in its colours, once the screen shows it.
     frame->SetSize(wxRect(wxPoint(0, 0), wxGetDisplaySize()));
-    talRunFor(800);
-    const wxImage image = talCaptureScreen();
+    wxImage image;
+    std::set<unsigned long> colours;
+    const auto drawn = [&] {
+        image = talCaptureScreen();
+        colours.clear();
+        if (!image.IsOk())
+            return false;
+        const wxPoint at = ribbon->GetScreenPosition();
+        for (int y = at.y; y < at.y + ribbon->GetSize().y && y < image.GetHeight(); y += 2)
+            for (int x = at.x; x < at.x + 600 && x < image.GetWidth(); x += 2)
+                colours.insert((image.GetRed(x, y) << 16) | (image.GetGreen(x, y) << 8) | image.GetBlue(x, y));
+        return colours.size() > 10;
+    };
+    EXPECT_TRUE(talRunUntil(drawn)) << colours.size();
     ASSERT_TRUE(image.IsOk());
     const wxString file = talScreenshotPath("web-shell.png");
     ASSERT_TRUE(image.SaveFile(file, wxBITMAP_TYPE_PNG));
-    std::set<unsigned long> colours;
-    const wxPoint at = ribbon->GetScreenPosition();
-    for (int y = at.y; y < at.y + ribbon->GetSize().y && y < image.GetHeight(); y += 2)
-        for (int x = at.x; x < at.x + 600 && x < image.GetWidth(); x += 2)
-            colours.insert((image.GetRed(x, y) << 16) | (image.GetGreen(x, y) << 8) | image.GetBlue(x, y));
-    EXPECT_GT(colours.size(), 10u);
 }
 
 // Windows that the user's clicks open, one click after the other: each is a
