@@ -1,6 +1,7 @@
 // One journal entry: the lines booked together on one value date.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -104,11 +105,12 @@ public:
     // date read already (the import checks each row before it adds it); a
     // "de:"/"ce:" side makes the entry balance itself on that account after each
     // line (getAutoBalance), solde keeping the signed sum of its lines from the
-    // first such row on (the caller keeps one per entry, zero at first). False,
-    // with the reason logged, when the row has no account; an unknown side is
-    // logged and taken for a debit.
+    // first such row on (the caller keeps one per entry, zero at first); steps,
+    // when given, counts the lines gone over to sum them. False, with the reason
+    // logged, when the row has no account; an unknown side is logged and taken
+    // for a debit.
     bool proceedMvt(const wxArrayString& row, const talEnteredAmount& amount, const wxDateTime& dueDate,
-                    talExactSum& solde);
+                    talExactSum& solde, std::size_t* steps = nullptr);
     // The entry's rows in the program's CSV file and in the FEC (talEntryText.h):
     // one per line; the CSV's carry the entry's number in the file, the FEC
     // numbers each row with the shared counter.

@@ -331,7 +331,7 @@ bool talImportSide(const wxString& text, talMouvementType& type, wxString& count
 }
 
 bool talArticle::proceedMvt(const wxArrayString& row, const talEnteredAmount& amount, const wxDateTime& dueDate,
-                            talExactSum& solde)
+                            talExactSum& solde, std::size_t* steps)
 {
     if (row.size() < 7)
         return false;
@@ -372,10 +372,13 @@ bool talArticle::proceedMvt(const wxArrayString& row, const talEnteredAmount& am
     if (!m_autoBalance)
         return true;
     // The sum is kept from the first counterpart row on: an entry without one costs nothing more.
-    if (balancing)
+    if (balancing) {
         line.addSignedAmountTo(solde);
-    else
+    } else {
         solde = getExactSolde();
+        if (steps)
+            *steps += m_mouvements.size();
+    }
     getAutoBalance(solde);
     return true;
 }
@@ -416,13 +419,21 @@ wxString bookRefusal(const talImportBook& book, const wxString& account, const w
     return wxString();
 }
 
+// The signed sum of an entry's lines, counting them in steps.
+talExactSum soldeOf(const talArticle& entry, std::size_t& steps)
+{
+    steps += entry.getMouvements().size();
+    return entry.getExactSolde();
+}
+
 // The line an entry balanced on its counterpart was given is the sum of its
 // other lines: refused like a row when it is more than an amount holds.
-wxString balancingLineRefusal(const talArticle& entry)
+wxString balancingLineRefusal(const talArticle& entry, std::size_t& steps)
 {
     if (!entry.getAutoBalance())
         return wxString();
     for (const auto& line : entry.getMouvements()) {
+        ++steps;
         const talEnteredAmount amount = talReadEnteredAmount(line->getValue(), std::numeric_limits<int>::max());
         if (amount.isRefused())
             return wxString::FromUTF8("ligne d'équilibre : ") + amount.refusal;
@@ -481,6 +492,7 @@ void talImportGrouper::add(const wxArrayString& row, bool openCell)
     State& state = *m_state;
     const std::size_t position = state.entryOfRow.size();
     state.entryOfRow.push_back(noEntry);
+    ++m_build.steps;
     if (row.size() < 7) {
         if (openCell)
             m_build.refused.push_back({position, openCellReason()});
@@ -570,7 +582,7 @@ void talImportGrouper::add(const wxArrayString& row, bool openCell)
         state.entryRefused[index] = true;
         return;
     }
-    m_build.entries[index].proceedMvt(row, amount, due, state.soldes[index]);
+    m_build.entries[index].proceedMvt(row, amount, due, state.soldes[index], &m_build.steps);
     if (state.book) {
         if (m_build.rowKeys.size() <= position)
             m_build.rowKeys.resize(position + 1);
@@ -632,18 +644,21 @@ void talImportGrouper::finish()
     }
     // An entry with a refused row, or whose lines do not balance, goes as a whole.
     std::vector<wxString> dropped(m_build.entries.size());
+    std::vector<bool> balanced(m_build.entries.size(), false);
     bool anyDropped = false;
     for (std::size_t e = 0; e < m_build.entries.size(); ++e) {
         const talArticle& entry = m_build.entries[e];
-        if (state.entryRefused[e])
+        if (state.entryRefused[e]) {
             dropped[e] = wxString::FromUTF8("écriture refusée avec une autre de ses lignes");
-        else if (!entry.hasMouvement())
+        } else if (!entry.hasMouvement()) {
             dropped[e] = wxString::FromUTF8("écriture sans ligne : ses lignes s'annulent");
-        else if (!entry.isBalanced())
-            dropped[e] = wxString::FromUTF8("écriture déséquilibrée (écart de ") + entry.getExactSolde().text()
-                         + ")";
-        else
-            continue;
+        } else {
+            const talExactSum solde = soldeOf(entry, m_build.steps);
+            balanced[e] = solde.isZero();
+            if (balanced[e])
+                continue;
+            dropped[e] = wxString::FromUTF8("écriture déséquilibrée (écart de ") + solde.text() + ")";
+        }
         anyDropped = true;
     }
     // An entry whose other rows the book holds: said so, the user may import them too.
@@ -653,15 +668,12 @@ void talImportGrouper::finish()
             && !state.entryRefused[found->second] && m_build.entries[found->second].hasMouvement())
             dropped[found->second] = wxString::FromUTF8("lignes nouvelles déséquilibrées sans celles de leur écriture "
                                                         "déjà dans le document (écart de ")
-                                     + m_build.entries[found->second].getExactSolde().text() + ")";
+                                     + soldeOf(m_build.entries[found->second], m_build.steps).text() + ")";
     }
     for (std::size_t e = 0; e < m_build.entries.size(); ++e) {
-        if (!dropped[e].empty())
+        if (!dropped[e].empty() || !balanced[e])
             continue;
-        const talArticle& entry = m_build.entries[e];
-        if (state.entryRefused[e] || !entry.hasMouvement() || !entry.isBalanced())
-            continue;
-        dropped[e] = balancingLineRefusal(entry);
+        dropped[e] = balancingLineRefusal(m_build.entries[e], m_build.steps);
         anyDropped = anyDropped || !dropped[e].empty();
     }
     m_build.entryOfRow = state.entryOfRow;

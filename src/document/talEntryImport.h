@@ -178,6 +178,9 @@ struct talImportBuild {
     std::size_t changedRows = 0;
     // The program's closings left out (talLeaveOutClosingEntries), not counted as refused.
     std::size_t closings = 0;
+    // The work grouping and balancing the rows did: one a row, and one for each
+    // line of an entry gone over to sum, balance or check it.
+    std::size_t steps = 0;
 };
 
 // The book a file is imported into: what its rows are checked against, and who

@@ -665,12 +665,10 @@ TEST_F(talExchangeTest, ACounterpartSideBalancesTheEntryOnThatAccount)
 
 // One entry of many counterpart rows (a bank statement) costs the same per row
 // as a short one: 20 000 rows took hours when each row went over every line.
-// A hundred times the rows cost about a hundred times the processor time of
-// the shorter entry read in the same run (60 times in a test build, 130 times
-// on a busy machine: processor time is not the same work under load), and
-// some 1500 times were each row to go over the lines: the bound, 500 times,
-// is one only such a runaway passes, and the times are printed.
-TEST_F(talExchangeTest, AnEntryOfManyCounterpartRowsIsReadInLinearTime)
+// The work is counted (the rows, and the lines gone over to balance the entry
+// and check it): at twice the rows, less than three times the steps. The
+// processor times are printed only.
+TEST_F(talExchangeTest, AnEntryOfManyCounterpartRowsIsReadInLinearWork)
 {
     const auto statement = [](int rows) {
         wxString text;
@@ -679,7 +677,8 @@ TEST_F(talExchangeTest, AnEntryOfManyCounterpartRowsIsReadInLinearTime)
         return text;
     };
     double seconds[2] = {0, 0};
-    const int rows[2] = {200, 20000};
+    std::size_t steps[2] = {0, 0};
+    const int rows[2] = {10000, 20000};
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(rows[k]);
         const wxString text = statement(rows[k]);
@@ -687,13 +686,15 @@ TEST_F(talExchangeTest, AnEntryOfManyCounterpartRowsIsReadInLinearTime)
         const double start = talProcessCpuSeconds();
         const talImportBuild build = talImportText(text, talImportLayout::talliro, ';', nullptr, read);
         seconds[k] = talProcessCpuSeconds() - start;
+        steps[k] = build.steps;
         ASSERT_EQ(build.entries.size(), 1u) << (build.refused.empty() ? wxString() : build.refused[0].reason);
         EXPECT_EQ(build.entries[0].getMouvements().size(), 2u * static_cast<std::size_t>(rows[k]));
         EXPECT_TRUE(build.entries[0].isBalanced());
+        EXPECT_GE(steps[k], static_cast<std::size_t>(rows[k]));
     }
-    std::printf("an entry of 200 rows read in %.1f ms, of 20000 rows in %.1f ms of processor time\n",
-                seconds[0] * 1e3, seconds[1] * 1e3);
-    EXPECT_LT(seconds[1], 500 * seconds[0]);
+    std::printf("an entry of %d rows read in %zu steps (%.1f ms), of %d rows in %zu steps (%.1f ms of processor time)\n",
+                rows[0], steps[0], seconds[0] * 1e3, rows[1], steps[1], seconds[1] * 1e3);
+    EXPECT_LT(steps[1], 3 * steps[0]) << steps[0] << " " << steps[1];
 }
 
 TEST_F(talExchangeTest, ARefusedRowTakesItsWholeEntryWithItAndIsListedWithItsReason)

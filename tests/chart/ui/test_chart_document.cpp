@@ -680,10 +680,19 @@ TEST_F(talChartDocumentTest, TheChartDialogsShowTheirContentWhole)
             return static_cast<int>(wxID_CANCEL);
         setup->Show();
         wxTreeListCtrl* tree = setup->getTreeList();
-        for (wxTreeListItem item = tree->GetFirstItem(); item.IsOk(); item = tree->GetNextItem(item))
+        wxTreeListItem lastItem;
+        for (wxTreeListItem item = tree->GetFirstItem(); item.IsOk(); item = tree->GetNextItem(item)) {
             tree->Expand(item);
-        talRunFor(300);
+            lastItem = item;
+        }
         wxDataViewCtrl* view = tree->GetDataView();
+        // The tree laid out on the screen, down to its last row: waited for.
+        talRunUntil(
+            [&] {
+                return lastItem.IsOk() && view->GetClientSize().x > 0
+                       && !view->GetItemRect(wxDataViewItem(lastItem.GetID()), view->GetColumn(0)).IsEmpty();
+            },
+            30000);
         const int column = view->GetColumn(0)->GetWidth();
         EXPECT_LE(column, view->GetClientSize().x);
         int seen = 0;
@@ -702,8 +711,14 @@ TEST_F(talChartDocumentTest, TheChartDialogsShowTheirContentWhole)
         if (!editor)
             return static_cast<int>(wxID_CANCEL);
         editor->Show();
-        talRunFor(300);
         wxDataViewListCtrl* list = editor->getList();
+        // The list laid out on the screen, down to its last row: waited for.
+        talRunUntil(
+            [&] {
+                return list->GetItemCount() > 0 && list->GetClientSize().x > 0
+                       && !list->GetItemRect(list->RowToItem(list->GetItemCount() - 1)).IsEmpty();
+            },
+            30000);
         int total = 0;
         for (unsigned column = 0; column < list->GetColumnCount(); ++column) {
             const int width = list->GetColumn(column)->GetWidth();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/choicdlg.h>
 #include <wx/collpane.h>
@@ -19,6 +20,7 @@
 #include <wx/modalhook.h>
 #include <wx/prntbase.h>
 #include <wx/spinctrl.h>
+#include <wx/stopwatch.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -118,7 +120,19 @@ wxImage firstPage(wxPrintout* printout)
 // No to emptying the chart, the summary read).
 class talImportAnswers : public wxModalDialogHook {
 public:
-    explicit talImportAnswers(const wxString& path) : m_path(path) { Register(); }
+    explicit talImportAnswers(const wxString& path) : m_path(path)
+    {
+        m_poll.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            GtkWidget* widget = m_box ? static_cast<GtkWidget*>(m_box->GetHandle()) : nullptr;
+            if (!widget || !GTK_IS_WINDOW(widget) || !gtk_window_is_active(GTK_WINDOW(widget)))
+                return;
+            if (m_pressedAt >= 0 && m_watch.Time() - m_pressedAt < 10000)
+                return;
+            m_pressedAt = m_watch.Time();
+            wxUIActionSimulator().Char(WXK_RETURN);
+        });
+        Register();
+    }
     ~talImportAnswers() override { Unregister(); }
     std::vector<wxString> messages;   // the messages shown for real
 
@@ -133,20 +147,26 @@ protected:
         // button) and the summary: each shown and answered with Enter.
         if (auto* message = dynamic_cast<wxMessageDialog*>(dialog); message && !message->GetCaption().StartsWith("Importation"))
             messages.push_back(message->GetMessage());
-        // Once on the screen, Enter closes it through the display server.
-        auto* timer = new wxTimer;
-        timer->Bind(wxEVT_TIMER, [timer](wxTimerEvent&) {
-            timer->Stop();
-            wxUIActionSimulator().Char(WXK_RETURN);
-            wxTheApp->CallAfter([timer] { delete timer; });
-        });
-        timer->StartOnce(1000);
+        // Once it has the keyboard, Enter closes it through the display server
+        // (pressed again only if it is still there long after: a key lost).
+        m_box = dialog;
+        m_pressedAt = -1;
+        m_watch.Start();
+        m_poll.Start(50);
         return wxID_NONE;
     }
-    void Exit(wxDialog*) override {}
+    void Exit(wxDialog*) override
+    {
+        m_poll.Stop();
+        m_box = nullptr;
+    }
 
 private:
     wxString m_path;
+    wxDialog* m_box = nullptr;
+    wxTimer m_poll;
+    wxStopWatch m_watch;
+    long m_pressedAt = -1;
 };
 
 class talWindowPathsTest : public talOpenDocumentTest {

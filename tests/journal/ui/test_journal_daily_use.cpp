@@ -422,27 +422,44 @@ TEST_F(talJournalDailyUseTest, EveryJournalOpenedThroughMesSaisiesShowsItsAmount
         });
         ASSERT_TRUE(talClickRibbonButton(frame, "MES_SAISIES"));
         settle();
-        talRunFor(300);
         auto* page = dynamic_cast<talJrn*>(frame->getCurrentPage());
         ASSERT_NE(page, nullptr);
         ASSERT_EQ(page->getName(), journal);
         ASSERT_TRUE(page->getTable()->IsShownOnScreen());
-        // What the native view shows: its visible width and each column's place.
+        // What the native view shows once it is laid out at its size: its
+        // visible width and each column's place.
         GtkTreeView* view = GTK_TREE_VIEW(page->getTable()->GtkGetTreeView());
-        GdkRectangle visible{};
-        gtk_tree_view_get_visible_rect(view, &visible);
-        ASSERT_GT(visible.width, 0);
         const int amount = page->getTable()->GetTextExtent(wxString::FromUTF8("1 000 000,00")).GetWidth();
-        for (unsigned model : {0u, 1u, 3u, 4u, 5u}) {
-            wxDataViewColumn* column = talTableColumn(page->getTable(), model);
-            ASSERT_NE(column, nullptr);
-            GtkTreeViewColumn* native = GTK_TREE_VIEW_COLUMN(column->GetGtkHandle());
-            const int left = gtk_tree_view_column_get_x_offset(native);
-            const int width = gtk_tree_view_column_get_width(native);
-            EXPECT_LE(left + width, visible.x + visible.width) << "column " << model;
-            EXPECT_GE(left, visible.x) << "column " << model;
-            if (model >= 4) {
-                EXPECT_GE(width, amount) << "column " << model;
+        struct Place {
+            unsigned model;
+            int left, width;
+        };
+        GdkRectangle visible{};
+        std::vector<Place> places;
+        const auto columnsFit = [&] {
+            gtk_tree_view_get_visible_rect(view, &visible);
+            places.clear();
+            bool fit = visible.width > 0;
+            for (unsigned model : {0u, 1u, 3u, 4u, 5u}) {
+                wxDataViewColumn* column = talTableColumn(page->getTable(), model);
+                if (!column)
+                    return false;
+                GtkTreeViewColumn* native = GTK_TREE_VIEW_COLUMN(column->GetGtkHandle());
+                places.push_back({model, gtk_tree_view_column_get_x_offset(native), gtk_tree_view_column_get_width(native)});
+                const Place& place = places.back();
+                fit = fit && place.left + place.width <= visible.x + visible.width && place.left >= visible.x
+                      && (model < 4 || place.width >= amount);
+            }
+            return fit;
+        };
+        talRunUntil(columnsFit, 30000);
+        ASSERT_EQ(places.size(), 5u) << "a column of the entries is missing";
+        ASSERT_GT(visible.width, 0);
+        for (const Place& place : places) {
+            EXPECT_LE(place.left + place.width, visible.x + visible.width) << "column " << place.model;
+            EXPECT_GE(place.left, visible.x) << "column " << place.model;
+            if (place.model >= 4) {
+                EXPECT_GE(place.width, amount) << "column " << place.model;
             }
         }
     }
@@ -475,7 +492,12 @@ TEST_F(talJournalDailyUseTest, ThePreviewClosedByItsTitleBarGivesTheKeyboardToTh
         return true;
     }));
     settle();
-    talRunFor(300);
+    // The keyboard comes back through the window manager: waited for.
+    const auto onTheEntries = [&] {
+        wxWindow* focus = wxWindow::FindFocus();
+        return focus && (focus == page->getTable() || page->getTable()->IsDescendant(focus));
+    };
+    talRunUntil(onTheEntries, 30000);
 
     wxWindow* focus = wxWindow::FindFocus();
     ASSERT_NE(focus, nullptr);

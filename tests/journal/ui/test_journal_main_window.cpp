@@ -343,16 +343,27 @@ TEST_F(talJournalMainWindowTest, TheAmountColumnsStayInViewBesideTheAccountsPane
     talJrn* page = pageNamed(frame, "Caisse");
     ASSERT_NE(page, nullptr);
     showPage(frame, page);
-    talRunFor(500);
     ASSERT_TRUE(page->getTable()->IsShownOnScreen());
 
     wxDataViewCtrl* table = page->getTable();
-    int right = 0;
-    for (unsigned i = 0; i < table->GetColumnCount(); ++i)
-        right += table->GetColumn(i)->GetWidth();
-    EXPECT_LE(right, table->GetClientSize().GetWidth());
     // Wide enough for an amount of a billion with its decimals.
     const int amount = table->GetTextExtent(wxString::FromUTF8("1 000 000 000,00")).GetWidth();
+    int right = 0;
+    // The table laid out at the window's new size, which comes back from the
+    // display server: waited for.
+    talRunUntil(
+        [&] {
+            right = 0;
+            bool wide = true;
+            for (unsigned i = 0; i < table->GetColumnCount(); ++i) {
+                right += table->GetColumn(i)->GetWidth();
+                const unsigned model = table->GetColumn(i)->GetModelColumn();
+                wide = wide && ((model != 4 && model != 5) || table->GetColumn(i)->GetWidth() >= amount);
+            }
+            return wide && table->GetClientSize().GetWidth() > 0 && right <= table->GetClientSize().GetWidth();
+        },
+        30000);
+    EXPECT_LE(right, table->GetClientSize().GetWidth());
     for (unsigned i = 0; i < table->GetColumnCount(); ++i) {
         const unsigned model = table->GetColumn(i)->GetModelColumn();
         if (model == 4 || model == 5) {

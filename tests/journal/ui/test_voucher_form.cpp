@@ -652,6 +652,7 @@ TEST_F(talVoucherFormTest, EscapeOverAnImpossibleDateAsksOneQuestionAndDropsTheT
             return wxID_NONE;
         }
         void Exit(wxDialog*) override { --m_open; }
+        bool open() const { return m_open > 0; }
         std::vector<wxString> told;
 
     private:
@@ -661,7 +662,11 @@ TEST_F(talVoucherFormTest, EscapeOverAnImpossibleDateAsksOneQuestionAndDropsTheT
     talTypeText("30/02/2024");
     ASSERT_EQ(text->GetValue(), "30/02/2024");
     talTypeKey(WXK_ESCAPE);
-    talRunFor(2000);
+    // Waited for: the question answered and the field showing its date again;
+    // then what is still pending runs before no other box is checked.
+    EXPECT_TRUE(talRunUntil([&] { return !boxes.told.empty() && !boxes.open() && text->GetValue() == shown; }))
+        << boxes.told.size() << " " << text->GetValue();
+    talLetEventsPass();
     EXPECT_EQ(boxes.told.size(), 1u);
     for (const wxString& told : boxes.told)
         EXPECT_TRUE(told.Contains("Abandonner")) << told;
