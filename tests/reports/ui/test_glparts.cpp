@@ -244,8 +244,9 @@ TEST_F(talGlPartsTest, PrintingSearchingAndTheCsvSeeEveryLineAtOnce)
     EXPECT_EQ(count("tr.grand-total"), 1);
     EXPECT_EQ(gl->dataSize(), wholeDataSize());
     EXPECT_EQ(eval("talReport.received()"), wxString::Format("%zu", gl->dataSize()));
-    // The parts the page had on their way are not taken twice.
-    talRunFor(300);
+    // The parts the page had on their way are not taken twice: once each has
+    // come in (or failed), the rows are the same.
+    ASSERT_TRUE(talRunUntil([&] { return count("head script[src^='memory:']") == 0; }));
     EXPECT_EQ(count("tr.operation"), operations);
 
     // The text search, through the find dialog's path.
