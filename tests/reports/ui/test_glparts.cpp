@@ -300,7 +300,10 @@ TEST_F(talGlPartsTest, ALedgerPostedAgainIsNotMixedIntoThePageMadeBefore)
         EXPECT_LT(written, whole);
         book.post(wxDateTime(1, wxDateTime::Jan, 2024), wxDateTime(30, wxDateTime::Jun, 2024));
     });
-    talRunFor(300);
+    // The page asks for its next part until it gives up (some ten seconds of
+    // the window's events, the steps' timer among them), unless more was
+    // written meanwhile.
+    ASSERT_TRUE(talRunUntil([&] { return eval("talReport.times.partFailed") == "0" || gl->dataSize() != written; }));
     EXPECT_EQ(gl->dataSize(), written);
     EXPECT_LT(gl->dataSize(), whole);
 
