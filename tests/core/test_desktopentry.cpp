@@ -5,9 +5,12 @@
 
 #include <sys/stat.h>
 
-#include <chrono>
+#include <unistd.h>
+
+#include <fstream>
 #include <functional>
-#include <thread>
+#include <set>
+#include <string>
 
 #include "core/talDesktopEntry.h"
 #include "core/talGlobals.h"
@@ -26,6 +29,18 @@ std::string readBytes(const wxString& path)
     while ((n = file.Read(buffer, sizeof buffer)) > 0)
         bytes.append(buffer, n);
     return bytes;
+}
+
+// The processes this thread started and that were not reaped since (nothing
+// reaps them while no event loop runs): a command started shows here at once,
+// however late it runs.
+std::set<std::string> startedProcesses()
+{
+    std::ifstream list("/proc/self/task/" + std::to_string(::gettid()) + "/children");
+    std::set<std::string> pids;
+    for (std::string pid; list >> pid;)
+        pids.insert(pid);
+    return pids;
 }
 
 // Every test writes under a home folder of its own and never refreshes the real menu.
@@ -222,10 +237,13 @@ TEST_F(talDesktopEntryTest, NoMenuRefreshWhenAskedNotTo)
     wxSetEnv("PATH", bin + ":" + path);
 
     talExecutablePath = talTestSourceDir();
+    const std::set<std::string> before = startedProcesses();
     talAutoRegisterDesktopEntry();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::set<std::string> after = startedProcesses();
     wxSetEnv("PATH", path);
 
     EXPECT_TRUE(wxFileName::FileExists(entryPath()));
+    // No command was started, so none can leave its mark later.
+    EXPECT_EQ(after, before);
     EXPECT_FALSE(wxFileName::FileExists(mark));
 }

@@ -543,9 +543,13 @@ TEST_F(talSavingTest, WithoutLocksAPausedSaveIsRefusedAndTheOtherKept)
         ASSERT_GE(paused, 0);
         if (paused == 0)
             ::_exit(talWriteFileAtomically(path, large.data(), large.size(), nullptr, unchanged) ? 0 : 1);
-        // Stopped while it writes its temporary file.
+        // Stopped while it writes its temporary file; or it ended first. The
+        // bound only stops a hang.
         bool writing = false;
-        for (int wait = 0; wait < 20000 && !writing; ++wait) {
+        bool ended = false;
+        int status = 0;
+        const auto start = std::chrono::steady_clock::now();
+        while (!writing && !ended && std::chrono::steady_clock::now() - start < std::chrono::minutes(2)) {
             for (const std::string& name : hiddenFilesIn(tempDir())) {
                 struct stat info;
                 if (name.find("verrou") == std::string::npos
@@ -553,12 +557,16 @@ TEST_F(talSavingTest, WithoutLocksAPausedSaveIsRefusedAndTheOtherKept)
                     && static_cast<std::size_t>(info.st_size) < large.size())
                     writing = true;
             }
-            if (!writing)
+            if (!writing) {
+                ended = ::waitpid(paused, &status, WNOHANG) == paused;
                 ::usleep(100);
+            }
         }
-        ::kill(paused, SIGSTOP);
+        if (!ended)
+            ::kill(paused, SIGSTOP);
         struct stat info;
-        caught = writing && ::stat(path.utf8_str(), &info) == 0 && static_cast<std::size_t>(info.st_size) == kOld.size();
+        caught = !ended && writing && ::stat(path.utf8_str(), &info) == 0
+                 && static_cast<std::size_t>(info.st_size) == kOld.size();
         if (caught) {
             EXPECT_FALSE(talWriteFileAtomically(path, kNew.data(), kNew.size(), nullptr, unchanged))
                 << "a save went through while another one was writing";
@@ -573,9 +581,10 @@ TEST_F(talSavingTest, WithoutLocksAPausedSaveIsRefusedAndTheOtherKept)
             // A later save is writing now.
             talTestWriteFile(lock, "4242\n");
         }
-        ::kill(paused, SIGCONT);
-        int status = 0;
-        ASSERT_EQ(::waitpid(paused, &status, 0), paused);
+        if (!ended) {
+            ::kill(paused, SIGCONT);
+            ASSERT_EQ(::waitpid(paused, &status, 0), paused);
+        }
         if (caught) {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "the paused save said it was done";
             EXPECT_EQ(talTestReadFile(path), kNew) << "the save that was kept was lost";

@@ -9,6 +9,7 @@
 
 #include <wx/app.h>
 #include <wx/docview.h>
+#include <wx/eventfilter.h>
 #include <wx/filename.h>
 #include <wx/fs_mem.h>
 #include <wx/html/htmprint.h>
@@ -76,14 +77,33 @@ inline bool talClickRibbonButton(talFrame* frame, const wxString& command)
 
 // A key typed on the keyboard while the pointer is over the window that has
 // the focus, through the display server (the window's accelerators see it).
+// Returns once the key's release came back through the toolkit (what its
+// press does has run by then), however late a busy machine delivers it.
 inline void talPressKey(wxWindow* focus, int key, int modifiers = wxMOD_NONE)
 {
+    class Released : public wxEventFilter {
+    public:
+        explicit Released(int key) : m_key(key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key) { wxEvtHandler::AddFilter(this); }
+        ~Released() override { wxEvtHandler::RemoveFilter(this); }
+        int FilterEvent(wxEvent& event) override
+        {
+            if (event.GetEventType() == wxEVT_KEY_UP && static_cast<wxKeyEvent&>(event).GetKeyCode() == m_key)
+                seen = true;
+            return Event_Skip;
+        }
+        bool seen = false;
+
+    private:
+        int m_key;
+    } released(key);
     focus->SetFocus();
     wxUIActionSimulator simulator;
     const wxRect rect = focus->GetScreenRect();
     simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 2, rect.GetTop() + rect.GetHeight() / 2);
     wxTheApp->Yield(true);
     simulator.Char(key, modifiers);
+    talRunUntil([&] { return released.seen; }, 30000);
+    // What the key queued.
     for (int i = 0; i < 20; ++i) {
         wxTheApp->Yield(true);
         wxMilliSleep(5);

@@ -33,8 +33,15 @@ inline talLastRow talMeasureLastRow(wxDialog* dialog)
     if (!list || list->GetCount() == 0)
         return seen;
     dialog->Show();
-    talRunFor(300);
     GtkTreeView* tree = list->m_treeview;
+    // Shown for real: the list mapped and given its place, however late a busy
+    // machine does it; then what that queued.
+    talRunUntil([&] {
+        GdkRectangle visible{};
+        gtk_tree_view_get_visible_rect(tree, &visible);
+        return dialog->IsShownOnScreen() && gtk_widget_get_mapped(GTK_WIDGET(tree)) && visible.height > 0;
+    });
+    talRunFor(100);
     GtkTreePath* path = gtk_tree_path_new_from_indices(static_cast<gint>(list->GetCount()) - 1, -1);
     GdkRectangle row{};
     gtk_tree_view_get_background_area(tree, path, nullptr, &row);

@@ -210,11 +210,10 @@ TEST_F(talReportBaseTest, APdfIsNeverWrittenIntoADevice)
     talDialogScript answers;
     answers.files.push_back(wxArrayString(1, &path));
     page->print(true);
-    talRunFor(2000);
-    EXPECT_TRUE(log().has(wxString::FromUTF8("Impossible d'écrire dans le fichier \"") + path
-                              + wxString::FromUTF8("\" : ce n'est pas un fichier ordinaire (un tube ou un "
-                                                   "périphérique, par exemple)."),
-                          wxLOG_Error));
+    const wxString refused = wxString::FromUTF8("Impossible d'écrire dans le fichier \"") + path
+                             + wxString::FromUTF8("\" : ce n'est pas un fichier ordinaire (un tube ou un "
+                                                  "périphérique, par exemple).");
+    EXPECT_TRUE(talRunUntil([&] { return log().has(refused, wxLOG_Error); }));
     EXPECT_FALSE(frame->pdfOk) << "the PDF was said written";
     EXPECT_TRUE(talIdentityOf(path) == before);
     ::unlink(path.utf8_str());

@@ -50,14 +50,15 @@ TEST_F(talDialogOverReportTest, ADismissedDialogLeavesThePageAsItWas)
     ASSERT_GT(area.height, 300);
     const wxRect screen(wxPoint(0, 0), talCaptureScreen().GetSize());
     const wxRect shown = area.Intersect(screen);
-    // The engine paints the page some time after it has loaded it.
+    // The engine paints the page some time after it has loaded it: the page
+    // as it was is the one painted and no longer changing.
     wxImage before;
     EXPECT_TRUE(talRunUntil([&] {
+        const wxImage previous = before;
+        talRunFor(100);
         before = talCaptureScreen().GetSubImage(shown);
-        return talIsVaried(before);
+        return talIsVaried(before) && previous.IsOk() && differingShare(previous, before) == 0;
     }));
-    talRunFor(300);
-    before = talCaptureScreen().GetSubImage(shown);
 
     // A dialog over the middle of the page, which the user closes; then a menu
     // of the window there, closed with Échap.
@@ -66,34 +67,67 @@ TEST_F(talDialogOverReportTest, ADismissedDialogLeavesThePageAsItWas)
         const char* what;
         std::function<void()> showAndClose;
     } cases[] = {
+        // Closed once it was painted, as the user closes it.
         {"dialog",
          [&] {
              wxDialog dialog(frame, wxID_ANY, "Question", where.GetPosition(), where.GetSize());
+             bool painted = false;
+             dialog.Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+                 painted = true;
+                 event.Skip();
+             });
              wxTimer timer;
-             timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { dialog.EndModal(wxID_CANCEL); });
-             timer.StartOnce(600);
+             timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                 if (painted && dialog.IsShownOnScreen())
+                     dialog.EndModal(wxID_CANCEL);
+             });
+             timer.Start(100);
              dialog.ShowModal();
          }},
+        // Closed with Échap once it is open, again while it stays open.
         {"menu",
          [&] {
              wxMenu menu;
              for (int i = 0; i < 12; ++i)
                  menu.Append(wxID_ANY, wxString::Format("Commande du menu %d", i));
+             bool open = false;
+             const auto opened = [&](wxMenuEvent& event) {
+                 open = true;
+                 event.Skip();
+             };
+             const auto closed = [&](wxMenuEvent& event) {
+                 open = false;
+                 event.Skip();
+             };
+             frame->Bind(wxEVT_MENU_OPEN, opened);
+             frame->Bind(wxEVT_MENU_CLOSE, closed);
              wxTimer timer;
-             timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { wxUIActionSimulator().Char(WXK_ESCAPE); });
-             timer.StartOnce(600);
+             int ticks = 0;
+             timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                 if (open && ticks++ % 10 == 0)
+                     wxUIActionSimulator().Char(WXK_ESCAPE);
+             });
+             timer.Start(100);
              frame->PopupMenu(&menu, frame->ScreenToClient(where.GetPosition()));
+             timer.Stop();
+             frame->Unbind(wxEVT_MENU_OPEN, opened);
+             frame->Unbind(wxEVT_MENU_CLOSE, closed);
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         c.showAndClose();
-        talRunFor(800);
-        const wxImage after = talCaptureScreen().GetSubImage(shown);
-        talSaveScreenshot(before, "report-before-dialog");
-        talSaveScreenshot(after, wxString("report-after-") + c.what);
         const wxRect underDialog = wxRect(where.GetPosition() - shown.GetPosition(), where.GetSize())
                                        .Intersect(wxRect(wxPoint(0, 0), shown.GetSize()));
+        // The page paints again where the dialog stood, however late.
+        wxImage after;
+        talRunUntil([&] {
+            talRunFor(50);
+            after = talCaptureScreen().GetSubImage(shown);
+            return differingShare(before.GetSubImage(underDialog), after.GetSubImage(underDialog)) < 0.01;
+        });
+        talSaveScreenshot(before, "report-before-dialog");
+        talSaveScreenshot(after, wxString("report-after-") + c.what);
         EXPECT_LT(differingShare(before.GetSubImage(underDialog), after.GetSubImage(underDialog)), 0.01);
     }
 }

@@ -244,8 +244,9 @@ TEST_F(talGlPartsTest, PrintingSearchingAndTheCsvSeeEveryLineAtOnce)
     EXPECT_EQ(count("tr.grand-total"), 1);
     EXPECT_EQ(gl->dataSize(), wholeDataSize());
     EXPECT_EQ(eval("talReport.received()"), wxString::Format("%zu", gl->dataSize()));
-    // The parts the page had on their way are not taken twice.
-    talRunFor(300);
+    // The parts the page had on their way are not taken twice: once each has
+    // come in (or failed), the rows are the same.
+    ASSERT_TRUE(talRunUntil([&] { return count("head script[src^='memory:']") == 0; }));
     EXPECT_EQ(count("tr.operation"), operations);
 
     // The text search, through the find dialog's path.
@@ -299,7 +300,10 @@ TEST_F(talGlPartsTest, ALedgerPostedAgainIsNotMixedIntoThePageMadeBefore)
         EXPECT_LT(written, whole);
         book.post(wxDateTime(1, wxDateTime::Jan, 2024), wxDateTime(30, wxDateTime::Jun, 2024));
     });
-    talRunFor(300);
+    // The page asks for its next part until it gives up (some ten seconds of
+    // the window's events, the steps' timer among them), unless more was
+    // written meanwhile.
+    ASSERT_TRUE(talRunUntil([&] { return eval("talReport.times.partFailed") == "0" || gl->dataSize() != written; }));
     EXPECT_EQ(gl->dataSize(), written);
     EXPECT_LT(gl->dataSize(), whole);
 

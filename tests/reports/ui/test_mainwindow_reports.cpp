@@ -5,6 +5,8 @@
 // SEARCH_DOCUMENT opens the find dialog and PREVIEW_PLAN the chart's preview.
 #include <algorithm>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 #include <wx/dateevt.h>
 #include <wx/msgdlg.h>
@@ -989,12 +991,20 @@ TEST_F(talReportsInMainWindowTest, CtrlSInANoteFieldSavesTheNoteAndClosingAsksNo
     ASSERT_NO_FATAL_FAILURE(view = openNotesInCorrection(frame, page));
     ASSERT_TRUE(clickInNote(view, "note-1"));
     doc->Modify(false);
+    struct stat unsaved {};
+    ASSERT_EQ(::stat(path.utf8_str(), &unsaved), 0);
+    const auto saved = [&] {
+        struct stat now {};
+        return ::stat(path.utf8_str(), &now) == 0 && now.st_ino != unsaved.st_ino;
+    };
     wxUIActionSimulator user;
     user.Text("Nantissement du fonds");
     user.Char('S', wxMOD_CONTROL);
-    // The page's own sending of the note, and its leaving the field, come after the save.
-    talRunFor(1500);
-    EXPECT_EQ(talWebViewText(view, "document.getElementById('note-1').value"), "Nantissement du fonds");
+    // The keys reach the page, then the save replaces the file; the page's own
+    // sending of the note, and its leaving the field, come after the save.
+    ASSERT_TRUE(talRunUntil([&] {
+        return saved() && talWebViewText(view, "document.getElementById('note-1').value") == "Nantissement du fonds";
+    })) << talWebViewText(view, "document.getElementById('note-1').value");
     EXPECT_FALSE(doc->IsModified());
     {
         talDialogAnswers answers([](wxDialog*) { return wxID_CANCEL; });
