@@ -1,5 +1,6 @@
 // What the web shell refuses its pages (a download, an address, a login
-// prompt, one tab too many), said in one place that never takes the window:
+// prompt, one tab too many), and what the web engine lost of the session
+// (its network process ended), said in one place that never takes the window:
 // each refusal is kept with how often its kind came, and only one not said
 // within talRefusalQuietMs is said again; a page that asks again and again
 // fills no screen.
@@ -11,7 +12,7 @@
 
 #include <wx/string.h>
 
-enum class talRefusalKind { download, address, authentication, tab };
+enum class talRefusalKind { download, address, authentication, tab, session };
 
 constexpr long long talRefusalQuietMs = 60000;
 

@@ -50,6 +50,7 @@
 #include "online/talTicket.h"
 #include "online/ui/TicketPrintout.h"
 #include "online/ui/talOnlineImages.h"
+#include "online/ui/talEngineSession.h"
 #include "online/ui/talHttpWait.h"
 #include "online/ui/talPageBridge.h"
 #include "online/ui/talPageRequests.h"
@@ -145,6 +146,15 @@ OrvelFrame::OrvelFrame(wxFrame* parent, const wxString& title)
     m_downloads = std::make_unique<talShellDownloads>(
         this, [this](void* engineView) { return tabOf(engineView); }, [this] { return m_downloadFolder; },
         [this] { return m_downloadLimit; });
+    m_engineSession = std::make_unique<talEngineSession>([] { return talGetFullServerAdress(wxString()); },
+                                                         [this](talEngineSession::Outcome outcome) {
+                                                             sayEngineSession(outcome);
+                                                         });
+    Bind(wxEVT_WEBVIEW_LOADED, [this](wxWebViewEvent& event) {
+        if (m_engineSession)
+            m_engineSession->pageLoaded();
+        event.Skip();
+    });
 }
 
 OrvelFrame::~OrvelFrame() = default;
@@ -378,6 +388,8 @@ bool OrvelFrame::loadUI(const wxXmlNode* ui)
 
 void OrvelFrame::OnClose(wxCloseEvent& /*event*/)
 {
+    // What the engine does while the window goes is no longer the window's.
+    m_engineSession.reset();
     Destroy();
 }
 
@@ -482,6 +494,27 @@ void OrvelFrame::onWebError(wxWebViewEvent& event)
                                      L"enregistré est perdu.\n\nVoulez-vous la recharger ?",
                                      title, why),
                     reload);
+}
+
+void OrvelFrame::sayEngineSession(talEngineSession::Outcome outcome)
+{
+    const wxString ended = wxString::FromUTF8("Le moteur web a perdu sa connexion au serveur (son processus réseau "
+                                              "s'est arrêté)");
+    wxString text;
+    switch (outcome) {
+    case talEngineSession::Outcome::restored:
+        text = ended + wxString::FromUTF8(". Votre session a été rétablie\u00A0: rechargez la page si elle ne "
+                                          "répond plus.");
+        break;
+    case talEngineSession::Outcome::lost:
+        text = ended + wxString::FromUTF8(". Votre session n'a pas pu être rétablie en entier\u00A0: si le "
+                                          "serveur vous le demande, reconnectez-vous.");
+        break;
+    case talEngineSession::Outcome::none:
+        text = ended + wxString::FromUTF8("\u00A0: rechargez la page si elle ne répond plus.");
+        break;
+    }
+    talRefuse(this, talRefusalKind::session, text);
 }
 
 void OrvelFrame::onRefusal(wxCommandEvent& event)

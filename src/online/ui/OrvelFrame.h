@@ -16,6 +16,7 @@
 #include <wx/webview.h>
 
 #include "core/talOneAtATime.h"
+#include "online/ui/talEngineSession.h"
 #include "online/ui/talShellMessages.h"
 #include "page/ui/talSavedFile.h"
 #include "ribbon/talButtonIds.h"
@@ -110,6 +111,9 @@ public:
     const talSIdMap& getCommandMap() const { return m_commands; }
     const talSIdMap& getLabelMap() const { return m_labels; }
     const wxString& getCurrentUIText() const { return m_uiText; }
+    // The session with the server the window keeps beside the engine's; null
+    // once the window closes.
+    const talEngineSession* getEngineSession() const { return m_engineSession.get(); }
 
     // Where a page's window on another site is shown: the desktop's browser.
     // Tests put a recorder in its place.
@@ -199,6 +203,7 @@ private:
     wxString m_downloadFolder;
     unsigned long long m_downloadLimit;
     std::unique_ptr<talShellDownloads> m_downloads;
+    std::unique_ptr<talEngineSession> m_engineSession;
     talOneAtATime m_ticketPrints;   // in the order the tickets came
     wxWeakRef<wxWindow> m_ticketPreview;
     talQuestions m_questions{this};
@@ -212,6 +217,9 @@ private:
     // together: a page that asks thousands of times in a moment lays the
     // window out a few times, not thousands.
     static constexpr int talRefusalsTogetherMs = 250;
+    // Says that the engine's network process ended, and what became of the
+    // session, in the window of refusals.
+    void sayEngineSession(talEngineSession::Outcome outcome);
     // Says the refusals kept in the window of refusals and the status line.
     void sayRefusals();
     talRefusalRecord m_refusals;

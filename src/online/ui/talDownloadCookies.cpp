@@ -10,6 +10,7 @@ namespace {
 
 // The cookies handed to the engine and not stored yet, and what follows them.
 struct talCookieHandOver {
+    wxString refusal;
     std::function<void()> done;
     int pending = 1;   // the hand-over itself, until every cookie has gone
 };
@@ -26,13 +27,13 @@ void oneLess(talCookieHandOver* handOver)
 
 void onCookieAdded(GObject* manager, GAsyncResult* result, gpointer data)
 {
+    auto* handOver = static_cast<talCookieHandOver*>(data);
     GError* error = nullptr;
     if (!webkit_cookie_manager_add_cookie_finish(WEBKIT_COOKIE_MANAGER(manager), result, &error)) {
-        wxLogVerbose("%s", wxString::FromUTF8("Cookie d'un téléchargement non conservé : ") +
-                               wxString::FromUTF8(error ? error->message : ""));
+        wxLogVerbose("%s", handOver->refusal + wxString::FromUTF8(error ? error->message : ""));
         g_clear_error(&error);
     }
-    oneLess(static_cast<talCookieHandOver*>(data));
+    oneLess(handOver);
 }
 
 bool isIpAddress(const wxString& host)
@@ -73,10 +74,21 @@ SoupCookie* cookieOf(const talSetCookie& set)
 
 } // namespace
 
+void talGiveCookies(WebKitCookieManager* manager, const std::vector<SoupCookie*>& cookies, const wxString& refusal,
+                    std::function<void()> done)
+{
+    auto* handOver = new talCookieHandOver{refusal, std::move(done)};
+    for (SoupCookie* cookie : cookies) {
+        ++handOver->pending;
+        webkit_cookie_manager_add_cookie(manager, cookie, nullptr, onCookieAdded, handOver);
+    }
+    oneLess(handOver);
+}
+
 void talKeepDownloadCookies(WebKitCookieManager* manager, const std::vector<talSetCookie>& cookies,
                             std::function<void()> done)
 {
-    auto* handOver = new talCookieHandOver{std::move(done)};
+    std::vector<SoupCookie*> kept;
     for (const talSetCookie& set : cookies) {
         SoupCookie* cookie = manager ? cookieOf(set) : nullptr;
         if (!cookie) {
@@ -84,9 +96,23 @@ void talKeepDownloadCookies(WebKitCookieManager* manager, const std::vector<talS
                                    set.address + ").");
             continue;
         }
-        ++handOver->pending;
-        webkit_cookie_manager_add_cookie(manager, cookie, nullptr, onCookieAdded, handOver);
-        soup_cookie_free(cookie);
+        kept.push_back(cookie);
     }
-    oneLess(handOver);
+    if (kept.empty()) {
+        if (done)
+            done();
+        return;
+    }
+    talGiveCookies(manager, kept, wxString::FromUTF8("Cookie d'un téléchargement non conservé : "),
+                   [manager, done = std::move(done)] {
+                       // Told as a change of the store: the engine tells it
+                       // only while its first network process runs, and the
+                       // shell keeps its own record of the server's cookies
+                       // from it.
+                       g_signal_emit_by_name(manager, "changed");
+                       if (done)
+                           done();
+                   });
+    for (SoupCookie* cookie : kept)
+        soup_cookie_free(cookie);
 }

@@ -7,9 +7,18 @@
 #include <functional>
 #include <vector>
 
+#include <wx/string.h>
+
 #include "core/talHttp.h"
 
 typedef struct _WebKitCookieManager WebKitCookieManager;
+typedef struct _SoupCookie SoupCookie;
+
+// Adds the cookies to the engine's store; `done` runs on the window's thread
+// once the engine has taken them all. One it refuses is logged after
+// `refusal` (why, never the cookie's value).
+void talGiveCookies(WebKitCookieManager* manager, const std::vector<SoupCookie*>& cookies, const wxString& refusal,
+                    std::function<void()> done);
 
 // Each cookie an answer from the server's origin set goes to the engine's
 // store as the engine would have kept it (its domain, path, Secure, HttpOnly
