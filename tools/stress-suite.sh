@@ -6,10 +6,11 @@
 # script clones it into a temporary folder, builds it as `make test` does (the
 # test build and the fuzz targets), then, with every processor busy twice over
 # (two busy loops per processor), runs the whole suite (`make test`'s two ctest
-# runs) three times, and the window tests once more pinned to one processor
-# (taskset -c 0), printing each run's result and time and the tests that
-# failed; each run's whole output is kept in a folder it names. It ends
-# non-zero when a run failed.
+# runs) three times; then, the busy loops stopped, the window tests once more
+# with one processor for them all (taskset -c 0: the tests, their virtual
+# screens and their web engines), printing each run's result and time and the
+# tests that failed; each run's whole output is kept in a folder it names. It
+# ends non-zero when a run failed. The clone goes under TMPDIR (default /tmp).
 # STRESS_TESTS, a ctest -R pattern, narrows every run to the tests it matches:
 # only for trying the script out on a few tests.
 set -euo pipefail
@@ -93,6 +94,11 @@ suite() {
 for round in 1 2 3; do
     run "run-$round" suite
 done
+for pid in "${busy[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+done
+busy=()
 run "window-tests-on-one-processor" taskset -c 0 sh -c 'cd build-test && exec ctest --output-on-failure -L ui "$@"' \
     ctest "${selection[@]}"
 echo "stress: the runs' output is in $logs"

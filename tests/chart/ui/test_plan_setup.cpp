@@ -17,6 +17,7 @@
 #include "talChartUiKit.h"
 #include "talDialogScript.h"
 #include "talScreenshot.h"
+#include "talShowOnScreen.h"
 #include "talUiWait.h"
 #include "talFindAccount.h"
 
@@ -28,8 +29,7 @@ protected:
     {
         talChartUiTest::SetUp();
         dialog = new talPlanSetupDialog(nullptr, host);
-        dialog->Show();
-        talRunFor(30);
+        ASSERT_TRUE(talShowOnScreen(dialog));
     }
     void TearDown() override
     {
@@ -350,8 +350,7 @@ TEST_F(talPlanSetupTest, CancellingChangesAsksFirst)
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         for (const bool changed : {false, true}) {
-            dialog->Show();
-            talRunFor(20);
+            ASSERT_TRUE(talShowOnScreen(dialog));
             if (changed) {
                 select("5");
                 add("58", "Virements internes");

@@ -25,6 +25,7 @@
 #include "core/ui/talDatePickerCtrl.h"
 #include "journal/ui/talSaisiePieceDlg.h"
 #include "talScreenshot.h"
+#include "talShowOnScreen.h"
 #include "talDateFieldText.h"
 #include "talJournalHands.h"
 #include "talVoucherKit.h"
@@ -49,8 +50,7 @@ protected:
         talUserLimitDate = wxDateTime(31, wxDateTime::Dec, 2024);
         host = std::make_unique<talFakeEntryHost>();
         form = new talSaisiePieceDlg(host->frame, nullptr, false, host.get());
-        form->Show();
-        talRunFor(50);
+        ASSERT_TRUE(talShowOnScreen(form));
         grid = form->getGrid();
     }
     void TearDown() override
@@ -564,8 +564,7 @@ TEST_F(talVoucherFormTest, CancellingTypedLinesAsksFirst)
     for (const auto& [name, cancel] : ways) {
         SCOPED_TRACE(name);
         grid->ClearGrid();
-        form->Show();
-        talRunFor(20);
+        ASSERT_TRUE(talShowOnScreen(form));
         {
             talDialogAnswers none([](wxDialog*) { return wxID_NO; });
             cancel();
@@ -573,8 +572,7 @@ TEST_F(talVoucherFormTest, CancellingTypedLinesAsksFirst)
             EXPECT_EQ(none.asked, 0);
             EXPECT_FALSE(form->IsShown());
         }
-        form->Show();
-        talRunFor(20);
+        ASSERT_TRUE(talShowOnScreen(form));
         type(0, TAL_VOUCHER_ACCOUNT, "601");
         {
             talDialogAnswers no([](wxDialog*) { return wxID_NO; });
