@@ -28,11 +28,11 @@ size_t timesSaid(const talTestLog& log)
 
 class talEngineRestartTest : public talShellCommandsTest {
 protected:
-    void SetUp() override
+    // The engine's store lives as long as the program: what earlier cases
+    // left in it for this machine's address (any port) goes. Asked once the
+    // window's engine runs (the engine cannot clear a store it has not made).
+    void clearEngineCookies()
     {
-        talShellCommandsTest::SetUp();
-        // The engine's store lives as long as the program: what earlier cases
-        // left in it for this machine's address (any port) goes.
         bool cleared = false;
         webkit_website_data_manager_clear(
             webkit_web_context_get_website_data_manager(webkit_web_context_get_default()), WEBKIT_WEBSITE_DATA_COOKIES,
@@ -91,6 +91,7 @@ TEST_F(talEngineRestartTest, TheSessionComesBackEachTimeTheNetworkProcessEnds)
          {"session=s3cr3t", "vue=journal", "jeton=r3n0uv", "export=fait"}},
     };
     startWithDownloadFolder();
+    clearEngineCookies();
     wxWebView* view = frame->getCurrentWebview();
     for (const auto& round : rounds) {
         SCOPED_TRACE(round.round);
