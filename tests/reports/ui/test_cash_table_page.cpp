@@ -77,8 +77,12 @@ protected:
             EXPECT_TRUE(talLoadWith(page->getWebView(), [&] { EXPECT_TRUE(talClickRibbonButton(frame, "VIEW_LIASSE")); }));
         }
         wxWebView* view = page->getWebView();
-        const bool shown = talRunUntil(
-            [&] { return talWebViewText(view, "String(!!document.querySelector(\"[data-ref='ZH']\"))") == "true"; });
+        // The sheets come before the page's script, which fills their figures.
+        const bool shown = talRunUntil([&] {
+            return talWebViewText(view, "String(!!document.querySelector(\"[data-ref='ZH']\") && "
+                                        "typeof talStatements === 'object')")
+                   == "true";
+        });
         EXPECT_TRUE(shown) << "no cash-flow statement on the page\n" << logText().utf8_string();
         return shown ? view : nullptr;
     }
