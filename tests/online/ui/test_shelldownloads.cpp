@@ -80,27 +80,6 @@ private:
     wxString m_searchPath;
 };
 
-// The files the window is told were saved, as it hears of each: what a test
-// waits for before it looks at what was saved, however slowly they come.
-class talSavedAnnouncements {
-public:
-    explicit talSavedAnnouncements(wxWindow* window) : m_window(window)
-    {
-        m_window->Bind(TAL_AFTER_DOWNLOAD_EVENT, &talSavedAnnouncements::heard, this);
-    }
-    ~talSavedAnnouncements() { m_window->Unbind(TAL_AFTER_DOWNLOAD_EVENT, &talSavedAnnouncements::heard, this); }
-    size_t count() const { return m_count; }
-
-private:
-    void heard(wxCommandEvent& event)
-    {
-        ++m_count;
-        event.Skip();
-    }
-    wxWindow* m_window;
-    size_t m_count = 0;
-};
-
 // The progress window of a download, shown.
 bool progressShown()
 {
