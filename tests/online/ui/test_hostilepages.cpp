@@ -285,6 +285,7 @@ TEST_F(talHostilePageTest, FramesOfAnotherSiteCannotUseTheServersOwnFiles)
     server.answer("/cadres", {200, "text/html", "<html><head><title>Cadres</title></head><body></body></html>"});
     const std::string site = std::string(server.address().utf8_str());
     const std::string elsewhere = std::string(other.address().utf8_str());
+    const talVerboseLog verbose;
     const wxString folder = startWithDownloadFolder();
     wxWebView* page = frame->getCurrentWebview();
     page->LoadURL(server.address() + "/cadres");
@@ -314,17 +315,24 @@ TEST_F(talHostilePageTest, FramesOfAnotherSiteCannotUseTheServersOwnFiles)
         {"/fichiers/ticket", true}, {"/fichiers/apercu", true},          {"/fichiers/menu", true},
         {"/fichiers/export", true}, {"/default/en/client-c.xml", false}, {"/fichiers/notes.txt", false},
     };
+    // What the program says of the file's address: the address ignored, or the download refused.
+    const auto said = [&](const std::string& address) {
+        const auto texts = log().texts();
+        return std::count_if(texts.begin(), texts.end(),
+                             [&](const wxString& text) { return text.Contains(wxString::FromUTF8(address)); });
+    };
     for (const auto& [file, downloaded] : files) {
         for (const Road& road : roads) {
             const size_t before = requests(file);
+            const auto saidBefore = said(site + file);
             page->RunScriptAsync(road.frame(site + file));
             if (downloaded)
                 EXPECT_TRUE(talRunUntil([&] { return requests(file) > before; })) << road.name << " " << file;
-            else
-                talRunFor(1500);
+            // Turned away, and said.
+            EXPECT_TRUE(talRunUntil([&] { return said(site + file) > saidBefore; })) << road.name << " " << file;
         }
     }
-    talRunFor(3000);
+    talRunFor(100);   // what the window does of the last
     EXPECT_EQ(printed, 0);
     EXPECT_TRUE(talTicketPreviews().empty());
     EXPECT_EQ(ribbonPageLabel(), "Ventes");
