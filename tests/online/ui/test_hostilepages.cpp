@@ -440,6 +440,7 @@ TEST_F(talHostilePageTest, AWindowAFrameOfAnotherSiteAsksForOnTheServerOpensNoth
                        "<iframe style='width:100vw;height:100vh;border:0' src='" +
                            std::string(other.address().utf8_str()) + road + "'></iframe></body></html>"});
     }
+    const talVerboseLog verbose;
     startWithDownloadFolder();
     wxWebView* page = frame->getCurrentWebview();
     wxUIActionSimulator user;
@@ -458,7 +459,11 @@ TEST_F(talHostilePageTest, AWindowAFrameOfAnotherSiteAsksForOnTheServerOpensNoth
         talRunFor(200);
         user.MouseClick();
         EXPECT_TRUE(talRunUntil([&] { return clicks() > before; })) << road;
-        talRunFor(2500);
+        // The window refused, and the program said so.
+        EXPECT_TRUE(talRunUntil([&] { return log().contains(L"Fenêtre refusée : " + wxString::FromUTF8(ticket)); }))
+            << road;
+        log().clear();
+        talRunFor(100);   // what the window does of it
         EXPECT_EQ(frame->getNotebook()->GetPageCount(), 1u) << road;
         EXPECT_EQ(requests("/fichiers/ticket"), 0u) << road;
         page->LoadURL(server.address() + "/");
@@ -640,15 +645,17 @@ TEST_F(talHostilePageTest, OneClickOpensOneWindowHoweverOftenThePageAsks)
     server.answer("/fenetres", {200, "text/html",
                                 "<html><head>" + titledWhenDrawn("Fenetres") + "</head><body style='margin:0'>"
                                 "<div style='width:100vw;height:100vh' onclick=\"for (var i = 0; i < 50; i++) "
-                                "{ window.open('https://example.org/p' + i); window.open('/pdf' + i); }\">x</div>"
-                                "</body></html>"});
+                                "{ window.open('https://example.org/p' + i); window.open('/pdf' + i); } "
+                                "fetch('/demandees');\">x</div></body></html>"});
     startAndLoad();
     wxWebView* view = frame->getCurrentWebview();
     view->LoadURL(server.address() + "/fenetres");
     ASSERT_TRUE(talRunUntil([&] { return tabText() == "Fenetres"; }));
     clickPage(frame, view);
     EXPECT_TRUE(talRunUntil([&] { return browsed.size() + frame->getNotebook()->GetPageCount() > 1; }));
-    talRunFor(2500);
+    // Every window asked for: the page says so to the server once it has asked for them all.
+    EXPECT_TRUE(talRunUntil([&] { return requests("/demandees") > 0; }));
+    talRunFor(100);   // what the window does of them
     EXPECT_EQ(browsed.size() + frame->getNotebook()->GetPageCount() - 1, 1u) << browsed.size();
 }
 
