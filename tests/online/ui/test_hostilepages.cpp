@@ -1190,16 +1190,24 @@ TEST_F(talHostilePageTest, ALinkRenamedInItsClickHandlerKillsNoPage)
                          ++*static_cast<int*>(count);
                      }),
                      &ended);
+    const auto refusedOrEnded = [&] {
+        return log().contains(talSaid("../../x.csv") + L"\u00A0» n'est pas un nom de fichier") || ended > 0;
+    };
     page->LoadURL(server.address() + "/cadres");
     ASSERT_TRUE(talRunUntil([&] { return other.requestedPaths().size() >= 1; }));
-    talRunFor(3000);
+    // Its click turned away, and said.
+    EXPECT_TRUE(talRunUntil(refusedOrEnded)) << log().texts().size();
+    log().clear();
+    talRunFor(100);   // what the window does of it
     EXPECT_EQ(ended, 0);
     EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
     EXPECT_TRUE(dialogs.asked.empty()) << dialogs.asked[0];
 
     page->LoadURL(server.address() + "/propre");
     ASSERT_TRUE(talRunUntil([&] { return tabText() == "Propre"; }));
-    talRunFor(3000);
+    // Its click refused, and said.
+    EXPECT_TRUE(talRunUntil(refusedOrEnded)) << log().texts().size();
+    talRunFor(100);   // what the window does of it
     EXPECT_EQ(ended, 0);
     for (const wxString& file : downloaded(folder))
         EXPECT_EQ(wxFileName(file).GetPath(), folder) << file;
