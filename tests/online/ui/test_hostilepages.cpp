@@ -920,7 +920,9 @@ TEST_F(talHostilePageTest, APageWhoseProcessEndsIsToldAndLoadedAgain)
                      &ended);
     page->RunScriptAsync("document.getElementById('a').click();");
     EXPECT_TRUE(talRunUntil([&] { return log().contains(L"../../x.csv"); }));
-    talRunFor(1500);
+    // The page still answers, its process running.
+    page->RunScriptAsync("document.title = 'Vivante';");
+    EXPECT_TRUE(talRunUntil([&] { return tabText() == "Vivante" || ended > 0; })) << tabText();
     EXPECT_EQ(ended, 0);
     EXPECT_EQ(requests("/x.csv"), 0u);
 
