@@ -150,6 +150,21 @@ void talQuestions::askNext()
     schedule();
 }
 
+namespace {
+
+std::function<wxLongLong()>& pageErrorsClock()
+{
+    static std::function<wxLongLong()> clock;
+    return clock;
+}
+
+} // namespace
+
+void talSetPageErrorsClockForTesting(std::function<wxLongLong()> clock)
+{
+    pageErrorsClock() = std::move(clock);
+}
+
 bool talToldOnceWhileRepeated::run(const std::function<void()>& work)
 {
     talHeldLog held;
@@ -157,7 +172,7 @@ bool talToldOnceWhileRepeated::run(const std::function<void()>& work)
     const wxString text = held.text();
     if (text.empty())
         return false;
-    const wxLongLong now = wxGetLocalTimeMillis();
+    const wxLongLong now = pageErrorsClock() ? pageErrorsClock()() : wxGetLocalTimeMillis();
     const bool repeated = text == m_last && now - m_lastAt < talRepeatQuietMs;
     m_last = text;
     m_lastAt = now;

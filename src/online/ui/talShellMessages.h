@@ -86,6 +86,9 @@ private:
     wxLongLong m_lastAt = 0;
     std::deque<wxLongLong> m_toldAt;   // the boxes of the last minute
 };
+// Has talToldOnceWhileRepeated read the time, in milliseconds, from `clock`
+// in place of the local clock (an empty function gives the local clock back).
+void talSetPageErrorsClockForTesting(std::function<wxLongLong()> clock);
 
 // Has the toolkit's log shown in one box at a time: what is logged while a
 // box is open waits for it to close, so boxes never stack one inside another.

@@ -19,6 +19,7 @@
 #include <wx/webview.h>
 
 #include "core/talScriptText.h"
+#include "online/ui/talShellDownloads.h"
 #include "talWebShellFixture.h"
 #include "talWebViewScript.h"
 
@@ -75,6 +76,27 @@ inline std::string postingPage(const std::string& text)
            std::string(talJsStringLiteral(wxString::FromUTF8(text)).utf8_str()) +
            "); document.title = 'Poste';</script></body></html>";
 }
+
+// The files the window is told were saved, as it hears of each: what a test
+// waits for before it looks at what was saved, however slowly they come.
+class talSavedAnnouncements {
+public:
+    explicit talSavedAnnouncements(wxWindow* window) : m_window(window)
+    {
+        m_window->Bind(TAL_AFTER_DOWNLOAD_EVENT, &talSavedAnnouncements::heard, this);
+    }
+    ~talSavedAnnouncements() { m_window->Unbind(TAL_AFTER_DOWNLOAD_EVENT, &talSavedAnnouncements::heard, this); }
+    size_t count() const { return m_count; }
+
+private:
+    void heard(wxCommandEvent& event)
+    {
+        ++m_count;
+        event.Skip();
+    }
+    wxWindow* m_window;
+    size_t m_count = 0;
+};
 
 // Answers the shell's modal dialogs: each is handed to the next answer.
 class talShellDialogs : public wxModalDialogHook {

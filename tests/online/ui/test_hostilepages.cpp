@@ -103,6 +103,18 @@ long long threadReadBytes()
     return -1;
 }
 
+// The program's record of what it did not do (an address ignored, a window
+// not opened) kept while it lives: what a test waits for before it checks
+// that nothing happened.
+class talVerboseLog {
+public:
+    talVerboseLog() : m_previous(wxLog::GetVerbose()) { wxLog::SetVerbose(true); }
+    ~talVerboseLog() { wxLog::SetVerbose(m_previous); }
+
+private:
+    bool m_previous;
+};
+
 class talHostilePageTest : public talShellCommandsTest {
 protected:
     void SetUp() override
@@ -119,11 +131,15 @@ protected:
         OrvelFrame::printTicket = m_previousPrint;
         talShellCommandsTest::TearDown();
     }
-    // The page of the server's main frame posts that description.
-    void postDescription(const char* label)
+    // The page of the server's main frame posts that description, then takes
+    // the title `after` when one is given: the window hears of the title
+    // after the message, so a test that sees the title knows it has come.
+    void postDescription(const char* label, const char* after = nullptr)
     {
-        frame->getCurrentWebview()->RunScriptAsync("window.wx_msg.postMessage(" +
-                                                   talJsStringLiteral(wxString(description(label))) + ");");
+        wxString script = "window.wx_msg.postMessage(" + talJsStringLiteral(wxString(description(label))) + ");";
+        if (after)
+            script += " document.title = " + talJsStringLiteral(wxString(after)) + ";";
+        frame->getCurrentWebview()->RunScriptAsync(script);
     }
     // The server's own files: tickets to print and to show, a description and
     // a table sent as downloads, a description in another language and a text
@@ -224,13 +240,24 @@ TEST_F(talHostilePageTest, FramesOfAnotherSiteCannotDriveTheShell)
                               "<iframe src='" + to + "/va'></iframe><iframe src='" + to + "/vt'></iframe>"
                               "<iframe sandbox='allow-scripts' src=\"" + dataFrame + "\"></iframe>"
                               "<iframe src='" + to + "/f'></iframe></body></html>"});
+    const talVerboseLog verbose;
     const wxString folder = startWithDownloadFolder();
     frame->getCurrentWebview()->LoadURL(server.address() + "/cadres");
-    ASSERT_TRUE(talRunUntil([&] {
-        const auto paths = other.requestedPaths();
-        return std::set<std::string>(paths.begin(), paths.end()).count("/e.csv") == 1;
-    }));
-    talRunFor(3000);
+    // The program has turned each of them away, and said so.
+    const auto said = [&](const wxString& fragment) {
+        const auto texts = log().texts();
+        return static_cast<size_t>(
+            std::count_if(texts.begin(), texts.end(), [&](const wxString& text) { return text.Contains(fragment); }));
+    };
+    const wxString ignored = L"Adresse ignorée : " + other.address();
+    EXPECT_TRUE(talRunUntil([&] {
+        return said(ignored + "/x/client-c.xml n'est pas sur le serveur") >= 2 &&
+               said(ignored + "/x/notes.txt n'est pas sur le serveur") >= 1 &&
+               said(talSaid("d.xml") + L"\u00A0» refusé") >= 1 &&
+               said(talSaid("T1preview2.fact.txt") + L"\u00A0» refusé") >= 1 &&
+               said(talSaid("e.csv") + L"\u00A0» refusé") >= 1;
+    })) << log().texts().size();
+    talRunFor(100);   // what the window does of them
     EXPECT_EQ(ribbonPageLabel(), "Ventes");
     EXPECT_TRUE(talTicketPreviews().empty());
     EXPECT_TRUE(dialogs.asked.empty()) << dialogs.asked[0];
@@ -258,6 +285,7 @@ TEST_F(talHostilePageTest, FramesOfAnotherSiteCannotUseTheServersOwnFiles)
     server.answer("/cadres", {200, "text/html", "<html><head><title>Cadres</title></head><body></body></html>"});
     const std::string site = std::string(server.address().utf8_str());
     const std::string elsewhere = std::string(other.address().utf8_str());
+    const talVerboseLog verbose;
     const wxString folder = startWithDownloadFolder();
     wxWebView* page = frame->getCurrentWebview();
     page->LoadURL(server.address() + "/cadres");
@@ -287,17 +315,24 @@ TEST_F(talHostilePageTest, FramesOfAnotherSiteCannotUseTheServersOwnFiles)
         {"/fichiers/ticket", true}, {"/fichiers/apercu", true},          {"/fichiers/menu", true},
         {"/fichiers/export", true}, {"/default/en/client-c.xml", false}, {"/fichiers/notes.txt", false},
     };
+    // What the program says of the file's address: the address ignored, or the download refused.
+    const auto said = [&](const std::string& address) {
+        const auto texts = log().texts();
+        return std::count_if(texts.begin(), texts.end(),
+                             [&](const wxString& text) { return text.Contains(wxString::FromUTF8(address)); });
+    };
     for (const auto& [file, downloaded] : files) {
         for (const Road& road : roads) {
             const size_t before = requests(file);
+            const auto saidBefore = said(site + file);
             page->RunScriptAsync(road.frame(site + file));
             if (downloaded)
                 EXPECT_TRUE(talRunUntil([&] { return requests(file) > before; })) << road.name << " " << file;
-            else
-                talRunFor(1500);
+            // Turned away, and said.
+            EXPECT_TRUE(talRunUntil([&] { return said(site + file) > saidBefore; })) << road.name << " " << file;
         }
     }
-    talRunFor(3000);
+    talRunFor(100);   // what the window does of the last
     EXPECT_EQ(printed, 0);
     EXPECT_TRUE(talTicketPreviews().empty());
     EXPECT_EQ(ribbonPageLabel(), "Ventes");
@@ -405,6 +440,7 @@ TEST_F(talHostilePageTest, AWindowAFrameOfAnotherSiteAsksForOnTheServerOpensNoth
                        "<iframe style='width:100vw;height:100vh;border:0' src='" +
                            std::string(other.address().utf8_str()) + road + "'></iframe></body></html>"});
     }
+    const talVerboseLog verbose;
     startWithDownloadFolder();
     wxWebView* page = frame->getCurrentWebview();
     wxUIActionSimulator user;
@@ -423,7 +459,11 @@ TEST_F(talHostilePageTest, AWindowAFrameOfAnotherSiteAsksForOnTheServerOpensNoth
         talRunFor(200);
         user.MouseClick();
         EXPECT_TRUE(talRunUntil([&] { return clicks() > before; })) << road;
-        talRunFor(2500);
+        // The window refused, and the program said so.
+        EXPECT_TRUE(talRunUntil([&] { return log().contains(L"Fenêtre refusée : " + wxString::FromUTF8(ticket)); }))
+            << road;
+        log().clear();
+        talRunFor(100);   // what the window does of it
         EXPECT_EQ(frame->getNotebook()->GetPageCount(), 1u) << road;
         EXPECT_EQ(requests("/fichiers/ticket"), 0u) << road;
         page->LoadURL(server.address() + "/");
@@ -570,10 +610,11 @@ TEST_F(talHostilePageTest, ManyTicketsShowInOnePreviewWindow)
     }
     server.answer("/tickets", {200, "text/html", "<html><head><title>T</title></head><body>" + frames + "</body></html>"});
     startWithDownloadFolder();
+    const talSavedAnnouncements announced(frame);
     frame->getCurrentWebview()->LoadURL(server.address() + "/tickets");
-    // (Each frame's answer is asked again by the program, which saves it.)
-    ASSERT_TRUE(talRunUntil([&] { return requests("/t19") >= 1 && !talTicketPreviews().empty(); }));
-    talRunFor(3000);
+    // Every ticket saved and handed to the window.
+    ASSERT_TRUE(talRunUntil([&] { return announced.count() >= 20; })) << announced.count();
+    talRunFor(100);   // what the window does of the last
     EXPECT_EQ(talTicketPreviews().size(), 1u);
     for (wxWindow* preview : talTicketPreviews())
         preview->Destroy();
@@ -604,15 +645,17 @@ TEST_F(talHostilePageTest, OneClickOpensOneWindowHoweverOftenThePageAsks)
     server.answer("/fenetres", {200, "text/html",
                                 "<html><head>" + titledWhenDrawn("Fenetres") + "</head><body style='margin:0'>"
                                 "<div style='width:100vw;height:100vh' onclick=\"for (var i = 0; i < 50; i++) "
-                                "{ window.open('https://example.org/p' + i); window.open('/pdf' + i); }\">x</div>"
-                                "</body></html>"});
+                                "{ window.open('https://example.org/p' + i); window.open('/pdf' + i); } "
+                                "fetch('/demandees');\">x</div></body></html>"});
     startAndLoad();
     wxWebView* view = frame->getCurrentWebview();
     view->LoadURL(server.address() + "/fenetres");
     ASSERT_TRUE(talRunUntil([&] { return tabText() == "Fenetres"; }));
     clickPage(frame, view);
     EXPECT_TRUE(talRunUntil([&] { return browsed.size() + frame->getNotebook()->GetPageCount() > 1; }));
-    talRunFor(2500);
+    // Every window asked for: the page says so to the server once it has asked for them all.
+    EXPECT_TRUE(talRunUntil([&] { return requests("/demandees") > 0; }));
+    talRunFor(100);   // what the window does of them
     EXPECT_EQ(browsed.size() + frame->getNotebook()->GetPageCount() - 1, 1u) << browsed.size();
 }
 
@@ -665,10 +708,14 @@ std::string sandboxedFramePage(const std::string& html, const char* sandbox)
            "\"></iframe></body></html>";
 }
 
-// A document that opens that file when clicked anywhere.
+// A document that opens that file when clicked anywhere. Once drawn on the
+// screen, it asks the server for "/dessine": a test waits for it before it
+// clicks.
 std::string openOnClick(const char* file)
 {
-    return std::string("<body style='margin:0'><div style='width:100vw;height:100vh' onclick=\"window.open('") + file +
+    return std::string("<body style='margin:0' onload=\"requestAnimationFrame(function () { "
+                       "requestAnimationFrame(function () { fetch('/dessine'); }); })\">"
+                       "<div style='width:100vw;height:100vh' onclick=\"window.open('") + file +
            "')\">x</div></body>";
 }
 
@@ -682,30 +729,45 @@ std::string openOnClick(const char* file)
 TEST_F(talHostilePageTest, ASandboxedFrameOfTheServersPageCannotDriveTheShell)
 {
     serveOwnFiles();
+    const wxString site = server.address();
+    // What the program says when it turns the frame away; none: the frame
+    // asks the server for "/essaye" once its window was asked for.
     struct Road {
         const char* name;
         std::string html;
         const char* sandbox;
         bool click;
+        wxString said;
     };
     const Road roads[] = {
-        {"the ribbon", "<script>location.href = '/default/en/client-c.xml';</script>", "allow-scripts", false},
-        {"a ticket shown in a tab", openOnClick("/fichiers/apercu"), "allow-scripts allow-popups", true},
-        {"a ticket printed from a tab", openOnClick("/fichiers/ticket"), "allow-scripts allow-popups", true},
-        {"a description from a tab", openOnClick("/fichiers/menu"), "allow-scripts allow-popups", true},
-        {"a window without a click", "<script>window.open('/fichiers/ticket');</script>",
-         "allow-scripts allow-popups", false},
+        {"the ribbon", "<script>location.href = '/default/en/client-c.xml';</script>", "allow-scripts", false,
+         L"Adresse ignorée : " + site + "/default/en/client-c.xml"},
+        {"a ticket shown in a tab", openOnClick("/fichiers/apercu"), "allow-scripts allow-popups", true,
+         L"Fenêtre refusée : " + site + "/fichiers/apercu"},
+        {"a ticket printed from a tab", openOnClick("/fichiers/ticket"), "allow-scripts allow-popups", true,
+         L"Fenêtre refusée : " + site + "/fichiers/ticket"},
+        {"a description from a tab", openOnClick("/fichiers/menu"), "allow-scripts allow-popups", true,
+         L"Fenêtre refusée : " + site + "/fichiers/menu"},
+        {"a window without a click", "<script>window.open('/fichiers/ticket'); fetch('/essaye');</script>",
+         "allow-scripts allow-popups", false, wxString()},
     };
+    const talVerboseLog verbose;
     startWithDownloadFolder();
     wxWebView* page = frame->getCurrentWebview();
     for (const Road& road : roads) {
+        log().clear();
+        const size_t drawn = requests("/dessine");
+        const size_t tried = requests("/essaye");
         server.answer("/cadres", {200, "text/html", sandboxedFramePage(road.html, road.sandbox)});
         page->LoadURL(server.address() + "/cadres");
         ASSERT_TRUE(talRunUntil([&] { return tabText() == "Cadres"; }));
-        talRunFor(800);
-        if (road.click)
+        if (road.click) {
+            ASSERT_TRUE(talRunUntil([&] { return requests("/dessine") > drawn; })) << road.name;
             clickPage(frame, page);
-        talRunFor(2500);
+        }
+        EXPECT_TRUE(talRunUntil([&] { return road.said.empty() ? requests("/essaye") > tried : log().contains(road.said); }))
+            << road.name;
+        talRunFor(100);   // what the window does of it
         EXPECT_EQ(ribbonPageLabel(), "Ventes") << road.name;
         EXPECT_TRUE(talTicketPreviews().empty()) << road.name;
         EXPECT_EQ(printed, 0) << road.name;
@@ -858,7 +920,9 @@ TEST_F(talHostilePageTest, APageWhoseProcessEndsIsToldAndLoadedAgain)
                      &ended);
     page->RunScriptAsync("document.getElementById('a').click();");
     EXPECT_TRUE(talRunUntil([&] { return log().contains(L"../../x.csv"); }));
-    talRunFor(1500);
+    // The page still answers, its process running.
+    page->RunScriptAsync("document.title = 'Vivante';");
+    EXPECT_TRUE(talRunUntil([&] { return tabText() == "Vivante" || ended > 0; })) << tabText();
     EXPECT_EQ(ended, 0);
     EXPECT_EQ(requests("/x.csv"), 0u);
 
@@ -882,6 +946,12 @@ TEST_F(talHostilePageTest, ErrorsOfChangingTextsComeInAFewBoxesAndThePageCanBeSi
 {
     server.answer("/flot",
                   {200, "text/html", postingAgainPage("'<client><main><ui><page ui=\"x\" label=\"' + n + '\"'", 40, 300)});
+    // The minute of the boxes does not pass, however slowly the test runs.
+    wxLongLong now = wxGetLocalTimeMillis();
+    talSetPageErrorsClockForTesting([&] { return now; });
+    const struct ClockBack {
+        ~ClockBack() { talSetPageErrorsClockForTesting({}); }
+    } clockBack;
     wxLog* previous = wxLog::SetActiveTarget(new wxLogGui);
     startAndLoad();
     for (int i = 0; i < 60; ++i)
@@ -893,18 +963,25 @@ TEST_F(talHostilePageTest, ErrorsOfChangingTextsComeInAFewBoxesAndThePageCanBeSi
                        : wxID_OK;
         });
     frame->getCurrentWebview()->LoadURL(server.address() + "/flot");
-    const bool ended = talRunUntil([&] { return tabText() == "fin"; });
-    talRunFor(1500);
+    const auto offered = [&] {
+        return std::count_if(dialogs.asked.begin(), dialogs.asked.end(),
+                             [](const wxString& asked) { return asked.Contains(L"ne plus écouter"); });
+    };
+    // All its messages sent (they come before its title), and the user offered to stop listening.
+    const bool ended = talRunUntil([&] { return tabText() == "fin" && offered() > 0; });
+    talRunFor(100);   // what the window does of the last ones
     delete wxLog::SetActiveTarget(previous);
-    ASSERT_TRUE(ended);
+    ASSERT_TRUE(ended) << tabText();
     size_t boxes = 0, offers = 0;
     for (const wxString& asked : dialogs.asked)
         (asked.Contains(L"ne plus écouter") ? offers : boxes) += 1;
     EXPECT_LE(boxes, static_cast<size_t>(talPageBoxesPerMinute)) << dialogs.asked.back();
     EXPECT_EQ(offers, 1u);
-    // The page is no longer heard; a new tab's page is.
-    postDescription("Muette");
-    talRunFor(1500);
+    // The page is no longer heard, not even past the minute; a new tab's page is.
+    now += 61000;
+    postDescription("Muette", "Muette envoyee");
+    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Muette envoyee"; })) << tabText();
+    talRunFor(100);   // what the window does of it
     EXPECT_EQ(ribbonPageLabel(), "Ventes");
     pressKey(2104);
     ASSERT_TRUE(talRunUntil([&] { return tabText() == "Accueil"; }));
@@ -1115,16 +1192,24 @@ TEST_F(talHostilePageTest, ALinkRenamedInItsClickHandlerKillsNoPage)
                          ++*static_cast<int*>(count);
                      }),
                      &ended);
+    const auto refusedOrEnded = [&] {
+        return log().contains(talSaid("../../x.csv") + L"\u00A0» n'est pas un nom de fichier") || ended > 0;
+    };
     page->LoadURL(server.address() + "/cadres");
     ASSERT_TRUE(talRunUntil([&] { return other.requestedPaths().size() >= 1; }));
-    talRunFor(3000);
+    // Its click turned away, and said.
+    EXPECT_TRUE(talRunUntil(refusedOrEnded)) << log().texts().size();
+    log().clear();
+    talRunFor(100);   // what the window does of it
     EXPECT_EQ(ended, 0);
     EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
     EXPECT_TRUE(dialogs.asked.empty()) << dialogs.asked[0];
 
     page->LoadURL(server.address() + "/propre");
     ASSERT_TRUE(talRunUntil([&] { return tabText() == "Propre"; }));
-    talRunFor(3000);
+    // Its click refused, and said.
+    EXPECT_TRUE(talRunUntil(refusedOrEnded)) << log().texts().size();
+    talRunFor(100);   // what the window does of it
     EXPECT_EQ(ended, 0);
     for (const wxString& file : downloaded(folder))
         EXPECT_EQ(wxFileName(file).GetPath(), folder) << file;

@@ -80,27 +80,6 @@ private:
     wxString m_searchPath;
 };
 
-// The files the window is told were saved, as it hears of each: what a test
-// waits for before it looks at what was saved, however slowly they come.
-class talSavedAnnouncements {
-public:
-    explicit talSavedAnnouncements(wxWindow* window) : m_window(window)
-    {
-        m_window->Bind(TAL_AFTER_DOWNLOAD_EVENT, &talSavedAnnouncements::heard, this);
-    }
-    ~talSavedAnnouncements() { m_window->Unbind(TAL_AFTER_DOWNLOAD_EVENT, &talSavedAnnouncements::heard, this); }
-    size_t count() const { return m_count; }
-
-private:
-    void heard(wxCommandEvent& event)
-    {
-        ++m_count;
-        event.Skip();
-    }
-    wxWindow* m_window;
-    size_t m_count = 0;
-};
-
 // The progress window of a download, shown.
 bool progressShown()
 {
@@ -395,10 +374,10 @@ TEST_F(talShellDownloadTest, ADownloadSentOnToANameThatIsNoFileNameIsRefusedWhoe
         EXPECT_TRUE(talRunUntil([&] { return refusalSaid(log(), wxString::FromUTF8(road.said)); }))
             << log().texts().size();
         EXPECT_TRUE(talRunUntil([&] { return !talRefusalNoticeText(frame).empty(); }));
-        talRunFor(1000);
-        EXPECT_EQ(ended.count(), 0);
+        // The page still answers, its process running.
         page->RunScriptAsync("document.title = 'Encore';");
-        EXPECT_TRUE(talRunUntil([&] { return tabText() == "Encore"; }));
+        EXPECT_TRUE(talRunUntil([&] { return tabText() == "Encore" || ended.count() > 0; })) << tabText();
+        EXPECT_EQ(ended.count(), 0);
     }
     // A download the engine starts from the link by itself, no script of the
     // program having seen the click: stopped as it starts, and said.
@@ -514,14 +493,18 @@ TEST_F(talShellDownloadTest, FilesNamedLikeTheServersOwnAreKept)
     };
     const wxString folder = startWithDownloadFolder();
     wxWebView* page = frame->getCurrentWebview();
+    const talSavedAnnouncements announced(frame);
     for (const auto& file : files) {
         SCOPED_TRACE(file.address);
+        const size_t before = announced.count();
         page->RunScriptAsync(wxString::Format("var a = document.createElement('a'); a.href = '%s'; a.download = '';"
                                               "document.body.appendChild(a); a.click(); void 0;",
                                               file.address));
         EXPECT_TRUE(talRunUntil([&] { return holds(folder + "/" + file.saved, file.bytes); }))
             << downloaded(folder).size();
-        talRunFor(1000);
+        // The window has heard of it and done what it does with it.
+        EXPECT_TRUE(talRunUntil([&] { return announced.count() > before; }));
+        talRunFor(100);
         EXPECT_TRUE(holds(folder + "/" + file.saved, file.bytes));
     }
     EXPECT_EQ(ribbonPageLabel(), "Ventes");
@@ -536,6 +519,7 @@ TEST_F(talShellDownloadTest, ANameTurnedRightToLeftIsSaidAndSavedWithoutItsMarks
     server.answer("/x.csv", {200, "text/csv", "a;b\n"});
     const wxString folder = startWithDownloadFolder();
     wxWebView* page = frame->getCurrentWebview();
+    const talSavedAnnouncements announced(frame);
     page->RunScriptAsync("var a = document.createElement('a'); a.href = '/x.csv'; a.download = '\\u202Eabc/x.csv';"
                          "a.click(); void 0;");
     ASSERT_TRUE(talRunUntil([&] { return refusalSaid(log(), "abc/x.csv"); })) << log().texts().size();
@@ -552,7 +536,8 @@ TEST_F(talShellDownloadTest, ANameTurnedRightToLeftIsSaidAndSavedWithoutItsMarks
     page->RunScriptAsync("var a = document.createElement('a'); a.href = URL.createObjectURL(new Blob(['a;b\\n']));"
                          "a.download = '\\u202Etxt.vsc\\u200F.csv'; a.click(); void 0;");
     EXPECT_TRUE(talRunUntil([&] { return holds(folder + "/txt.vsc.csv", "a;b\n"); })) << downloaded(folder).size();
-    talRunFor(500);
+    EXPECT_TRUE(talRunUntil([&] { return announced.count() >= 1; }));
+    talRunFor(100);   // what the window does of it
     EXPECT_EQ(downloaded(folder).size(), 1u);
 }
 
@@ -597,11 +582,12 @@ TEST_F(talShellDownloadTest, PageCodeThatChangesItsOwnObjectsEndsNoPage)
             page->LoadURL(server.address() + "/page");
             ASSERT_TRUE(talRunUntil([&] { return tabText() == "Page"; }));
             EXPECT_TRUE(talRunUntil([&] { return refusalSaid(log(), L"refusé") || ended.count() > 0; }));
-            talRunFor(1000);
+            // The page still answers, its process running.
+            page->RunScriptAsync("document.title = 'Encore';");
+            talRunUntil([&] { return tabText() == "Encore" || ended.count() > 0; });
             EXPECT_EQ(ended.count(), 0);
             if (ended.count() > 0)
                 return;
-            page->RunScriptAsync("document.title = 'Encore';");
             EXPECT_TRUE(talRunUntil([&] { return tabText() == "Encore"; }));
         }
     }
