@@ -102,7 +102,7 @@ inline void talPressKey(wxWindow* focus, int key, int modifiers = wxMOD_NONE)
     simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 2, rect.GetTop() + rect.GetHeight() / 2);
     wxTheApp->Yield(true);
     simulator.Char(key, modifiers);
-    talRunUntil([&] { return released.seen; }, 30000);
+    talRunUntil([&] { return released.seen; });
     // What the key queued.
     for (int i = 0; i < 20; ++i) {
         wxTheApp->Yield(true);

@@ -1,6 +1,8 @@
 // Runs the toolkit's events until a condition holds, for window tests that wait
 // on the web engine or on queued events. A wait is for the thing waited for:
-// its bound only stops a hang, however slowly a busy machine runs (false then).
+// its bound only stops a hang, however slowly a busy machine runs (false then):
+// five minutes, for what takes seconds on a quiet machine and has been seen
+// to take twenty times as long on a busy one.
 #pragma once
 
 #include <functional>
@@ -10,7 +12,7 @@
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
-inline bool talRunUntil(const std::function<bool()>& done, long timeoutMs = 120000)
+inline bool talRunUntil(const std::function<bool()>& done, long timeoutMs = 300000)
 {
     wxStopWatch watch;
     while (!done()) {

@@ -50,7 +50,7 @@ TEST_F(talJournalViewStylesTest, TheAperçuAndItsPrintoutAreLaidOutByThePrograms
         dialogs.files.push_back(wxArrayString(1, &pdf));
         dialogs.answers.push_back(wxID_NO);   // "Voulez-vous l'ouvrir ?"
         ASSERT_TRUE(talClickRibbonButton(frame, "PAGE_SETUP"));
-        ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() == 2; }, 60000)) << logText();
+        ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() == 2; })) << logText();
     }
     const wxString text = talPdfText(pdf);
     for (const char* title : {"Compte débité", "Compte crédité", "Libellé"})

@@ -152,7 +152,7 @@ TEST_F(talJournalCheckWindowTest, PreviewAndPdfOfTheViewTab)
     EXPECT_EQ(dialogs.fileDialogs, std::vector<wxString>{"Exporter en PDF"});
     dialogs.pdfPath = tempDir() + "/journal.pdf";
     ASSERT_TRUE(talPrintWebViewToPdf(page->getJournalView()->getWebView(), dialogs.pdfPath));
-    ASSERT_TRUE(talRunUntil([&] { return !dialogs.messages.empty(); }, 60000));
+    ASSERT_TRUE(talRunUntil([&] { return !dialogs.messages.empty(); }));
     EXPECT_EQ(dialogs.messages[0], wxString::FromUTF8("Le fichier «\u00A0\u2068journal.pdf\u2069\u00A0» a bien été enregistré dans "
                                                       "le dossier «\u00A0\u2068")
                                        + tempDir() + wxString::FromUTF8("\u2069\u00A0».\n\nVoulez-vous l'ouvrir\u00A0?"));

@@ -452,7 +452,7 @@ TEST_F(talJournalDailyUseTest, EveryJournalOpenedThroughMesSaisiesShowsItsAmount
             }
             return fit;
         };
-        talRunUntil(columnsFit, 30000);
+        talRunUntil(columnsFit);
         ASSERT_EQ(places.size(), 5u) << "a column of the entries is missing";
         ASSERT_GT(visible.width, 0);
         for (const Place& place : places) {
@@ -497,7 +497,7 @@ TEST_F(talJournalDailyUseTest, ThePreviewClosedByItsTitleBarGivesTheKeyboardToTh
         wxWindow* focus = wxWindow::FindFocus();
         return focus && (focus == page->getTable() || page->getTable()->IsDescendant(focus));
     };
-    talRunUntil(onTheEntries, 30000);
+    talRunUntil(onTheEntries);
 
     wxWindow* focus = wxWindow::FindFocus();
     ASSERT_NE(focus, nullptr);

@@ -525,7 +525,7 @@ TEST_F(talJournalMainWindowTest, ALongJournalsPdfShowsItsProgressAtOnceAndAnnule
         ASSERT_TRUE(talClickRibbonButton(frame, "PAGE_SETUP"));
         const wxString cancelled = wxString::FromUTF8(
             "La création du PDF a été annulée : «\u00A0\u2068journal.pdf\u2069\u00A0» n'a pas été écrit.");
-        EXPECT_TRUE(talRunUntil([&] { return log().has(cancelled, wxLOG_Message); }, 60000)) << logText();
+        EXPECT_TRUE(talRunUntil([&] { return log().has(cancelled, wxLOG_Message); })) << logText();
         timer.Stop();
         talRunFor(300);
         EXPECT_GE(shownAt, 0) << "no progress showed";

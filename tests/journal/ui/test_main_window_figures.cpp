@@ -324,7 +324,7 @@ TEST_F(talMainWindowFiguresTest, TheReportPageOnShowFollowsTheEntriesAndWritesTh
         dialogs.files = {wxArrayString(1, &pdf)};
         dialogs.answers = {wxID_NO};   // "Voulez-vous l'ouvrir ?"
         ASSERT_TRUE(talClickRibbonButton(frame, "PAGE_SETUP"));
-        ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() == 2; }, 60000)) << logText();
+        ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() == 2; })) << logText();
     }
     const wxString printed = talPdfText(pdf);
     for (double figure : {1777.0, 3277.0, 5121.0, 9398.0})

@@ -173,7 +173,7 @@ protected:
         wxUIActionSimulator user;
         user.MouseMove(view->ClientToScreen(wxPoint(view->GetSize().x / 2, view->GetSize().y / 2)));
         user.MouseClick();
-        return talRunUntil([&] { return talWebViewText(view, "document.hasFocus()") == "true"; }, 60000);
+        return talRunUntil([&] { return talWebViewText(view, "document.hasFocus()") == "true"; });
     }
     // The user presses the key of that accelerator id.
     void pressKey(int id)

@@ -629,8 +629,8 @@ TEST_F(talHostilePageTest, HugeMessagesAreRefusedWithoutBeingCopied)
     frame->getCurrentWebview()->RunScriptAsync("var big = 'x'.repeat(50 * 1024 * 1024);"
                                                "for (var i = 0; i < 20; i++) window.wx_msg.postMessage(big);"
                                                "document.title = 'fin';");
-    ASSERT_TRUE(talRunUntil([&] { return tabText() == "fin"; }, 60000));
-    ASSERT_TRUE(talRunUntil([&] { return log().contains(L"dépasse 1024 Ko"); }, 60000));
+    ASSERT_TRUE(talRunUntil([&] { return tabText() == "fin"; }));
+    ASSERT_TRUE(talRunUntil([&] { return log().contains(L"dépasse 1024 Ko"); }));
     talRunFor(1000);
     // A copy of one of them would be 50 MB as text, and 200 MB as the toolkit's.
     if (allocated.available()) {
@@ -890,7 +890,7 @@ TEST_F(talHostilePageTest, APrintWhosePageEndsWhileItsDialogIsOpenIsSaid)
             talPrintToFile printer(printed, [&] { endPageProcess(page); });
             road.print();
             // The dialog lists the printers first, which a busy machine makes slow.
-            EXPECT_TRUE(talRunUntil([&] { return printer.answered() == 1; }, 90000));
+            EXPECT_TRUE(talRunUntil([&] { return printer.answered() == 1; }));
             EXPECT_TRUE(talRunUntil([&] { return log().contains(L"n'est pas imprimée"); }));
         }
         EXPECT_TRUE(log().has(L"La page «\u00A0Facture\u00A0» n'est pas imprimée\u00A0: elle s'est arrêtée pendant "

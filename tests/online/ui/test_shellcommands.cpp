@@ -701,7 +701,7 @@ TEST_P(talPageTextTest, IsRefusedAtOnceAndTheRibbonStays)
 {
     startAndLoad();
     frame->getCurrentWebview()->RunScriptAsync(GetParam().script);
-    ASSERT_TRUE(talRunUntil([&] { return log().contains(GetParam().told); }, 60000)) << GetParam().name;
+    ASSERT_TRUE(talRunUntil([&] { return log().contains(GetParam().told); })) << GetParam().name;
     EXPECT_EQ(ribbonPageLabel(), "Ventes");
 
     frame->getCurrentWebview()->RunScriptAsync("window.wx_msg.postMessage(" +

@@ -144,7 +144,7 @@ TEST_F(talShellDownloadTest, TwoDownloadsEndingInTurnAreEachAskedAboutAndKeptWho
         frame->getCurrentWebview()->RunScriptAsync(
             "document.getElementById('g').click();"
             "setTimeout(function () { document.getElementById('b').click(); }, 200);");
-        ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() == asked + 2; }, 60000));
+        ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() == asked + 2; }));
         EXPECT_TRUE(dialogs.asked[asked].Contains(L"«\u00A0\u2068grand-livre.csv\u2069\u00A0»")) << dialogs.asked[asked];
         EXPECT_TRUE(dialogs.asked[asked + 1].Contains(L"«\u00A0\u2068balance.csv\u2069\u00A0»")) << dialogs.asked[asked + 1];
         EXPECT_TRUE(holds(into + "/grand-livre.csv", ledger));
@@ -186,7 +186,7 @@ TEST_F(talShellDownloadTest, APageStoppedDuringADownloadIsAskedAboutThenTheFile)
     });
     dialogs.answers.push_back([](wxDialog*) { return wxID_NO; });
     webkit_web_view_terminate_web_process(static_cast<WebKitWebView*>(page->GetNativeBackend()));
-    ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() == 2; }, 60000));
+    ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() == 2; }));
     EXPECT_TRUE(dialogs.asked[0].StartsWith(L"Page arrêtée")) << dialogs.asked[0];
     EXPECT_TRUE(dialogs.asked[1].Contains(L"«\u00A0\u2068balance.csv\u2069\u00A0»")) << dialogs.asked[1];
     EXPECT_TRUE(holds(folder + "/balance.csv", balance));
@@ -266,7 +266,7 @@ TEST_F(talShellDownloadTest, ThirtyDownloadsAreToldInOneSummary)
     for (int i = 0; i < 30; ++i)
         dialogs.answers.push_back([&](wxDialog*) {
             // The user reads it while the others come, and answers once they have.
-            EXPECT_TRUE(talRunUntil(allSaved, 60000)) << downloaded(folder).size();
+            EXPECT_TRUE(talRunUntil(allSaved)) << downloaded(folder).size();
             return wxID_NO;
         });
     frame->getCurrentWebview()->LoadURL(server.address() + "/trente");
@@ -286,7 +286,7 @@ TEST_F(talShellDownloadTest, ThirtyDownloadsAreToldInOneSummary)
             count += toldIn(question);
         return count;
     };
-    ASSERT_TRUE(talRunUntil([&] { return told() == 30; }, 60000)) << told();
+    ASSERT_TRUE(talRunUntil([&] { return told() == 30; })) << told();
     EXPECT_TRUE(allSaved());
     for (const auto& file : files) {
         const auto naming = std::count_if(dialogs.asked.begin(), dialogs.asked.end(), [&](const wxString& question) {
@@ -455,7 +455,7 @@ TEST_F(talShellDownloadTest, DownloadsStartedTogetherAreEachSaved)
         const std::string name = "lent-" + std::to_string(i) + ".csv";
         slow.emplace_back(wxString(name), csvLines(name, 30));
     }
-    EXPECT_TRUE(talRunUntil([&] { return allSaved(slow); }, 60000)) << downloaded(folder).size();
+    EXPECT_TRUE(talRunUntil([&] { return allSaved(slow); })) << downloaded(folder).size();
     // Each told once the window has heard of all and no fetch runs: none doubled.
     EXPECT_TRUE(talRunUntil([&] { return announced.count() >= 26 && talRunningDownloadFetches() == 0; }))
         << announced.count();
@@ -714,7 +714,7 @@ TEST_F(talShellDownloadTest, ClosingTheWindowStopsEveryDownloadTogether)
     ASSERT_TRUE(talRunUntil([&] { return tabText() == "Lents"; }));
     page->RunScriptAsync("for (var i = 1; i <= 50; i++) document.getElementById('l' + i).click(); void 0;");
     // A few fetch at once, the others wait their turn.
-    ASSERT_TRUE(talRunUntil([&] { return talRunningDownloadFetches() == talFetchesAtOnce; }, 60000))
+    ASSERT_TRUE(talRunUntil([&] { return talRunningDownloadFetches() == talFetchesAtOnce; }))
         << talRunningDownloadFetches();
     // Their progress in one window, not fifty.
     const auto progressWindows = [] {

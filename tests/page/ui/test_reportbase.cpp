@@ -186,7 +186,7 @@ TEST_F(talReportBaseTest, SavesThePageAsPdf)
     page->print(true);
     ASSERT_EQ(answers.asked.size(), 1u);
     EXPECT_EQ(answers.asked[0].kind, "file");
-    ASSERT_TRUE(talRunUntil([&] { return !frame->pdfFiles.empty(); }, 60000));
+    ASSERT_TRUE(talRunUntil([&] { return !frame->pdfFiles.empty(); }));
     EXPECT_TRUE(frame->pdfOk);
     EXPECT_EQ(frame->pdfFiles.front(), wxFileName::FileNameToURL(wxFileName(path)));
     wxFFile pdf(path, "rb");

@@ -112,7 +112,7 @@ protected:
         writtenBeforePage = gl->dataSize();
         if (onTheWay)
             onTheWay();
-        ASSERT_TRUE(talRunUntil([&] { return loaded; }, 60000));
+        ASSERT_TRUE(talRunUntil([&] { return loaded; }));
         gl->getWebView()->Unbind(wxEVT_WEBVIEW_LOADED, onLoaded);
     }
 
@@ -263,7 +263,7 @@ TEST_F(talGlPartsTest, PrintingSearchingAndTheCsvSeeEveryLineAtOnce)
         gl->print(true);
         ASSERT_EQ(answers.asked.size(), 1u);
     }
-    ASSERT_TRUE(talRunUntil([&] { return !frame->pdfFiles.empty(); }, 120000));
+    ASSERT_TRUE(talRunUntil([&] { return !frame->pdfFiles.empty(); }));
     EXPECT_TRUE(frame->pdfOk);
     if (wxFileName::FileExists("/usr/bin/pdftotext")) {
         const wxString textPath = tempDir() + "/gl.txt";

@@ -107,7 +107,7 @@ TEST_F(talLargeBookTest, ReportPagesShowQuickly)
         watch.Start();
         ASSERT_TRUE(p.page->loadTemplate());
         const double generated = seconds(watch);
-        ASSERT_TRUE(talRunUntil([&] { return loaded; }, 60000));
+        ASSERT_TRUE(talRunUntil([&] { return loaded; }));
         // The first rows are in the page once its scripts have run, before "loaded".
         wxString rows;
         ASSERT_TRUE(p.page->getWebView()->RunScript(

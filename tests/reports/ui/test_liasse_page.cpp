@@ -222,7 +222,7 @@ TEST_P(talLiassePageTest, TitlesNoSheetAndPdf)
         page->print(true);
         ASSERT_EQ(answers.asked.size(), 1u);
     }
-    ASSERT_TRUE(talRunUntil([&] { return !frame->pdfFiles.empty(); }, 60000));
+    ASSERT_TRUE(talRunUntil([&] { return !frame->pdfFiles.empty(); }));
     EXPECT_TRUE(frame->pdfOk);
     const std::string bytes = talTestReadFile(path);
     EXPECT_EQ(bytes.substr(0, 4), "%PDF");

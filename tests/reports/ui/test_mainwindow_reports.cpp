@@ -410,7 +410,7 @@ TEST_F(talReportsInMainWindowTest, ReportPdfRepeatsItsColumnHeadsAndNumbersItsPa
             dialogs.files.push_back(wxArrayString(1, &typed));
             dialogs.answers.push_back(wxID_NO);   // "Voulez-vous l'ouvrir ?"
             ASSERT_TRUE(talClickRibbonButton(frame, "PAGE_SETUP"));
-            ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() == 2; }, 60000)) << logText();
+            ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() == 2; })) << logText();
             EXPECT_EQ(dialogs.asked[0].message, "Exporter en PDF");
             EXPECT_EQ(dialogs.asked[1].caption, wxString::FromUTF8("Sauvegarde terminée"));
         }
@@ -723,7 +723,7 @@ TEST_F(talReportsInMainWindowTest, WithoutAWorkbookTheStatementsAreOfferedAsAPdf
             dialogs.files.push_back(wxArrayString(1, &pdf));
             dialogs.answers.push_back(wxID_NO);   // "Voulez-vous l'ouvrir ?"
             ASSERT_TRUE(talClickRibbonButton(frame, "PAGE_SETUP"));
-            ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() == 2; }, 60000)) << logText();
+            ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() == 2; })) << logText();
         }
         EXPECT_GE(talPdfPageCount(pdf), static_cast<long>(talCurrentSystem.getReportingSheets().size()));
         frame->Close();
@@ -765,7 +765,7 @@ TEST_F(talReportsInMainWindowTest, TheStatementsPdfKeepsTheResultWithItsLinesAnd
             dialogs.files.push_back(wxArrayString(1, &pdf));
             dialogs.answers.push_back(wxID_NO);   // « Voulez-vous l'ouvrir ? »
             ASSERT_TRUE(talClickRibbonButton(frame, "PAGE_SETUP"));
-            ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() == 2; }, 60000)) << logText();
+            ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() == 2; })) << logText();
         }
         const long pages = talPdfPageCount(pdf);
         ASSERT_GT(pages, 0);
@@ -848,7 +848,7 @@ TEST_F(talReportsInMainWindowTest, TheStatementsPageSaysWhereTheStatementsDoNotA
             dialogs.files.push_back(wxArrayString(1, &pdf));
             dialogs.answers.push_back(wxID_NO);   // « Voulez-vous l'ouvrir ? »
             ASSERT_TRUE(talClickRibbonButton(frame, "PAGE_SETUP"));
-            ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() == 2; }, 60000)) << logText();
+            ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() == 2; })) << logText();
         }
         const wxString printed = talPdfText(pdf, 1);
         EXPECT_TRUE(printed.Contains(wxString::FromUTF8("ne concordent pas avec les livres"))) << printed;

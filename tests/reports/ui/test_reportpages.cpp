@@ -299,7 +299,7 @@ TEST_F(talReportPagesTest, PdfOfEachPage)
             page->print(true);
             ASSERT_EQ(answers.asked.size(), 1u);
         }
-        ASSERT_TRUE(talRunUntil([&] { return !frame->pdfFiles.empty(); }, 60000));
+        ASSERT_TRUE(talRunUntil([&] { return !frame->pdfFiles.empty(); }));
         EXPECT_TRUE(frame->pdfOk);
         wxFFile pdf(path, "rb");
         ASSERT_TRUE(pdf.IsOpened());
@@ -332,7 +332,7 @@ TEST_F(talReportPagesTest, PdfKeepsARowTallerThanAPage)
         balance->print(true);
         ASSERT_EQ(answers.asked.size(), 1u);
     }
-    ASSERT_TRUE(talRunUntil([&] { return !frame->pdfFiles.empty(); }, 60000));
+    ASSERT_TRUE(talRunUntil([&] { return !frame->pdfFiles.empty(); }));
     EXPECT_TRUE(frame->pdfOk);
     EXPECT_GE(talPdfPageCount(path), 2);
     const wxString text = talPdfText(path);
