@@ -33,6 +33,21 @@ double differingShare(const wxImage& a, const wxImage& b)
     return all ? static_cast<double>(differ) / all : 0.0;
 }
 
+// Whether the picture shows the page painted: the trial balance is mostly its
+// white background, where the web view not painted yet is the window's grey.
+bool showsThePage(const wxImage& picture)
+{
+    long white = 0;
+    long all = 0;
+    for (int y = 0; y < picture.GetHeight(); y += 4)
+        for (int x = 0; x < picture.GetWidth(); x += 4) {
+            ++all;
+            if (picture.GetRed(x, y) > 250 && picture.GetGreen(x, y) > 250 && picture.GetBlue(x, y) > 250)
+                ++white;
+        }
+    return all && white * 2 > all;
+}
+
 }  // namespace
 
 TEST_F(talDialogOverReportTest, ADismissedDialogLeavesThePageAsItWas)
@@ -51,13 +66,14 @@ TEST_F(talDialogOverReportTest, ADismissedDialogLeavesThePageAsItWas)
     const wxRect screen(wxPoint(0, 0), talCaptureScreen().GetSize());
     const wxRect shown = area.Intersect(screen);
     // The engine paints the page some time after it has loaded it: the page
-    // as it was is the one painted and no longer changing.
+    // as it was is the one painted (not the window's grey before it) and no
+    // longer changing.
     wxImage before;
     EXPECT_TRUE(talRunUntil([&] {
         const wxImage previous = before;
         talRunFor(100);
         before = talCaptureScreen().GetSubImage(shown);
-        return talIsVaried(before) && previous.IsOk() && differingShare(previous, before) == 0;
+        return talIsVaried(before) && showsThePage(before) && previous.IsOk() && differingShare(previous, before) == 0;
     }));
 
     // A dialog over the middle of the page, which the user closes; then a menu
