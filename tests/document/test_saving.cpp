@@ -1083,12 +1083,21 @@ TEST_F(talSavingTest, TwoNewBooksSavedInOneFolderAtOnceAreBothSaved)
     const int other = ::open(folder.utf8_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(other, 0);
     ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
-    std::thread release([other] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        ::flock(other, LOCK_UN);
+    // The other save ends once this one has found the folder held: it waits.
+    bool foundHeld = false;
+    talSetFileLockForTesting([&](int fd, int operation) {
+        const int result = ::flock(fd, operation);
+        const int error = errno;
+        if (result != 0 && error == EWOULDBLOCK && !foundHeld) {
+            foundHeld = true;
+            ::flock(other, LOCK_UN);
+        }
+        errno = error;
+        return result;
     });
     EXPECT_TRUE(save(folder + "/premier.talx"));
-    release.join();
+    talSetFileLockForTesting(nullptr);
+    EXPECT_TRUE(foundHeld);
     EXPECT_EQ(talTestReadFile(folder + "/premier.talx"), kNew);
 
     ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);

@@ -323,8 +323,8 @@ TEST_F(talWindowPathsTest, TheAboutBoxShowsBothPagesOpen)
     }
 }
 
-// Outils › Précédent on the trial balance just shown: the page stays what it
-// was, never the blank page the web view started on.
+// Outils › Précédent on the trial balance just shown: the page goes up a
+// screen and stays what it was, never the blank page the web view started on.
 TEST_F(talWindowPathsTest, PreviousOnAReportNeverShowsABlankPage)
 {
     frame->setUserLimitDate(wxDateTime(31, wxDateTime::Dec, 2024));
@@ -334,9 +334,20 @@ TEST_F(talWindowPathsTest, PreviousOnAReportNeverShowsABlankPage)
     wxWebView* view = page->getWebView();
     ASSERT_TRUE(talLoadWith(view, [&] { frame->clicBtn(talCommandId(frame, "VIEW_BAL")); }));
     const wxString shown = view->GetCurrentURL();
+    // The page made taller than its window (a longer book) and scrolled to its
+    // end: Précédent has a screen to go up.
+    const auto scrollY = [&] {
+        wxString y;
+        return view->RunScript("String(Math.round(window.scrollY))", &y) ? wxAtol(y) : -1L;
+    };
+    ASSERT_TRUE(view->RunScript("document.body.style.paddingBottom = (3 * window.innerHeight) + 'px'; "
+                                "window.scrollTo(0, document.documentElement.scrollHeight); 0"));
+    const long end = scrollY();
+    ASSERT_GT(end, 0);
 
     ASSERT_TRUE(talClickRibbonButton(frame, "CONTEXT_PREC"));
-    talRunFor(800);
+    // Précédent has acted once the page went up, or another page came.
+    EXPECT_TRUE(talRunUntil([&] { return view->GetCurrentURL() != shown || scrollY() < end; }));
 
     EXPECT_EQ(view->GetCurrentURL(), shown);
     wxString text;

@@ -116,18 +116,16 @@ inline void talTypeText(const char* text)
 }
 
 // The program's message boxes shown for real and validated as a user does it,
-// by the Enter key once the box is on the screen (pressed again while it
-// stays); a question the function answers (an id other than wxID_NONE) gets
-// that answer without being shown.
+// by the Enter key once the box is on the screen and has the keyboard; pressed
+// again only when a press came back to the box and left it open, so no press
+// reaches the window under it. A question the function answers (an id other
+// than wxID_NONE) gets that answer without being shown.
 class talBoxesValidatedByHand : public wxModalDialogHook {
 public:
     explicit talBoxesValidatedByHand(std::function<int(wxDialog*)> question = nullptr)
         : m_question(std::move(question))
     {
-        m_press.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            wxUIActionSimulator().Char(WXK_RETURN);
-            m_press.StartOnce(300);
-        });
+        m_look.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { pressWhenReady(); });
         Register();
     }
     ~talBoxesValidatedByHand() override { Unregister(); }
@@ -147,12 +145,48 @@ protected:
         }
         auto* box = dynamic_cast<wxMessageDialog*>(dialog);
         validated.push_back(box ? box->GetMessage() : dialog->GetTitle());
-        m_press.StartOnce(300);
+        m_box = dialog;
+        m_widget = nullptr;
+        m_pressed = false;
+        m_look.Start(20);
         return wxID_NONE;
     }
-    void Exit(wxDialog*) override { m_press.Stop(); }
+    void Exit(wxDialog*) override
+    {
+        m_look.Stop();
+        if (m_widget && m_box && m_box->GetHandle() == m_widget)
+            g_signal_handlers_disconnect_by_data(m_widget, this);
+        m_box = nullptr;
+        m_widget = nullptr;
+    }
 
 private:
+    // The box's window on the screen (a message box makes it once shown).
+    void pressWhenReady()
+    {
+        GtkWidget* widget = m_box ? static_cast<GtkWidget*>(m_box->GetHandle()) : nullptr;
+        if (!widget || !GTK_IS_WINDOW(widget))
+            return;
+        if (widget != m_widget) {
+            m_widget = widget;
+            m_pressed = false;
+            g_signal_connect(widget, "key-release-event", G_CALLBACK(&talBoxesValidatedByHand::released), this);
+        }
+        if (m_pressed || !gtk_widget_get_mapped(widget) || !gtk_window_is_active(GTK_WINDOW(widget)))
+            return;
+        m_pressed = true;
+        wxUIActionSimulator().Char(WXK_RETURN);
+    }
+    static gboolean released(GtkWidget*, GdkEventKey* key, gpointer self)
+    {
+        if (key->keyval == GDK_KEY_Return)
+            static_cast<talBoxesValidatedByHand*>(self)->m_pressed = false;   // came back, box still open
+        return FALSE;
+    }
+
     std::function<int(wxDialog*)> m_question;
-    wxTimer m_press;
+    wxTimer m_look;
+    wxDialog* m_box = nullptr;
+    GtkWidget* m_widget = nullptr;
+    bool m_pressed = false;
 };
