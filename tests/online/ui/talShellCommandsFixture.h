@@ -5,9 +5,15 @@
 
 #include <algorithm>
 #include <deque>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <wx/config.h>
 #include <wx/dir.h>
@@ -97,6 +103,66 @@ private:
     wxWindow* m_window;
     size_t m_count = 0;
 };
+
+// The program's own fetches of the files pages download, counted as each
+// starts and as its thread is waited for: the file is then saved and
+// announced, or what was written removed, in the same turn of the window's
+// events (an answer that sets cookies waits for the engine to keep them
+// first). A test that sees every fetch ended knows no more comes of them.
+class talFetchEnds {
+public:
+    talFetchEnds()
+    {
+        talDownloadFetchSteps = [this](const char* step) {
+            const std::string said = step;
+            if (said == "depart")
+                ++m_started;
+            else if (said == "attente")
+                ++m_ended;
+        };
+    }
+    ~talFetchEnds() { talDownloadFetchSteps = nullptr; }
+    talFetchEnds(const talFetchEnds&) = delete;
+    talFetchEnds& operator=(const talFetchEnds&) = delete;
+    int started() const { return m_started; }
+    // Every fetch started has ended, and at least that many started.
+    bool allEnded(int atLeast = 1) const { return m_started >= atLeast && m_ended == m_started; }
+
+private:
+    int m_started = 0;
+    int m_ended = 0;
+};
+
+// The processes this one has started that have not been reaped yet (a
+// process started within a command stays until the window's events reap it).
+inline std::set<pid_t> talChildProcesses()
+{
+    std::set<pid_t> children;
+    wxDir proc("/proc");
+    wxString name;
+    for (bool more = proc.GetFirst(&name, wxString(), wxDIR_DIRS); more; more = proc.GetNext(&name)) {
+        long pid = 0;
+        if (!name.ToLong(&pid))
+            continue;
+        // "pid (command) state ppid ...": the command may hold blanks and
+        // parentheses. (The file says it is empty: read as a stream.)
+        std::ifstream file(("/proc/" + name + "/stat").utf8_string());
+        std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::istringstream rest(stat.substr(stat.rfind(')') + 1));
+        std::string state;
+        long parent = 0;
+        if (stat.rfind(')') != std::string::npos && rest >> state >> parent && parent == ::getpid())
+            children.insert(static_cast<pid_t>(pid));
+    }
+    return children;
+}
+
+inline std::set<pid_t> talNewOnes(const std::set<pid_t>& now, const std::set<pid_t>& before)
+{
+    std::set<pid_t> added;
+    std::set_difference(now.begin(), now.end(), before.begin(), before.end(), std::inserter(added, added.end()));
+    return added;
+}
 
 // Answers the shell's modal dialogs: each is handed to the next answer.
 class talShellDialogs : public wxModalDialogHook {

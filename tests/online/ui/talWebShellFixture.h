@@ -17,6 +17,7 @@
 #include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include "core/talGlobals.h"
 #include "online/talServer.h"
@@ -94,11 +95,27 @@ inline void talClickRibbon(OrvelFrame* frame, const wxString& label, bool byMous
             }
             ribbon->SetActivePage(p);
             frame->Raise();
-            talRunFor(300);
-            const wxPoint at = bar->ClientToScreen(bar->GetItemRect(id).GetPosition() + wxPoint(8, 8));
+            // The click needs the button's page shown and laid out: the button
+            // has its place, on the screen, and the bar is what is there.
+            wxPoint at;
+            const bool placed = talRunUntil([&] {
+                const wxRect rect = bar->GetItemRect(id);
+                if (rect.IsEmpty() || !bar->IsShownOnScreen() || !wxRect(bar->GetClientSize()).Contains(rect))
+                    return false;
+                at = bar->ClientToScreen(rect.GetPosition() + wxPoint(8, 8));
+                return wxRect(wxGetDisplaySize()).Contains(at) && wxFindWindowAtPoint(at) == bar;
+            });
+            if (!placed) {
+                ADD_FAILURE() << "the ribbon button " << label << " is not on the screen";
+                return;
+            }
             wxUIActionSimulator user;
             user.MouseMove(at);
-            talRunFor(100);
+            // The pointer is there before the button is pressed.
+            if (!talRunUntil([&] { return wxGetMousePosition() == at; })) {
+                ADD_FAILURE() << "the pointer did not reach the ribbon button " << label;
+                return;
+            }
             user.MouseClick();
             return;
         }
@@ -191,9 +208,12 @@ protected:
     {
         OrvelFrame::openInBrowser = m_previousBrowser;
         wxTheApp->SetTopWindow(m_previousTop);
-        if (frame)
+        if (frame) {
+            const wxWeakRef<OrvelFrame> window(frame);
             frame->Destroy();
-        talRunFor(50);
+            // Gone before the next case starts.
+            talRunUntil([&] { return !window; });
+        }
         talTestFixture::TearDown();
     }
 

@@ -78,6 +78,10 @@ TEST_F(talCloudProgramTest, TheWebShellOpensOnTheServerOfTheSettings)
     user.MouseMove(wxGetDisplaySize().x / 2, wxGetDisplaySize().y / 2);
     user.MouseClick();
     const bool opened = loaded && talRunUntil([&] { return requested(server, "/facture.pdf"); });
+    // A picture of the program for the manual, not a check: the verdict is
+    // the requests the server saw. The program is another process whose
+    // windows this one cannot ask about; the time only lets it show the
+    // invoice's tab before the picture, and a longer one changes no verdict.
     talRunFor(1500);
     wxInitAllImageHandlers();
     EXPECT_TRUE(talCaptureScreen().SaveFile(talScreenshotPath("web-shell-program.png"), wxBITMAP_TYPE_PNG));

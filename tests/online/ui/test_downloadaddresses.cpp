@@ -75,9 +75,20 @@ TEST_F(talDownloadAddressTest, ABackslashRedirectIsRefusedAndTheOtherSiteNeverAs
     server.answer("/piege", talStandInServer::redirect(trap));
     const wxString folder = startOnLinks("<a id='l' href='/piege' download>x</a>",
                                          "Set-Cookie: session=s3cr3t; Path=/\r\n");
+    const talFetchEnds fetches;
     click("l");
-    EXPECT_TRUE(talRunUntil([&] { return statusSaid(wxString::FromUTF8("refusé")); })) << log().texts().size();
-    talRunFor(1500);
+    // The refusal is said once the fetch's thread has ended and was waited
+    // for: no request of it can come after.
+    bool endedWhenSaid = false;
+    EXPECT_TRUE(talRunUntil([&] {
+        if (!statusSaid(wxString::FromUTF8("refusé")))
+            return false;
+        endedWhenSaid = fetches.allEnded(1);
+        return true;
+    })) << log().texts().size();
+    EXPECT_TRUE(endedWhenSaid);
+    EXPECT_EQ(fetches.started(), 1);
+    EXPECT_EQ(talRunningDownloadFetches(), 0);
     for (const std::string& head : other.requestHeads())
         ADD_FAILURE() << "the other site was asked:\n" << head;
     EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
@@ -134,8 +145,13 @@ TEST_F(talDownloadAddressTest, TicketsAreKnownByTheNameTheServerSent)
     click("long");
     const wxString kept = folder + "/" + wxString(std::string(186, 'X') + "print.fact.txt");
     EXPECT_TRUE(talRunUntil([&] { return wxFileName::FileExists(kept); })) << downloaded(folder).size();
-    EXPECT_TRUE(talRunUntil([&] { return !dialogs.asked.empty(); }));
-    talRunFor(1000);
+    // Announced as the user's file, which a ticket never is: a file is read
+    // back as a ticket in place of being announced.
+    ASSERT_TRUE(talRunUntil([&] { return !dialogs.asked.empty(); }));
+    wxString asked = dialogs.asked[0];
+    asked.Replace("\n", "");   // a long name is cut at the end of a line
+    EXPECT_TRUE(asked.Contains(talSaid(wxFileName(kept).GetFullName()))) << asked;
+    talRunFor(100);   // what the window does of it
     EXPECT_EQ(printer.printed(), 0);
     EXPECT_TRUE(wxFileName::FileExists(kept));
     EXPECT_EQ(talTestReadFile(kept), ticketText());
@@ -170,8 +186,9 @@ TEST_F(talDownloadAddressTest, ADownloadThatFailsIsSaidInWordsWithTheFilesName)
         SCOPED_TRACE(c.id);
         log().clear();
         click(c.id);
+        // Said where the fetch is settled: what it wrote is gone in the same turn.
         EXPECT_TRUE(talRunUntil([&] { return !log().texts(wxLOG_Error).empty(); }));
-        talRunFor(500);
+        talRunFor(100);   // what the window does of it
         EXPECT_TRUE(log().has(wxString::FromUTF8(c.said), wxLOG_Error))
             << (log().texts(wxLOG_Error).empty() ? wxString() : log().texts(wxLOG_Error)[0]);
         EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];

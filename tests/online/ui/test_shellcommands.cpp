@@ -1,10 +1,14 @@
 // The web shell's commands and its bridge with the server's pages, through
 // the ribbon and the keys the user presses.
+#include <algorithm>
 #include <array>
 #include <deque>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include <gtest/gtest.h>
 #include <wx/choicdlg.h>
@@ -52,9 +56,10 @@ TEST_F(talShellCommandsTest, RibbonButtonsAndKeysReachThePagesFunctions)
     pressKey(5009);   // F1: the manual
     EXPECT_TRUE(talRunUntil([&] { return tabText() == "page:%2Fdocumentation%2Ffr%2Fmanuel"; })) << tabText();
 
-    // A keyword in small letters is no keyword.
+    // A keyword in small letters is no keyword: the command runs within the
+    // click, where the keyword's file question would be asked (see
+    // PrintPdfWritesTheCurrentPageAsAPdfFile).
     clickRibbon("Minuscules");
-    talRunFor(200);
     EXPECT_TRUE(dialogs.asked.empty());
 
     // A page without getPage goes to the server's start page.
@@ -84,6 +89,10 @@ TEST_F(talShellCommandsTest, ANavigationToTheDescriptionIsFetchedAndRebuildsTheR
     ASSERT_EQ(ribbonPageLabel(), "Ventes");
     server.answer("/default/fr/client-c.xml", {200, "text/xml", description("Nouvelle")});
     wxWebView* view = frame->getCurrentWebview();
+    // The page counts in its title the texts it sends the window: the window
+    // hears of the title after the text.
+    view->RunScriptAsync("var sent = 0; window.addEventListener('message', function (e) {"
+                         " if (e.data && typeof e.data.talliroBridge === 'string') document.title = 'Envoi ' + ++sent; });");
 
     view->RunScriptAsync("location.assign('/default/fr/client-c.xml');");
     ASSERT_TRUE(talRunUntil([&] { return ribbonPageLabel() == "Nouvelle"; }));
@@ -94,7 +103,8 @@ TEST_F(talShellCommandsTest, ANavigationToTheDescriptionIsFetchedAndRebuildsTheR
     // The same description again changes nothing.
     view->RunScriptAsync("location.assign('/default/fr/client-c.xml');");
     ASSERT_TRUE(talRunUntil([&] { return requests("/default/fr/client-c.xml") == 3; }));
-    talRunFor(500);
+    ASSERT_TRUE(talRunUntil([&] { return tabText() == "Envoi 2"; })) << tabText();
+    talRunFor(100);   // what the window does of it
     EXPECT_EQ(ribbonIds(frame->getRibbon()), ids);
 }
 
@@ -232,14 +242,19 @@ TEST_F(talShellCommandsTest, ADownloadPastTheLimitIsStoppedAndTheUserToldTheLimi
                                attachment("annonce.bin")});
     const wxString folder = startWithDownloadFolder();
     frame->setDownloadLimit(1024 * 1024);
+    const talFetchEnds ends;
 
+    int count = 0;
     for (const char* name : {"sans-fin", "annonce"}) {
         const wxString told = wxString::FromUTF8("Le téléchargement de «\u00A0\u2068") + name +
                               wxString::FromUTF8(".bin\u2069\u00A0» est arrêté : il dépasse la limite de 1 Mo.");
         frame->getCurrentWebview()->LoadURL(server.address() + "/" + name);
         EXPECT_TRUE(talRunUntil([&] { return log().has(told, wxLOG_Error); })) << name;
-        talRunFor(300);
+        ++count;
+        // The program's fetch has ended: what it wrote is gone.
+        EXPECT_TRUE(talRunUntil([&] { return ends.allEnded(count); })) << name;
         EXPECT_FALSE(wxFileName::FileExists(folder + "/" + name + ".bin")) << name;
+        EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];   // nor what was written
     }
     EXPECT_LT(server.endlessBytesSent(), 16 * 1024 * 1024);
     EXPECT_TRUE(dialogs.asked.empty());   // nothing announced as saved
@@ -250,6 +265,7 @@ TEST_F(talShellCommandsTest, ALongDownloadShowsItsProgressAndTheUserMayStopIt)
     server.answer("/lent", {200, "application/octet-stream", "", false,
                             "Content-Disposition: attachment; filename=\"lent.bin\"\r\n", "0123456789"});
     const wxString folder = startWithDownloadFolder();
+    const talFetchEnds ends;
     frame->getCurrentWebview()->LoadURL(server.address() + "/lent");
     wxDialog* progress = nullptr;
     ASSERT_TRUE(talRunUntil([&] {
@@ -269,8 +285,10 @@ TEST_F(talShellCommandsTest, ALongDownloadShowsItsProgressAndTheUserMayStopIt)
     click.SetEventObject(cancel);
     cancel->ProcessWindowEvent(click);
     EXPECT_TRUE(talRunUntil([&] { return !shown; }));
-    talRunFor(500);
+    // The program's fetch has ended: what it wrote is gone.
+    EXPECT_TRUE(talRunUntil([&] { return ends.allEnded(1); }));
     EXPECT_FALSE(wxFileName::FileExists(folder + "/lent.bin"));
+    EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];   // nor what was written
     EXPECT_TRUE(dialogs.asked.empty());
     EXPECT_TRUE(log().texts(wxLOG_Error).empty());
 }
@@ -324,9 +342,13 @@ TEST_F(talTicketPrintTest, EveryTicketSentIsPrintedEvenUnderTheSameName)
                               "<html><head><title>Caisse</title></head><body>"
                               "<iframe src='/t1'></iframe><iframe src='/t2'></iframe></body></html>"});
     const wxString folder = startWithDownloadFolder();
+    const talFetchEnds ends;
     frame->getCurrentWebview()->LoadURL(server.address() + "/caisse");
     ASSERT_TRUE(talRunUntil([&] { return printed.size() == 2; })) << printed.size();
-    talRunFor(300);
+    // Both fetches have ended, each file read back: no other ticket comes.
+    ASSERT_TRUE(talRunUntil([&] { return ends.allEnded(2); }));
+    talRunFor(100);   // what the window does of them
+    EXPECT_EQ(ends.started(), 2);
     ASSERT_EQ(printed.size(), 2u);
     std::set<wxString> numbers;
     for (const wxString& text : printed)
@@ -441,6 +463,7 @@ TEST_F(talShellCommandsTest, MessagesShowAtOnceQuestionsOneAtATimeWrappedToTheSc
         all.Replace("\n", "");   // a long name is cut at the end of a line
         return all;
     };
+    const talFetchEnds ends;
     frame->getCurrentWebview()->LoadURL(server.address() + "/exports");
     ASSERT_TRUE(talRunUntil(
         [&] {
@@ -449,7 +472,11 @@ TEST_F(talShellCommandsTest, MessagesShowAtOnceQuestionsOneAtATimeWrappedToTheSc
                    all.Contains(L"«\u00A0\u2068" + wxString(longName) + L"\u2069\u00A0»");
         }))
         << askedAbout();
-    talRunFor(1000);   // no question more comes
+    // The three fetches have ended, each file announced: no question more comes.
+    ASSERT_TRUE(talRunUntil([&] { return ends.allEnded(3); }));
+    talRunFor(100);   // what the window does of them
+    EXPECT_EQ(ends.started(), 3);
+    EXPECT_EQ(open, 0);
     EXPECT_EQ(mostOpen, 1);
     // Each file saved once, under its own name.
     wxArrayString saved = downloaded(folder);
@@ -489,9 +516,12 @@ TEST_F(talShellCommandsTest, MessagesShowAtOnceQuestionsOneAtATimeWrappedToTheSc
 TEST_F(talShellCommandsTest, OneClickOpensAnotherSitesPageInTheBrowserOnce)
 {
     // The link, its own handler and its box's handler all ask for the page.
-    // It takes its title once drawn on the screen.
+    // It takes its title once drawn on the screen, and "Clic" in a task of
+    // its own after the click and all it asked for.
     server.answer("/liens", {200, "text/html",
-                             "<html><head></head><body style='margin:0' onload=\"requestAnimationFrame(function () "
+                             "<html><head><script>document.addEventListener('click', function () { setTimeout("
+                             "function () { document.title = 'Clic'; }, 0); });</script></head>"
+                             "<body style='margin:0' onload=\"requestAnimationFrame(function () "
                              "{ requestAnimationFrame(function () { document.title = 'Liens'; }); })\">"
                              "<div onclick=\"window.open('https://example.org/aide')\">"
                              "<a href='https://example.org/aide' target='_blank' "
@@ -502,11 +532,14 @@ TEST_F(talShellCommandsTest, OneClickOpensAnotherSitesPageInTheBrowserOnce)
     view->LoadURL(server.address() + "/liens");
     ASSERT_TRUE(talRunUntil([&] { return tabText() == "Liens"; }));
     wxUIActionSimulator user;
-    user.MouseMove(view->ClientToScreen(wxPoint(view->GetSize().x / 2, view->GetSize().y / 2)));
-    talRunFor(200);
+    const wxPoint middle = view->ClientToScreen(wxPoint(view->GetSize().x / 2, view->GetSize().y / 2));
+    user.MouseMove(middle);
+    ASSERT_TRUE(talRunUntil([&] { return wxGetMousePosition() == middle; }));
     user.MouseClick();
-    EXPECT_TRUE(talRunUntil([&] { return !browsed.empty(); }));
-    talRunFor(1500);
+    // The page has asked for all it asks on the click: the window hears of
+    // its title after its requests.
+    EXPECT_TRUE(talRunUntil([&] { return tabText() == "Clic"; })) << tabText();
+    talRunFor(100);   // what the window does of them
     EXPECT_EQ(browsed, std::vector<wxString>{"https://example.org/aide"});
     EXPECT_EQ(frame->getNotebook()->GetPageCount(), 1u);
 }
@@ -525,17 +558,21 @@ TEST_F(talShellCommandsTest, TheCalculatorIsTheMainWindowsOrTheUserIsTold)
         ::chmod(file.fn_str(), 0755);
     };
     install("bc");
+    // A program is started within the click, as a process of this one that
+    // stays until the window's events reap it: none runs meanwhile here.
+    std::set<pid_t> before = talChildProcesses();
     wxSetEnv("PATH", folder);
     clickRibbon("Calc");
     wxSetEnv("PATH", path);
-    talRunFor(500);
-    EXPECT_FALSE(wxFileName::FileExists(folder + "/started"));
+    EXPECT_EQ(talNewOnes(talChildProcesses(), before), std::set<pid_t>{});
     EXPECT_TRUE(log().has(talNoCalculatorMessage(), wxLOG_Message));
 
     install("mate-calculator");
+    before = talChildProcesses();
     wxSetEnv("PATH", folder);
     clickRibbon("Calc");
     wxSetEnv("PATH", path);
+    EXPECT_EQ(talNewOnes(talChildProcesses(), before).size(), 1u);   // what the first look would have seen
     const wxString mark = folder + "/started";
     ASSERT_TRUE(talRunUntil([&] { return wxFileName::FileExists(mark) && wxFileName(mark).GetSize() > 0; }));
     wxString started;
@@ -805,10 +842,14 @@ TEST_F(talShellCommandsTest, TabsPastTheMostAreRefusedAndTheWindowGoesOn)
     EXPECT_TRUE(talRunUntil([&] { return talRefusalNoticeText(frame).Contains(L"onglets"); }))
         << talRefusalNoticeText(frame);
     EXPECT_TRUE(dialogs.asked.empty());
-    // Pages that open windows are bounded too.
+    // Pages that open windows are bounded too: refused, said once more.
+    const wxString said = talRefusalNoticeText(frame);
     frame->getNotebook()->SetSelection(0);
     frame->getCurrentWebview()->RunScriptAsync("window.open('/simple');");
-    talRunFor(1500);
+    EXPECT_TRUE(talRunUntil([&] {
+        const wxString now = talRefusalNoticeText(frame);
+        return now != said && now.Contains(L"onglets");
+    })) << talRefusalNoticeText(frame);
     EXPECT_EQ(frame->getNotebook()->GetPageCount(), talMostTabs);
     pressKey(2105);
     ASSERT_TRUE(talRunUntil([&] { return frame->getNotebook()->GetPageCount() == talMostTabs - 1; }));
