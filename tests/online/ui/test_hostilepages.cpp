@@ -270,18 +270,25 @@ TEST_F(talHostilePageTest, FramesOfAnotherSiteCannotDriveTheShell)
 
 // Frames of another site inside the server's page that go to the server's own
 // files, by a script or a refresh of their own or by taking the page there,
-// and a sandboxed frame of no site that goes there: no ticket is printed or shown, no ribbon rebuilt,
-// no file saved, nothing fetched in their place.
+// and a sandboxed frame of no site that goes there: each reaches the file's
+// address and is turned away there, said with that address; no ticket is
+// printed or shown, no ribbon rebuilt, no file saved, nothing fetched in
+// their place.
 TEST_F(talHostilePageTest, FramesOfAnotherSiteCannotUseTheServersOwnFiles)
 {
     serveOwnFiles();
     talStandInServer other;
-    // Goes to the address after "#" by a script or a refresh, or takes the page there.
-    other.answer("/aller", {200, "text/html", "<script>location.href = location.hash.slice(1);</script>"});
-    other.answer("/emmener", {200, "text/html", "<script>top.location.href = location.hash.slice(1);</script>"});
+    // Goes to the address its own address gives after "#vers=" by a script or
+    // a refresh, or takes the page there. Its own address ends with another
+    // parameter: an address of another site that ends like a file the shell
+    // fetches itself (".txt", "client-c.xml") is ignored before its frame
+    // runs anything.
+    const std::string target = "new URLSearchParams(location.hash.slice(1)).get('vers')";
+    other.answer("/aller", {200, "text/html", "<script>location.href = " + target + ";</script>"});
+    other.answer("/emmener", {200, "text/html", "<script>top.location.href = " + target + ";</script>"});
     other.answer("/rafraichir", {200, "text/html", "<script>var m = document.createElement('meta'); "
-                                                   "m.httpEquiv = 'refresh'; m.content = '0;url=' + "
-                                                   "location.hash.slice(1); document.head.appendChild(m);</script>"});
+                                                   "m.httpEquiv = 'refresh'; m.content = '0;url=' + " + target +
+                                                   "; document.head.appendChild(m);</script>"});
     server.answer("/cadres", {200, "text/html", "<html><head><title>Cadres</title></head><body></body></html>"});
     const std::string site = std::string(server.address().utf8_str());
     const std::string elsewhere = std::string(other.address().utf8_str());
@@ -295,18 +302,17 @@ TEST_F(talHostilePageTest, FramesOfAnotherSiteCannotUseTheServersOwnFiles)
         const char* name;
         std::function<wxString(const std::string& target)> frame;
     };
+    const auto frameOfElsewhere = [&](const char* path, const std::string& to) {
+        return addFrameScript(elsewhere + path + "#vers=" + to + "&cadre=1");
+    };
     const Road roads[] = {
-        {"a frame of another site goes there", [&](const std::string& target) {
-             return addFrameScript(elsewhere + "/aller#" + target);
-         }},
-        {"a frame of another site refreshes there", [&](const std::string& target) {
-             return addFrameScript(elsewhere + "/rafraichir#" + target);
-         }},
-        {"a frame of another site takes the page there", [&](const std::string& target) {
-             return addFrameScript(elsewhere + "/emmener#" + target);
-         }},
-        {"a sandboxed data: frame goes there", [&](const std::string& target) {
-             return addFrameScript("data:text/html,<script>location.href = '" + target + "';</script>",
+        {"a frame of another site goes there", [&](const std::string& to) { return frameOfElsewhere("/aller", to); }},
+        {"a frame of another site refreshes there",
+         [&](const std::string& to) { return frameOfElsewhere("/rafraichir", to); }},
+        {"a frame of another site takes the page there",
+         [&](const std::string& to) { return frameOfElsewhere("/emmener", to); }},
+        {"a sandboxed data: frame goes there", [&](const std::string& to) {
+             return addFrameScript("data:text/html,<script>location.href = '" + to + "';</script>",
                                    "allow-scripts allow-downloads");
          }},
     };
@@ -315,21 +321,30 @@ TEST_F(talHostilePageTest, FramesOfAnotherSiteCannotUseTheServersOwnFiles)
         {"/fichiers/ticket", true}, {"/fichiers/apercu", true},          {"/fichiers/menu", true},
         {"/fichiers/export", true}, {"/default/en/client-c.xml", false}, {"/fichiers/notes.txt", false},
     };
-    // What the program says of the file's address: the address ignored, or the download refused.
-    const auto said = [&](const std::string& address) {
+    // What the program says when it turns away the file's own address: the
+    // download refused, or the address ignored.
+    const auto refusal = [&](const std::string& file, bool download) {
+        const wxString address = wxString::FromUTF8(site + file);
+        if (download)
+            return L"Téléchargement de «\u00A0" + talSaid(wxString::FromUTF8(file).AfterLast('/')) +
+                   L"\u00A0» refusé : le fichier " + talSaid(address) + L" n'est pas demandé par une page du serveur.";
+        return L"Adresse ignorée : " + address + L" n'est pas demandée par une page du serveur.";
+    };
+    const auto said = [&](const wxString& text) {
         const auto texts = log().texts();
-        return std::count_if(texts.begin(), texts.end(),
-                             [&](const wxString& text) { return text.Contains(wxString::FromUTF8(address)); });
+        return std::count(texts.begin(), texts.end(), text);
     };
     for (const auto& [file, downloaded] : files) {
+        const wxString refused = refusal(file, downloaded);
         for (const Road& road : roads) {
             const size_t before = requests(file);
-            const auto saidBefore = said(site + file);
+            const auto saidBefore = said(refused);
             page->RunScriptAsync(road.frame(site + file));
-            if (downloaded)
+            if (downloaded) {
                 EXPECT_TRUE(talRunUntil([&] { return requests(file) > before; })) << road.name << " " << file;
-            // Turned away, and said.
-            EXPECT_TRUE(talRunUntil([&] { return said(site + file) > saidBefore; })) << road.name << " " << file;
+            }
+            // Gone to the file's address, turned away there, and said.
+            EXPECT_TRUE(talRunUntil([&] { return said(refused) > saidBefore; })) << road.name << " " << file;
         }
     }
     talRunFor(100);   // what the window does of the last
