@@ -815,10 +815,14 @@ TEST_F(talHostilePageTest, ADescriptionSentOnToAnotherOriginIsRefused)
                                                                 "/x/client-c.xml"));
     server.answer("/default/en/client-c.xml", talStandInServer::redirect("/propre/client-c.xml"));
     server.answer("/propre/client-c.xml", {200, "text/xml", description("Sales")});
+    const talVerboseLog verbose;
     startAndLoad();
     frame->getCurrentWebview()->RunScriptAsync("location.href = '/r/client-c.xml';");
     EXPECT_TRUE(talRunUntil([&] { return requests("/r/client-c.xml") == 1; }));
-    talRunFor(2000);
+    // Turned away at the other origin's address, and said.
+    EXPECT_TRUE(talRunUntil(
+        [&] { return log().contains(L"Adresse ignorée : " + other.address() + "/x/client-c.xml n'est pas sur le serveur."); }));
+    talRunFor(100);   // what the window does of it
     EXPECT_EQ(ribbonPageLabel(), "Ventes");
     // Sent on within the server, it is taken.
     frame->getCurrentWebview()->RunScriptAsync("location.href = '/default/en/client-c.xml';");
@@ -833,14 +837,18 @@ TEST_F(talHostilePageTest, PrintsComeOnlyFromTheServersPageOncePerPress)
 {
     talStandInServer other;
     other.answer("/imprime", {200, "text/html", "<script>setInterval(function () { print(); }, 100);</script>"});
+    // A page's print() waits for the window's answer: the title the page
+    // takes after it tells the window has heard that print.
     const struct {
         const char* name;
-        const char* onClick;   // what the server's page does on a click
+        const char* onClick;   // what the server's page does on a click, then titles itself
         int dialogsPerClick;
     } cases[] = {
-        {"the server's page prints on each click", "setInterval(function () { print(); }, 300)", 1},
-        {"only the frame of another site prints", "", 0},
+        {"the server's page prints on each click",
+         "setInterval(function () { print(); n++; document.title = \"Imprime \" + n; }, 300)", 1},
+        {"only the frame of another site prints", "n++; document.title = \"Imprime \" + n", 0},
     };
+    const talVerboseLog verbose;
     startAndLoad();
     wxWebView* page = frame->getCurrentWebview();
     auto* engineView = static_cast<WebKitWebView*>(page->GetNativeBackend());
@@ -851,24 +859,45 @@ TEST_F(talHostilePageTest, PrintsComeOnlyFromTheServersPageOncePerPress)
                          return TRUE;
                      }),
                      &dialogsShown);
+    // The prints the window has refused so far, and the page's own prints it has heard.
+    const auto refused = [&] {
+        const auto texts = log().texts();
+        return std::count_if(texts.begin(), texts.end(),
+                             [](const wxString& text) { return text.StartsWith(L"Impression refusée"); });
+    };
+    const auto pagePrints = [&] {
+        long n = 0;
+        return tabText().StartsWith("Imprime ") && tabText().Mid(8).ToLong(&n) ? n : 0L;
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         dialogsShown = 0;
         server.answer("/boucle", {200, "text/html",
-                                  "<html><head>" + titledWhenDrawn("Boucle") + "</head><body style='margin:0'>"
-                                  "<div style='width:100vw;height:50vh' onclick='" + std::string(c.onClick) +
-                                      "'>x</div><iframe src='" + std::string(other.address().utf8_str()) +
-                                      "/imprime'></iframe></body></html>"});
+                                  "<html><head>" + titledWhenDrawn("Boucle") + "<script>var n = 0;</script>"
+                                  "</head><body style='margin:0'><div style='width:100vw;height:50vh' onclick='" +
+                                      std::string(c.onClick) + "'>x</div><iframe src='" +
+                                      std::string(other.address().utf8_str()) + "/imprime'></iframe></body></html>"});
         page->LoadURL(server.address() + "/boucle");
         ASSERT_TRUE(talRunUntil([&] { return tabText() == "Boucle"; }));
-        talRunFor(2000);
+        // The frame's prints come and are refused.
+        const auto refusedBefore = refused();
+        EXPECT_TRUE(talRunUntil([&] { return refused() > refusedBefore + 1; }));
         EXPECT_EQ(dialogsShown, 0);
         for (int click = 1; click <= 2; ++click) {
+            const long printsBefore = pagePrints();
             clickPage(frame, page, 5);
             if (c.dialogsPerClick) {
                 EXPECT_TRUE(talRunUntil([&] { return dialogsShown == click; }));
+                // The page's next print after the one shown, heard and refused.
+                const long shownAt = pagePrints();
+                EXPECT_TRUE(talRunUntil([&] { return pagePrints() >= shownAt + 2; })) << tabText();
+            } else {
+                // The click heard (its handler ran), then a print of the frame.
+                EXPECT_TRUE(talRunUntil([&] { return pagePrints() > printsBefore; })) << tabText();
+                const auto refusedAfterClick = refused();
+                EXPECT_TRUE(talRunUntil([&] { return refused() > refusedAfterClick; }));
             }
-            talRunFor(2000);
+            talRunFor(100);   // what the window does of them
             EXPECT_EQ(dialogsShown, click * c.dialogsPerClick);
         }
     }
