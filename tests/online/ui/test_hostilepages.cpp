@@ -909,7 +909,7 @@ TEST_F(talHostilePageTest, PrintsComeOnlyFromTheServersPageOncePerPress)
 // nothing is printed, and the user is told so.
 TEST_F(talHostilePageTest, APrintWhosePageEndsWhileItsDialogIsOpenIsSaid)
 {
-    server.answer("/imprimable", {200, "text/html", "<html><head><title>Facture</title></head><body style='margin:0'>"
+    server.answer("/imprimable", {200, "text/html", "<html><head>" + titledWhenDrawn("Facture") + "</head><body style='margin:0'>"
                                                     "<div style='width:100vw;height:100vh' onclick='print()'>"
                                                     "Facture 12</div></body></html>"});
     startAndLoad();
@@ -926,7 +926,6 @@ TEST_F(talHostilePageTest, APrintWhosePageEndsWhileItsDialogIsOpenIsSaid)
         log().clear();
         page->LoadURL(server.address() + "/imprimable");
         ASSERT_TRUE(talRunUntil([&] { return tabText() == "Facture"; }));
-        talRunFor(500);
         const wxString printed = tempDir() + "/facture.pdf";
         dialogs.answers.push_back([](wxDialog*) { return wxID_NO; });   // « Page arrêtée » : not loaded again
         {
@@ -975,8 +974,7 @@ TEST_F(talHostilePageTest, APageWhoseProcessEndsIsToldAndLoadedAgain)
     ASSERT_TRUE(talRunUntil([&] { return !dialogs.asked.empty(); })) << ended;
     EXPECT_TRUE(dialogs.asked[0].Contains(L"Voulez-vous la recharger ?")) << dialogs.asked[0];
     // The page is there again, its process running.
-    EXPECT_TRUE(talRunUntil([&] { return requests("/lien") == 2; }));
-    talRunFor(500);
+    EXPECT_TRUE(talRunUntil([&] { return requests("/lien") == 2 && tabText() == "Lien"; }));
     page->RunScriptAsync("document.title = 'Encore';");
     EXPECT_TRUE(talRunUntil([&] { return tabText() == "Encore"; }));
     g_signal_handlers_disconnect_matched(static_cast<WebKitWebView*>(page->GetNativeBackend()), G_SIGNAL_MATCH_DATA,
@@ -1205,7 +1203,11 @@ TEST_F(talHostilePageTest, ALongTicketPrintsOnlyWhenTheUserSaysSo)
         ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() > asked; }));
         EXPECT_TRUE(dialogs.asked.back().Contains(L"300 lignes")) << dialogs.asked.back();
         EXPECT_TRUE(noByDefault);
-        talRunFor(1000);
+        // The ticket is printed, or not, as the answer is given.
+        if (answer == wxID_YES) {
+            EXPECT_TRUE(talRunUntil([&] { return printed == 1; }));
+        }
+        talRunFor(100);   // what the window does of it
         EXPECT_EQ(printed, answer == wxID_YES ? 1 : 0);
     }
 }
@@ -1555,14 +1557,15 @@ TEST_F(talHostilePageTest, HugeAndCountlessRefusalsLeaveTheWindowAnswering)
          L"aaaaaaaaaaaaaaaa"},
         {"ten thousand names", names("1250", "court"), L"../court1249.csv", names("10000", ""), L"../9999.csv"},
     };
-    server.answer("/cadre", {200, "text/html", "<html><head><title>Cadre</title></head><body><iframe id='f' src='" +
+    // Titled once its frame has loaded, the frame's listener added.
+    server.answer("/cadre", {200, "text/html", "<html><head></head><body><iframe id='f' "
+                                               "onload=\"document.title = 'Cadre'\" src='" +
                                                    std::string(other.address().utf8_str()) +
                                                    "/vide'></iframe></body></html>"});
     startAndLoad();
     wxWebView* page = frame->getCurrentWebview();
     page->LoadURL(server.address() + "/cadre");
     ASSERT_TRUE(talRunUntil([&] { return tabText() == "Cadre"; }));
-    talRunFor(500);
     // The window's longest piece of work while the frame's script ran, until
     // its refusal was said and a second after.
     const auto longestWork = [&](const std::string& script, const wchar_t* said) {
@@ -1636,8 +1639,15 @@ TEST_F(talHostilePageTest, ADownloadSentOnToAnotherOriginIsSaidAsARefusal)
                               wxString::FromUTF8("\u00A0» refusé : le fichier ") +
                               talSaid(other.address() + "/" + road.file) + " ne vient pas du serveur.";
         EXPECT_TRUE(talRunUntil([&] { return log().has(said, wxLOG_Status); })) << talRefusalNoticeText(frame);
-        talRunFor(1500);
-        EXPECT_TRUE(talRefusalNoticeText(frame).Contains(road.file)) << talRefusalNoticeText(frame);
+        EXPECT_TRUE(talRunUntil([&] { return talRefusalNoticeText(frame).Contains(road.file); }))
+            << talRefusalNoticeText(frame);
+        // The page's process has told the window how the page's load ended
+        // before it runs a script sent after the refusal: the title it then
+        // takes comes after.
+        const wxString marker = wxString("Exports ") + road.file;
+        page->RunScriptAsync("document.title = " + talJsStringLiteral(marker) + "; void 0;");
+        EXPECT_TRUE(talRunUntil([&] { return tabText() == marker; })) << tabText();
+        talRunFor(100);   // what the window does of it
         EXPECT_TRUE(log().texts(wxLOG_Error).empty()) << log().texts(wxLOG_Error)[0];
         EXPECT_FALSE(log().contains("Load request cancelled"));
         EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
