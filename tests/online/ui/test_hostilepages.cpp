@@ -1327,21 +1327,23 @@ TEST_F(talHostilePageTest, DownloadLinksClickedOutsideTheDocumentGoThroughTheShe
         if (!road.script.empty())
             page->RunScriptAsync(road.script + " void 0;");
         if (road.saved) {
+            // Saved whole, then the user asked whether to open its folder.
             dialogs.answers.push_back([](wxDialog*) { return wxID_NO; });
-            EXPECT_TRUE(talRunUntil([&] { return wxFileName::FileExists(folder + "/" + road.saved); }));
-            talRunFor(500);
+            EXPECT_TRUE(talRunUntil([&] {
+                return !dialogs.asked.empty() && dialogs.asked.back().Contains(talSaid(road.saved));
+            })) << (dialogs.asked.empty() ? wxString() : dialogs.asked.back());
             EXPECT_EQ(talTestReadFile(folder + "/" + road.saved), "a;b\n");
         } else {
             EXPECT_TRUE(talRunUntil([&] { return log().contains(L"n'est pas un nom de fichier") || ended.count(); }))
                 << log().texts().size();
-            talRunFor(1000);
         }
+        talRunFor(100);   // what the window does of it
+        // The page goes on answering: its process ran the script sent after the click.
+        page->RunScriptAsync("document.title = 'Encore';");
+        EXPECT_TRUE(talRunUntil([&] { return tabText() == "Encore" || ended.count(); }));
         EXPECT_EQ(ended.count(), 0);
         if (ended.count())
             break;
-        // The page goes on answering.
-        page->RunScriptAsync("document.title = 'Encore';");
-        EXPECT_TRUE(talRunUntil([&] { return tabText() == "Encore"; }));
     }
     for (const wxString& file : downloaded(folder))
         EXPECT_EQ(wxFileName(file).GetPath(), folder) << file;
@@ -1443,7 +1445,8 @@ TEST_F(talHostilePageTest, ADownloadCutShortLeavesNoFileUnderItsName)
         if (pageFirst) {
             dialogs.answers.push_back([&](wxDialog*) {
                 endNetwork();
-                talRunFor(1500);
+                // The download cut short said: the window has seen the network process end.
+                EXPECT_TRUE(talRunUntil([&] { return log().contains(L"n'a pas abouti"); }));
                 return wxID_YES;
             });
             endPageProcess(page);
@@ -1451,11 +1454,13 @@ TEST_F(talHostilePageTest, ADownloadCutShortLeavesNoFileUnderItsName)
         } else {
             endNetwork();
         }
-        EXPECT_TRUE(talRunUntil([&] { return log().contains(L"n'a pas abouti"); }));
-        talRunFor(1000);
-        EXPECT_TRUE(log().has(L"Le téléchargement de «\u00A0\u2068lent.csv\u2069\u00A0» n'a pas abouti\u00A0: le moteur web s'est "
-                              L"arrêté pendant le transfert.",
-                              wxLOG_Error));
+        // What was written goes before the user is told.
+        EXPECT_TRUE(talRunUntil([&] {
+            return log().has(L"Le téléchargement de «\u00A0\u2068lent.csv\u2069\u00A0» n'a pas abouti\u00A0: le moteur "
+                             L"web s'est arrêté pendant le transfert.",
+                             wxLOG_Error);
+        })) << (log().texts().empty() ? wxString() : log().texts().back());
+        talRunFor(100);   // what the window does of it
         EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
         // The window goes on, its page loading again.
         page->LoadURL(server.address() + "/");
