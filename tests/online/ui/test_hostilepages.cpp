@@ -512,7 +512,7 @@ TEST_F(talHostilePageTest, AnAddressNamingNoFileIsRefusedBeforeItIsDownloaded)
         return log().has(L"Adresse refusée : " + talSaid(server.address() + "/g/..%2F") + L" ne nomme pas un fichier.",
                          wxLOG_Status);
     }));
-    talRunFor(1000);
+    talRunFor(100);   // what the window does of it: each was refused before its request
     EXPECT_EQ(requests("/f/x..%2F") + requests("/g/..%2F"), 0u);
     EXPECT_TRUE(downloaded(folder).empty());
     // The window goes on.
@@ -582,8 +582,10 @@ TEST_F(talHostilePageTest, AnErrorSentAgainAndAgainIsToldOnceWithoutNestedBoxes)
         });
     hook.Register();
     frame->getCurrentWebview()->LoadURL(server.address() + "/flot");
+    // Its title comes after its messages: each is then heard, its reading
+    // queued, and read with its error told as the window's next events run.
     const bool ended = talRunUntil([&] { return tabText() == "fin"; });
-    talRunFor(1500);
+    talRunFor(100);   // what the window does of them
     hook.Unregister();
     delete wxLog::SetActiveTarget(previous);
     ASSERT_TRUE(ended);
@@ -646,7 +648,7 @@ TEST_F(talHostilePageTest, HugeMessagesAreRefusedWithoutBeingCopied)
                                                "document.title = 'fin';");
     ASSERT_TRUE(talRunUntil([&] { return tabText() == "fin"; }));
     ASSERT_TRUE(talRunUntil([&] { return log().contains(L"dépasse 1024 Ko"); }));
-    talRunFor(1000);
+    talRunFor(100);   // what the window does of them: their title came after them
     // A copy of one of them would be 50 MB as text, and 200 MB as the toolkit's.
     if (allocated.available()) {
         EXPECT_LT(allocated.bytes(), 64u * 1024 * 1024);
