@@ -208,6 +208,8 @@ TEST_F(talHostilePageTest, KeysThatCloseTabsWorkWhileThePageHasTheFocus)
             ASSERT_TRUE(talRunUntil([&] { return tabText() == "Accueil"; }));
         }
     }
+    // What the window does of the keys; a check that waits follows, which
+    // no length of this wait can make pass or fail.
     talRunFor(500);
     // The window goes on: a new tab opens and its page answers.
     pressKey(2104);
@@ -1119,7 +1121,7 @@ TEST_F(talHostilePageTest, HugeDescriptionsAndTicketsDoNotFreezeTheWindow)
             },
             120000);
         const long tookMs = took.Time();
-        talRunFor(500);
+        talRunFor(500);   // what the window does of it, its freeze and memory measured meanwhile
         const long longest = freeze.longest();
         const long long kept = residentBytes() - before;
         const long long read = threadReadBytes() - readBefore;
@@ -1406,9 +1408,13 @@ TEST_F(talHostilePageTest, APageThatEndsAgainAfterItsReloadIsLeftStoppedOnEnter)
             // Loaded again, its process running.
             EXPECT_TRUE(talRunUntil([&] { return requests("/") == 1 + end; }));
             ASSERT_TRUE(talRunUntil([&] { return page->GetCurrentURL().StartsWith(server.address()); }));
-            talRunFor(800);
+            talRunFor(800);   // its process under way; checks that wait follow
         }
     }
+    // Entrée's answer is acted on at once; a load it asked for would reach the
+    // server in these two seconds on a quiet machine. No sign comes after a
+    // load that was never asked for: this wait can only let the check below
+    // pass wrongly on a slow machine, never make it fail.
     talRunFor(2000);
     EXPECT_TRUE(repeatedHasNoByDefault);
     EXPECT_EQ(requests("/"), 3u);   // Entrée left it stopped
@@ -1443,7 +1449,7 @@ TEST_F(talHostilePageTest, ADownloadCutShortLeavesNoFileUnderItsName)
         page->RunScriptAsync("var f = document.createElement('form'); f.method = 'post'; f.action = '/lent.csv';"
                              "document.body.appendChild(f); f.submit(); void 0;");
         ASSERT_TRUE(talRunUntil([&] { return !downloaded(folder).empty(); }));
-        talRunFor(500);
+        talRunFor(500);   // under way; checks that wait follow, which no length of this wait decides
         if (pageFirst) {
             dialogs.answers.push_back([&](wxDialog*) {
                 endNetwork();
