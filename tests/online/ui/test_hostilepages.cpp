@@ -208,6 +208,8 @@ TEST_F(talHostilePageTest, KeysThatCloseTabsWorkWhileThePageHasTheFocus)
             ASSERT_TRUE(talRunUntil([&] { return tabText() == "Accueil"; }));
         }
     }
+    // What the window does of the keys; a check that waits follows, which
+    // no length of this wait can make pass or fail.
     talRunFor(500);
     // The window goes on: a new tab opens and its page answers.
     pressKey(2104);
@@ -270,18 +272,25 @@ TEST_F(talHostilePageTest, FramesOfAnotherSiteCannotDriveTheShell)
 
 // Frames of another site inside the server's page that go to the server's own
 // files, by a script or a refresh of their own or by taking the page there,
-// and a sandboxed frame of no site that goes there: no ticket is printed or shown, no ribbon rebuilt,
-// no file saved, nothing fetched in their place.
+// and a sandboxed frame of no site that goes there: each reaches the file's
+// address and is turned away there, said with that address; no ticket is
+// printed or shown, no ribbon rebuilt, no file saved, nothing fetched in
+// their place.
 TEST_F(talHostilePageTest, FramesOfAnotherSiteCannotUseTheServersOwnFiles)
 {
     serveOwnFiles();
     talStandInServer other;
-    // Goes to the address after "#" by a script or a refresh, or takes the page there.
-    other.answer("/aller", {200, "text/html", "<script>location.href = location.hash.slice(1);</script>"});
-    other.answer("/emmener", {200, "text/html", "<script>top.location.href = location.hash.slice(1);</script>"});
+    // Goes to the address its own address gives after "#vers=" by a script or
+    // a refresh, or takes the page there. Its own address ends with another
+    // parameter: an address of another site that ends like a file the shell
+    // fetches itself (".txt", "client-c.xml") is ignored before its frame
+    // runs anything.
+    const std::string target = "new URLSearchParams(location.hash.slice(1)).get('vers')";
+    other.answer("/aller", {200, "text/html", "<script>location.href = " + target + ";</script>"});
+    other.answer("/emmener", {200, "text/html", "<script>top.location.href = " + target + ";</script>"});
     other.answer("/rafraichir", {200, "text/html", "<script>var m = document.createElement('meta'); "
-                                                   "m.httpEquiv = 'refresh'; m.content = '0;url=' + "
-                                                   "location.hash.slice(1); document.head.appendChild(m);</script>"});
+                                                   "m.httpEquiv = 'refresh'; m.content = '0;url=' + " + target +
+                                                   "; document.head.appendChild(m);</script>"});
     server.answer("/cadres", {200, "text/html", "<html><head><title>Cadres</title></head><body></body></html>"});
     const std::string site = std::string(server.address().utf8_str());
     const std::string elsewhere = std::string(other.address().utf8_str());
@@ -295,18 +304,17 @@ TEST_F(talHostilePageTest, FramesOfAnotherSiteCannotUseTheServersOwnFiles)
         const char* name;
         std::function<wxString(const std::string& target)> frame;
     };
+    const auto frameOfElsewhere = [&](const char* path, const std::string& to) {
+        return addFrameScript(elsewhere + path + "#vers=" + to + "&cadre=1");
+    };
     const Road roads[] = {
-        {"a frame of another site goes there", [&](const std::string& target) {
-             return addFrameScript(elsewhere + "/aller#" + target);
-         }},
-        {"a frame of another site refreshes there", [&](const std::string& target) {
-             return addFrameScript(elsewhere + "/rafraichir#" + target);
-         }},
-        {"a frame of another site takes the page there", [&](const std::string& target) {
-             return addFrameScript(elsewhere + "/emmener#" + target);
-         }},
-        {"a sandboxed data: frame goes there", [&](const std::string& target) {
-             return addFrameScript("data:text/html,<script>location.href = '" + target + "';</script>",
+        {"a frame of another site goes there", [&](const std::string& to) { return frameOfElsewhere("/aller", to); }},
+        {"a frame of another site refreshes there",
+         [&](const std::string& to) { return frameOfElsewhere("/rafraichir", to); }},
+        {"a frame of another site takes the page there",
+         [&](const std::string& to) { return frameOfElsewhere("/emmener", to); }},
+        {"a sandboxed data: frame goes there", [&](const std::string& to) {
+             return addFrameScript("data:text/html,<script>location.href = '" + to + "';</script>",
                                    "allow-scripts allow-downloads");
          }},
     };
@@ -315,21 +323,30 @@ TEST_F(talHostilePageTest, FramesOfAnotherSiteCannotUseTheServersOwnFiles)
         {"/fichiers/ticket", true}, {"/fichiers/apercu", true},          {"/fichiers/menu", true},
         {"/fichiers/export", true}, {"/default/en/client-c.xml", false}, {"/fichiers/notes.txt", false},
     };
-    // What the program says of the file's address: the address ignored, or the download refused.
-    const auto said = [&](const std::string& address) {
+    // What the program says when it turns away the file's own address: the
+    // download refused, or the address ignored.
+    const auto refusal = [&](const std::string& file, bool download) {
+        const wxString address = wxString::FromUTF8(site + file);
+        if (download)
+            return L"Téléchargement de «\u00A0" + talSaid(wxString::FromUTF8(file).AfterLast('/')) +
+                   L"\u00A0» refusé : le fichier " + talSaid(address) + L" n'est pas demandé par une page du serveur.";
+        return L"Adresse ignorée : " + address + L" n'est pas demandée par une page du serveur.";
+    };
+    const auto said = [&](const wxString& text) {
         const auto texts = log().texts();
-        return std::count_if(texts.begin(), texts.end(),
-                             [&](const wxString& text) { return text.Contains(wxString::FromUTF8(address)); });
+        return std::count(texts.begin(), texts.end(), text);
     };
     for (const auto& [file, downloaded] : files) {
+        const wxString refused = refusal(file, downloaded);
         for (const Road& road : roads) {
             const size_t before = requests(file);
-            const auto saidBefore = said(site + file);
+            const auto saidBefore = said(refused);
             page->RunScriptAsync(road.frame(site + file));
-            if (downloaded)
+            if (downloaded) {
                 EXPECT_TRUE(talRunUntil([&] { return requests(file) > before; })) << road.name << " " << file;
-            // Turned away, and said.
-            EXPECT_TRUE(talRunUntil([&] { return said(site + file) > saidBefore; })) << road.name << " " << file;
+            }
+            // Gone to the file's address, turned away there, and said.
+            EXPECT_TRUE(talRunUntil([&] { return said(refused) > saidBefore; })) << road.name << " " << file;
         }
     }
     talRunFor(100);   // what the window does of the last
@@ -497,7 +514,7 @@ TEST_F(talHostilePageTest, AnAddressNamingNoFileIsRefusedBeforeItIsDownloaded)
         return log().has(L"Adresse refusée : " + talSaid(server.address() + "/g/..%2F") + L" ne nomme pas un fichier.",
                          wxLOG_Status);
     }));
-    talRunFor(1000);
+    talRunFor(100);   // what the window does of it: each was refused before its request
     EXPECT_EQ(requests("/f/x..%2F") + requests("/g/..%2F"), 0u);
     EXPECT_TRUE(downloaded(folder).empty());
     // The window goes on.
@@ -567,8 +584,10 @@ TEST_F(talHostilePageTest, AnErrorSentAgainAndAgainIsToldOnceWithoutNestedBoxes)
         });
     hook.Register();
     frame->getCurrentWebview()->LoadURL(server.address() + "/flot");
+    // Its title comes after its messages: each is then heard, its reading
+    // queued, and read with its error told as the window's next events run.
     const bool ended = talRunUntil([&] { return tabText() == "fin"; });
-    talRunFor(1500);
+    talRunFor(100);   // what the window does of them
     hook.Unregister();
     delete wxLog::SetActiveTarget(previous);
     ASSERT_TRUE(ended);
@@ -631,7 +650,7 @@ TEST_F(talHostilePageTest, HugeMessagesAreRefusedWithoutBeingCopied)
                                                "document.title = 'fin';");
     ASSERT_TRUE(talRunUntil([&] { return tabText() == "fin"; }));
     ASSERT_TRUE(talRunUntil([&] { return log().contains(L"dépasse 1024 Ko"); }));
-    talRunFor(1000);
+    talRunFor(100);   // what the window does of them: their title came after them
     // A copy of one of them would be 50 MB as text, and 200 MB as the toolkit's.
     if (allocated.available()) {
         EXPECT_LT(allocated.bytes(), 64u * 1024 * 1024);
@@ -800,10 +819,14 @@ TEST_F(talHostilePageTest, ADescriptionSentOnToAnotherOriginIsRefused)
                                                                 "/x/client-c.xml"));
     server.answer("/default/en/client-c.xml", talStandInServer::redirect("/propre/client-c.xml"));
     server.answer("/propre/client-c.xml", {200, "text/xml", description("Sales")});
+    const talVerboseLog verbose;
     startAndLoad();
     frame->getCurrentWebview()->RunScriptAsync("location.href = '/r/client-c.xml';");
     EXPECT_TRUE(talRunUntil([&] { return requests("/r/client-c.xml") == 1; }));
-    talRunFor(2000);
+    // Turned away at the other origin's address, and said.
+    EXPECT_TRUE(talRunUntil(
+        [&] { return log().contains(L"Adresse ignorée : " + other.address() + "/x/client-c.xml n'est pas sur le serveur."); }));
+    talRunFor(100);   // what the window does of it
     EXPECT_EQ(ribbonPageLabel(), "Ventes");
     // Sent on within the server, it is taken.
     frame->getCurrentWebview()->RunScriptAsync("location.href = '/default/en/client-c.xml';");
@@ -818,14 +841,18 @@ TEST_F(talHostilePageTest, PrintsComeOnlyFromTheServersPageOncePerPress)
 {
     talStandInServer other;
     other.answer("/imprime", {200, "text/html", "<script>setInterval(function () { print(); }, 100);</script>"});
+    // A page's print() waits for the window's answer: the title the page
+    // takes after it tells the window has heard that print.
     const struct {
         const char* name;
-        const char* onClick;   // what the server's page does on a click
+        const char* onClick;   // what the server's page does on a click, then titles itself
         int dialogsPerClick;
     } cases[] = {
-        {"the server's page prints on each click", "setInterval(function () { print(); }, 300)", 1},
-        {"only the frame of another site prints", "", 0},
+        {"the server's page prints on each click",
+         "setInterval(function () { print(); n++; document.title = \"Imprime \" + n; }, 300)", 1},
+        {"only the frame of another site prints", "n++; document.title = \"Imprime \" + n", 0},
     };
+    const talVerboseLog verbose;
     startAndLoad();
     wxWebView* page = frame->getCurrentWebview();
     auto* engineView = static_cast<WebKitWebView*>(page->GetNativeBackend());
@@ -836,24 +863,45 @@ TEST_F(talHostilePageTest, PrintsComeOnlyFromTheServersPageOncePerPress)
                          return TRUE;
                      }),
                      &dialogsShown);
+    // The prints the window has refused so far, and the page's own prints it has heard.
+    const auto refused = [&] {
+        const auto texts = log().texts();
+        return std::count_if(texts.begin(), texts.end(),
+                             [](const wxString& text) { return text.StartsWith(L"Impression refusée"); });
+    };
+    const auto pagePrints = [&] {
+        long n = 0;
+        return tabText().StartsWith("Imprime ") && tabText().Mid(8).ToLong(&n) ? n : 0L;
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         dialogsShown = 0;
         server.answer("/boucle", {200, "text/html",
-                                  "<html><head>" + titledWhenDrawn("Boucle") + "</head><body style='margin:0'>"
-                                  "<div style='width:100vw;height:50vh' onclick='" + std::string(c.onClick) +
-                                      "'>x</div><iframe src='" + std::string(other.address().utf8_str()) +
-                                      "/imprime'></iframe></body></html>"});
+                                  "<html><head>" + titledWhenDrawn("Boucle") + "<script>var n = 0;</script>"
+                                  "</head><body style='margin:0'><div style='width:100vw;height:50vh' onclick='" +
+                                      std::string(c.onClick) + "'>x</div><iframe src='" +
+                                      std::string(other.address().utf8_str()) + "/imprime'></iframe></body></html>"});
         page->LoadURL(server.address() + "/boucle");
         ASSERT_TRUE(talRunUntil([&] { return tabText() == "Boucle"; }));
-        talRunFor(2000);
+        // The frame's prints come and are refused.
+        const auto refusedBefore = refused();
+        EXPECT_TRUE(talRunUntil([&] { return refused() > refusedBefore + 1; }));
         EXPECT_EQ(dialogsShown, 0);
         for (int click = 1; click <= 2; ++click) {
+            const long printsBefore = pagePrints();
             clickPage(frame, page, 5);
             if (c.dialogsPerClick) {
                 EXPECT_TRUE(talRunUntil([&] { return dialogsShown == click; }));
+                // The page's next print after the one shown, heard and refused.
+                const long shownAt = pagePrints();
+                EXPECT_TRUE(talRunUntil([&] { return pagePrints() >= shownAt + 2; })) << tabText();
+            } else {
+                // The click heard (its handler ran), then a print of the frame.
+                EXPECT_TRUE(talRunUntil([&] { return pagePrints() > printsBefore; })) << tabText();
+                const auto refusedAfterClick = refused();
+                EXPECT_TRUE(talRunUntil([&] { return refused() > refusedAfterClick; }));
             }
-            talRunFor(2000);
+            talRunFor(100);   // what the window does of them
             EXPECT_EQ(dialogsShown, click * c.dialogsPerClick);
         }
     }
@@ -865,7 +913,7 @@ TEST_F(talHostilePageTest, PrintsComeOnlyFromTheServersPageOncePerPress)
 // nothing is printed, and the user is told so.
 TEST_F(talHostilePageTest, APrintWhosePageEndsWhileItsDialogIsOpenIsSaid)
 {
-    server.answer("/imprimable", {200, "text/html", "<html><head><title>Facture</title></head><body style='margin:0'>"
+    server.answer("/imprimable", {200, "text/html", "<html><head>" + titledWhenDrawn("Facture") + "</head><body style='margin:0'>"
                                                     "<div style='width:100vw;height:100vh' onclick='print()'>"
                                                     "Facture 12</div></body></html>"});
     startAndLoad();
@@ -882,7 +930,6 @@ TEST_F(talHostilePageTest, APrintWhosePageEndsWhileItsDialogIsOpenIsSaid)
         log().clear();
         page->LoadURL(server.address() + "/imprimable");
         ASSERT_TRUE(talRunUntil([&] { return tabText() == "Facture"; }));
-        talRunFor(500);
         const wxString printed = tempDir() + "/facture.pdf";
         dialogs.answers.push_back([](wxDialog*) { return wxID_NO; });   // « Page arrêtée » : not loaded again
         {
@@ -931,8 +978,7 @@ TEST_F(talHostilePageTest, APageWhoseProcessEndsIsToldAndLoadedAgain)
     ASSERT_TRUE(talRunUntil([&] { return !dialogs.asked.empty(); })) << ended;
     EXPECT_TRUE(dialogs.asked[0].Contains(L"Voulez-vous la recharger ?")) << dialogs.asked[0];
     // The page is there again, its process running.
-    EXPECT_TRUE(talRunUntil([&] { return requests("/lien") == 2; }));
-    talRunFor(500);
+    EXPECT_TRUE(talRunUntil([&] { return requests("/lien") == 2 && tabText() == "Lien"; }));
     page->RunScriptAsync("document.title = 'Encore';");
     EXPECT_TRUE(talRunUntil([&] { return tabText() == "Encore"; }));
     g_signal_handlers_disconnect_matched(static_cast<WebKitWebView*>(page->GetNativeBackend()), G_SIGNAL_MATCH_DATA,
@@ -1075,7 +1121,7 @@ TEST_F(talHostilePageTest, HugeDescriptionsAndTicketsDoNotFreezeTheWindow)
             },
             120000);
         const long tookMs = took.Time();
-        talRunFor(500);
+        talRunFor(500);   // what the window does of it, its freeze and memory measured meanwhile
         const long longest = freeze.longest();
         const long long kept = residentBytes() - before;
         const long long read = threadReadBytes() - readBefore;
@@ -1161,7 +1207,11 @@ TEST_F(talHostilePageTest, ALongTicketPrintsOnlyWhenTheUserSaysSo)
         ASSERT_TRUE(talRunUntil([&] { return dialogs.asked.size() > asked; }));
         EXPECT_TRUE(dialogs.asked.back().Contains(L"300 lignes")) << dialogs.asked.back();
         EXPECT_TRUE(noByDefault);
-        talRunFor(1000);
+        // The ticket is printed, or not, as the answer is given.
+        if (answer == wxID_YES) {
+            EXPECT_TRUE(talRunUntil([&] { return printed == 1; }));
+        }
+        talRunFor(100);   // what the window does of it
         EXPECT_EQ(printed, answer == wxID_YES ? 1 : 0);
     }
 }
@@ -1281,21 +1331,23 @@ TEST_F(talHostilePageTest, DownloadLinksClickedOutsideTheDocumentGoThroughTheShe
         if (!road.script.empty())
             page->RunScriptAsync(road.script + " void 0;");
         if (road.saved) {
+            // Saved whole, then the user asked whether to open its folder.
             dialogs.answers.push_back([](wxDialog*) { return wxID_NO; });
-            EXPECT_TRUE(talRunUntil([&] { return wxFileName::FileExists(folder + "/" + road.saved); }));
-            talRunFor(500);
+            EXPECT_TRUE(talRunUntil([&] {
+                return !dialogs.asked.empty() && dialogs.asked.back().Contains(talSaid(road.saved));
+            })) << (dialogs.asked.empty() ? wxString() : dialogs.asked.back());
             EXPECT_EQ(talTestReadFile(folder + "/" + road.saved), "a;b\n");
         } else {
             EXPECT_TRUE(talRunUntil([&] { return log().contains(L"n'est pas un nom de fichier") || ended.count(); }))
                 << log().texts().size();
-            talRunFor(1000);
         }
+        talRunFor(100);   // what the window does of it
+        // The page goes on answering: its process ran the script sent after the click.
+        page->RunScriptAsync("document.title = 'Encore';");
+        EXPECT_TRUE(talRunUntil([&] { return tabText() == "Encore" || ended.count(); }));
         EXPECT_EQ(ended.count(), 0);
         if (ended.count())
             break;
-        // The page goes on answering.
-        page->RunScriptAsync("document.title = 'Encore';");
-        EXPECT_TRUE(talRunUntil([&] { return tabText() == "Encore"; }));
     }
     for (const wxString& file : downloaded(folder))
         EXPECT_EQ(wxFileName(file).GetPath(), folder) << file;
@@ -1356,9 +1408,13 @@ TEST_F(talHostilePageTest, APageThatEndsAgainAfterItsReloadIsLeftStoppedOnEnter)
             // Loaded again, its process running.
             EXPECT_TRUE(talRunUntil([&] { return requests("/") == 1 + end; }));
             ASSERT_TRUE(talRunUntil([&] { return page->GetCurrentURL().StartsWith(server.address()); }));
-            talRunFor(800);
+            talRunFor(800);   // its process under way; checks that wait follow
         }
     }
+    // Entrée's answer is acted on at once; a load it asked for would reach the
+    // server in these two seconds on a quiet machine. No sign comes after a
+    // load that was never asked for: this wait can only let the check below
+    // pass wrongly on a slow machine, never make it fail.
     talRunFor(2000);
     EXPECT_TRUE(repeatedHasNoByDefault);
     EXPECT_EQ(requests("/"), 3u);   // Entrée left it stopped
@@ -1393,11 +1449,12 @@ TEST_F(talHostilePageTest, ADownloadCutShortLeavesNoFileUnderItsName)
         page->RunScriptAsync("var f = document.createElement('form'); f.method = 'post'; f.action = '/lent.csv';"
                              "document.body.appendChild(f); f.submit(); void 0;");
         ASSERT_TRUE(talRunUntil([&] { return !downloaded(folder).empty(); }));
-        talRunFor(500);
+        talRunFor(500);   // under way; checks that wait follow, which no length of this wait decides
         if (pageFirst) {
             dialogs.answers.push_back([&](wxDialog*) {
                 endNetwork();
-                talRunFor(1500);
+                // The download cut short said: the window has seen the network process end.
+                EXPECT_TRUE(talRunUntil([&] { return log().contains(L"n'a pas abouti"); }));
                 return wxID_YES;
             });
             endPageProcess(page);
@@ -1405,11 +1462,13 @@ TEST_F(talHostilePageTest, ADownloadCutShortLeavesNoFileUnderItsName)
         } else {
             endNetwork();
         }
-        EXPECT_TRUE(talRunUntil([&] { return log().contains(L"n'a pas abouti"); }));
-        talRunFor(1000);
-        EXPECT_TRUE(log().has(L"Le téléchargement de «\u00A0\u2068lent.csv\u2069\u00A0» n'a pas abouti\u00A0: le moteur web s'est "
-                              L"arrêté pendant le transfert.",
-                              wxLOG_Error));
+        // What was written goes before the user is told.
+        EXPECT_TRUE(talRunUntil([&] {
+            return log().has(L"Le téléchargement de «\u00A0\u2068lent.csv\u2069\u00A0» n'a pas abouti\u00A0: le moteur "
+                             L"web s'est arrêté pendant le transfert.",
+                             wxLOG_Error);
+        })) << (log().texts().empty() ? wxString() : log().texts().back());
+        talRunFor(100);   // what the window does of it
         EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
         // The window goes on, its page loading again.
         page->LoadURL(server.address() + "/");
@@ -1511,14 +1570,15 @@ TEST_F(talHostilePageTest, HugeAndCountlessRefusalsLeaveTheWindowAnswering)
          L"aaaaaaaaaaaaaaaa"},
         {"ten thousand names", names("1250", "court"), L"../court1249.csv", names("10000", ""), L"../9999.csv"},
     };
-    server.answer("/cadre", {200, "text/html", "<html><head><title>Cadre</title></head><body><iframe id='f' src='" +
+    // Titled once its frame has loaded, the frame's listener added.
+    server.answer("/cadre", {200, "text/html", "<html><head></head><body><iframe id='f' "
+                                               "onload=\"document.title = 'Cadre'\" src='" +
                                                    std::string(other.address().utf8_str()) +
                                                    "/vide'></iframe></body></html>"});
     startAndLoad();
     wxWebView* page = frame->getCurrentWebview();
     page->LoadURL(server.address() + "/cadre");
     ASSERT_TRUE(talRunUntil([&] { return tabText() == "Cadre"; }));
-    talRunFor(500);
     // The window's longest piece of work while the frame's script ran, until
     // its refusal was said and a second after.
     const auto longestWork = [&](const std::string& script, const wchar_t* said) {
@@ -1592,8 +1652,15 @@ TEST_F(talHostilePageTest, ADownloadSentOnToAnotherOriginIsSaidAsARefusal)
                               wxString::FromUTF8("\u00A0» refusé : le fichier ") +
                               talSaid(other.address() + "/" + road.file) + " ne vient pas du serveur.";
         EXPECT_TRUE(talRunUntil([&] { return log().has(said, wxLOG_Status); })) << talRefusalNoticeText(frame);
-        talRunFor(1500);
-        EXPECT_TRUE(talRefusalNoticeText(frame).Contains(road.file)) << talRefusalNoticeText(frame);
+        EXPECT_TRUE(talRunUntil([&] { return talRefusalNoticeText(frame).Contains(road.file); }))
+            << talRefusalNoticeText(frame);
+        // The page's process has told the window how the page's load ended
+        // before it runs a script sent after the refusal: the title it then
+        // takes comes after.
+        const wxString marker = wxString("Exports ") + road.file;
+        page->RunScriptAsync("document.title = " + talJsStringLiteral(marker) + "; void 0;");
+        EXPECT_TRUE(talRunUntil([&] { return tabText() == marker; })) << tabText();
+        talRunFor(100);   // what the window does of it
         EXPECT_TRUE(log().texts(wxLOG_Error).empty()) << log().texts(wxLOG_Error)[0];
         EXPECT_FALSE(log().contains("Load request cancelled"));
         EXPECT_TRUE(downloaded(folder).empty()) << downloaded(folder)[0];
