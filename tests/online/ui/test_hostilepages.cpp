@@ -27,6 +27,7 @@
 #include "online/talClientXml.h"
 #include "online/talShellCommands.h"
 #include "online/talShellHooks.h"
+#include "online/ui/talEngineSession.h"
 #include "online/ui/talShellDownloads.h"
 #include "ribbon/ui/wxRibbonMetroArtProvider.h"
 #include "talAllocatedBytes.h"
@@ -1354,34 +1355,6 @@ TEST_F(talHostilePageTest, DownloadLinksClickedOutsideTheDocumentGoThroughTheShe
     EXPECT_EQ(other.requestedPaths().size(), 1u);   // the frame's page, never its file
 }
 
-namespace {
-
-// The engine's network process, a child of this one: 0 when none runs.
-pid_t networkProcess()
-{
-    wxDir proc("/proc");
-    wxString name;
-    for (bool more = proc.GetFirst(&name, wxString(), wxDIR_DIRS); more; more = proc.GetNext(&name)) {
-        long pid = 0;
-        if (!name.ToLong(&pid))
-            continue;
-        // "pid (name) state ppid ...", a file the system makes as it is read.
-        char line[512] = {0};
-        FILE* stat = std::fopen(wxString::Format("/proc/%ld/stat", pid).utf8_str(), "r");
-        const bool read = stat && std::fgets(line, sizeof line, stat);
-        if (stat)
-            std::fclose(stat);
-        const char* close = read ? std::strrchr(line, ')') : nullptr;
-        char state = 0;
-        long parent = 0;
-        if (close && std::strstr(line, "(WebKitNetworkPr") && std::sscanf(close + 1, " %c %ld", &state, &parent) == 2 &&
-            parent == static_cast<long>(::getpid()))
-            return static_cast<pid_t>(pid);
-    }
-    return 0;
-}
-
-} // namespace
 
 // A page whose process ends again soon after the user had it loaded again:
 // the shell says the page stops repeatedly and leaves it stopped; Entrée
@@ -1436,7 +1409,7 @@ TEST_F(talHostilePageTest, ADownloadCutShortLeavesNoFileUnderItsName)
     const wxString folder = startWithDownloadFolder();
     wxWebView* page = frame->getCurrentWebview();
     const auto endNetwork = [] {
-        const pid_t network = networkProcess();
+        const pid_t network = talEngineNetworkProcess();
         EXPECT_NE(network, 0);
         if (network > 0)
             ::kill(network, SIGKILL);
