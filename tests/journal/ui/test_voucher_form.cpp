@@ -515,9 +515,12 @@ TEST_F(talVoucherFormTest, Screenshot)
     form->Raise();
     talRunFor(300);
 
-    const wxImage image = talCaptureWindow(form);
+    wxImage image;
+    EXPECT_TRUE(talRunUntil([&] {
+        image = talCaptureWindow(form);
+        return talIsVaried(image);
+    }));   // something was drawn
     ASSERT_TRUE(image.IsOk());
-    EXPECT_TRUE(talIsVaried(image));   // something was drawn
     EXPECT_TRUE(talSaveScreenshot(image, "voucher-form"));
     EXPECT_EQ(form->getTotalCreditLabel()->GetForegroundColour(), kGreen);
 
