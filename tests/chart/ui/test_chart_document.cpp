@@ -691,8 +691,7 @@ TEST_F(talChartDocumentTest, TheChartDialogsShowTheirContentWhole)
             [&] {
                 return lastItem.IsOk() && view->GetClientSize().x > 0
                        && !view->GetItemRect(wxDataViewItem(lastItem.GetID()), view->GetColumn(0)).IsEmpty();
-            },
-            30000);
+            });
         const int column = view->GetColumn(0)->GetWidth();
         EXPECT_LE(column, view->GetClientSize().x);
         int seen = 0;
@@ -717,8 +716,7 @@ TEST_F(talChartDocumentTest, TheChartDialogsShowTheirContentWhole)
             [&] {
                 return list->GetItemCount() > 0 && list->GetClientSize().x > 0
                        && !list->GetItemRect(list->RowToItem(list->GetItemCount() - 1)).IsEmpty();
-            },
-            30000);
+            });
         int total = 0;
         for (unsigned column = 0; column < list->GetColumnCount(); ++column) {
             const int width = list->GetColumn(column)->GetWidth();

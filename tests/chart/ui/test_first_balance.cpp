@@ -16,6 +16,7 @@
 #include "talDialogAnswers.h"
 #include "talDialogScript.h"
 #include "talScreenshot.h"
+#include "talShowOnScreen.h"
 #include "talUiWait.h"
 #include "talFindAccount.h"
 
@@ -30,8 +31,7 @@ protected:
         host.openingCredit["4013"] = "80";
         host.balanceDate = wxDateTime(1, wxDateTime::Jan, 2024);
         dialog = new talFirstBalanceDlg(nullptr, host, false);
-        dialog->Show();
-        talRunFor(30);
+        EXPECT_TRUE(talShowOnScreen(dialog));
     }
     void TearDown() override
     {
@@ -242,7 +242,7 @@ TEST_F(talFirstBalanceTest, AClickThenTypingEditsTheCellAndAnnulerAsksFirst)
     cancel();
     EXPECT_TRUE(questions.empty());
     EXPECT_FALSE(dialog->IsShown());
-    dialog->Show();
+    ASSERT_TRUE(talShowOnScreen(dialog));
     dialog->Raise();
     talRunFor(200);
 
@@ -253,11 +253,12 @@ TEST_F(talFirstBalanceTest, AClickThenTypingEditsTheCellAndAnnulerAsksFirst)
     hands.MouseMove(list->ClientToScreen(wxPoint(area.x + area.width / 2, area.y + area.height / 2)));
     talRunFor(50);
     hands.MouseClick();
-    talRunFor(100);
-    ASSERT_EQ(list->GetSelectedRow(), static_cast<int>(row));
+    ASSERT_TRUE(talRunUntil([&] { return list->GetSelectedRow() == static_cast<int>(row); }))
+        << list->GetSelectedRow();
     hands.Text("60");
     talRunFor(50);
     hands.Char(WXK_RETURN);
+    EXPECT_TRUE(talRunUntil([&] { return cell("57", 2) == "60"; })) << cell("57", 2);
     talRunFor(100);
     EXPECT_EQ(list->GetSelectedRow(), static_cast<int>(row));   // no jump to 601
     EXPECT_EQ(cell("57", 2), "60");
@@ -286,8 +287,11 @@ TEST_F(talFirstBalanceTest, Screenshot)
     dialog->SetSize(dialog->FromDIP(wxSize(760, 480)));
     dialog->Raise();
     talRunFor(300);
-    const wxImage image = talCaptureWindow(dialog);
+    wxImage image;
+    EXPECT_TRUE(talRunUntil([&] {
+        image = talCaptureWindow(dialog);
+        return talIsVaried(image);
+    }));   // something was drawn
     ASSERT_TRUE(image.IsOk());
-    EXPECT_TRUE(talIsVaried(image));
     EXPECT_TRUE(talSaveScreenshot(image, "opening-balance"));
 }

@@ -318,9 +318,12 @@ TEST_F(talPlanSetupTest, Screenshot)
     dialog->SetSize(dialog->FromDIP(wxSize(520, 480)));
     dialog->Raise();
     talRunFor(300);
-    const wxImage image = talCaptureWindow(dialog);
+    wxImage image;
+    EXPECT_TRUE(talRunUntil([&] {
+        image = talCaptureWindow(dialog);
+        return talIsVaried(image);
+    }));   // something was drawn
     ASSERT_TRUE(image.IsOk());
-    EXPECT_TRUE(talIsVaried(image));
     EXPECT_TRUE(talSaveScreenshot(image, "chart-setup"));
 }
 

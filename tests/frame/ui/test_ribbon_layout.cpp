@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "core/talGlobals.h"
@@ -33,30 +35,46 @@ protected:
         talDocumentWindowsTest::TearDown();
     }
 
-    // Every label drawn when the page is shown and painted.
+    // Every label drawn when the page is shown and painted: each bar of the
+    // page painted once more, and its labels those of its last paint.
     std::vector<talDrawnLabel> drawnLabels(wxRibbonBar* ribbon, size_t page)
     {
-        std::vector<talDrawnLabel> drawn;
+        std::map<wxWindow*, std::vector<talDrawnLabel>> drawnBy;
+        std::set<wxWindow*> painted;
         wxRibbonMetroArtProvider::labelDrawnHook = [&](wxWindow* bar, const wxString& label, const wxRect& button,
                                                        const wxRect& text) {
             const wxPoint origin = bar->ClientToScreen(wxPoint(0, 0));
-            drawn.push_back({label, wxRect(button.GetPosition() + origin, button.GetSize()),
-                             wxRect(text.GetPosition() + origin, text.GetSize())});
+            drawnBy[bar].push_back({label, wxRect(button.GetPosition() + origin, button.GetSize()),
+                                    wxRect(text.GetPosition() + origin, text.GetSize())});
+        };
+        const auto onPaint = [&](wxPaintEvent& event) {
+            auto* bar = static_cast<wxWindow*>(event.GetEventObject());
+            drawnBy[bar].clear();
+            painted.insert(bar);
+            event.Skip();
         };
         ribbon->SetActivePage(page);
-        talRunFor(100);
-        drawn.clear();
-        std::function<void(wxWindow*)> paint = [&](wxWindow* window) {
-            if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(window); bar && bar->IsShownOnScreen()) {
-                bar->Refresh();
-                bar->Update();
-            }
+        std::vector<wxRibbonButtonBar*> bars;
+        std::function<void(wxWindow*)> find = [&](wxWindow* window) {
+            if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(window); bar && bar->IsShownOnScreen() && !bar->GetClientRect().IsEmpty())
+                bars.push_back(bar);
             for (wxWindow* child : window->GetChildren())
-                paint(child);
+                find(child);
         };
-        paint(ribbon->GetPage(static_cast<int>(page)));
-        talRunFor(50);
+        find(ribbon->GetPage(static_cast<int>(page)));
+        for (wxRibbonButtonBar* bar : bars) {
+            bar->Bind(wxEVT_PAINT, onPaint);
+            bar->Refresh();
+            bar->Update();
+        }
+        EXPECT_TRUE(talRunUntil([&] { return painted.size() == bars.size(); }))
+            << painted.size() << " of " << bars.size() << " bars painted";
+        for (wxRibbonButtonBar* bar : bars)
+            bar->Unbind(wxEVT_PAINT, onPaint);
         wxRibbonMetroArtProvider::labelDrawnHook = nullptr;
+        std::vector<talDrawnLabel> drawn;
+        for (wxRibbonButtonBar* bar : bars)
+            drawn.insert(drawn.end(), drawnBy[bar].begin(), drawnBy[bar].end());
         return drawn;
     }
 };

@@ -1,6 +1,7 @@
 // The main window of an opened document as the user sees it (its first journal
 // shown), captured from the virtual screen (1920 x 1080) into build output:
 // tests/screenshots/main-window.png beside the test program.
+#include <algorithm>
 #include <set>
 
 #include <gtk/gtk.h>
@@ -20,6 +21,8 @@
 #include "journal/ui/talJrn.h"
 #include "talDocumentWindows.h"
 #include "talScreenCapture.h"
+#include "talScreenshot.h"
+#include "talShowOnScreen.h"
 #include "talTestEnv.h"
 #include "talUiWait.h"
 
@@ -44,7 +47,6 @@ TEST_F(talScreenshotTest, TheOpenedDocumentsWindowAsTheUserSeesIt)
     // The virtual screen has no window manager to maximise the window: give it the screen.
     frame->SetSize(wxRect(wxPoint(0, 0), wxGetDisplaySize()));
     frame->Layout();
-    talRunFor(1500);
 
     // The page area shows a journal, not an empty grey area.
     auto* journal = dynamic_cast<talJrn*>(frame->getCurrentPage());
@@ -59,17 +61,11 @@ TEST_F(talScreenshotTest, TheOpenedDocumentsWindowAsTheUserSeesIt)
     // The toolkit's own texts in French too: the search box's hint.
     EXPECT_EQ(frame->getCageControl()->getSearchCtrl()->GetDescriptiveText(), "Chercher");
 
-    const wxImage image = talCaptureScreen();
-    ASSERT_TRUE(image.IsOk());
-    EXPECT_EQ(image.GetWidth(), 1920);
-    EXPECT_EQ(image.GetHeight(), 1080);
-    const wxString file = talScreenshotPath("main-window.png");
-    ASSERT_TRUE(image.SaveFile(file, wxBITMAP_TYPE_PNG));
-    EXPECT_GT(wxFileName::GetSize(file), 10000u);
-
-    // Something is drawn where the ribbon and the period toolbar are.
-    const wxPoint ribbon = frame->getRibbon()->GetScreenPosition();
-    const wxPoint cage = frame->getCageControl()->GetScreenPosition();
+    // Something is drawn where the ribbon and the period toolbar are, once
+    // the window has painted them.
+    wxPoint ribbon;
+    wxPoint cage;
+    wxImage image;
     auto distinctColours = [&](const wxPoint& from, int width, int height) {
         std::set<unsigned long> colours;
         for (int y = from.y; y < from.y + height && y < image.GetHeight(); y += 2)
@@ -77,8 +73,21 @@ TEST_F(talScreenshotTest, TheOpenedDocumentsWindowAsTheUserSeesIt)
                 colours.insert((image.GetRed(x, y) << 16) | (image.GetGreen(x, y) << 8) | image.GetBlue(x, y));
         return colours.size();
     };
-    EXPECT_GT(distinctColours(ribbon, 600, 90), 10u);
-    EXPECT_GT(distinctColours(cage, 400, 20), 5u);
+    const bool painted = talRunUntil([&] {
+        ribbon = frame->getRibbon()->GetScreenPosition();
+        cage = frame->getCageControl()->GetScreenPosition();
+        image = talCaptureScreen();
+        return image.IsOk() && distinctColours(ribbon, 600, 90) > 10u && distinctColours(cage, 400, 20) > 5u;
+    });
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(image.GetWidth(), 1920);
+    EXPECT_EQ(image.GetHeight(), 1080);
+    const wxString file = talScreenshotPath("main-window.png");
+    ASSERT_TRUE(image.SaveFile(file, wxBITMAP_TYPE_PNG));
+    EXPECT_GT(wxFileName::GetSize(file), 10000u);
+    EXPECT_TRUE(painted) << distinctColours(ribbon, 600, 90) << " colours in the ribbon, "
+                         << distinctColours(cage, 400, 20) << " in the period toolbar (ribbon at " << ribbon.x << ","
+                         << ribbon.y << ", toolbar at " << cage.x << "," << cage.y << ")";
 }
 
 TEST_F(talScreenshotTest, TheEnterpriseDialogAsTheUserFillsIt)
@@ -96,19 +105,22 @@ TEST_F(talScreenshotTest, TheEnterpriseDialogAsTheUserFillsIt)
     dialog.nameField()->SetValue("Boulangerie du Port");
     dialog.addressField()->SetValue("12 rue du Port, Dakar");
     dialog.idField()->SetValue("SN-DKR-2024-B-1");
-    dialog.Show();
-    talRunFor(800);
+    ASSERT_TRUE(talShowOnScreen(&dialog));
     EXPECT_EQ(dialog.GetSize().GetWidth(), 600);
     EXPECT_EQ(wxStripMenuCodes(dialog.FindWindow(wxID_CANCEL)->GetLabel()), "Annuler");
-    // The dialog's own pixels.
+    // The dialog's own pixels, once it has painted them: drawn, and the same
+    // at two captures running.
     const wxString file = talScreenshotPath("enterprise-dialog.png");
-    GdkWindow* window = gtk_widget_get_window(dialog.GetHandle());
-    ASSERT_NE(window, nullptr);
-    GdkPixbuf* pixels =
-        gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window), gdk_window_get_height(window));
+    wxImage pixels;
+    EXPECT_TRUE(talRunUntil([&] {
+        const wxImage previous = pixels;
+        pixels = talCaptureWindow(&dialog);
+        return talIsVaried(pixels) && previous.IsOk() && previous.GetSize() == pixels.GetSize() &&
+               std::equal(pixels.GetData(), pixels.GetData() + 3 * pixels.GetWidth() * pixels.GetHeight(),
+                          previous.GetData());
+    }));
     dialog.Hide();
-    ASSERT_NE(pixels, nullptr);
-    EXPECT_TRUE(gdk_pixbuf_save(pixels, file.fn_str(), "png", nullptr, nullptr));
-    g_object_unref(pixels);
+    ASSERT_TRUE(pixels.IsOk());
+    EXPECT_TRUE(pixels.SaveFile(file, wxBITMAP_TYPE_PNG));
     EXPECT_GT(wxFileName::GetSize(file), 2000u);
 }

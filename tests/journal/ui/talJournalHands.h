@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include <gtk/gtk.h>
@@ -56,12 +57,43 @@ inline wxPoint talCellOnScreen(talJrn* page, const talArticleModelBase* row, uns
     return table->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
 }
 
-// A click (or a double click) of the left button at a place of the screen. The
-// two clicks of a double click come as a hand makes them: a tenth of a second
-// apart, the program answering the first before the second comes. The display
-// server dates each click when it is sent; a loaded machine may take longer
-// than the desktop's double-click time to answer the first, so the desktop's
-// double-click time is a second during the gesture (as a user may set it).
+// The releases of a mouse button the program's windows received while it
+// lives, each once (by the time the display server gave it), however many
+// widgets it went through.
+class talButtonReleases {
+public:
+    talButtonReleases()
+        : m_signal(g_signal_lookup("button-release-event", GTK_TYPE_WIDGET)),
+          m_hook(g_signal_add_emission_hook(m_signal, 0, &talButtonReleases::seen, this, nullptr))
+    {
+    }
+    ~talButtonReleases() { g_signal_remove_emission_hook(m_signal, m_hook); }
+    talButtonReleases(const talButtonReleases&) = delete;
+    talButtonReleases& operator=(const talButtonReleases&) = delete;
+
+    std::size_t count() const { return m_times.size(); }
+
+private:
+    static gboolean seen(GSignalInvocationHint*, guint count, const GValue* values, gpointer data)
+    {
+        if (count > 1)
+            if (auto* event = static_cast<GdkEvent*>(g_value_get_boxed(&values[1])))
+                static_cast<talButtonReleases*>(data)->m_times.insert(gdk_event_get_time(event));
+        return TRUE;
+    }
+    guint m_signal;
+    gulong m_hook;
+    std::set<guint32> m_times;
+};
+
+// A click (or a double click) of the left button at a place of the screen,
+// waited for until the program's window has received it (its button released)
+// and what that queued has run. The two clicks of a double click come as a
+// hand makes them: a tenth of a second apart, the program answering the first
+// before the second comes. The display server dates each click when it is
+// sent; a loaded machine may take longer than the desktop's double-click time
+// to answer the first, so the desktop's double-click time is a second during
+// the gesture (as a user may set it).
 inline void talClickOnScreen(const wxPoint& at, bool twice = false)
 {
     wxUIActionSimulator simulator;
@@ -72,11 +104,13 @@ inline void talClickOnScreen(const wxPoint& at, bool twice = false)
     g_object_get(desktop, "gtk-double-click-time", &doubleClick, nullptr);
     if (twice)
         g_object_set(desktop, "gtk-double-click-time", std::max(doubleClick, 1000), nullptr);
+    talButtonReleases releases;
     simulator.MouseClick();
     if (twice) {
         talRunFor(100);
         simulator.MouseClick();
     }
+    talRunUntil([&] { return releases.count() >= (twice ? 2u : 1u); });
     talLetEventsPass();
     if (twice)
         g_object_set(desktop, "gtk-double-click-time", doubleClick, nullptr);

@@ -361,8 +361,7 @@ TEST_F(talJournalMainWindowTest, TheAmountColumnsStayInViewBesideTheAccountsPane
                 wide = wide && ((model != 4 && model != 5) || table->GetColumn(i)->GetWidth() >= amount);
             }
             return wide && table->GetClientSize().GetWidth() > 0 && right <= table->GetClientSize().GetWidth();
-        },
-        30000);
+        });
     EXPECT_LE(right, table->GetClientSize().GetWidth());
     for (unsigned i = 0; i < table->GetColumnCount(); ++i) {
         const unsigned model = table->GetColumn(i)->GetModelColumn();

@@ -476,7 +476,7 @@ TEST_F(talMainWindowFiguresTest, ATypedDateIsCheckedOnceComplete)
         const wxString typed = c.typed.Format(typedFormat);
         for (size_t i = 0; i < typed.size(); ++i) {
             keys.Char(typed[i]);
-            talRunFor(5);
+            EXPECT_TRUE(talRunUntil([&] { return text->GetValue() == typed.Left(i + 1); })) << text->GetValue();
             if (i + 1 < typed.size()) {
                 // Half a date is neither refused nor taken.
                 EXPECT_FALSE(log().contains("antérieur")) << typed.Left(i + 1);
@@ -486,6 +486,11 @@ TEST_F(talMainWindowFiguresTest, ATypedDateIsCheckedOnceComplete)
         }
         EXPECT_EQ(text->GetValue(), typed);
         keys.Char(WXK_RETURN);
+        // Waited for: the date taken, or its refusal said.
+        EXPECT_TRUE(talRunUntil([&] {
+            return c.applied ? (c.endField ? talUserLimitDate : talUserStartDate).IsSameDate(c.typed)
+                             : log().has(wxString(c.refusal), wxLOG_Warning);
+        }));
         talRunFor(50);
         if (c.applied) {
             EXPECT_TRUE((c.endField ? talUserLimitDate : talUserStartDate).IsSameDate(c.typed))
@@ -598,11 +603,9 @@ protected:
         wxUIActionSimulator keys;
         readyToTypeOver(text, keys);
         const wxString typed = (dayFirst ? day + "/" + month : month + "/" + day) + "/" + year;
-        for (const wxUniChar c : typed) {
+        for (const wxUniChar c : typed)
             keys.Char(c);
-            talRunFor(5);
-        }
-        EXPECT_EQ(text->GetValue(), typed);
+        EXPECT_TRUE(talRunUntil([&] { return text->GetValue() == typed; })) << text->GetValue();
     }
     wxString dateText(talSaisiePieceDlg* form) { return talDateFieldText(form->getDateCtrl())->GetValue(); }
     // The bakery's book opened, its cash journal and how many entries it holds.

@@ -1,6 +1,8 @@
 // The voucher form driven through its grid: typed cells commit through the
 // grid's own editor, so the form sees the edits as it does from the keyboard.
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>
@@ -513,9 +515,12 @@ TEST_F(talVoucherFormTest, Screenshot)
     form->Raise();
     talRunFor(300);
 
-    const wxImage image = talCaptureWindow(form);
+    wxImage image;
+    EXPECT_TRUE(talRunUntil([&] {
+        image = talCaptureWindow(form);
+        return talIsVaried(image);
+    }));   // something was drawn
     ASSERT_TRUE(image.IsOk());
-    EXPECT_TRUE(talIsVaried(image));   // something was drawn
     EXPECT_TRUE(talSaveScreenshot(image, "voucher-form"));
     EXPECT_EQ(form->getTotalCreditLabel()->GetForegroundColour(), kGreen);
 
@@ -629,13 +634,18 @@ TEST_F(talVoucherFormTest, EscapeOverAnImpossibleDateAsksOneQuestionAndDropsTheT
     text->SelectAll();
     talRunFor(100);
     // Each box shown for real and validated by Entrée (« Non » to the
-    // question) as long as one is on the screen, one over another included.
+    // question) as long as one is on the screen, one over another included:
+    // the key is pressed once the box on top has the keyboard, as a user
+    // presses it on a box seen, never on the form under a box still coming.
     class talEveryBoxValidated : public wxModalDialogHook {
     public:
         talEveryBoxValidated()
         {
             m_press.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-                if (m_open > 0)
+                if (m_open.empty())
+                    return;
+                GtkWidget* top = m_open.back()->GetHandle();
+                if (top && GTK_IS_WINDOW(top) && gtk_widget_get_mapped(top) && gtk_window_is_active(GTK_WINDOW(top)))
                     wxUIActionSimulator().Char(WXK_RETURN);
             });
             m_press.Start(300);
@@ -646,15 +656,19 @@ TEST_F(talVoucherFormTest, EscapeOverAnImpossibleDateAsksOneQuestionAndDropsTheT
         {
             auto* box = dynamic_cast<wxMessageDialog*>(dialog);
             told.push_back(box ? box->GetMessage() : dialog->GetTitle());
-            ++m_open;
+            m_open.push_back(dialog);
             return wxID_NONE;
         }
-        void Exit(wxDialog*) override { --m_open; }
-        bool open() const { return m_open > 0; }
+        void Exit(wxDialog* dialog) override
+        {
+            if (const auto it = std::find(m_open.begin(), m_open.end(), dialog); it != m_open.end())
+                m_open.erase(it);
+        }
+        bool open() const { return !m_open.empty(); }
         std::vector<wxString> told;
 
     private:
-        int m_open = 0;
+        std::vector<wxDialog*> m_open;
         wxTimer m_press;
     } boxes;
     talTypeText("30/02/2024");

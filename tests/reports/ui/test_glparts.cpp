@@ -204,8 +204,7 @@ TEST_F(talGlPartsTest, TheFirstScreenComesFirstAndTheReaderScrollsToTheLastTotal
     // The rest is written and arrives in parts, without the reader doing anything.
     const std::size_t whole = wholeDataSize();
     ASSERT_TRUE(talRunUntil(
-        [&] { return gl->dataSize() == whole && eval("talReport.received()") == wxString::Format("%zu", whole); },
-        60000));
+        [&] { return gl->dataSize() == whole && eval("talReport.received()") == wxString::Format("%zu", whole); }));
     // Only the first part's accounts were written before the page.
     EXPECT_LT(gl->firstPartSize() * 10, gl->dataSize());
     EXPECT_LT(writtenBeforePage * 5, gl->dataSize());
@@ -219,8 +218,7 @@ TEST_F(talGlPartsTest, TheFirstScreenComesFirstAndTheReaderScrollsToTheLastTotal
             eval("window.scrollTo(0, document.body.scrollHeight)");
             talRunFor(100);
             return count("tr.grand-total") == 1;
-        },
-        60000));
+        }));
     EXPECT_EQ(count("tr.operation"), operations);
     EXPECT_EQ(eval("Array.from(document.querySelectorAll('tr.subtotal')).pop().cells[2].textContent"), lastTotal);
     EXPECT_EQ(count(".more"), 0);

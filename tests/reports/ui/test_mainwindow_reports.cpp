@@ -214,8 +214,7 @@ protected:
                 talRunFor(100);
                 user.MouseClick();
                 return talRunUntil([&] { return talWebViewText(view, "document.activeElement.id") == id; }, 1000);
-            },
-            60000);
+            });
     }
 
     // Runs the command and waits until the page's web view has loaded.
